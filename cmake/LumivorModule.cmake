@@ -1,0 +1,40 @@
+# lumivor_module(<name> [DEPS <targets...>] [TEST_DEPS <targets...>])
+#
+# Makes one static library from the folder's *.cpp files (not those below
+# tests/, bench/, fuzz/ or tools/), one GoogleTest executable from tests/*.cpp
+# and one Google Benchmark executable from bench/*.cpp. The source tree root is
+# the include root, so headers are included as "core/cString.h".
+function(lumivor_module name)
+    cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/detail/*.cpp)
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    else()
+        # A folder of headers only.
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    endif()
+
+    if(LUMIVOR_TESTS)
+        file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+        if(tests)
+            add_executable(${name}_tests ${tests})
+            target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
+            target_compile_definitions(${name}_tests PRIVATE LUMIVOR_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+            include(GoogleTest)
+            gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+        endif()
+    endif()
+
+    if(LUMIVOR_BENCHMARKS)
+        file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp)
+        if(benches)
+            add_executable(${name}_bench ${benches})
+            target_link_libraries(${name}_bench PRIVATE ${name} benchmark::benchmark benchmark::benchmark_main)
+        endif()
+    endif()
+endfunction()
