@@ -1,0 +1,95 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace host::testing_support {
+
+// A fresh folder for one test, removed with everything in it afterwards.
+// Made with mkdtemp so parallel test processes never share one.
+class cScratchFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lumivor-host-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        mRoot = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::permissions(mRoot, std::filesystem::perms::owner_all, ignored);
+        std::filesystem::remove_all(mRoot, ignored);
+    }
+
+    std::string at(std::string_view name) const { return mRoot + "/" + std::string(name); }
+
+    static void writeText(const std::string& path, std::string_view text) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+        ASSERT_TRUE(out.good()) << path;
+    }
+    static std::string readText(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::string mRoot;
+};
+
+// Runs the check with a user's ordinary rights. Root ignores permission bits,
+// so as root the check runs in a child process that has become "nobody"; the
+// folders it uses must let others in. The result is the check's.
+inline bool runUnprivileged(const std::function<bool()>& check) {
+    if (::geteuid() != 0)
+        return check();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr uid_t nobody = 65534;
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+            ::_exit(2);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return false;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "could not drop privileges";
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Sets or unsets an environment variable for one test and restores it.
+class cEnvironmentOverride {
+public:
+    cEnvironmentOverride(const char* name, const char* value) : mName(name) {
+        if (const char* old = std::getenv(name))
+            mOld = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    cEnvironmentOverride(const cEnvironmentOverride&) = delete;
+    cEnvironmentOverride& operator=(const cEnvironmentOverride&) = delete;
+    ~cEnvironmentOverride() {
+        if (mOld)
+            ::setenv(mName.c_str(), mOld->c_str(), 1);
+        else
+            ::unsetenv(mName.c_str());
+    }
+
+private:
+    std::string mName;
+    std::optional<std::string> mOld;
+};
+
+}  // namespace host::testing_support
