@@ -1,0 +1,607 @@
+#include "platform/host/registry.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+
+namespace host {
+namespace {
+
+constexpr const char* kFormat = "lumivor-registry";
+constexpr int kVersion = 1;
+constexpr const char* kCurrentUser = "HKEY_CURRENT_USER";
+// The registry's own limit, which also bounds every recursion over the tree.
+constexpr std::size_t kMaxDepth = 512;
+
+struct sValueNode {
+    std::u16string name;
+    std::uint32_t type = REG_NONE;
+    std::vector<std::uint8_t> data;
+};
+
+struct sKeyNode {
+    std::u16string name;
+    std::vector<sValueNode> values;  // in the order they were first set
+    std::vector<sKeyNode> keys;      // ordered by lessName
+};
+
+// The registry compares names unit by unit after simple upper-casing;
+// surrogates stay as they are.
+char16_t upcase(char16_t unit) {
+    if (unit >= 0xD800 && unit <= 0xDFFF)
+        return unit;
+    const UChar32 upper = u_toupper(unit);
+    return upper <= 0xFFFF ? static_cast<char16_t>(upper) : unit;
+}
+
+bool sameName(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return upcase(x) == upcase(y); });
+}
+
+bool lessName(std::u16string_view a, std::u16string_view b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char16_t x, char16_t y) { return upcase(x) < upcase(y); });
+}
+
+std::optional<std::string> toUtf8(std::u16string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
+                return std::nullopt;
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        } else if (c >= 0xDC00 && c <= 0xDFFF) {
+            return std::nullopt;
+        }
+        if (c < 0x80) {
+            result += static_cast<char>(c);
+        } else if (c < 0x800) {
+            result += static_cast<char>(0xC0 | (c >> 6));
+            result += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            result += static_cast<char>(0xE0 | (c >> 12));
+            result += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            result += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            result += static_cast<char>(0xF0 | (c >> 18));
+            result += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            result += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            result += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return result;
+}
+
+std::optional<std::u16string> toUtf16(std::string_view text) {
+    std::u16string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        char32_t c = 0;
+        if (lead < 0x80) {
+            length = 1;
+            c = lead;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            c = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            c = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            c = lead & 0x07;
+        } else {
+            return std::nullopt;
+        }
+        if (i + length > text.size())
+            return std::nullopt;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return std::nullopt;
+            c = (c << 6) | (next & 0x3F);
+        }
+        const bool overlong = (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
+        if (overlong || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return std::nullopt;
+        if (c >= 0x10000) {
+            result += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            result += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            result += static_cast<char16_t>(c);
+        }
+        i += length;
+    }
+    return result;
+}
+
+std::string toHex(const std::vector<std::uint8_t>& data) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(data.size() * 2);
+    for (std::uint8_t byte : data) {
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 0x0F];
+    }
+    return hex;
+}
+
+std::optional<std::vector<std::uint8_t>> fromHex(std::string_view hex) {
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    if (hex.size() % 2 != 0)
+        return std::nullopt;
+    std::vector<std::uint8_t> data;
+    data.reserve(hex.size() / 2);
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        const int high = digit(hex[i]);
+        const int low = digit(hex[i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        data.push_back(static_cast<std::uint8_t>(high << 4 | low));
+    }
+    return data;
+}
+
+// The levels of a sub-key text below the root's own tree; empty when a level
+// cannot be stored.
+std::optional<std::vector<std::u16string>> keyPath(RegistryRoot root, std::u16string_view subKey) {
+    std::vector<std::u16string> path;
+    if (root == RegistryRoot::ClassesRoot)
+        path = {u"Software", u"Classes"};
+    std::size_t start = 0;
+    while (start <= subKey.size()) {
+        std::size_t end = subKey.find(u'\\', start);
+        if (end == std::u16string_view::npos)
+            end = subKey.size();
+        if (end > start) {
+            std::u16string level(subKey.substr(start, end - start));
+            if (!toUtf8(level))
+                return std::nullopt;
+            path.push_back(std::move(level));
+        }
+        start = end + 1;
+    }
+    if (path.size() > kMaxDepth)
+        return std::nullopt;
+    return path;
+}
+
+std::size_t rootLevels(RegistryRoot root) {
+    return root == RegistryRoot::ClassesRoot ? 2 : 0;
+}
+
+const sKeyNode* findKey(const sKeyNode& tree, const std::vector<std::u16string>& path) {
+    const sKeyNode* key = &tree;
+    for (const std::u16string& level : path) {
+        auto found = std::find_if(key->keys.begin(), key->keys.end(),
+                                  [&](const sKeyNode& child) { return sameName(child.name, level); });
+        if (found == key->keys.end())
+            return nullptr;
+        key = &*found;
+    }
+    return key;
+}
+
+sKeyNode* findKey(sKeyNode& tree, const std::vector<std::u16string>& path) {
+    return const_cast<sKeyNode*>(findKey(static_cast<const sKeyNode&>(tree), path));
+}
+
+// Creates the missing levels; tells whether any was missing.
+sKeyNode& makeKey(sKeyNode& tree, const std::vector<std::u16string>& path, bool& created) {
+    sKeyNode* key = &tree;
+    for (const std::u16string& level : path) {
+        auto at = std::lower_bound(key->keys.begin(), key->keys.end(), level,
+                                   [](const sKeyNode& child, const std::u16string& name) {
+                                       return lessName(child.name, name);
+                                   });
+        if (at == key->keys.end() || !sameName(at->name, level)) {
+            at = key->keys.insert(at, sKeyNode{level, {}, {}});
+            created = true;
+        }
+        key = &*at;
+    }
+    return *key;
+}
+
+nlohmann::ordered_json keyToJson(const sKeyNode& key) {
+    nlohmann::ordered_json values = nlohmann::ordered_json::array();
+    for (const sValueNode& value : key.values)
+        values.push_back({{"name", *toUtf8(value.name)}, {"type", value.type}, {"data", toHex(value.data)}});
+    nlohmann::ordered_json keys = nlohmann::ordered_json::array();
+    for (const sKeyNode& child : key.keys) {
+        nlohmann::ordered_json entry = {{"name", *toUtf8(child.name)}};
+        entry.update(keyToJson(child));
+        keys.push_back(std::move(entry));
+    }
+    return {{"values", std::move(values)}, {"keys", std::move(keys)}};
+}
+
+std::optional<std::u16string> nameFromJson(const nlohmann::ordered_json& entry) {
+    auto name = entry.find("name");
+    if (name == entry.end() || !name->is_string())
+        return std::nullopt;
+    return toUtf16(name->get_ref<const std::string&>());
+}
+
+bool keyFromJson(const nlohmann::ordered_json& json, sKeyNode& key, std::size_t depth) {
+    if (!json.is_object() || depth > kMaxDepth)
+        return false;
+    auto values = json.find("values");
+    auto keys = json.find("keys");
+    if (values == json.end() || !values->is_array() || keys == json.end() || !keys->is_array())
+        return false;
+    for (const nlohmann::ordered_json& entry : *values) {
+        if (!entry.is_object())
+            return false;
+        auto name = nameFromJson(entry);
+        auto type = entry.find("type");
+        auto data = entry.find("data");
+        if (!name || type == entry.end() || !type->is_number_unsigned() || data == entry.end() ||
+            !data->is_string() || type->get<std::uint64_t>() > UINT32_MAX)
+            return false;
+        auto bytes = fromHex(data->get_ref<const std::string&>());
+        if (!bytes)
+            return false;
+        const bool duplicate = std::any_of(key.values.begin(), key.values.end(),
+                                           [&](const sValueNode& other) { return sameName(other.name, *name); });
+        if (duplicate)
+            return false;
+        key.values.push_back({std::move(*name), type->get<std::uint32_t>(), std::move(*bytes)});
+    }
+    for (const nlohmann::ordered_json& entry : *keys) {
+        auto name = entry.is_object() ? nameFromJson(entry) : std::nullopt;
+        if (!name || name->empty() || name->find(u'\\') != std::u16string::npos)
+            return false;
+        sKeyNode child;
+        child.name = std::move(*name);
+        if (!keyFromJson(entry, child, depth + 1))
+            return false;
+        key.keys.push_back(std::move(child));
+    }
+    // Order and uniqueness are what every lookup relies on; a hand-edited
+    // store may break them, so they are restored or refused here.
+    std::sort(key.keys.begin(), key.keys.end(),
+              [](const sKeyNode& a, const sKeyNode& b) { return lessName(a.name, b.name); });
+    auto same = std::adjacent_find(key.keys.begin(), key.keys.end(),
+                                   [](const sKeyNode& a, const sKeyNode& b) { return sameName(a.name, b.name); });
+    return same == key.keys.end();
+}
+
+enum class StoreState { Missing, Loaded, Corrupt, Unreadable };
+
+struct sStore {
+    StoreState state = StoreState::Missing;
+    sKeyNode tree;
+};
+
+sStore loadStore(const std::string& path) {
+    sStore store;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        store.state = errno == ENOENT ? StoreState::Missing : StoreState::Unreadable;
+        return store;
+    }
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            close(fd);
+            store.state = StoreState::Unreadable;
+            return store;
+        }
+        if (count == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+    close(fd);
+
+    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(text, nullptr, false);
+    store.state = StoreState::Corrupt;
+    if (json.is_discarded() || !json.is_object())
+        return store;
+    auto format = json.find("format");
+    auto version = json.find("version");
+    auto root = json.find(kCurrentUser);
+    if (format == json.end() || *format != kFormat || version == json.end() || *version != kVersion ||
+        root == json.end())
+        return store;
+    if (!keyFromJson(*root, store.tree, 0)) {
+        store.tree = {};
+        return store;
+    }
+    store.state = StoreState::Loaded;
+    return store;
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool makeFolders(const std::string& folder) {
+    struct stat status {};
+    if (stat(folder.c_str(), &status) == 0)
+        return S_ISDIR(status.st_mode);
+    const std::string parent = folderOf(folder);
+    if (parent != folder && !makeFolders(parent))
+        return false;
+    // Configuration folders are private to the user.
+    return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t count = write(fd, text.data() + done, text.size() - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        done += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+bool replaceAtomically(const std::string& path, const std::string& text) {
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = writeAll(fd, text) && fsync(fd) == 0;
+    if (close(fd) != 0 || !written || rename(temporary.c_str(), path.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Holds an exclusive lock of the store's lock file for its lifetime. The
+// lock lives on a file of its own because the store file is replaced by
+// every change. Each object opens the file anew, so threads of one process
+// exclude each other as processes do.
+class cStoreLock {
+public:
+    explicit cStoreLock(const std::string& storePath) {
+        mFd = open((storePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (mFd < 0)
+            return;
+        int result = 0;
+        do {
+            result = flock(mFd, LOCK_EX);
+        } while (result != 0 && errno == EINTR);
+        if (result != 0) {
+            close(mFd);
+            mFd = -1;
+        }
+    }
+    ~cStoreLock() {
+        if (mFd >= 0)
+            close(mFd);
+    }
+    cStoreLock(const cStoreLock&) = delete;
+    cStoreLock& operator=(const cStoreLock&) = delete;
+
+    bool isHeld() const { return mFd >= 0; }
+
+private:
+    int mFd = -1;
+};
+
+// Applies an edit to the tree as stored now and writes the result back when
+// the edit succeeded and changed something.
+using Edit = std::function<RegistryResult(sKeyNode& tree, bool& changed)>;
+
+RegistryResult modifyStore(const std::string& path, const Edit& edit) {
+    if (!makeFolders(folderOf(path)))
+        return RegistryResult::StoreFailed;
+    cStoreLock lock(path);
+    if (!lock.isHeld())
+        return RegistryResult::StoreFailed;
+    sStore store = loadStore(path);
+    // A store that exists but cannot be read is left alone rather than
+    // replaced by a tree that lacks its content.
+    if (store.state == StoreState::Unreadable)
+        return RegistryResult::StoreFailed;
+    bool changed = false;
+    const RegistryResult result = edit(store.tree, changed);
+    if (result != RegistryResult::Success || !changed)
+        return result;
+    if (store.state == StoreState::Corrupt && rename(path.c_str(), (path + ".corrupt").c_str()) != 0)
+        return RegistryResult::StoreFailed;
+    const nlohmann::ordered_json json = {
+        {"format", kFormat}, {"version", kVersion}, {kCurrentUser, keyToJson(store.tree)}};
+    return replaceAtomically(path, json.dump(1) + "\n") ? RegistryResult::Success : RegistryResult::StoreFailed;
+}
+
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        return home;
+    std::vector<char> buffer(16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+        return found->pw_dir;
+    return {};
+}
+
+std::mutex gRegistryMutex;
+std::shared_ptr<cRegistry> gRegistry;
+
+}  // namespace
+
+cRegistry::cRegistry(std::string storePath) : mStorePath(std::move(storePath)) {}
+
+std::string cRegistry::defaultStorePath() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string folder = config && config[0] == '/' ? std::string(config) : homeFolder() + "/.config";
+    return folder + "/lumivor/registry.json";
+}
+
+bool cRegistry::keyExists(RegistryRoot root, std::u16string_view subKey) const {
+    const auto path = keyPath(root, subKey);
+    if (!path)
+        return false;
+    return path->size() == rootLevels(root) || findKey(loadStore(mStorePath).tree, *path);
+}
+
+RegistryResult cRegistry::createKey(RegistryRoot root, std::u16string_view subKey) {
+    const auto path = keyPath(root, subKey);
+    if (!path)
+        return RegistryResult::BadName;
+    return modifyStore(mStorePath, [&](sKeyNode& tree, bool& changed) {
+        makeKey(tree, *path, changed);
+        return RegistryResult::Success;
+    });
+}
+
+RegistryResult cRegistry::deleteKey(RegistryRoot root, std::u16string_view subKey) {
+    auto path = keyPath(root, subKey);
+    if (!path || path->size() == rootLevels(root))
+        return RegistryResult::BadName;
+    const std::u16string leaf = path->back();
+    path->pop_back();
+    return modifyStore(mStorePath, [&](sKeyNode& tree, bool& changed) {
+        sKeyNode* parent = findKey(tree, *path);
+        if (!parent)
+            return RegistryResult::NotFound;
+        auto key = std::find_if(parent->keys.begin(), parent->keys.end(),
+                                [&](const sKeyNode& child) { return sameName(child.name, leaf); });
+        if (key == parent->keys.end())
+            return RegistryResult::NotFound;
+        if (!key->keys.empty())
+            return RegistryResult::HasSubKeys;
+        parent->keys.erase(key);
+        changed = true;
+        return RegistryResult::Success;
+    });
+}
+
+std::optional<sRegistryValue> cRegistry::readValue(RegistryRoot root, std::u16string_view subKey,
+                                                   std::u16string_view name) const {
+    const auto path = keyPath(root, subKey);
+    if (!path)
+        return std::nullopt;
+    const sStore store = loadStore(mStorePath);
+    const sKeyNode* key = findKey(store.tree, *path);
+    if (!key)
+        return std::nullopt;
+    for (const sValueNode& value : key->values) {
+        if (sameName(value.name, name))
+            return sRegistryValue{value.type, value.data};
+    }
+    return std::nullopt;
+}
+
+RegistryResult cRegistry::setValue(RegistryRoot root, std::u16string_view subKey, std::u16string_view name,
+                                   std::uint32_t type, std::span<const std::uint8_t> data) {
+    const auto path = keyPath(root, subKey);
+    if (!path || !toUtf8(name))
+        return RegistryResult::BadName;
+    const bool isRoot = path->size() == rootLevels(root);
+    return modifyStore(mStorePath, [&](sKeyNode& tree, bool& changed) {
+        // A root exists always, even where the store has not made it yet.
+        sKeyNode* key = isRoot ? &makeKey(tree, *path, changed) : findKey(tree, *path);
+        if (!key)
+            return RegistryResult::NotFound;
+        auto value = std::find_if(key->values.begin(), key->values.end(),
+                                  [&](const sValueNode& other) { return sameName(other.name, name); });
+        if (value == key->values.end())
+            value = key->values.insert(key->values.end(), sValueNode{std::u16string(name), REG_NONE, {}});
+        value->type = type;
+        value->data.assign(data.begin(), data.end());
+        changed = true;
+        return RegistryResult::Success;
+    });
+}
+
+RegistryResult cRegistry::deleteValue(RegistryRoot root, std::u16string_view subKey, std::u16string_view name) {
+    const auto path = keyPath(root, subKey);
+    if (!path)
+        return RegistryResult::BadName;
+    return modifyStore(mStorePath, [&](sKeyNode& tree, bool& changed) {
+        sKeyNode* key = findKey(tree, *path);
+        if (!key)
+            return RegistryResult::NotFound;
+        auto value = std::find_if(key->values.begin(), key->values.end(),
+                                  [&](const sValueNode& other) { return sameName(other.name, name); });
+        if (value == key->values.end())
+            return RegistryResult::NotFound;
+        key->values.erase(value);
+        changed = true;
+        return RegistryResult::Success;
+    });
+}
+
+std::optional<std::vector<std::u16string>> cRegistry::subKeyNames(RegistryRoot root,
+                                                                  std::u16string_view subKey) const {
+    const auto path = keyPath(root, subKey);
+    if (!path)
+        return std::nullopt;
+    const sStore store = loadStore(mStorePath);
+    const sKeyNode* key = findKey(store.tree, *path);
+    if (!key)
+        return path->size() == rootLevels(root) ? std::optional(std::vector<std::u16string>{}) : std::nullopt;
+    std::vector<std::u16string> names;
+    for (const sKeyNode& child : key->keys)
+        names.push_back(child.name);
+    return names;
+}
+
+std::optional<std::vector<std::u16string>> cRegistry::valueNames(RegistryRoot root,
+                                                                 std::u16string_view subKey) const {
+    const auto path = keyPath(root, subKey);
+    if (!path)
+        return std::nullopt;
+    const sStore store = loadStore(mStorePath);
+    const sKeyNode* key = findKey(store.tree, *path);
+    if (!key)
+        return path->size() == rootLevels(root) ? std::optional(std::vector<std::u16string>{}) : std::nullopt;
+    std::vector<std::u16string> names;
+    for (const sValueNode& value : key->values)
+        names.push_back(value.name);
+    return names;
+}
+
+std::shared_ptr<cRegistry> registry() {
+    std::lock_guard lock(gRegistryMutex);
+    if (!gRegistry)
+        gRegistry = std::make_shared<cRegistry>(cRegistry::defaultStorePath());
+    return gRegistry;
+}
+
+std::shared_ptr<cRegistry> setRegistry(std::shared_ptr<cRegistry> replacement) {
+    std::lock_guard lock(gRegistryMutex);
+    std::swap(gRegistry, replacement);
+    return replacement;
+}
+
+}  // namespace host
