@@ -277,7 +277,7 @@ bool createDirectory(std::string_view path) {
     return ::mkdir(text->c_str(), 0777) == 0 || failWithErrno();
 }
 
-bool createDirectories(std::string_view path) {
+bool createDirectories(std::string_view path, unsigned mode) {
     clearFileError();
     const auto text = nativeText(path);
     if (!text)
@@ -299,7 +299,7 @@ bool createDirectories(std::string_view path) {
         }
         if (errno != ENOENT)
             return failWithErrno();
-        if (!ensureFolder(prefix, 0777))
+        if (!ensureFolder(prefix, static_cast<mode_t>(mode)))
             return false;
     }
     return true;

@@ -53,8 +53,9 @@ bool createDirectory(std::string_view path);
 // Creates the folder and every missing folder above it. True only when the
 // whole chain exists as folders at the end (already existing counts); false
 // when any folder of it could not be made, for instance because a file
-// stands where a folder of the chain should be.
-bool createDirectories(std::string_view path);
+// stands where a folder of the chain should be. Folders it makes get the
+// permission bits of mode (less the umask); 0700 keeps them private.
+bool createDirectories(std::string_view path, unsigned mode = 0777);
 
 // Removes a file or a link (never a folder).
 bool removeFile(std::string_view path);

@@ -1,7 +1,9 @@
 #include "platform/host/registry.h"
 
+#include "platform/host/files.h"
+#include "platform/host/folders.h"
+
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -346,43 +348,6 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool makeFolders(const std::string& folder) {
-    struct stat status {};
-    if (stat(folder.c_str(), &status) == 0)
-        return S_ISDIR(status.st_mode);
-    const std::string parent = folderOf(folder);
-    if (parent != folder && !makeFolders(parent))
-        return false;
-    // Configuration folders are private to the user.
-    return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t count = write(fd, text.data() + done, text.size() - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        done += static_cast<std::size_t>(count);
-    }
-    return true;
-}
-
-bool replaceAtomically(const std::string& path, const std::string& text) {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool written = writeAll(fd, text) && fsync(fd) == 0;
-    if (close(fd) != 0 || !written || rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 // Holds an exclusive lock of the store's lock file for its lifetime. The
 // lock lives on a file of its own because the store file is replaced by
 // every change. Each object opens the file anew, so threads of one process
@@ -420,7 +385,8 @@ private:
 using Edit = std::function<RegistryResult(sKeyNode& tree, bool& changed)>;
 
 RegistryResult modifyStore(const std::string& path, const Edit& edit) {
-    if (!makeFolders(folderOf(path)))
+    // Configuration folders are private to the user.
+    if (!createDirectories(folderOf(path), 0700))
         return RegistryResult::StoreFailed;
     cStoreLock lock(path);
     if (!lock.isHeld())
@@ -438,19 +404,10 @@ RegistryResult modifyStore(const std::string& path, const Edit& edit) {
         return RegistryResult::StoreFailed;
     const nlohmann::ordered_json json = {
         {"format", kFormat}, {"version", kVersion}, {kCurrentUser, keyToJson(store.tree)}};
-    return replaceAtomically(path, json.dump(1) + "\n") ? RegistryResult::Success : RegistryResult::StoreFailed;
-}
-
-std::string homeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home && *home)
-        return home;
-    std::vector<char> buffer(16384);
-    passwd entry {};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
-        return found->pw_dir;
-    return {};
+    const std::string text = json.dump(1) + "\n";
+    return writeFileAtomically(path, std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()))
+               ? RegistryResult::Success
+               : RegistryResult::StoreFailed;
 }
 
 std::mutex gRegistryMutex;
@@ -461,9 +418,8 @@ std::shared_ptr<cRegistry> gRegistry;
 cRegistry::cRegistry(std::string storePath) : mStorePath(std::move(storePath)) {}
 
 std::string cRegistry::defaultStorePath() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const std::string folder = config && config[0] == '/' ? std::string(config) : homeFolder() + "/.config";
-    return folder + "/lumivor/registry.json";
+    const std::string folder = knownFolder(KnownFolder::RoamingAppData);
+    return folder.empty() ? std::string() : folder + "/lumivor/registry.json";
 }
 
 bool cRegistry::keyExists(RegistryRoot root, std::u16string_view subKey) const {

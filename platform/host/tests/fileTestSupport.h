@@ -20,11 +20,14 @@ namespace host::testing_support {
 class cScratchFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        mCaller = std::filesystem::current_path().string();
         std::string pattern = (std::filesystem::temp_directory_path() / "lumivor-host-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         mRoot = pattern;
     }
     void TearDown() override {
+        // Tests may move into the folder; leave it before it goes.
+        ASSERT_EQ(::chdir(mCaller.c_str()), 0);
         std::error_code ignored;
         std::filesystem::permissions(mRoot, std::filesystem::perms::owner_all, ignored);
         std::filesystem::remove_all(mRoot, ignored);
@@ -45,6 +48,7 @@ protected:
     }
 
     std::string mRoot;
+    std::string mCaller;
 };
 
 // Runs the check with a user's ordinary rights. Root ignores permission bits,
