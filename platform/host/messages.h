@@ -1,0 +1,158 @@
+#pragma once
+
+#include "platform/host/clock.h"
+#include "platform/host/threads.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+// The in-process message system: the seed of the window system, shaped like
+// the Windows calls of the same names.
+//
+// Every thread that uses it has one queue, made on its first call. Posted
+// messages wait in the queue in posting order and are taken by getMessage or
+// peekMessage, then handed to their window by dispatchMessage. A message sent
+// to a window of the calling thread is a direct call of its window procedure;
+// sent from another thread it waits in the owner's queue and the sender
+// blocks until it has run. The owner runs waiting sent messages in every
+// message function that looks at its queue (getMessage, peekMessage,
+// waitMessage, and sendMessage while it waits for its own reply), before any
+// posted message, so nested loops and threads sending to each other keep
+// working.
+//
+// A window procedure or timer procedure that throws lets the exception leave
+// the message function that called it, on the thread that ran it. When that
+// was a sent message from another thread, the sender is released first and
+// its sendMessage returns 0: an exception never crosses threads.
+//
+// Windows here are message-only windows, owned by the thread that made them;
+// they are destroyed with it. A thread's queue, its timers and the messages
+// waiting in it go when the thread ends; senders waiting on it are released.
+namespace host {
+
+struct sOpaqueWindow;
+// A window handle; only compared and passed back, never dereferenced. Handles
+// of destroyed windows are never given out again.
+using HWND = sOpaqueWindow*;
+using UINT = std::uint32_t;
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
+using UINT_PTR = std::uintptr_t;
+
+inline constexpr UINT WM_NULL = 0x0000;
+inline constexpr UINT WM_QUIT = 0x0012;
+inline constexpr UINT WM_TIMER = 0x0113;
+inline constexpr UINT WM_USER = 0x0400;
+inline constexpr UINT WM_APP = 0x8000;
+
+inline constexpr UINT PM_NOREMOVE = 0x0000;
+inline constexpr UINT PM_REMOVE = 0x0001;
+
+// Timer intervals are clamped to this range, in milliseconds.
+inline constexpr UINT USER_TIMER_MINIMUM = 0x0000000A;
+inline constexpr UINT USER_TIMER_MAXIMUM = 0x7FFFFFFF;
+
+// The parent that makes a window message-only.
+inline const HWND HWND_MESSAGE = reinterpret_cast<HWND>(~std::uintptr_t{2});
+
+struct MSG {
+    HWND hwnd = nullptr;  // null for a thread message
+    UINT message = WM_NULL;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+
+using WNDPROC = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
+// Called with (window or null, WM_TIMER, timer id, the clock in milliseconds).
+using TIMERPROC = std::function<void(HWND, UINT, UINT_PTR, std::uint32_t)>;
+
+// Classes are of the process. The name compares without regard to case. False
+// when the name is empty, the class exists already or the procedure is empty.
+[[nodiscard]] bool registerClass(std::u16string_view className, WNDPROC windowProc);
+
+// Makes a message-only window of a registered class, owned by the calling
+// thread; its procedure is the class's. Null when `parent` is not
+// HWND_MESSAGE or the class does not exist.
+[[nodiscard]] HWND createWindow(std::u16string_view className, std::u16string_view windowName, HWND parent);
+
+// Destroys a window of the calling thread: its waiting posted messages and
+// timers go, senders waiting on it are released with 0. False for another
+// thread's window or a handle that is no window.
+bool destroyWindow(HWND hwnd);
+
+[[nodiscard]] bool isWindow(HWND hwnd);
+
+// The first window, oldest first, whose class and name match (an absent one
+// matches any), without regard to case. Message-only windows are found only
+// with HWND_MESSAGE as the parent; other parents find nothing here.
+[[nodiscard]] HWND findWindow(HWND parent, std::optional<std::u16string_view> className,
+                              std::optional<std::u16string_view> windowName);
+
+// What a window procedure answers for messages it leaves alone: 0.
+LRESULT defWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Queues a message for the window's thread (a null window: a thread message
+// to the calling thread). False when the handle is no window.
+bool postMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Queues a thread message (no window). False when that thread has no queue.
+bool postThreadMessage(ThreadId thread, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Runs the window procedure on the window's thread and returns its result;
+// see above for the wait. 0 when the handle is no window or the window or its
+// thread goes before the message has run.
+LRESULT sendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Waits for a message and takes it. False when it is WM_QUIT.
+bool getMessage(MSG& msg);
+
+// Takes (PM_REMOVE) or only reads (PM_NOREMOVE) the next message without
+// waiting. False when there is none.
+bool peekMessage(MSG& msg, UINT removeFlags);
+
+// Waits up to `timeout` until the queue holds a message to take, or until it
+// has run at least one sent message. False when the time passed with neither.
+bool waitMessage(std::chrono::milliseconds timeout);
+
+// Hands a message to its window's procedure (or a WM_TIMER to its timer
+// procedure) and returns the result. Only for messages of the calling
+// thread's own windows and timers; others are not run and give 0.
+LRESULT dispatchMessage(const MSG& msg);
+
+// Makes the calling thread's queue return WM_QUIT (wParam = exitCode) once
+// the messages posted before it have been taken.
+void postQuitMessage(int exitCode);
+
+// A message id between 0xC000 and 0xFFFF that is the same for the same name,
+// without regard to case, in every process of the user. 0 for an empty name
+// or one longer than 255 units.
+[[nodiscard]] UINT registerWindowMessage(std::u16string_view name);
+
+// Starts or replaces a timer of the calling thread.
+// With a window (owned by the calling thread): the timer (window, id) and the
+// result is 1. With no window: a thread timer; an id that is not one of the
+// thread's timers gets a new id from the process. Returns the id.
+// WM_TIMER arrives once the interval has passed and nothing else is waiting
+// in the queue; a late timer arrives once, not once for every missed interval,
+// and its next interval counts from then. A timer procedure is called when the
+// WM_TIMER is dispatched (its lParam then tags the procedure); without one the
+// window procedure receives it. 0 when the window is not the calling thread's.
+UINT_PTR setTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC timerProc);
+
+// Stops a timer of the calling thread. A WM_TIMER of its timer procedure taken
+// already but not yet dispatched then does not run. False when there is no
+// such timer.
+bool killTimer(HWND hwnd, UINT_PTR id);
+
+// The clock of the timers, the steady clock until replaced. Replacing it
+// (null: back to the steady clock) restarts every running interval from the
+// new clock's present.
+void setMessageClock(std::shared_ptr<const Clock> clock);
+[[nodiscard]] std::shared_ptr<const Clock> messageClock();
+
+}  // namespace host
