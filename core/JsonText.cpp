@@ -1,0 +1,27 @@
+#include "core/JsonText.h"
+
+#include "core/cExceptionBase.h"
+
+#include <cstdint>
+
+namespace zemCore {
+
+std::string dumpJSONPretty(const json11::Json& value) {
+    std::string out;
+    std::int32_t indent = 0;
+    std::int32_t step = 2;
+    value.dumpIndented(out, indent, step);
+    return out;
+}
+
+json11::Json parseJson(const cString& text) {
+    if (text.isEmpty()) return json11::Json();
+    std::string error;
+    json11::Json value =
+        json11::Json::parse(std::string(text.utf8(), static_cast<std::size_t>(text.utf8Length())), error,
+                            json11::JsonParse::COMMENTS);
+    if (!error.empty()) throw cExceptionBase(cString(error));
+    return value;
+}
+
+}  // namespace zemCore
