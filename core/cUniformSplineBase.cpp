@@ -1,7 +1,5 @@
 #include "core/cUniformSplineBase.h"
 
-#include <stdexcept>
-
 namespace zemMath {
 
 float cUniformSplineBase::controlPointParameter(std::uint64_t index) const {
@@ -51,10 +49,6 @@ void cUniformSplineBase::notifyChanging(std::uint32_t kind, std::uint64_t index)
 
 void cUniformSplineBase::notifyChanged(std::uint32_t kind, std::uint64_t index) {
     if (!notificationsSuspended) controlPointsChanged.fire(this, kind, index);
-}
-
-void cUniformSplineBase::throwIndexOutsideBounds() {
-    throw std::out_of_range("Index outside of array bounds");
 }
 
 }  // namespace zemMath

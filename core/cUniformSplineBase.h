@@ -62,8 +62,6 @@ public:
 protected:
     void notifyChanging(std::uint32_t kind, std::uint64_t index);
     void notifyChanged(std::uint32_t kind, std::uint64_t index);
-    // Every out-of-range control point or tangent index ends here.
-    [[noreturn]] static void throwIndexOutsideBounds();
 
     bool notificationsSuspended = false;
     bool closed = false;

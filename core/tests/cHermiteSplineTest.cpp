@@ -1,5 +1,6 @@
 #include "core/cHermiteSpline.h"
 
+#include "core/cExceptionBase.h"
 #include "core/tests/randomMath.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -52,8 +52,8 @@ template <typename Call>
 std::string thrownMessage(Call call) {
     try {
         call();
-    } catch (const std::out_of_range& e) {
-        return e.what();
+    } catch (const zemCore::cExceptionBase& e) {
+        return e.message.toStdString();
     }
     return "nothing thrown";
 }
