@@ -128,6 +128,13 @@ public:
     bool equals(const cString& other) const;
     bool equalsIgnoreCase(const cString& other) const;
     bool operator<(const cString& other) const;
+    // The order in which the user's language sorts texts for display: case
+    // ignored, runs of digits compared as numbers ("item2" before "item10").
+    // 0 equal, 1 this text sorts first, 2 other sorts first. The language is
+    // the current locale's at the first call in the process and stays so;
+    // where it cannot be compared in, compareIgnoreCase decides. Texts end at
+    // their first NUL. Defined with cLocale.
+    std::int32_t compareLocalized(const cString& other) const;
 
     // Searches answer a unit index, or -1. An empty other string is never
     // found, and nothing is found when both strings are without storage.
@@ -172,6 +179,8 @@ public:
     // Every lone carriage return, lone line feed and pair becomes lineBreak.
     cString convertLineEndings(const cString& lineBreak) const;
     cString toCRLF() const;
+    // A new string holding "\r\n".
+    static cString lineBreak();
     // False for the empty string.
     bool isWhitespace() const;
 

@@ -1,0 +1,61 @@
+// GCC 12 warns of uninitialised members inside the standard regex compiler,
+// where there are none, once its code is inlined here.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#include "core/SystemFunctions.h"
+
+#include "platform/host/console.h"
+#include "platform/host/sound.h"
+#include "platform/host/sysinfo.h"
+#include "platform/host/uuid.h"
+
+#include <chrono>
+#include <thread>
+
+namespace zemCore {
+
+cString makeString(const char* utf8) {
+    return cString(utf8);
+}
+
+cString cString::lineBreak() {
+    return cString(u"\r\n");
+}
+
+std::uint64_t totalPhysicalMemory() {
+    return host::totalPhysicalMemory();
+}
+
+cString newUUIDString() {
+    return cString(host::newUuidText());
+}
+
+void messageBeep(std::int32_t kind) {
+    switch (kind) {
+    case 0:
+        host::playSystemSound(host::SystemSound::Information);
+        break;
+    case 1:
+        host::playSystemSound(host::SystemSound::Warning);
+        break;
+    case -1:
+        host::playSystemSound(host::SystemSound::SimpleBeep);
+        break;
+    default:
+        break;
+    }
+}
+
+void sleepMilliseconds(std::uint32_t milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+bool isDebuggerPresent() {
+    return host::console()->isDebuggerAttached();
+}
+
+std::regex doubleBreakPattern() {
+    return std::regex("<br>\\s*<br>", std::regex::ECMAScript);
+}
+
+}  // namespace zemCore
