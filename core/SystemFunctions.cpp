@@ -5,6 +5,7 @@
 #include "core/SystemFunctions.h"
 
 #include "platform/host/console.h"
+#include "platform/host/process.h"
 #include "platform/host/sound.h"
 #include "platform/host/sysinfo.h"
 #include "platform/host/uuid.h"
@@ -20,6 +21,10 @@ cString makeString(const char* utf8) {
 
 cString cString::lineBreak() {
     return cString(u"\r\n");
+}
+
+bool cString::openInBrowser(host::HWND) const {
+    return host::openDocument(toStdString(), std::string()) != nullptr;
 }
 
 std::uint64_t totalPhysicalMemory() {

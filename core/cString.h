@@ -2,6 +2,7 @@
 
 #include "core/EventBase.h"
 #include "core/cObjectBase.h"
+#include "platform/host/messages.h"
 
 #include <concepts>
 #include <cstdarg>
@@ -181,6 +182,10 @@ public:
     cString toCRLF() const;
     // A new string holding "\r\n".
     static cString lineBreak();
+    // Opens the text, a web address or a file, with the desktop's opener.
+    // The owner window has no role on this desktop and may be null. True when
+    // the opener could be started.
+    bool openInBrowser(host::HWND owner) const;
     // False for the empty string.
     bool isWhitespace() const;
 

@@ -1,4 +1,5 @@
 #include "core/SystemFunctions.h"
+#include "platform/host/process.h"
 
 #include "core/tests/StringTestSupport.h"
 #include "platform/host/console.h"
@@ -98,3 +99,16 @@ TEST(SystemFunctionsTest, DoubleBreakPatternAllowsOnlyWhiteSpaceBetweenTheTags) 
 }
 
 }  // namespace
+
+TEST(SystemFunctionsTest, OpenInBrowserTellsWhetherTheOpenerStarted) {
+    struct sCase {
+        const char* opener;
+        bool expected;
+    };
+    for (const sCase& c : {sCase{"true", true}, sCase{"/nonexistent/lumivor-opener", false}}) {
+        SCOPED_TRACE(c.opener);
+        const std::string previous = host::setDocumentOpener(c.opener);
+        EXPECT_EQ(zemCore::cString("https://example.invalid/").openInBrowser(nullptr), c.expected);
+        host::setDocumentOpener(previous);
+    }
+}
