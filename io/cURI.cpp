@@ -20,10 +20,6 @@ std::size_t findOrEnd(std::u16string_view text, std::u16string_view units, std::
     return std::min(text.find_first_of(units, start), text.size());
 }
 
-bool isWebScheme(const cString& scheme, const char16_t* name) {
-    return scheme.equalsIgnoreCase(name);
-}
-
 }  // namespace
 
 cURI::cURI(const cString& text, bool decode) {
@@ -167,8 +163,8 @@ bool cURI::isSameResource(const cURI& other, bool allowSchemeSwitch) const {
     if (toString().equalsIgnoreCase(other.toString())) return true;
     if (!allowSchemeSwitch || !compose(true, true, false).equalsIgnoreCase(other.compose(true, true, false)))
         return false;
-    return (isWebScheme(mScheme, u"http") && isWebScheme(other.mScheme, u"https")) ||
-           (isWebScheme(mScheme, u"https") && isWebScheme(other.mScheme, u"http"));
+    return (mScheme.equalsIgnoreCase(u"http") && other.mScheme.equalsIgnoreCase(u"https")) ||
+           (mScheme.equalsIgnoreCase(u"https") && other.mScheme.equalsIgnoreCase(u"http"));
 }
 
 bool cURI::isSameDocument(const cURI& other) const {
