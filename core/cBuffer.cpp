@@ -1,5 +1,7 @@
 #include "core/cBuffer.h"
 
+#include "core/Base64Alphabet.h"
+
 #include <zlib.h>
 
 #include <limits>
@@ -8,18 +10,6 @@
 namespace zemCore {
 
 namespace {
-
-constexpr char base64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-// The 6-bit value of a Base64 character, -1 for any other character.
-int base64Value(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
 
 [[noreturn]] void throwBadPadding() {
     throw std::runtime_error("Invalid padding in base64!");
@@ -71,7 +61,7 @@ void decodeBase64(const std::string& text, unsigned char* out) {
                 }
                 throwBadPadding();
             }
-            const int value = base64Value(c);
+            const int value = standardBase64Value(c);
             if (value < 0) throw std::runtime_error("Invalid character in base64!");
             accumulator = (accumulator << 6) | static_cast<std::uint32_t>(value);
         }
@@ -84,30 +74,9 @@ void decodeBase64(const std::string& text, unsigned char* out) {
 }  // namespace detail
 
 std::string encodeBase64(const cBuffer<unsigned char, int>& buffer) {
-    const unsigned char* bytes = buffer.constData();
     const std::size_t length = buffer.length() > 0 ? static_cast<std::size_t>(buffer.length()) : 0;
     std::string text;
-    text.reserve((length + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 3 <= length; i += 3) {
-        const unsigned b0 = bytes[i], b1 = bytes[i + 1], b2 = bytes[i + 2];
-        text += base64Alphabet[b0 >> 2];
-        text += base64Alphabet[((b0 << 4) & 63) | (b1 >> 4)];
-        text += base64Alphabet[((b1 << 2) & 63) | (b2 >> 6)];
-        text += base64Alphabet[b2 & 63];
-    }
-    if (length - i == 1) {
-        const unsigned b0 = bytes[i];
-        text += base64Alphabet[b0 >> 2];
-        text += base64Alphabet[(b0 << 4) & 63];
-        text += "==";
-    } else if (length - i == 2) {
-        const unsigned b0 = bytes[i], b1 = bytes[i + 1];
-        text += base64Alphabet[b0 >> 2];
-        text += base64Alphabet[((b0 << 4) & 63) | (b1 >> 4)];
-        text += base64Alphabet[(b1 & 15) << 2];
-        text += '=';
-    }
+    appendBase64(text, buffer.constData(), length, base64StandardAlphabet, '=');
     return text;
 }
 

@@ -1,7 +1,7 @@
 #include "core/cDate.h"
 
+#include "core/cStringTokenizer.h"
 #include "core/detail/PictureFormat.h"
-#include "core/detail/PictureTokens.h"
 #include "platform/host/datenames.h"
 
 #include <cstdint>
@@ -118,24 +118,24 @@ cString cDate::toString(const cString& picture) const {
 
 void cDate::parse(const cString& text, const cString& picture) {
     const char16_t* units = picture.wideChars();
-    std::u16string_view separator;
+    cString separator;
     for (std::int32_t i = 0; i < picture.length(); ++i) {
         if (units[i] != u'd' && units[i] != u'M' && units[i] != u'y') {
-            separator = std::u16string_view(units + i, 1);
+            separator = cString(units, i, 1);
             break;
         }
     }
-    if (separator.empty())
+    if (separator.isEmpty())
         return;
 
     int newYear = 0;
     int newMonth = 0;
     int newDay = 0;
-    const std::vector<cString> textTokens = detail::splitTokens(text, separator);
-    const std::vector<cString> pictureTokens = detail::splitTokens(picture, separator);
-    for (std::size_t i = 0; i < textTokens.size() && i < pictureTokens.size(); ++i) {
-        const cString& token = textTokens[i];
-        const cString& field = pictureTokens[i];
+    cStringTokenizer textTokens(text, separator, false);
+    cStringTokenizer pictureTokens(picture, separator, false);
+    while (textTokens.hasMoreTokens() && pictureTokens.hasMoreTokens()) {
+        const cString token = textTokens.nextToken();
+        const cString field = pictureTokens.nextToken();
         if (detail::isAnyPicture(field, {"d", "dd"})) {
             newDay = asRecordField(token.parseInt(false));
         } else if (detail::isAnyPicture(field, {"M", "MM"})) {

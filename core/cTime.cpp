@@ -1,7 +1,7 @@
 #include "core/cTime.h"
 
+#include "core/cStringTokenizer.h"
 #include "core/detail/PictureFormat.h"
-#include "core/detail/PictureTokens.h"
 #include "platform/host/datenames.h"
 
 namespace zemCore {
@@ -76,20 +76,21 @@ cString cTime::format(const cString& picture, bool force24Hour) const {
 }
 
 void cTime::parse(const cString& text, const cString& picture) {
-    constexpr std::u16string_view separators = u":.";
-    const std::vector<cString> textTokens = detail::splitTokens(text, separators);
-    const std::vector<cString> pictureTokens = detail::splitTokens(picture, separators);
+    const cString separators(u":.");
+    cStringTokenizer textTokens(text, separators, false);
+    cStringTokenizer pictureTokens(picture, separators, false);
     // A leading ':' stands for an hour left out: the text's first piece belongs
     // to the picture's second.
-    const std::size_t skipped = text.trim().startsWith(cString(u":")) ? 1 : 0;
+    if (text.trim().startsWith(cString(u":")))
+        pictureTokens.nextToken();
 
     int newHour = 0;
     int newMinute = 0;
     int newSecond = 0;
     int newMillisecond = 0;
-    for (std::size_t i = 0; i < textTokens.size() && i + skipped < pictureTokens.size(); ++i) {
-        const cString& token = textTokens[i];
-        const cString& field = pictureTokens[i + skipped];
+    while (textTokens.hasMoreTokens() && pictureTokens.hasMoreTokens()) {
+        const cString token = textTokens.nextToken();
+        const cString field = pictureTokens.nextToken();
         if (detail::isAnyPicture(field, {"h", "hh"}))
             newHour = readRecordField(token);
         else if (detail::isAnyPicture(field, {"m", "mm"}))

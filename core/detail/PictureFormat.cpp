@@ -1,5 +1,7 @@
 #include "core/detail/PictureFormat.h"
 
+#include <algorithm>
+
 namespace zemCore::detail {
 namespace {
 
@@ -151,6 +153,11 @@ std::optional<std::u16string> formatTimePicture(const host::sSystemTime& time, s
         i += length;
     }
     return out;
+}
+
+bool isAnyPicture(const cString& piece, std::initializer_list<const char*> pictures) {
+    return std::any_of(pictures.begin(), pictures.end(),
+                       [&piece](const char* picture) { return piece.equalsIgnoreCase(cString(picture)); });
 }
 
 }  // namespace zemCore::detail

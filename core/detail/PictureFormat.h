@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/cString.h"
 #include "platform/host/datenames.h"
 #include "platform/host/datetime.h"
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,5 +33,9 @@ namespace zemCore::detail {
 [[nodiscard]] std::optional<std::u16string> formatTimePicture(const host::sSystemTime& time,
                                                               std::u16string_view picture, bool force24Hour,
                                                               const host::sDateNames& names);
+
+// Whether a piece of a parsing picture is one of the given pictures,
+// ignoring case.
+[[nodiscard]] bool isAnyPicture(const cString& piece, std::initializer_list<const char*> pictures);
 
 }  // namespace zemCore::detail

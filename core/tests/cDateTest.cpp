@@ -1,7 +1,7 @@
 #include "core/cDate.h"
 
 #include "platform/host/datetime.h"
-#include "platform/host/tests/scopedEnvironment.h"
+#include "testing/cScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 

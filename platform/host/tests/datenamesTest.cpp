@@ -1,6 +1,6 @@
 #include "platform/host/datenames.h"
 
-#include "platform/host/tests/scopedEnvironment.h"
+#include "testing/cScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,163 @@
+#include "system/cBase64.h"
+
+#include "core/Base64Alphabet.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+namespace zemUtilities {
+
+using zemCore::cBuffer;
+using zemCore::cString;
+
+namespace {
+
+[[noreturn]] void throwInvalidBase64() {
+    throw std::runtime_error("Input is not valid base64-encoded data.");
+}
+
+bool isPadding(char character) {
+    return character == '=' || character == '.';
+}
+
+char paddingOf(bool urlSafe) {
+    return urlSafe ? '.' : '=';
+}
+
+}  // namespace
+
+std::string base64Encode(const unsigned char* bytes, std::size_t length, bool urlSafe) {
+    std::string text;
+    zemCore::appendBase64(text, bytes, length,
+                          urlSafe ? zemCore::base64UrlSafeAlphabet : zemCore::base64StandardAlphabet,
+                          paddingOf(urlSafe));
+    return text;
+}
+
+std::string insertLineBreaks(const std::string& text, std::size_t distance) {
+    // A line of no characters would never end.
+    if (distance == 0) return text;
+    std::string broken;
+    broken.reserve(text.size() + text.size() / distance);
+    for (std::size_t line = 0; line < text.size(); line += distance) {
+        if (line > 0) broken += '\n';
+        broken.append(text, line, distance);
+    }
+    return broken;
+}
+
+std::string base64Decode(const std::string& text, bool removeLineBreaks) {
+    std::string joined;
+    if (removeLineBreaks) {
+        joined = text;
+        std::erase(joined, '\n');
+    }
+    const std::string& groups = removeLineBreaks ? joined : text;
+    const std::size_t length = groups.size();
+    std::string bytes;
+    bytes.reserve(length / 4 * 3 + 2);
+    for (std::size_t i = 0; i < length; i += 4) {
+        // A group of a single character cannot make a byte.
+        if (i + 1 == length) throwInvalidBase64();
+        const int first = base64CharValue(groups[i]);
+        const int second = base64CharValue(groups[i + 1]);
+        bytes += static_cast<char>((first << 2) | (second >> 4));
+        if (i + 2 >= length || isPadding(groups[i + 2])) continue;
+        const int third = base64CharValue(groups[i + 2]);
+        bytes += static_cast<char>(((second & 15) << 4) | (third >> 2));
+        if (i + 3 >= length || isPadding(groups[i + 3])) continue;
+        const int fourth = base64CharValue(groups[i + 3]);
+        bytes += static_cast<char>(((third & 3) << 6) | fourth);
+    }
+    return bytes;
+}
+
+int base64CharValue(char character) {
+    if (character == '-') return 62;
+    if (character == '_') return 63;
+    const int value = zemCore::standardBase64Value(character);
+    if (value < 0) throwInvalidBase64();
+    return value;
+}
+
+std::int32_t nextBase64Char(const cString& text, std::int32_t start) {
+    const char16_t* units = text.wideChars();
+    for (std::int32_t i = std::max(start, 0); i < text.length(); ++i) {
+        if (units[i] < 128 && zemCore::standardBase64Value(static_cast<char>(units[i])) >= 0) return i;
+    }
+    return -1;
+}
+
+bool compareBase64Text(const cString& a, const cString& b) {
+    if (a == b) return true;
+    const char16_t* unitsA = a.wideChars();
+    const char16_t* unitsB = b.wideChars();
+    std::int32_t i = nextBase64Char(a, 0);
+    std::int32_t k = nextBase64Char(b, 0);
+    while (i >= 0 && k >= 0) {
+        if (unitsA[i] != unitsB[k]) return false;
+        i = nextBase64Char(a, i + 1);
+        k = nextBase64Char(b, k + 1);
+    }
+    return i < 0 && k < 0;
+}
+
+cBase64::cBase64() = default;
+
+cBase64::~cBase64() = default;
+
+bool cBase64::encode(const unsigned char* bytes, int length, int options) {
+    if (length < 0) return false;
+    assert((bytes || length == 0) && "bytes to encode must be readable");
+    const bool urlSafe = (options & UrlSafe) != 0;
+    std::string text = base64Encode(bytes, static_cast<std::size_t>(length), urlSafe);
+    if (options & LineBreaksEvery60) {
+        text = insertLineBreaks(text, 60);
+        text += '\n';
+    } else if (options & LineBreaksEvery64) {
+        text = insertLineBreaks(text, 64);
+    } else if (options & LineBreaksEvery76) {
+        text = insertLineBreaks(text, 76);
+    }
+    if (text.empty()) return false;
+    if (options & NoPadding) std::erase(text, paddingOf(urlSafe));
+    mText = cString(text);
+    return true;
+}
+
+bool cBase64::encode(const unsigned char* bytes, int length, bool withoutLineBreaks) {
+    return encode(bytes, length, withoutLineBreaks ? 0 : LineBreaksEvery60);
+}
+
+bool cBase64::encode(const cBuffer<unsigned char, int>& bytes, int options) {
+    if (bytes.length() <= 0) return false;
+    return encode(bytes.constData(), bytes.length(), options);
+}
+
+bool cBase64::encode(const cString& text, int options) {
+    return encode(reinterpret_cast<const unsigned char*>(text.utf8()), text.utf8Length(), options);
+}
+
+bool cBase64::decode(const cString& text) {
+    const cString withoutBlanks = text.replaceAll(cString(u" "), cString(u""));
+    if (withoutBlanks.isEmpty()) return false;
+    if (mBytes.length() > 0) std::memset(mBytes.data(), 0, static_cast<std::size_t>(mBytes.length()));
+    const std::string utf8(withoutBlanks.utf8(), static_cast<std::size_t>(withoutBlanks.utf8Length()));
+    std::string bytes = base64Decode(utf8, true);
+    // Fewer bytes than text units: the count fits the buffer's length type.
+    if (!mBytes.resize(static_cast<int>(bytes.size()))) throw std::bad_alloc();
+    std::memcpy(mBytes.data(), bytes.data(), bytes.size());
+    mByteString = std::move(bytes);
+    return true;
+}
+
+std::optional<std::vector<unsigned char>> cBase64::decodedBytes() const {
+    if (mBytes.length() <= 0) return std::nullopt;
+    const unsigned char* bytes = mBytes.constData();
+    return std::vector<unsigned char>(bytes, bytes + mBytes.length());
+}
+
+}  // namespace zemUtilities
