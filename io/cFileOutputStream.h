@@ -1,0 +1,60 @@
+#pragma once
+
+#include "io/cBufferableOutputStream.h"
+#include "io/cFile.h"
+
+#include "platform/host/cFileHandle.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zemIO {
+
+// How an existing file is opened for writing; a missing file is always
+// created new. Any other value refuses an existing file.
+enum class FileWriteMode : std::int32_t {
+    // Every write goes to the end of the file.
+    Append = 0,
+    // The file is emptied first.
+    Truncate = 1,
+    // Writing starts at offset 0; what lies beyond the written bytes stays.
+    Overwrite = 2,
+};
+
+// The byte stream onto a file that every writer of the system uses. Opened
+// on construction; a file whose location is empty is never opened and every
+// write to it reports 0 bytes. Other processes may read the file while it is
+// written. Every flush and every close forces the data to the disk. Owned by
+// its writer, used by one thread at a time.
+class cFileOutputStream : public cBufferableOutputStream {
+public:
+    // Creates the missing folders of a new file. Throws cOutputStreamException
+    // "Can not open file for write: " and the location's text when the file
+    // cannot be opened. A non-zero bufferSize collects writes in a buffer.
+    cFileOutputStream(const cFile& file, FileWriteMode mode, std::size_t bufferSize = 0);
+    cFileOutputStream(const cFileOutputStream&) = delete;
+    cFileOutputStream& operator=(const cFileOutputStream&) = delete;
+    // Closes as close does.
+    ~cFileOutputStream() override;
+
+    // Hands on pending bytes, forces them to the disk and closes the file;
+    // closing a closed stream does nothing.
+    void close() override;
+    bool canSeek() const override { return true; }
+
+protected:
+    // 0 when it cannot be learnt, as while closed.
+    std::int64_t rawGetPosition() override;
+    // Throws cExceptionBase "Attempt to access closed file." while closed;
+    // 0 when the move fails.
+    std::int64_t rawSetPosition(std::int64_t position) override;
+    // 0 while closed and when the write fails.
+    std::size_t rawWrite(const unsigned char* bytes, std::size_t count) override;
+    void rawFlush() override;
+
+private:
+    cFile mFile;
+    host::cFileHandle mHandle;
+};
+
+}  // namespace zemIO

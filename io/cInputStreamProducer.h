@@ -1,0 +1,25 @@
+#pragma once
+
+#include "io/cInputStream.h"
+
+#include <memory>
+
+namespace zemIO {
+
+class cURI;
+
+// Opens the items of one store (a folder, an archive, the built-in data) as
+// input streams by URI; relative URIs name items below the producer's base.
+// Producers share themselves with what they hand out, so they always live in
+// a shared pointer. Any number of threads may use one producer at once.
+class cInputStreamProducer : public std::enable_shared_from_this<cInputStreamProducer> {
+public:
+    virtual ~cInputStreamProducer() = default;
+
+    // A new stream over the item, or null when there is no such item or it
+    // cannot be opened.
+    virtual std::unique_ptr<cInputStream> open(const cURI& uri) = 0;
+    virtual bool exists(const cURI& uri) = 0;
+};
+
+}  // namespace zemIO

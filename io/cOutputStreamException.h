@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/cExceptionBase.h"
+
+namespace zemIO {
+
+// Thrown when a file cannot be opened for writing, so that callers can tell
+// that case from other failures; it carries only the message.
+class cOutputStreamException : public zemCore::cExceptionBase {
+public:
+    using zemCore::cExceptionBase::cExceptionBase;
+};
+
+}  // namespace zemIO

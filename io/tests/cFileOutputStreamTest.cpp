@@ -1,0 +1,161 @@
+#include "io/cFileOutputStream.h"
+
+#include "io/cOutputStreamException.h"
+#include "io/nativePath.h"
+
+#include "core/cExceptionBase.h"
+#include "core/tests/StringTestSupport.h"
+#include "platform/host/tests/fileTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace {
+
+namespace fs = std::filesystem;
+using zemCore::cExceptionBase;
+using zemCore::cString;
+using zemIO::cFile;
+using zemIO::cFileOutputStream;
+using zemIO::cOutputStreamException;
+using zemIO::FileWriteMode;
+using zemIO::locationFromNativePath;
+
+class cFileOutputStreamTest : public host::testing_support::cScratchFolderTest {
+protected:
+    cFile fileAt(std::string_view name) const { return cFile(locationFromNativePath(at(name))); }
+
+    static std::size_t write(cFileOutputStream& stream, std::string_view text) {
+        return stream.write(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    }
+};
+
+TEST_F(cFileOutputStreamTest, ModesDecideWhatBecomesOfAnExistingFileAndAllCreateAMissingOne) {
+    const struct {
+        FileWriteMode mode;
+        const char* existing;
+        const char* missing;
+    } cases[] = {
+        {FileWriteMode::Append, "0123456789ab", "ab"},
+        {FileWriteMode::Truncate, "ab", "ab"},
+        {FileWriteMode::Overwrite, "ab23456789", "ab"},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(static_cast<int>(item.mode));
+        writeText(at("existing.txt"), "0123456789");
+        fs::remove(at("missing.txt"));
+        for (const char* name : {"existing.txt", "missing.txt"}) {
+            cFileOutputStream stream(fileAt(name), item.mode);
+            EXPECT_EQ(write(stream, "ab"), 2u);
+        }
+        EXPECT_EQ(readText(at("existing.txt")), item.existing);
+        EXPECT_EQ(readText(at("missing.txt")), item.missing);
+    }
+}
+
+TEST_F(cFileOutputStreamTest, AppendWritesAtTheEndWhereverThePositionWasSet) {
+    writeText(at("log.txt"), "old");
+    cFileOutputStream stream(fileAt("log.txt"), FileWriteMode::Append);
+    stream.setPosition(0);
+    write(stream, "new");
+    stream.close();
+    EXPECT_EQ(readText(at("log.txt")), "oldnew");
+}
+
+TEST_F(cFileOutputStreamTest, UnknownModeRefusesAnExistingFileButCreatesAMissingOne) {
+    writeText(at("existing.txt"), "keep");
+    EXPECT_THROW(cFileOutputStream(fileAt("existing.txt"), static_cast<FileWriteMode>(7)), cOutputStreamException);
+    EXPECT_EQ(readText(at("existing.txt")), "keep");
+
+    cFileOutputStream stream(fileAt("new.txt"), static_cast<FileWriteMode>(7));
+    write(stream, "x");
+    stream.close();
+    EXPECT_EQ(readText(at("new.txt")), "x");
+}
+
+TEST_F(cFileOutputStreamTest, NewFileInMissingFoldersCreatesTheFolderChain) {
+    {
+        cFileOutputStream stream(fileAt("a/b/c/file.txt"), FileWriteMode::Truncate);
+        write(stream, "deep");
+    }
+    EXPECT_EQ(readText(at("a/b/c/file.txt")), "deep");
+}
+
+TEST_F(cFileOutputStreamTest, FailureToOpenThrowsWithTheLocationText) {
+    writeText(at("plain"), "");
+    fs::create_directory(at("folder"));
+    for (const char* name : {"plain/inside.txt", "folder"}) {
+        SCOPED_TRACE(name);
+        const cFile file = fileAt(name);
+        try {
+            cFileOutputStream stream(file, FileWriteMode::Truncate);
+            ADD_FAILURE() << "opened";
+        } catch (const cOutputStreamException& failure) {
+            EXPECT_EQ(failure.message, "Can not open file for write: " + file.getPath().toString());
+        }
+    }
+}
+
+TEST_F(cFileOutputStreamTest, FileWithoutLocationOpensNothingAndTakesNothing) {
+    cFileOutputStream stream(cFile(), FileWriteMode::Truncate);
+    EXPECT_EQ(write(stream, "lost"), 0u);
+    EXPECT_EQ(stream.getPosition(), 0);
+    stream.flush();
+    stream.close();
+    try {
+        stream.setPosition(0);
+        ADD_FAILURE() << "moved";
+    } catch (const cExceptionBase& failure) {
+        EXPECT_EQ(failure.message, "Attempt to access closed file.");
+    }
+}
+
+TEST_F(cFileOutputStreamTest, PositionMovesWithinTheFile) {
+    cFileOutputStream stream(fileAt("file.txt"), FileWriteMode::Truncate);
+    EXPECT_TRUE(stream.canSeek());
+    write(stream, "hello");
+    EXPECT_EQ(stream.getPosition(), 5);
+    EXPECT_EQ(stream.setPosition(1), 1);
+    write(stream, "E");
+    EXPECT_EQ(stream.getPosition(), 2);
+    stream.close();
+    EXPECT_EQ(readText(at("file.txt")), "hEllo");
+}
+
+TEST_F(cFileOutputStreamTest, ClosedStreamTakesNothingAndRefusesToMove) {
+    cFileOutputStream stream(fileAt("file.txt"), FileWriteMode::Truncate);
+    write(stream, "abc");
+    stream.close();
+    stream.close();
+    EXPECT_EQ(write(stream, "more"), 0u);
+    EXPECT_EQ(stream.getPosition(), 0);
+    EXPECT_THROW(stream.setPosition(0), cExceptionBase);
+    EXPECT_EQ(readText(at("file.txt")), "abc");
+}
+
+TEST_F(cFileOutputStreamTest, BufferedStreamHandsBytesOnWhenFullOrFlushed) {
+    cFileOutputStream stream(fileAt("file.txt"), FileWriteMode::Truncate, 4);
+    EXPECT_EQ(stream.getBufferSize(), 4u);
+    EXPECT_EQ(write(stream, "abc"), 3u);
+    EXPECT_EQ(readText(at("file.txt")), "");
+    EXPECT_EQ(stream.getPosition(), 3);
+    EXPECT_EQ(write(stream, "defgh"), 5u);
+    EXPECT_EQ(readText(at("file.txt")), "abcdefgh");
+    write(stream, "i");
+    EXPECT_EQ(readText(at("file.txt")), "abcdefgh");
+    stream.flush();
+    EXPECT_EQ(readText(at("file.txt")), "abcdefghi");
+}
+
+TEST_F(cFileOutputStreamTest, DestructionHandsOnPendingBytes) {
+    {
+        cFileOutputStream stream(fileAt("file.txt"), FileWriteMode::Truncate, 64);
+        write(stream, "pending");
+    }
+    EXPECT_EQ(readText(at("file.txt")), "pending");
+}
+
+}  // namespace

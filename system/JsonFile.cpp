@@ -1,0 +1,35 @@
+#include "system/JsonFile.h"
+
+#include "system/cBufferedDocument.h"
+
+#include "io/cFile.h"
+#include "io/cFileInputStream.h"
+
+#include "core/JsonText.h"
+#include "core/cExceptionBase.h"
+
+namespace zemUtilities {
+
+using zemCore::cString;
+
+json11::Json readJsonFile(const zemIO::cFile& file) {
+    const auto stream = std::make_shared<zemIO::cFileInputStream>(file);
+    try {
+        return readJsonStream(stream);
+    } catch (const zemCore::cExceptionBase& failure) {
+        throw zemCore::cExceptionBase(cString::format("Failed to parse file '%s' (%s)", file.toWindowsPath().utf8(),
+                                                      failure.message.utf8()));
+    }
+}
+
+json11::Json readJsonStream(const std::shared_ptr<zemIO::cInputStream>& stream) {
+    if (!stream) return json11::Json();
+    return readJsonStream(*stream);
+}
+
+json11::Json readJsonStream(zemIO::cInputStream& stream) {
+    const cBufferedDocument document(stream, zemIO::TextEncoding::Native);
+    return zemCore::parseJson(document.text());
+}
+
+}  // namespace zemUtilities

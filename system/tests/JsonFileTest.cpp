@@ -1,0 +1,117 @@
+#include "system/JsonFile.h"
+
+#include "io/cFile.h"
+#include "io/nativePath.h"
+#include "io/tests/StreamTestSupport.h"
+
+#include "core/cExceptionBase.h"
+#include "core/tests/StringTestSupport.h"
+#include "platform/host/tests/fileTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using zemCore::cExceptionBase;
+using zemCore::cString;
+using zemIO::cFile;
+using zemTest::bytesOf;
+using zemTest::cMemoryInputStream;
+using zemUtilities::readJsonFile;
+using zemUtilities::readJsonStream;
+
+std::string littleEndianUtf16(std::u16string_view text) {
+    std::string bytes;
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+class cJsonFileTest : public host::testing_support::cScratchFolderTest {
+protected:
+    cFile fileWith(std::string_view name, const std::string& bytes) {
+        writeText(at(name), bytes);
+        return cFile(zemIO::locationFromNativePath(at(name)));
+    }
+};
+
+TEST_F(cJsonFileTest, ReadsFilesInEveryDetectedEncoding) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"plain", R"({"name": "caf\u00e9", "n": 2})"},
+        {"utf-8 with mark", "\xEF\xBB\xBF{\"name\": \"caf\xC3\xA9\", \"n\": 2}"},
+        {"utf-16 with mark", "\xFF\xFE" + littleEndianUtf16(u"{\"name\": \"caf\u00E9\", \"n\": 2}")},
+        {"with comments", "// made by hand\n{\"name\": \"caf\xC3\xA9\", /* two */ \"n\": 2}"},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.what);
+        const json11::Json value = readJsonFile(fileWith("file.json", item.bytes));
+        EXPECT_EQ(value["name"].string_value(), "caf\xC3\xA9");
+        EXPECT_EQ(value["n"].int_value(), 2);
+    }
+}
+
+TEST_F(cJsonFileTest, EmptyFileIsNull) {
+    EXPECT_TRUE(readJsonFile(fileWith("empty.json", "")).is_null());
+    EXPECT_TRUE(readJsonFile(fileWith("marked.json", "\xEF\xBB\xBF")).is_null());
+}
+
+TEST_F(cJsonFileTest, ParseFailureNamesTheFileByItsWindowsPath) {
+    const struct {
+        const char* bytes;
+        const char* cause;
+    } cases[] = {
+        {"x", "expected value, got 'x' (120)"},
+        {"{}x", "unexpected trailing 'x' (120)"},
+        {"{\"a\": ", "unexpected end of input"},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.bytes);
+        const cFile file = fileWith("bad.json", item.bytes);
+        try {
+            readJsonFile(file);
+            ADD_FAILURE() << "parsed";
+        } catch (const cExceptionBase& failure) {
+            EXPECT_EQ(failure.message, cString::format("Failed to parse file '%s' (%s)",
+                                                       zemIO::windowsPathText(file.getPath()).utf8(), item.cause));
+        }
+    }
+}
+
+TEST_F(cJsonFileTest, FailuresToOpenPassThroughUnchanged) {
+    const cFile missing(zemIO::locationFromNativePath(at("missing.json")));
+    try {
+        readJsonFile(missing);
+        ADD_FAILURE() << "opened";
+    } catch (const cExceptionBase& failure) {
+        EXPECT_EQ(failure.message, "Could not open file '" + missing.getPath().toString() + "' for read.");
+    }
+    try {
+        readJsonFile(cFile());
+        ADD_FAILURE() << "opened";
+    } catch (const cExceptionBase& failure) {
+        EXPECT_EQ(failure.message, "A file stream cannot be opened on empty path.");
+    }
+}
+
+TEST(JsonStreamTest, NullStreamIsNullAndAStreamIsReadWhole) {
+    EXPECT_TRUE(readJsonStream(std::shared_ptr<zemIO::cInputStream>()).is_null());
+
+    const auto stream = std::make_shared<cMemoryInputStream>(bytesOf("[1, 2]"));
+    const json11::Json value = readJsonStream(stream);
+    EXPECT_EQ(value, json11::Json(json11::Json::array{1, 2}));
+    EXPECT_EQ(stream->mCloseCount, 1);
+
+    cMemoryInputStream bad(bytesOf("[1,"));
+    EXPECT_THROW(readJsonStream(bad), cExceptionBase);
+}
+
+}  // namespace
