@@ -2,6 +2,8 @@
 
 #include "core/tests/JsonTestSupport.h"
 
+#include "testing/cGermanLocaleTest.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -394,35 +396,7 @@ TEST(JsonTest, AgreesWithAnIndependentParser) {
 
 // Whatever locale the process sets, numbers are written and read in the "C"
 // conventions.
-class JsonGermanLocaleTest : public testing::Test {
-protected:
-    void SetUp() override {
-        const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE"};
-        for (const char* name : names) {
-            try {
-                const std::locale german(name);
-                mPreviousGlobal = std::locale::global(german);
-                mPreviousC = std::setlocale(LC_ALL, nullptr);
-                std::setlocale(LC_ALL, name);
-                mSwitched = true;
-                return;
-            } catch (const std::runtime_error&) {
-            }
-        }
-        GTEST_SKIP() << "no German locale is installed";
-    }
-
-    void TearDown() override {
-        if (!mSwitched) return;
-        std::setlocale(LC_ALL, mPreviousC.c_str());
-        std::locale::global(mPreviousGlobal);
-    }
-
-private:
-    std::locale mPreviousGlobal;
-    std::string mPreviousC;
-    bool mSwitched = false;
-};
+class JsonGermanLocaleTest : public lumivor::testing::cGermanLocaleTest {};
 
 TEST_F(JsonGermanLocaleTest, NumbersKeepTheClassicConventions) {
     char plain[32];

@@ -2,6 +2,8 @@
 
 #include "core/tests/StringTestSupport.h"
 
+#include "testing/cGermanLocaleTest.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -156,35 +158,7 @@ TEST(cStringFormatTest, ReadingIntegers) {
 }
 
 // Whatever locale the process sets, numbers keep the "C" conventions.
-class cStringGermanLocaleTest : public testing::Test {
-protected:
-    void SetUp() override {
-        const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE"};
-        for (const char* name : names) {
-            try {
-                const std::locale german(name);
-                mPreviousGlobal = std::locale::global(german);
-                mPreviousC = std::setlocale(LC_ALL, nullptr);
-                std::setlocale(LC_ALL, name);
-                mSwitched = true;
-                return;
-            } catch (const std::runtime_error&) {
-            }
-        }
-        GTEST_SKIP() << "no German locale is installed";
-    }
-
-    void TearDown() override {
-        if (!mSwitched) return;
-        std::setlocale(LC_ALL, mPreviousC.c_str());
-        std::locale::global(mPreviousGlobal);
-    }
-
-private:
-    std::locale mPreviousGlobal;
-    std::string mPreviousC;
-    bool mSwitched = false;
-};
+class cStringGermanLocaleTest : public lumivor::testing::cGermanLocaleTest {};
 
 TEST_F(cStringGermanLocaleTest, NumbersKeepTheClassicConventions) {
     char plain[32];
