@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/cNativeApplicationBase.h"
+
+#include "platform/host/messages.h"
+#include "platform/host/threads.h"
+
+#include <vector>
+
+namespace zemCore {
+
+// The native application of a program without windows, and the base the
+// windowed one extends. Made on the main thread (by the factory of
+// cNativeApplicationBase), it owns the hidden message window
+// "ZEM_cMessageWindow" that receives the registered message
+// "ZEM_Thread_Boundary_Call_Message" carrying boundary events, and knows the
+// main thread's queue for the thread messages of the main loop. The event
+// log is the host's (the system log unless a test replaces it).
+//
+// Destroyed on the main thread; events not yet delivered are then dropped.
+class cNativeApplication : public cNativeApplicationBase {
+public:
+    // Makes the message window, owned by the calling thread, which becomes
+    // the thread the main-thread messages go to. Throws cExceptionBase when
+    // the window cannot be made.
+    explicit cNativeApplication(std::vector<cString> arguments);
+    cNativeApplication(const cNativeApplication&) = delete;
+    cNativeApplication& operator=(const cNativeApplication&) = delete;
+    ~cNativeApplication() override;
+
+    std::vector<cString> arguments() const override;
+    void getApplicationDirectory(cString& directory) const override;
+    void reportToEventLog(std::int32_t level, const cString& text) override;
+    // "ProductVersion" of the version resource followed by "FileVersion" (the
+    // build number): 6.0.0 and build 0 give 6.0.0.0.
+    cVersion executableVersion() const override;
+    void postEvent(std::shared_ptr<cThreadBoundaryCallEvent> event, bool wait) override;
+    bool postMainThreadMessage(std::uint32_t message) override;
+    // The application's run; 1 without an application.
+    std::int32_t run() override;
+
+    // The main thread's message loop: ends with WM_QUIT, whose code it
+    // returns, or when a failure leaves handleMessage or a sent message; the
+    // failure is then reported as a fatal error of the application and the
+    // result is 2.
+    std::int32_t runMessageLoop();
+    // What the loop does with one message taken from the main thread's queue:
+    // workerRecordsMessage runs the application's worker records,
+    // lastExceptionMessage throws a copy of the stored exception, every other
+    // message is dispatched. Failures leave it.
+    virtual void handleMessage(const host::MSG& message);
+
+private:
+    const std::vector<cString> mArguments;
+    const host::ThreadId mMainThread;
+    host::HWND mWindow = nullptr;
+};
+
+}  // namespace zemCore

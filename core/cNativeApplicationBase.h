@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/cString.h"
+#include "core/cVersion.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace zemCore {
+
+class cThreadBoundaryCallEvent;
+
+// Thread messages of the main loop; both parameters are 0.
+// Worker records wait in the application's queue (WM_APP + 5).
+inline constexpr std::uint32_t workerRecordsMessage = 0x8005;
+// A window procedure or main-thread timer stored a fatal exception with
+// cApplication::setLastException (WM_APP + 4).
+inline constexpr std::uint32_t lastExceptionMessage = 0x8004;
+
+// The platform side of the application: one per process, made on first use
+// by the factory the process entry installs, before any other thread exists.
+// cApplication forwards its platform work here; the native shell installs
+// the windowed form, programs without windows use cNativeApplication.
+//
+// The slot itself may be read from any thread; each service says where it
+// may be called.
+class cNativeApplicationBase {
+public:
+    using Factory = std::function<std::unique_ptr<cNativeApplicationBase>()>;
+
+    virtual ~cNativeApplicationBase() = default;
+
+    // The native application, made by the factory when there is none yet;
+    // null without a factory. Any thread, but the first call belongs to the
+    // main thread: the object's message window is its maker's.
+    static cNativeApplicationBase* getInstance();
+    static void setFactory(Factory factory);
+    // Puts another object in the slot; the replaced one is deleted. Null
+    // empties the slot, so that the factory makes the next one. Main thread,
+    // while no other thread uses the slot.
+    static void setInstance(std::unique_ptr<cNativeApplicationBase> instance);
+
+    // The command-line arguments, split by the native application.
+    virtual std::vector<cString> arguments() const = 0;
+    // The folder that holds the executable; empty when it cannot be learnt.
+    virtual void getApplicationDirectory(cString& directory) const = 0;
+    // One event of the system event log under the application's event-source
+    // name: level 1 a warning, 2 and 3 errors, others information. Nothing is
+    // written without an application or while its event-source name is
+    // empty. Any thread.
+    virtual void reportToEventLog(std::int32_t level, const cString& text) = 0;
+    // The executable's version from its version resource; empty without one.
+    virtual cVersion executableVersion() const = 0;
+    // Carries the event to the main thread's message window: sent (wait) or
+    // posted. Throws cExceptionBase when the window does not exist. Any thread.
+    virtual void postEvent(std::shared_ptr<cThreadBoundaryCallEvent> event, bool wait) = 0;
+    // Posts a thread message (parameters 0) to the main thread; false when it
+    // could not be queued. Any thread.
+    virtual bool postMainThreadMessage(std::uint32_t message) = 0;
+    // The program: without windows, the application's run; the windowed
+    // application runs its message loop.
+    virtual std::int32_t run() = 0;
+};
+
+}  // namespace zemCore

@@ -1,0 +1,45 @@
+#include "core/cThreadBoundaryCallEventProducer.h"
+
+#include "core/cExceptionBase.h"
+#include "core/cNativeApplicationBase.h"
+
+#include <utility>
+
+namespace zemCore {
+
+void cThreadBoundaryCallEventProducer::addListener(const std::shared_ptr<cThreadBoundaryCallListener>& listener) {
+    if (!listener)
+        return;
+    std::lock_guard held(mListenersLock);
+    mListeners.push_back(listener);
+}
+
+void cThreadBoundaryCallEventProducer::removeListener(const std::shared_ptr<cThreadBoundaryCallListener>& listener) {
+    std::lock_guard held(mListenersLock);
+    std::erase_if(mListeners, [&](const std::weak_ptr<cThreadBoundaryCallListener>& entry) {
+        // Compared by owner: an entry of a destroyed listener can no longer be
+        // locked, yet still names the same object.
+        const bool same = !entry.owner_before(listener) && !listener.owner_before(entry);
+        return same || entry.expired();
+    });
+}
+
+void cThreadBoundaryCallEventProducer::postEvent(std::shared_ptr<cThreadBoundaryCallEvent> event, bool wait) {
+    cNativeApplicationBase* native = cNativeApplicationBase::getInstance();
+    if (native == nullptr)
+        throw cExceptionBase(cString("No native application exists to carry the call to the main thread."));
+    native->postEvent(std::move(event), wait);
+}
+
+void cThreadBoundaryCallEventProducer::dispatchEvent(const std::shared_ptr<cThreadBoundaryCallEvent>& event) {
+    std::vector<std::weak_ptr<cThreadBoundaryCallListener>> listeners;
+    {
+        std::lock_guard held(mListenersLock);
+        listeners = mListeners;
+    }
+    for (const auto& entry : listeners)
+        if (const auto listener = entry.lock())
+            listener->handleEvent(event);
+}
+
+}  // namespace zemCore

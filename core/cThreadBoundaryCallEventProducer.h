@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace zemCore {
+
+// Base of everything carried to the main thread. Held by shared pointers from
+// creation until its delivery is over.
+class cThreadBoundaryCallEvent {
+public:
+    virtual ~cThreadBoundaryCallEvent() = default;
+};
+
+// Receives, on the main thread, every event that reaches its producer; it
+// picks out the ones it made and ignores the rest.
+class cThreadBoundaryCallListener {
+public:
+    virtual void handleEvent(std::shared_ptr<cThreadBoundaryCallEvent> event) = 0;
+    virtual ~cThreadBoundaryCallListener() = default;
+};
+
+// Carries events from any thread to the main thread and hands each one to
+// every registered listener there. The application is one; other components
+// may register listeners and events with it the same way.
+//
+// The list holds listeners weakly, in order of registration; its lock is held
+// only while the list changes or is copied, never while a listener runs, so a
+// listener may add or remove listeners during a dispatch (the change counts
+// from the next event).
+class cThreadBoundaryCallEventProducer {
+public:
+    cThreadBoundaryCallEventProducer() = default;
+    cThreadBoundaryCallEventProducer(const cThreadBoundaryCallEventProducer&) = delete;
+    cThreadBoundaryCallEventProducer& operator=(const cThreadBoundaryCallEventProducer&) = delete;
+    virtual ~cThreadBoundaryCallEventProducer() = default;
+
+    // Appends the listener without a duplicate test; null is ignored. Any thread.
+    void addListener(const std::shared_ptr<cThreadBoundaryCallListener>& listener);
+    // Drops every entry of that listener and, in the same pass, every entry
+    // whose listener no longer exists. Any thread.
+    void removeListener(const std::shared_ptr<cThreadBoundaryCallListener>& listener);
+
+    // Hands the event to the native application's message window, which sends
+    // it (wait: returns once the main thread has dispatched it) or posts it.
+    // Throws cExceptionBase when there is no message window yet. Any thread.
+    void postEvent(std::shared_ptr<cThreadBoundaryCallEvent> event, bool wait);
+
+    // Gives the event to each listener that still exists, oldest registration
+    // first. Main thread only: the message window calls it. Exceptions of a
+    // listener leave it; the listeners after it are not called.
+    void dispatchEvent(const std::shared_ptr<cThreadBoundaryCallEvent>& event);
+
+private:
+    std::mutex mListenersLock;
+    std::vector<std::weak_ptr<cThreadBoundaryCallListener>> mListeners;
+};
+
+}  // namespace zemCore
