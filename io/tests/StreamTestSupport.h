@@ -42,7 +42,7 @@ public:
         ++mReadCount;
         if (mClosed) return 0;
         const std::size_t piece = std::min(count, mBytes.size() - mNext);
-        std::memcpy(bytes, mBytes.data() + mNext, piece);
+        if (piece > 0) std::memcpy(bytes, mBytes.data() + mNext, piece);
         mNext += piece;
         if (mClaimed) *mClaimed -= std::min<std::uint64_t>(*mClaimed, piece);
         return piece;

@@ -1,0 +1,44 @@
+#include "io/cNEEncryptionKey.h"
+
+#include "core/cExceptionBase.h"
+#include "platform/host/crypto.h"
+
+#include <span>
+
+namespace zemCrypto {
+
+std::size_t keyLength(KeySize size) {
+    switch (size) {
+    case KeySize::Bits128:
+        return 16;
+    case KeySize::Bits192:
+        return 24;
+    case KeySize::Bits256:
+        return 32;
+    }
+    return 0;
+}
+
+cNEEncryptionKey::cNEEncryptionKey(const zemCore::cString& passPhrase) : mPassPhrase(passPhrase) {}
+
+void cNEEncryptionKey::setSalt(const zemCore::cBuffer<unsigned char, int>& salt) {
+    const unsigned char* bytes = salt.constData();
+    const auto length = static_cast<std::size_t>(salt.length());
+    mSalt.assign(bytes, bytes + (bytes ? length : 0));
+}
+
+bool cNEEncryptionKey::deriveKey(KeySize size) {
+    mKey.clear();
+    if (mSalt.empty()) throw zemCore::cExceptionBase("Salt creation currently not supported on Windows.");
+    const std::size_t length = keyLength(size);
+    if (mSalt.size() != saltSize || length == 0) return false;
+    std::vector<unsigned char> key(length);
+    const auto passPhrase = reinterpret_cast<const unsigned char*>(mPassPhrase.utf8());
+    if (!host::pbkdf2HmacSha256({passPhrase, static_cast<std::size_t>(mPassPhrase.utf8Length())}, mSalt,
+                                iterationCount, key))
+        return false;
+    mKey = std::move(key);
+    return true;
+}
+
+}  // namespace zemCrypto
