@@ -1,5 +1,7 @@
 #include "core/cNativeApplicationBase.h"
 
+#include "platform/host/folders.h"
+
 #include <atomic>
 #include <mutex>
 #include <utility>
@@ -48,6 +50,11 @@ void cNativeApplicationBase::setInstance(std::unique_ptr<cNativeApplicationBase>
     std::lock_guard held(native.lock);
     native.instance.store(instance.get());
     replaced = std::exchange(native.owned, std::move(instance));
+}
+
+void cNativeApplicationBase::getCurrentDirectory(cString& directory) const {
+    const auto folder = host::currentDirectory();
+    directory = folder ? cString(*folder) : cString();
 }
 
 }  // namespace zemCore

@@ -46,6 +46,9 @@ public:
     virtual std::vector<cString> arguments() const = 0;
     // The folder that holds the executable; empty when it cannot be learnt.
     virtual void getApplicationDirectory(cString& directory) const = 0;
+    // The process's current directory, shared by all its threads; empty when
+    // it cannot be learnt (removed, say). Any thread.
+    virtual void getCurrentDirectory(cString& directory) const;
     // One event of the system event log under the application's event-source
     // name: level 1 a warning, 2 and 3 errors, others information. Nothing is
     // written without an application or while its event-source name is

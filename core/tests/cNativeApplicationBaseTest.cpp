@@ -1,0 +1,56 @@
+#include "core/cNativeApplicationBase.h"
+
+#include "ApplicationTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+using zemCore::cString;
+using namespace zemCoreTest;
+
+namespace {
+
+// Moves the process into a folder of its own for one test and back again.
+class cNativeApplicationBaseTest : public testing::Test {
+protected:
+    void SetUp() override {
+        mCaller = std::filesystem::current_path().string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "lumivor-cwd-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        // The kernel's answer, with every link resolved.
+        mFolder = std::filesystem::canonical(pattern).string();
+        ASSERT_EQ(chdir(mFolder.c_str()), 0);
+    }
+    void TearDown() override {
+        ASSERT_EQ(chdir(mCaller.c_str()), 0);
+        std::error_code ignored;
+        std::filesystem::remove_all(mFolder, ignored);
+    }
+
+    std::string mCaller;
+    std::string mFolder;
+};
+
+TEST_F(cNativeApplicationBaseTest, CurrentDirectoryFollowsTheProcess) {
+    cString directory(u"stale");
+    testNativeApplication().getCurrentDirectory(directory);
+    EXPECT_EQ(directory, cString(mFolder));
+
+    ASSERT_EQ(chdir("/"), 0);
+    testNativeApplication().getCurrentDirectory(directory);
+    EXPECT_EQ(directory, cString("/"));
+}
+
+TEST_F(cNativeApplicationBaseTest, ARemovedCurrentDirectoryGivesEmptyText) {
+    ASSERT_EQ(rmdir(mFolder.c_str()), 0);
+    cString directory(u"stale");
+    testNativeApplication().getCurrentDirectory(directory);
+    EXPECT_TRUE(directory.isEmpty());
+}
+
+}  // namespace
