@@ -51,6 +51,10 @@ struct sTokenCase {
     std::vector<sToken> tokens;
 };
 
+void PrintTo(const sTokenCase& item, std::ostream* out) {
+    *out << testing::PrintToString(item.text.substr(0, 40)) << (item.text.size() > 40 ? "..." : "");
+}
+
 class cTextStreamReaderTokenTest : public testing::TestWithParam<sTokenCase> {};
 
 TEST_P(cTextStreamReaderTokenTest, SplitsTheTextIntoTokens) {
