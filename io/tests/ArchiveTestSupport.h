@@ -4,6 +4,7 @@
 #include "io/cInputStream.h"
 
 #include "core/cBuffer.h"
+#include "platform/host/tests/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,13 @@ struct sCommandResult {
     std::string output;
 };
 
+// The text in single quotes for the shell.
+inline std::string shellQuoted(std::string_view text) {
+    std::string result = "'";
+    for (const char c : text) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return result + "'";
+}
+
 // Runs a shell command line of the test's own making (paths in single
 // quotes), with its standard output and error collected in a file.
 inline sCommandResult runCommand(const std::string& command, const std::string& outputPath) {
@@ -94,5 +102,26 @@ inline sCommandResult runCommand(const std::string& command, const std::string& 
     result.output = readFile(outputPath);
     return result;
 }
+
+// A scratch folder with the external archive tools at hand: zip, unzip,
+// zipinfo and python3 (tools/packages.txt). Their output goes to a file in
+// the folder.
+class cArchiveFolderTest : public host::testing_support::cScratchFolderTest {
+protected:
+    // The command's output; a failure to run it or a non-zero exit fails
+    // the test.
+    std::string run(const std::string& command) {
+        const sCommandResult result = runCommand(command, at("command-output.txt"));
+        EXPECT_EQ(result.exitCode, 0) << command << "\n" << result.output;
+        return result.output;
+    }
+    // Runs the Python program with the arguments.
+    std::string python(std::string_view program, const std::vector<std::string>& arguments) {
+        writeText(at("program.py"), program);
+        std::string command = "/usr/bin/python3 " + shellQuoted(at("program.py"));
+        for (const std::string& argument : arguments) command += " " + shellQuoted(argument);
+        return run(command);
+    }
+};
 
 }  // namespace zemTest
