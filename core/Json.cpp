@@ -281,7 +281,7 @@ struct sStatics {
 };
 
 const sStatics& statics() {
-    static const sStatics instance;
+    static const sStatics instance{};
     return instance;
 }
 
