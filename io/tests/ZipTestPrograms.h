@@ -10,13 +10,13 @@ namespace zemTest {
 // holds a false end record.
 constexpr const char* makeArchiveProgram = R"(
 import os, sys, zipfile
-archive, root, specs = sys.argv[1], sys.argv[2], sys.argv[3:]
+archive, root, entries = sys.argv[1], sys.argv[2], sys.argv[3:]
 with zipfile.ZipFile(archive, 'w') as z:
-    for spec in specs:
-        if spec == 'comment':
+    for entry in entries:
+        if entry == 'comment':
             z.comment = b'made for the test, with a false end record PK\x05\x06 inside'
             continue
-        name, method = spec.rsplit(':', 1)
+        name, method = entry.rsplit(':', 1)
         if method == 'dir':
             z.writestr(zipfile.ZipInfo(name), b'')
         elif method == 'zip64':
