@@ -4,6 +4,8 @@
 # tests/, bench/, fuzz/ or tools/), one GoogleTest executable from tests/*.cpp
 # and one Google Benchmark executable from bench/*.cpp. The source tree root is
 # the include root, so headers are included as "core/cString.h".
+# With LUMIVOR_FUZZ each fuzz/*.cpp becomes a libFuzzer executable
+# <name>_fuzz_<file>, which ctest does not run.
 function(lumivor_module name)
     cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
 
@@ -36,5 +38,15 @@ function(lumivor_module name)
             add_executable(${name}_bench ${benches})
             target_link_libraries(${name}_bench PRIVATE ${name} benchmark::benchmark benchmark::benchmark_main)
         endif()
+    endif()
+
+    if(LUMIVOR_FUZZ)
+        file(GLOB fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)
+        foreach(source IN LISTS fuzzers)
+            get_filename_component(fuzzer ${source} NAME_WE)
+            add_executable(${name}_fuzz_${fuzzer} ${source})
+            target_link_libraries(${name}_fuzz_${fuzzer} PRIVATE ${name})
+            target_link_options(${name}_fuzz_${fuzzer} PRIVATE -fsanitize=fuzzer)
+        endforeach()
     endif()
 endfunction()

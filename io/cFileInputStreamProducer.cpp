@@ -34,6 +34,10 @@ bool cFileInputStreamProducer::exists(const cURI& uri) {
     return cFile(locationOf(uri)).isFile();
 }
 
+std::shared_ptr<cInputStreamProducer> cFileInputStreamProducer::getProducer(const cURI& folder) {
+    return makeFileInputStreamProducer(locationOf(folder));
+}
+
 cUNCPath cFileInputStreamProducer::locationOf(const cURI& uri) const {
     return cUNCPath(mBase, cUNCPath(uri));
 }

@@ -21,6 +21,9 @@ public:
     std::unique_ptr<cInputStream> open(const cURI& uri) override;
     // Whether a file (not a folder) is there.
     bool exists(const cURI& uri) override;
+    // A producer of the files below that folder, whose base path is the
+    // folder's location.
+    std::shared_ptr<cInputStreamProducer> getProducer(const cURI& folder) override;
 
     cUNCPath getBasePath() const { return mBase; }
 

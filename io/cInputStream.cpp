@@ -50,4 +50,17 @@ std::uint64_t cInputStream::copyTo(cOutputStream& output, std::uint64_t count) {
     return copied;
 }
 
+std::uint64_t cInputStream::copyAllTo(cOutputStream& output) {
+    const auto scratch = std::make_unique<unsigned char[]>(copyPieceSize);
+    std::uint64_t copied = 0;
+    for (;;) {
+        const std::size_t got = read(scratch.get(), copyPieceSize);
+        if (got == 0) break;
+        const std::size_t taken = output.write(scratch.get(), got);
+        copied += std::min(taken, got);
+        if (taken < got) break;
+    }
+    return copied;
+}
+
 }  // namespace zemIO

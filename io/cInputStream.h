@@ -34,6 +34,10 @@ public:
     // 16,384 bytes. Returns the bytes the output took: fewer when this
     // stream ends first or the output refuses some, and then it stops.
     std::uint64_t copyTo(cOutputStream& output, std::uint64_t count);
+    // Copies every byte still to come the same way, until this stream ends
+    // or the output refuses some. Never trusts available(): a stream may not
+    // know how much is left.
+    std::uint64_t copyAllTo(cOutputStream& output);
 };
 
 }  // namespace zemIO

@@ -20,6 +20,12 @@ public:
     // cannot be opened.
     virtual std::unique_ptr<cInputStream> open(const cURI& uri) = 0;
     virtual bool exists(const cURI& uri) = 0;
+    // A producer of the items below the folder that the URI names, resolved
+    // against this producer's base as open resolves it; a folder named
+    // without its trailing '/' is still taken for one. This one opens each
+    // item by asking this producer for the URI resolved against the folder,
+    // and keeps this producer alive for that.
+    virtual std::shared_ptr<cInputStreamProducer> getProducer(const cURI& folder);
 };
 
 }  // namespace zemIO

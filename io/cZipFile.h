@@ -1,0 +1,43 @@
+#pragma once
+
+#include "io/cFile.h"
+#include "io/cZipEntryCollection.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zemIO {
+
+// A zip archive in a file: a file object that reads the archive's entries
+// when it is made and again whenever its location changes (assignment),
+// keeping the file open meanwhile. A file that cannot be opened or is no
+// zip archive has no entries. Made shared; used by one thread at a time,
+// though the producer it hands out may be shared between threads.
+class cZipFile : public cFile {
+public:
+    explicit cZipFile(const cFile& file);
+    // A copy would lose the listener that follows its location.
+    cZipFile(const cZipFile&) = delete;
+    cZipFile& operator=(const cZipFile&) = delete;
+    ~cZipFile() override = default;
+
+    // Empty for a file that is no zip archive.
+    const std::vector<sZipEntry>& getEntries() const { return mEntries->getEntries(); }
+    std::optional<sZipEntry> findEntry(const cString& fileName, const cString& folder) const {
+        return mEntries->findEntry(fileName, folder);
+    }
+    std::unique_ptr<cInputStream> openEntry(const std::optional<sZipEntry>& entry) const {
+        return mEntries->openEntry(entry);
+    }
+    // The producer of the archive's entries by name from its root; it stays
+    // with the archive that was read, also when this file moves on.
+    std::shared_ptr<cInputStreamProducer> getProducer() const { return mEntries; }
+
+private:
+    void readArchive(const cUNCPath& location);
+
+    std::shared_ptr<cZipEntryCollection> mEntries;
+};
+
+}  // namespace zemIO

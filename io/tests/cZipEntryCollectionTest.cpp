@@ -1,0 +1,366 @@
+#include "io/cZipEntryCollection.h"
+
+#include "io/cFileInputStream.h"
+#include "io/cURI.h"
+#include "io/nativePath.h"
+#include "io/tests/ArchiveTestSupport.h"
+#include "io/tests/StreamTestSupport.h"
+#include "io/tests/ZipTestPrograms.h"
+
+#include "core/tests/StringTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using zemCore::cString;
+using zemIO::cURI;
+using zemIO::cZipEntryCollection;
+using zemIO::sZipEntry;
+using zemTest::readToEnd;
+using zemTest::sameBytes;
+
+struct sFile {
+    std::string name;
+    std::string bytes;
+};
+
+// Bytes in long runs, which deflate shrinks a lot.
+std::string runs(std::size_t count) {
+    std::string bytes(count, '\0');
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>('a' + i / 1000 % 26);
+    return bytes;
+}
+
+const std::vector<sFile>& sampleFiles() {
+    static const std::vector<sFile> files = {
+        {"readme.txt", "hello zip\n"},
+        {"data/noise.bin", zemTest::noise(100000)},
+        {"data/empty.txt", ""},
+        {"data/runs.raw", runs(300000)},
+        {"\xc3\xbcn\xc3\xaf/\xc3\xb1" "ame.json", "{\"a\":1}"},
+    };
+    return files;
+}
+
+std::pair<cString, cString> fileNameAndFolder(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos) return {cString(name), cString()};
+    return {cString(name.substr(slash + 1)), cString(name.substr(0, slash + 1))};
+}
+
+std::vector<std::string> listedNames(const cZipEntryCollection& archive) {
+    std::vector<std::string> names;
+    for (const sZipEntry& entry : archive.getEntries()) names.push_back(entry.name.toStdString());
+    return names;
+}
+
+// Every file is found by file name and folder and by URI, and reads back
+// exactly, its size known before the first byte.
+void expectFiles(cZipEntryCollection& archive, const std::vector<sFile>& files) {
+    for (const sFile& file : files) {
+        SCOPED_TRACE(file.name);
+        const auto [fileName, folder] = fileNameAndFolder(file.name);
+        const auto entry = archive.findEntry(fileName, folder);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->fileName, fileName);
+        EXPECT_EQ(entry->folder.toString(), folder);
+        EXPECT_EQ(entry->size, file.bytes.size());
+        const auto stream = archive.openEntry(entry);
+        ASSERT_TRUE(stream);
+        EXPECT_EQ(stream->available(), file.bytes.size());
+        EXPECT_TRUE(sameBytes(readToEnd(*stream, 1000), file.bytes));
+        EXPECT_EQ(stream->available(), 0u);
+
+        const cURI uri(cString(file.name), true);
+        EXPECT_TRUE(archive.exists(uri));
+        const auto byUri = archive.open(uri);
+        ASSERT_TRUE(byUri);
+        EXPECT_TRUE(sameBytes(readToEnd(*byUri), file.bytes));
+    }
+}
+
+class cZipEntryCollectionTest : public zemTest::cArchiveFolderTest {
+protected:
+    void writeSampleFiles() {
+        for (const sFile& file : sampleFiles()) {
+            std::filesystem::create_directories(std::filesystem::path(at("root/" + file.name)).parent_path());
+            writeText(at("root/" + file.name), file.bytes);
+        }
+    }
+
+    std::shared_ptr<cZipEntryCollection> openArchive(const std::string& path) {
+        const zemIO::cFile file(zemIO::locationFromNativePath(path));
+        return zemIO::makeZipEntryCollection(std::make_shared<zemIO::cFileInputStream>(file));
+    }
+};
+
+TEST_F(cZipEntryCollectionTest, ArchivesOfPythonsZipfileReadBackExactly) {
+    writeSampleFiles();
+    const auto& files = sampleFiles();
+    python(zemTest::makeArchiveProgram,
+           {at("python.zip"), at("root"), "data/:dir", files[0].name + ":stored", files[1].name + ":deflated",
+            files[2].name + ":deflated", files[3].name + ":zip64", files[4].name + ":stored", "comment"});
+    const auto archive = openArchive(at("python.zip"));
+    EXPECT_EQ(listedNames(*archive), (std::vector<std::string>{"data/", files[0].name, files[1].name, files[2].name,
+                                                               files[3].name, files[4].name}));
+    EXPECT_EQ(archive->getFirstEntryName(), "data/");
+    const sZipEntry& folder = archive->getEntries().front();
+    EXPECT_TRUE(folder.fileName.isEmpty());
+    EXPECT_EQ(folder.folder.toString(), "data/");
+    EXPECT_EQ(archive->getEntries()[1].method, 0);
+    EXPECT_EQ(archive->getEntries()[2].method, 8);
+    expectFiles(*archive, files);
+    // A folder entry is no item to open.
+    EXPECT_FALSE(archive->exists(cURI("data/", true)));
+    EXPECT_FALSE(archive->open(cURI("data/", true)));
+    EXPECT_FALSE(archive->openEntry(folder));
+}
+
+TEST_F(cZipEntryCollectionTest, ArchivesOfTheZipToolReadBackExactly) {
+    writeSampleFiles();
+    for (const char* level : {"-6", "-0"}) {
+        SCOPED_TRACE(level);
+        const std::string path = at(std::string("tool") + level + ".zip");
+        run("cd " + zemTest::shellQuoted(at("root")) + " && zip -q -r -X " + level + " " + zemTest::shellQuoted(path) +
+            " readme.txt data \xc3\xbcn\xc3\xaf");
+        const auto archive = openArchive(path);
+        const auto names = listedNames(*archive);
+        EXPECT_EQ(names.size(), sampleFiles().size() + 2);
+        EXPECT_NE(std::find(names.begin(), names.end(), "data/"), names.end());
+        EXPECT_NE(std::find(names.begin(), names.end(), "\xc3\xbcn\xc3\xaf/"), names.end());
+        expectFiles(*archive, sampleFiles());
+    }
+}
+
+TEST_F(cZipEntryCollectionTest, FindsEntriesByFileNameAndFolderInAnyForm) {
+    writeSampleFiles();
+    python(zemTest::makeArchiveProgram, {at("a.zip"), at("root"), "readme.txt:stored", "data/noise.bin:deflated"});
+    const auto archive = openArchive(at("a.zip"));
+    const struct {
+        const char* fileName;
+        const char* folder;
+        const char* found;
+    } cases[] = {
+        {"readme.txt", "", "readme.txt"},        {"readme.txt", "/", "readme.txt"},
+        {"noise.bin", "data", "data/noise.bin"}, {"noise.bin", "data/", "data/noise.bin"},
+        {"noise.bin", "/data/", "data/noise.bin"}, {"noise.bin", "", nullptr},
+        {"readme.txt", "data", nullptr},         {"NOISE.BIN", "data", nullptr},
+        {"", "data", nullptr},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(std::string(item.fileName) + " in " + item.folder);
+        const auto entry = archive->findEntry(item.fileName, item.folder);
+        ASSERT_EQ(entry.has_value(), item.found != nullptr);
+        if (entry) {
+            EXPECT_EQ(entry->name, item.found);
+        }
+    }
+    EXPECT_FALSE(archive->openEntry(std::nullopt));
+}
+
+TEST_F(cZipEntryCollectionTest, FolderProducersOpenEntriesBelowTheirFolder) {
+    writeSampleFiles();
+    python(zemTest::makeArchiveProgram, {at("a.zip"), at("root"), "readme.txt:stored", "data/runs.raw:deflated"});
+    const auto data = openArchive(at("a.zip"))->getProducer(cURI("data", true));
+    const auto runsStream = data->open(cURI("runs.raw", true));
+    ASSERT_TRUE(runsStream);
+    EXPECT_TRUE(sameBytes(readToEnd(*runsStream), runs(300000)));
+    const auto readme = data->open(cURI("../readme.txt", true));
+    ASSERT_TRUE(readme);
+    EXPECT_EQ(readToEnd(*readme), "hello zip\n");
+    EXPECT_FALSE(data->exists(cURI("readme.txt", true)));
+}
+
+TEST_F(cZipEntryCollectionTest, ReadsTheZip64EndRecordOfMoreThan65535Entries) {
+    python(zemTest::makeManyEntriesProgram, {at("many.zip"), "65537"});
+    const auto archive = openArchive(at("many.zip"));
+    ASSERT_EQ(archive->getEntries().size(), 65537u);
+    for (const char* name : {"f0", "f65535", "f65536"}) {
+        SCOPED_TRACE(name);
+        const auto stream = archive->open(cURI(name, true));
+        ASSERT_TRUE(stream);
+        EXPECT_EQ(readToEnd(*stream), std::string(name + 1));
+    }
+}
+
+TEST_F(cZipEntryCollectionTest, ManyThreadsReadOneArchiveAtOnce) {
+    writeSampleFiles();
+    const auto& files = sampleFiles();
+    python(zemTest::makeArchiveProgram, {at("a.zip"), at("root"), files[1].name + ":stored",
+                                         files[3].name + ":deflated", files[0].name + ":deflated"});
+    const auto archive = openArchive(at("a.zip"));
+    std::vector<std::thread> threads;
+    std::vector<int> mismatches(8, 0);
+    for (std::size_t t = 0; t < mismatches.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 5; ++round) {
+                for (const std::size_t index : {1u, 3u, 0u}) {
+                    const auto stream = archive->open(cURI(cString(files[index].name), true));
+                    // Small reads, so that the threads take turns often.
+                    if (!stream || readToEnd(*stream, 997 + t) != files[index].bytes) ++mismatches[t];
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(mismatches, std::vector<int>(8, 0));
+}
+
+TEST_F(cZipEntryCollectionTest, StreamsThatCannotMoveAreReadWholeFirst) {
+    writeSampleFiles();
+    python(zemTest::makeArchiveProgram, {at("a.zip"), at("root"), "data/runs.raw:deflated"});
+    auto oneWay = std::make_shared<zemTest::cMemoryInputStream>(zemTest::bytesOf(readText(at("a.zip"))));
+    ASSERT_FALSE(oneWay->canSeek());
+    cZipEntryCollection archive(oneWay);
+    const auto stream = archive.open(cURI("data/runs.raw", true));
+    ASSERT_TRUE(stream);
+    EXPECT_TRUE(sameBytes(readToEnd(*stream), runs(300000)));
+}
+
+TEST(cZipEntryCollectionNoArchiveTest, AnythingButAZipArchiveHasNoEntries) {
+    for (const std::string& bytes : {std::string(), std::string("PK\x05\x06", 4), std::string(5000, 'x'),
+                                     std::string("PK\x03\x04 not really an archive")}) {
+        cZipEntryCollection archive(zemTest::streamOf(bytes));
+        EXPECT_TRUE(archive.getEntries().empty());
+        EXPECT_TRUE(archive.getFirstEntryName().isEmpty());
+        EXPECT_FALSE(archive.open(cURI("a", true)));
+    }
+    cZipEntryCollection none(nullptr);
+    EXPECT_TRUE(none.getEntries().empty());
+    EXPECT_FALSE(none.exists(cURI("a", true)));
+}
+
+// The damage table: a small archive of Python's, changed in one way each.
+class cZipDamageTest : public cZipEntryCollectionTest {
+protected:
+    void SetUp() override {
+        cZipEntryCollectionTest::SetUp();
+        for (const sFile& file : mFiles) {
+            std::filesystem::create_directories(std::filesystem::path(at("root/" + file.name)).parent_path());
+            writeText(at("root/" + file.name), file.bytes);
+        }
+        python(zemTest::makeArchiveProgram,
+               {at("base.zip"), at("root"), "a.txt:stored", "dir/b.bin:deflated", "c.txt:deflated"});
+        mBytes = readText(at("base.zip"));
+        // Where the records lie, found the way a reader finds them.
+        mEnd = mBytes.size() - 22;
+        std::size_t at = read32(mEnd + 16);
+        for (int i = 0; i < 3; ++i) {
+            mCentral.push_back(at);
+            mLocal.push_back(read32(at + 42));
+            at += 46 + read16(at + 28) + read16(at + 30) + read16(at + 32);
+        }
+    }
+
+    std::uint32_t read16(std::size_t at) const {
+        return static_cast<unsigned char>(mBytes[at]) | static_cast<unsigned char>(mBytes[at + 1]) << 8;
+    }
+    std::uint32_t read32(std::size_t at) const { return read16(at) | read16(at + 2) << 16; }
+    static void write16(std::string& bytes, std::size_t at, std::uint32_t value) {
+        bytes[at] = static_cast<char>(value);
+        bytes[at + 1] = static_cast<char>(value >> 8);
+    }
+    static void write32(std::string& bytes, std::size_t at, std::uint32_t value) {
+        write16(bytes, at, value & 0xFFFF);
+        write16(bytes, at + 2, value >> 16);
+    }
+
+    const std::vector<sFile> mFiles = {{"a.txt", "alpha alpha"}, {"dir/b.bin", runs(20000)}, {"c.txt", "charlie"}};
+    std::string mBytes;
+    std::size_t mEnd = 0;
+    std::vector<std::size_t> mCentral;
+    std::vector<std::size_t> mLocal;
+};
+
+TEST_F(cZipDamageTest, DamageGivesNoEntryOrNoStreamNeverACrash) {
+    const std::vector<std::string> all = {"a.txt", "dir/b.bin", "c.txt"};
+    const std::uint32_t compressedB = read32(mCentral[1] + 20);
+    const struct {
+        const char* damage;
+        std::function<void(std::string&)> change;
+        std::vector<std::string> listed;
+        std::vector<std::string> opened;
+    } cases[] = {
+        {"none", [](std::string&) {}, all, all},
+        {"junk appended", [](std::string& b) { b += std::string(100, 'j'); }, all, all},
+        {"directory offset past the end", [&](std::string& b) { write32(b, mEnd + 16, static_cast<std::uint32_t>(b.size())); }, {}, {}},
+        {"directory size past the end", [&](std::string& b) { write32(b, mEnd + 12, 0x7FFFFFFF); }, {}, {}},
+        {"another disk", [&](std::string& b) { write16(b, mEnd + 4, 1); }, {}, {}},
+        {"ZIP64 locator pointing nowhere",
+         [&](std::string& b) {
+             std::string locator("PK\x06\x07", 4);
+             locator += std::string(4, '\0') + std::string(8, '\xee') + std::string("\x01\0\0\0", 4);
+             b.insert(mEnd, locator);
+         },
+         {}, {}},
+        {"directory record cut by the end record", [&](std::string& b) { write16(b, mCentral[2] + 28, 0xFFFF); }, {}, {}},
+        {"extra field longer than its record", [&](std::string& b) { write16(b, mCentral[2] + 30, 0xFFFF); }, {}, {}},
+        {"broken directory signature", [&](std::string& b) { b[mCentral[1]] = 'X'; }, {}, {}},
+        {"entry header past the end",
+         [&](std::string& b) { write32(b, mCentral[1] + 42, static_cast<std::uint32_t>(b.size())); },
+         {"a.txt", "c.txt"}, {"a.txt", "c.txt"}},
+        {"compressed size past the end", [&](std::string& b) { write32(b, mCentral[1] + 20, 0xFFFFFFF0); },
+         {"a.txt", "c.txt"}, {"a.txt", "c.txt"}},
+        {"size beyond what deflate can reach",
+         [&](std::string& b) { write32(b, mCentral[1] + 24, compressedB * 1033); },
+         {"a.txt", "c.txt"}, {"a.txt", "c.txt"}},
+        {"stored sizes that disagree", [&](std::string& b) { write32(b, mCentral[0] + 24, 5); },
+         {"dir/b.bin", "c.txt"}, {"dir/b.bin", "c.txt"}},
+        {"ZIP64 mark without ZIP64 field", [&](std::string& b) { write32(b, mCentral[2] + 24, 0xFFFFFFFF); },
+         {"a.txt", "dir/b.bin"}, {"a.txt", "dir/b.bin"}},
+        {"broken local signature", [&](std::string& b) { b[mLocal[1]] = 'X'; }, all, {"a.txt", "c.txt"}},
+        {"local name past the end", [&](std::string& b) { write16(b, mLocal[2] + 26, 0xFFFF); }, all,
+         {"a.txt", "dir/b.bin"}},
+        {"unknown method", [&](std::string& b) { write16(b, mCentral[2] + 10, 12); }, all, {"a.txt", "dir/b.bin"}},
+        {"enciphered", [&](std::string& b) { b[mCentral[0] + 8] |= 1; }, all, {"dir/b.bin", "c.txt"}},
+        {"cut short by one byte", [](std::string& b) { b.pop_back(); }, {}, {}},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.damage);
+        std::string bytes = mBytes;
+        item.change(bytes);
+        cZipEntryCollection archive(zemTest::streamOf(bytes));
+        EXPECT_EQ(listedNames(archive), item.listed);
+        for (const sFile& file : mFiles) {
+            SCOPED_TRACE(file.name);
+            const auto stream = archive.open(cURI(cString(file.name), true));
+            const bool expected =
+                std::find(item.opened.begin(), item.opened.end(), file.name) != item.opened.end();
+            ASSERT_EQ(stream != nullptr, expected);
+            if (stream) {
+                EXPECT_TRUE(sameBytes(readToEnd(*stream), file.bytes));
+            }
+        }
+    }
+}
+
+TEST_F(cZipDamageTest, EveryCutAndEveryChangedByteIsSurvived) {
+    for (std::size_t length = 0; length < mBytes.size(); ++length) {
+        cZipEntryCollection archive(zemTest::streamOf(mBytes.substr(0, length)));
+        EXPECT_TRUE(archive.getEntries().empty()) << length;
+    }
+    for (std::size_t at = 0; at < mBytes.size(); ++at) {
+        std::string bytes = mBytes;
+        bytes[at] = static_cast<char>(bytes[at] ^ 0xA5);
+        cZipEntryCollection archive(zemTest::streamOf(bytes));
+        for (const sZipEntry& entry : archive.getEntries()) {
+            const auto stream = archive.openEntry(entry);
+            if (!stream) continue;
+            // Never more than the entry's size, whatever its data holds.
+            EXPECT_LE(readToEnd(*stream).size(), entry.size) << at;
+            EXPECT_LE(entry.size, bytes.size() * 1032) << at;
+        }
+    }
+}
+
+}  // namespace
