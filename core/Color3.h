@@ -8,7 +8,7 @@ template <typename T>
 class Color3 {
 public:
     Color3() = default;
-    Color3(T red, T green, T blue) : red(red), green(green), blue(blue) {}
+    constexpr Color3(T red, T green, T blue) : red(red), green(green), blue(blue) {}
     Color3(const Color3&) = default;
     Color3& operator=(const Color3&) = default;
     virtual ~Color3() = default;

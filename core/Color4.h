@@ -11,7 +11,7 @@ template <typename T>
 class Color4 {
 public:
     Color4() = default;
-    Color4(T red, T green, T blue, T alpha) : red(red), green(green), blue(blue), alpha(alpha) {}
+    constexpr Color4(T red, T green, T blue, T alpha) : red(red), green(green), blue(blue), alpha(alpha) {}
     Color4(const Color4&) = default;
     Color4& operator=(const Color4&) = default;
     virtual ~Color4() = default;

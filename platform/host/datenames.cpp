@@ -78,8 +78,17 @@ std::shared_ptr<const sDateNames> makeNames(const std::string& localeName) {
     return names;
 }
 
-std::mutex namesMutex;
-std::map<std::string, std::shared_ptr<const sDateNames>, std::less<>> namesByLocale;
+struct sNamesCache {
+    std::mutex lock;  // guards byLocale
+    std::map<std::string, std::shared_ptr<const sDateNames>, std::less<>> byLocale;
+};
+
+// Made on first use: dates may be formatted while other static objects are
+// made, before this file's own would be.
+sNamesCache& namesCache() {
+    static sNamesCache cache;
+    return cache;
+}
 
 }  // namespace
 
@@ -98,12 +107,13 @@ std::string systemDateLocaleName() {
 }
 
 std::shared_ptr<const sDateNames> dateNames(std::string_view localeName) {
-    std::lock_guard lock(namesMutex);
-    if (auto it = namesByLocale.find(localeName); it != namesByLocale.end())
+    sNamesCache& cache = namesCache();
+    std::lock_guard lock(cache.lock);
+    if (auto it = cache.byLocale.find(localeName); it != cache.byLocale.end())
         return it->second;
     std::string name(localeName);
     auto names = makeNames(name);
-    namesByLocale.emplace(std::move(name), names);
+    cache.byLocale.emplace(std::move(name), names);
     return names;
 }
 

@@ -18,8 +18,14 @@ constexpr unsigned kLetterRanges[][2] = {{16, 25}, {30, 38}, {44, 50}};
 // The kernel prints its bitmaps in words of its own long.
 constexpr unsigned kWordBits = sizeof(unsigned long) * CHAR_BIT;
 
-std::mutex gDevicesFileMutex;
-std::string gDevicesFile = "/proc/bus/input/devices";
+std::mutex gDevicesFileMutex;  // guards devicesFile()
+
+// Made on first use, so that a query made while other static objects are
+// made, before this file's own would be, finds it.
+std::string& devicesFile() {
+    static std::string path = "/proc/bus/input/devices";
+    return path;
+}
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -168,7 +174,7 @@ sDeviceQueryResult queryDevices(std::string_view query, std::string_view propert
     std::string path;
     {
         std::lock_guard lock(gDevicesFileMutex);
-        path = gDevicesFile;
+        path = devicesFile();
     }
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -182,7 +188,7 @@ sDeviceQueryResult queryDevices(std::string_view query, std::string_view propert
 
 std::string setInputDevicesFile(std::string path) {
     std::lock_guard lock(gDevicesFileMutex);
-    std::swap(gDevicesFile, path);
+    std::swap(devicesFile(), path);
     return path;
 }
 

@@ -85,11 +85,19 @@ std::shared_ptr<const cUILanguageSource>& installedSource() {
 
 // Collators are costly to make, so one is kept per locale name. ICU allows
 // one collator to serve one thread at a time; the mutex serialises them.
+// Made on first use, so that texts may be compared while other static
+// objects are made, before this file's own would be.
 std::mutex collatorMutex;
-std::map<std::string, std::unique_ptr<icu::Collator>, std::less<>> collators;
+using CollatorMap = std::map<std::string, std::unique_ptr<icu::Collator>, std::less<>>;
+
+CollatorMap& collators() {
+    static CollatorMap made;
+    return made;
+}
 
 icu::Collator* collatorFor(std::string_view localeName) {
-    if (auto it = collators.find(localeName); it != collators.end())
+    CollatorMap& cache = collators();
+    if (auto it = cache.find(localeName); it != cache.end())
         return it->second.get();
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale locale =
@@ -107,7 +115,7 @@ icu::Collator* collatorFor(std::string_view localeName) {
     collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
     if (U_FAILURE(status))
         return nullptr;
-    return collators.emplace(std::string(localeName), std::move(collator)).first->second.get();
+    return cache.emplace(std::string(localeName), std::move(collator)).first->second.get();
 }
 
 }  // namespace

@@ -21,8 +21,14 @@ extern char** environ;
 namespace host {
 namespace {
 
-std::mutex gOpenerMutex;
-std::string gOpener = "xdg-open";
+std::mutex gOpenerMutex;  // guards documentOpener()
+
+// Made on first use, so that a document opened while other static objects
+// are made, before this file's own would be, finds it.
+std::string& documentOpener() {
+    static std::string program = "xdg-open";
+    return program;
+}
 
 // The child changes into its working directory before it runs the file, so a
 // relative program would otherwise be looked for there.
@@ -194,7 +200,7 @@ std::shared_ptr<cProcess> openDocument(const std::string& document, const std::s
     std::string opener;
     {
         std::lock_guard lock(gOpenerMutex);
-        opener = gOpener;
+        opener = documentOpener();
     }
     const bool searchPath = opener.find('/') == std::string::npos;
     return cProcess::spawn({opener, document}, workingDirectory, searchPath);
@@ -202,7 +208,7 @@ std::shared_ptr<cProcess> openDocument(const std::string& document, const std::s
 
 std::string setDocumentOpener(std::string program) {
     std::lock_guard lock(gOpenerMutex);
-    std::swap(gOpener, program);
+    std::swap(documentOpener(), program);
     return program;
 }
 
