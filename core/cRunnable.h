@@ -43,6 +43,9 @@ public:
     // The cThread that took this runnable, from its construction until run
     // has returned or thrown, or the cThread goes; null otherwise.
     cThread* thread() const { return mThread.load(); }
+    // For runners that run it on a cThread of their own making (a pool's
+    // worker): names that thread while it runs; null clears it again.
+    void setThread(cThread* thread) { mThread.store(thread); }
 
     EventBase<bool> cancelledEvent;
 

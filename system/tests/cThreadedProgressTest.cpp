@@ -1,0 +1,101 @@
+#include "system/cThreadedProgress.h"
+
+#include "system/cConcreteProgress.h"
+
+#include "core/MainThread.h"
+#include "core/cThreadBoundary.h"
+
+#include "testing/MainLoopTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using lumivorTesting::pumpUntil;
+using zemCore::cString;
+using zemUI::cThreadedProgress;
+using zemUtilities::cConcreteProgress;
+
+namespace {
+
+// Every event of a progress as text, with a mark when it did not come on the
+// main thread.
+void journalOf(zemCore::cProgress& progress, std::vector<std::string>& journal) {
+    const auto note = [&journal](std::string entry) {
+        journal.push_back(zemCore::isMainThread() ? entry : entry + " (off the main thread)");
+    };
+    progress.progressEvent.addListener(1, [note](float value) { note("progress " + std::to_string(value)); });
+    progress.textEvent.addListener(1, [note](const cString& text) { note("text " + text.toStdString()); });
+    progress.runningEvent.addListener(1, [note](bool value) { note(value ? "running" : "stopped"); });
+    progress.cancellableEvent.addListener(1, [note](bool value) { note(value ? "cancellable" : "fixed"); });
+    progress.cancelledEvent.addListener(1, [note](bool value) { note(value ? "cancelled" : "resumed"); });
+}
+
+// What a worker does to its progress, in order.
+void work(cConcreteProgress& progress) {
+    progress.setRunning(true);
+    progress.setCancellable(true);
+    progress.setProgress(0.25f);
+    progress.setText(cString("Loading"));
+    progress.setProgress(0.5f);
+    progress.cancel();
+    progress.setRunning(false);
+}
+
+const std::vector<std::string> workEvents = {"running",          "cancellable",  "progress 0.250000",
+                                             "text Loading",     "progress 0.500000", "cancelled",
+                                             "stopped"};
+
+TEST(cThreadedProgressTest, RepeatsAWorkersChangesOnTheMainThreadInOrder) {
+    auto source = std::make_shared<cConcreteProgress>(cString(), 1);
+    cThreadedProgress progress(source);
+    EXPECT_EQ(progress.source(), source);
+    std::vector<std::string> journal;
+    journalOf(progress, journal);
+    std::thread worker([&] { work(*source); });
+    worker.join();
+    EXPECT_TRUE(journal.empty()) << "nothing arrives before the main loop runs";
+    ASSERT_TRUE(pumpUntil([&] { return journal.size() >= workEvents.size(); }));
+    EXPECT_EQ(journal, workEvents);
+    EXPECT_EQ(progress.progress(), 0.5f);
+    EXPECT_EQ(progress.text(), "Loading");
+    EXPECT_FALSE(progress.isRunning());
+    EXPECT_TRUE(progress.isCancellable());
+    EXPECT_TRUE(progress.isCancelled());
+}
+
+TEST(cThreadedProgressTest, ChangesOnTheMainThreadArriveAtOnce) {
+    auto source = std::make_shared<cConcreteProgress>(cString(), 1);
+    cThreadedProgress progress(source);
+    std::vector<std::string> journal;
+    journalOf(progress, journal);
+    work(*source);
+    EXPECT_EQ(journal, workEvents);
+}
+
+TEST(cThreadedProgressTest, ChangesAfterItIsGoneReachNobody) {
+    auto source = std::make_shared<cConcreteProgress>(cString(), 1);
+    std::vector<std::string> journal;
+    auto progress = std::make_unique<cThreadedProgress>(source);
+    journalOf(*progress, journal);
+    zemCore::cThreadBoundary marker;
+    std::atomic<bool> marked = false;
+    std::thread before([&] { source->setProgress(0.1f); });
+    before.join();
+    // One change waits in the queue for a progress that goes.
+    progress.reset();
+    std::thread after([&] {
+        source->setProgress(0.2f);
+        source->setText(cString("late"));
+        marker.post([&] { marked = true; });
+    });
+    after.join();
+    ASSERT_TRUE(pumpUntil([&] { return marked.load(); }));
+    EXPECT_TRUE(journal.empty());
+}
+
+}  // namespace
