@@ -49,6 +49,7 @@ public:
     std::size_t limit = static_cast<std::size_t>(-1);  // bytes it takes at most
 };
 
+// The stream reads the bytes in place: they must outlive it.
 inline std::unique_ptr<zemIO::cInputStream> streamOver(const std::vector<unsigned char>& bytes) {
     return std::make_unique<zemIO::cByteSpanInputStream>(
         std::span<const std::byte>(reinterpret_cast<const std::byte*>(bytes.data()), bytes.size()));
@@ -58,5 +59,46 @@ inline std::unique_ptr<zemIO::cInputStream> streamOver(const std::string& text) 
     return std::make_unique<zemIO::cByteSpanInputStream>(
         std::span<const std::byte>(reinterpret_cast<const std::byte*>(text.data()), text.size()));
 }
+
+}  // namespace geometryTest
+
+#include "geometry/MeshImageLoader.h"
+
+#include "core/cString.h"
+#include "io/cFileInputStreamProducer.h"
+#include "io/nativePath.h"
+
+namespace geometryTest {
+
+// The files below tests/data.
+inline std::shared_ptr<zemIO::cFileInputStreamProducer> testDataProducer() {
+    return zemIO::makeFileInputStreamProducer(zemIO::locationFromNativePath(LUMIVOR_TEST_DATA, true));
+}
+
+// Installs an image loader for the test's scope that records what it was
+// given and answers with a distinct placeholder per file: the 2D layer's
+// images do not exist here, so the placeholders are never looked into.
+class cRecordingImageLoader {
+public:
+    cRecordingImageLoader() {
+        ulkGeometry::setMeshImageLoader([this](zemIO::cInputStream& file, const zemCore::cString& name) {
+            std::string bytes(static_cast<std::size_t>(file.available()), '\0');
+            bytes.resize(file.read(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size()));
+            loaded.push_back({name.toStdString(), bytes});
+            auto marker = std::make_shared<int>(static_cast<int>(loaded.size()));
+            markers.push_back(marker);
+            return std::shared_ptr<zemImaging::cImage>(marker, reinterpret_cast<zemImaging::cImage*>(marker.get()));
+        });
+    }
+    ~cRecordingImageLoader() { ulkGeometry::setMeshImageLoader({}); }
+
+    // The placeholder the loader gave for its n-th file (from 0).
+    const zemImaging::cImage* image(std::size_t n) const {
+        return reinterpret_cast<const zemImaging::cImage*>(markers.at(n).get());
+    }
+
+    std::vector<std::pair<std::string, std::string>> loaded;  // name, bytes
+    std::vector<std::shared_ptr<int>> markers;
+};
 
 }  // namespace geometryTest
