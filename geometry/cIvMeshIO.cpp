@@ -155,7 +155,8 @@ public:
         sState state;
         while (tokens.peek().kind != sToken::End) node(tokens, state, 0);
         detail::replaceGeometry(mesh, mResult);
-        if (mTexture) mesh.setTextureImage(mTexture);
+        mesh.setTextureImage(mTexture);
+        mesh.setNormalMapImage(nullptr);
     }
 
 private:

@@ -30,7 +30,8 @@ namespace ulkGeometry {
 // colours with index triangles of their own (faces without them beside faces
 // with them get their face normal, (0, 0) and white), and the image of the
 // first Texture2 file used, through the producer and the installed
-// MeshImageLoader. Every index is checked against what it indexes: a bad or
+// MeshImageLoader, in place of what the mesh held (its name, flag and
+// counters stay). Every index is checked against what it indexes: a bad or
 // truncated file throws cExceptionBase naming the file and line. Any thread.
 class cIvMeshIO {
 public:

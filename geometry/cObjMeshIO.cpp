@@ -349,10 +349,8 @@ void cObjMeshIO::read(cTriangleMesh& mesh, const cString& name, zemIO::cInputStr
     reader.parse(detail::readRest(stream), nullptr);
     reader.build(mesh, None);
     const std::uint32_t withImages = reader.firstMaterialWithImages();
-    if (withImages != None) {
-        mesh.setTextureImage(reader.material(withImages).texture);
-        mesh.setNormalMapImage(reader.material(withImages).normalMap);
-    }
+    mesh.setTextureImage(withImages != None ? reader.material(withImages).texture : nullptr);
+    mesh.setNormalMapImage(withImages != None ? reader.material(withImages).normalMap : nullptr);
 }
 
 std::vector<sObjModelPart> cObjMeshIO::readModel(const cString& name, zemIO::cInputStream* stream,

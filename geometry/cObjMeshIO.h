@@ -59,8 +59,9 @@ struct sObjModelPart {
 class cObjMeshIO {
 public:
     // Opens the name through the producer (throws when it cannot) and reads
-    // every face into the mesh, replacing what it held; the mesh takes the
-    // images of the first material used that has them.
+    // every face into the mesh in place of its geometry and images (its name,
+    // flag and counters stay); the mesh takes the images of the first
+    // material used that has them.
     static void read(cTriangleMesh& mesh, zemIO::cInputStreamProducer& producer, const zemCore::cString& name);
     // Reads from the stream; the producer (may be null) resolves the files
     // the model refers to.

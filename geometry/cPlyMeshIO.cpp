@@ -149,9 +149,11 @@ public:
 
     // The bytes still to read: a bound for counts.
     std::size_t remaining() const { return mData.size() - mPosition; }
-    // Values of at least this many bytes can still come.
-    std::uint64_t room(std::size_t bytesPerValue) const {
-        return mFormat == Format::Ascii ? remaining() / 2 + 1 : remaining() / std::max<std::size_t>(bytesPerValue, 1);
+    // How many entries of so many values and bytes can still come: a binary
+    // value takes its bytes, an ASCII one at least a character and a space.
+    std::uint64_t room(std::size_t bytesPerEntry, std::size_t valuesPerEntry) const {
+        if (mFormat == Format::Ascii) return (remaining() / 2 + 1) / std::max<std::size_t>(valuesPerEntry, 1);
+        return remaining() / std::max<std::size_t>(bytesPerEntry, 1);
     }
 
     [[noreturn]] void fail(const std::string& what) const {
@@ -269,7 +271,7 @@ void cPlyMeshIO::readMesh(cTriangleMesh& mesh, zemIO::cInputStream& stream, cons
         // element of no properties holds nothing and may not claim anything.
         std::size_t minimum = 0;
         for (const sProperty& p : element.properties) minimum += p.isList ? sizeOf(p.countType) : sizeOf(p.type);
-        if (element.count > 0 && (minimum == 0 || element.count > body.room(minimum)))
+        if (element.count > 0 && (minimum == 0 || element.count > body.room(minimum, element.properties.size())))
             body.fail("element '" + element.name + "' claims " + std::to_string(element.count) +
                       " entries, more than the data can hold");
         const bool isVertex = element.name == "vertex";
@@ -295,7 +297,7 @@ void cPlyMeshIO::readMesh(cTriangleMesh& mesh, zemIO::cInputStream& stream, cons
             for (const sProperty& p : element.properties) {
                 if (p.isList) {
                     const double count = body.value(p.countType);
-                    if (count < 0 || count > static_cast<double>(body.room(sizeOf(p.type))))
+                    if (count < 0 || count > static_cast<double>(body.room(sizeOf(p.type), 1)))
                         body.fail("a list of " + std::to_string(static_cast<long long>(count)) +
                                   " values, more than the data can hold");
                     const auto n = static_cast<std::uint64_t>(count);

@@ -305,3 +305,13 @@ TEST(cPartitionedMeshSetTest, EmptySets) {
     EXPECT_TRUE(read.wasReadFromCache());
     EXPECT_EQ(read.findNearestAlongRay({0, 0, 1}, {0, 0, -1}, triangle, distance), -1);
 }
+
+TEST(cPartitionedMeshSetTest, MeshesWithMissingVerticesAreRefused) {
+    for (bool parallel : {false, true}) {
+        SCOPED_TRACE(parallel ? "on workers" : "here");
+        std::mt19937 random(11);
+        cPartitionedMeshSet::Meshes meshes = randomScene(random, 5, 20);
+        std::const_pointer_cast<cTriangleMesh>(meshes.at(3))->triangles().at(7).index[2] = 60;
+        EXPECT_THROW(cPartitionedMeshSet(meshes, 4, nullptr, parallel), zemCore::cExceptionBase);
+    }
+}
