@@ -1,0 +1,97 @@
+#include "geometry/cAABBPartitionedSet.h"
+
+#include "geometry/Intersections.h"
+
+#include <vector>
+
+namespace ulkGeometry {
+
+using zemMath::Vector3;
+
+bool cAABBPartitionedSet::isObjectVisible(std::uint64_t objectIndex) const {
+    const sPartitionedObject& record = mObjects.at(objectIndex);
+    return record.object && record.object->isVisible();
+}
+
+std::int32_t cAABBPartitionedSet::nearestTriangle(std::uint64_t objectIndex,
+                                                  const zemCore::cArray<std::uint32_t>& triangles,
+                                                  const Vector3<float>& origin, const Vector3<float>& endPoint,
+                                                  float& distance) const {
+    const sPartitionedObject& record = mObjects.at(objectIndex);
+    if (!record.object) return -1;
+    const cTriangleMesh& mesh = *record.object;
+    const Vector3<float> direction = endPoint - origin;
+    const float scale = length(direction);
+    if (scale == 0.0f) return -1;
+    std::int32_t nearest = -1;
+    for (std::uint64_t i = 0; i < triangles.count(); ++i) {
+        const std::uint32_t index = *triangles.elementAt(i);
+        const cTriangleSimplex& t = mesh.triangles().at(index);
+        if (t.isDeleted()) continue;
+        float along = 0, u = 0, v = 0;
+        if (!rayTriangleIntersection(origin, direction, mesh.vertices().at(t.index[0]), mesh.vertices().at(t.index[1]),
+                                     mesh.vertices().at(t.index[2]), true, along, u, v))
+            continue;
+        const float d = along * scale;
+        if (d < distance) {
+            distance = d;
+            nearest = static_cast<std::int32_t>(index);
+        }
+    }
+    return nearest;
+}
+
+template <typename Visit>
+void cAABBPartitionedSet::forEachReachedLeaf(const Vector3<float>& origin, const Vector3<float>& direction,
+                                             std::uint64_t start, Visit&& visit) const {
+    // An explicit stack: a tree read from a cache may be deeper than the
+    // call stack allows.
+    std::vector<std::uint64_t> pending{start};
+    while (!pending.empty()) {
+        const std::uint64_t index = pending.back();
+        pending.pop_back();
+        const sPartition& p = mPartitions.at(index);
+        float tNear = 0, tFar = 0;
+        if (!rayBoxIntersection(origin, direction, p.box.minimum, p.box.maximum, tNear, tFar)) continue;
+        if (p.firstChild < 0) {
+            visit(p);
+            continue;
+        }
+        if (p.data.count() == 1 && !isObjectVisible(p.data.at(0).objectIndex)) continue;
+        pending.push_back(static_cast<std::uint64_t>(p.secondChild));
+        pending.push_back(static_cast<std::uint64_t>(p.firstChild));
+    }
+}
+
+void cAABBPartitionedSet::collectRayCandidates(const Vector3<float>& origin, const Vector3<float>& direction,
+                                               zemCore::cArray<sPartitionData>& candidates,
+                                               std::uint64_t partitionIndex) const {
+    forEachReachedLeaf(origin, direction, partitionIndex, [&](const sPartition& leaf) {
+        for (std::uint64_t i = 0; i < leaf.data.count(); ++i) candidates.append(leaf.data.at(i));
+    });
+}
+
+std::int32_t cAABBPartitionedSet::findNearestAlongRay(const Vector3<float>& origin, const Vector3<float>& direction,
+                                                      std::int32_t& triangle, float& distance,
+                                                      std::uint64_t startPartition) const {
+    distance = NoHitDistance;
+    triangle = -1;
+    std::int32_t nearestObject = -1;
+    const Vector3<float> endPoint = origin + direction;
+    forEachReachedLeaf(origin, direction, startPartition, [&](const sPartition& leaf) {
+        for (std::uint64_t i = 0; i < leaf.data.count(); ++i) {
+            const sPartitionData& entry = *leaf.data.elementAt(i);
+            if (!isObjectVisible(entry.objectIndex)) continue;
+            float local = NoHitDistance;
+            const std::int32_t hit = nearestTriangle(entry.objectIndex, entry.triangles, origin, endPoint, local);
+            if (hit >= 0 && local < distance) {
+                distance = local;
+                triangle = hit;
+                nearestObject = static_cast<std::int32_t>(entry.objectIndex);
+            }
+        }
+    });
+    return nearestObject;
+}
+
+}  // namespace ulkGeometry

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "geometry/cTriangleMesh.h"
+
+#include "core/Vector3.h"
+#include "core/cArray.h"
+#include "core/cBoundingBox.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace ulkGeometry {
+
+// The triangles of one object inside one partition.
+struct sPartitionData {
+    std::uint32_t objectIndex = 0;
+    // Indices into the object's triangles; empty in inner partitions, which
+    // only name the objects below them (the leaves list every triangle once).
+    zemCore::cArray<std::uint32_t> triangles;
+};
+
+// A node of the partition tree: its box holds every triangle listed below it.
+struct sPartition {
+    zemMath::cBoundingBox<float> box;
+    zemCore::cArray<sPartitionData> data;
+    std::int32_t firstChild = -1;  // -1: a leaf
+    std::int32_t secondChild = -1;
+};
+
+// An object of the set: its mesh and the partition below which only that
+// object's triangles are partitioned.
+struct sPartitionedObject {
+    std::int32_t rootPartition = -1;
+    std::shared_ptr<const cTriangleMesh> object;
+};
+
+// Triangle meshes sorted into a tree of axis-aligned boxes, for ray queries
+// over many meshes at once. The tree is stored in an array with the root at
+// 0. Its upper part splits the objects until each has a partition of its
+// own (the object's root partition); below that, an object's triangles are
+// split until a leaf holds no more than the split threshold. So a query may
+// start at an object's root partition and test only that object, in its own
+// coordinates.
+//
+// The set only reads its meshes and their visible flags: a mesh whose flag
+// is off is passed over. Made by cPartitionedMeshSet; after that read-only,
+// so any number of threads may query it while nobody changes the meshes or
+// their flags. Every access by an index outside the partitions or the
+// objects throws cExceptionBase "Index outside of array bounds".
+class cAABBPartitionedSet {
+public:
+    static constexpr float NoHitDistance = 3.4028235e38f;
+
+    virtual ~cAABBPartitionedSet() = default;
+
+    std::uint64_t partitionCount() const { return mPartitions.count(); }
+    const sPartition& partition(std::uint64_t index) const { return mPartitions.at(index); }
+    std::uint64_t objectCount() const { return mObjects.count(); }
+    const sPartitionedObject& object(std::uint64_t index) const { return mObjects.at(index); }
+
+    bool isObjectVisible(std::uint64_t objectIndex) const;
+
+    // The listed triangle of the object that the ray from origin towards
+    // endPoint meets nearest, both sides counting, when its distance from
+    // the origin is below `distance`, which is then lowered to it; else -1.
+    // Deleted triangles are passed over; the first of equally near ones wins.
+    std::int32_t nearestTriangle(std::uint64_t objectIndex, const zemCore::cArray<std::uint32_t>& triangles,
+                                 const zemMath::Vector3<float>& origin, const zemMath::Vector3<float>& endPoint,
+                                 float& distance) const;
+
+    // Appends copies of the data of every leaf whose box the ray (parameter
+    // 0 to unbounded) meets, depth first, first child first, starting at the
+    // given partition; stops at an inner partition that holds only one
+    // object when that object is hidden.
+    void collectRayCandidates(const zemMath::Vector3<float>& origin, const zemMath::Vector3<float>& direction,
+                              zemCore::cArray<sPartitionData>& candidates, std::uint64_t partitionIndex) const;
+
+    // The nearest triangle of a visible object that the ray from origin
+    // along direction meets, over the candidates of the start partition in
+    // their order: the object index (-1 when none), with the triangle (-1)
+    // and the distance from origin (NoHitDistance). Ties keep the earlier
+    // candidate.
+    std::int32_t findNearestAlongRay(const zemMath::Vector3<float>& origin, const zemMath::Vector3<float>& direction,
+                                     std::int32_t& triangle, float& distance,
+                                     std::uint64_t startPartition = 0) const;
+
+protected:
+    cAABBPartitionedSet() = default;
+
+    // Calls visit(partition) for each leaf the ray reaches, in candidate order.
+    template <typename Visit>
+    void forEachReachedLeaf(const zemMath::Vector3<float>& origin, const zemMath::Vector3<float>& direction,
+                            std::uint64_t start, Visit&& visit) const;
+
+    zemCore::cArray<sPartition> mPartitions;
+    zemCore::cArray<sPartitionedObject> mObjects;
+};
+
+}  // namespace ulkGeometry

@@ -1,0 +1,557 @@
+#include "geometry/cIvMeshIO.h"
+
+#include "geometry/detail/MeshReading.h"
+
+#include "io/cInputStream.h"
+#include "io/cInputStreamProducer.h"
+#include "io/cURI.h"
+
+#include <cctype>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ulkGeometry {
+
+using zemCore::cString;
+using zemMath::Color3;
+using zemMath::Vector2;
+using zemMath::Vector3;
+
+namespace {
+
+constexpr std::uint32_t None = 0xFFFFFFFFu;
+constexpr int DeepestNesting = 256;
+
+struct sToken {
+    enum Kind { End, Word, String, Open, Close, OpenList, CloseList } kind = End;
+    std::string_view text;
+    std::uint64_t line = 0;
+};
+
+// Splits the scene into words, quoted strings and brackets; commas separate
+// like spaces and '#' starts a comment. A position can be saved and taken up
+// again, which is how USE reads its node once more.
+class cTokenizer {
+public:
+    struct sPosition {
+        std::size_t offset;
+        std::uint64_t line;
+    };
+
+    cTokenizer(const cString& name, std::string_view text, sPosition start)
+        : mName(name), mText(text), mOffset(start.offset), mLine(start.line) {}
+
+    sPosition position() const { return {mOffset, mLine}; }
+    void seek(sPosition position) {
+        mOffset = position.offset;
+        mLine = position.line;
+    }
+
+    sToken next() {
+        skipSpace();
+        sToken token;
+        token.line = mLine;
+        if (mOffset >= mText.size()) return token;
+        const char c = mText[mOffset];
+        const auto single = [&](sToken::Kind kind) {
+            token.kind = kind;
+            token.text = mText.substr(mOffset++, 1);
+            return token;
+        };
+        if (c == '{') return single(sToken::Open);
+        if (c == '}') return single(sToken::Close);
+        if (c == '[') return single(sToken::OpenList);
+        if (c == ']') return single(sToken::CloseList);
+        if (c == '"') {
+            const std::size_t start = ++mOffset;
+            while (mOffset < mText.size() && mText[mOffset] != '"') {
+                if (mText[mOffset] == '\\') ++mOffset;
+                if (mOffset < mText.size() && mText[mOffset] == '\n') ++mLine;
+                ++mOffset;
+            }
+            if (mOffset >= mText.size()) detail::failAtLine(mName, token.line, "a string does not end");
+            token.kind = sToken::String;
+            token.text = mText.substr(start, mOffset - start);
+            ++mOffset;
+            return token;
+        }
+        const std::size_t start = mOffset;
+        while (mOffset < mText.size() && !isSeparator(mText[mOffset])) ++mOffset;
+        token.kind = sToken::Word;
+        token.text = mText.substr(start, mOffset - start);
+        return token;
+    }
+
+    sToken peek() {
+        const sPosition saved = position();
+        const sToken token = next();
+        seek(saved);
+        return token;
+    }
+
+private:
+    static bool isSeparator(char c) {
+        return std::isspace(static_cast<unsigned char>(c)) || c == ',' || c == '{' || c == '}' || c == '[' ||
+               c == ']' || c == '"' || c == '#';
+    }
+
+    void skipSpace() {
+        while (mOffset < mText.size()) {
+            const char c = mText[mOffset];
+            if (c == '\n') {
+                ++mLine;
+                ++mOffset;
+            } else if (std::isspace(static_cast<unsigned char>(c)) || c == ',') {
+                ++mOffset;
+            } else if (c == '#') {
+                while (mOffset < mText.size() && mText[mOffset] != '\n') ++mOffset;
+            } else {
+                break;
+            }
+        }
+    }
+
+    const cString& mName;
+    std::string_view mText;
+    std::size_t mOffset;
+    std::uint64_t mLine;
+};
+
+enum class Binding { Default, Overall, PerPart, PerPartIndexed, PerFace, PerFaceIndexed, PerVertex, PerVertexIndexed };
+
+// What the nodes before a shape have set; a Separator restores it.
+struct sState {
+    std::shared_ptr<const std::vector<Vector3<float>>> coordinates;
+    std::shared_ptr<const std::vector<Vector3<float>>> normals;
+    std::shared_ptr<const std::vector<Vector2<float>>> textureCoordinates;
+    std::shared_ptr<const std::vector<Color3<float>>> colours;
+    Binding normalBinding = Binding::Default;
+    Binding materialBinding = Binding::Overall;
+    std::string textureFile;
+};
+
+struct sIndexField {
+    std::vector<std::int32_t> values;
+    std::uint64_t line = 0;
+};
+
+class cIvReader {
+public:
+    cIvReader(const cString& name, std::string_view text, zemIO::cInputStreamProducer* producer)
+        : mName(name), mText(text), mProducer(producer) {}
+
+    void readScene(cTriangleMesh& mesh) {
+        const std::size_t firstLineEnd = std::min(mText.find('\n'), mText.size());
+        const std::string_view header = mText.substr(0, firstLineEnd);
+        const bool inventor = header.rfind("#Inventor V2.", 0) == 0 || header.rfind("#VRML V1.0", 0) == 0;
+        if (!inventor) detail::failAtLine(mName, 1, "not an Inventor text scene");
+        if (header.find("ascii") == std::string_view::npos)
+            detail::failAtLine(mName, 1, "only text (ascii) scenes are read");
+        cTokenizer tokens(mName, mText, {firstLineEnd, 1});
+        sState state;
+        while (tokens.peek().kind != sToken::End) node(tokens, state, 0);
+        detail::replaceGeometry(mesh, mResult);
+        mesh.setTextureImage(mTexture);
+        mesh.setNormalMapImage(nullptr);
+    }
+
+private:
+    [[noreturn]] void fail(std::uint64_t line, const std::string& what) const {
+        detail::failAtLine(mName, line, what);
+    }
+
+    sToken expect(cTokenizer& tokens, sToken::Kind kind, const char* what) {
+        const sToken token = tokens.next();
+        if (token.kind != kind)
+            fail(token.line, token.kind == sToken::End ? std::string("the scene ends early")
+                                                       : "expected " + std::string(what) + " before '" +
+                                                             std::string(token.text) + "'");
+        return token;
+    }
+
+    void node(cTokenizer& tokens, sState& state, int depth) {
+        if (depth > DeepestNesting) fail(tokens.peek().line, "nodes nested too deeply");
+        sToken type = expect(tokens, sToken::Word, "a node");
+        if (type.text == "USE") {
+            const sToken name = expect(tokens, sToken::Word, "a name");
+            const auto defined = mDefined.find(std::string(name.text));
+            if (defined == mDefined.end()) fail(name.line, "USE of '" + std::string(name.text) + "', never defined");
+            cTokenizer again(mName, mText, defined->second);
+            node(again, state, depth + 1);
+            return;
+        }
+        std::string defined;
+        cTokenizer::sPosition start = tokens.position();
+        if (type.text == "DEF") {
+            defined = std::string(expect(tokens, sToken::Word, "a name").text);
+            start = tokens.position();
+            type = expect(tokens, sToken::Word, "a node");
+        }
+        expect(tokens, sToken::Open, "'{'");
+        const std::string_view t = type.text;
+        if (t == "Separator") {
+            sState inner = state;
+            children(tokens, inner, depth);
+        } else if (t == "Group" || t == "TransformSeparator") {
+            children(tokens, state, depth);
+        } else if (t == "Coordinate3" || t == "Normal" || t == "TextureCoordinate2" || t == "Material" ||
+                   t == "NormalBinding" || t == "MaterialBinding" || t == "Texture2") {
+            property(tokens, state, t);
+        } else if (t == "IndexedFaceSet") {
+            faceSet(tokens, state);
+        } else if (t == "Transform" || t == "Translation" || t == "Rotation" || t == "RotationXYZ" || t == "Scale" ||
+                   t == "MatrixTransform" || t == "ResetTransform") {
+            fail(type.line, std::string(t) + " nodes are not supported: the mesh would be misplaced");
+        } else {
+            skipBody(tokens, type.line);
+        }
+        if (!defined.empty()) mDefined[defined] = start;
+    }
+
+    // The rest of a group: its fields (single words or lists) and children.
+    void children(cTokenizer& tokens, sState& state, int depth) {
+        for (;;) {
+            const sToken token = tokens.peek();
+            if (token.kind == sToken::Close) {
+                tokens.next();
+                return;
+            }
+            if (token.kind != sToken::Word) expect(tokens, sToken::Word, "a node or field");
+            const cTokenizer::sPosition saved = tokens.position();
+            tokens.next();
+            const sToken after = tokens.peek();
+            const bool isNode = token.text == "DEF" || token.text == "USE" || after.kind == sToken::Open;
+            if (isNode) {
+                tokens.seek(saved);
+                node(tokens, state, depth + 1);
+            } else {
+                skipValue(tokens);
+            }
+        }
+    }
+
+    void skipValue(cTokenizer& tokens) {
+        const sToken token = tokens.next();
+        if (token.kind == sToken::OpenList) {
+            for (sToken t = tokens.next(); t.kind != sToken::CloseList; t = tokens.next())
+                if (t.kind == sToken::End || t.kind == sToken::Open || t.kind == sToken::Close)
+                    fail(t.line, "a list does not end");
+        } else if (token.kind != sToken::Word && token.kind != sToken::String) {
+            fail(token.line, "expected a value");
+        }
+    }
+
+    void skipBody(cTokenizer& tokens, std::uint64_t line) {
+        int open = 1;
+        while (open > 0) {
+            const sToken t = tokens.next();
+            if (t.kind == sToken::End) fail(line, "a node does not end");
+            if (t.kind == sToken::Open) ++open;
+            if (t.kind == sToken::Close) --open;
+        }
+    }
+
+    float number(cTokenizer& tokens) {
+        const sToken token = expect(tokens, sToken::Word, "a number");
+        float value = 0;
+        if (!detail::parseNumber(token.text, value)) fail(token.line, "'" + std::string(token.text) + "' is not a number");
+        return value;
+    }
+
+    // A multiple-value field: one value, or a bracketed list of them, each of
+    // `arity` numbers.
+    template <typename Make>
+    void values(cTokenizer& tokens, Make&& make) {
+        if (tokens.peek().kind != sToken::OpenList) {
+            make(tokens);
+            return;
+        }
+        tokens.next();
+        while (tokens.peek().kind != sToken::CloseList) {
+            if (tokens.peek().kind == sToken::End) fail(tokens.peek().line, "the scene ends early");
+            make(tokens);
+        }
+        tokens.next();
+    }
+
+    sIndexField indices(cTokenizer& tokens) {
+        sIndexField field;
+        field.line = tokens.peek().line;
+        values(tokens, [&](cTokenizer& t) {
+            const sToken token = expect(t, sToken::Word, "an index");
+            std::int32_t value = 0;
+            if (!detail::parseNumber(token.text, value))
+                fail(token.line, "'" + std::string(token.text) + "' is not an index");
+            field.values.push_back(value);
+        });
+        return field;
+    }
+
+    Binding binding(cTokenizer& tokens) {
+        const sToken token = expect(tokens, sToken::Word, "a binding");
+        static const struct {
+            const char* name;
+            Binding binding;
+        } names[] = {{"DEFAULT", Binding::Default},         {"OVERALL", Binding::Overall},
+                     {"PER_PART", Binding::PerPart},         {"PER_PART_INDEXED", Binding::PerPartIndexed},
+                     {"PER_FACE", Binding::PerFace},         {"PER_FACE_INDEXED", Binding::PerFaceIndexed},
+                     {"PER_VERTEX", Binding::PerVertex},     {"PER_VERTEX_INDEXED", Binding::PerVertexIndexed}};
+        for (const auto& n : names)
+            if (token.text == n.name) return n.binding;
+        fail(token.line, "unknown binding '" + std::string(token.text) + "'");
+    }
+
+    // The fields of the nodes that set state.
+    void property(cTokenizer& tokens, sState& state, std::string_view type) {
+        for (sToken field = tokens.next(); field.kind != sToken::Close; field = tokens.next()) {
+            if (field.kind != sToken::Word) fail(field.line, "expected a field of " + std::string(type));
+            const std::string_view f = field.text;
+            if (type == "Coordinate3" && f == "point") {
+                auto points = std::make_shared<std::vector<Vector3<float>>>();
+                values(tokens, [&](cTokenizer& t) {
+                    const float x = number(t), y = number(t), z = number(t);
+                    points->push_back({x, y, z});
+                });
+                state.coordinates = points;
+            } else if (type == "Normal" && f == "vector") {
+                auto vectors = std::make_shared<std::vector<Vector3<float>>>();
+                values(tokens, [&](cTokenizer& t) {
+                    const float x = number(t), y = number(t), z = number(t);
+                    vectors->push_back({x, y, z});
+                });
+                state.normals = vectors;
+            } else if (type == "TextureCoordinate2" && f == "point") {
+                auto points = std::make_shared<std::vector<Vector2<float>>>();
+                values(tokens, [&](cTokenizer& t) {
+                    const float u = number(t), v = number(t);
+                    points->push_back({u, v});
+                });
+                state.textureCoordinates = points;
+            } else if (type == "Material" && (f == "diffuseColor" || f == "ambientColor" || f == "specularColor" ||
+                                              f == "emissiveColor")) {
+                auto colours = std::make_shared<std::vector<Color3<float>>>();
+                values(tokens, [&](cTokenizer& t) {
+                    const float r = number(t), g = number(t), b = number(t);
+                    colours->push_back({r, g, b});
+                });
+                if (f == "diffuseColor") state.colours = colours;
+            } else if (type == "Material" && (f == "shininess" || f == "transparency")) {
+                values(tokens, [&](cTokenizer& t) { number(t); });
+            } else if ((type == "NormalBinding" || type == "MaterialBinding") && f == "value") {
+                (type == "NormalBinding" ? state.normalBinding : state.materialBinding) = binding(tokens);
+            } else if (type == "Texture2" && f == "filename") {
+                state.textureFile = std::string(expect(tokens, sToken::String, "a file name").text);
+            } else if (type == "Texture2" && (f == "wrapS" || f == "wrapT" || f == "model")) {
+                expect(tokens, sToken::Word, "a value");
+            } else if (type == "Texture2" && f == "blendColor") {
+                for (int i = 0; i < 3; ++i) number(tokens);
+            } else if (type == "Texture2" && f == "image") {
+                // Width, height and components, then one number per pixel.
+                const float w = number(tokens), h = number(tokens);
+                number(tokens);
+                const double pixels = double(w) * double(h);
+                if (!(pixels >= 0) || pixels > double(mText.size())) fail(field.line, "an image larger than the file");
+                for (double i = 0; i < pixels; ++i) expect(tokens, sToken::Word, "a pixel");
+            } else {
+                fail(field.line, "unknown field '" + std::string(f) + "' of " + std::string(type));
+            }
+        }
+    }
+
+    void faceSet(cTokenizer& tokens, const sState& state) {
+        sIndexField coordIndex, normalIndex, textureIndex, materialIndex;
+        const std::uint64_t line = tokens.peek().line;
+        for (sToken field = tokens.next(); field.kind != sToken::Close; field = tokens.next()) {
+            if (field.kind != sToken::Word) fail(field.line, "expected a field of IndexedFaceSet");
+            if (field.text == "coordIndex") coordIndex = indices(tokens);
+            else if (field.text == "normalIndex") normalIndex = indices(tokens);
+            else if (field.text == "textureCoordIndex") textureIndex = indices(tokens);
+            else if (field.text == "materialIndex") materialIndex = indices(tokens);
+            else if (field.text == "vertexProperty") {
+                const sToken value = tokens.next();
+                if (value.text != "NULL") fail(field.line, "vertexProperty is not supported");
+            } else {
+                fail(field.line, "unknown field '" + std::string(field.text) + "' of IndexedFaceSet");
+            }
+        }
+        addFaces(state, coordIndex, normalIndex, textureIndex, materialIndex, line);
+    }
+
+    // Where an attribute of the shapes read so far starts in the mesh's
+    // arrays, so that shapes sharing a node share its values.
+    template <typename T, typename Target>
+    std::uint32_t offsetOf(const std::shared_ptr<const std::vector<T>>& values, Target& target,
+                           std::map<const void*, std::uint32_t>& offsets) {
+        const auto known = offsets.find(values.get());
+        if (known != offsets.end()) return known->second;
+        const auto offset = static_cast<std::uint32_t>(target.count());
+        for (const T& value : *values) target.append(value);
+        offsets[values.get()] = offset;
+        return offset;
+    }
+
+    // Gives the triangles before the first that has an attribute an index
+    // triangle of their own for it, so that the index triangles stay one per
+    // triangle.
+    template <typename MakeOwn>
+    void backfill(cTriangleMesh::Triangles& indices, MakeOwn&& own) {
+        for (std::uint64_t i = indices.count(); i < mResult.triangles().count(); ++i) indices.append(own(i));
+    }
+
+    cTriangleSimplex ownNormal(std::uint64_t triangle) {
+        const std::uint32_t index = static_cast<std::uint32_t>(mResult.normals().count());
+        mResult.normals().append(mResult.triangleNormal(static_cast<std::uint32_t>(triangle), true));
+        return {index, index, index};
+    }
+
+    void addFaces(const sState& state, const sIndexField& coordIndex, const sIndexField& normalIndex,
+                  const sIndexField& textureIndex, const sIndexField& materialIndex, std::uint64_t line) {
+        if (coordIndex.values.empty()) return;
+        if (!state.coordinates || state.coordinates->empty()) fail(line, "faces without coordinates");
+        const auto& coordinates = *state.coordinates;
+
+        // The polygons as positions into coordIndex.
+        struct sPolygon {
+            std::size_t first, count;
+        };
+        std::vector<sPolygon> polygons;
+        std::size_t start = 0;
+        for (std::size_t k = 0; k <= coordIndex.values.size(); ++k) {
+            if (k < coordIndex.values.size() && coordIndex.values[k] != -1) {
+                const std::int32_t v = coordIndex.values[k];
+                if (v < 0 || static_cast<std::size_t>(v) >= coordinates.size())
+                    fail(coordIndex.line, "coordIndex " + std::to_string(v) + " is outside the " +
+                                              std::to_string(coordinates.size()) + " coordinates");
+                continue;
+            }
+            polygons.push_back({start, k - start});
+            start = k + 1;
+        }
+
+        // The index of a corner's attribute by binding: per vertex (in the
+        // order met, or through its own index list aligned with coordIndex,
+        // or through coordIndex), per face (in order or through a list), or
+        // the first for all.
+        const auto attributeIndex = [&](Binding binding, const sIndexField& own, std::size_t face, std::size_t position,
+                                        std::size_t corner, std::size_t count, const char* what) -> std::uint32_t {
+            std::int64_t index = 0;
+            switch (binding) {
+                case Binding::Overall: index = 0; break;
+                case Binding::PerPart:
+                case Binding::PerFace: index = static_cast<std::int64_t>(face); break;
+                case Binding::PerPartIndexed:
+                case Binding::PerFaceIndexed:
+                    if (face >= own.values.size()) fail(own.line ? own.line : line, std::string(what) + " index list is too short");
+                    index = own.values[face];
+                    break;
+                case Binding::PerVertex: index = static_cast<std::int64_t>(corner); break;
+                case Binding::Default:
+                case Binding::PerVertexIndexed:
+                    if (own.values.empty()) {
+                        index = coordIndex.values[position];
+                    } else {
+                        if (position >= own.values.size()) fail(own.line, std::string(what) + " index list is too short");
+                        index = own.values[position];
+                    }
+                    break;
+            }
+            if (index < 0 || static_cast<std::uint64_t>(index) >= count)
+                fail(own.line ? own.line : line, std::string(what) + " " + std::to_string(index) + " is outside the " +
+                                                     std::to_string(count) + " given");
+            return static_cast<std::uint32_t>(index);
+        };
+
+        const bool withNormals = state.normals && !state.normals->empty();
+        const bool withTexture = state.textureCoordinates && !state.textureCoordinates->empty();
+        const bool withColours = state.colours && !state.colours->empty() &&
+                                 state.materialBinding != Binding::Overall && state.materialBinding != Binding::Default;
+        const std::uint32_t positionBase = offsetOf(state.coordinates, mResult.vertices(), mPositionOffsets);
+        const std::uint32_t normalBase = withNormals ? offsetOf(state.normals, mResult.normals(), mNormalOffsets) : 0;
+        const std::uint32_t textureBase =
+            withTexture ? offsetOf(state.textureCoordinates, mResult.textureCoordinates(), mTextureOffsets) : 0;
+        const std::uint32_t colourBase = withColours ? offsetOf(state.colours, mResult.colors(), mColourOffsets) : 0;
+        if (withNormals) backfill(mResult.normalIndices(), [&](std::uint64_t i) { return ownNormal(i); });
+        if (withTexture) backfill(mResult.textureCoordinateIndices(), [&](std::uint64_t) { return defaultTexture(); });
+        if (withColours) backfill(mResult.colorIndices(), [&](std::uint64_t) { return defaultColour(); });
+
+        std::size_t corner = 0;
+        for (std::size_t face = 0; face < polygons.size(); ++face) {
+            const sPolygon& p = polygons[face];
+            std::vector<std::uint32_t> positions, normals, textures, colours;
+            for (std::size_t k = 0; k < p.count; ++k, ++corner) {
+                const std::size_t at = p.first + k;
+                positions.push_back(positionBase + static_cast<std::uint32_t>(coordIndex.values[at]));
+                if (withNormals)
+                    normals.push_back(normalBase + attributeIndex(state.normalBinding, normalIndex, face, at, corner,
+                                                                  state.normals->size(), "normal"));
+                if (withTexture)
+                    textures.push_back(textureBase + attributeIndex(Binding::PerVertexIndexed, textureIndex, face, at,
+                                                                    corner, state.textureCoordinates->size(),
+                                                                    "texture coordinate"));
+                if (withColours)
+                    colours.push_back(colourBase + attributeIndex(state.materialBinding, materialIndex, face, at,
+                                                                  corner, state.colours->size(), "material"));
+            }
+            for (std::size_t k = 1; k + 1 < positions.size(); ++k) {
+                const auto fan = [&](const std::vector<std::uint32_t>& v) { return cTriangleSimplex(v[0], v[k], v[k + 1]); };
+                mResult.triangles().append(fan(positions));
+                if (withNormals) mResult.normalIndices().append(fan(normals));
+                else if (mResult.normalIndices().count()) mResult.normalIndices().append(ownNormal(mResult.triangles().count() - 1));
+                if (withTexture) mResult.textureCoordinateIndices().append(fan(textures));
+                else if (mResult.textureCoordinateIndices().count()) mResult.textureCoordinateIndices().append(defaultTexture());
+                if (withColours) mResult.colorIndices().append(fan(colours));
+                else if (mResult.colorIndices().count()) mResult.colorIndices().append(defaultColour());
+            }
+        }
+
+        if (!state.textureFile.empty() && !mTextureTried) {
+            mTextureTried = true;
+            mTexture = detail::loadReferencedImage(mProducer, detail::referencedURI(mName, state.textureFile));
+        }
+    }
+
+    cTriangleSimplex defaultTexture() {
+        if (mDefaultTexture == None) {
+            mDefaultTexture = static_cast<std::uint32_t>(mResult.textureCoordinates().count());
+            mResult.textureCoordinates().append({0, 0});
+        }
+        return {mDefaultTexture, mDefaultTexture, mDefaultTexture};
+    }
+
+    cTriangleSimplex defaultColour() {
+        if (mDefaultColour == None) {
+            mDefaultColour = static_cast<std::uint32_t>(mResult.colors().count());
+            mResult.colors().append({1, 1, 1});
+        }
+        return {mDefaultColour, mDefaultColour, mDefaultColour};
+    }
+
+    cString mName;
+    std::string_view mText;
+    zemIO::cInputStreamProducer* mProducer;
+    std::map<std::string, cTokenizer::sPosition> mDefined;
+    cTriangleMesh mResult;
+    std::map<const void*, std::uint32_t> mPositionOffsets, mNormalOffsets, mTextureOffsets, mColourOffsets;
+    std::uint32_t mDefaultTexture = None, mDefaultColour = None;
+    bool mTextureTried = false;
+    cTriangleMeshBase::Image mTexture;
+};
+
+}  // namespace
+
+void cIvMeshIO::read(cTriangleMesh& mesh, zemIO::cInputStreamProducer& producer, const cString& name) {
+    const std::unique_ptr<zemIO::cInputStream> stream = detail::openNamed(producer, name);
+    read(mesh, name, *stream, &producer);
+}
+
+void cIvMeshIO::read(cTriangleMesh& mesh, const cString& name, zemIO::cInputStream& stream,
+                     zemIO::cInputStreamProducer* producer) {
+    const std::string text = detail::readRest(stream);
+    cIvReader(name, text, producer).readScene(mesh);
+}
+
+}  // namespace ulkGeometry

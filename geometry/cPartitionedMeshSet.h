@@ -1,0 +1,68 @@
+#pragma once
+
+#include "geometry/cAABBPartitionedSet.h"
+#include "geometry/cTriangleMesh.h"
+
+#include "core/cArray.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace zemIO {
+class cInputStream;
+class cOutputStream;
+}  // namespace zemIO
+
+namespace ulkGeometry {
+
+// A partitioned set over an array of meshes, object i being mesh i. It is
+// read from a cache stream when one is given and the cache fits, else built:
+// with the parallel flag and more than 3 meshes, on worker threads named
+// "PartitionedMeshSetBuilder[i]", each taking whole meshes; the tree is the
+// same either way. A partition holding more triangles than the split
+// threshold is split in two at the median of their centres along the
+// longest side; objects are split the same way until each has its own
+// partition.
+//
+// The cache ("write", read by the constructor) is little-endian:
+//   "PartitionedMeshSet" (18 bytes of text), version (u32, 1), object count
+//   (u32); per object: vertex count (u32), triangle count (u32), fingerprint
+//   of its positions and triangles (u64, FNV-1a), root partition (i32);
+//   partition count (u32); per partition: box minimum and maximum (6 × f32),
+//   first and second child (i32 each, -1 for a leaf); a leaf then has its
+//   entry count (u32) and per entry the object (u32), triangle count (u32)
+//   and triangle indices (u32 each); last, the FNV-1a checksum (u64) of every
+//   byte after the text.
+// A cache is taken only whole and only when it fits the meshes given: same
+// version, objects, counts and fingerprints, a proper tree (children after
+// their parent, each partition reached once), each object's drawable
+// triangles listed exactly once below its own root partition, and every box
+// holding what lies below it. Anything else is ignored and the set built.
+// The objects that inner partitions name are derived from the leaves, not
+// stored.
+class cPartitionedMeshSet : public cAABBPartitionedSet {
+public:
+    using Meshes = zemCore::cArray<std::shared_ptr<const cTriangleMesh>>;
+
+    // cache may be null. A null mesh counts as an object without triangles.
+    // Failures of the build (a triangle using a vertex that is not there)
+    // throw cExceptionBase.
+    cPartitionedMeshSet(const Meshes& meshes, std::uint32_t splitThreshold, zemIO::cInputStream* cache,
+                        bool parallel);
+
+    // Whether the tree came from the cache stream.
+    bool wasReadFromCache() const { return mReadFromCache; }
+
+    // Writes the cache for these meshes; false when the stream took fewer
+    // bytes than given.
+    bool write(zemIO::cOutputStream& output) const;
+
+private:
+    bool readCache(zemIO::cInputStream& cache);
+    void build(std::uint32_t splitThreshold, bool parallel);
+    void nameObjectsOfInnerPartitions();
+
+    bool mReadFromCache = false;
+};
+
+}  // namespace ulkGeometry

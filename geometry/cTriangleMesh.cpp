@@ -1,0 +1,150 @@
+#include "geometry/cTriangleMesh.h"
+
+#include "core/cExceptionBase.h"
+
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+namespace ulkGeometry {
+
+using zemCore::cExceptionBase;
+using zemCore::cString;
+using zemMath::Vector3;
+
+cTriangleMesh::cTriangleMesh(std::uint32_t vertexCapacity, std::uint32_t triangleCapacity) {
+    mVertices.reserve(vertexCapacity);
+    mTriangles.reserve(triangleCapacity);
+}
+
+void cTriangleMesh::computeVertexNormals() {
+    Normals normals;
+    normals.resize(mVertices.count(), true);
+    for (std::uint64_t i = 0; i < normals.count(); ++i) *normals.elementAt(i) = Vector3<float>();
+    for (std::uint64_t i = 0; i < mTriangles.count(); ++i) {
+        const cTriangleSimplex& t = *mTriangles.elementAt(i);
+        if (t.isDeleted()) continue;
+        const Vector3<float> normal = triangleNormal(static_cast<std::uint32_t>(i), true);
+        for (std::uint32_t corner : t.index) normals.at(corner) += normal;
+    }
+    for (std::uint64_t i = 0; i < normals.count(); ++i) normals.elementAt(i)->normalize();
+    mNormals = std::move(normals);
+    mNormalIndices.clear();
+}
+
+namespace {
+
+// An attribute's role in unification: where each corner's index comes from.
+struct sAttributeSource {
+    const char* name;
+    std::uint64_t valueCount;
+    const cTriangleMeshBase::Triangles* indices;  // null: indexed by vertex
+    bool present;
+
+    std::uint32_t indexAt(std::uint64_t triangle, int corner, std::uint32_t vertex) const {
+        if (!present) return 0;
+        return indices ? indices->elementAt(triangle)->index[corner] : vertex;
+    }
+};
+
+sAttributeSource sourceOf(const char* name, std::uint64_t valueCount, const cTriangleMeshBase::Triangles& indices,
+                          std::uint64_t triangleCount) {
+    if (valueCount == 0) return {name, 0, nullptr, false};
+    if (indices.count() == 0) return {name, valueCount, nullptr, true};
+    if (indices.count() != triangleCount)
+        throw cExceptionBase(cString::format("The %s index triangles (%llu) do not match the triangles (%llu).", name,
+                                             static_cast<unsigned long long>(indices.count()),
+                                             static_cast<unsigned long long>(triangleCount)));
+    return {name, valueCount, &indices, true};
+}
+
+struct sCornerKey {
+    std::uint32_t index[4];
+    bool operator==(const sCornerKey& other) const { return std::memcmp(index, other.index, sizeof(index)) == 0; }
+};
+
+struct sCornerKeyHash {
+    std::size_t operator()(const sCornerKey& key) const {
+        std::uint64_t h = 1469598103934665603ull;
+        for (std::uint32_t i : key.index) h = (h ^ i) * 1099511628211ull;
+        return static_cast<std::size_t>(h);
+    }
+};
+
+template <typename T>
+void copyPicked(zemCore::cArray<T>& values, const std::vector<std::uint32_t>& picks) {
+    zemCore::cArray<T> result;
+    result.reserve(picks.size());
+    for (std::uint32_t pick : picks) result.append(values.at(pick));
+    values = std::move(result);
+}
+
+}  // namespace
+
+void cTriangleMesh::unifyVertexIndices() {
+    if (mNormalIndices.count() == 0 && mTextureCoordinateIndices.count() == 0 && mColorIndices.count() == 0) return;
+
+    const std::uint64_t triangleCount = mTriangles.count();
+    const sAttributeSource sources[3] = {
+        sourceOf("normal", mNormals.count(), mNormalIndices, triangleCount),
+        sourceOf("texture coordinate", mTextureCoordinates.count(), mTextureCoordinateIndices, triangleCount),
+        sourceOf("colour", mColors.count(), mColorIndices, triangleCount),
+    };
+    const bool withTangents = mTangents.count() != 0;
+
+    // First every check, so that a refused mesh stays as it was.
+    for (std::uint64_t i = 0; i < triangleCount; ++i) {
+        const cTriangleSimplex& t = *mTriangles.elementAt(i);
+        if (t.isDeleted()) continue;
+        for (int corner = 0; corner < 3; ++corner) {
+            const std::uint32_t vertex = t.index[corner];
+            if (vertex >= mVertices.count() || (withTangents && vertex >= mTangents.count()))
+                throw cExceptionBase(cString::format("Triangle %llu uses vertex %u of %llu.",
+                                                     static_cast<unsigned long long>(i), vertex,
+                                                     static_cast<unsigned long long>(mVertices.count())));
+            for (const sAttributeSource& source : sources) {
+                if (!source.present) continue;
+                const std::uint32_t index = source.indexAt(i, corner, vertex);
+                if (index >= source.valueCount)
+                    throw cExceptionBase(cString::format("Triangle %llu uses %s %u of %llu.",
+                                                         static_cast<unsigned long long>(i), source.name, index,
+                                                         static_cast<unsigned long long>(source.valueCount)));
+            }
+        }
+    }
+
+    std::unordered_map<sCornerKey, std::uint32_t, sCornerKeyHash> vertexOf;
+    vertexOf.reserve(mVertices.count());
+    std::vector<std::uint32_t> vertexPicks, attributePicks[3];
+    Triangles triangles;
+    triangles.reserve(triangleCount);
+    for (std::uint64_t i = 0; i < triangleCount; ++i) {
+        cTriangleSimplex t = *mTriangles.elementAt(i);
+        if (!t.isDeleted()) {
+            for (int corner = 0; corner < 3; ++corner) {
+                const std::uint32_t vertex = t.index[corner];
+                const sCornerKey key{{vertex, sources[0].indexAt(i, corner, vertex),
+                                      sources[1].indexAt(i, corner, vertex), sources[2].indexAt(i, corner, vertex)}};
+                auto [it, added] = vertexOf.try_emplace(key, static_cast<std::uint32_t>(vertexPicks.size()));
+                if (added) {
+                    vertexPicks.push_back(vertex);
+                    for (int a = 0; a < 3; ++a) attributePicks[a].push_back(key.index[a + 1]);
+                }
+                t.index[corner] = it->second;
+            }
+        }
+        triangles.append(t);
+    }
+
+    copyPicked(mVertices, vertexPicks);
+    if (withTangents) copyPicked(mTangents, vertexPicks);
+    if (sources[0].present) copyPicked(mNormals, attributePicks[0]);
+    if (sources[1].present) copyPicked(mTextureCoordinates, attributePicks[1]);
+    if (sources[2].present) copyPicked(mColors, attributePicks[2]);
+    mTriangles = std::move(triangles);
+    mNormalIndices.clear();
+    mTextureCoordinateIndices.clear();
+    mColorIndices.clear();
+}
+
+}  // namespace ulkGeometry

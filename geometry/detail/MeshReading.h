@@ -1,0 +1,54 @@
+#pragma once
+
+#include "geometry/cTriangleMeshBase.h"
+
+#include "core/cString.h"
+
+#include <charconv>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace zemIO {
+class cInputStream;
+class cInputStreamProducer;
+class cURI;
+}  // namespace zemIO
+
+namespace ulkGeometry::detail {
+
+// Reads what is left of the stream. Grows only with what the stream really
+// gives, whatever it claims to hold.
+std::string readRest(zemIO::cInputStream& stream);
+
+// Throws cExceptionBase "'name' line 12: what" (or "byte 345" for binary
+// data; just "'name': what" for neither).
+[[noreturn]] void failAtLine(const zemCore::cString& name, std::uint64_t line, const std::string& what);
+[[noreturn]] void failAtByte(const zemCore::cString& name, std::uint64_t offset, const std::string& what);
+
+// Numbers in the "C" conventions, the whole token or nothing.
+template <typename T>
+bool parseNumber(std::string_view token, T& value) {
+    if (!token.empty() && token.front() == '+') token.remove_prefix(1);
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    return error == std::errc() && end == token.data() + token.size();
+}
+
+// The URI of a file that the file `name` refers to by `reference`: relative
+// references (backslashes taken as '/') from the folder of `name`.
+zemIO::cURI referencedURI(const zemCore::cString& name, const std::string& reference);
+
+// The image through the installed loader; null when no loader is installed
+// or the producer cannot open the file.
+cTriangleMeshBase::Image loadReferencedImage(zemIO::cInputStreamProducer* producer, const zemIO::cURI& uri);
+
+// Moves the positions, triangles and attributes of source into target in
+// place of its own, and recomputes target's bounds; the rest of target (its
+// name, flag, images and counters) stays.
+void replaceGeometry(cTriangleMeshBase& target, cTriangleMeshBase& source);
+
+// Opens name through the producer, or throws "Could not open 'name'.".
+std::unique_ptr<zemIO::cInputStream> openNamed(zemIO::cInputStreamProducer& producer, const zemCore::cString& name);
+
+}  // namespace ulkGeometry::detail

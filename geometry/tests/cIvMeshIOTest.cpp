@@ -1,0 +1,119 @@
+#include "geometry/cIvMeshIO.h"
+
+#include "core/cExceptionBase.h"
+
+#include "MeshTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace geometryTest;
+using ulkGeometry::cIvMeshIO;
+using ulkGeometry::cTriangleMesh;
+using ulkGeometry::cTriangleSimplex;
+using zemMath::Color3;
+using zemMath::Vector3;
+
+namespace {
+
+std::string messageOf(const std::string& scene) {
+    auto stream = streamOver(scene);
+    cTriangleMesh mesh;
+    try {
+        cIvMeshIO::read(mesh, "bad.iv", *stream, nullptr);
+    } catch (const zemCore::cExceptionBase& e) {
+        return e.message.toStdString();
+    }
+    return "no exception";
+}
+
+}  // namespace
+
+TEST(cIvMeshIOTest, ReadsTheShapesOfTheFixture) {
+    cRecordingImageLoader images;
+    cTriangleMesh mesh;
+    cIvMeshIO::read(mesh, *testDataProducer(), "iv/model.iv");
+
+    // The quad as two triangles, then the triangle; the shared coordinates
+    // are added again by USE.
+    ASSERT_EQ(mesh.triangleCount(), 3u);
+    EXPECT_EQ(mesh.triangle(0), cTriangleSimplex(0, 1, 2));
+    EXPECT_EQ(mesh.triangle(1), cTriangleSimplex(0, 2, 3));
+    EXPECT_EQ(mesh.vertices().at(mesh.triangle(2).index[2]), Vector3<float>(0, 1, 0));
+
+    // The face normal for the quad; the triangle without normals its own.
+    ASSERT_EQ(mesh.normalIndices().count(), 3u);
+    EXPECT_EQ(mesh.normals().at(mesh.normalIndices().at(1).index[2]), Vector3<float>(0, 0, 1));
+    EXPECT_EQ(mesh.normals().at(mesh.normalIndices().at(2).index[0]), Vector3<float>(0, 0, 1));
+
+    // Texture coordinates and colours: (0, 0) and white for the quad.
+    ASSERT_EQ(mesh.textureCoordinateIndices().count(), 3u);
+    EXPECT_EQ(mesh.textureCoordinates().at(mesh.textureCoordinateIndices().at(2).index[2]), zemMath::Vector2<float>(1, 1));
+    ASSERT_EQ(mesh.colorIndices().count(), 3u);
+    EXPECT_EQ(mesh.colors().at(mesh.colorIndices().at(0).index[0]), Color3<float>(1, 1, 1));
+    EXPECT_EQ(mesh.colors().at(mesh.colorIndices().at(2).index[0]), Color3<float>(1, 0, 0));
+    EXPECT_EQ(mesh.colors().at(mesh.colorIndices().at(2).index[1]), Color3<float>(0, 1, 0));
+
+    ASSERT_EQ(images.loaded.size(), 1u);
+    EXPECT_NE(images.loaded[0].first.find("iv/textures/skin.png"), std::string::npos);
+    EXPECT_EQ(mesh.textureImage().get(), images.image(0));
+
+    mesh.unifyVertexIndices();
+    EXPECT_EQ(mesh.triangleCount(), 3u);
+}
+
+TEST(cIvMeshIOTest, BadScenesNameTheFileAndLine) {
+    const std::string head = "#Inventor V2.1 ascii\n";
+    const std::string quad = "Coordinate3 { point [ 0 0 0, 1 0 0, 1 1 0 ] }\n";
+    struct sCase {
+        const char* name;
+        std::string scene;
+        const char* message;
+    };
+    const std::vector<sCase> cases = {
+        {"not Inventor", "solid cube\n", "'bad.iv' line 1: not an Inventor text scene"},
+        {"binary", "#Inventor V2.1 binary\n", "only text (ascii) scenes are read"},
+        {"index beyond the coordinates", head + quad + "IndexedFaceSet { coordIndex [ 0, 1, 3 ] }\n",
+         "line 3: coordIndex 3 is outside the 3 coordinates"},
+        {"negative index", head + quad + "IndexedFaceSet { coordIndex [ 0, -2, 1 ] }\n", "coordIndex -2"},
+        {"faces before coordinates", head + "IndexedFaceSet { coordIndex [ 0, 1, 2 ] }\n",
+         "line 2: faces without coordinates"},
+        {"normal index beyond",
+         head + quad + "Normal { vector [ 0 0 1 ] }\nIndexedFaceSet { coordIndex [ 0, 1, 2 ] normalIndex [ 0, 0, 1 ] }\n",
+         "line 4: normal 1 is outside the 1 given"},
+        {"normal index list too short",
+         head + quad + "Normal { vector [ 0 0 1 ] }\nIndexedFaceSet { coordIndex [ 0, 1, 2 ] normalIndex [ 0 ] }\n",
+         "normal index list is too short"},
+        {"per-face material beyond",
+         head + quad + "Material { diffuseColor 1 0 0 }\nMaterialBinding { value PER_FACE }\n"
+                       "IndexedFaceSet { coordIndex [ 0, 1, 2, -1, 0, 2, 1 ] }\n",
+         "material 1 is outside the 1 given"},
+        {"truncated", head + "Separator { Coordinate3 { point [ 0 0 0, 1 0", "the scene ends early"},
+        {"unclosed unknown node", head + "Info { string \"x\" ", "line 2: a node does not end"},
+        {"unclosed string", head + "Texture2 { filename \"skin.png }\n", "line 2: a string does not end"},
+        {"not a number", head + "Coordinate3 { point [ 0 0 zero ] }\n", "line 2: 'zero' is not a number"},
+        {"unknown field", head + "Coordinate3 { points [ 0 0 0 ] }\n", "line 2: unknown field 'points' of Coordinate3"},
+        {"transform", head + "Separator { Translation { translation 1 0 0 } }\n",
+         "line 2: Translation nodes are not supported"},
+        {"USE before DEF", head + "USE nothing\n", "line 2: USE of 'nothing', never defined"},
+        {"deep nesting", head + std::string(2000, ' ') + [] {
+             std::string s;
+             for (int i = 0; i < 1000; ++i) s += "Group { ";
+             return s;
+         }(),
+         "nodes nested too deeply"},
+        {"huge image", head + "Texture2 { image 100000 100000 3 0 }\n", "an image larger than the file"},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string message = messageOf(c.scene);
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    }
+}
+
+TEST(cIvMeshIOTest, MissingFileThrows) {
+    cTriangleMesh mesh;
+    EXPECT_THROW(cIvMeshIO::read(mesh, *testDataProducer(), "iv/none.iv"), zemCore::cExceptionBase);
+}

@@ -1,0 +1,134 @@
+#include "geometry/cObjMeshIO.h"
+
+#include "core/cExceptionBase.h"
+#include "system/cConcreteProgress.h"
+
+#include "MeshTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace geometryTest;
+using ulkGeometry::cObjMeshIO;
+using ulkGeometry::cTriangleMesh;
+using ulkGeometry::cTriangleSimplex;
+using zemCore::cString;
+using zemMath::Vector3;
+
+TEST(cObjMeshIOTest, ReadsTheCubeWithItsMaterialsAndTextures) {
+    cRecordingImageLoader images;
+    const auto producer = testDataProducer();
+    cTriangleMesh mesh;
+    mesh.name = "kept";
+    cObjMeshIO::read(mesh, *producer, "obj/cube.obj");
+
+    EXPECT_EQ(mesh.name, cString("kept"));
+    EXPECT_EQ(mesh.vertexCount(), 8u);
+    ASSERT_EQ(mesh.triangleCount(), 12u);
+    // The skin faces' two normals, then one face normal for each red triangle.
+    EXPECT_EQ(mesh.normalCount(), 2u + 8u);
+    EXPECT_EQ(mesh.normalIndices().count(), 12u);
+    // Four coordinates and the (0, 0) of the untextured faces.
+    EXPECT_EQ(mesh.textureCoordinateCount(), 5u);
+    EXPECT_EQ(mesh.textureCoordinateIndices().count(), 12u);
+    EXPECT_EQ(mesh.bounds(false).maximum, Vector3<float>(1, 1, 1));
+
+    ASSERT_EQ(images.loaded.size(), 2u);
+    EXPECT_NE(images.loaded[0].first.find("obj/textures/skin.png"), std::string::npos);
+    EXPECT_EQ(images.loaded[0].second, "not really an image");
+    EXPECT_NE(images.loaded[1].first.find("skin normal.png"), std::string::npos) << "a name with a space";
+    EXPECT_EQ(mesh.textureImage().get(), images.image(0));
+    EXPECT_EQ(mesh.normalMapImage().get(), images.image(1));
+
+    // Every face turns outwards from the cube's centre.
+    for (std::uint32_t i = 0; i < mesh.triangleCount(); ++i) {
+        const auto& t = mesh.triangle(i);
+        const Vector3<float> centre = (1.0f / 3.0f) * (mesh.vertices().at(t.index[0]) + mesh.vertices().at(t.index[1]) +
+                                                       mesh.vertices().at(t.index[2]));
+        EXPECT_GT(dot(mesh.triangleNormal(i, true), centre - Vector3<float>(0.5f, 0.5f, 0.5f)), 0.0f) << i;
+    }
+}
+
+TEST(cObjMeshIOTest, ModelHasOnePartPerMaterial) {
+    const auto producer = testDataProducer();
+    zemUtilities::cConcreteProgress progress("Reading", 1);
+    std::vector<float> steps;
+    progress.progressEvent.addListener(1, [&](float value) { steps.push_back(value); });
+    const auto parts = cObjMeshIO::readModel("obj/cube.obj", nullptr, producer.get(), &progress);
+
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].material.name, cString("skin"));
+    EXPECT_EQ(parts[0].mesh->name, cString("skin"));
+    EXPECT_EQ(parts[0].mesh->triangleCount(), 4u);
+    EXPECT_EQ(parts[0].mesh->vertexCount(), 8u);
+    EXPECT_EQ(parts[0].mesh->textureCoordinateCount(), 4u);
+    EXPECT_EQ(parts[0].material.textureFile, cString("textures/skin.png"));
+    EXPECT_EQ(parts[0].material.normalMapFile, cString("textures/skin normal.png"));
+    EXPECT_FALSE(parts[0].mesh->textureImage()) << "no image loader installed";
+
+    const auto& red = parts[1];
+    EXPECT_EQ(red.mesh->triangleCount(), 8u);
+    EXPECT_EQ(red.mesh->normalCount(), 0u);
+    EXPECT_EQ(red.mesh->textureCoordinateCount(), 0u);
+    EXPECT_EQ(red.material.diffuse, zemMath::Color3<float>(1, 0, 0));
+    EXPECT_EQ(red.material.ambient, zemMath::Color3<float>(0.1f, 0, 0));
+    EXPECT_FLOAT_EQ(red.material.shininess, 20.0f);
+    EXPECT_FLOAT_EQ(red.material.opacity, 0.75f);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), 1.0f);
+}
+
+TEST(cObjMeshIOTest, VertexColoursAndMissingFilesAreFine) {
+    const std::string text =
+        "mtllib nowhere.mtl\n"
+        "v 0 0 0 1 0 0\nv 1 0 0\nv 0 1 0 0 0 1\n"
+        "usemtl unknown\n"
+        "f 1 2 3\n";
+    auto stream = streamOver(text);
+    cTriangleMesh mesh;
+    cObjMeshIO::read(mesh, "colours.obj", *stream, testDataProducer().get());
+    ASSERT_EQ(mesh.colorCount(), 3u);
+    EXPECT_EQ(mesh.colors().at(0), zemMath::Color3<float>(1, 0, 0));
+    EXPECT_EQ(mesh.colors().at(1), zemMath::Color3<float>(1, 1, 1));
+    EXPECT_EQ(mesh.colors().at(2), zemMath::Color3<float>(0, 0, 1));
+    EXPECT_EQ(mesh.triangle(0), cTriangleSimplex(0, 1, 2));
+}
+
+TEST(cObjMeshIOTest, BadFilesNameTheFileAndLine) {
+    struct sCase {
+        const char* name;
+        const char* text;
+        const char* message;
+    };
+    const sCase cases[] = {
+        {"index beyond the vertices", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n", "'bad.obj' line 4: vertex index 4"},
+        {"index 0", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n", "line 4: vertex index 0"},
+        {"relative index before the start", "v 0 0 0\nf -1 -2 -3\n", "line 2: vertex index -2"},
+        {"face before its vertices (truncated file)", "f 1 2 3\nv 0 0 0\n", "line 1: vertex index 1 is outside the 0"},
+        {"texture index beyond", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nf 1/1 2/2 3/1\n", "line 5: texture coordinate index 2"},
+        {"normal index beyond", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1//1 2//1 3//1\n", "line 4: normal index 1"},
+        {"face of two corners", "v 0 0 0\nv 1 0 0\nf 1 2\n", "line 3: a face needs at least 3 corners"},
+        {"vertex of two numbers", "v 0 0\n", "line 1: a vertex needs 3 coordinates"},
+        {"not a number", "v 0 zero 0\n", "line 1: 'zero' is not a number"},
+        {"huge index", "v 0 0 0\nf 1 1 99999999999999999999\n", "line 2: '99999999999999999999' is not an index"},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = c.text;
+        auto stream = streamOver(text);
+        cTriangleMesh mesh;
+        try {
+            cObjMeshIO::read(mesh, "bad.obj", *stream, nullptr);
+            ADD_FAILURE() << "no exception";
+        } catch (const zemCore::cExceptionBase& e) {
+            EXPECT_NE(e.message.toStdString().find(c.message), std::string::npos) << e.message.toStdString();
+        }
+    }
+}
+
+TEST(cObjMeshIOTest, MissingModelThrows) {
+    cTriangleMesh mesh;
+    EXPECT_THROW(cObjMeshIO::read(mesh, *testDataProducer(), "obj/none.obj"), zemCore::cExceptionBase);
+}

@@ -1,0 +1,317 @@
+#include "geometry/cPartitionedMeshSet.h"
+
+#include "geometry/Intersections.h"
+
+#include "core/cExceptionBase.h"
+
+#include "MeshTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+using namespace geometryTest;
+using ulkGeometry::cAABBPartitionedSet;
+using ulkGeometry::cPartitionedMeshSet;
+using ulkGeometry::cTriangleMesh;
+using ulkGeometry::cTriangleSimplex;
+using ulkGeometry::sPartition;
+using ulkGeometry::sPartitionData;
+using zemMath::Vector3;
+
+namespace {
+
+using V = Vector3<float>;
+
+struct sHit {
+    std::int32_t object = -1;
+    std::int32_t triangle = -1;
+    float distance = cAABBPartitionedSet::NoHitDistance;
+};
+
+// Every visible triangle of every mesh, the slow way.
+sHit bruteForce(const cPartitionedMeshSet::Meshes& meshes, const V& origin, const V& direction) {
+    sHit best;
+    for (std::uint64_t m = 0; m < meshes.count(); ++m) {
+        const cTriangleMesh& mesh = *meshes.at(m);
+        if (!mesh.isVisible()) continue;
+        for (std::uint32_t i = 0; i < mesh.triangleCount(); ++i) {
+            const cTriangleSimplex& t = mesh.triangle(i);
+            if (t.isDeleted()) continue;
+            float along, u, v;
+            if (!ulkGeometry::rayTriangleIntersection(origin, direction, mesh.vertices().at(t.index[0]),
+                                                      mesh.vertices().at(t.index[1]), mesh.vertices().at(t.index[2]),
+                                                      true, along, u, v))
+                continue;
+            const float d = along * length(direction);
+            if (d < best.distance) best = {static_cast<std::int32_t>(m), static_cast<std::int32_t>(i), d};
+        }
+    }
+    return best;
+}
+
+cPartitionedMeshSet::Meshes randomScene(std::mt19937& random, int meshCount, std::uint32_t triangles) {
+    cPartitionedMeshSet::Meshes meshes;
+    std::uniform_real_distribution<float> place(-20, 20);
+    for (int m = 0; m < meshCount; ++m)
+        meshes.append(randomMesh(random, triangles, {place(random), place(random), place(random)}, 6, 1.5f));
+    return meshes;
+}
+
+// Rays from outside the scene towards random points in it.
+std::vector<std::pair<V, V>> randomRays(std::mt19937& random, int count) {
+    std::vector<std::pair<V, V>> rays;
+    std::uniform_real_distribution<float> inner(-25, 25), outer(-60, 60);
+    for (int i = 0; i < count; ++i) {
+        const V from(outer(random), outer(random), outer(random));
+        const V to(inner(random), inner(random), inner(random));
+        rays.emplace_back(from, to - from);
+    }
+    return rays;
+}
+
+void expectSameTree(const cAABBPartitionedSet& a, const cAABBPartitionedSet& b) {
+    ASSERT_EQ(a.partitionCount(), b.partitionCount());
+    for (std::uint64_t i = 0; i < a.partitionCount(); ++i) {
+        const sPartition& p = a.partition(i);
+        const sPartition& q = b.partition(i);
+        ASSERT_EQ(p.box, q.box) << "partition " << i;
+        ASSERT_EQ(p.firstChild, q.firstChild) << "partition " << i;
+        ASSERT_EQ(p.secondChild, q.secondChild) << "partition " << i;
+        ASSERT_EQ(p.data.count(), q.data.count()) << "partition " << i;
+        for (std::uint64_t k = 0; k < p.data.count(); ++k) {
+            ASSERT_EQ(p.data.at(k).objectIndex, q.data.at(k).objectIndex);
+            ASSERT_EQ(p.data.at(k).triangles.count(), q.data.at(k).triangles.count());
+            for (std::uint64_t t = 0; t < p.data.at(k).triangles.count(); ++t)
+                ASSERT_EQ(p.data.at(k).triangles.at(t), q.data.at(k).triangles.at(t));
+        }
+    }
+    for (std::uint64_t i = 0; i < a.objectCount(); ++i)
+        EXPECT_EQ(a.object(i).rootPartition, b.object(i).rootPartition);
+}
+
+}  // namespace
+
+TEST(cPartitionedMeshSetTest, QueriesAgreeWithBruteForce) {
+    std::mt19937 random(20240611);
+    cPartitionedMeshSet::Meshes meshes = randomScene(random, 7, 400);
+    // Some deleted triangles, which nothing may find.
+    auto deleting = std::const_pointer_cast<cTriangleMesh>(meshes.at(2));
+    for (std::uint32_t i = 0; i < 400; i += 7) deleting->triangles().at(i).index[0] = cTriangleSimplex::DeletedMarker;
+
+    for (bool parallel : {false, true}) {
+        SCOPED_TRACE(parallel ? "built on workers" : "built here");
+        const cPartitionedMeshSet set(meshes, 10, nullptr, parallel);
+        EXPECT_FALSE(set.wasReadFromCache());
+        ASSERT_EQ(set.objectCount(), 7u);
+        for (bool hideSome : {false, true}) {
+            SCOPED_TRACE(hideSome ? "meshes 1 and 4 hidden" : "all visible");
+            std::const_pointer_cast<cTriangleMesh>(meshes.at(1))->setVisible(!hideSome);
+            std::const_pointer_cast<cTriangleMesh>(meshes.at(4))->setVisible(!hideSome);
+            int hits = 0;
+            for (const auto& [origin, direction] : randomRays(random, 300)) {
+                const sHit expected = bruteForce(meshes, origin, direction);
+                std::int32_t triangle = 0;
+                float distance = 0;
+                const std::int32_t object = set.findNearestAlongRay(origin, direction, triangle, distance);
+                ASSERT_EQ(object, expected.object);
+                ASSERT_EQ(triangle, expected.triangle);
+                ASSERT_EQ(distance, expected.distance);
+                hits += object >= 0;
+            }
+            EXPECT_GT(hits, 30) << "the rays should mostly hit something";
+        }
+    }
+}
+
+TEST(cPartitionedMeshSetTest, EachObjectOwnsASubtreeListingItsTrianglesOnce) {
+    std::mt19937 random(7);
+    cPartitionedMeshSet::Meshes meshes = randomScene(random, 5, 250);
+    meshes.append(std::make_shared<cTriangleMesh>());  // nothing to partition
+    const cPartitionedMeshSet set(meshes, 16, nullptr, false);
+    for (std::uint64_t object = 0; object < set.objectCount(); ++object) {
+        SCOPED_TRACE(object);
+        std::vector<int> seen(meshes.at(object)->triangleCount(), 0);
+        std::vector<std::uint64_t> pending{static_cast<std::uint64_t>(set.object(object).rootPartition)};
+        while (!pending.empty()) {
+            const sPartition& p = set.partition(pending.back());
+            pending.pop_back();
+            for (std::uint64_t k = 0; k < p.data.count(); ++k) {
+                const sPartitionData& entry = p.data.at(k);
+                ASSERT_EQ(entry.objectIndex, object);
+                for (std::uint64_t t = 0; t < entry.triangles.count(); ++t) ++seen.at(entry.triangles.at(t));
+                if (p.firstChild < 0) {
+                    EXPECT_LE(entry.triangles.count(), 16u);
+                } else {
+                    EXPECT_EQ(entry.triangles.count(), 0u) << "inner partitions only name their objects";
+                }
+            }
+            if (p.firstChild >= 0) {
+                pending.push_back(static_cast<std::uint64_t>(p.firstChild));
+                pending.push_back(static_cast<std::uint64_t>(p.secondChild));
+            }
+        }
+        for (int count : seen) ASSERT_EQ(count, 1);
+    }
+    EXPECT_EQ(set.partition(0).data.count(), 6u) << "the root names every object";
+}
+
+TEST(cPartitionedMeshSetTest, NearestTriangleLowersTheDistanceOnlyWhenNearer) {
+    auto mesh = std::make_shared<cTriangleMesh>();
+    // Two unit triangles across the z axis at z = 0 and z = −2, and one deleted at z = 1.
+    for (float z : {0.0f, -2.0f, 1.0f}) {
+        const std::uint32_t base = mesh->vertexCount();
+        mesh->vertices().append({-1, -1, z});
+        mesh->vertices().append({1, -1, z});
+        mesh->vertices().append({0, 1, z});
+        mesh->triangles().append({base, base + 1, base + 2});
+    }
+    mesh->triangles().at(2).index[0] = cTriangleSimplex::DeletedMarker;
+    cPartitionedMeshSet::Meshes meshes;
+    meshes.append(mesh);
+    const cPartitionedMeshSet set(meshes, 100, nullptr, false);
+    zemCore::cArray<std::uint32_t> all;
+    for (std::uint32_t i : {1u, 0u, 2u}) all.append(i);
+
+    float distance = cAABBPartitionedSet::NoHitDistance;
+    EXPECT_EQ(set.nearestTriangle(0, all, {0, 0, 5}, {0, 0, 4}, distance), 0);
+    EXPECT_FLOAT_EQ(distance, 5.0f) << "a distance along the ray, whatever the end point's distance";
+    distance = 5.0f;
+    EXPECT_EQ(set.nearestTriangle(0, all, {0, 0, 5}, {0, 0, 4}, distance), -1) << "not strictly nearer";
+    EXPECT_FLOAT_EQ(distance, 5.0f);
+    distance = cAABBPartitionedSet::NoHitDistance;
+    EXPECT_EQ(set.nearestTriangle(0, all, {0, 0, -5}, {0, 0, 0}, distance), 1) << "back faces count";
+    EXPECT_FLOAT_EQ(distance, 3.0f);
+    EXPECT_THROW(set.nearestTriangle(1, all, {0, 0, 5}, {0, 0, 4}, distance), zemCore::cExceptionBase);
+}
+
+TEST(cPartitionedMeshSetTest, HiddenObjectsAreNotCandidates) {
+    std::mt19937 random(3);
+    cPartitionedMeshSet::Meshes meshes;
+    meshes.append(randomMesh(random, 200, {0, 0, 0}, 2, 0.5f));
+    meshes.append(randomMesh(random, 200, {0, 0, -10}, 2, 0.5f));
+    const cPartitionedMeshSet set(meshes, 8, nullptr, false);
+    zemCore::cArray<sPartitionData> candidates;
+    set.collectRayCandidates({0, 0, 20}, {0, 0, -1}, candidates, 0);
+    bool both[2] = {false, false};
+    for (std::uint64_t i = 0; i < candidates.count(); ++i) both[candidates.at(i).objectIndex] = true;
+    EXPECT_TRUE(both[0] && both[1]);
+
+    std::const_pointer_cast<cTriangleMesh>(meshes.at(0))->setVisible(false);
+    zemCore::cArray<sPartitionData> fewer;
+    set.collectRayCandidates({0, 0, 20}, {0, 0, -1}, fewer, 0);
+    for (std::uint64_t i = 0; i < fewer.count(); ++i) EXPECT_EQ(fewer.at(i).objectIndex, 1u);
+    std::int32_t triangle = 0;
+    float distance = 0;
+    EXPECT_EQ(set.findNearestAlongRay({0, 0, 20}, {0, 0, -1}, triangle, distance), 1);
+    EXPECT_EQ(set.findNearestAlongRay({50, 0, 20}, {0, 0, -1}, triangle, distance), -1);
+    EXPECT_EQ(triangle, -1);
+    EXPECT_EQ(distance, cAABBPartitionedSet::NoHitDistance);
+}
+
+TEST(cPartitionedMeshSetTest, CacheRoundTrip) {
+    std::mt19937 random(99);
+    const cPartitionedMeshSet::Meshes meshes = randomScene(random, 5, 300);
+    const cPartitionedMeshSet built(meshes, 12, nullptr, true);
+    cMemoryOutputStream output;
+    ASSERT_TRUE(built.write(output));
+    ASSERT_EQ(std::string(output.data.begin(), output.data.begin() + 18), "PartitionedMeshSet");
+
+    auto stream = streamOver(output.data);
+    const cPartitionedMeshSet read(meshes, 12, stream.get(), true);
+    EXPECT_TRUE(read.wasReadFromCache());
+    expectSameTree(built, read);
+
+    cMemoryOutputStream full;
+    full.limit = output.data.size() - 1;
+    EXPECT_FALSE(built.write(full)) << "a sink that refuses bytes";
+}
+
+TEST(cPartitionedMeshSetTest, CachesThatDoNotFitAreRebuilt) {
+    std::mt19937 random(5);
+    const cPartitionedMeshSet::Meshes meshes = randomScene(random, 4, 120);
+    const cPartitionedMeshSet built(meshes, 12, nullptr, false);
+    cMemoryOutputStream output;
+    ASSERT_TRUE(built.write(output));
+    const std::vector<unsigned char> good = output.data;
+
+    const auto otherMeshes = [&] {
+        cPartitionedMeshSet::Meshes copy;
+        for (std::uint64_t i = 0; i < meshes.count(); ++i) copy.append(std::make_shared<cTriangleMesh>(*meshes.at(i)));
+        return copy;
+    };
+    struct sCase {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        cPartitionedMeshSet::Meshes meshes;
+    };
+    std::vector<sCase> cases;
+    cases.push_back({"empty", {}, meshes});
+    cases.push_back({"truncated", std::vector<unsigned char>(good.begin(), good.end() - 9), meshes});
+    cases.push_back({"other header", good, meshes});
+    cases.back().bytes[0] = 'p';
+    cases.push_back({"later version", good, meshes});
+    cases.back().bytes[18] = 2;
+    cases.push_back({"flipped byte in a box", good, meshes});
+    cases.back().bytes[good.size() / 2] ^= 0x40;
+    {
+        cPartitionedMeshSet::Meshes moved = otherMeshes();
+        std::const_pointer_cast<cTriangleMesh>(moved.at(2))->vertices().at(5).x += 0.5f;
+        cases.push_back({"a vertex moved since (stale)", good, moved});
+    }
+    {
+        cPartitionedMeshSet::Meshes fewer = otherMeshes();
+        fewer.resize(3, false);
+        cases.push_back({"fewer meshes", good, fewer});
+    }
+    {
+        cPartitionedMeshSet::Meshes renumbered = otherMeshes();
+        std::swap(renumbered.at(0), renumbered.at(1));
+        cases.push_back({"meshes in another order", good, renumbered});
+    }
+    // A partition count far beyond what the meshes can need, with a
+    // checksum that fits: refused before anything is reserved for it.
+    {
+        std::vector<unsigned char> huge(good.begin(), good.begin() + 18 + 8 + 4 * 20);
+        for (unsigned char b : {0xFF, 0xFF, 0xFF, 0x7F}) huge.push_back(b);
+        cases.push_back({"absurd partition count", huge, meshes});
+    }
+
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto stream = streamOver(c.bytes);
+        const cPartitionedMeshSet set(c.meshes, 12, stream.get(), false);
+        EXPECT_FALSE(set.wasReadFromCache());
+        const cPartitionedMeshSet fresh(c.meshes, 12, nullptr, false);
+        expectSameTree(fresh, set);
+    }
+}
+
+TEST(cPartitionedMeshSetTest, EmptySets) {
+    const cPartitionedMeshSet none(cPartitionedMeshSet::Meshes(), 100, nullptr, true);
+    EXPECT_EQ(none.objectCount(), 0u);
+    std::int32_t triangle = 0;
+    float distance = 0;
+    EXPECT_EQ(none.findNearestAlongRay({0, 0, 0}, {1, 0, 0}, triangle, distance), -1);
+
+    cPartitionedMeshSet::Meshes emptyMeshes;
+    for (int i = 0; i < 5; ++i) emptyMeshes.append(std::make_shared<cTriangleMesh>());
+    const cPartitionedMeshSet empty(emptyMeshes, 100, nullptr, true);
+    cMemoryOutputStream output;
+    ASSERT_TRUE(empty.write(output));
+    auto stream = streamOver(output.data);
+    const cPartitionedMeshSet read(emptyMeshes, 100, stream.get(), true);
+    EXPECT_TRUE(read.wasReadFromCache());
+    EXPECT_EQ(read.findNearestAlongRay({0, 0, 1}, {0, 0, -1}, triangle, distance), -1);
+}
+
+TEST(cPartitionedMeshSetTest, MeshesWithMissingVerticesAreRefused) {
+    for (bool parallel : {false, true}) {
+        SCOPED_TRACE(parallel ? "on workers" : "here");
+        std::mt19937 random(11);
+        cPartitionedMeshSet::Meshes meshes = randomScene(random, 5, 20);
+        std::const_pointer_cast<cTriangleMesh>(meshes.at(3))->triangles().at(7).index[2] = 60;
+        EXPECT_THROW(cPartitionedMeshSet(meshes, 4, nullptr, parallel), zemCore::cExceptionBase);
+    }
+}
