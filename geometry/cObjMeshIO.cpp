@@ -27,18 +27,6 @@ namespace {
 
 constexpr std::uint32_t None = 0xFFFFFFFFu;
 
-std::vector<std::string_view> tokensOf(std::string_view line) {
-    std::vector<std::string_view> tokens;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-        const std::size_t start = i;
-        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-        if (i > start) tokens.push_back(line.substr(start, i - start));
-    }
-    return tokens;
-}
-
 std::string lowered(std::string_view text) {
     std::string result(text);
     for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -93,7 +81,7 @@ public:
                 progress->setProgress(0.9f * static_cast<float>(lines.fraction()));
                 nextReport = mLine + 65536;
             }
-            const std::vector<std::string_view> t = tokensOf(line);
+            const std::vector<std::string_view> t = detail::wordsOf(line);
             if (t.empty()) continue;
             const std::string_view key = t[0];
             if (key == "v") {
@@ -273,7 +261,7 @@ private:
             return t.size() >= 4 ? Color3<float>(r, value(t[2]), value(t[3])) : Color3<float>(r, r, r);
         };
         while (lines.next(line)) {
-            const std::vector<std::string_view> t = tokensOf(line);
+            const std::vector<std::string_view> t = detail::wordsOf(line);
             if (t.empty()) continue;
             const std::string key = lowered(t[0]);
             if (key == "newmtl") {

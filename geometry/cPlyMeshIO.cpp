@@ -90,18 +90,6 @@ struct sElement {
 
 enum class Format { Ascii, LittleEndian, BigEndian };
 
-std::vector<std::string_view> wordsOf(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-        const std::size_t start = i;
-        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
-    }
-    return words;
-}
-
 Role roleOf(std::string_view element, std::string_view property) {
     if (element == "vertex") {
         static const struct {
@@ -214,7 +202,7 @@ void cPlyMeshIO::readMesh(cTriangleMesh& mesh, zemIO::cInputStream& stream, cons
         const std::string_view text(data.data() + position, end - position);
         position = end + 1;
         ++line;
-        const std::vector<std::string_view> w = wordsOf(text);
+        const std::vector<std::string_view> w = detail::wordsOf(text);
         if (line == 1) {
             if (w.size() != 1 || w[0] != "ply") detail::failAtLine(name, line, "not a PLY file");
             continue;

@@ -1,5 +1,7 @@
 #include "geometry/detail/MeshReading.h"
 
+#include <cctype>
+
 #include "geometry/MeshImageLoader.h"
 
 #include "core/cExceptionBase.h"
@@ -69,6 +71,18 @@ std::unique_ptr<zemIO::cInputStream> openNamed(zemIO::cInputStreamProducer& prod
     std::unique_ptr<zemIO::cInputStream> stream = producer.open(zemIO::cURI(name, true));
     if (!stream) throw cExceptionBase(cString::format("Could not open '%s'.", name.utf8()));
     return stream;
+}
+
+std::vector<std::string_view> wordsOf(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
 }
 
 }  // namespace ulkGeometry::detail

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zemIO {
 class cInputStream;
@@ -21,6 +22,9 @@ namespace ulkGeometry::detail {
 // Reads what is left of the stream. Grows only with what the stream really
 // gives, whatever it claims to hold.
 std::string readRest(zemIO::cInputStream& stream);
+
+// The blank-separated words of a line; views into it.
+std::vector<std::string_view> wordsOf(std::string_view line);
 
 // Throws cExceptionBase "'name' line 12: what" (or "byte 345" for binary
 // data; just "'name': what" for neither).
