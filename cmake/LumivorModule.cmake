@@ -1,4 +1,4 @@
-# lumivor_module(<name> [DEPS <targets...>] [TEST_DEPS <targets...>])
+# lumivor_module(<name> [DEPS <targets...>] [TEST_DEPS <targets...>] [TEST_SHARDS <n>])
 #
 # Makes one static library from the folder's *.cpp files (not those below
 # tests/, bench/, fuzz/ or tools/), one GoogleTest executable from tests/*.cpp
@@ -6,8 +6,9 @@
 # the include root, so headers are included as "core/cString.h".
 # With LUMIVOR_FUZZ each fuzz/*.cpp becomes a libFuzzer executable
 # <name>_fuzz_<file>, which ctest does not run.
+# The test executable is registered with ctest through lumivor_add_gtest (below).
 function(lumivor_module name)
-    cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TEST_SHARDS" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
 
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/detail/*.cpp)
     if(sources)
@@ -27,8 +28,7 @@ function(lumivor_module name)
             add_executable(${name}_tests ${tests})
             target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
             target_compile_definitions(${name}_tests PRIVATE LUMIVOR_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
-            include(GoogleTest)
-            gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+            lumivor_add_gtest(${name}_tests SHARDS ${ARG_TEST_SHARDS})
         endif()
     endif()
 
@@ -49,4 +49,26 @@ function(lumivor_module name)
             target_link_options(${name}_fuzz_${fuzzer} PRIVATE -fsanitize=fuzzer)
         endforeach()
     endif()
+endfunction()
+
+# lumivor_add_gtest(<executable> [SHARDS <n>])
+#
+# Registers a GoogleTest executable with ctest: one process runs all its cases,
+# since a process per case costs far more than the cases themselves. With
+# SHARDS, n ctest tests each run a share of the cases (gtest's own sharding),
+# so that a slow executable does not hold up a parallel run on its own. A
+# failing case is named in gtest's output, which ctest --output-on-failure
+# shows.
+function(lumivor_add_gtest target)
+    cmake_parse_arguments(ARG "" "SHARDS" "" ${ARGN})
+    if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+        add_test(NAME ${target} COMMAND ${target})
+        return()
+    endif()
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(index RANGE ${last})
+        add_test(NAME ${target}.${index} COMMAND ${target})
+        set_tests_properties(${target}.${index} PROPERTIES
+            ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+    endforeach()
 endfunction()
