@@ -2,7 +2,7 @@
 
 #include "core/Base64Alphabet.h"
 #include "core/cBuffer.h"
-#include "platform/host/crypto.h"
+#include "platform/host/crypto/crypto.h"
 
 #include <span>
 #include <stdexcept>

@@ -5,7 +5,7 @@
 #include "io/tests/StreamTestSupport.h"
 
 #include "core/cExceptionBase.h"
-#include "platform/host/crypto.h"
+#include "platform/host/crypto/crypto.h"
 
 #include <gtest/gtest.h>
 

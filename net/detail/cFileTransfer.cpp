@@ -6,7 +6,7 @@
 #include "io/nativePath.h"
 #include "platform/host/cFileHandle.h"
 #include "platform/host/files.h"
-#include "platform/host/http.h"
+#include "platform/host/http/http.h"
 
 #include <charconv>
 #include <filesystem>

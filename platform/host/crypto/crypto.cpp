@@ -1,4 +1,4 @@
-#include "platform/host/crypto.h"
+#include "platform/host/crypto/crypto.h"
 
 #include <openssl/crypto.h>
 #include <openssl/err.h>

@@ -1,4 +1,4 @@
-#include "platform/host/crypto.h"
+#include "platform/host/crypto/crypto.h"
 
 #include "platform/host/tests/support/cryptoTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "platform/host/http.h"
+#include "platform/host/http/http.h"
 
 #include <curl/curl.h>
 #include <openssl/err.h>
