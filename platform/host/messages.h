@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/host/clock.h"
+#include "platform/host/handles.h"
 #include "platform/host/threads.h"
 
 #include <chrono>
@@ -33,16 +34,6 @@
 // they are destroyed with it. A thread's queue, its timers and the messages
 // waiting in it go when the thread ends; senders waiting on it are released.
 namespace host {
-
-struct sOpaqueWindow;
-// A window handle; only compared and passed back, never dereferenced. Handles
-// of destroyed windows are never given out again.
-using HWND = sOpaqueWindow*;
-using UINT = std::uint32_t;
-using WPARAM = std::uintptr_t;
-using LPARAM = std::intptr_t;
-using LRESULT = std::intptr_t;
-using UINT_PTR = std::uintptr_t;
 
 inline constexpr UINT WM_NULL = 0x0000;
 inline constexpr UINT WM_QUIT = 0x0012;

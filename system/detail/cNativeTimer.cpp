@@ -9,6 +9,7 @@
 #include "core/cNativeApplicationBase.h"
 
 #include "platform/host/clock.h"
+#include "platform/host/messages.h"
 #include "platform/host/threads.h"
 
 #include <algorithm>
