@@ -1,5 +1,6 @@
 #include "platform/host/messages.h"
 
+#include "platform/host/cMessageWaiter.h"
 #include "platform/host/detail/cRegisteredMessageTable.h"
 #include "platform/host/detail/caseFold.h"
 
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -17,6 +19,21 @@ namespace host {
 namespace {
 
 struct cThreadQueue;
+
+// The waiter of every queue that has not been given another.
+class cConditionWaiter final : public cMessageWaiter {
+public:
+    void wait(std::unique_lock<std::mutex>& held, Deadline until) override {
+        if (until)
+            mWake.wait_until(held, *until);
+        else
+            mWake.wait(held);
+    }
+    void wake() override { mWake.notify_one(); }
+
+private:
+    std::condition_variable mWake;
+};
 
 // A message sent from another thread, shared by its sender (waiting for
 // `done`) and the queue of the window's thread.
@@ -39,16 +56,17 @@ struct sTimer {
     std::uint64_t serial = 0;
 };
 
-// One thread's queue. Only its own thread waits on `wake`.
+// One thread's queue. Only its own thread waits on `waiter`; every thread
+// may wake it.
 struct cThreadQueue {
-    explicit cThreadQueue(ThreadId owner) : id(owner) {}
+    explicit cThreadQueue(ThreadId owner) : id(owner), waiter(std::make_shared<cConditionWaiter>()) {}
 
     const ThreadId id;
     std::deque<MSG> posted;
     std::deque<std::shared_ptr<sSentMessage>> sent;
     std::optional<int> quitCode;
     std::vector<sTimer> timers;
-    std::condition_variable wake;
+    std::shared_ptr<cMessageWaiter> waiter;
 };
 
 struct sWindow {
@@ -221,13 +239,13 @@ std::shared_ptr<void> cMessageSystem::replaceClock(std::shared_ptr<const Clock> 
 
 void cMessageSystem::wakeAll() {
     for (auto& [id, queue] : mQueues)
-        queue->wake.notify_one();
+        queue->waiter->wake();
 }
 
 void cMessageSystem::complete(sSentMessage& sent, LRESULT result) {
     sent.result = result;
     sent.done = true;
-    sent.sender->wake.notify_one();
+    sent.sender->waiter->wake();
 }
 
 bool cMessageSystem::runOneSent(std::unique_lock<std::mutex>& held, cThreadQueue& queue) {
@@ -304,10 +322,7 @@ void cMessageSystem::waitForWork(std::unique_lock<std::mutex>& held, cThreadQueu
         if (!wakeAt || timerAt < *wakeAt)
             wakeAt = timerAt;
     }
-    if (wakeAt)
-        queue.wake.wait_until(held, *wakeAt);
-    else
-        queue.wake.wait(held);
+    queue.waiter->wait(held, wakeAt);
 }
 
 }  // namespace
@@ -377,7 +392,7 @@ bool postMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return false;
     }
     queue->posted.push_back(MSG{hwnd, message, wParam, lParam});
-    queue->wake.notify_one();
+    queue->waiter->wake();
     return true;
 }
 
@@ -388,7 +403,7 @@ bool postThreadMessage(ThreadId thread, UINT message, WPARAM wParam, LPARAM lPar
     if (!queue)
         return false;
     queue->posted.push_back(MSG{nullptr, message, wParam, lParam});
-    queue->wake.notify_one();
+    queue->waiter->wake();
     return true;
 }
 
@@ -406,11 +421,11 @@ LRESULT sendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     const auto sent = std::make_shared<sSentMessage>(sSentMessage{MSG{hwnd, message, wParam, lParam}, self});
     window->owner->sent.push_back(sent);
-    window->owner->wake.notify_one();
+    window->owner->waiter->wake();
     // Serve messages sent to us meanwhile: the receiver may be sending back.
     while (!sent->done)
         if (!system.runOneSent(held, *self))
-            self->wake.wait(held);
+            self->waiter->wait(held, std::nullopt);
     return sent->result;
 }
 
@@ -536,6 +551,16 @@ void setMessageClock(std::shared_ptr<const Clock> clock) {
         std::lock_guard held(system.lock);
         previousWatch = system.replaceClock(std::move(clock), std::move(watch));
     }
+}
+
+void setMessageWaiter(std::shared_ptr<cMessageWaiter> waiter) {
+    if (!waiter)
+        waiter = std::make_shared<cConditionWaiter>();
+    auto& system = messageSystem();
+    // Declared before the lock: the previous waiter ends with the lock let go.
+    std::shared_ptr<cMessageWaiter> previous;
+    std::lock_guard held(system.lock);
+    previous = std::exchange(system.currentQueue()->waiter, std::move(waiter));
 }
 
 std::shared_ptr<const Clock> messageClock() {

@@ -35,6 +35,8 @@
 // waiting in it go when the thread ends; senders waiting on it are released.
 namespace host {
 
+class cMessageWaiter;
+
 inline constexpr UINT WM_NULL = 0x0000;
 inline constexpr UINT WM_QUIT = 0x0012;
 inline constexpr UINT WM_TIMER = 0x0113;
@@ -139,6 +141,13 @@ UINT_PTR setTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC timerProc);
 // already but not yet dispatched then does not run. False when there is no
 // such timer.
 bool killTimer(HWND hwnd, UINT_PTR id);
+
+// Replaces how the calling thread's queue sleeps in getMessage, waitMessage
+// and a sendMessage to another thread (null: back to a condition variable).
+// Every wait of the queue goes through it, and every post, send, reply or
+// clock move meant for the queue wakes it. Kept until replaced or the thread
+// ends.
+void setMessageWaiter(std::shared_ptr<cMessageWaiter> waiter);
 
 // The clock of the timers, the steady clock until replaced. Replacing it
 // (null: back to the steady clock) restarts every running interval from the

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <chrono>
+#include <mutex>
+#include <optional>
+
+namespace host {
+
+// How one thread's message queue sleeps until it has work. The queue keeps
+// the messages; the waiter only sleeps and is woken. A condition variable by
+// default; a display installs one that also watches its connection, so that
+// input and posted messages end the same wait.
+//
+// Both calls come with the message system's lock held. wait() runs on the
+// queue's own thread; wake() on any thread, also while nobody waits.
+class cMessageWaiter {
+public:
+    using Deadline = std::optional<std::chrono::steady_clock::time_point>;
+
+    virtual ~cMessageWaiter() = default;
+
+    // Sleeps until woken, until `until` has passed (none: no limit) or until
+    // the waiter has work of its own. `held` is the message system's lock:
+    // released while sleeping, held again on return. Returning early is
+    // harmless: the queue looks again and waits again when it finds nothing.
+    // Never called again while a wait of the same thread is in progress.
+    virtual void wait(std::unique_lock<std::mutex>& held, Deadline until) = 0;
+
+    // Ends the wait in progress. A waiter may instead let its next wait
+    // return at once; a wake with nobody waiting is never needed, since the
+    // queue looks at its messages under the lock before every wait.
+    virtual void wake() = 0;
+};
+
+}  // namespace host
