@@ -1,16 +1,38 @@
-# lumivor_module(<name> [DEPS <targets...>] [TEST_DEPS <targets...>] [TEST_SHARDS <n>])
+# lumivor_module(<name> [DEPS <targets...>] [PRIVATE_DEPS <targets...>]
+#                [TEST_DEPS <targets...>] [TEST_SHARDS <n>] [SOURCE_DIRS <subfolders...>])
 #
-# Makes one static library from the folder's *.cpp files (not those below
-# tests/, bench/, fuzz/ or tools/), one GoogleTest executable from tests/*.cpp
-# and one Google Benchmark executable from bench/*.cpp. The source tree root is
-# the include root, so headers are included as "core/cString.h".
+# Makes one static library from the folder's *.cpp and detail/*.cpp files, one
+# GoogleTest executable from tests/*.cpp and one Google Benchmark executable
+# from bench/*.cpp. Each subfolder named in SOURCE_DIRS adds its own *.cpp,
+# detail/*.cpp, tests/*.cpp and bench/*.cpp to the same targets, for an area
+# that grows too big for one folder. A subfolder with a CMakeLists.txt of its
+# own is a library of its own instead (platform/host/<area>/ makes
+# lumivor_host_<area>), for an area whose system libraries the layers above it
+# need not link.
+#
+# The source tree root is the include root of every library, so headers are
+# included as "core/cString.h". What a folder may include is what its
+# README.md declares; tools/check-layers.py holds every folder to that.
 # With LUMIVOR_FUZZ each fuzz/*.cpp becomes a libFuzzer executable
 # <name>_fuzz_<file>, which ctest does not run.
 # The test executable is registered with ctest through lumivor_add_gtest (below).
 function(lumivor_module name)
-    cmake_parse_arguments(ARG "" "TEST_SHARDS" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TEST_SHARDS" "DEPS;PRIVATE_DEPS;TEST_DEPS;SOURCE_DIRS" ${ARGN})
 
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/detail/*.cpp)
+    set(folders ${CMAKE_CURRENT_SOURCE_DIR})
+    foreach(subfolder IN LISTS ARG_SOURCE_DIRS)
+        list(APPEND folders ${CMAKE_CURRENT_SOURCE_DIR}/${subfolder})
+    endforeach()
+    set(source_patterns)
+    set(test_patterns)
+    set(bench_patterns)
+    foreach(folder IN LISTS folders)
+        list(APPEND source_patterns ${folder}/*.cpp ${folder}/detail/*.cpp)
+        list(APPEND test_patterns ${folder}/tests/*.cpp)
+        list(APPEND bench_patterns ${folder}/bench/*.cpp)
+    endforeach()
+
+    file(GLOB sources CONFIGURE_DEPENDS ${source_patterns})
     if(sources)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -23,7 +45,7 @@ function(lumivor_module name)
     endif()
 
     if(LUMIVOR_TESTS)
-        file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+        file(GLOB tests CONFIGURE_DEPENDS ${test_patterns})
         if(tests)
             add_executable(${name}_tests ${tests})
             target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
@@ -33,7 +55,7 @@ function(lumivor_module name)
     endif()
 
     if(LUMIVOR_BENCHMARKS)
-        file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp)
+        file(GLOB benches CONFIGURE_DEPENDS ${bench_patterns})
         if(benches)
             add_executable(${name}_bench ${benches})
             target_link_libraries(${name}_bench PRIVATE ${name} benchmark::benchmark benchmark::benchmark_main)
