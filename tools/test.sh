@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer
-# (warnings are errors) and runs all tests, then
+# Checks the layering, builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer (warnings are errors) and runs all tests, then
 # runs the thread-heavy tests once more under ThreadSanitizer (build/tsan,
 # only those executables). Arguments go to the first ctest run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-packages.sh"
+python3 "$root/tools/check-layers.py"
 
 cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DLUMIVOR_SANITIZE=ON \
