@@ -1,10 +1,10 @@
 #include "io/cJWS.h"
 
 #include "core/Base64.h"
+#include "core/cExceptionBase.h"
 #include "platform/host/crypto.h"
 
 #include <span>
-#include <stdexcept>
 #include <string_view>
 
 namespace zemCrypto {
@@ -25,11 +25,11 @@ std::vector<unsigned char> decodeBase64Url(std::string_view part) {
     if (!decoded.fault) return std::move(decoded.bytes);
     switch (*decoded.fault) {
     case zemCore::Base64Fault::Length:
-        throw std::runtime_error("Invalid Base64url length in JSON Web Signature");
+        throw zemCore::cExceptionBase("Invalid Base64url length in JSON Web Signature");
     case zemCore::Base64Fault::NonCanonical:
-        throw std::runtime_error("Non-canonical Base64url in JSON Web Signature");
+        throw zemCore::cExceptionBase("Non-canonical Base64url in JSON Web Signature");
     default:
-        throw std::runtime_error("Invalid Base64url character in JSON Web Signature");
+        throw zemCore::cExceptionBase("Invalid Base64url character in JSON Web Signature");
     }
 }
 
@@ -43,7 +43,7 @@ cJWS::cJWS(const zemCore::cString& text) {
     const std::size_t first = token.find('.');
     const std::size_t second = first == std::string_view::npos ? first : token.find('.', first + 1);
     if (second == std::string_view::npos || token.find('.', second + 1) != std::string_view::npos)
-        throw std::runtime_error("A JSON Web Signature has three parts");
+        throw zemCore::cExceptionBase("A JSON Web Signature has three parts");
 
     decodeBase64Url(token.substr(0, first));
     const std::vector<unsigned char> payload = decodeBase64Url(token.substr(first + 1, second - first - 1));

@@ -2,11 +2,11 @@
 
 #include "core/Base64.h"
 #include "core/cBuffer.h"
+#include "core/cExceptionBase.h"
 #include "platform/host/tests/support/cryptoTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,7 +64,7 @@ protected:
     static bool refused(const std::string& token) {
         try {
             return !cJWS(cString(token)).verify(certificate());
-        } catch (const std::runtime_error&) {
+        } catch (const zemCore::cExceptionBase&) {
             return true;
         }
     }
@@ -146,7 +146,7 @@ TEST_F(cJWSTest, RefusesTextsThatAreNoCompactSerialisation) {
     };
     for (const auto& text : texts) {
         SCOPED_TRACE(text);
-        EXPECT_THROW(cJWS{cString(text)}, std::runtime_error);
+        EXPECT_THROW(cJWS{cString(text)}, zemCore::cExceptionBase);
     }
 }
 
