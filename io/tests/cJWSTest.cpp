@@ -3,7 +3,7 @@
 #include "core/Base64.h"
 #include "core/cBuffer.h"
 #include "core/cExceptionBase.h"
-#include "platform/host/tests/support/cryptoTestSupport.h"
+#include "testing/crypto/cryptoTestSupport.h"
 
 #include <gtest/gtest.h>
 
