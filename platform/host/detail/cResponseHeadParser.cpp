@@ -4,10 +4,13 @@ namespace host::detail {
 
 namespace {
 
+// Line breaks go at both ends: a bare CR that a peer puts before a value
+// must not reach the callers, which may write the value out again.
 std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+    while (!text.empty() && blank(text.back()))
         text.remove_suffix(1);
     return text;
 }
