@@ -5,10 +5,9 @@
 
 namespace zemCore {
 
-// Conversions between UTF-8 and UTF-16 that never fail: every maximal
-// ill-formed subpart of the input (a stray continuation byte, an overlong or
-// surrogate form, a truncated sequence, a code point above U+10FFFF, a lone
-// surrogate unit) becomes one U+FFFD.
+// The host's conversions between UTF-8 and UTF-16 (platform/host/utf.h, with
+// its one rule: every maximal ill-formed subpart becomes one U+FFFD) in the
+// array form that cString keeps its text in.
 //
 // Each returns a new NUL-terminated array of exactly the converted units plus
 // the terminator and stores the unit count (without the terminator) in

@@ -1,6 +1,6 @@
 #include "core/cBuffer.h"
 
-#include "core/Base64Alphabet.h"
+#include "core/Base64.h"
 
 #include <zlib.h>
 
@@ -8,14 +8,6 @@
 #include <stdexcept>
 
 namespace zemCore {
-
-namespace {
-
-[[noreturn]] void throwBadPadding() {
-    throw std::runtime_error("Invalid padding in base64!");
-}
-
-}  // namespace
 
 namespace detail {
 
@@ -31,43 +23,16 @@ std::uint32_t crc32OfBytes(const unsigned char* bytes, std::size_t count) {
     return static_cast<std::uint32_t>(crc);
 }
 
-std::size_t base64DecodedLength(const std::string& text) {
-    const std::size_t length = text.size();
-    if (length % 4 != 0) throw std::runtime_error("Invalid base64 length!");
-    std::size_t padding = 0;
-    if (length > 0 && text[length - 1] == '=') ++padding;
-    if (length > 1 && text[length - 2] == '=') ++padding;
-    return length / 4 * 3 - padding;
-}
-
-void decodeBase64(const std::string& text, unsigned char* out) {
-    const std::size_t length = text.size();
-    for (std::size_t group = 0; group < length; group += 4) {
-        std::uint32_t accumulator = 0;
-        for (std::size_t i = group; i < group + 4; ++i) {
-            const char c = text[i];
-            if (c == '=') {
-                // Only "x=" ending the text or "==" ending it are padding.
-                if (i == length - 1) {
-                    accumulator <<= 6;
-                    *out++ = static_cast<unsigned char>(accumulator >> 16);
-                    *out++ = static_cast<unsigned char>(accumulator >> 8);
-                    return;
-                }
-                if (i == length - 2 && text[length - 1] == '=') {
-                    accumulator <<= 12;
-                    *out++ = static_cast<unsigned char>(accumulator >> 16);
-                    return;
-                }
-                throwBadPadding();
-            }
-            const int value = standardBase64Value(c);
-            if (value < 0) throw std::runtime_error("Invalid character in base64!");
-            accumulator = (accumulator << 6) | static_cast<std::uint32_t>(value);
-        }
-        *out++ = static_cast<unsigned char>(accumulator >> 16);
-        *out++ = static_cast<unsigned char>(accumulator >> 8);
-        *out++ = static_cast<unsigned char>(accumulator);
+std::vector<unsigned char> decodeStandardBase64(const std::string& text) {
+    sBase64Decoded decoded = decodeBase64(text, base64Standard);
+    if (!decoded.fault) return std::move(decoded.bytes);
+    switch (*decoded.fault) {
+    case Base64Fault::Length:
+        throw std::runtime_error("Invalid base64 length!");
+    case Base64Fault::Padding:
+        throw std::runtime_error("Invalid padding in base64!");
+    default:
+        throw std::runtime_error("Invalid character in base64!");
     }
 }
 
@@ -75,9 +40,7 @@ void decodeBase64(const std::string& text, unsigned char* out) {
 
 std::string encodeBase64(const cBuffer<unsigned char, int>& buffer) {
     const std::size_t length = buffer.length() > 0 ? static_cast<std::size_t>(buffer.length()) : 0;
-    std::string text;
-    appendBase64(text, buffer.constData(), length, base64StandardAlphabet, '=');
-    return text;
+    return encodeBase64(std::span(buffer.constData(), length), base64Standard);
 }
 
 }  // namespace zemCore

@@ -13,18 +13,16 @@
 #include <new>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace zemCore {
 
 namespace detail {
 // The byte-buffer operations whose code lives in cBuffer.cpp.
 std::uint32_t crc32OfBytes(const unsigned char* bytes, std::size_t count);
-// Throws std::runtime_error "Invalid base64 length!" for a length that is
-// not a multiple of 4.
-std::size_t base64DecodedLength(const std::string& text);
-// Decodes into base64DecodedLength(text) bytes at out; throws
-// std::runtime_error for bad padding or characters.
-void decodeBase64(const std::string& text, unsigned char* out);
+// The bytes of padded standard Base64 text; throws std::runtime_error
+// naming the length, the padding or a character as what is wrong.
+std::vector<unsigned char> decodeStandardBase64(const std::string& text);
 }  // namespace detail
 
 // A counted run of elements of a plain type T (bytes above all; also the
@@ -77,11 +75,12 @@ public:
     explicit cBuffer(const std::string& base64)
         requires std::same_as<T, unsigned char>
         : cBuffer() {
-        const std::size_t length = detail::base64DecodedLength(base64);
+        const std::vector<unsigned char> bytes = detail::decodeStandardBase64(base64);
         // A text too long for the length type cannot be held either.
-        if (length > static_cast<std::size_t>(std::numeric_limits<Size>::max()) || !resize(static_cast<Size>(length)))
+        if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<Size>::max()) ||
+            !resize(static_cast<Size>(bytes.size())))
             throw std::bad_alloc();
-        detail::decodeBase64(base64, mData);
+        if (!bytes.empty()) std::memcpy(mData, bytes.data(), bytes.size());
     }
 
     cBuffer& operator=(const cBuffer& other) { return assign(other); }

@@ -1,8 +1,10 @@
 #include "core/cThreadBoundaryCallEventProducer.h"
 
+#include "core/MainThread.h"
 #include "core/cExceptionBase.h"
 #include "core/cNativeApplicationBase.h"
 
+#include <cassert>
 #include <utility>
 
 namespace zemCore {
@@ -32,6 +34,7 @@ void cThreadBoundaryCallEventProducer::postEvent(std::shared_ptr<cThreadBoundary
 }
 
 void cThreadBoundaryCallEventProducer::dispatchEvent(const std::shared_ptr<cThreadBoundaryCallEvent>& event) {
+    assert(isMainThread() && "boundary calls are dispatched by the main thread's message window");
     std::vector<std::weak_ptr<cThreadBoundaryCallListener>> listeners;
     {
         std::lock_guard held(mListenersLock);

@@ -25,7 +25,8 @@ cFileInputStream::cFileInputStream(const cFile& file, std::uint64_t bufferSize) 
 
 void cFileInputStream::close() {
     dropReadAhead();
-    mHandle.close();
+    // Nothing read can be lost by a failing close.
+    (void)mHandle.close();
 }
 
 std::uint64_t cFileInputStream::rawAvailable() {

@@ -16,8 +16,8 @@ namespace zemCrypto {
 class cJWS {
 public:
     // Blanks and line breaks around the token are ignored. Throws
-    // std::runtime_error for a text that is not three parts, or a part
-    // that is not canonical Base64url. A payload that is not JSON gives a
+    // cExceptionBase for a text that is not three parts, or a part that is
+    // not canonical Base64url. A payload that is not JSON gives a
     // null payload value.
     explicit cJWS(const zemCore::cString& text);
 

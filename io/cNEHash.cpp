@@ -2,7 +2,7 @@
 
 #include "io/cInputStream.h"
 
-#include "core/Base64Alphabet.h"
+#include "core/Base64.h"
 
 #include <cstring>
 #include <string>
@@ -60,9 +60,7 @@ zemCore::cString cNEHash::hashStream(zemIO::cInputStream& stream) {
     }
     const std::vector<unsigned char> digest = mDigest.finish();
     if (total == 0 || !hashed || digest.empty()) return {};
-    std::string text;
-    zemCore::appendBase64(text, digest.data(), digest.size(), zemCore::base64StandardAlphabet, '=');
-    return zemCore::cString(text);
+    return zemCore::cString(zemCore::encodeBase64(digest, zemCore::base64Standard));
 }
 
 zemCore::cString cNEHash::hashStreamBase64(zemIO::cInputStream& stream) {

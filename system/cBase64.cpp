@@ -1,6 +1,6 @@
 #include "system/cBase64.h"
 
-#include "core/Base64Alphabet.h"
+#include "core/Base64.h"
 #include "platform/host/crypto/crypto.h"
 
 #include <algorithm>
@@ -22,12 +22,12 @@ namespace {
     throw std::runtime_error("Input is not valid base64-encoded data.");
 }
 
-bool isPadding(char character) {
-    return character == '=' || character == '.';
-}
-
 char paddingOf(bool urlSafe) {
     return urlSafe ? '.' : '=';
+}
+
+zemCore::sBase64Format encodingFormat(bool urlSafe) {
+    return urlSafe ? zemCore::sBase64Format{zemCore::Base64Alphabet::UrlSafe, "."} : zemCore::base64Standard;
 }
 
 // The characters of the standard alphabet in the text, in order.
@@ -41,11 +41,7 @@ std::string base64CharactersOf(const cString& text) {
 }  // namespace
 
 std::string base64Encode(const unsigned char* bytes, std::size_t length, bool urlSafe) {
-    std::string text;
-    zemCore::appendBase64(text, bytes, length,
-                          urlSafe ? zemCore::base64UrlSafeAlphabet : zemCore::base64StandardAlphabet,
-                          paddingOf(urlSafe));
-    return text;
+    return zemCore::encodeBase64(std::span(bytes, length), encodingFormat(urlSafe));
 }
 
 std::string insertLineBreaks(const std::string& text, std::size_t distance) {
@@ -67,29 +63,17 @@ std::string base64Decode(const std::string& text, bool removeLineBreaks) {
         std::erase(joined, '\n');
     }
     const std::string& groups = removeLineBreaks ? joined : text;
-    const std::size_t length = groups.size();
-    std::string bytes;
-    bytes.reserve(length / 4 * 3 + 2);
-    for (std::size_t i = 0; i < length; i += 4) {
-        // A group of a single character cannot make a byte.
-        if (i + 1 == length) throwInvalidBase64();
-        const int first = base64CharValue(groups[i]);
-        const int second = base64CharValue(groups[i + 1]);
-        bytes += static_cast<char>((first << 2) | (second >> 4));
-        if (i + 2 >= length || isPadding(groups[i + 2])) continue;
-        const int third = base64CharValue(groups[i + 2]);
-        bytes += static_cast<char>(((second & 15) << 4) | (third >> 2));
-        if (i + 3 >= length || isPadding(groups[i + 3])) continue;
-        const int fourth = base64CharValue(groups[i + 3]);
-        bytes += static_cast<char>(((third & 3) << 6) | fourth);
-    }
-    return bytes;
+    // Padding is optional, either padding character ends a group in either
+    // alphabet, and the alphabets may be mixed.
+    static constexpr zemCore::sBase64Format tolerant{zemCore::Base64Alphabet::Either, "=.",
+                                                     zemCore::Base64Groups::Open};
+    const zemCore::sBase64Decoded decoded = zemCore::decodeBase64(groups, tolerant);
+    if (decoded.fault) throwInvalidBase64();
+    return std::string(decoded.bytes.begin(), decoded.bytes.end());
 }
 
 int base64CharValue(char character) {
-    if (character == '-') return 62;
-    if (character == '_') return 63;
-    const int value = zemCore::standardBase64Value(character);
+    const int value = zemCore::base64Value(character, zemCore::Base64Alphabet::Either);
     if (value < 0) throwInvalidBase64();
     return value;
 }
@@ -97,7 +81,7 @@ int base64CharValue(char character) {
 std::int32_t nextBase64Char(const cString& text, std::int32_t start) {
     const char16_t* units = text.wideChars();
     for (std::int32_t i = std::max(start, 0); i < text.length(); ++i) {
-        if (units[i] < 128 && zemCore::standardBase64Value(static_cast<char>(units[i])) >= 0) return i;
+        if (units[i] < 128 && zemCore::base64Value(static_cast<char>(units[i])) >= 0) return i;
     }
     return -1;
 }

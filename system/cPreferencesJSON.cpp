@@ -120,8 +120,8 @@ bool cPreferencesJSON::setAsideUnusableFile(const std::string& path) {
         // Only the latest unusable file is kept: an older one was already
         // replaced by a file the store wrote.
         const std::string aside = path + ".bad";
-        if (host::exists(aside))
-            host::removeFile(aside);
+        if (host::exists(aside) && !host::removeFile(aside))
+            return false;
         if (!host::renameFile(path, aside))
             return false;
     }

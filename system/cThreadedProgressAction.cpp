@@ -3,8 +3,10 @@
 #include "system/cConcreteProgress.h"
 #include "system/cThreadedProgress.h"
 
+#include "core/MainThread.h"
 #include "core/cThread.h"
 
+#include <cassert>
 #include <cstdint>
 #include <utility>
 
@@ -29,6 +31,7 @@ void cThreadedProgressAction::start(Work work, Completion completion) {
 
 void cThreadedProgressAction::start(Work work, const cString& title, const WindowMaker& makeWindow,
                                     Completion completion) {
+    assert(zemCore::isMainThread() && "the current action is kept without a lock, for the main thread");
     auto& current = currentAction();
     if (current && current->mDone)
         current.reset();
@@ -65,6 +68,7 @@ void cThreadedProgressAction::run() {
 }
 
 void cThreadedProgressAction::threadFinished(zemCore::ExitStatus exitStatus, cExceptionBase& exception) {
+    assert(zemCore::isMainThread() && "the worker record hands the completion to the main thread");
     // A completion that starts the next action releases this one, the
     // current action, while the completion still runs.
     const std::shared_ptr<cThreadedProgressAction> keptDuringCompletion = currentAction();

@@ -1,5 +1,7 @@
 #include "core/detail/JsonParser.h"
 
+#include "platform/host/utf.h"
+
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -29,28 +31,10 @@ bool isHexDigit(char ch) {
     return isDigit(ch) || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
 }
 
-bool isSurrogate(long codePoint) {
-    return codePoint >= 0xD800 && codePoint <= 0xDFFF;
-}
-
+// A pending escape of -1 is none; the host writes a lone surrogate as U+FFFD,
+// so that strings stay well-formed UTF-8.
 void appendUtf8(long codePoint, std::string& out) {
-    if (codePoint < 0) return;
-    if (isSurrogate(codePoint)) codePoint = 0xFFFD;
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>((codePoint >> 6) | 0xC0);
-        out += static_cast<char>((codePoint & 0x3F) | 0x80);
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>((codePoint >> 12) | 0xE0);
-        out += static_cast<char>(((codePoint >> 6) & 0x3F) | 0x80);
-        out += static_cast<char>((codePoint & 0x3F) | 0x80);
-    } else {
-        out += static_cast<char>((codePoint >> 18) | 0xF0);
-        out += static_cast<char>(((codePoint >> 12) & 0x3F) | 0x80);
-        out += static_cast<char>(((codePoint >> 6) & 0x3F) | 0x80);
-        out += static_cast<char>((codePoint & 0x3F) | 0x80);
-    }
+    if (codePoint >= 0) host::appendUtf8(out, static_cast<char32_t>(codePoint));
 }
 
 // from_chars leaves the value alone when the number lies beyond double; the

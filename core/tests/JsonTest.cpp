@@ -238,6 +238,10 @@ TEST(JsonTest, ParsesValidTexts) {
     // Short integers stay ints: "-0" has no sign left, "-0.0" keeps it.
     EXPECT_EQ(parseOrFail("-0").dump(), "0");
     EXPECT_EQ(parseOrFail("-0.0").dump(), "-0");
+    // Found by the fuzz target, which first expected each round to keep the
+    // text, then the value: neither -0 nor a value past the finite range does.
+    EXPECT_EQ(parseOrFail("-0e0//", JsonParse::COMMENTS).dump(), "-0");
+    EXPECT_EQ(parseOrFail("7e774").dump(), "null");
     // The outermost value has depth 0; 200 levels may stand inside it.
     EXPECT_EQ(parseOrFail(nested(201)).dump(), nested(201));
 }

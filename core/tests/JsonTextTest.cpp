@@ -2,7 +2,7 @@
 
 #include "core/cExceptionBase.h"
 #include "core/tests/JsonTestSupport.h"
-#include "core/tests/StringTestSupport.h"
+#include "testing/StringTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "core/detail/processLocales.h"
 #include "core/languageFromCode.h"
 
-#include "StringTestSupport.h"
+#include "testing/StringTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/SystemFunctions.h"
 #include "platform/host/process.h"
 
-#include "core/tests/StringTestSupport.h"
+#include "testing/StringTestSupport.h"
 #include "platform/host/console.h"
 #include "platform/host/sound.h"
 #include "platform/host/sysinfo.h"

@@ -2,7 +2,7 @@
 
 #include "core/detail/cSingletonSlot.h"
 
-#include "StringTestSupport.h"
+#include "testing/StringTestSupport.h"
 #include "testing/MainLoopTestSupport.h"
 
 #include "platform/host/folders.h"

@@ -1,7 +1,7 @@
 #include "core/detail/cLocalizedTextCache.h"
 
-#include "core/tests/LocaleTestSupport.h"
-#include "core/tests/StringTestSupport.h"
+#include "testing/LocaleTestSupport.h"
+#include "testing/StringTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/cMultilingualString.h"
 
 #include "core/languageFromCode.h"
-#include "core/tests/StringTestSupport.h"
+#include "testing/StringTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <future>
@@ -50,17 +51,23 @@ TEST(cMutexTest, IsRecursiveForItsHolderOnly) {
 
 TEST(cMutexTest, LockWaitsForTheHolder) {
     cMutex mutex;
-    int stage = 0;  // guarded by mutex
+    std::atomic<bool> entered{false};
+    std::promise<void> trying;
     zemCore::lockMutex(mutex);
     auto other = std::async(std::launch::async, [&] {
+        trying.set_value();
         zemCore::lockMutex(mutex);
-        const int seen = stage;
+        entered = true;
         zemCore::unlockMutex(mutex);
-        return seen;
     });
-    stage = 1;
+    trying.get_future().wait();
+    // The other thread is at the lock: a lock that let it through would show
+    // within this wait, while a real one keeps it out however long it lasts.
+    EXPECT_EQ(other.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    EXPECT_FALSE(entered);
     zemCore::unlockMutex(mutex);
-    EXPECT_EQ(resultOf(other), 1);
+    resultOf(other);
+    EXPECT_TRUE(entered);
 }
 
 TEST(cMutexTest, TimedAccessIsNotAvailable) {

@@ -1,6 +1,6 @@
 #include "core/cNativeApplicationBase.h"
 
-#include "StringTestSupport.h"
+#include "testing/StringTestSupport.h"
 #include "testing/MainLoopTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "core/cThreadBoundary.h"
 #include "core/cThreadBoundaryCallEventProducer.h"
 
-#include "StringTestSupport.h"
+#include "testing/StringTestSupport.h"
 #include "testing/MainLoopTestSupport.h"
 
 #include "platform/host/messages.h"

@@ -1,6 +1,6 @@
 #include "core/cString.h"
 
-#include "core/tests/StringTestSupport.h"
+#include "testing/StringTestSupport.h"
 
 #include "testing/cGermanLocaleTest.h"
 

@@ -1,7 +1,7 @@
 #include "core/cString.h"
 
 #include "core/Utf8Conversion.h"
-#include "core/tests/StringTestSupport.h"
+#include "testing/StringTestSupport.h"
 
 #include <gtest/gtest.h>
 

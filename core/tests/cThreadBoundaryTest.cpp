@@ -4,7 +4,7 @@
 #include "core/cExceptionBase.h"
 #include "core/cThreadBoundaryCallEventProducer.h"
 
-#include "StringTestSupport.h"
+#include "testing/StringTestSupport.h"
 #include "testing/MainLoopTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "core/MainThread.h"
 #include "core/cExceptionBase.h"
 
-#include "StringTestSupport.h"
+#include "testing/StringTestSupport.h"
 #include "testing/MainLoopTestSupport.h"
 
 #include "platform/host/threads.h"

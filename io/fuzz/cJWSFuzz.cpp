@@ -1,11 +1,12 @@
 // Feeds arbitrary text to the compact JWS parser and verifies what parses
-// against a fixed certificate text. Parse failures are std::runtime_error;
+// against a fixed certificate text. Parse failures are cExceptionBase;
 // anything else escaping, and every crash, leak or sanitizer report, is a
 // finding.
 #include "io/cJWS.h"
 
+#include "core/cExceptionBase.h"
+
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         jws.getPayload().dump();
         // Not a certificate: verification must refuse it, not fail.
         jws.verify(zemCore::cString("MIIBszCCAVmgAwIBAgIBATAKBggqhkjOPQQDAjAA"));
-    } catch (const std::runtime_error&) {
+    } catch (const zemCore::cExceptionBase&) {
     }
     return 0;
 }

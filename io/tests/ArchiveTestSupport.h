@@ -4,7 +4,7 @@
 #include "io/cInputStream.h"
 
 #include "core/cBuffer.h"
-#include "platform/host/tests/fileTestSupport.h"
+#include "testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 

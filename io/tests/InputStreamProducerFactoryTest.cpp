@@ -5,9 +5,9 @@
 #include "io/cURI.h"
 #include "io/nativePath.h"
 
-#include "core/tests/LocaleTestSupport.h"
-#include "core/tests/StringTestSupport.h"
-#include "platform/host/tests/fileTestSupport.h"
+#include "testing/LocaleTestSupport.h"
+#include "testing/StringTestSupport.h"
+#include "testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "io/nativePath.h"
 
-#include "platform/host/tests/fileTestSupport.h"
+#include "testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 

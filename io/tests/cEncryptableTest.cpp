@@ -3,7 +3,7 @@
 #include "io/cContentKey.h"
 #include "io/cNEEncryptionKey.h"
 #include "io/tests/EncryptedContainerTestSupport.h"
-#include "io/tests/StreamTestSupport.h"
+#include "testing/StreamTestSupport.h"
 
 #include "core/cExceptionBase.h"
 

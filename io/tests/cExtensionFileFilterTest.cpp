@@ -2,7 +2,7 @@
 
 #include "io/cFile.h"
 
-#include "core/tests/StringTestSupport.h"
+#include "testing/StringTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "io/nativePath.h"
 
 #include "core/cExceptionBase.h"
-#include "core/tests/StringTestSupport.h"
-#include "platform/host/tests/fileTestSupport.h"
+#include "testing/StringTestSupport.h"
+#include "testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "io/cFileIterator.h"
 #include "io/nativePath.h"
 
-#include "core/tests/StringTestSupport.h"
+#include "testing/StringTestSupport.h"
 #include "platform/host/folders.h"
-#include "platform/host/tests/fileTestSupport.h"
+#include "testing/fileTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "io/nativePath.h"
 #include "io/tests/ArchiveTestSupport.h"
 
-#include "core/tests/StringTestSupport.h"
-#include "platform/host/tests/fileTestSupport.h"
+#include "testing/StringTestSupport.h"
+#include "testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "io/cJWS.h"
 
-#include "core/Base64Alphabet.h"
+#include "core/Base64.h"
 #include "core/cBuffer.h"
-#include "platform/host/tests/support/cryptoTestSupport.h"
+#include "core/cExceptionBase.h"
+#include "testing/crypto/cryptoTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +18,8 @@ using zemCore::cString;
 using zemCrypto::cJWS;
 
 std::string base64Url(std::string_view bytes) {
-    std::string text;
-    zemCore::appendBase64(text, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                          zemCore::base64UrlSafeAlphabet, '=');
-    return text.substr(0, text.find('='));
+    return zemCore::encodeBase64(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()),
+                                 {zemCore::Base64Alphabet::UrlSafe, ""});
 }
 
 std::string base64Url(const std::vector<unsigned char>& bytes) {
@@ -37,9 +35,7 @@ std::vector<unsigned char> decodedUrl(const std::string& part) {
 }
 
 std::string base64(const std::vector<unsigned char>& bytes) {
-    std::string text;
-    zemCore::appendBase64(text, bytes.data(), bytes.size(), zemCore::base64StandardAlphabet, '=');
-    return text;
+    return zemCore::encodeBase64(bytes, zemCore::base64Standard);
 }
 
 // One signer for the whole suite: making RSA keys is slow.
@@ -68,7 +64,7 @@ protected:
     static bool refused(const std::string& token) {
         try {
             return !cJWS(cString(token)).verify(certificate());
-        } catch (const std::runtime_error&) {
+        } catch (const zemCore::cExceptionBase&) {
             return true;
         }
     }
@@ -150,7 +146,7 @@ TEST_F(cJWSTest, RefusesTextsThatAreNoCompactSerialisation) {
     };
     for (const auto& text : texts) {
         SCOPED_TRACE(text);
-        EXPECT_THROW(cJWS{cString(text)}, std::runtime_error);
+        EXPECT_THROW(cJWS{cString(text)}, zemCore::cExceptionBase);
     }
 }
 

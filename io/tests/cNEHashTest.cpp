@@ -1,6 +1,6 @@
 #include "io/cNEHash.h"
 
-#include "io/tests/StreamTestSupport.h"
+#include "testing/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
 

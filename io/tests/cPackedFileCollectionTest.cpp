@@ -3,11 +3,11 @@
 #include "io/cBufferOutputStream.h"
 #include "io/cURI.h"
 #include "io/tests/ArchiveTestSupport.h"
-#include "io/tests/StreamTestSupport.h"
+#include "testing/StreamTestSupport.h"
 #include "io/writePackedFile.h"
 
 #include "core/cExceptionBase.h"
-#include "core/tests/StringTestSupport.h"
+#include "testing/StringTestSupport.h"
 
 #include <gtest/gtest.h>
 

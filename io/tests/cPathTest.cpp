@@ -1,7 +1,7 @@
 #include "io/cPath.h"
 
 #include "core/cExceptionBase.h"
-#include "core/tests/StringTestSupport.h"
+#include "testing/StringTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

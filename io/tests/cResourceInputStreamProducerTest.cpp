@@ -2,8 +2,8 @@
 
 #include "io/cURI.h"
 
-#include "core/tests/LocaleTestSupport.h"
-#include "core/tests/StringTestSupport.h"
+#include "testing/LocaleTestSupport.h"
+#include "testing/StringTestSupport.h"
 
 #include "platform/host/folders.h"
 

@@ -3,7 +3,7 @@
 #include "io/tests/ArchiveTestSupport.h"
 
 #include "core/cExceptionBase.h"
-#include "core/tests/StringTestSupport.h"
+#include "testing/StringTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "io/cURI.h"
 #include "io/nativePath.h"
 
-#include "core/tests/StringTestSupport.h"
+#include "testing/StringTestSupport.h"
 
 #include <gtest/gtest.h>
 

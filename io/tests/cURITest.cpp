@@ -2,7 +2,7 @@
 
 #include "io/URLText.h"
 
-#include "core/tests/StringTestSupport.h"
+#include "testing/StringTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

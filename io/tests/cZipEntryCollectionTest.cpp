@@ -5,11 +5,11 @@
 #include "io/nativePath.h"
 #include "io/tests/ArchiveTestSupport.h"
 #include "io/tests/EncipheredZipTestSupport.h"
-#include "io/tests/StreamTestSupport.h"
+#include "testing/StreamTestSupport.h"
 #include "io/tests/ZipTestPrograms.h"
 
 #include "core/cExceptionBase.h"
-#include "core/tests/StringTestSupport.h"
+#include "testing/StringTestSupport.h"
 
 #include <gtest/gtest.h>
 

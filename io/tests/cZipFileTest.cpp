@@ -8,7 +8,7 @@
 #include "io/writeZipArchive.h"
 
 #include "core/cExceptionBase.h"
-#include "core/tests/StringTestSupport.h"
+#include "testing/StringTestSupport.h"
 
 #include <gtest/gtest.h>
 

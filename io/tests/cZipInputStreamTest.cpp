@@ -1,7 +1,7 @@
 #include "io/cZipInputStream.h"
 
 #include "io/tests/ArchiveTestSupport.h"
-#include "io/tests/StreamTestSupport.h"
+#include "testing/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "io/cNEEncryptionKey.h"
 #include "io/tests/EncryptedContainerTestSupport.h"
-#include "io/tests/StreamTestSupport.h"
+#include "testing/StreamTestSupport.h"
 
 #include "core/cExceptionBase.h"
 #include "platform/host/crypto/crypto.h"

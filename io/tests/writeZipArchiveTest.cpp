@@ -7,11 +7,11 @@
 #include "io/cZipEntryCollection.h"
 #include "io/nativePath.h"
 #include "io/tests/ArchiveTestSupport.h"
-#include "io/tests/StreamTestSupport.h"
+#include "testing/StreamTestSupport.h"
 #include "io/tests/ZipTestPrograms.h"
 
 #include "core/cExceptionBase.h"
-#include "core/tests/StringTestSupport.h"
+#include "testing/StringTestSupport.h"
 #include "platform/host/datetime.h"
 #include "testing/cScopedEnvironment.h"
 

@@ -71,7 +71,9 @@ cFileTransfer::Attempt cFileTransfer::transferFrom(std::int64_t offset, cDownloa
         } else if (response.status >= 200 && response.status < 300) {
             // A whole answer, also where the server ignored the range: the
             // file starts over.
-            host::removeFile(partial);
+            // A partial file that stays makes the creation below fail,
+            // which refuses the answer as a write error.
+            (void)host::removeFile(partial);
             output = host::cFileHandle::open(partial, host::FileAccess::Write, host::FileDisposition::CreateNew);
             bodyStart = 0;
         } else if (response.status == 416 && offset > 0) {
@@ -161,7 +163,9 @@ void cFileTransfer::run(cDownloadableFile& file, const sDownloadSettings& settin
     if (transferFrom(offset, file, settings, *partial, *destination, progressChanged) == Attempt::RangeRefused) {
         // The partial file reaches past the server's file (the expected size
         // was too large): it can never be continued, so it starts over.
-        host::removeFile(*partial);
+        // The new attempt's whole answer removes it again and fails as a
+        // write error if it cannot.
+        (void)host::removeFile(*partial);
         transferFrom(0, file, settings, *partial, *destination, progressChanged);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "core/Json.h"
 
+#include "testing/cClosedPort.h"
 #include "testing/cScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -81,10 +82,11 @@ TEST_F(cFileDownloaderTest, FailuresSayWhetherTheServerAnswered) {
         DownloadError error;
         int status;  // 0: no response
     };
+    const zemTest::cClosedPort closed;
     const sCase cases[] = {
         {"not found", server.url("/files/absent.bin"), 0, DownloadError::GenericError, 404},
         {"time-out", server.url("/echo?delay=5000"), 300, DownloadError::Timeout, 0},
-        {"nobody listening", "http://127.0.0.1:1/", 0, DownloadError::GenericError, 0},
+        {"nobody listening", closed.url("/"), 0, DownloadError::GenericError, 0},
         {"untrusted certificate", server.secureUrl("/echo"), 0, DownloadError::SslError, 0},
     };
     for (const sCase& c : cases) {
@@ -107,7 +109,8 @@ TEST_F(cFileDownloaderTest, ProxyBypassSwitchesTheEnvironmentProxyOff) {
     environment.set("NO_PROXY", nullptr);
     environment.set("http_proxy", server.url("").c_str());
     // Nothing listens on the target's port: only the proxy can answer.
-    const std::string target = "http://127.0.0.1:1/data";
+    const zemTest::cClosedPort closed;
+    const std::string target = closed.url("/data");
     for (const bool bypassed : {false, true}) {
         SCOPED_TRACE(bypassed);
         zemNetworking::setProxyBypassed(bypassed);

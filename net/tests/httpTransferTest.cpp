@@ -3,6 +3,7 @@
 #include "core/Json.h"
 #include "platform/host/http/http.h"
 
+#include "testing/cClosedPort.h"
 #include "testing/cScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -305,7 +306,8 @@ TEST_F(cHttpTransferTest, EnvironmentProxyIsUsedUnlessIgnored) {
     environment.set("NO_PROXY", nullptr);
     environment.set("http_proxy", server.url("").c_str());
     // The target's port has no server: only the proxy can answer.
-    const std::string target = "http://127.0.0.1:1/files/anything";
+    const zemTest::cClosedPort closed;
+    const std::string target = closed.url("/files/anything");
     for (const bool ignore : {false, true}) {
         SCOPED_TRACE(ignore ? "ignored" : "used");
         auto request = get(target);

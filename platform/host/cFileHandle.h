@@ -50,13 +50,13 @@ public:
     // Writes every byte, or fails (some may then have been written).
     [[nodiscard]] bool write(std::span<const unsigned char> bytes);
     // Moves to the byte offset from the start; returns the new position.
-    std::optional<std::int64_t> seek(std::int64_t position);
+    [[nodiscard]] std::optional<std::int64_t> seek(std::int64_t position);
     [[nodiscard]] std::optional<std::int64_t> tell() const;
     [[nodiscard]] std::optional<std::int64_t> size() const;
     // Forces the written data to the disk.
-    bool flush();
+    [[nodiscard]] bool flush();
     // Closing a closed handle does nothing and succeeds.
-    bool close();
+    [[nodiscard]] bool close();
 
 private:
     explicit cFileHandle(int fd) : mFd(fd) {}

@@ -40,15 +40,30 @@ EventLogLevel eventLogLevel(int severity) {
     }
 }
 
-void cSystemEventLog::write(const sEventLogEntry& entry) {
-    std::lock_guard lock(gSyslogMutex);
-    if (!gSyslogOpen || gSyslogIdent != entry.source) {
-        closelog();
-        gSyslogIdent = entry.source;
-        openlog(gSyslogIdent.c_str(), LOG_PID, LOG_USER);
-        gSyslogOpen = true;
+namespace {
+
+class cLibrarySyslog final : public cSyslogCalls {
+public:
+    void log(const std::string& ident, EventLogLevel level, const char* format, const char* argument) override {
+        std::lock_guard lock(gSyslogMutex);
+        if (!gSyslogOpen || gSyslogIdent != ident) {
+            closelog();
+            gSyslogIdent = ident;
+            openlog(gSyslogIdent.c_str(), LOG_PID, LOG_USER);
+            gSyslogOpen = true;
+        }
+        syslog(syslogPriority(level), format, argument);
     }
-    syslog(syslogPriority(entry.level), "%s", entry.text.c_str());
+};
+
+}  // namespace
+
+cSystemEventLog::cSystemEventLog() : mCalls(std::make_shared<cLibrarySyslog>()) {}
+
+cSystemEventLog::cSystemEventLog(std::shared_ptr<cSyslogCalls> calls) : mCalls(std::move(calls)) {}
+
+void cSystemEventLog::write(const sEventLogEntry& entry) {
+    mCalls->log(entry.source, entry.level, "%s", entry.text.c_str());
 }
 
 void cMemoryEventLog::write(const sEventLogEntry& entry) {

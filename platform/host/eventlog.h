@@ -27,11 +27,26 @@ public:
     virtual void write(const sEventLogEntry& entry) = 0;
 };
 
+// What the system log hands to the C library: the program name for
+// openlog, then syslog's format and its one argument. The real one calls the
+// library; a test passes its own to see what would reach it.
+class cSyslogCalls {
+public:
+    virtual ~cSyslogCalls() = default;
+    virtual void log(const std::string& ident, EventLogLevel level, const char* format, const char* argument) = 0;
+};
+
 // The system log (syslog), the source as the program name of each entry.
 // The text is never read as a format.
 class cSystemEventLog final : public cEventLog {
 public:
+    // Through the C library's openlog and syslog.
+    cSystemEventLog();
+    explicit cSystemEventLog(std::shared_ptr<cSyslogCalls> calls);
     void write(const sEventLogEntry& entry) override;
+
+private:
+    std::shared_ptr<cSyslogCalls> mCalls;
 };
 
 // Keeps every entry, for tests.

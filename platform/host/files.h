@@ -47,45 +47,45 @@ struct sFileAttributes {
 [[nodiscard]] bool isDirectory(std::string_view path);
 
 // Creates a new empty file; refuses any existing entry, a link included.
-bool createFile(std::string_view path);
+[[nodiscard]] bool createFile(std::string_view path);
 // Creates one folder; its parent must exist and the folder must not.
-bool createDirectory(std::string_view path);
+[[nodiscard]] bool createDirectory(std::string_view path);
 // Creates the folder and every missing folder above it. True only when the
 // whole chain exists as folders at the end (already existing counts); false
 // when any folder of it could not be made, for instance because a file
 // stands where a folder of the chain should be. Folders it makes get the
 // permission bits of mode (less the umask); 0700 keeps them private.
-bool createDirectories(std::string_view path, unsigned mode = 0777);
+[[nodiscard]] bool createDirectories(std::string_view path, unsigned mode = 0777);
 
 // Removes a file or a link (never a folder).
-bool removeFile(std::string_view path);
+[[nodiscard]] bool removeFile(std::string_view path);
 // Removes an empty folder.
-bool removeDirectory(std::string_view path);
+[[nodiscard]] bool removeDirectory(std::string_view path);
 // Removes the entry and, for a folder, everything inside it. Links are
 // removed as links, never followed: a link to a folder inside the tree (or
 // the path itself being one) leaves the target's contents alone. Stops at
 // the first entry that cannot be removed.
-bool removeTree(std::string_view path);
+[[nodiscard]] bool removeTree(std::string_view path);
 
 // Copies a regular file's bytes, permission bits and access and modification
 // times to a new file. Never overwrites: an existing destination, a link
 // included, makes it fail. A partial copy is removed again.
-bool copyFile(std::string_view source, std::string_view destination);
+[[nodiscard]] bool copyFile(std::string_view source, std::string_view destination);
 // Moves a file, link or folder; refuses an existing destination. Between file
 // systems a file or link is copied and the source removed (a failure leaves
 // the source in place and no copy behind); a folder is refused there (EXDEV),
 // so a move never leaves a half-copied tree.
-bool moveFile(std::string_view source, std::string_view destination);
+[[nodiscard]] bool moveFile(std::string_view source, std::string_view destination);
 // Renames within one file system, atomically; refuses an existing
 // destination and never copies.
-bool renameFile(std::string_view source, std::string_view destination);
+[[nodiscard]] bool renameFile(std::string_view source, std::string_view destination);
 
 // Moves a file or folder into the user's Trash ($XDG_DATA_HOME/Trash, else
 // ~/.local/share/Trash): the entry goes to files/ and a record of its origin
 // and deletion time to info/<name>.trashinfo. A name already in the Trash
 // gets ".2", ".3", ... appended. Fails like moveFile when the entry is a
 // folder on another file system than the Trash.
-bool moveToTrash(std::string_view path);
+[[nodiscard]] bool moveToTrash(std::string_view path);
 
 struct sDirectoryEntry {
     std::string name;
@@ -113,6 +113,6 @@ struct sDirectoryEntry {
 // path. The new file keeps the permission bits of the one it replaces; a
 // link at the path is replaced, not written through. On failure the old file
 // is untouched and no temporary file is left.
-bool writeFileAtomically(std::string_view path, std::span<const unsigned char> bytes);
+[[nodiscard]] bool writeFileAtomically(std::string_view path, std::span<const unsigned char> bytes);
 
 }  // namespace host

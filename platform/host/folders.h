@@ -12,7 +12,7 @@
 namespace host {
 
 [[nodiscard]] std::optional<std::string> currentDirectory();
-bool setCurrentDirectory(std::string_view path);
+[[nodiscard]] bool setCurrentDirectory(std::string_view path);
 
 // The running program's file and the folder holding it.
 [[nodiscard]] std::optional<std::string> executablePath();

@@ -13,6 +13,7 @@
 #include "platform/host/threads.h"
 
 #include <algorithm>
+#include <cassert>
 #include <condition_variable>
 #include <exception>
 #include <map>
@@ -166,6 +167,7 @@ void cNativeTimer::start() {
 
 void cNativeTimer::stop() {
     if (const host::UINT_PTR id = mSystemTimerId; id != 0) {
+        assert(zemCore::isMainThread() && "a main-thread timer is stopped and destroyed on the main thread");
         auto& map = timerMap();
         std::lock_guard held(map.lock);
         host::killTimer(nullptr, id);

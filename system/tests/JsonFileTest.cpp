@@ -2,11 +2,11 @@
 
 #include "io/cFile.h"
 #include "io/nativePath.h"
-#include "io/tests/StreamTestSupport.h"
+#include "testing/StreamTestSupport.h"
 
 #include "core/cExceptionBase.h"
-#include "core/tests/StringTestSupport.h"
-#include "platform/host/tests/fileTestSupport.h"
+#include "testing/StringTestSupport.h"
+#include "testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "io/nativePath.h"
 
 #include "core/cError.h"
-#include "core/tests/StringTestSupport.h"
+#include "testing/StringTestSupport.h"
 #include "platform/host/console.h"
-#include "platform/host/tests/fileTestSupport.h"
+#include "testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "io/nativePath.h"
 
 #include "core/cApplication.h"
-#include "core/tests/StringTestSupport.h"
+#include "testing/StringTestSupport.h"
 #include "testing/MainLoopTestSupport.h"
 #include "platform/host/folders.h"
-#include "platform/host/tests/fileTestSupport.h"
+#include "testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 

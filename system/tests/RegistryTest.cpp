@@ -1,8 +1,8 @@
 #include "system/Registry.h"
 
-#include "core/tests/StringTestSupport.h"
+#include "testing/StringTestSupport.h"
 #include "platform/host/registry.h"
-#include "platform/host/tests/fileTestSupport.h"
+#include "testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 

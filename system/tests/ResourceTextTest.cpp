@@ -6,8 +6,8 @@
 #include "io/cByteSpanInputStream.h"
 #include "io/cURI.h"
 
-#include "core/tests/LocaleTestSupport.h"
-#include "core/tests/StringTestSupport.h"
+#include "testing/LocaleTestSupport.h"
+#include "testing/StringTestSupport.h"
 
 #include <gtest/gtest.h>
 

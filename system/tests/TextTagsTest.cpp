@@ -1,6 +1,6 @@
 #include "system/TextTags.h"
 
-#include "core/tests/StringTestSupport.h"
+#include "testing/StringTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "core/cError.h"
 #include "core/cErrorProducer.h"
 #include "core/cExceptionBase.h"
-#include "core/tests/StringTestSupport.h"
-#include "platform/host/tests/fileTestSupport.h"
+#include "testing/StringTestSupport.h"
+#include "testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "io/nativePath.h"
 
 #include "testing/MainLoopTestSupport.h"
-#include "core/tests/StringTestSupport.h"
+#include "testing/StringTestSupport.h"
 
 #include "platform/host/process.h"
-#include "platform/host/tests/fileTestSupport.h"
+#include "testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "system/cWIN32WMIQuery.h"
 
 #include "core/cWIN32Error.h"
-#include "core/tests/StringTestSupport.h"
+#include "testing/StringTestSupport.h"
 
 #include "platform/host/devices.h"
 

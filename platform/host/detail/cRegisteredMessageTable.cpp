@@ -1,6 +1,7 @@
 #include "platform/host/detail/cRegisteredMessageTable.h"
 
 #include "platform/host/detail/caseFold.h"
+#include "platform/host/utf.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -19,38 +20,29 @@ constexpr std::uint32_t kIdCount = cRegisteredMessageTable::kLastId - cRegistere
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr std::size_t kIdDigits = 4;
 
-void appendUtf8(std::string& out, std::uint32_t codePoint) {
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-}
-
 // The folded name as one word of printable ASCII: UTF-8 (a lone surrogate as
 // its own three bytes, so that no two names meet), with every byte outside
 // '!'..'~' and '%' itself written as %XX. Readable for the usual names and
 // exact for every other.
 std::string encodeKey(std::u16string_view name) {
+    const auto isHigh = [](char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+    const auto isLow = [](char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
     std::string utf8;
+    std::size_t runStart = 0;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        std::uint32_t unit = name[i];
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < name.size() && name[i + 1] >= 0xDC00 && name[i + 1] < 0xE000) {
-            unit = 0x10000 + ((unit - 0xD800) << 10) + (name[i + 1] - 0xDC00);
+        if (isHigh(name[i]) && i + 1 < name.size() && isLow(name[i + 1])) {
             ++i;
+        } else if (isHigh(name[i]) || isLow(name[i])) {
+            // The host converter would make every lone surrogate U+FFFD; here
+            // it keeps its own three bytes, which no character has.
+            utf8 += utf16ToUtf8(name.substr(runStart, i - runStart));
+            utf8 += static_cast<char>(0xE0 | (name[i] >> 12));
+            utf8 += static_cast<char>(0x80 | ((name[i] >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (name[i] & 0x3F));
+            runStart = i + 1;
         }
-        appendUtf8(utf8, unit);
     }
+    utf8 += utf16ToUtf8(name.substr(runStart));
     std::string key;
     for (const char c : utf8) {
         const auto byte = static_cast<unsigned char>(c);

@@ -1,5 +1,7 @@
 #include "platform/host/http/http.h"
 
+#include "platform/host/http/detail/cResponseHeadParser.h"
+
 #include <curl/curl.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -26,27 +28,9 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
-        text.remove_suffix(1);
-    return text;
-}
-
 // Enough for a download link that passes through a mirror and a content
 // network; a loop ends as a generic error.
 constexpr long kMaxRedirects = 10;
-
-// Whether the library goes on to the answer's Location (every 3xx answer
-// with one but "304 Not Modified"), so that it is not the final response.
-// A Location without an address is no redirect to the library either.
-bool followedRedirect(const sTransferResponse& response) {
-    if (response.status < 300 || response.status >= 400 || response.status == 304)
-        return false;
-    const auto location = response.field("location");
-    return location && !location->empty();
-}
 
 TransferError errorOf(CURLcode code) {
     switch (code) {
@@ -120,7 +104,7 @@ bool initializeTransfers() {
 struct cHttpTransfer::sRun {
     const sTransferHandlers& handlers;
     const std::atomic<bool>& aborted;
-    sTransferResponse building{};
+    detail::cResponseHeadParser head{};
     std::optional<sTransferResponse> response{};
     Clock::time_point lastReceived = Clock::now();
     // A handler refused or threw: the library's own code then says only
@@ -171,39 +155,15 @@ struct cHttpTransfer::sRun {
         }
     }
 
-    // One line of a response head: a status line starts a response (an
-    // interim one, or the final one), the empty line ends it.
+    // One line of a response head; the final response goes to the handler.
     bool header(std::string_view line) {
-        if (line.starts_with("HTTP/")) {
-            building = {};
-            const auto space = line.find(' ');
-            if (space != std::string_view::npos) {
-                std::string_view rest = line.substr(space + 1);
-                int status = 0;
-                std::size_t digits = 0;
-                while (digits < rest.size() && digits < 3 && rest[digits] >= '0' && rest[digits] <= '9')
-                    status = status * 10 + (rest[digits++] - '0');
-                building.status = status;
-                building.reason = std::string(trimmed(rest.substr(digits)));
-            }
+        if (!head.addLine(line))
             return true;
+        response = head.response();
+        if (handlers.response && !handlers.response(*response)) {
+            refusedResponse = true;
+            return false;
         }
-        if (trimmed(line).empty()) {
-            // Interim answers and the redirects the library follows come
-            // before the final response.
-            if (building.status < 200 || followedRedirect(building))
-                return true;
-            response = building;
-            if (handlers.response && !handlers.response(*response)) {
-                refusedResponse = true;
-                return false;
-            }
-            return true;
-        }
-        const auto colon = line.find(':');
-        if (colon != std::string_view::npos)
-            building.headers.push_back({std::string(trimmed(line.substr(0, colon))),
-                                        std::string(trimmed(line.substr(colon + 1)))});
         return true;
     }
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using host::EventLogLevel;
 
 namespace {
@@ -49,12 +52,37 @@ TEST(hostEventLogTest, TextGoesThroughUnchanged) {
     EXPECT_EQ(memory->entries()[0].source, "Source with blanks");
 }
 
+struct sSyslogCall {
+    std::string ident;
+    EventLogLevel level;
+    std::string format;
+    std::string argument;
+    bool operator==(const sSyslogCall&) const = default;
+};
+
+class cRecordingSyslog final : public host::cSyslogCalls {
+public:
+    void log(const std::string& ident, EventLogLevel level, const char* format, const char* argument) override {
+        calls.push_back({ident, level, format, argument});
+    }
+    std::vector<sSyslogCall> calls;
+};
+
 TEST(hostEventLogTest, TheSystemLogNeverReadsTheTextAsAFormat) {
-    // Were the text a format, %n would write through a missing argument and
-    // the sanitizers would stop the test.
-    host::cSystemEventLog log;
+    auto recording = std::make_shared<cRecordingSyslog>();
+    host::cSystemEventLog log(recording);
     log.write({"lumivor-host-test", EventLogLevel::Information, "%n%s%s%n"});
-    log.write({"lumivor-host-test-2", EventLogLevel::Error, "%n%s%s%n"});
+    log.write({"lumivor-host-test-2", EventLogLevel::Error, "100%"});
+    const std::vector<sSyslogCall> expected = {
+        {"lumivor-host-test", EventLogLevel::Information, "%s", "%n%s%s%n"},
+        {"lumivor-host-test-2", EventLogLevel::Error, "%s", "100%"},
+    };
+    EXPECT_EQ(recording->calls, expected);
+
+    // The same through the C library: were the text a format, %n would write
+    // through a missing argument and the sanitizers would stop the test.
+    host::cSystemEventLog system;
+    system.write({"lumivor-host-test", EventLogLevel::Information, "%n%s%s%n"});
 }
 
 TEST(hostEventLogTest, TheProcessWideLogIsTheSystemLogUnlessReplaced) {

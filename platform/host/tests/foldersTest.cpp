@@ -1,7 +1,7 @@
 #include "platform/host/folders.h"
 
 #include "platform/host/files.h"
-#include "platform/host/tests/fileTestSupport.h"
+#include "testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/host/crypto/crypto.h"
 
-#include "platform/host/tests/support/cryptoTestSupport.h"
+#include "testing/crypto/cryptoTestSupport.h"
 
 #include <gtest/gtest.h>
 

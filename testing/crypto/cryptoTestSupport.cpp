@@ -1,4 +1,4 @@
-#include "platform/host/tests/support/cryptoTestSupport.h"
+#include "testing/crypto/cryptoTestSupport.h"
 
 #include <openssl/evp.h>
 #include <openssl/x509.h>
