@@ -1,20 +1,14 @@
 #include "canvas/ImageLoading.h"
 
 #include "canvas/createImageStreamIO.h"
-#include "core/cBuffer.h"
+#include "canvas/detail/cAtomicFileOutputStream.h"
 #include "core/cExceptionBase.h"
 #include "core/cLocale.h"
 #include "io/InputStreamProducerFactory.h"
-#include "io/cBufferOutputStream.h"
 #include "io/cFile.h"
 #include "io/cFileInputStream.h"
-#include "io/cOutputStreamException.h"
 #include "io/cResourceInputStreamProducer.h"
 #include "io/cURI.h"
-#include "io/nativePath.h"
-#include "platform/host/files.h"
-
-#include <span>
 
 namespace zemImaging {
 
@@ -92,15 +86,8 @@ void writeImageToStream(const cImage& image, zemIO::cOutputStream& out, const cS
 }
 
 void writeImageToFile(const cImage& image, const zemIO::cFile& file, int writeOptions) {
-    const cString pathText = file.getPath().getPath().toString();
-    auto buffer = std::make_shared<zemCore::cBuffer<unsigned char, int>>();
-    zemIO::cBufferOutputStream memory(buffer);
-    writeImageToStream(image, memory, file.getName(), writeOptions);
-    const auto native = zemIO::nativePath(file.getPath());
-    zemIO::cFile(file).createDirectories();
-    const std::span<const unsigned char> bytes(buffer->constData(), static_cast<std::size_t>(memory.getPosition()));
-    if (!native || !host::writeFileAtomically(*native, bytes))
-        throw zemIO::cOutputStreamException(cString("Can not open file for write: ") + pathText);
+    detail::cAtomicFileOutputStream out(file.getPath());
+    writeImageToStream(image, out, file.getName(), writeOptions);
 }
 
 void writeImageToPath(const cImage& image, const cString& path, int writeOptions) {

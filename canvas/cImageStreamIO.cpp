@@ -1,6 +1,7 @@
 #include "canvas/cImageStreamIO.h"
 
 #include "canvas/cImage.h"
+#include "canvas/detail/cAtomicFileOutputStream.h"
 #include "io/cFileInputStream.h"
 #include "io/cFileOutputStream.h"
 #include "io/cInputStream.h"
@@ -69,6 +70,8 @@ void cImageStreamIO::setReadError(const zemIO::cInputStream& in) {
 void cImageStreamIO::setWriteError(const zemIO::cOutputStream& out) {
     if (const auto* file = dynamic_cast<const zemIO::cFileOutputStream*>(&out))
         mErrorText = cString::format("Error writing file %s.\n\n", file->getPath().toString().utf8());
+    else if (const auto* pending = dynamic_cast<const detail::cAtomicFileOutputStream*>(&out))
+        mErrorText = cString::format("Error writing file %s.\n\n", pending->getPath().toString().utf8());
     else
         mErrorText = "Error writing stream.";
 }
