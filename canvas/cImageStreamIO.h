@@ -3,14 +3,11 @@
 #include "canvas/PixelFormat.h"
 #include "core/Dimension2.h"
 #include "core/cString.h"
+#include "io/cInputStream.h"
+#include "io/cOutputStream.h"
 
 #include <cstdint>
 #include <memory>
-
-namespace zemIO {
-class cInputStream;
-class cOutputStream;
-}  // namespace zemIO
 
 namespace zemImaging {
 
