@@ -4,7 +4,7 @@
 #include "canvas/cJpegStreamIO.h"
 #include "canvas/cKTXStreamIO.h"
 #include "canvas/cPngStreamIO.h"
-#include "core/cExceptionBase.h"
+#include "canvas/cWICStreamIO.h"
 
 namespace zemImaging {
 
@@ -14,7 +14,7 @@ std::unique_ptr<cImageStreamIO> createImageStreamIO(const zemCore::cString& name
     if (name.endsWithIgnoreCase(".bmp")) return std::make_unique<cBitmapStreamIO>();
     if (name.endsWithIgnoreCase(".bc1")) return std::make_unique<cBC1StreamIO>();
     if (name.endsWithIgnoreCase(".ktx")) return std::make_unique<cKTXStreamIO>();
-    throw zemCore::cExceptionBase(zemCore::cString::format("No image codec for '%s'.", name.utf8()));
+    return std::make_unique<cWICStreamIO>();
 }
 
 }  // namespace zemImaging
