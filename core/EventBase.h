@@ -22,7 +22,7 @@ namespace zemCore {
 // during a firing are only marked and are released when the outermost firing
 // ends, so a running listener stays valid until it returns and no position of
 // the walk moves: nobody is skipped or called twice. Entries that join during
-// a firing are first called by the next firing.
+// a firing are first called by the next firing, wherever they join.
 //
 // Copying an object that holds an event gives the copy an empty event;
 // listeners are copied only through copyListeners.
@@ -83,6 +83,16 @@ public:
     template <typename Target, typename Member>
     void connect(Target* target, Member member) {
         connectionList().push_back({std::make_unique<EventConnection<Target, Member>>(target, member), false});
+    }
+
+    // As connect, but the connection runs before every connection made
+    // earlier: for a handler that must see an announcement ahead of those
+    // already listening (an input controller that claims its input first).
+    template <typename Target, typename Member>
+    void connectFirst(Target* target, Member member) {
+        auto& list = connectionList();
+        list.insert(list.begin(), {std::make_unique<EventConnection<Target, Member>>(target, member), false});
+        ++mFrontJoins;
     }
 
     // Removes one connection of the pair, the newest first; false when none matched.
@@ -149,9 +159,13 @@ public:
         FiringScope scope(*this);
         if (mConnections) {
             const std::size_t count = mConnections->size();
+            // Connections that join at the front while this walk runs move the
+            // entries it has yet to call back by one each.
+            const std::size_t frontJoinsBefore = mFrontJoins;
             for (std::size_t i = 0; i < count; ++i) {
-                if ((*mConnections)[i].removed) continue;
-                EventDelegate* delegate = (*mConnections)[i].delegate.get();
+                const std::size_t at = i + (mFrontJoins - frontJoinsBefore);
+                if ((*mConnections)[at].removed) continue;
+                EventDelegate* delegate = (*mConnections)[at].delegate.get();
                 delegate->invoke(args...);
                 if (!predicate()) return;
             }
@@ -237,6 +251,7 @@ private:
     std::unique_ptr<std::vector<sListener>> mListeners;
     std::uint8_t mNextHandlerId = 0;
     std::uint16_t mFiringDepth = 0;
+    std::size_t mFrontJoins = 0;  // only ever grows; a walk compares two readings
     bool mHasRemoved = false;
 };
 

@@ -83,6 +83,50 @@ TEST(EventBaseTest, DisconnectRemovesOneConnectionPerCall) {
     EXPECT_FALSE(event.hasListeners());
 }
 
+TEST(EventBaseTest, ConnectFirstRunsBeforeEarlierConnections) {
+    std::vector<std::string> calls;
+    cRecorder a{&calls, "A"}, b{&calls, "B"}, c{&calls, "C"};
+    EventBase<int> event;
+    event.connect(&a, &cRecorder::onFire);
+    event.connectFirst(&b, &cRecorder::onFire);
+    event.connect(&c, &cRecorder::onFire);
+    event.fire(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"B1", "A1", "C1"}));
+    EXPECT_TRUE(event.disconnect(&b, &cRecorder::onFire));
+    calls.clear();
+    event.fire(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A2", "C2"}));
+}
+
+// A connection joining at the front while the event fires waits for the next
+// firing, and shifts nobody of the running walk into a second call.
+TEST(EventBaseTest, ConnectFirstDuringFiringSkipsAndRepeatsNobody) {
+    std::vector<std::string> calls;
+    cRecorder b{&calls, "B"}, c{&calls, "C"}, d{&calls, "D"};
+    struct sJoiner {
+        EventBase<int>* event;
+        cRecorder* late;
+        std::vector<std::string>* calls;
+        void onFire(int value) {
+            calls->push_back("J" + std::to_string(value));
+            if (value == 1) {
+                event->connectFirst(late, &cRecorder::onFire);
+                event->fire(0);  // a nested walk sees the new front entry at once
+            }
+        }
+    };
+    EventBase<int> event;
+    sJoiner joiner{&event, &d, &calls};
+    event.connect(&b, &cRecorder::onFire);
+    event.connect(&joiner, &sJoiner::onFire);
+    event.connect(&c, &cRecorder::onFire);
+    event.fire(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"B1", "J1", "D0", "B0", "J0", "C0", "C1"}));
+    calls.clear();
+    event.fire(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"D2", "B2", "J2", "C2"}));
+}
+
 TEST(EventBaseTest, RemoveListenerRemovesEveryEntryOfTheOwner) {
     EventBase<> event;
     int calls = 0;
