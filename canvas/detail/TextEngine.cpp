@@ -201,17 +201,23 @@ float cTextLayout::widthWithoutTrailingWhitespace() const {
     do {
         PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
         PangoRectangle logical;
-        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-        float lineWidth = fromPango(logical.width);
-        // Take off the trailing white space the line still holds.
-        int end = line->start_index + line->length;
+        pango_layout_line_get_extents(line, nullptr, &logical);
+        // Where the line's trailing white space begins, if it has any.
+        const int lineEnd = line->start_index + line->length;
+        int end = lineEnd;
         while (end > line->start_index) {
             const char* previous = g_utf8_find_prev_char(text + line->start_index, text + end);
             if (!previous || !g_unichar_isspace(g_utf8_get_char(previous))) break;
-            PangoRectangle position;
-            pango_layout_index_to_pos(mImpl->layout, static_cast<int>(previous - text), &position);
-            lineWidth -= std::abs(fromPango(position.width));
             end = static_cast<int>(previous - text);
+        }
+        float lineWidth = fromPango(logical.width);
+        if (end < lineEnd) {
+            // The leading edge of the first trailing space: its distance from
+            // the start of a left-to-right line, from the end of a right-to-left one.
+            int x = 0;
+            pango_layout_line_index_to_x(line, end, FALSE, &x);
+            const bool rightToLeft = line->resolved_dir == PANGO_DIRECTION_RTL;
+            lineWidth = rightToLeft ? fromPango(logical.width - x) : fromPango(x - logical.x);
         }
         widest = std::max(widest, lineWidth);
     } while (pango_layout_iter_next_line(iter));
