@@ -9,6 +9,11 @@
 #include <cstdlib>
 #include <memory>
 
+namespace zemCore {
+class cLocale;
+class cString;
+}  // namespace zemCore
+
 namespace zemImaging {
 
 // Where the top of the picture lies in the buffer. Pixel (x, y) of the buffer
@@ -120,6 +125,11 @@ public:
     // Tells the listeners of the dirty rows (all rows with wholeImage) and
     // forgets them; without listeners the rows stay marked.
     void notifyChanged(bool wholeImage);
+
+    // A built-in picture by name (".png" appended unless the name ends so)
+    // in the locale's language; the default locale reads "resource:///" and
+    // the name. Throws when there is no such picture or it cannot be read.
+    static std::unique_ptr<cImage> loadResource(const zemCore::cString& name, const zemCore::cLocale& locale);
 
     // Turns this single-channel 16-bit picture into target's 8-bit grey
     // through the window center ± width / 2; background becomes transparent

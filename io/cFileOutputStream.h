@@ -44,6 +44,8 @@ public:
     // closing a closed stream does nothing.
     void close() override;
     bool canSeek() const override { return true; }
+    // The absolute location of the file written ('/'-separated).
+    cPath getPath() const { return mFile.getPath().getPath(); }
 
 protected:
     // 0 when it cannot be learnt, as while closed.

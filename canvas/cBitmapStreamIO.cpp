@@ -1,0 +1,102 @@
+#include "canvas/cBitmapStreamIO.h"
+
+#include "canvas/cImage.h"
+#include "core/cExceptionBase.h"
+#include "io/cOutputStream.h"
+
+#include <vector>
+
+// The BMP header written (little-endian): "BM", file size (image bytes +
+// 54), 0, pixel data offset 54, header size 40, width, height (positive:
+// bottom row first), 1 plane, bits per pixel (bytesPerPixel × 8), no
+// compression, image bytes (row size × height, the row size being the
+// pixel bytes of a row raised to a multiple of 4), 2835 pixels per metre
+// both ways, 0 colours used, 0 important colours.
+
+namespace zemImaging {
+
+using zemCore::cExceptionBase;
+using zemCore::cString;
+
+namespace {
+
+void put16(std::uint8_t* at, std::uint32_t value) {
+    at[0] = static_cast<std::uint8_t>(value);
+    at[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void put32(std::uint8_t* at, std::uint32_t value) {
+    put16(at, value & 0xFFFF);
+    put16(at + 2, value >> 16);
+}
+
+void writeAll(zemIO::cOutputStream& out, const std::uint8_t* bytes, std::size_t count) {
+    if (out.write(bytes, count) != count) throw cExceptionBase("Error writing stream.");
+}
+
+std::uint64_t paddedRow(std::uint64_t width, std::uint64_t bytesPerPixel) {
+    return (width * bytesPerPixel + 3) & ~std::uint64_t{3};
+}
+
+}  // namespace
+
+zemMath::Dimension2<unsigned> cBitmapStreamIO::readHeader(zemIO::cInputStream&, PixelFormat&, std::int32_t&, int) {
+    throw cExceptionBase("cBitmapStreamIO::readHeader not implemented.");
+}
+
+std::unique_ptr<cImage> cBitmapStreamIO::readImage(zemIO::cInputStream&, int) {
+    throw cExceptionBase("cBitmapStreamIO::readImage not implemented.");
+}
+
+void cBitmapStreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dimension2<unsigned>& size,
+                                  PixelFormat format, std::int32_t componentType, int) {
+    if ((format != PixelFormat::BGR && format != PixelFormat::BGRA) || componentType != componentType8Bit)
+        throw cExceptionBase(cString::format("Image format not supported: %d", static_cast<int>(format)));
+    const std::uint32_t bytesPerPixel = channelsOfFormat(format);
+    const std::uint64_t imageBytes = paddedRow(size.width, bytesPerPixel) * size.height;
+    if (imageBytes + 54 > 0xFFFFFFFFu || size.width > 0x7FFFFFFFu || size.height > 0x7FFFFFFFu)
+        throw cExceptionBase(cString::format("Image too large: %u x %u", size.width, size.height));
+    mOutput = &out;
+    mWidth = size.width;
+    mHeight = size.height;
+    mRowsLeft = size.height;
+    mPixelFormat = format;
+    mComponentType = componentType;
+    std::uint8_t header[54] = {'B', 'M'};
+    put32(header + 2, static_cast<std::uint32_t>(imageBytes + 54));
+    put32(header + 10, 54);
+    put32(header + 14, 40);
+    put32(header + 18, size.width);
+    put32(header + 22, size.height);
+    put16(header + 26, 1);
+    put16(header + 28, bytesPerPixel * 8);
+    put32(header + 34, static_cast<std::uint32_t>(imageBytes));
+    put32(header + 38, 2835);
+    put32(header + 42, 2835);
+    writeAll(out, header, sizeof header);
+}
+
+unsigned cBitmapStreamIO::writeRows(const cImage& image) {
+    if (!mOutput) throw cExceptionBase("No BMP header was written.");
+    // Rows of another picture would be read past their end.
+    if (image.width() != mWidth || image.bytesPerPixel() != channelsOfFormat(mPixelFormat))
+        throw cExceptionBase("The image does not match the BMP header.");
+    const unsigned n = std::min(image.height(), mRowsLeft);
+    std::vector<std::uint8_t> row(paddedRow(mWidth, image.bytesPerPixel()), 0);
+    // The bottom of the picture first.
+    for (unsigned k = 0; k < n; ++k) {
+        const std::uint32_t pictureRow = image.height() - 1 - k;
+        const std::uint32_t bufferRow = image.rowOrder() == RowOrder::TopDown ? pictureRow : k;
+        std::copy_n(image.data() + std::size_t{bufferRow} * image.rowBytes(), image.rowBytes(), row.begin());
+        writeAll(*mOutput, row.data(), row.size());
+    }
+    mRowsLeft -= n;
+    return mRowsLeft;
+}
+
+void cBitmapStreamIO::close() {
+    mOutput = nullptr;
+    cImageStreamIO::close();
+}
+
+}  // namespace zemImaging

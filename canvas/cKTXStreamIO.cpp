@@ -1,0 +1,228 @@
+#include "canvas/cKTXStreamIO.h"
+
+#include "canvas/cCompressedImage.h"
+#include "core/cExceptionBase.h"
+#include "io/cInputStream.h"
+#include "io/cOutputStream.h"
+
+#include <cstring>
+
+// KTX 1.1 as written here (little-endian):
+//   0  12  identifier AB 4B 54 58 20 31 31 BB 0D 0A 1A 0A
+//  12   4  endianness 0x04030201 (any other value: later fields byte-swapped)
+//  16  24  glType 0, glTypeSize 1, glFormat 0, glInternalFormat 0x83F1 (BC1)
+//          or 0x93B7 (ASTC 8 x 8), glBaseInternalFormat 0x1908, pixelWidth
+//  40  24  pixelHeight, pixelDepth 0, numberOfArrayElements 0,
+//          numberOfFaces 1, numberOfMipmapLevels 1, bytesOfKeyValueData 24
+//  64  24  key/value: size 18, "KTXorientation\0ru\0", 2 bytes padding
+//  88   4  imageSize (the buffer size), then the blocks
+// A file read may carry any amount of key/value data.
+
+namespace zemImaging {
+
+using zemCore::cExceptionBase;
+using zemCore::cString;
+
+namespace {
+
+const std::uint8_t ktxIdentifier[12] = {0xAB, 0x4B, 0x54, 0x58, 0x20, 0x31, 0x31, 0xBB, 0x0D, 0x0A, 0x1A, 0x0A};
+constexpr std::uint32_t ktxEndianness = 0x04030201;
+constexpr std::uint32_t glBC1 = 0x83F1;
+constexpr std::uint32_t glASTC8x8 = 0x93B7;
+
+std::uint32_t littleEndian(const std::uint8_t* bytes) {
+    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | std::uint32_t{bytes[3]} << 24;
+}
+
+std::uint32_t byteSwapped(std::uint32_t value) {
+    return (value >> 24) | ((value >> 8) & 0xFF00) | ((value << 8) & 0xFF0000) | (value << 24);
+}
+
+void putLittleEndian(std::uint8_t* bytes, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+bool readExactly(zemIO::cInputStream& in, std::uint8_t* bytes, std::size_t count) {
+    return in.read(bytes, count) == count;
+}
+
+void writeAll(zemIO::cOutputStream& out, const std::uint8_t* bytes, std::size_t count) {
+    if (out.write(bytes, count) != count) throw cExceptionBase("Error writing stream.");
+}
+
+// The block data of the picture's size, read into image after checking
+// that the file's count matches it and that the stream holds it, so that a
+// count taken from the file never sizes or overruns anything.
+void readBlocks(zemIO::cInputStream& in, cImage& image, unsigned width, unsigned height, std::uint32_t dataSize,
+                const char* format) {
+    const std::uint64_t expected = image.compressionType() == 0
+                                       ? std::uint64_t{width} * 4 * height
+                                       : cCompressedImage::blockDataSize(image.compressionType(), width, height);
+    if (dataSize != expected)
+        throw cExceptionBase(cString::format("%s block data of %u bytes do not fit a %u x %u picture.", format,
+                                             dataSize, width, height));
+    if (in.available() < dataSize) throw cExceptionBase(cString::format("%s file ends inside its block data.", format));
+    image.reshape({width, height}, PixelFormat::BGRA, componentType8Bit, false);
+    if (image.bufferSize() != dataSize || !readExactly(in, image.data(), dataSize))
+        throw cExceptionBase(cString::format("%s file ends inside its block data.", format));
+}
+
+}  // namespace
+
+zemMath::Dimension2<unsigned> cKTXStreamIO::readHeader(zemIO::cInputStream& in, PixelFormat& format,
+                                                       std::int32_t& componentType, int) {
+    mInput = &in;
+    std::uint8_t header[64];
+    if (!readExactly(in, header, sizeof header) || std::memcmp(header, ktxIdentifier, 12) != 0)
+        throw cExceptionBase("File is not valid KTX file.");
+    mSwapped = littleEndian(header + 12) != ktxEndianness;
+    auto field = [&](int offset) {
+        const std::uint32_t value = littleEndian(header + offset);
+        return mSwapped ? byteSwapped(value) : value;
+    };
+    if (field(44) != 0) throw cExceptionBase("KTX file must have depth = 0.");
+    if (field(48) != 0) throw cExceptionBase("KTX file must have arrayElementCount = 0.");
+    if (field(52) != 1) throw cExceptionBase("KTX file must have faceCount = 1.");
+    if (field(56) != 1) throw cExceptionBase("KTX file must have mipmapCount = 1.");
+    const std::uint32_t internalFormat = field(28);
+    if (internalFormat != glASTC8x8 && internalFormat != glBC1)
+        throw cExceptionBase("Currently only support KTX image files with BC1 or ASTC 8x8 compression.");
+    mKind = internalFormat == glBC1 ? cCompressedImage::BC1 : cCompressedImage::ASTC8x8;
+    const std::uint32_t keyValueBytes = field(60);
+    if (in.skip(keyValueBytes) != keyValueBytes) throw cExceptionBase("KTX file ends inside its key/value data.");
+    mWidth = field(36);
+    mHeight = field(40);
+    mRowsLeft = mHeight;
+    mPixelFormat = PixelFormat::BGRA;
+    mComponentType = componentType8Bit;
+    format = mPixelFormat;
+    componentType = mComponentType;
+    return {mWidth, mHeight};
+}
+
+std::unique_ptr<cImage> cKTXStreamIO::readImage(zemIO::cInputStream& in, int readFlags) {
+    PixelFormat format = PixelFormat::BGR;
+    std::int32_t componentType = componentType8Bit;
+    const auto size = readHeader(in, format, componentType, readFlags);
+    auto image = std::make_unique<cCompressedImage>(mKind);
+    readRows(*image, size.height, true);
+    close();
+    return image;
+}
+
+unsigned cKTXStreamIO::readRows(cImage& image, unsigned count, bool) {
+    if (count != mHeight) throw cExceptionBase("Compressed image must be read entirely.");
+    if (mRowsLeft == 0) return 0;
+    if (!mInput) throw cExceptionBase("No KTX header was read.");
+    std::uint8_t sizeBytes[4];
+    if (!readExactly(*mInput, sizeBytes, 4)) throw cExceptionBase("KTX file ends before its image size.");
+    const std::uint32_t imageSize = mSwapped ? byteSwapped(littleEndian(sizeBytes)) : littleEndian(sizeBytes);
+    readBlocks(*mInput, image, mWidth, mHeight, imageSize, "KTX");
+    mRowsLeft = 0;
+    return 0;
+}
+
+void cKTXStreamIO::writeImage(const cImage& image, zemIO::cOutputStream& out, int writeOptions) {
+    if (image.compressionType() != cCompressedImage::BC1 && image.compressionType() != cCompressedImage::ASTC8x8)
+        throw cExceptionBase("Only BC1 or ASTC 8x8 compressed images can be written as KTX.");
+    mKind = image.compressionType();
+    cImageStreamIO::writeImage(image, out, writeOptions);
+}
+
+void cKTXStreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dimension2<unsigned>& size,
+                               PixelFormat format, std::int32_t componentType, int) {
+    mOutput = &out;
+    mWidth = size.width;
+    mHeight = size.height;
+    mRowsLeft = size.height;
+    mPixelFormat = format;
+    mComponentType = componentType;
+    std::uint8_t header[88] = {};
+    std::memcpy(header, ktxIdentifier, 12);
+    const std::uint32_t fields[] = {ktxEndianness, 0, 1, 0, mKind == cCompressedImage::BC1 ? glBC1 : glASTC8x8,
+                                    0x1908, size.width, size.height, 0, 0, 1, 1, 24, 18};
+    for (std::size_t i = 0; i < std::size(fields); ++i) putLittleEndian(header + 12 + 4 * i, fields[i]);
+    std::memcpy(header + 68, "KTXorientation\0ru", 18);
+    writeAll(out, header, sizeof header);
+}
+
+unsigned cKTXStreamIO::writeRows(const cImage& image) {
+    if (image.height() != mRowsLeft || !mOutput) throw cExceptionBase("Compressed image must be read entirely.");
+    std::uint8_t sizeBytes[4];
+    putLittleEndian(sizeBytes, image.bufferSize());
+    writeAll(*mOutput, sizeBytes, 4);
+    writeAll(*mOutput, image.data(), image.bufferSize());
+    mRowsLeft = 0;
+    return 0;
+}
+
+void cKTXStreamIO::close() {
+    mInput = nullptr;
+    mOutput = nullptr;
+    cImageStreamIO::close();
+}
+
+zemMath::Dimension2<unsigned> cBC1StreamIO::readHeader(zemIO::cInputStream& in, PixelFormat& format,
+                                                       std::int32_t& componentType, int) {
+    mInput = &in;
+    std::uint8_t header[8];
+    if (!readExactly(in, header, sizeof header)) throw cExceptionBase("BC1 file ends inside its header.");
+    mWidth = littleEndian(header);
+    mHeight = littleEndian(header + 4);
+    mRowsLeft = mHeight;
+    mPixelFormat = PixelFormat::BGRA;
+    mComponentType = componentType8Bit;
+    format = mPixelFormat;
+    componentType = mComponentType;
+    return {mWidth, mHeight};
+}
+
+std::unique_ptr<cImage> cBC1StreamIO::readImage(zemIO::cInputStream& in, int readFlags) {
+    auto image = std::make_unique<cCompressedImage>(cCompressedImage::BC1);
+    readImage(*image, in, readFlags);
+    return image;
+}
+
+unsigned cBC1StreamIO::readRows(cImage& image, unsigned count, bool) {
+    if (count != mHeight) throw cExceptionBase("Compressed image must be read entirely.");
+    if (mRowsLeft == 0) return 0;
+    if (!mInput) throw cExceptionBase("No BC1 header was read.");
+    std::uint8_t sizes[8];
+    if (!readExactly(*mInput, sizes, sizeof sizes)) throw cExceptionBase("BC1 file ends inside its header.");
+    readBlocks(*mInput, image, mWidth, mHeight, littleEndian(sizes + 4), "BC1");
+    mRowsLeft = 0;
+    return 0;
+}
+
+void cBC1StreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dimension2<unsigned>& size,
+                               PixelFormat format, std::int32_t componentType, int) {
+    mOutput = &out;
+    mWidth = size.width;
+    mHeight = size.height;
+    mRowsLeft = size.height;
+    mPixelFormat = format;
+    mComponentType = componentType;
+    std::uint8_t header[8];
+    putLittleEndian(header, size.width);
+    putLittleEndian(header + 4, size.height);
+    writeAll(out, header, sizeof header);
+}
+
+unsigned cBC1StreamIO::writeRows(const cImage& image) {
+    if (image.height() != mRowsLeft || !mOutput) throw cExceptionBase("Compressed image must be read entirely.");
+    std::uint8_t sizes[8];
+    putLittleEndian(sizes, image.rowBytes());
+    putLittleEndian(sizes + 4, image.bufferSize());
+    writeAll(*mOutput, sizes, sizeof sizes);
+    writeAll(*mOutput, image.data(), image.bufferSize());
+    mRowsLeft = 0;
+    return 0;
+}
+
+void cBC1StreamIO::close() {
+    mInput = nullptr;
+    mOutput = nullptr;
+    cImageStreamIO::close();
+}
+
+}  // namespace zemImaging

@@ -1,0 +1,72 @@
+#include "canvas/cBitmapStreamIO.h"
+
+#include "canvas/cImage.h"
+#include "core/cBuffer.h"
+#include "core/cExceptionBase.h"
+#include "io/cBufferOutputStream.h"
+#include "io/cByteSpanInputStream.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <numeric>
+#include <vector>
+
+namespace zemImaging {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes writeBmp(const cImage& image) {
+    auto buffer = std::make_shared<zemCore::cBuffer<unsigned char, int>>();
+    zemIO::cBufferOutputStream out(buffer);
+    cBitmapStreamIO().writeImage(image, out, 0);
+    return {buffer->constData(), buffer->constData() + out.getPosition()};
+}
+
+TEST(cBitmapStreamIOTest, WritesTheHeaderAndPaddedRowsBottomFirst) {
+    cImage image(RowOrder::TopDown, {3, 2}, PixelFormat::BGR, 0);
+    std::iota(image.data(), image.data() + 18, std::uint8_t{1});
+    const Bytes file = writeBmp(image);
+    // 54 header bytes, then two rows of 9 pixel bytes and 3 zeros, bottom row first.
+    const Bytes expected = {
+        'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header
+        40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 24, 0, 0, 0,
+        0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // info header
+        10, 11, 12, 13, 14, 15, 16, 17, 18, 0, 0, 0,              // bottom row
+        1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0};                      // top row
+    EXPECT_EQ(file, expected);
+}
+
+TEST(cBitmapStreamIOTest, FollowsTheRowOrderOfTheImage) {
+    for (RowOrder order : {RowOrder::TopDown, RowOrder::BottomUp}) {
+        cImage image(order, {2, 2}, PixelFormat::BGRA, 0);
+        std::iota(image.data(), image.data() + 16, std::uint8_t{0});
+        const Bytes file = writeBmp(image);
+        ASSERT_EQ(file.size(), 54u + 16u);
+        EXPECT_EQ(file[28], 32);
+        // A bottom-up buffer goes out in its own order; a top-down one reversed.
+        EXPECT_EQ(file[54], order == RowOrder::BottomUp ? 0 : 8);
+        EXPECT_EQ(file[62], order == RowOrder::BottomUp ? 8 : 0);
+    }
+}
+
+TEST(cBitmapStreamIOTest, WritesOnlyBlueFirstEightBitPictures) {
+    for (PixelFormat format : {PixelFormat::Grey, PixelFormat::GreyAlpha, PixelFormat::RGB, PixelFormat::RGBA}) {
+        cImage image(RowOrder::TopDown, {2, 2}, format, 0);
+        EXPECT_THROW(writeBmp(image), zemCore::cExceptionBase) << static_cast<int>(format);
+    }
+    EXPECT_THROW(writeBmp(cImage(RowOrder::TopDown, {2, 2}, PixelFormat::BGR, componentType16Bit)),
+                 zemCore::cExceptionBase);
+    const Bytes nothing;
+    zemIO::cByteSpanInputStream in(std::as_bytes(std::span(nothing)));
+    try {
+        cBitmapStreamIO().readImage(in, 0);
+        ADD_FAILURE();
+    } catch (const zemCore::cExceptionBase& e) {
+        EXPECT_EQ(e.message, "cBitmapStreamIO::readImage not implemented.");
+    }
+}
+
+}  // namespace
+}  // namespace zemImaging

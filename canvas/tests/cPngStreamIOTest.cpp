@@ -1,0 +1,161 @@
+#include "canvas/cPngStreamIO.h"
+
+#include "ImageTestSupport.h"
+#include "canvas/cImage.h"
+#include "core/cBuffer.h"
+#include "core/cExceptionBase.h"
+#include "io/cBufferOutputStream.h"
+#include "io/cByteSpanInputStream.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zemImaging {
+namespace {
+
+using namespace zemImaging::testing;
+
+zemIO::cByteSpanInputStream streamOver(const std::vector<unsigned char>& bytes) {
+    return zemIO::cByteSpanInputStream(std::as_bytes(std::span(bytes)));
+}
+
+std::unique_ptr<cImage> readPng(const std::vector<unsigned char>& bytes, int flags) {
+    auto stream = streamOver(bytes);
+    return cPngStreamIO().readImage(stream, flags);
+}
+
+std::vector<unsigned char> writePng(const cImage& image, int options) {
+    auto buffer = std::make_shared<zemCore::cBuffer<unsigned char, int>>();
+    zemIO::cBufferOutputStream out(buffer);
+    cPngStreamIO().writeImage(image, out, options);
+    return {buffer->constData(), buffer->constData() + out.getPosition()};
+}
+
+struct sPngCase {
+    const char* file;
+    int flags;
+    PixelFormat format;
+    std::int32_t componentType;
+};
+
+class cPngReadTest : public ::testing::TestWithParam<sPngCase> {};
+
+// The fixtures were made by ImageMagick (see tests/data/README.md); each
+// .pam beside them is ImageMagick's own decoding of the same file.
+TEST_P(cPngReadTest, DecodesAsImageMagickDoesIntoRowsOfTheFormatReported) {
+    const auto& c = GetParam();
+    const auto image = readPng(readBytes(dataPath(std::string("png/") + c.file + ".png")), c.flags);
+    EXPECT_EQ(image->pixelFormat(), c.format);
+    EXPECT_EQ(image->componentType(), c.componentType);
+    EXPECT_EQ(image->rowOrder(), (c.flags & 6) ? RowOrder::BottomUp : RowOrder::TopDown);
+    EXPECT_TRUE(samePixels(toRGBA(*image), readPam(dataPath(std::string("png/") + c.file + ".pam"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, cPngReadTest,
+                         ::testing::Values(sPngCase{"rgb", 0, PixelFormat::BGR, 0},
+                                           sPngCase{"rgb", 1, PixelFormat::BGRA, 0},
+                                           sPngCase{"rgb", 2, PixelFormat::BGR, 0},
+                                           sPngCase{"rgba", 0, PixelFormat::BGRA, 0},
+                                           sPngCase{"rgba", 4, PixelFormat::BGRA, 0},
+                                           sPngCase{"grey", 0, PixelFormat::Grey, 0},
+                                           sPngCase{"grey", 1, PixelFormat::GreyAlpha, 0},
+                                           sPngCase{"greyalpha", 0, PixelFormat::GreyAlpha, 0},
+                                           sPngCase{"grey1", 0, PixelFormat::Grey, 0},
+                                           sPngCase{"palette", 0, PixelFormat::BGR, 0},
+                                           sPngCase{"palette", 1, PixelFormat::BGRA, 0},
+                                           sPngCase{"palette-trns", 0, PixelFormat::BGRA, 0},
+                                           sPngCase{"rgb16", 0, PixelFormat::BGR, componentType16Bit},
+                                           sPngCase{"rgb16", 1, PixelFormat::BGRA, componentType16Bit},
+                                           sPngCase{"rgba16", 0, PixelFormat::BGRA, componentType16Bit},
+                                           sPngCase{"interlaced", 0, PixelFormat::BGRA, 0},
+                                           sPngCase{"interlaced16", 2, PixelFormat::BGR, componentType16Bit}));
+
+TEST(cPngStreamIOTest, HonoursAWantedRedFirstFormatAndReadsRowsInParts) {
+    const auto bytes = readBytes(dataPath("png/rgb.png"));
+    auto stream = streamOver(bytes);
+    cImage image(RowOrder::BottomUp, {1, 1}, PixelFormat::RGBA, 0);
+    cPngStreamIO codec;
+    PixelFormat format = PixelFormat::RGBA;
+    std::int32_t componentType = 0;
+    const auto size = codec.readHeader(stream, format, componentType, 0);
+    EXPECT_EQ(format, PixelFormat::RGBA);
+    EXPECT_EQ(codec.readRows(image, 2, false), size.height - 2);
+    EXPECT_EQ(codec.readRows(image, 100, true), 0u);
+    codec.close();
+    EXPECT_EQ(image.pixelFormat(), PixelFormat::RGBA);
+    EXPECT_TRUE(samePixels(toRGBA(image), readPam(dataPath("png/rgb.pam"))));
+}
+
+TEST(cPngStreamIOTest, RefusesOtherSignaturesAndDamagedOrTruncatedFiles) {
+    const auto good = readBytes(dataPath("png/rgb.png"));
+    auto notPng = good;
+    notPng[1] = 'Q';
+    try {
+        readPng(notPng, 0);
+        ADD_FAILURE() << "a wrong signature was read";
+    } catch (const zemCore::cExceptionBase& e) {
+        EXPECT_EQ(e.message, "Not valid PNG file.");
+    }
+    EXPECT_THROW(readPng({good.begin(), good.begin() + 5}, 0), zemCore::cExceptionBase);
+    const std::string idat = "IDAT";
+    const auto pixelData = std::search(good.begin(), good.end(), idat.begin(), idat.end()) + 4 + 16;
+    // Cut inside the header, the chunks before the pixels and the pixel data.
+    for (std::ptrdiff_t length : {std::ptrdiff_t{20}, std::ptrdiff_t{40}, pixelData - good.begin()}) {
+        SCOPED_TRACE(length);
+        EXPECT_THROW(readPng({good.begin(), good.begin() + length}, 0), zemCore::cExceptionBase);
+    }
+    auto corrupt = good;
+    corrupt[pixelData - good.begin()] ^= 0x5A;  // the chunk's CRC no longer matches
+    EXPECT_THROW(readPng(corrupt, 0), zemCore::cExceptionBase);
+}
+
+TEST(cPngStreamIOTest, WritesEveryFormatAndReadsItBack) {
+    const auto source = readPng(readBytes(dataPath("png/rgba16.png")), 0);
+    for (PixelFormat format : {PixelFormat::Grey, PixelFormat::GreyAlpha, PixelFormat::RGB, PixelFormat::RGBA,
+                               PixelFormat::BGR, PixelFormat::BGRA}) {
+        for (std::int32_t componentType : {componentType8Bit, componentType16Bit}) {
+            SCOPED_TRACE(::testing::Message() << static_cast<int>(format) << " " << componentType);
+            cImage image(RowOrder::BottomUp, {5, 3}, format, componentType);
+            for (std::uint32_t i = 0; i < image.bufferSize(); ++i) image.data()[i] = static_cast<std::uint8_t>(i * 7);
+            auto back = readPng(writePng(image, 0), 0);
+            EXPECT_EQ(back->componentType(), componentType);
+            EXPECT_EQ(channelsOfFormat(back->pixelFormat()), channelsOfFormat(format));
+            EXPECT_TRUE(samePixels(toRGBA(*back), toRGBA(image)));
+        }
+    }
+    EXPECT_TRUE(samePixels(toRGBA(*readPng(writePng(*source, 0), 0)), toRGBA(*source)));
+}
+
+TEST(cPngStreamIOTest, DropsAlphaOnRequestInRedFirstOrder) {
+    for (std::int32_t componentType : {componentType8Bit, componentType16Bit}) {
+        cImage bgra(RowOrder::TopDown, {3, 2}, PixelFormat::BGRA, componentType);
+        for (std::uint32_t i = 0; i < bgra.bufferSize(); ++i) bgra.data()[i] = static_cast<std::uint8_t>(i * 13 + 1);
+        const auto bytes = writePng(bgra, writeOptionDropAlpha);
+        EXPECT_EQ(bytes[25], 2) << "colour type RGB in the header";
+        const auto back = readPng(bytes, 0);
+        EXPECT_EQ(back->pixelFormat(), PixelFormat::BGR);
+        auto expected = toRGBA(bgra);
+        const std::uint16_t opaque = componentType ? 0xFFFF : 0xFF;
+        for (std::size_t i = 3; i < expected.samples.size(); i += 4) expected.samples[i] = opaque;
+        EXPECT_TRUE(samePixels(toRGBA(*back), expected));
+    }
+}
+
+TEST(cPngStreamIOTest, RefusesFormatsOutsideTheSix) {
+    cImage image(RowOrder::TopDown, {1, 1}, static_cast<PixelFormat>(7), 0);
+    try {
+        writePng(image, 0);
+        ADD_FAILURE();
+    } catch (const zemCore::cExceptionBase& e) {
+        EXPECT_EQ(e.message, "Image format not supported: 7");
+    }
+}
+
+}  // namespace
+}  // namespace zemImaging
