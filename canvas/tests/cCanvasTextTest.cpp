@@ -249,6 +249,31 @@ TEST_P(cCanvasTextTest, EmptyInvisibleAndNegativeSizedRegionsDrawAsTheCanvasSays
 INSTANTIATE_TEST_SUITE_P(Canvases, cCanvasTextTest, testing::Values(Kind::D2D, Kind::GDIPlus),
                          [](const testing::TestParamInfo<Kind>& info) { return canvasTest::kindName(info.param); });
 
+TEST(cD2DTextTest, NoAlignmentBitsCentreTheTextInTheBoxBothWays) {
+    cTestSurface surface;
+    zemGraphics::cD2DGraphics2D canvas(Dimension2<int>(64, 64), false);
+    auto region = pinnedRegion(u"Ab");
+    region->setAlignment(static_cast<Alignment>(0));
+    region->setTextColor(Color4<float>(0, 0, 0, 1));
+    canvas.beginDraw(Rectangle<int>(0, 0, 0, 0), surface.context());
+    canvas.drawText(*region, zemMath::Point2<float>(4, 4), Dimension2<float>(56, 56));
+    canvas.endDraw();
+    const Rectangle<int> ink = inkBox(surface);
+    ASSERT_GT(ink.width, 0);
+    EXPECT_NEAR(ink.x - 4, 60 - (ink.x + ink.width), 3);
+    EXPECT_NEAR(ink.y - 4, 60 - (ink.y + ink.height), 4);
+}
+
+TEST(cD2DTextTest, ASpaceIsAsWideAsTheSpaceBetweenTwoDots) {
+    zemGraphics::cD2DGraphics2D canvas(Dimension2<int>(64, 64), false);
+    const auto boxes = canvas.characterBounds(*pinnedRegion(u"a b"));
+    ASSERT_EQ(boxes.size(), 3u);
+    const float dots = static_cast<float>(canvas.caretOffsets(*pinnedRegion(u"..")).back());
+    const float spaced = static_cast<float>(canvas.caretOffsets(*pinnedRegion(u". .")).back());
+    EXPECT_FLOAT_EQ(boxes[1].width, spaced - dots);
+    EXPECT_FLOAT_EQ(boxes[2].x, boxes[0].width + boxes[1].width);
+}
+
 TEST(cTextEngineTest, UnitsMapToBytesWithoutSplittingPairs) {
     const char16_t text[] = {u'a', 0x00E9, 0xD83D, 0xDE00, 0xD800, u'z'};
     const zemGraphics::detail::cUtf16Map map(std::u16string_view(text, 6));
