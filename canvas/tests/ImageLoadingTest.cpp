@@ -2,6 +2,7 @@
 
 #include "ImageTestSupport.h"
 #include "core/cExceptionBase.h"
+#include "core/cLocale.h"
 #include "io/cFile.h"
 #include "io/cOutputStreamException.h"
 #include "io/cURI.h"
@@ -66,6 +67,40 @@ TEST(ImageLoadingTest, MakesAnEmptyPictureInTheRowOrderAsked) {
     EXPECT_EQ(image->size(), (zemMath::Dimension2<unsigned>{0, 0}));
     EXPECT_EQ(image->pixelFormat(), PixelFormat::BGR);
     EXPECT_EQ(image->rowOrder(), RowOrder::BottomUp);
+}
+
+}  // namespace
+}  // namespace zemImaging
+
+namespace zemImaging {
+namespace {
+
+TEST(ImageLoadingResourceTest, AppendsPngOnlyWhereTheNameLacksIt) {
+    EXPECT_TRUE(resourceImageExists("OpenHand", zemCore::cLocale()));
+    EXPECT_TRUE(resourceImageExists("OpenHand.PNG", zemCore::cLocale()));
+    EXPECT_FALSE(resourceImageExists("OpenHand.png-2x", zemCore::cLocale())) << "looks for OpenHand.png-2x.png";
+    EXPECT_FALSE(resourceImageExists("Nothing"));
+    EXPECT_EQ(cImage::loadResource("OpenHand", zemCore::cLocale())->width(), 2u);
+    EXPECT_THROW(cImage::loadResource("Nothing", zemCore::cLocale()), zemCore::cExceptionBase);
+    EXPECT_THROW(cImage::loadResource("Nothing", zemCore::cLocale("ja")), zemCore::cExceptionBase);
+}
+
+TEST(ImageLoadingResourceTest, ReadsTheLanguageAsked) {
+    std::uint8_t pixel[3];
+    cImage::loadResource("Flag", zemCore::cLocale("ja"))->getPixel(0, 0, pixel);
+    EXPECT_EQ(pixel[0], 0);
+    cImage::loadResource("Flag", zemCore::cLocale("en"))->getPixel(0, 0, pixel);
+    EXPECT_EQ(pixel[0], 255);
+}
+
+TEST(ImageLoadingResourceTest, PrefersTheDoubleResolutionVariant) {
+    bool is2x = false;
+    EXPECT_EQ(loadResourceImagePreferring2x("OpenHand", is2x)->width(), 4u);
+    EXPECT_TRUE(is2x);
+    EXPECT_EQ(loadResourceImagePreferring2x("Shape", is2x)->width(), 3u) << "only \"-2x\" counts here";
+    EXPECT_FALSE(is2x);
+    EXPECT_EQ(loadResourceImagePreferring2x("OpenHand", is2x, zemCore::cLocale("ja"))->width(), 4u);
+    EXPECT_TRUE(is2x);
 }
 
 }  // namespace
