@@ -187,6 +187,18 @@ void guarded(sState& state, const cString& errorText, Body&& body) {
     }
 }
 
+// A row of RGB for libjpeg, from pixels of Stride bytes, reversed from
+// blue-first when Reverse; one fixed shape per case, since this loop is a
+// good part of the encoder's time.
+template <int Stride, bool Reverse>
+void toRedFirst(const std::uint8_t* from, std::uint8_t* to, std::uint32_t width) {
+    for (std::uint32_t i = 0; i < width; ++i, from += Stride, to += 3) {
+        to[0] = Reverse ? from[2] : from[0];
+        to[1] = from[1];
+        to[2] = Reverse ? from[0] : from[2];
+    }
+}
+
 }  // namespace
 
 cJpegStreamIO::cJpegStreamIO(int quality) : mQuality(quality) {}
@@ -246,7 +258,7 @@ std::unique_ptr<cImage> cJpegStreamIO::readImage(zemIO::cInputStream& in, int re
 }
 
 unsigned cJpegStreamIO::readRows(cImage& image, unsigned count, bool append) {
-    if (!mState || mState->mode != sState::Mode::Reading || !mState->created)
+    if (!mState || mState->mode != sState::Mode::Reading || !mState->created || mState->failed)
         throw cExceptionBase("No JPEG header was read.");
     sState& state = *mState;
     j_decompress_ptr info = &state.decompressor;
@@ -337,7 +349,7 @@ void cJpegStreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dimens
 }
 
 unsigned cJpegStreamIO::writeRows(const cImage& image) {
-    if (!mState || mState->mode != sState::Mode::Writing || !mState->created)
+    if (!mState || mState->mode != sState::Mode::Writing || !mState->created || mState->failed)
         throw cExceptionBase("No JPEG header was written.");
     // Rows of another picture would be read past their end.
     if (image.width() != mWidth || image.bytesPerPixel() < channelsOfFormat(mPixelFormat))
@@ -356,13 +368,12 @@ unsigned cJpegStreamIO::writeRows(const cImage& image) {
         for (unsigned k = 0; k < n; ++k) {
             const std::uint8_t* row = rowForWriting(image, k);
             if (convert) {
-                for (std::uint32_t i = 0; i < width; ++i) {
-                    const std::uint8_t* from = row + i * bytes;
-                    std::uint8_t* to = temporary + i * 3;
-                    to[0] = reverse ? from[2] : from[0];
-                    to[1] = from[1];
-                    to[2] = reverse ? from[0] : from[2];
-                }
+                if (bytes == 3)
+                    toRedFirst<3, true>(row, temporary, width);
+                else if (reverse)
+                    toRedFirst<4, true>(row, temporary, width);
+                else
+                    toRedFirst<4, false>(row, temporary, width);
                 row = temporary;
             }
             JSAMPROW line = const_cast<JSAMPROW>(row);

@@ -1,6 +1,11 @@
 #include "canvas/cBitmapStreamIO.h"
 
+#include "ImageTestSupport.h"
+#include "canvas/ImageLoading.h"
 #include "canvas/cImage.h"
+#include "canvas/cWICStreamIO.h"
+#include "io/cFile.h"
+#include "io/cFileInputStream.h"
 #include "core/cBuffer.h"
 #include "core/cExceptionBase.h"
 #include "io/cBufferOutputStream.h"
@@ -48,6 +53,25 @@ TEST(cBitmapStreamIOTest, FollowsTheRowOrderOfTheImage) {
         // A bottom-up buffer goes out in its own order; a top-down one reversed.
         EXPECT_EQ(file[54], order == RowOrder::BottomUp ? 0 : 8);
         EXPECT_EQ(file[62], order == RowOrder::BottomUp ? 8 : 0);
+    }
+}
+
+class cBitmapFileTest : public testing::cScratchFolderTest {};
+
+TEST_F(cBitmapFileTest, WrittenFilesReadBackThroughThePlatformsDecoder) {
+    for (PixelFormat format : {PixelFormat::BGR, PixelFormat::BGRA}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        cImage image(RowOrder::BottomUp, {5, 3}, format, 0);
+        for (std::uint32_t i = 0; i < image.bufferSize(); ++i) image.data()[i] = static_cast<std::uint8_t>(i * 17 + 5);
+        // Opaque, as BMP readers take a fourth byte as alpha only sometimes.
+        if (format == PixelFormat::BGRA)
+            for (std::uint32_t i = 3; i < image.bufferSize(); i += 4) image.data()[i] = 255;
+        const std::string path = at("written.bmp");
+        writeImageToPath(image, zemCore::cString(path), 0);
+        zemIO::cFileInputStream in{zemIO::cFile(zemIO::cUNCPath(zemCore::cString(path)))};
+        const auto back = cWICStreamIO().readImage(in, 0);
+        auto expected = testing::toRGBA(image);
+        EXPECT_TRUE(testing::samePixels(testing::toRGBA(*back), expected));
     }
 }
 

@@ -1,0 +1,30 @@
+// libFuzzer target: BMP (and any other) files of any content through the
+// platform's decoders and the reader's conversion. The decoders read files,
+// so each input is written to one scratch file first.
+#include "FuzzSupport.h"
+#include "canvas/cWICStreamIO.h"
+#include "io/cFile.h"
+#include "io/cFileInputStream.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::string path = "/tmp/lumivor-wic-fuzz-" + std::to_string(::getpid()) + ".bmp";
+    if (size == 0) return 0;
+    if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data + 1, 1, size - 1, file);
+        std::fclose(file);
+    }
+    try {
+        zemIO::cFileInputStream in{zemIO::cFile(zemIO::cUNCPath(zemCore::cString(path)))};
+        zemImaging::cImage image(zemImaging::RowOrder::TopDown, {0, 0},
+                                 static_cast<zemImaging::PixelFormat>(data[0] % 7), data[0] & 8 ? 2 : 0);
+        zemImaging::cWICStreamIO codec;
+        codec.readImage(image, in, data[0] >> 4);
+    } catch (const zemCore::cExceptionBase&) {
+    }
+    return 0;
+}
