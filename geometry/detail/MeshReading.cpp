@@ -1,7 +1,5 @@
 #include "geometry/detail/MeshReading.h"
 
-#include <cctype>
-
 #include "geometry/MeshImageLoader.h"
 
 #include "core/cExceptionBase.h"
@@ -10,6 +8,7 @@
 #include "io/cURI.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace ulkGeometry::detail {
 
@@ -17,9 +16,13 @@ using zemCore::cExceptionBase;
 using zemCore::cString;
 
 std::string readRest(zemIO::cInputStream& stream) {
+    constexpr std::uint64_t LargestReserve = std::uint64_t(1) << 30;
+    constexpr std::size_t ChunkSize = std::size_t(1) << 16;
     std::string text;
-    unsigned char chunk[1 << 14];
-    while (const std::size_t got = stream.read(chunk, sizeof chunk)) text.append(reinterpret_cast<const char*>(chunk), got);
+    text.reserve(static_cast<std::size_t>(std::min(stream.available(), LargestReserve)));
+    const std::unique_ptr<unsigned char[]> chunk(new unsigned char[ChunkSize]);
+    while (const std::size_t got = stream.read(chunk.get(), ChunkSize))
+        text.append(reinterpret_cast<const char*>(chunk.get()), got);
     return text;
 }
 
@@ -66,16 +69,15 @@ std::unique_ptr<zemIO::cInputStream> openNamed(zemIO::cInputStreamProducer& prod
     return stream;
 }
 
-std::vector<std::string_view> wordsOf(std::string_view line) {
-    std::vector<std::string_view> words;
+void wordsOf(std::string_view line, std::vector<std::string_view>& words) {
+    words.clear();
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        while (i < line.size() && isSpace(line[i])) ++i;
         const std::size_t start = i;
-        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        while (i < line.size() && !isSpace(line[i])) ++i;
         if (i > start) words.push_back(line.substr(start, i - start));
     }
-    return words;
 }
 
 }  // namespace ulkGeometry::detail
