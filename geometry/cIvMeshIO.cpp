@@ -612,8 +612,8 @@ void cIvMeshIO::read(cTriangleMesh& mesh, zemIO::cInputStreamProducer& producer,
 
 void cIvMeshIO::read(cTriangleMesh& mesh, const cString& name, zemIO::cInputStream& stream,
                      zemIO::cInputStreamProducer* producer) {
-    const std::string text = detail::readRest(stream);
-    cIvReader(name, text, producer).readScene(mesh);
+    const detail::cStreamBytes text = detail::readRest(stream);
+    cIvReader(name, text.view(), producer).readScene(mesh);
 }
 
 }  // namespace ulkGeometry

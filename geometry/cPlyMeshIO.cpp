@@ -122,7 +122,7 @@ bool isIntegral(Type type) {
 // Reads the values of the body, ASCII or binary, and says where it is.
 class cBody {
 public:
-    cBody(const cString& name, const std::string& data, std::size_t start, Format format, std::uint64_t headerLines)
+    cBody(const cString& name, std::string_view data, std::size_t start, Format format, std::uint64_t headerLines)
         : mName(name), mData(data), mPosition(start), mFormat(format), mLine(headerLines + 1),
           mSwap((format == Format::BigEndian) == (std::endian::native == std::endian::little)) {}
 
@@ -193,7 +193,7 @@ private:
     }
 
     const cString& mName;
-    const std::string& mData;
+    std::string_view mData;
     std::size_t mPosition;
     Format mFormat;
     std::uint64_t mLine;
@@ -203,7 +203,8 @@ private:
 }  // namespace
 
 void cPlyMeshIO::readMesh(cTriangleMesh& mesh, zemIO::cInputStream& stream, const cString& name) {
-    const std::string data = detail::readRest(stream);
+    const detail::cStreamBytes bytes = detail::readRest(stream);
+    const std::string_view data = bytes.view();
 
     // The header: lines of text up to "end_header".
     std::size_t position = 0;
@@ -215,7 +216,7 @@ void cPlyMeshIO::readMesh(cTriangleMesh& mesh, zemIO::cInputStream& stream, cons
     while (!ended) {
         if (position >= data.size()) detail::failAtLine(name, line, "the header has no end_header");
         std::size_t end = data.find('\n', position);
-        if (end == std::string::npos) end = data.size();
+        if (end == std::string_view::npos) end = data.size();
         const std::string_view text(data.data() + position, end - position);
         // The last line may end with the data instead of a newline.
         position = std::min(end + 1, data.size());

@@ -8,6 +8,7 @@
 #include "io/cURI.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace ulkGeometry::detail {
@@ -15,15 +16,36 @@ namespace ulkGeometry::detail {
 using zemCore::cExceptionBase;
 using zemCore::cString;
 
-std::string readRest(zemIO::cInputStream& stream) {
+void cStreamBytes::grow(std::size_t capacity) {
+    if (capacity <= mCapacity) return;
+    std::unique_ptr<char[]> bytes(new char[capacity]);
+    if (mSize > 0) std::memcpy(bytes.get(), mBytes.get(), mSize);
+    mBytes = std::move(bytes);
+    mCapacity = capacity;
+}
+
+cStreamBytes readRest(zemIO::cInputStream& stream) {
     constexpr std::uint64_t LargestReserve = std::uint64_t(1) << 30;
-    constexpr std::size_t ChunkSize = std::size_t(1) << 16;
-    std::string text;
-    text.reserve(static_cast<std::size_t>(std::min(stream.available(), LargestReserve)));
-    const std::unique_ptr<unsigned char[]> chunk(new unsigned char[ChunkSize]);
-    while (const std::size_t got = stream.read(chunk.get(), ChunkSize))
-        text.append(reinterpret_cast<const char*>(chunk.get()), got);
-    return text;
+    constexpr std::size_t SmallestGrowth = std::size_t(1) << 16;
+    cStreamBytes bytes;
+    bytes.grow(static_cast<std::size_t>(std::min(stream.available(), LargestReserve)));
+    for (;;) {
+        if (bytes.mSize == bytes.mCapacity) {
+            // A full block grows only for bytes that really come.
+            unsigned char probe[4096];
+            const std::size_t got = stream.read(probe, sizeof probe);
+            if (got == 0) break;
+            bytes.grow(std::max(2 * bytes.mCapacity, SmallestGrowth));
+            std::memcpy(bytes.mBytes.get() + bytes.mSize, probe, got);
+            bytes.mSize += got;
+            continue;
+        }
+        const std::size_t got =
+            stream.read(reinterpret_cast<unsigned char*>(bytes.mBytes.get() + bytes.mSize), bytes.mCapacity - bytes.mSize);
+        if (got == 0) break;
+        bytes.mSize += got;
+    }
+    return bytes;
 }
 
 void failAtLine(const cString& name, std::uint64_t line, const std::string& what) {
