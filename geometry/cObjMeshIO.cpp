@@ -50,7 +50,8 @@ enum class TextCheck { Checked, Unchecked };
 class cLines {
 public:
     cLines(zemIO::cInputStream& stream, const cString& name, TextCheck textCheck)
-        : mStream(stream), mName(name), mTextCheck(textCheck), mBlock(BlockSize) {}
+        : mStream(stream), mName(name), mTextCheck(textCheck),
+          mBlock(static_cast<std::size_t>(std::clamp<std::uint64_t>(stream.available() + 1, 4096, BlockSize))) {}
 
     bool next(std::string_view& statement) {
         std::string_view line;
@@ -80,6 +81,7 @@ public:
     }
 
 private:
+    // The largest block to start with; a small file gets a small one.
     static constexpr std::size_t BlockSize = std::size_t(1) << 18;
 
     // Cuts off a comment and trailing blanks; true when a backslash is

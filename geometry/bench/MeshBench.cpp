@@ -177,7 +177,8 @@ const std::filesystem::path& plyFile(const benchmark::State& state) {
     return state.range(0) != 0 ? diskFiles().binaryPly : diskFiles().asciiPly;
 }
 
-// Real time throughout: a reader may spread its work over threads.
+// Real time throughout, the file cached by the system after its first
+// read; at least two seconds each, so that the first read does not decide.
 void readPlyFile(benchmark::State& state) {
     const std::filesystem::path& file = plyFile(state);
     const auto producer = producerFor(file);
@@ -190,7 +191,7 @@ void readPlyFile(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(file)));
 }
-BENCHMARK(readPlyFile)->Arg(0)->Arg(1)->ArgName("binary")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(readPlyFile)->Arg(0)->Arg(1)->ArgName("binary")->UseRealTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 
 void readObjFile(benchmark::State& state) {
     const std::filesystem::path& file = diskFiles().obj;
@@ -202,7 +203,7 @@ void readObjFile(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(file)));
 }
-BENCHMARK(readObjFile)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(readObjFile)->UseRealTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 
 void readFileWithAssimp(benchmark::State& state, const std::filesystem::path& file) {
     Assimp::Importer importer;
@@ -221,12 +222,18 @@ void readFileWithAssimp(benchmark::State& state, const std::filesystem::path& fi
 void readPlyFileWithAssimp(benchmark::State& state) {
     readFileWithAssimp(state, plyFile(state));
 }
-BENCHMARK(readPlyFileWithAssimp)->Arg(0)->Arg(1)->ArgName("binary")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(readPlyFileWithAssimp)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("binary")
+    ->UseRealTime()
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
 
 void readObjFileWithAssimp(benchmark::State& state) {
     readFileWithAssimp(state, diskFiles().obj);
 }
-BENCHMARK(readObjFileWithAssimp)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(readObjFileWithAssimp)->UseRealTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 
 // One million triangles: 16 meshes of a 177 × 177 grid, each shifted, or
 // all of them as one mesh.

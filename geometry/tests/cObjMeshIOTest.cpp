@@ -262,6 +262,23 @@ TEST(cObjMeshIOTest, ReadsContinuedLines) {
     }
 }
 
+// The reader holds a line in a block of at most 256 KiB that grows for a
+// longer line: here a face of 60,000 corners, about 350 KiB.
+TEST(cObjMeshIOTest, ReadsALineLongerThanItsBlock) {
+    constexpr int Corners = 60000;
+    std::string text;
+    for (int i = 0; i < Corners; ++i) text += "v " + std::to_string(i) + " 0 0\n";
+    text += "f";
+    for (int i = 1; i <= Corners; ++i) text += " " + std::to_string(i);
+    text += "\nv 9 9 9\n";
+    auto stream = streamOver(text);
+    cTriangleMesh mesh;
+    cObjMeshIO::read(mesh, "long.obj", *stream, nullptr);
+    EXPECT_EQ(mesh.triangleCount(), static_cast<std::uint32_t>(Corners - 2));
+    EXPECT_EQ(mesh.vertexCount(), static_cast<std::uint32_t>(Corners));
+    EXPECT_EQ(mesh.vertices().at(Corners - 1), Vector3<float>(Corners - 1, 0, 0));
+}
+
 // Anything of text reads as OBJ, where unknown statements are passed over:
 // a file with no face, or one that is not 8-bit text, would come out as an
 // empty model without these checks.
