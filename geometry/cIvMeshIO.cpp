@@ -7,7 +7,6 @@
 #include "io/cURI.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <iterator>
@@ -104,7 +103,7 @@ public:
 
 private:
     static bool isSeparator(char c) {
-        return std::isspace(static_cast<unsigned char>(c)) || c == ',' || c == '{' || c == '}' || c == '[' ||
+        return detail::isSpace(c) || c == ',' || c == '{' || c == '}' || c == '[' ||
                c == ']' || c == '"' || c == '#';
     }
 
@@ -114,7 +113,7 @@ private:
             if (c == '\n') {
                 ++mLine;
                 ++mOffset;
-            } else if (std::isspace(static_cast<unsigned char>(c)) || c == ',') {
+            } else if (detail::isSpace(c) || c == ',') {
                 ++mOffset;
             } else if (c == '#') {
                 while (mOffset < mText.size() && mText[mOffset] != '\n') ++mOffset;
@@ -613,8 +612,8 @@ void cIvMeshIO::read(cTriangleMesh& mesh, zemIO::cInputStreamProducer& producer,
 
 void cIvMeshIO::read(cTriangleMesh& mesh, const cString& name, zemIO::cInputStream& stream,
                      zemIO::cInputStreamProducer* producer) {
-    const std::string text = detail::readRest(stream);
-    cIvReader(name, text, producer).readScene(mesh);
+    const detail::cStreamBytes text = detail::readRest(stream);
+    cIvReader(name, text.view(), producer).readScene(mesh);
 }
 
 }  // namespace ulkGeometry

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -36,29 +37,117 @@ std::string lowered(std::string_view text) {
     return result;
 }
 
-// Walks the lines of a text, counting them; a '#' starts a comment.
+// Walks the statements of a stream line by line, through one block that is
+// reused, so that reading costs the memory of the longest line rather than
+// of the text. A '#' starts a comment; a line whose last character before
+// any comment and trailing blanks is a backslash continues on the next, the
+// backslash counting as a blank, and the statement is counted at its first
+// line. A UTF-8 byte-order mark is passed over. Checked text that is not
+// 8-bit (a UTF-16 byte-order mark, or a NUL byte anywhere) throws
+// cExceptionBase naming the stream and the line.
+enum class TextCheck { Checked, Unchecked };
+
 class cLines {
 public:
-    explicit cLines(const std::string& text) : mText(text) {}
+    cLines(zemIO::cInputStream& stream, const cString& name, TextCheck textCheck)
+        : mStream(stream), mName(name), mTextCheck(textCheck),
+          mBlock(static_cast<std::size_t>(std::clamp<std::uint64_t>(stream.available() + 1, 4096, BlockSize))) {}
 
-    bool next(std::string_view& line) {
-        if (mPosition >= mText.size()) return false;
-        std::size_t end = mText.find('\n', mPosition);
-        if (end == std::string::npos) end = mText.size();
-        line = std::string_view(mText).substr(mPosition, end - mPosition);
-        mPosition = end + 1;
-        ++mLine;
-        const std::size_t comment = line.find('#');
-        if (comment != std::string_view::npos) line = line.substr(0, comment);
+    bool next(std::string_view& statement) {
+        std::string_view line;
+        if (!physicalLine(line)) return false;
+        mStatementLine = mLine;
+        if (!continues(line)) {
+            statement = line;
+            return true;
+        }
+        mJoined.assign(line);
+        for (;;) {
+            mJoined.back() = ' ';
+            if (!physicalLine(line)) break;
+            const bool more = continues(line);
+            mJoined.append(line);
+            if (!more) break;
+        }
+        statement = mJoined;
         return true;
     }
-    std::uint64_t line() const { return mLine; }
-    double fraction() const { return mText.empty() ? 1.0 : double(std::min(mPosition, mText.size())) / mText.size(); }
+    // The line where the statement last given starts, from 1.
+    std::uint64_t line() const { return mStatementLine; }
+    // How much of the stream has been read, as far as it tells.
+    double fraction() {
+        const double rest = static_cast<double>(mEnd - mStart) + static_cast<double>(mStream.available());
+        return mConsumed + rest == 0 ? 1.0 : mConsumed / (mConsumed + rest);
+    }
 
 private:
-    const std::string& mText;
-    std::size_t mPosition = 0;
-    std::uint64_t mLine = 0;
+    // The largest block to start with; a small file gets a small one.
+    static constexpr std::size_t BlockSize = std::size_t(1) << 18;
+
+    // Cuts off a comment and trailing blanks; true when a backslash is
+    // left at the end.
+    static bool continues(std::string_view& line) {
+        const std::size_t comment = line.find('#');
+        if (comment != std::string_view::npos) line = line.substr(0, comment);
+        while (!line.empty() && detail::isSpace(line.back())) line.remove_suffix(1);
+        return !line.empty() && line.back() == '\\';
+    }
+
+    // The next line without its end; valid until the next call.
+    bool physicalLine(std::string_view& line) {
+        for (;;) {
+            const char* const begin = mBlock.data() + mStart;
+            const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', mEnd - mStart));
+            if (newline || (mEnded && mStart < mEnd)) {
+                const std::size_t length = newline ? std::size_t(newline - begin) : mEnd - mStart;
+                line = std::string_view(begin, length);
+                mStart += newline ? length + 1 : length;
+                mConsumed += newline ? length + 1 : length;
+                ++mLine;
+                check(line);
+                return true;
+            }
+            if (mEnded) return false;
+            refill();
+        }
+    }
+
+    // Keeps the start of a line that the block ends within, making the
+    // block larger when that line fills it, and reads more behind it.
+    void refill() {
+        if (mStart > 0) {
+            std::memmove(mBlock.data(), mBlock.data() + mStart, mEnd - mStart);
+            mEnd -= mStart;
+            mStart = 0;
+        }
+        if (mEnd == mBlock.size()) mBlock.resize(mBlock.size() * 2);
+        const std::size_t got = mStream.read(reinterpret_cast<unsigned char*>(mBlock.data() + mEnd), mBlock.size() - mEnd);
+        mEnd += got;
+        mEnded = got == 0;
+    }
+
+    void check(std::string_view& line) {
+        const bool checked = mTextCheck == TextCheck::Checked;
+        if (mLine == 1) {
+            if (checked && line.size() >= 2 &&
+                ((line[0] == '\xFF' && line[1] == '\xFE') || (line[0] == '\xFE' && line[1] == '\xFF')))
+                detail::failAtLine(mName, mLine, "UTF-16 text, not 8-bit text");
+            if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+        }
+        if (checked && std::memchr(line.data(), '\0', line.size()))
+            detail::failAtLine(mName, mLine, "a NUL byte: not text");
+    }
+
+    zemIO::cInputStream& mStream;
+    const cString& mName;
+    TextCheck mTextCheck;
+    std::vector<char> mBlock;
+    // The bytes read and not yet handed out are mBlock[mStart, mEnd).
+    std::size_t mStart = 0, mEnd = 0;
+    bool mEnded = false;
+    double mConsumed = 0;
+    std::uint64_t mLine = 0, mStatementLine = 0;
+    std::string mJoined;
 };
 
 struct sCorner {
@@ -70,12 +159,17 @@ struct sFace {
     std::uint32_t material;
 };
 
+// What the faces read are for: one mesh of them all, built as they come,
+// or mesh parts grouped by material once all are read.
+enum class FaceUse { OneMesh, PerMaterial };
+
 class cObjReader {
 public:
-    cObjReader(const cString& name, zemIO::cInputStreamProducer* producer) : mName(name), mProducer(producer) {}
+    cObjReader(const cString& name, zemIO::cInputStreamProducer* producer, FaceUse use)
+        : mName(name), mProducer(producer), mUse(use) {}
 
-    void parse(const std::string& text, zemCore::cProgress* progress) {
-        cLines lines(text);
+    void parse(zemIO::cInputStream& stream, zemCore::cProgress* progress) {
+        cLines lines(stream, mName, TextCheck::Checked);
         std::string_view line;
         std::uint64_t nextReport = 0;
         while (lines.next(line)) {
@@ -84,7 +178,8 @@ public:
                 progress->setProgress(0.9f * static_cast<float>(lines.fraction()));
                 nextReport = mLine + 65536;
             }
-            const std::vector<std::string_view> t = detail::wordsOf(line);
+            detail::wordsOf(line, mWords);
+            const std::vector<std::string_view>& t = mWords;
             if (t.empty()) continue;
             const std::string_view key = t[0];
             if (key == "v") {
@@ -109,13 +204,22 @@ public:
             }
         }
         if (!mColors.empty()) mColors.resize(mPositions.size(), Color3<float>(1, 1, 1));
+        // Any file of text reads as an OBJ model of nothing: one without a
+        // single face is taken for what it most likely is, not a model.
+        if (mFaces.empty() && mMesh.triangles().count() == 0)
+            throw zemCore::cExceptionBase(cString::format("'%s' holds no faces: not an OBJ model.", mName.utf8()));
+        if (mUse == FaceUse::OneMesh) finishMesh();
     }
 
-    // The indices of all faces read.
-    std::vector<std::uint32_t> allFaces() const {
-        std::vector<std::uint32_t> faces(mFaces.size());
-        for (std::size_t i = 0; i < faces.size(); ++i) faces[i] = static_cast<std::uint32_t>(i);
-        return faces;
+    // The mesh of all faces (FaceUse::OneMesh), into the target.
+    void takeMesh(cTriangleMesh& target) { detail::replaceGeometry(target, mMesh); }
+
+    // Of the materials used by faces, the first to be used that has images
+    // (FaceUse::OneMesh).
+    std::uint32_t firstUsedMaterialWithImages() const {
+        for (const std::uint32_t m : mMaterialsInUse)
+            if (mMaterials[m].texture || mMaterials[m].normalMap) return m;
+        return None;
     }
 
     // The mesh of the listed faces.
@@ -185,13 +289,6 @@ public:
         detail::replaceGeometry(mesh, result);
     }
 
-    std::uint32_t firstMaterialWithImages() const {
-        for (const sFace& f : mFaces)
-            if (f.material != None && (mMaterials[f.material].texture || mMaterials[f.material].normalMap))
-                return f.material;
-        return None;
-    }
-
     // The faces of each material in the order of first use, None standing
     // for faces before any usemtl.
     std::vector<std::pair<std::uint32_t, std::vector<std::uint32_t>>> facesByMaterial() const {
@@ -229,7 +326,8 @@ private:
 
     void face(const std::vector<std::string_view>& t) {
         if (t.size() < 4) fail("a face needs at least 3 corners");
-        std::vector<sCorner> corners;
+        std::vector<sCorner>& corners = mCorners;
+        corners.clear();
         bool allTextures = true, allNormals = true;
         for (std::size_t i = 1; i < t.size(); ++i) {
             const std::string_view token = t[i];
@@ -252,9 +350,92 @@ private:
             if (!allTextures) c.texture = None;
             if (!allNormals) c.normal = None;
         }
-        for (std::size_t i = 1; i + 1 < corners.size(); ++i)
-            mFaces.push_back({{corners[0], corners[i], corners[i + 1]}, mMaterial});
+        for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
+            const sFace f{{corners[0], corners[i], corners[i + 1]}, mMaterial};
+            if (mUse == FaceUse::PerMaterial) mFaces.push_back(f);
+            else addToMesh(f);
+        }
     }
+
+    // Adds the face to mMesh as build would, had it all faces: the arrays
+    // get the same values in the same order. Whether any face has texture
+    // coordinates or normals is only known at the end, so the faces before
+    // the first that has them get theirs (the (0, 0) coordinate, their own
+    // normals) when it comes.
+    void addToMesh(const sFace& f) {
+        cTriangleMesh& result = mMesh;
+        const auto pick = [](std::vector<std::uint32_t>& map, std::uint32_t index, std::size_t count, auto& target,
+                             const auto& source) {
+            if (map.size() <= index) map.resize(count, None);
+            if (map[index] == None) {
+                map[index] = static_cast<std::uint32_t>(target.count());
+                target.append(source[index]);
+            }
+            return map[index];
+        };
+        const std::uint64_t faceIndex = result.triangles().count();
+        const bool textured = f.corner[0].texture != None, withNormals = f.corner[0].normal != None;
+        if (textured && !mMeshHasTextures) {
+            mMeshHasTextures = true;
+            for (std::uint64_t i = 0; i < faceIndex; ++i) result.textureCoordinateIndices().append(defaultTexture());
+        }
+        if (withNormals && !mMeshHasNormals) {
+            mMeshHasNormals = true;
+            for (std::uint64_t i = 0; i < faceIndex; ++i) {
+                const cTriangleSimplex& t = result.triangles().at(i);
+                result.normalIndices().append(ownNormal(result.vertices().at(t.index[0]), result.vertices().at(t.index[1]),
+                                                        result.vertices().at(t.index[2])));
+            }
+        }
+        cTriangleSimplex positions, textures, normals;
+        for (int k = 0; k < 3; ++k) {
+            const sCorner& c = f.corner[k];
+            positions.index[k] = pick(mPositionOf, c.position, mPositions.size(), result.vertices(), mPositions);
+            if (textured)
+                textures.index[k] = pick(mTextureOf, c.texture, mTextureCoordinates.size(), result.textureCoordinates(),
+                                         mTextureCoordinates);
+            if (withNormals) normals.index[k] = pick(mNormalOf, c.normal, mNormals.size(), result.normals(), mNormals);
+        }
+        result.triangles().append(positions);
+        if (mMeshHasTextures) result.textureCoordinateIndices().append(textured ? textures : defaultTexture());
+        if (mMeshHasNormals)
+            result.normalIndices().append(withNormals ? normals
+                                                      : ownNormal(mPositions[f.corner[0].position],
+                                                                  mPositions[f.corner[1].position],
+                                                                  mPositions[f.corner[2].position]));
+        if (f.material != None && (mMaterialUsed.size() <= f.material || !mMaterialUsed[f.material])) {
+            mMaterialUsed.resize(std::max<std::size_t>(mMaterialUsed.size(), f.material + 1), false);
+            mMaterialUsed[f.material] = true;
+            mMaterialsInUse.push_back(f.material);
+        }
+    }
+
+    // The (0, 0) coordinate of the faces without any, added on first need.
+    cTriangleSimplex defaultTexture() {
+        if (mDefaultTexture == None) {
+            mDefaultTexture = static_cast<std::uint32_t>(mMesh.textureCoordinates().count());
+            mMesh.textureCoordinates().append({0, 0});
+        }
+        return {mDefaultTexture, mDefaultTexture, mDefaultTexture};
+    }
+
+    // A face normal of a face without normals, as a normal of its own.
+    cTriangleSimplex ownNormal(const Vector3<float>& a, const Vector3<float>& b, const Vector3<float>& c) {
+        const std::uint32_t own = static_cast<std::uint32_t>(mMesh.normals().count());
+        mMesh.normals().append(cross(b - a, c - a).normalized());
+        return {own, own, own};
+    }
+
+    // Vertex colours, once every position is read: whether there are any is
+    // only known then.
+    void finishMesh() {
+        if (mColors.empty()) return;
+        mPositionOf.resize(mPositions.size(), None);
+        mMesh.colors().resize(mMesh.vertices().count(), true);
+        for (std::size_t i = 0; i < mPositionOf.size(); ++i)
+            if (mPositionOf[i] != None) mMesh.colors().data()[mPositionOf[i]] = mColors[i];
+    }
+
 
     std::uint32_t materialNamed(const std::string& name) {
         const auto known = mMaterialIndex.find(name);
@@ -274,8 +455,9 @@ private:
         if (!mLibrariesRead.insert(libraryName.toStdString()).second) return;
         const std::unique_ptr<zemIO::cInputStream> stream = mProducer->open(uri);
         if (!stream) return;
-        const std::string text = detail::readRest(*stream);
-        cLines lines(text);
+        // A library is not held to the model's text checks: bytes that
+        // are not text pass as unknown statements, as they always did.
+        cLines lines(*stream, libraryName, TextCheck::Unchecked);
         std::string_view line;
         sObjMaterial* current = nullptr;
         const auto fail = [&](const std::string& what) { detail::failAtLine(libraryName, lines.line(), what); };
@@ -342,7 +524,11 @@ private:
 
     cString mName;
     zemIO::cInputStreamProducer* mProducer;
+    FaceUse mUse;
     std::uint64_t mLine = 0;
+    // Reused from line to line, so that a line costs no allocation.
+    std::vector<std::string_view> mWords;
+    std::vector<sCorner> mCorners;
     std::vector<Vector3<float>> mPositions;
     std::vector<Vector2<float>> mTextureCoordinates;
     std::vector<Vector3<float>> mNormals;
@@ -353,6 +539,12 @@ private:
     std::map<std::string, std::uint32_t> mMaterialIndex;
     std::set<std::string> mLibrariesRead;
     std::uint32_t mMaterial = None;
+    // FaceUse::OneMesh: the mesh so far, and what build decides up front.
+    cTriangleMesh mMesh;
+    bool mMeshHasTextures = false, mMeshHasNormals = false;
+    std::uint32_t mDefaultTexture = None;
+    std::vector<bool> mMaterialUsed;
+    std::vector<std::uint32_t> mMaterialsInUse;
 };
 
 }  // namespace
@@ -364,10 +556,10 @@ void cObjMeshIO::read(cTriangleMesh& mesh, zemIO::cInputStreamProducer& producer
 
 void cObjMeshIO::read(cTriangleMesh& mesh, const cString& name, zemIO::cInputStream& stream,
                       zemIO::cInputStreamProducer* producer) {
-    cObjReader reader(name, producer);
-    reader.parse(detail::readRest(stream), nullptr);
-    reader.build(mesh, reader.allFaces());
-    const std::uint32_t withImages = reader.firstMaterialWithImages();
+    cObjReader reader(name, producer, FaceUse::OneMesh);
+    reader.parse(stream, nullptr);
+    reader.takeMesh(mesh);
+    const std::uint32_t withImages = reader.firstUsedMaterialWithImages();
     mesh.setTextureImage(withImages != None ? reader.material(withImages).texture : nullptr);
     mesh.setNormalMapImage(withImages != None ? reader.material(withImages).normalMap : nullptr);
 }
@@ -381,8 +573,8 @@ std::vector<sObjModelPart> cObjMeshIO::readModel(const cString& name, zemIO::cIn
         stream = opened.get();
     }
     if (progress) progress->setProgress(0.0f);
-    cObjReader reader(name, producer);
-    reader.parse(detail::readRest(*stream), progress);
+    cObjReader reader(name, producer, FaceUse::PerMaterial);
+    reader.parse(*stream, progress);
     std::vector<sObjModelPart> parts;
     for (const auto& [material, faces] : reader.facesByMaterial()) {
         sObjModelPart part;

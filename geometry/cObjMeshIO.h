@@ -48,8 +48,12 @@ struct sObjModelPart {
 // the last element read), mtllib, usemtl; o, g, s and other statements are
 // passed over. Material and image files are found through the producer
 // next to the model's name, each library read once however often it is
-// named; a missing one leaves its materials or images out. Every index is checked against what has been read before it: a bad
-// or truncated file throws cExceptionBase naming the file and the line.
+// named; a missing one leaves its materials or images out. A line ending
+// with a backslash continues on the next. Every index is checked against
+// what has been read before it: a bad or truncated file throws
+// cExceptionBase naming the file and the line, and so does one that is not
+// 8-bit text (UTF-16, or any NUL byte); a file without a single face throws
+// "'name' holds no faces: not an OBJ model.".
 //
 // The meshes keep positions, triangles, normals and texture coordinates with
 // index triangles of their own, and vertex colours indexed by vertex; a face

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -116,30 +115,28 @@ Role roleOf(std::string_view element, std::string_view property) {
     return Role::None;
 }
 
+bool isIntegral(Type type) {
+    return type != Type::Float32 && type != Type::Float64;
+}
+
 // Reads the values of the body, ASCII or binary, and says where it is.
 class cBody {
 public:
-    cBody(const cString& name, const std::string& data, std::size_t start, Format format, std::uint64_t headerLines)
-        : mName(name), mData(data), mPosition(start), mFormat(format), mLine(headerLines + 1) {}
+    cBody(const cString& name, std::string_view data, std::size_t start, Format format, std::uint64_t headerLines)
+        : mName(name), mData(data), mPosition(start), mFormat(format), mLine(headerLines + 1),
+          mSwap((format == Format::BigEndian) == (std::endian::native == std::endian::little)) {}
 
     double value(Type type) {
         if (mFormat == Format::Ascii) return asciiValue(type);
-        const std::size_t size = sizeOf(type);
-        if (mData.size() - mPosition < size) fail("the data ends early");
-        unsigned char bytes[8];
-        std::memcpy(bytes, mData.data() + mPosition, size);
-        mPosition += size;
-        if ((mFormat == Format::BigEndian) == (std::endian::native == std::endian::little))
-            std::reverse(bytes, bytes + size);
         switch (type) {
-            case Type::Int8: return static_cast<std::int8_t>(bytes[0]);
-            case Type::UInt8: return bytes[0];
-            case Type::Int16: return load<std::int16_t>(bytes);
-            case Type::UInt16: return load<std::uint16_t>(bytes);
-            case Type::Int32: return load<std::int32_t>(bytes);
-            case Type::UInt32: return load<std::uint32_t>(bytes);
-            case Type::Float32: return load<float>(bytes);
-            case Type::Float64: return load<double>(bytes);
+            case Type::Int8: return binary<std::int8_t>();
+            case Type::UInt8: return binary<std::uint8_t>();
+            case Type::Int16: return binary<std::int16_t>();
+            case Type::UInt16: return binary<std::uint16_t>();
+            case Type::Int32: return binary<std::int32_t>();
+            case Type::UInt32: return binary<std::uint32_t>();
+            case Type::Float32: return binary<float>();
+            case Type::Float64: return binary<double>();
         }
         return 0;
     }
@@ -160,23 +157,32 @@ public:
 
 private:
     template <typename T>
-    static T load(const unsigned char* bytes) {
+    double binary() {
+        if (remaining() < sizeof(T)) fail("the data ends early");
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, mData.data() + mPosition, sizeof(T));
+        mPosition += sizeof(T);
+        if (mSwap) std::reverse(bytes, bytes + sizeof(T));
         T value;
         std::memcpy(&value, bytes, sizeof(T));
-        return value;
+        return static_cast<double>(value);
     }
 
     double asciiValue(Type type) {
-        while (mPosition < mData.size() && std::isspace(static_cast<unsigned char>(mData[mPosition]))) {
-            if (mData[mPosition] == '\n') ++mLine;
-            ++mPosition;
+        const char* const data = mData.data();
+        const std::size_t size = mData.size();
+        std::size_t position = mPosition;
+        while (position < size && detail::isSpace(data[position])) {
+            if (data[position] == '\n') ++mLine;
+            ++position;
         }
-        const std::size_t start = mPosition;
-        while (mPosition < mData.size() && !std::isspace(static_cast<unsigned char>(mData[mPosition]))) ++mPosition;
-        const std::string_view token(mData.data() + start, mPosition - start);
+        const std::size_t start = position;
+        while (position < size && !detail::isSpace(data[position])) ++position;
+        mPosition = position;
+        const std::string_view token(data + start, position - start);
         if (token.empty()) fail("the data ends early");
         double value = 0;
-        if (type == Type::Float32 || type == Type::Float64) {
+        if (!isIntegral(type)) {
             if (!detail::parseNumber(token, value)) fail("'" + std::string(token) + "' is not a number");
         } else {
             long long integer = 0;
@@ -187,16 +193,18 @@ private:
     }
 
     const cString& mName;
-    const std::string& mData;
+    std::string_view mData;
     std::size_t mPosition;
     Format mFormat;
     std::uint64_t mLine;
+    bool mSwap;
 };
 
 }  // namespace
 
 void cPlyMeshIO::readMesh(cTriangleMesh& mesh, zemIO::cInputStream& stream, const cString& name) {
-    const std::string data = detail::readRest(stream);
+    const detail::cStreamBytes bytes = detail::readRest(stream);
+    const std::string_view data = bytes.view();
 
     // The header: lines of text up to "end_header".
     std::size_t position = 0;
@@ -204,15 +212,16 @@ void cPlyMeshIO::readMesh(cTriangleMesh& mesh, zemIO::cInputStream& stream, cons
     Format format = Format::Ascii;
     bool formatGiven = false, ended = false;
     std::vector<sElement> elements;
+    std::vector<std::string_view> w;
     while (!ended) {
         if (position >= data.size()) detail::failAtLine(name, line, "the header has no end_header");
         std::size_t end = data.find('\n', position);
-        if (end == std::string::npos) end = data.size();
+        if (end == std::string_view::npos) end = data.size();
         const std::string_view text(data.data() + position, end - position);
         // The last line may end with the data instead of a newline.
         position = std::min(end + 1, data.size());
         ++line;
-        const std::vector<std::string_view> w = detail::wordsOf(text);
+        detail::wordsOf(text, w);
         if (line == 1) {
             if (w.size() != 1 || w[0] != "ply") detail::failAtLine(name, line, "not a PLY file");
             continue;
@@ -308,9 +317,11 @@ void cPlyMeshIO::readMesh(cTriangleMesh& mesh, zemIO::cInputStream& stream, cons
                     }
                     if (n < 3) body.fail("a face needs at least 3 corners");
                     polygon.clear();
+                    const bool integral = isIntegral(p.type);
                     for (std::uint64_t k = 0; k < n; ++k) {
                         const double index = body.value(p.type);
-                        if (!(index >= 0 && index < static_cast<double>(vertexCount)) || index != std::floor(index))
+                        if (!(index >= 0 && index < static_cast<double>(vertexCount)) ||
+                            (!integral && index != std::floor(index)))
                             body.fail("vertex index " + numberText(index) + " is outside the " +
                                       std::to_string(vertexCount) + " vertices");
                         polygon.push_back(static_cast<std::uint32_t>(index));

@@ -1,8 +1,12 @@
 #include "geometry/cObjMeshIO.h"
 #include "geometry/cPartitionedMeshSet.h"
 #include "geometry/cPlyMeshIO.h"
+#include "geometry/bench/MeshFiles.h"
 
 #include "io/cByteSpanInputStream.h"
+#include "io/cFileInputStreamProducer.h"
+#include "io/cURI.h"
+#include "io/nativePath.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
@@ -11,10 +15,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <span>
 #include <string>
+#include <system_error>
 #include <vector>
 
 using ulkGeometry::cObjMeshIO;
@@ -141,6 +147,93 @@ void readPlyWithAssimp(benchmark::State& state) {
     readWithAssimp(state, plyText(makeGrid(300), state.range(0) != 0), "ply");
 }
 BENCHMARK(readPlyWithAssimp)->Arg(0)->Arg(1)->ArgName("binary")->Unit(benchmark::kMillisecond);
+
+// The files of MeshFiles.h, written on first use into a folder of their own
+// below the temporary folder and removed at exit.
+const geometryBench::sMeshFiles& diskFiles() {
+    struct sFolder {
+        std::filesystem::path path;
+        geometryBench::sMeshFiles files;
+        sFolder() {
+            std::random_device random;
+            path = std::filesystem::temp_directory_path() / ("lumivor-geometry-bench-" + std::to_string(random()));
+            std::filesystem::create_directories(path);
+            files = geometryBench::writeMeshFiles(path);
+        }
+        ~sFolder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const sFolder folder;
+    return folder.files;
+}
+
+std::shared_ptr<zemIO::cInputStreamProducer> producerFor(const std::filesystem::path& file) {
+    return zemIO::makeFileInputStreamProducer(zemIO::locationFromNativePath(file.parent_path().string(), true));
+}
+
+const std::filesystem::path& plyFile(const benchmark::State& state) {
+    return state.range(0) != 0 ? diskFiles().binaryPly : diskFiles().asciiPly;
+}
+
+// Real time throughout, the file cached by the system after its first
+// read; at least two seconds each, so that the first read does not decide.
+void readPlyFile(benchmark::State& state) {
+    const std::filesystem::path& file = plyFile(state);
+    const auto producer = producerFor(file);
+    const zemIO::cURI uri(file.filename().string(), true);
+    for (auto _ : state) {
+        const auto stream = producer->open(uri);
+        cTriangleMesh mesh;
+        cPlyMeshIO::readMesh(mesh, *stream, file.filename().string());
+        benchmark::DoNotOptimize(mesh.triangleCount());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(file)));
+}
+BENCHMARK(readPlyFile)->Arg(0)->Arg(1)->ArgName("binary")->UseRealTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+
+void readObjFile(benchmark::State& state) {
+    const std::filesystem::path& file = diskFiles().obj;
+    const auto producer = producerFor(file);
+    for (auto _ : state) {
+        cTriangleMesh mesh;
+        cObjMeshIO::read(mesh, *producer, file.filename().string());
+        benchmark::DoNotOptimize(mesh.triangleCount());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(file)));
+}
+BENCHMARK(readObjFile)->UseRealTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+
+void readFileWithAssimp(benchmark::State& state, const std::filesystem::path& file) {
+    Assimp::Importer importer;
+    for (auto _ : state) {
+        const aiScene* scene = importer.ReadFile(file.string(), 0);
+        if (!scene || scene->mNumMeshes == 0) {
+            state.SkipWithError(importer.GetErrorString());
+            break;
+        }
+        benchmark::DoNotOptimize(scene->mMeshes[0]->mNumFaces);
+        importer.FreeScene();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(file)));
+}
+
+void readPlyFileWithAssimp(benchmark::State& state) {
+    readFileWithAssimp(state, plyFile(state));
+}
+BENCHMARK(readPlyFileWithAssimp)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("binary")
+    ->UseRealTime()
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
+
+void readObjFileWithAssimp(benchmark::State& state) {
+    readFileWithAssimp(state, diskFiles().obj);
+}
+BENCHMARK(readObjFileWithAssimp)->UseRealTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 
 // One million triangles: 16 meshes of a 177 × 177 grid, each shifted, or
 // all of them as one mesh.

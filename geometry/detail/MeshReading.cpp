@@ -1,7 +1,5 @@
 #include "geometry/detail/MeshReading.h"
 
-#include <cctype>
-
 #include "geometry/MeshImageLoader.h"
 
 #include "core/cExceptionBase.h"
@@ -10,17 +8,44 @@
 #include "io/cURI.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace ulkGeometry::detail {
 
 using zemCore::cExceptionBase;
 using zemCore::cString;
 
-std::string readRest(zemIO::cInputStream& stream) {
-    std::string text;
-    unsigned char chunk[1 << 14];
-    while (const std::size_t got = stream.read(chunk, sizeof chunk)) text.append(reinterpret_cast<const char*>(chunk), got);
-    return text;
+void cStreamBytes::grow(std::size_t capacity) {
+    if (capacity <= mCapacity) return;
+    std::unique_ptr<char[]> bytes(new char[capacity]);
+    if (mSize > 0) std::memcpy(bytes.get(), mBytes.get(), mSize);
+    mBytes = std::move(bytes);
+    mCapacity = capacity;
+}
+
+cStreamBytes readRest(zemIO::cInputStream& stream) {
+    constexpr std::uint64_t LargestReserve = std::uint64_t(1) << 30;
+    constexpr std::size_t SmallestGrowth = std::size_t(1) << 16;
+    cStreamBytes bytes;
+    bytes.grow(static_cast<std::size_t>(std::min(stream.available(), LargestReserve)));
+    for (;;) {
+        if (bytes.mSize == bytes.mCapacity) {
+            // A full block grows only for bytes that really come.
+            unsigned char probe[4096];
+            const std::size_t got = stream.read(probe, sizeof probe);
+            if (got == 0) break;
+            bytes.grow(std::max(2 * bytes.mCapacity, SmallestGrowth));
+            std::memcpy(bytes.mBytes.get() + bytes.mSize, probe, got);
+            bytes.mSize += got;
+            continue;
+        }
+        const std::size_t got =
+            stream.read(reinterpret_cast<unsigned char*>(bytes.mBytes.get() + bytes.mSize), bytes.mCapacity - bytes.mSize);
+        if (got == 0) break;
+        bytes.mSize += got;
+    }
+    return bytes;
 }
 
 void failAtLine(const cString& name, std::uint64_t line, const std::string& what) {
@@ -66,16 +91,15 @@ std::unique_ptr<zemIO::cInputStream> openNamed(zemIO::cInputStreamProducer& prod
     return stream;
 }
 
-std::vector<std::string_view> wordsOf(std::string_view line) {
-    std::vector<std::string_view> words;
+void wordsOf(std::string_view line, std::vector<std::string_view>& words) {
+    words.clear();
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        while (i < line.size() && isSpace(line[i])) ++i;
         const std::size_t start = i;
-        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        while (i < line.size() && !isSpace(line[i])) ++i;
         if (i > start) words.push_back(line.substr(start, i - start));
     }
-    return words;
 }
 
 }  // namespace ulkGeometry::detail

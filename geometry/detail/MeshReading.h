@@ -19,12 +19,44 @@ class cURI;
 
 namespace ulkGeometry::detail {
 
-// Reads what is left of the stream. Grows only with what the stream really
-// gives, whatever it claims to hold.
-std::string readRest(zemIO::cInputStream& stream);
+// The bytes of a stream, read whole by readRest.
+class cStreamBytes {
+public:
+    std::string_view view() const { return {mBytes.get(), mSize}; }
 
-// The blank-separated words of a line; views into it.
-std::vector<std::string_view> wordsOf(std::string_view line);
+private:
+    friend cStreamBytes readRest(zemIO::cInputStream& stream);
+
+    // To a block of at least that many bytes, keeping those held.
+    void grow(std::size_t capacity);
+
+    std::unique_ptr<char[]> mBytes;
+    std::size_t mSize = 0;
+    std::size_t mCapacity = 0;
+};
+
+// Reads what is left of the stream into one block of what the stream says
+// it holds (up to 1 GiB), so that a file costs a single allocation and no
+// copying as it grows. Only the bytes the stream really gives are kept: a
+// stream that claims more than it has costs address space, not memory, and
+// one that has more than it claims still gives all of it. The stream reads
+// straight into the block.
+cStreamBytes readRest(zemIO::cInputStream& stream);
+
+// White space in the "C" conventions (space, tab, line feed, vertical tab,
+// form feed, carriage return), without a library call per character.
+inline bool isSpace(char c) {
+    return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
+}
+
+// The blank-separated words of a line, as views into it, in place of what
+// words held: a reader reusing one vector allocates nothing per line.
+void wordsOf(std::string_view line, std::vector<std::string_view>& words);
+inline std::vector<std::string_view> wordsOf(std::string_view line) {
+    std::vector<std::string_view> words;
+    wordsOf(line, words);
+    return words;
+}
 
 // Throws cExceptionBase "'name' line 12: what" (or "byte 345" for binary
 // data; just "'name': what" for neither).

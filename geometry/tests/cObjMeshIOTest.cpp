@@ -178,6 +178,8 @@ TEST(cObjMeshIOTest, BadFilesNameTheFileAndLine) {
         {"vertex of two numbers", "v 0 0\n", "line 1: a vertex needs 3 coordinates"},
         {"not a number", "v 0 zero 0\n", "line 1: 'zero' is not a number"},
         {"huge index", "v 0 0 0\nf 1 1 99999999999999999999\n", "line 2: '99999999999999999999' is not an index"},
+        {"after continued lines, the statement's first line",
+         "v 0 0 \\\n0\nv 1 0 0\nv 0 1 0\nf 1 2 \\\n4\n", "line 5: vertex index 4"},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,6 +191,125 @@ TEST(cObjMeshIOTest, BadFilesNameTheFileAndLine) {
             ADD_FAILURE() << "no exception";
         } catch (const zemCore::cExceptionBase& e) {
             EXPECT_NE(e.message.toStdString().find(c.message), std::string::npos) << e.message.toStdString();
+        }
+    }
+}
+
+// read builds its one mesh while reading, readModel its parts once all is
+// read; without materials both make the same mesh, also where what the
+// first faces lack only later faces have.
+TEST(cObjMeshIOTest, OneMeshIsTheSingleModelPart) {
+    const char* const texts[] = {
+        "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 1\nvt 0.5 0.5\nvn 0 0 1\n"
+        "f 4 2 3\nf 1 2 3\nf 1/1 2/1 3/1\nf 2//1 3//1 4//1\nf 4/1/1 3/1/1 1/1/1\nf 3 2 1\n",
+        "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 3 2 1\nv 1 1 1 0 1 0\nf -1 -2 -3\nf 1 2 3\n",
+        "v 0 0 0 1 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 1\nf 2 3 4 1\n",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const std::string bytes = text;
+        auto stream = streamOver(bytes);
+        cTriangleMesh mesh;
+        cObjMeshIO::read(mesh, "same.obj", *stream, nullptr);
+        auto again = streamOver(bytes);
+        const auto parts = cObjMeshIO::readModel("same.obj", again.get(), nullptr, nullptr);
+        ASSERT_EQ(parts.size(), 1u);
+        const cTriangleMesh& part = *parts[0].mesh;
+        const auto same = [](const auto& a, const auto& b) {
+            if (a.count() != b.count()) return false;
+            for (std::uint64_t i = 0; i < a.count(); ++i)
+                if (!(a.at(i) == b.at(i))) return false;
+            return true;
+        };
+        EXPECT_TRUE(same(mesh.vertices(), part.vertices()));
+        EXPECT_TRUE(same(mesh.triangles(), part.triangles()));
+        EXPECT_TRUE(same(mesh.normals(), part.normals()));
+        EXPECT_TRUE(same(mesh.normalIndices(), part.normalIndices()));
+        EXPECT_TRUE(same(mesh.textureCoordinates(), part.textureCoordinates()));
+        EXPECT_TRUE(same(mesh.textureCoordinateIndices(), part.textureCoordinateIndices()));
+        EXPECT_TRUE(same(mesh.colors(), part.colors()));
+        EXPECT_GT(mesh.triangleCount(), 0u);
+    }
+}
+
+// Other programs write long statements over several lines, each but the
+// last ending with a backslash.
+TEST(cObjMeshIOTest, ReadsContinuedLines) {
+    struct sCase {
+        const char* name;
+        const char* text;
+        Vector3<float> firstVertex;
+        std::uint32_t triangles;
+    };
+    const sCase cases[] = {
+        {"vertex and face", "v 0 0 \\\n0.5\nv 1 0 0\nv 0 1 0\nf 1 2 \\\n3\n", {0, 0, 0.5f}, 1},
+        {"CRLF, backslash against the number", "v 0 0 0.5\\\r\n\r\nv 1 0 0\r\nv 0 1 0\r\nf 1 2 3\r\n", {0, 0, 0.5f}, 1},
+        {"over three lines, a comment after the backslash",
+         "v 0 0 0.5\nv 1 0 0\nv 0 1 0\nv 1 1 0\nf 1 \\ # corners\n 2 \\\n 3 4\n", {0, 0, 0.5f}, 2},
+        {"a comment ending with a backslash continues nothing",
+         "# a note \\\nv 0 0 0.5\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", {0, 0, 0.5f}, 1},
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBFv 0 0 0.5\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", {0, 0, 0.5f}, 1},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = c.text;
+        auto stream = streamOver(text);
+        cTriangleMesh mesh;
+        cObjMeshIO::read(mesh, "continued.obj", *stream, nullptr);
+        ASSERT_EQ(mesh.triangleCount(), c.triangles);
+        EXPECT_EQ(mesh.vertexCount(), c.triangles + 2);
+        EXPECT_EQ(mesh.vertices().at(0), c.firstVertex);
+    }
+}
+
+// The reader holds a line in a block of at most 256 KiB that grows for a
+// longer line: here a face of 60,000 corners, about 350 KiB.
+TEST(cObjMeshIOTest, ReadsALineLongerThanItsBlock) {
+    constexpr int Corners = 60000;
+    std::string text;
+    for (int i = 0; i < Corners; ++i) text += "v " + std::to_string(i) + " 0 0\n";
+    text += "f";
+    for (int i = 1; i <= Corners; ++i) text += " " + std::to_string(i);
+    text += "\nv 9 9 9\n";
+    auto stream = streamOver(text);
+    cTriangleMesh mesh;
+    cObjMeshIO::read(mesh, "long.obj", *stream, nullptr);
+    EXPECT_EQ(mesh.triangleCount(), static_cast<std::uint32_t>(Corners - 2));
+    EXPECT_EQ(mesh.vertexCount(), static_cast<std::uint32_t>(Corners));
+    EXPECT_EQ(mesh.vertices().at(Corners - 1), Vector3<float>(Corners - 1, 0, 0));
+}
+
+// Anything of text reads as OBJ, where unknown statements are passed over:
+// a file with no face, or one that is not 8-bit text, would come out as an
+// empty model without these checks.
+TEST(cObjMeshIOTest, FilesWithoutFacesOrTextAreErrors) {
+    struct sCase {
+        const char* name;
+        std::string text;
+        const char* message;
+    };
+    const std::string utf16 = std::string("\xFF\xFEv\0 \0" "0\0 \0" "0\0 \0" "0\0\n\0", 18);
+    const std::vector<sCase> cases = {
+        {"empty", "", "'empty.obj' holds no faces: not an OBJ model."},
+        {"comments only", "# exported by hand\n\n", "holds no faces"},
+        {"vertices only", "v 0 0 0\nv 1 0 0\nv 0 1 0\n", "holds no faces"},
+        {"other text", "<html><body>Not found</body></html>\n", "holds no faces"},
+        {"UTF-16 little-endian", utf16, "'empty.obj' line 1: UTF-16 text, not 8-bit text"},
+        {"UTF-16 big-endian", std::string("\xFE\xFF\0v\0 \0" "0\0\n", 10), "line 1: UTF-16 text"},
+        {"a NUL byte", std::string("v 0 0 0\nv 1 0 0\nv 0\0 1 0\nf 1 2 3\n", 33), "line 3: a NUL byte: not text"},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool asModel : {false, true}) {
+            auto stream = streamOver(c.text);
+            try {
+                cTriangleMesh mesh;
+                if (asModel) (void)cObjMeshIO::readModel("empty.obj", stream.get(), nullptr, nullptr);
+                else cObjMeshIO::read(mesh, "empty.obj", *stream, nullptr);
+                ADD_FAILURE() << "no exception";
+            } catch (const zemCore::cExceptionBase& e) {
+                EXPECT_NE(e.message.toStdString().find(c.message), std::string::npos) << e.message.toStdString();
+            }
         }
     }
 }
