@@ -10,9 +10,11 @@
 #include <cassert>
 #include <cstring>
 #include <iomanip>
+#include <limits>
 #include <locale>
 #include <sstream>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 
 namespace zemCore {
@@ -84,13 +86,17 @@ bool isWhitespaceChar(char16_t unit) {
 cString::cString() = default;
 
 cString::cString(const cString& other) : cObjectBase(other), mLength(other.mLength) {
-    if (other.mText) mText = copyUnits(other.mText.get(), other.mLength);
+    if (other.mText) {
+        mText = copyUnits(other.mText.get(), other.mLength);
+        mCapacity = mLength;
+    }
 }
 
 cString::cString(cString&& other) noexcept
     : cObjectBase(other),
       mText(std::move(other.mText)),
       mLength(std::exchange(other.mLength, 0)),
+      mCapacity(std::exchange(other.mCapacity, 0)),
       mUtf8(std::move(other.mUtf8)),
       mUtf8Length(std::exchange(other.mUtf8Length, 0)) {}
 
@@ -163,6 +169,7 @@ cString::~cString() = default;
 void cString::adopt(std::unique_ptr<char16_t[]> text, std::int32_t length) {
     mText = std::move(text);
     mLength = length;
+    mCapacity = length;
     mUtf8.reset();
     mUtf8Length = 0;
 }
@@ -311,8 +318,63 @@ cString operator+(const char16_t* text, const cString& other) {
 }
 
 cString& cString::operator+=(const cString& other) {
-    assign(concat(other));
+    // A class that overrides assign must see every change of the text.
+    if (typeid(*this) != typeid(cString)) {
+        assign(concat(other));
+        return *this;
+    }
+    // Storage and no-change decisions as concat followed by assign make them:
+    // concat gives both strings storage unless both are without, and assign
+    // measures the new text up to its first NUL, so an appended text that
+    // starts with NUL, or a text that does, changes nothing.
+    if (!mText && !other.mText) return *this;
+    ensureStorage();
+    other.ensureStorage();
+    if (other.mLength == 0 || other.mText[0] == 0 || (mLength > 0 && mText[0] == 0)) return *this;
+    if (changed.hasListeners()) {
+        appendNotifying(other);
+        return *this;
+    }
+    appendUnits(other.mText.get(), other.mLength);
     return *this;
+}
+
+void cString::appendNotifying(const cString& other) {
+    const cString previous(*this);
+    appendUnits(other.mText.get(), other.mLength);
+    changed.fire(*this, previous);
+}
+
+void cString::appendUnits(const char16_t* units, std::int32_t count) {
+    const std::int64_t total = std::int64_t{mLength} + count;
+    assert(total < std::numeric_limits<std::int32_t>::max() && "a text's length fits its 32-bit count");
+    if (total > mCapacity) {
+        growAndAppend(units, count);
+        return;
+    }
+    // Into the spare units: units of this string's own lie before them, so
+    // the ranges never overlap.
+    std::copy_n(units, count, mText.get() + mLength);
+    mLength = static_cast<std::int32_t>(total);
+    mText[mLength] = 0;
+    mUtf8.reset();
+    mUtf8Length = 0;
+}
+
+void cString::growAndAppend(const char16_t* units, std::int32_t count) {
+    constexpr std::int64_t largest = std::numeric_limits<std::int32_t>::max() - 1;
+    const std::int64_t total = std::int64_t{mLength} + count;
+    const std::int64_t capacity = std::min(std::max(total, std::int64_t{mCapacity} * 2), largest);
+    auto grown = std::make_unique_for_overwrite<char16_t[]>(static_cast<std::size_t>(capacity) + 1);
+    std::copy_n(mText.get(), mLength, grown.get());
+    // Before the old array goes: the units may be this string's own.
+    std::copy_n(units, count, grown.get() + mLength);
+    grown[total] = 0;
+    mText = std::move(grown);
+    mCapacity = static_cast<std::int32_t>(capacity);
+    mLength = static_cast<std::int32_t>(total);
+    mUtf8.reset();
+    mUtf8Length = 0;
 }
 
 cString& cString::operator+=(const char* utf8Text) {

@@ -14,10 +14,16 @@
 namespace zemCore {
 
 // The one text type of the system: every name, message, path, key and label.
-// The text is held as UTF-16 code units in an array of exactly length + 1
-// units (the last a NUL); a UTF-8 copy for the narrow side (files, JSON,
-// narrow formats) is made on first request and kept until the text changes.
-// Text operations work on single code units; none looks at surrogate pairs.
+// The text is held as UTF-16 code units in an array of at least length + 1
+// units, a NUL right after the text; a UTF-8 copy for the narrow side (files,
+// JSON, narrow formats) is made on first request and kept until the text
+// changes. Text operations work on single code units; none looks at surrogate
+// pairs.
+//
+// Appending grows the array geometrically and writes in place, so that a
+// text built from n pieces costs time in proportion to its length, not to n
+// times it. Every other change, and every copy, makes an array of exactly
+// length + 1 units.
 //
 // A string is either without storage (no array: made by the default
 // constructor, by copying one, by an empty substring) or has an array, which
@@ -114,8 +120,9 @@ public:
     cString operator+(const cString& other) const;
     cString operator+(const char16_t* other) const;
     cString operator+(const char* utf8) const;
-    // Through assign: `changed` fires when listeners exist and the appended
-    // text is not empty.
+    // As assigning this text followed by other's: `changed` fires when
+    // listeners exist and the appended text is not empty; a derived class's
+    // assign receives the whole new text. Self-append is allowed.
     cString& operator+=(const cString& other);
     cString& operator+=(const char* utf8);
     cString& operator+=(char byte);
@@ -212,6 +219,12 @@ public:
 
 private:
     void adopt(std::unique_ptr<char16_t[]> text, std::int32_t length);
+    // Write count units after the text, growing the array geometrically;
+    // the units may lie in this string's own text.
+    void appendUnits(const char16_t* units, std::int32_t count);
+    void growAndAppend(const char16_t* units, std::int32_t count);
+    // Appends and fires `changed` with a copy of the previous text.
+    void appendNotifying(const cString& other);
     void ensureStorage() const;
     // No storage, or the first unit is NUL.
     bool isTextEmpty() const;
@@ -220,6 +233,8 @@ private:
     // Mutable because reading gives storage and makes the UTF-8 copy.
     mutable std::unique_ptr<char16_t[]> mText;
     std::int32_t mLength = 0;
+    // Units the array holds before its terminator; 0 without storage.
+    std::int32_t mCapacity = 0;
     mutable std::unique_ptr<char[]> mUtf8;
     mutable std::int32_t mUtf8Length = 0;
 };

@@ -11,8 +11,8 @@ namespace zemCore {
 
 class cThreadBoundary::cThreadBoundaryEvent : public cThreadBoundaryCallEvent {
 public:
-    cThreadBoundaryEvent(std::uint64_t boundary, Function function)
-        : mBoundary(boundary), mFunction(std::move(function)) {}
+    cThreadBoundaryEvent(std::uint64_t boundary, std::weak_ptr<cThreadBoundaryCallListener> listener, Function function)
+        : cThreadBoundaryCallEvent(std::move(listener)), mBoundary(boundary), mFunction(std::move(function)) {}
 
     std::uint64_t boundary() const { return mBoundary; }
     void run() const { mFunction(); }
@@ -26,7 +26,8 @@ class cThreadBoundary::cThreadBoundaryListener : public cThreadBoundaryCallListe
 public:
     explicit cThreadBoundaryListener(std::uint64_t boundary) : mBoundary(boundary) {}
 
-    // Runs only the calls of its own boundary, so each call runs once.
+    // Its boundary's calls are addressed to it alone; the tag keeps any other
+    // event that reaches it from running.
     void handleEvent(std::shared_ptr<cThreadBoundaryCallEvent> event) override {
         const auto* call = dynamic_cast<const cThreadBoundaryEvent*>(event.get());
         if (call != nullptr && call->boundary() == mBoundary)
@@ -75,7 +76,7 @@ void cThreadBoundary::call(Function function, bool wait) {
         mListener = std::make_shared<cThreadBoundaryListener>(mTag);
         application->addListener(mListener);
     });
-    application->postEvent(std::make_shared<cThreadBoundaryEvent>(mTag, std::move(function)), wait);
+    application->postEvent(std::make_shared<cThreadBoundaryEvent>(mTag, mListener, std::move(function)), wait);
 }
 
 }  // namespace zemCore

@@ -14,15 +14,21 @@ void cThreadBoundaryCallEventProducer::addListener(const std::shared_ptr<cThread
         return;
     std::lock_guard held(mListenersLock);
     mListeners.push_back(listener);
+    mRegistered.insert(listener);
 }
 
 void cThreadBoundaryCallEventProducer::removeListener(const std::shared_ptr<cThreadBoundaryCallListener>& listener) {
     std::lock_guard held(mListenersLock);
-    std::erase_if(mListeners, [&](const std::weak_ptr<cThreadBoundaryCallListener>& entry) {
+    std::erase_if(mListeners, [&](const cListenerEntry& entry) {
         // Compared by owner: an entry of a destroyed listener can no longer be
         // locked, yet still names the same object.
         const bool same = !entry.owner_before(listener) && !listener.owner_before(entry);
-        return same || entry.expired();
+        if (!same && !entry.expired())
+            return false;
+        // Every entry of that listener goes in this pass.
+        if (const auto found = mRegistered.find(entry); found != mRegistered.end())
+            mRegistered.erase(found);
+        return true;
     });
 }
 
@@ -35,7 +41,18 @@ void cThreadBoundaryCallEventProducer::postEvent(std::shared_ptr<cThreadBoundary
 
 void cThreadBoundaryCallEventProducer::dispatchEvent(const std::shared_ptr<cThreadBoundaryCallEvent>& event) {
     assert(isMainThread() && "boundary calls are dispatched by the main thread's message window");
-    std::vector<std::weak_ptr<cThreadBoundaryCallListener>> listeners;
+    if (event->isAddressed()) {
+        std::shared_ptr<cThreadBoundaryCallListener> listener;
+        {
+            std::lock_guard held(mListenersLock);
+            if (mRegistered.contains(event->addressee()))
+                listener = event->addressee().lock();
+        }
+        if (listener)
+            listener->handleEvent(event);
+        return;
+    }
+    std::vector<cListenerEntry> listeners;
     {
         std::lock_guard held(mListenersLock);
         listeners = mListeners;

@@ -2,19 +2,38 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace zemCore {
 
+class cThreadBoundaryCallListener;
+
 // Base of everything carried to the main thread. Held by shared pointers from
 // creation until its delivery is over.
+//
+// An event goes to every listener of the producer, or, when made for one
+// addressee, to that listener alone: it then reaches its listener without
+// passing all the others, however many there are.
 class cThreadBoundaryCallEvent {
 public:
+    cThreadBoundaryCallEvent() = default;
+    explicit cThreadBoundaryCallEvent(std::weak_ptr<cThreadBoundaryCallListener> addressee)
+        : mAddressee(std::move(addressee)), mAddressed(true) {}
     virtual ~cThreadBoundaryCallEvent() = default;
+
+    bool isAddressed() const { return mAddressed; }
+    const std::weak_ptr<cThreadBoundaryCallListener>& addressee() const { return mAddressee; }
+
+private:
+    std::weak_ptr<cThreadBoundaryCallListener> mAddressee;
+    bool mAddressed = false;
 };
 
-// Receives, on the main thread, every event that reaches its producer; it
-// picks out the ones it made and ignores the rest.
+// Receives, on the main thread, every event that reaches its producer but
+// those addressed to another listener; it picks out the ones it made and
+// ignores the rest.
 class cThreadBoundaryCallListener {
 public:
     virtual void handleEvent(std::shared_ptr<cThreadBoundaryCallEvent> event) = 0;
@@ -22,8 +41,9 @@ public:
 };
 
 // Carries events from any thread to the main thread and hands each one to
-// every registered listener there. The application is one; other components
-// may register listeners and events with it the same way.
+// every registered listener there, or an addressed one to its addressee. The
+// application is one; other components may register listeners and events
+// with it the same way.
 //
 // The list holds listeners weakly, in order of registration; its lock is held
 // only while the list changes or is copied, never while a listener runs, so a
@@ -48,13 +68,21 @@ public:
     void postEvent(std::shared_ptr<cThreadBoundaryCallEvent> event, bool wait);
 
     // Gives the event to each listener that still exists, oldest registration
-    // first. Main thread only: the message window calls it. Exceptions of a
-    // listener leave it; the listeners after it are not called.
+    // first; an addressed event only to its addressee, when that still exists
+    // and is registered here. Main thread only: the message window calls it.
+    // Exceptions of a listener leave it; the listeners after it are not
+    // called.
     void dispatchEvent(const std::shared_ptr<cThreadBoundaryCallEvent>& event);
 
 private:
+    using cListenerEntry = std::weak_ptr<cThreadBoundaryCallListener>;
+
     std::mutex mListenersLock;
-    std::vector<std::weak_ptr<cThreadBoundaryCallListener>> mListeners;
+    std::vector<cListenerEntry> mListeners;
+    // The listeners that have entries in mListeners, by owner, so that an
+    // addressed event finds whether its listener is registered without a
+    // pass over the list.
+    std::set<cListenerEntry, std::owner_less<>> mRegistered;
 };
 
 }  // namespace zemCore

@@ -7,6 +7,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <typeinfo>
 #include <utility>
 
 namespace zemUtilities {
@@ -193,9 +194,23 @@ std::shared_ptr<cRunnable> cThreadPool::nextJob() {
     return job;
 }
 
+std::shared_ptr<cTask> cThreadPool::taskOf(const std::shared_ptr<cRunnable>& job) {
+    // A cast that fails searches the job's whole class tree, which costs as
+    // much as a small job itself; a pool's jobs are mostly of one class, so
+    // the last class found to be no task is remembered.
+    const std::type_info& type = typeid(*job);
+    const std::type_info* const lastNonTask = mLastNonTaskType.load(std::memory_order_relaxed);
+    if (lastNonTask != nullptr && *lastNonTask == type)
+        return nullptr;
+    auto task = std::dynamic_pointer_cast<cTask>(job);
+    if (!task)
+        mLastNonTaskType.store(&type, std::memory_order_relaxed);
+    return task;
+}
+
 void cThreadPool::completeJob(const std::shared_ptr<cRunnable>& job) {
     // Posted calls hold the job, so it lives until the main thread has run them.
-    if (auto task = std::dynamic_pointer_cast<cTask>(job)) {
+    if (auto task = taskOf(job)) {
         if (mPostToMainThread)
             mBoundary.post([task] { task->completionEvent.fire(); });
         else

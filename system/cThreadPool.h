@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <typeinfo>
 #include <vector>
 
 namespace zemCore {
@@ -19,6 +20,8 @@ class cThread;
 }  // namespace zemCore
 
 namespace zemUtilities {
+
+class cTask;
 
 // Runs queued jobs, first in first out, on a fixed number of worker threads
 // ("ThreadPool0", "ThreadPool1", ..., after the pool's name and ": " when it
@@ -68,6 +71,8 @@ private:
     void workerMain(zemCore::cRunnable& worker, sRunningJob& running, zemCore::cMutex& completionLock);
     std::shared_ptr<zemCore::cRunnable> nextJob();
     void completeJob(const std::shared_ptr<zemCore::cRunnable>& job);
+    // The job as a cTask, or null.
+    std::shared_ptr<cTask> taskOf(const std::shared_ptr<zemCore::cRunnable>& job);
     std::vector<std::shared_ptr<zemCore::cThread>> workers() const;
 
     const bool mWaiting;
@@ -76,6 +81,8 @@ private:
     const zemCore::cString mName;
     std::atomic<bool> mFinished{false};
     std::atomic<bool> mCancelled{false};
+    // The class of the last completed job that was no cTask.
+    std::atomic<const std::type_info*> mLastNonTaskType{nullptr};
 
     std::shared_ptr<zemCore::cConcreteRunnable> mControlRunnable;
     std::shared_ptr<zemCore::cThread> mControlThread;

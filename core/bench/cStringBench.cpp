@@ -2,23 +2,45 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <string>
 
 using zemCore::cString;
 
-// Every append makes a new exact-size array, so building a text of n pieces
-// copies O(n^2) units; this shows what that costs at the sizes in use.
+// A text of n pieces built by cString and, in the same iteration from the same
+// piece, by std::u16string. The time shown is cString's; "peer_us" is
+// std::u16string's time per iteration and "ratio" the quotient of the two.
 static void appendPieces(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     const cString piece(u"segment/");
+    const std::u16string peerPiece(piece.wideChars(), static_cast<std::size_t>(piece.length()));
     const auto count = state.range(0);
+    Clock::duration own{}, peer{};
     for (auto _ : state) {
-        cString text;
-        for (std::int64_t i = 0; i < count; ++i) text += piece;
-        benchmark::DoNotOptimize(text.wideChars());
+        const auto start = Clock::now();
+        {
+            cString text;
+            for (std::int64_t i = 0; i < count; ++i) text += piece;
+            benchmark::DoNotOptimize(text.wideChars());
+        }
+        const auto middle = Clock::now();
+        {
+            std::u16string text;
+            for (std::int64_t i = 0; i < count; ++i) text += peerPiece;
+            benchmark::DoNotOptimize(text.data());
+        }
+        const auto end = Clock::now();
+        own += middle - start;
+        peer += end - middle;
+        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
     }
+    state.counters["peer_us"] = benchmark::Counter(std::chrono::duration<double, std::micro>(peer).count(),
+                                                   benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = std::chrono::duration<double>(own) / std::chrono::duration<double>(peer);
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(appendPieces)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(appendPieces)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime();
 
 // Assigning an equal text must allocate nothing and fire nothing.
 static void assignEqualText(benchmark::State& state) {

@@ -9,10 +9,14 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -105,6 +109,89 @@ void postToRun(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(postToRun)->UseRealTime();
+
+// Boundaries that have each carried one call, so that their listeners are
+// registered with the application.
+std::vector<std::unique_ptr<zemCore::cThreadBoundary>> makeUsedBoundaries(zemCore::cNativeApplication& native,
+                                                                          std::int64_t count) {
+    std::vector<std::unique_ptr<zemCore::cThreadBoundary>> boundaries;
+    for (std::int64_t i = 0; i < count; ++i)
+        boundaries.push_back(std::make_unique<zemCore::cThreadBoundary>());
+    std::atomic<std::int64_t> ran = 0;
+    std::atomic<bool> allRan = count == 0;
+    std::thread poster([&] {
+        for (auto& boundary : boundaries)
+            boundary->post([&] {
+                if (++ran == count)
+                    allRan.store(true, std::memory_order_release);
+            });
+    });
+    pumpUntil(native, allRan);
+    poster.join();
+    return boundaries;
+}
+
+// A message window of the main thread's own, reached by a bare host message.
+class cPeerWindow {
+public:
+    cPeerWindow() {
+        static const bool registered =
+            host::registerClass(u"cThreadBoundaryBenchPeer", [](host::HWND, host::UINT message, host::WPARAM wParam,
+                                                                host::LPARAM) {
+                if (message == host::WM_USER)
+                    reinterpret_cast<std::atomic<bool>*>(wParam)->store(true, std::memory_order_release);
+                return host::LRESULT{0};
+            });
+        benchmark::DoNotOptimize(registered);
+        mWindow = host::createWindow(u"cThreadBoundaryBenchPeer", u"", host::HWND_MESSAGE);
+    }
+    ~cPeerWindow() { host::destroyWindow(mWindow); }
+    cPeerWindow(const cPeerWindow&) = delete;
+    cPeerWindow& operator=(const cPeerWindow&) = delete;
+
+    void post(std::atomic<bool>& ran) const {
+        host::postMessage(mWindow, host::WM_USER, reinterpret_cast<host::WPARAM>(&ran), 0);
+    }
+
+private:
+    host::HWND mWindow = nullptr;
+};
+
+// A worker's post through one boundary while n others have registered
+// listeners, beside the same worker's bare host message to a window of the
+// main thread, in the same iteration. The time shown is the boundary's;
+// "peer_us" is the host message's time per iteration and "ratio" the quotient
+// of the two, which must not grow with n.
+void postToRunAmongBoundaries(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    auto& native = startApplication();
+    const auto others = makeUsedBoundaries(native, state.range(0));
+    zemCore::cThreadBoundary boundary;
+    const cPeerWindow peerWindow;
+    std::atomic<bool> ran = false;
+    cRequestedWorker worker([&] { boundary.post([&] { ran.store(true, std::memory_order_release); }); });
+    cRequestedWorker peerWorker([&] { peerWindow.post(ran); });
+    Clock::duration own{}, peer{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        ran = false;
+        worker.request();
+        pumpUntil(native, ran);
+        const auto middle = Clock::now();
+        ran = false;
+        peerWorker.request();
+        pumpUntil(native, ran);
+        const auto end = Clock::now();
+        own += middle - start;
+        peer += end - middle;
+        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+    }
+    state.counters["peer_us"] = benchmark::Counter(std::chrono::duration<double, std::micro>(peer).count(),
+                                                   benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = std::chrono::duration<double>(own) / std::chrono::duration<double>(peer);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(postToRunAmongBoundaries)->ArgName("others")->Arg(0)->Arg(100)->Arg(10000)->UseManualTime();
 
 // A worker's send: to the main loop and back to the waiting worker.
 void sendRoundTrip(benchmark::State& state) {

@@ -233,6 +233,101 @@ TEST(cStringTest, ConcatenationForms) {
     EXPECT_EQ(units(shader), u"float4 main() {\r\n//RETURN\r\n}\r\n");
 }
 
+// Appending writes into spare units of a grown array: each step must leave
+// the right text, its terminator and a fresh UTF-8 copy, including when the
+// appended string is the string itself.
+TEST(cStringTest, RepeatedAppendsKeepTextTerminatorAndUtf8Copy) {
+    cString text;
+    std::u16string expected;
+    for (int i = 0; i < 200; ++i) {
+        SCOPED_TRACE(i);
+        const char* before = text.utf8();
+        EXPECT_EQ(std::string(before), std::string(expected.begin(), expected.end()));
+        if (i % 50 == 49) {
+            text += text;
+            expected += expected;
+        } else {
+            const char16_t piece[] = {static_cast<char16_t>(u'a' + i % 26), 0};
+            text += cString(piece);
+            expected += piece;
+        }
+        ASSERT_EQ(units(text), expected);
+        EXPECT_EQ(text.wideChars()[text.length()], u'\0');
+        EXPECT_EQ(text.utf8Length(), text.length());
+    }
+}
+
+// A copy or a move of a string with spare units must not share them: appends
+// to either side stay on that side.
+TEST(cStringTest, CopiesAndMovesOfAnAppendedStringAreIndependent) {
+    cString text(u"ab");
+    text += cString(u"c");
+    text += cString(u"d");
+    cString copy(text);
+    text += cString(u"x");
+    copy += cString(u"y");
+    EXPECT_EQ(units(text), u"abcdx");
+    EXPECT_EQ(units(copy), u"abcdy");
+
+    cString moved(std::move(text));
+    moved += cString(u"z");
+    text += cString(u"q");
+    EXPECT_EQ(units(moved), u"abcdxz");
+    EXPECT_EQ(units(text), u"q");
+
+    cString assigned;
+    assigned = moved;
+    moved += cString(u"1");
+    assigned += cString(u"2");
+    EXPECT_EQ(units(moved), u"abcdxz1");
+    EXPECT_EQ(units(assigned), u"abcdxz2");
+}
+
+// The storage an append leaves, and whether it changes the text, are those of
+// concat followed by assign, which measures the new text up to its first NUL.
+TEST(cStringTest, AppendGivesStorageAndChangesAsConcatThenAssign) {
+    struct sCase {
+        const char* name;
+        cString text, appended;
+        std::u16string expected;
+        bool storage, fires;
+    };
+    const sCase cases[] = {
+        {"both without storage", cString(), cString(), u"", false, false},
+        {"empty with storage onto none", cString(), cString(u""), u"", true, false},
+        {"none onto empty with storage", cString(u""), cString(), u"", true, false},
+        {"text onto none", cString(), cString(u"ab"), u"ab", true, true},
+        {"appended text starts with NUL", cString(u"ab"), cString(u"\0c", 0, 2), u"ab", true, false},
+        {"text starts with NUL", cString(u"\0a", 0, 2), cString(u"b"), std::u16string(u"\0a", 2), true, false},
+        {"NUL after the first unit travels", cString(u"a"), cString(u"b\0c", 0, 3), std::u16string(u"ab\0c", 4),
+         true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cString text(c.text);
+        cChangeRecorder recorder;
+        recorder.watch(text);
+        text += c.appended;
+        EXPECT_EQ(units(text), c.expected);
+        EXPECT_EQ(hasStorage(text), c.storage);
+        ASSERT_EQ(recorder.firings.size(), c.fires ? 1u : 0u);
+        if (c.fires) {
+            EXPECT_EQ(recorder.firings[0].now, c.expected);
+            EXPECT_EQ(recorder.firings[0].previous, units(c.text));
+        }
+    }
+}
+
+// Appending to a derived string goes through its assign with the whole text.
+TEST(cStringTest, AppendToDerivedStringGoesThroughVirtualAssign) {
+    cCountingString text(u"a");
+    text += cString(u"b");
+    text += "c";
+    text += cString();
+    EXPECT_EQ(units(text), u"abc");
+    EXPECT_EQ(text.assignCalls, 3);
+}
+
 TEST(cStringTest, ChangedFiresOncePerRealChangeOnly) {
     cString text(u"abc");
     cChangeRecorder recorder;

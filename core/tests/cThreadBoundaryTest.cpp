@@ -149,6 +149,38 @@ TEST(cThreadBoundaryTest, CallsOfADestroyedBoundaryNeverRun) {
     EXPECT_FALSE(orphanRan);
 }
 
+// Calls go straight to their own boundary's listener: among many boundaries,
+// some destroyed with calls still queued, each call runs once and only
+// through the boundary that made it.
+TEST(cThreadBoundaryTest, AmongManyBoundariesEachCallRunsOnceThroughItsOwn) {
+    constexpr int count = 12;
+    std::vector<std::optional<cThreadBoundary>> boundaries(count);
+    for (auto& boundary : boundaries)
+        boundary.emplace();
+    std::vector<int> runs(count, 0);
+    const auto postToAll = [&] {
+        cWorkerThread worker([&] {
+            for (int i = 0; i < count; ++i)
+                if (boundaries[i])
+                    boundaries[i]->post([&runs, i] { ++runs[i]; });
+        });
+        // Not pumping meanwhile: the calls wait in the queue.
+        ASSERT_TRUE(waitUntil([&] { return worker.done(); }));
+    };
+
+    // Every other boundary is destroyed while its call waits.
+    postToAll();
+    for (int i = 1; i < count; i += 2)
+        boundaries[i].reset();
+    pumpUntil([] { return false; }, 0ms);
+    postToAll();
+    pumpUntil([] { return false; }, 0ms);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(runs[i], i % 2 == 0 ? 2 : 0);
+    }
+}
+
 // Records the events it hears.
 class cRecordingListener : public cThreadBoundaryCallListener {
 public:
@@ -177,6 +209,44 @@ TEST(cThreadBoundaryCallEventProducerTest, DispatchReachesLiveListenersInRegistr
 
     heard.clear();
     producer.removeListener(first);
+    producer.dispatchEvent(std::make_shared<cThreadBoundaryCallEvent>());
+    EXPECT_EQ(heard, (std::vector<std::string>{"last"}));
+}
+
+TEST(cThreadBoundaryCallEventProducerTest, AddressedEventReachesOnlyItsListenerWhileRegistered) {
+    cThreadBoundaryCallEventProducer producer;
+    std::vector<std::string> heard;
+    auto first = std::make_shared<cRecordingListener>(heard, "first");
+    auto addressee = std::make_shared<cRecordingListener>(heard, "addressee");
+    auto last = std::make_shared<cRecordingListener>(heard, "last");
+    auto unregistered = std::make_shared<cRecordingListener>(heard, "unregistered");
+    producer.addListener(first);
+    producer.addListener(addressee);
+    producer.addListener(addressee);
+    producer.addListener(last);
+
+    producer.dispatchEvent(std::make_shared<cThreadBoundaryCallEvent>(addressee));
+    EXPECT_EQ(heard, (std::vector<std::string>{"addressee"})) << "once, though registered twice";
+
+    heard.clear();
+    producer.dispatchEvent(std::make_shared<cThreadBoundaryCallEvent>(unregistered));
+    EXPECT_TRUE(heard.empty());
+
+    // Removing the others, and the entries of a listener gone meanwhile,
+    // leaves the addressee registered.
+    auto gone = std::make_shared<cRecordingListener>(heard, "gone");
+    producer.addListener(gone);
+    const auto toGone = std::make_shared<cThreadBoundaryCallEvent>(gone);
+    gone.reset();
+    producer.removeListener(first);
+    producer.dispatchEvent(std::make_shared<cThreadBoundaryCallEvent>(addressee));
+    producer.dispatchEvent(toGone);
+    EXPECT_EQ(heard, (std::vector<std::string>{"addressee"}));
+
+    heard.clear();
+    producer.removeListener(addressee);
+    producer.dispatchEvent(std::make_shared<cThreadBoundaryCallEvent>(addressee));
+    EXPECT_TRUE(heard.empty());
     producer.dispatchEvent(std::make_shared<cThreadBoundaryCallEvent>());
     EXPECT_EQ(heard, (std::vector<std::string>{"last"}));
 }

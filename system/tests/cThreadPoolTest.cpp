@@ -237,6 +237,26 @@ private:
     zemCore::ExitStatus mStatus;
 };
 
+// Plain jobs and tasks alternate, so that the class remembered as no task
+// changes between them: every task still hears of its own success.
+TEST(cThreadPoolTest, TasksAmongPlainJobsEachHearOfTheirSuccess) {
+    cJournal journal;
+    cThreadPool pool(1, false, false, cString());
+    int poolCompletions = 0;
+    pool.jobCompletedEvent.addListener(1, [&](std::shared_ptr<cRunnable>) { ++poolCompletions; });
+    for (int i = 0; i < 3; ++i) {
+        pool.addJob(namedJob(journal, "plain"));
+        auto task = std::make_shared<cJournalTask>(journal, 1);
+        task->completionEvent.addListener(1, [&journal, i] { journal.add("task " + std::to_string(i)); });
+        pool.addJob(task);
+    }
+    pool.start();
+    joinControl(pool);
+    EXPECT_EQ(journal.entries(), (std::vector<std::string>{"plain", "run", "task 0", "plain", "run", "task 1",
+                                                           "plain", "run", "task 2"}));
+    EXPECT_EQ(poolCompletions, 6);
+}
+
 TEST(cThreadPoolTest, TaskHearsOfItsSuccessBeforeThePoolOnTheChosenThread) {
     for (const bool postToMainThread : {false, true}) {
         SCOPED_TRACE(postToMainThread ? "posted to the main thread" : "on the worker");
