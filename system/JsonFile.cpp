@@ -4,6 +4,7 @@
 
 #include "io/cFile.h"
 #include "io/cFileInputStream.h"
+#include "io/nativePath.h"
 
 #include "core/JsonText.h"
 #include "core/cExceptionBase.h"
@@ -17,7 +18,8 @@ json11::Json readJsonFile(const zemIO::cFile& file) {
     try {
         return readJsonStream(stream);
     } catch (const zemCore::cExceptionBase& failure) {
-        throw zemCore::cExceptionBase(cString::format("Failed to parse file '%s' (%s)", file.toWindowsPath().utf8(),
+        throw zemCore::cExceptionBase(cString::format("Failed to parse file '%s' (%s)",
+                                                      zemIO::displayPathText(file.getPath()).utf8(),
                                                       failure.message.utf8()));
     }
 }

@@ -64,7 +64,7 @@ TEST_F(cJsonFileTest, EmptyFileIsNull) {
     EXPECT_TRUE(readJsonFile(fileWith("marked.json", "\xEF\xBB\xBF")).is_null());
 }
 
-TEST_F(cJsonFileTest, ParseFailureNamesTheFileByItsWindowsPath) {
+TEST_F(cJsonFileTest, ParseFailureNamesTheFileByItsWholePath) {
     const struct {
         const char* bytes;
         const char* cause;
@@ -80,8 +80,8 @@ TEST_F(cJsonFileTest, ParseFailureNamesTheFileByItsWindowsPath) {
             readJsonFile(file);
             ADD_FAILURE() << "parsed";
         } catch (const cExceptionBase& failure) {
-            EXPECT_EQ(failure.message, cString::format("Failed to parse file '%s' (%s)",
-                                                       zemIO::windowsPathText(file.getPath()).utf8(), item.cause));
+            EXPECT_EQ(failure.message,
+                      cString::format("Failed to parse file '%s' (%s)", at("bad.json").c_str(), item.cause));
         }
     }
 }
