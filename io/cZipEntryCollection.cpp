@@ -6,6 +6,7 @@
 #include "io/detail/EncryptedContainer.h"
 #include "io/detail/LittleEndian.h"
 #include "io/detail/ZipRecords.h"
+#include "io/detail/cCheckedEntryInputStream.h"
 #include "io/detail/cSharedSource.h"
 
 #include <algorithm>
@@ -167,8 +168,8 @@ bool holdsContainer(const sZipEntry& entry) {
 
 }  // namespace
 
-cZipEntryCollection::cZipEntryCollection(std::shared_ptr<cInputStream> stream)
-    : mSource(cSharedSource::make(std::move(stream))) {
+cZipEntryCollection::cZipEntryCollection(std::shared_ptr<cInputStream> stream, cString archiveName)
+    : mSource(cSharedSource::make(std::move(stream))), mArchiveName(std::move(archiveName)) {
     if (mSource) readDirectory();
 }
 
@@ -243,10 +244,17 @@ std::unique_ptr<cInputStream> cZipEntryCollection::openEntry(const std::optional
     const std::uint64_t dataOffset =
         entry->headerOffset + localHeaderSize + readUInt16(header.data() + 26) + readUInt16(header.data() + 28);
     if (!fits(dataOffset, entry->compressedSize, mSource->length())) return nullptr;
-    if (entry->encrypted) return openEnciphered(*entry, dataOffset);
-    if (entry->method == storedMethod) return std::make_unique<cSourceSliceInputStream>(mSource, dataOffset, entry->size);
-    return std::make_unique<cZipInputStream>(
-        std::make_shared<cSourceSliceInputStream>(mSource, dataOffset, entry->compressedSize), entry->size);
+    std::unique_ptr<cInputStream> content;
+    if (entry->encrypted)
+        content = openEnciphered(*entry, dataOffset);
+    else if (entry->method == storedMethod)
+        content = std::make_unique<cSourceSliceInputStream>(mSource, dataOffset, entry->size);
+    else
+        content = std::make_unique<cZipInputStream>(
+            std::make_shared<cSourceSliceInputStream>(mSource, dataOffset, entry->compressedSize), entry->size);
+    if (!content) return nullptr;
+    return std::make_unique<cCheckedEntryInputStream>(std::move(content), entry->size, entry->crc32, entry->name,
+                                                      mArchiveName);
 }
 
 std::unique_ptr<cInputStream> cZipEntryCollection::openEnciphered(const sZipEntry& entry,
@@ -276,8 +284,9 @@ bool cZipEntryCollection::exists(const cURI& uri) {
     return entryAt(uri) != nullptr;
 }
 
-std::shared_ptr<cZipEntryCollection> makeZipEntryCollection(std::shared_ptr<cInputStream> stream) {
-    return std::make_shared<cZipEntryCollection>(std::move(stream));
+std::shared_ptr<cZipEntryCollection> makeZipEntryCollection(std::shared_ptr<cInputStream> stream,
+                                                            const cString& archiveName) {
+    return std::make_shared<cZipEntryCollection>(std::move(stream), archiveName);
 }
 
 }  // namespace zemIO
