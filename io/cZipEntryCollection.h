@@ -64,6 +64,10 @@ struct sZipEntry {
 // damaged: its data does not match its CRC-32."), never passing damaged
 // bytes off as good (cCheckedEntryInputStream).
 //
+// An archive with bytes in front of it whose offsets were not adjusted (a
+// stub prepended by concatenation, as self-extracting archives are made)
+// reads as if the bytes were not there.
+//
 // A producer of its entries by name: a URI's path names an entry from the
 // archive's root. Lives in a shared pointer and keeps the stream, which it
 // reads from then on; any number of threads may open and read its entries

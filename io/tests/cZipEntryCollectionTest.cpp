@@ -197,6 +197,32 @@ TEST_F(cZipEntryCollectionTest, ReadsTheZip64EndRecordOfMoreThan65535Entries) {
     }
 }
 
+// Bytes put in front with cat, offsets not adjusted, as self-extracting
+// archives are made: the entries read as Info-ZIP reads them.
+TEST_F(cZipEntryCollectionTest, ArchivesBehindAPrependedStubReadBackExactly) {
+    writeSampleFiles();
+    const auto& files = sampleFiles();
+    python(zemTest::makeArchiveProgram, {at("classic.zip"), at("root"), files[0].name + ":stored",
+                                         files[1].name + ":deflated", files[3].name + ":deflated"});
+    python(zemTest::makeManyEntriesProgram, {at("zip64.zip"), "65537"});
+    const std::string stub = "#!/bin/sh\nexit 0\n" + zemTest::noise(3000);
+    const struct {
+        const char* archive;
+        std::vector<sFile> files;
+        std::size_t count;
+    } cases[] = {
+        {"classic.zip", {files[0], files[1], files[3]}, 3},
+        {"zip64.zip", {{"f0", "0"}, {"f65536", "65536"}}, 65537},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.archive);
+        writeText(at("stubbed.zip"), stub + readText(at(item.archive)));
+        const auto archive = openArchive(at("stubbed.zip"));
+        EXPECT_EQ(archive->getEntries().size(), item.count);
+        expectFiles(*archive, item.files);
+    }
+}
+
 TEST_F(cZipEntryCollectionTest, ManyThreadsReadOneArchiveAtOnce) {
     writeSampleFiles();
     const auto& files = sampleFiles();
