@@ -387,7 +387,7 @@ Json Json::parse(const char* in, std::string& err, JsonParse strategy) {
         err = "null input";
         return Json();
     }
-    return parse(std::string(in), err, strategy);
+    return detail::parseJsonText(in, err, strategy);
 }
 
 bool Json::operator==(const Json& other) const {
