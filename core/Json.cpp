@@ -1,12 +1,13 @@
 #include "core/Json.h"
 
 #include "core/detail/JsonParser.h"
-#include "platform/host/cformat.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <string_view>
 
 namespace json11 {
 
@@ -36,14 +37,16 @@ public:
 
 namespace {
 
+// std::to_chars in general form with 17 digits is printf's "%.17g" in the
+// "C" conventions, byte for byte, without a locale to set for every value.
 void dumpDouble(double value, std::string& out) {
     if (!std::isfinite(value)) {
-        out += "null";
+        out.append("null", 4);
         return;
     }
     char text[32];
-    host::formatClassic(text, sizeof text, "%.17g", value);
-    out += text;
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17);
+    out.append(text, result.ptr);
 }
 
 void dumpInt(int value, std::string& out) {
@@ -52,47 +55,61 @@ void dumpInt(int value, std::string& out) {
     out.append(text, result.ptr);
 }
 
-bool followedBy(const std::string& value, std::size_t index, unsigned char second, unsigned char third) {
+bool followedBy(std::string_view value, std::size_t index, unsigned char second, unsigned char third) {
     return index + 2 < value.size() && static_cast<unsigned char>(value[index + 1]) == second &&
            static_cast<unsigned char>(value[index + 2]) == third;
 }
 
+// The bytes that dumpString looks at: the ones escaped, and 0xE2, which
+// may begin U+2028 or U+2029. All others are copied in runs.
+constexpr std::array<bool, 256> specialBytes = [] {
+    std::array<bool, 256> special{};
+    for (int byte = 0; byte < 0x20; ++byte) special[static_cast<std::size_t>(byte)] = true;
+    special['"'] = special['\\'] = special[0xE2] = true;
+    return special;
+}();
+
 // U+2028 and U+2029 are escaped because JavaScript, where these texts may
 // end up, reads them as line breaks inside a string literal.
-void dumpString(const std::string& value, std::string& out) {
+void dumpString(std::string_view value, std::string& out) {
     out += '"';
+    std::size_t runStart = 0;
     for (std::size_t i = 0; i < value.size(); ++i) {
-        const char ch = value[i];
-        const auto byte = static_cast<unsigned char>(ch);
-        if (ch == '\\') {
-            out += "\\\\";
-        } else if (ch == '"') {
-            out += "\\\"";
-        } else if (ch == '\b') {
-            out += "\\b";
-        } else if (ch == '\f') {
-            out += "\\f";
-        } else if (ch == '\n') {
-            out += "\\n";
-        } else if (ch == '\r') {
-            out += "\\r";
-        } else if (ch == '\t') {
-            out += "\\t";
-        } else if (byte <= 0x1f) {
-            static constexpr char digits[] = "0123456789abcdef";
-            out += "\\u00";
-            out += digits[byte >> 4];
-            out += digits[byte & 0xf];
-        } else if (byte == 0xe2 && followedBy(value, i, 0x80, 0xa8)) {
-            out += "\\u2028";
-            i += 2;
-        } else if (byte == 0xe2 && followedBy(value, i, 0x80, 0xa9)) {
-            out += "\\u2029";
-            i += 2;
-        } else {
-            out += ch;
+        const auto byte = static_cast<unsigned char>(value[i]);
+        if (!specialBytes[byte]) continue;
+        const char* escape = nullptr;
+        char unicode[6] = {'\\', 'u', '0', '0', 0, 0};
+        std::size_t skip = 0;
+        switch (byte) {
+            case '\\': escape = "\\\\"; break;
+            case '"': escape = "\\\""; break;
+            case '\b': escape = "\\b"; break;
+            case '\f': escape = "\\f"; break;
+            case '\n': escape = "\\n"; break;
+            case '\r': escape = "\\r"; break;
+            case '\t': escape = "\\t"; break;
+            case 0xE2:
+                if (followedBy(value, i, 0x80, 0xA8)) escape = "\\u2028";
+                else if (followedBy(value, i, 0x80, 0xA9)) escape = "\\u2029";
+                else continue;
+                skip = 2;
+                break;
+            default: {
+                static constexpr char digits[] = "0123456789abcdef";
+                unicode[4] = digits[byte >> 4];
+                unicode[5] = digits[byte & 0xF];
+                break;
+            }
         }
+        out.append(value.data() + runStart, i - runStart);
+        if (escape)
+            out.append(escape);
+        else
+            out.append(unicode, sizeof unicode);
+        i += skip;
+        runStart = i + 1;
     }
+    out.append(value.data() + runStart, value.size() - runStart);
     out += '"';
 }
 
@@ -179,7 +196,7 @@ public:
     void dump(std::string& out) const override {
         out += '[';
         for (std::size_t i = 0; i < mValues.size(); ++i) {
-            if (i > 0) out += ", ";
+            if (i > 0) out.append(", ", 2);
             mValues[i].dump(out);
         }
         out += ']';
@@ -233,9 +250,9 @@ public:
         out += '{';
         bool first = true;
         for (const auto& [key, value] : mValues) {
-            if (!first) out += ", ";
+            if (!first) out.append(", ", 2);
             dumpString(key, out);
-            out += ": ";
+            out.append(": ", 2);
             value.dump(out);
             first = false;
         }
@@ -387,7 +404,7 @@ Json Json::parse(const char* in, std::string& err, JsonParse strategy) {
         err = "null input";
         return Json();
     }
-    return parse(std::string(in), err, strategy);
+    return detail::parseJsonText(in, err, strategy);
 }
 
 bool Json::operator==(const Json& other) const {

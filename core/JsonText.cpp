@@ -1,6 +1,7 @@
 #include "core/JsonText.h"
 
 #include "core/cExceptionBase.h"
+#include "core/detail/JsonParser.h"
 
 #include <cstdint>
 
@@ -16,10 +17,13 @@ std::string dumpJSONPretty(const json11::Json& value) {
 
 json11::Json parseJson(const cString& text) {
     if (text.isEmpty()) return json11::Json();
+    return parseJsonUtf8(std::string_view(text.utf8(), static_cast<std::size_t>(text.utf8Length())));
+}
+
+json11::Json parseJsonUtf8(std::string_view text) {
+    if (text.empty()) return json11::Json();
     std::string error;
-    json11::Json value =
-        json11::Json::parse(std::string(text.utf8(), static_cast<std::size_t>(text.utf8Length())), error,
-                            json11::JsonParse::COMMENTS);
+    json11::Json value = json11::detail::parseJsonText(text, error, json11::JsonParse::COMMENTS);
     if (!error.empty()) throw cExceptionBase(cString(error));
     return value;
 }

@@ -4,6 +4,7 @@
 #include "core/cString.h"
 
 #include <string>
+#include <string_view>
 
 namespace zemCore {
 
@@ -18,5 +19,7 @@ std::string dumpJSONPretty(const json11::Json& value);
 // parsed; a text that is not JSON throws cExceptionBase with the parser's
 // description of the fault ("unexpected trailing 'x' (120)").
 json11::Json parseJson(const cString& text);
+// The same for UTF-8 text, read where it lies.
+json11::Json parseJsonUtf8(std::string_view text);
 
 }  // namespace zemCore

@@ -6,6 +6,7 @@
 #include "io/detail/EncryptedContainer.h"
 #include "io/detail/LittleEndian.h"
 #include "io/detail/ZipRecords.h"
+#include "io/detail/cCheckedEntryInputStream.h"
 #include "io/detail/cSharedSource.h"
 
 #include <algorithm>
@@ -71,7 +72,15 @@ bool inflatableTo(std::uint64_t compressedSize, std::uint64_t size) {
 struct sDirectoryPlace {
     std::uint64_t offset = 0;
     std::uint64_t size = 0;
+    // What every offset that the archive states is short by: the bytes put
+    // in front of it after it was written.
+    std::uint64_t shift = 0;
 };
+
+bool hasSignatureAt(cSharedSource& source, std::uint64_t offset, std::uint32_t signature) {
+    std::array<unsigned char, 4> bytes{};
+    return source.readAt(offset, bytes.data(), bytes.size()) == bytes.size() && readUInt32(bytes.data()) == signature;
+}
 
 // Where the central directory lies, from the end record and, when a
 // locator precedes that, the ZIP64 end record; none for a stream without
@@ -104,18 +113,45 @@ std::optional<sDirectoryPlace> findDirectory(cSharedSource& source) {
     if (endOffset >= zip64LocatorSize &&
         source.readAt(endOffset - zip64LocatorSize, locator.data(), locator.size()) == locator.size() &&
         readUInt32(locator.data()) == zip64LocatorSignature) {
-        const std::uint64_t recordOffset = readUInt64(locator.data() + 8);
+        // Where the locator says, or, in an archive with bytes in front,
+        // right before the locator, where writers put the record.
+        const std::uint64_t stated = readUInt64(locator.data() + 8);
+        const std::uint64_t recordsStart = endOffset - zip64LocatorSize;
+        const std::uint64_t adjacent = recordsStart >= zip64EndRecordSize ? recordsStart - zip64EndRecordSize : stated;
         std::array<unsigned char, zip64EndRecordSize> zip64{};
-        if (!fits(recordOffset, zip64EndRecordSize, endOffset - zip64LocatorSize) ||
-            source.readAt(recordOffset, zip64.data(), zip64.size()) != zip64.size() ||
-            readUInt32(zip64.data()) != zip64EndRecordSignature)
-            return std::nullopt;
+        std::optional<std::uint64_t> found;
+        for (const std::uint64_t candidate : {stated, adjacent}) {
+            if (fits(candidate, zip64EndRecordSize, recordsStart) &&
+                source.readAt(candidate, zip64.data(), zip64.size()) == zip64.size() &&
+                readUInt32(zip64.data()) == zip64EndRecordSignature) {
+                found = candidate;
+                break;
+            }
+        }
+        if (!found) return std::nullopt;
+        const std::uint64_t recordOffset = *found;
         disk = readUInt32(zip64.data() + 16);
         directoryDisk = readUInt32(zip64.data() + 20);
         place = {readUInt64(zip64.data() + 48), readUInt64(zip64.data() + 40)};
         directoryEnd = recordOffset;
     }
-    if (disk != 0 || directoryDisk != 0 || !fits(place.offset, place.size, directoryEnd)) return std::nullopt;
+    if (disk != 0 || directoryDisk != 0) return std::nullopt;
+    // An archive with bytes put in front whose offsets nobody adjusted (a
+    // stub prepended, as self-extracting archives are made) is read as
+    // Info-ZIP reads it: the directory ends where the end records begin, so
+    // the gap between that and where it says it ends is the shift of every
+    // offset. Taken only when a directory header stands there and none
+    // where the archive says, so that an archive with bytes between its
+    // directory and its end record still reads as it always did.
+    if (place.size > 0 && place.size <= directoryEnd && place.offset < directoryEnd - place.size) {
+        const std::uint64_t shifted = directoryEnd - place.size;
+        if (hasSignatureAt(source, shifted, centralHeaderSignature) &&
+            !hasSignatureAt(source, place.offset, centralHeaderSignature)) {
+            place.shift = shifted - place.offset;
+            place.offset = shifted;
+        }
+    }
+    if (!fits(place.offset, place.size, directoryEnd)) return std::nullopt;
     return place;
 }
 
@@ -167,8 +203,8 @@ bool holdsContainer(const sZipEntry& entry) {
 
 }  // namespace
 
-cZipEntryCollection::cZipEntryCollection(std::shared_ptr<cInputStream> stream)
-    : mSource(cSharedSource::make(std::move(stream))) {
+cZipEntryCollection::cZipEntryCollection(std::shared_ptr<cInputStream> stream, cString archiveName)
+    : mSource(cSharedSource::make(std::move(stream))), mArchiveName(std::move(archiveName)) {
     if (mSource) readDirectory();
 }
 
@@ -202,7 +238,10 @@ void cZipEntryCollection::readDirectory() {
         const std::string_view rawName = text.substr(at + centralHeaderSize, nameLength);
         const std::string_view extra = text.substr(at + centralHeaderSize + nameLength, extraLength);
         at += recordSize;
-        if (!readZip64Fields(extra, entry) || !isPlausible(entry, mSource->length())) continue;
+        if (!readZip64Fields(extra, entry) || entry.headerOffset > std::numeric_limits<std::uint64_t>::max() - place->shift)
+            continue;
+        entry.headerOffset += place->shift;
+        if (!isPlausible(entry, mSource->length())) continue;
 
         entry.name = decodeName(rawName, (flags & utf8NameFlag) != 0);
         const std::u16string name = unitsOf(entry.name);
@@ -243,10 +282,17 @@ std::unique_ptr<cInputStream> cZipEntryCollection::openEntry(const std::optional
     const std::uint64_t dataOffset =
         entry->headerOffset + localHeaderSize + readUInt16(header.data() + 26) + readUInt16(header.data() + 28);
     if (!fits(dataOffset, entry->compressedSize, mSource->length())) return nullptr;
-    if (entry->encrypted) return openEnciphered(*entry, dataOffset);
-    if (entry->method == storedMethod) return std::make_unique<cSourceSliceInputStream>(mSource, dataOffset, entry->size);
-    return std::make_unique<cZipInputStream>(
-        std::make_shared<cSourceSliceInputStream>(mSource, dataOffset, entry->compressedSize), entry->size);
+    std::unique_ptr<cInputStream> content;
+    if (entry->encrypted)
+        content = openEnciphered(*entry, dataOffset);
+    else if (entry->method == storedMethod)
+        content = std::make_unique<cSourceSliceInputStream>(mSource, dataOffset, entry->size);
+    else
+        content = std::make_unique<cZipInputStream>(
+            std::make_shared<cSourceSliceInputStream>(mSource, dataOffset, entry->compressedSize), entry->size);
+    if (!content) return nullptr;
+    return std::make_unique<cCheckedEntryInputStream>(std::move(content), entry->size, entry->crc32, entry->name,
+                                                      mArchiveName);
 }
 
 std::unique_ptr<cInputStream> cZipEntryCollection::openEnciphered(const sZipEntry& entry,
@@ -276,8 +322,9 @@ bool cZipEntryCollection::exists(const cURI& uri) {
     return entryAt(uri) != nullptr;
 }
 
-std::shared_ptr<cZipEntryCollection> makeZipEntryCollection(std::shared_ptr<cInputStream> stream) {
-    return std::make_shared<cZipEntryCollection>(std::move(stream));
+std::shared_ptr<cZipEntryCollection> makeZipEntryCollection(std::shared_ptr<cInputStream> stream,
+                                                            const cString& archiveName) {
+    return std::make_shared<cZipEntryCollection>(std::move(stream), archiveName);
 }
 
 }  // namespace zemIO

@@ -56,7 +56,17 @@ struct sZipEntry {
 // entry whose data would lie outside the stream, or whose size no deflate
 // data of its length can reach, is left out. An entry whose local header
 // turns out damaged does not open. No size from the file is allocated or
-// read before it has been checked against the stream's length.
+// read before it has been checked against the stream's length. An entry's
+// stream gives at most the entry's size and, read to its end, checks the
+// content against the directory's size and CRC-32: content that ends early
+// or does not match throws cExceptionBase from the read that meets it,
+// naming the entry and the archive ("Zip entry '%s' in archive '%s' is
+// damaged: its data does not match its CRC-32."), never passing damaged
+// bytes off as good (cCheckedEntryInputStream).
+//
+// An archive with bytes in front of it whose offsets were not adjusted (a
+// stub prepended by concatenation, as self-extracting archives are made)
+// reads as if the bytes were not there.
 //
 // A producer of its entries by name: a URI's path names an entry from the
 // archive's root. Lives in a shared pointer and keeps the stream, which it
@@ -70,8 +80,10 @@ struct sZipEntry {
 // directory promises shows as for any other entry.
 class cZipEntryCollection : public cInputStreamProducer, public zemCrypto::cEncryptable {
 public:
-    // A null stream gives no entries.
-    explicit cZipEntryCollection(std::shared_ptr<cInputStream> stream);
+    // A null stream gives no entries. The archive's name (its file's path)
+    // is what the errors of reading its entries name it by; without one
+    // they name the entry alone.
+    explicit cZipEntryCollection(std::shared_ptr<cInputStream> stream, cString archiveName = cString());
 
     // In the order of the central directory.
     const std::vector<sZipEntry>& getEntries() const { return mEntries; }
@@ -102,6 +114,7 @@ private:
     std::unique_ptr<cInputStream> openEnciphered(const sZipEntry& entry, std::uint64_t dataOffset) const;
 
     std::shared_ptr<detail::cSharedSource> mSource;
+    const cString mArchiveName;
     std::vector<sZipEntry> mEntries;
     // The index of the first file entry of each name, the name normalised as
     // a path and taken from the root.
@@ -109,6 +122,7 @@ private:
 };
 
 // A collection reading the archive from the stream.
-std::shared_ptr<cZipEntryCollection> makeZipEntryCollection(std::shared_ptr<cInputStream> stream);
+std::shared_ptr<cZipEntryCollection> makeZipEntryCollection(std::shared_ptr<cInputStream> stream,
+                                                            const cString& archiveName = cString());
 
 }  // namespace zemIO

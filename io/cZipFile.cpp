@@ -1,6 +1,7 @@
 #include "io/cZipFile.h"
 
 #include "io/cFileInputStream.h"
+#include "io/nativePath.h"
 
 #include "core/cExceptionBase.h"
 
@@ -21,7 +22,7 @@ void cZipFile::readArchive(const cUNCPath& location) {
             // Gone or unreadable since the look: no archive, no entries.
         }
     }
-    mEntries = makeZipEntryCollection(std::move(stream));
+    mEntries = makeZipEntryCollection(std::move(stream), displayPathText(location));
     mEntries->setContentKey(mContentKey);
 }
 

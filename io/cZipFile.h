@@ -12,7 +12,8 @@ namespace zemIO {
 // A zip archive in a file: a file object that reads the archive's entries
 // when it is made and again whenever its location changes (assignment),
 // keeping the file open meanwhile. A file that cannot be opened or is no
-// zip archive has no entries. The content key given to it opens the
+// zip archive has no entries; the errors of reading an entry name the
+// archive by the file's whole path. The content key given to it opens the
 // enciphered entries of every archive it reads (cZipEntryCollection). Made
 // shared; used by one thread at a time, though the producer it hands out
 // may be shared between threads.

@@ -14,6 +14,11 @@ std::optional<std::string> nativePath(const cUNCPath& location) {
     return std::string(text.utf8(), static_cast<std::size_t>(text.utf8Length()));
 }
 
+cString displayPathText(const cUNCPath& location) {
+    if (const auto native = nativePath(location)) return cString(*native);
+    return windowsPathText(location);
+}
+
 cUNCPath locationFromNativePath(std::string_view text, bool isFolder) {
     std::string folderText(text);
     if (isFolder && !folderText.ends_with('/')) folderText += '/';

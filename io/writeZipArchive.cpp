@@ -26,6 +26,11 @@ constexpr std::size_t pieceSize = 65536;
 constexpr std::uint16_t storedVersion = 10;
 constexpr std::uint16_t deflatedVersion = 20;
 constexpr std::uint16_t zip64Version = 45;
+// The host of "version made by" whose names are taken as the bytes they
+// are, and the external attributes of a file there: a regular file that
+// its owner may write and everybody read (mode 0100644 in the upper half).
+constexpr std::uint16_t unixHost = 3;
+constexpr std::uint32_t regularFileAttributes = 0100644u << 16;
 
 using ByteSink = std::function<void(const unsigned char*, std::size_t)>;
 
@@ -182,8 +187,10 @@ std::vector<unsigned char> cArchiveWriter::centralHeader(const sWrittenEntry& en
     const std::uint16_t version = extra.empty() ? entry.version : zip64Version;
     std::vector<unsigned char> header;
     appendUInt32(header, centralHeaderSignature);
-    // Made by MS-DOS: no permission bits in the external attributes.
-    appendUInt16(header, version);
+    // Made by Unix: Info-ZIP's unzip reads the names of an MS-DOS archive
+    // as code page 437 whatever the UTF-8 flag says, and a Unix archive
+    // must then give each file its permissions.
+    appendUInt16(header, static_cast<std::uint16_t>(unixHost << 8 | version));
     appendUInt16(header, version);
     appendUInt16(header, entry.flags);
     appendUInt16(header, entry.method);
@@ -197,7 +204,7 @@ std::vector<unsigned char> cArchiveWriter::centralHeader(const sWrittenEntry& en
     appendUInt16(header, 0);
     appendUInt16(header, 0);
     appendUInt16(header, 0);
-    appendUInt32(header, 0);
+    appendUInt32(header, regularFileAttributes);
     appendUInt32(header, classic(entry.headerOffset));
     header.insert(header.end(), entry.name.begin(), entry.name.end());
     if (!extra.empty()) {

@@ -15,7 +15,9 @@ namespace zemUtilities {
 // byte-order mark or XML declaration gives (else UTF-8) and parsed with
 // comments allowed; null for an empty file. The failures of opening the file
 // pass through unchanged; any other failure throws cExceptionBase "Failed to
-// parse file '%s' (%s)" with the file's Windows path text and the cause.
+// parse file '%s' (%s)" with the file's whole path (displayPathText: the
+// Windows path text where the location has a drive or server) and the
+// cause.
 json11::Json readJsonFile(const zemIO::cFile& file);
 
 // The JSON value of the rest of the stream, read and decoded as readJsonFile

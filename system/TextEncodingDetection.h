@@ -18,4 +18,15 @@ zemIO::TextEncoding textEncodingFromName(const zemCore::cString& name);
 // for fewer than 2 bytes.
 zemIO::TextEncoding textEncodingFromByteOrderMark(const unsigned char* bytes, std::size_t count);
 
+struct sDetectedEncoding {
+    zemIO::TextEncoding encoding = zemIO::TextEncoding::EightBit;
+    // The bytes of the byte-order mark that gave it; 0 without one.
+    std::size_t markLength = 0;
+};
+
+// The encoding of a whole text as documents detect it: from a byte-order
+// mark, else from the encoding that an XML declaration at the start names,
+// else EightBit (read as UTF-8).
+sDetectedEncoding detectTextEncoding(const unsigned char* bytes, std::size_t count);
+
 }  // namespace zemUtilities

@@ -11,7 +11,6 @@
 #include "core/cExceptionBase.h"
 
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <new>
 #include <vector>
@@ -38,16 +37,6 @@ cString unitsFromPairs(const unsigned char* bytes, int count, bool highByteFirst
             static_cast<char16_t>(highByteFirst ? (first << 8) | second : (second << 8) | first);
     }
     return cString(units.data(), 0, unitCount);
-}
-
-// The value of the first encoding="..." in an XML declaration; empty when
-// there is none or it is not closed.
-cString declaredEncodingName(const cString& declaration) {
-    const std::int32_t start = declaration.indexOfIgnoreCase(u"encoding=\"");
-    if (start < 0) return cString();
-    const std::int32_t close = declaration.indexOf(u'"', start + 11);
-    if (close < 0) return cString();
-    return declaration.substring(start + 10, close - 1);
 }
 
 }  // namespace
@@ -90,24 +79,10 @@ void cBufferedDocument::writeTo(zemIO::cOutputStream& stream) {
 
 void cBufferedDocument::detectEncoding() {
     if (!mBuffer || mBuffer->length() == 0) return;
-    const unsigned char* bytes = mBuffer->constData();
-    const int count = mBuffer->length();
-    const TextEncoding marked = textEncodingFromByteOrderMark(bytes, static_cast<std::size_t>(count));
-    if (marked != TextEncoding::Native) {
-        mEncoding = marked;
-        mHasByteOrderMark = true;
-        return;
-    }
-    mHasByteOrderMark = false;
-    if (count >= 5 && std::memcmp(bytes, "<?xml", 5) == 0) {
-        for (int end = 1; end < count; ++end) {
-            if (bytes[end - 1] != '?' || bytes[end] != '>') continue;
-            const cString declaration(reinterpret_cast<const char*>(bytes), 0, end + 1);
-            mEncoding = textEncodingFromName(declaredEncodingName(declaration));
-            break;
-        }
-    }
-    if (mEncoding == TextEncoding::Native) mEncoding = TextEncoding::EightBit;
+    const sDetectedEncoding detected =
+        detectTextEncoding(mBuffer->constData(), static_cast<std::size_t>(mBuffer->length()));
+    mEncoding = detected.encoding;
+    mHasByteOrderMark = detected.markLength > 0;
 }
 
 cString cBufferedDocument::text() const {

@@ -349,7 +349,7 @@ private:
 
 }  // namespace
 
-Json parseJsonText(const std::string& in, std::string& err, JsonParse strategy) {
+Json parseJsonText(std::string_view in, std::string& err, JsonParse strategy) {
     err.clear();
     cJsonParser parser(in, err, strategy);
     return parser.parseDocument();

@@ -10,12 +10,15 @@
 #include <clocale>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <locale>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using json11::Json;
 using json11::JsonParse;
@@ -319,6 +322,37 @@ TEST(JsonTest, ParseClearsAnEarlierError) {
     EXPECT_TRUE(Json::parse(static_cast<const char*>(nullptr), error).is_null());
     EXPECT_EQ(error, "null input");
     EXPECT_EQ(Json::parse("true", error), Json(true));
+}
+
+// Stored files hold the numbers as printf's "%.17g" in the "C" conventions
+// writes them: the writer must give those bytes, compared here with
+// snprintf itself on the doubles where formatting goes wrong most easily
+// and on random bit patterns.
+TEST(JsonTest, DoublesAreWrittenAsPrintfWritesThemWith17Digits) {
+    std::vector<double> values = {
+        0.1, 0.2, 0.3, 1.0 / 3, 2.0 / 3, 0.5, 4.35, 123.456, 100.0, 1234567.0, -1.5,
+        // Where %g turns from fixed to exponent form, both ways.
+        1e-5, 1e-4, 9.9999999999999995e-5, 1e-7, 1.5e-7, 1e16, 1e17, 9.9999999999999998e16, 1e21, 1e22, 1e100,
+        // Large integers, exact and beyond 2^53.
+        9007199254740992.0, 9007199254740993.0, 123456789012345678.0, 18446744073709551616.0,
+        // Zeros, denormals and the ends of the range.
+        0.0, -0.0, 5e-324, -5e-324, 2.2250738585072009e-308, 2.2250738585072014e-308,
+        std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+        static_cast<double>(0.1f), static_cast<double>(16777217.0f)};
+    std::mt19937_64 random(20261217);
+    std::uniform_int_distribution<std::uint64_t> bits;
+    while (values.size() < 20000) {
+        const std::uint64_t pattern = bits(random);
+        double value;
+        std::memcpy(&value, &pattern, sizeof value);
+        if (std::isfinite(value)) values.push_back(value);
+    }
+    for (const double value : values) {
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%.17g", value);
+        ASSERT_EQ(Json(value).dump(), expected);
+    }
+    EXPECT_EQ(Json(Json::array{NaN, Infinity, -Infinity}).dump(), "[null, null, null]");
 }
 
 TEST(JsonTest, DoublesSurviveTheTextExactly) {

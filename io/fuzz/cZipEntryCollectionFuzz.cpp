@@ -1,7 +1,8 @@
 // Reads any bytes as a zip archive: lists, finds and opens every entry and
 // reads it to its end. A crash, a sanitizer report, an entry that gives
 // more bytes than its size or a plain entry whose opening throws is a
-// fault. There is no content key: an enciphered entry that looks like a
+// fault; reading may throw, since content that does not match the
+// directory is an error. There is no content key: an enciphered entry that looks like a
 // container must throw, its container being fuzzed on its own
 // (readEncryptedStreamFuzz) without the deliberately slow key derivation.
 
@@ -34,9 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (!stream) continue;
         std::uint64_t total = 0;
-        while (const std::size_t got = stream->read(scratch.data(), scratch.size())) {
-            total += got;
-            if (total > entry.size) std::abort();
+        try {
+            while (const std::size_t got = stream->read(scratch.data(), scratch.size())) {
+                total += got;
+                if (total > entry.size) std::abort();
+            }
+        } catch (const zemCore::cExceptionBase&) {
+            continue;
         }
     }
     return 0;

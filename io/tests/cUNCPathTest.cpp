@@ -220,6 +220,20 @@ TEST(cUNCPathTest, NativePathIsTheTextOfLocationsWithoutDriveOrServer) {
     }
 }
 
+TEST(cUNCPathTest, DisplayPathTextIsTheWholePath) {
+    const std::pair<const char16_t*, const char*> cases[] = {
+        {u"/home/u/a.json", "/home/u/a.json"},
+        {u"docs/a.txt", "docs/a.txt"},
+        {u"/C:/data/a.json", "C:\\data\\a.json"},
+        {u"//server/share/a.json", "\\\\server\\share\\a.json"},
+        {u"", ""},
+    };
+    for (const auto& [text, display] : cases) {
+        SCOPED_TRACE(utf8(text));
+        EXPECT_EQ(utf8(zemIO::displayPathText(cUNCPath(text))), display);
+    }
+}
+
 TEST(cUNCPathTest, LocationFromNativePathMayMarkAFolder) {
     EXPECT_EQ(utf8(locationFromNativePath("/home/u").toString()), "/home/u");
     EXPECT_EQ(utf8(locationFromNativePath("/home/u", true).toString()), "/home/u/");

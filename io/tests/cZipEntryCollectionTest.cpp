@@ -2,6 +2,7 @@
 
 #include "io/cFileInputStream.h"
 #include "io/cURI.h"
+#include "io/cZipFile.h"
 #include "io/nativePath.h"
 #include "io/tests/ArchiveTestSupport.h"
 #include "io/tests/EncipheredZipTestSupport.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -195,6 +197,32 @@ TEST_F(cZipEntryCollectionTest, ReadsTheZip64EndRecordOfMoreThan65535Entries) {
     }
 }
 
+// Bytes put in front with cat, offsets not adjusted, as self-extracting
+// archives are made: the entries read as Info-ZIP reads them.
+TEST_F(cZipEntryCollectionTest, ArchivesBehindAPrependedStubReadBackExactly) {
+    writeSampleFiles();
+    const auto& files = sampleFiles();
+    python(zemTest::makeArchiveProgram, {at("classic.zip"), at("root"), files[0].name + ":stored",
+                                         files[1].name + ":deflated", files[3].name + ":deflated"});
+    python(zemTest::makeManyEntriesProgram, {at("zip64.zip"), "65537"});
+    const std::string stub = "#!/bin/sh\nexit 0\n" + zemTest::noise(3000);
+    const struct {
+        const char* archive;
+        std::vector<sFile> files;
+        std::size_t count;
+    } cases[] = {
+        {"classic.zip", {files[0], files[1], files[3]}, 3},
+        {"zip64.zip", {{"f0", "0"}, {"f65536", "65536"}}, 65537},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.archive);
+        writeText(at("stubbed.zip"), stub + readText(at(item.archive)));
+        const auto archive = openArchive(at("stubbed.zip"));
+        EXPECT_EQ(archive->getEntries().size(), item.count);
+        expectFiles(*archive, item.files);
+    }
+}
+
 TEST_F(cZipEntryCollectionTest, ManyThreadsReadOneArchiveAtOnce) {
     writeSampleFiles();
     const auto& files = sampleFiles();
@@ -268,6 +296,8 @@ protected:
         return static_cast<unsigned char>(mBytes[at]) | static_cast<unsigned char>(mBytes[at + 1]) << 8;
     }
     std::uint32_t read32(std::size_t at) const { return read16(at) | read16(at + 2) << 16; }
+    // Where the data of entry i begins, after its local header.
+    std::size_t dataOf(std::size_t i) const { return mLocal[i] + 30 + read16(mLocal[i] + 26) + read16(mLocal[i] + 28); }
     static void write16(std::string& bytes, std::size_t at, std::uint32_t value) {
         bytes[at] = static_cast<char>(value);
         bytes[at + 1] = static_cast<char>(value >> 8);
@@ -346,6 +376,56 @@ TEST_F(cZipDamageTest, DamageGivesNoEntryOrNoStreamNeverACrash) {
     }
 }
 
+// Content that is not what the directory says is an error naming the entry
+// and the archive's file once the entry is read to its end, never bytes
+// passed off as the entry's whole content. The deflated bit is one that
+// changes a literal of the fixed Huffman code: the data still inflates to
+// seven bytes, the wrong ones.
+TEST_F(cZipDamageTest, DamagedContentIsAnErrorNamingEntryAndArchive) {
+    const std::uint32_t compressedB = read32(mCentral[1] + 20);
+    const struct {
+        const char* damage;
+        std::function<void(std::string&)> change;
+        std::string entry;
+        std::string cause;
+    } cases[] = {
+        {"one bit of a stored entry", [&](std::string& b) { b[dataOf(0) + 3] ^= 0x10; }, "a.txt",
+         "does not match its CRC-32."},
+        {"one bit of a deflated entry", [&](std::string& b) { b[dataOf(2) + 1] ^= 0x01; }, "c.txt",
+         "does not match its CRC-32."},
+        {"the directory's CRC-32", [&](std::string& b) { b[mCentral[1] + 16] ^= 0x01; }, "dir/b.bin",
+         "does not match its CRC-32."},
+        {"size beyond what the data inflates to", [&](std::string& b) { write32(b, mCentral[1] + 24, 20001); },
+         "dir/b.bin", "ends after 20000 of its 20001 bytes."},
+        // Where the inflated bytes stop depends on the compressor's blocks.
+        {"deflate data cut short", [&](std::string& b) { write32(b, mCentral[1] + 20, compressedB / 2); },
+         "dir/b.bin", "ends after "},
+    };
+    const std::string path = at("damaged.zip");
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.damage);
+        std::string bytes = mBytes;
+        item.change(bytes);
+        writeText(path, bytes);
+        const zemIO::cZipFile archive(zemIO::cFile(zemIO::locationFromNativePath(path)));
+        for (const sFile& file : mFiles) {
+            SCOPED_TRACE(file.name);
+            const auto stream = archive.getProducer()->open(cURI(cString(file.name), true));
+            ASSERT_TRUE(stream);
+            try {
+                const std::string read = readToEnd(*stream);
+                EXPECT_NE(file.name, item.entry) << "read " << read.size() << " bytes as good";
+                EXPECT_TRUE(sameBytes(read, file.bytes));
+            } catch (const zemCore::cExceptionBase& error) {
+                EXPECT_EQ(file.name, item.entry);
+                const std::string expected =
+                    "Zip entry '" + item.entry + "' in archive '" + path + "' is damaged: its data " + item.cause;
+                EXPECT_EQ(std::string(error.message.utf8()).substr(0, expected.size()), expected);
+            }
+        }
+    }
+}
+
 TEST_F(cZipDamageTest, EveryCutAndEveryChangedByteIsSurvived) {
     for (std::size_t length = 0; length < mBytes.size(); ++length) {
         cZipEntryCollection archive(zemTest::streamOf(mBytes.substr(0, length)));
@@ -366,8 +446,17 @@ TEST_F(cZipDamageTest, EveryCutAndEveryChangedByteIsSurvived) {
                 continue;
             }
             if (!stream) continue;
-            // Never more than the entry's size, whatever its data holds.
-            EXPECT_LE(readToEnd(*stream).size(), entry.size) << at;
+            // Never more than the entry's size, whatever its data holds, and
+            // content that does not match is an error naming the entry.
+            std::uint64_t total = 0;
+            try {
+                std::array<unsigned char, 4096> piece{};
+                while (const std::size_t got = stream->read(piece.data(), piece.size())) total += got;
+            } catch (const zemCore::cExceptionBase& error) {
+                EXPECT_NE(std::string(error.message.utf8()).find("'" + entry.name.toStdString() + "'"),
+                          std::string::npos) << at << ": " << error.message.utf8();
+            }
+            EXPECT_LE(total, entry.size) << at;
             EXPECT_LE(entry.size, bytes.size() * 1032) << at;
         }
     }
@@ -488,13 +577,50 @@ TEST_F(cZipEncipheredEntryTest, DamageIsFoundBeforeAnythingIsDeciphered) {
     }
 }
 
+// The directory is not authenticated: sizes and CRC-32 changed after the
+// entry was enciphered are found when the deciphered content is read to its
+// end, as in a plain entry.
 TEST_F(cZipEncipheredEntryTest, DeflatedEntriesNeverGiveMoreThanTheirSize) {
     std::vector<sRawEntry> entries = mEntries;
     entries[2].size -= 1000;
     const auto archive = collectionOf(entries, "content key");
     const auto stream = archive->open(cURI("secret/deflated.raw", true));
     ASSERT_TRUE(stream);
-    EXPECT_TRUE(sameBytes(readToEnd(*stream), mRuns.substr(0, mRuns.size() - 1000)));
+    std::string read(mRuns.size(), '\0');
+    EXPECT_EQ(stream->read(reinterpret_cast<unsigned char*>(read.data()), mRuns.size() - 1001),
+              mRuns.size() - 1001);
+    unsigned char last = 0;
+    EXPECT_THROW(stream->read(&last, 1), zemCore::cExceptionBase);
+}
+
+TEST_F(cZipEncipheredEntryTest, DecipheredContentIsCheckedAgainstTheDirectory) {
+    const struct {
+        const char* damage;
+        std::size_t index;
+        std::function<void(sRawEntry&)> change;
+        const char* failure;
+    } cases[] = {
+        {"CRC-32 of a stored entry", 1, [](sRawEntry& e) { e.crc32 ^= 1; },
+         "Zip entry 'secret/stored.txt' is damaged: its data does not match its CRC-32."},
+        {"CRC-32 of a deflated entry", 2, [](sRawEntry& e) { e.crc32 ^= 1; },
+         "Zip entry 'secret/deflated.raw' is damaged: its data does not match its CRC-32."},
+        {"size beyond the deflated content", 2, [](sRawEntry& e) { e.size += 1; },
+         "Zip entry 'secret/deflated.raw' is damaged: its data ends after 60000 of its 60001 bytes."},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.damage);
+        std::vector<sRawEntry> entries = mEntries;
+        item.change(entries[item.index]);
+        const auto archive = collectionOf(entries, "content key");
+        const auto stream = archive->open(cURI(cString(entries[item.index].name), true));
+        ASSERT_TRUE(stream);
+        try {
+            readToEnd(*stream);
+            ADD_FAILURE() << "read as good";
+        } catch (const zemCore::cExceptionBase& error) {
+            EXPECT_EQ(std::string(error.message.utf8()), item.failure);
+        }
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -141,6 +142,31 @@ TEST_F(cWriteZipArchiveTest, ArchivesPassTheToolsAndReadBackExactly) {
     const auto runsEntry = archive->open(cURI("data/runs.raw", true));
     ASSERT_TRUE(runsEntry);
     EXPECT_TRUE(sameBytes(readToEnd(*runsEntry), runs(200000)));
+}
+
+// Info-ZIP's unzip reads the names of an archive made on MS-DOS as code
+// page 437 whatever the UTF-8 flag says; these must come out as written.
+TEST_F(cWriteZipArchiveTest, InfoZipListsAndExtractsUtf8NamesAsWritten) {
+    if (std::system("command -v unzip >/dev/null 2>&1") != 0) GTEST_SKIP() << "unzip is not installed";
+    const std::vector<std::string> names = {"caf\xc3\xa9/\xc3\xb1" "ame.txt", "\xe6\x97\xa5\xe6\x9c\xac.json",
+                                            "plain.txt"};
+    std::vector<std::shared_ptr<cZipEntryOutput>> entries;
+    for (const std::string& name : names)
+        entries.push_back(std::make_shared<cZipEntryBufferOutput>(cString(name), bufferOf("of " + name),
+                                                                  ZipEntryCompression::Deflated));
+    writeArchive("names.zip", entries);
+
+    const std::string archive = zemTest::shellQuoted(at("names.zip"));
+    EXPECT_EQ(linesOf(run("LC_ALL=C.UTF-8 unzip -Z1 " + archive)), names);
+    run("LC_ALL=C.UTF-8 unzip -q " + archive + " -d " + zemTest::shellQuoted(at("out")));
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(readText(at("out/" + name)), "of " + name);
+        // Made on Unix, the files take the permissions the archive gives.
+        using std::filesystem::perms;
+        EXPECT_EQ(std::filesystem::status(at("out/" + name)).permissions() & perms::all,
+                  perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
+    }
 }
 
 TEST_F(cWriteZipArchiveTest, WritesTheSameArchiveIntoAStreamThatCannotMove) {

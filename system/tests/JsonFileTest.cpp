@@ -41,20 +41,41 @@ protected:
     }
 };
 
+std::string bigEndianUtf16(std::u16string_view text) {
+    std::string bytes;
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit >> 8);
+        bytes += static_cast<char>(unit & 0xFF);
+    }
+    return bytes;
+}
+
 TEST_F(cJsonFileTest, ReadsFilesInEveryDetectedEncoding) {
     const struct {
         const char* what;
         std::string bytes;
+        std::string name = "caf\xC3\xA9";
     } cases[] = {
         {"plain", R"({"name": "caf\u00e9", "n": 2})"},
         {"utf-8 with mark", "\xEF\xBB\xBF{\"name\": \"caf\xC3\xA9\", \"n\": 2}"},
         {"utf-16 with mark", "\xFF\xFE" + littleEndianUtf16(u"{\"name\": \"caf\u00E9\", \"n\": 2}")},
+        {"utf-16 big-endian with mark and an odd last byte",
+         "\xFE\xFF" + bigEndianUtf16(u"{\"name\": \"caf\u00E9\", \"n\": 2}") + "\n"},
+        {"utf-16 with a lone surrogate", "\xFF\xFE" + littleEndianUtf16(u"{\"name\": \"caf\xD800\", \"n\": 2}"),
+         "caf\xEF\xBF\xBD"},
         {"with comments", "// made by hand\n{\"name\": \"caf\xC3\xA9\", /* two */ \"n\": 2}"},
+        // Ill-formed UTF-8 reads as U+FFFD, one for each maximal ill-formed
+        // part, as every text does.
+        {"latin-1 byte", "{\"name\": \"caf\xE9\", \"n\": 2}", "caf\xEF\xBF\xBD"},
+        {"stray continuation and cut sequence", "{\"name\": \"caf\x80\xE2\x82\", \"n\": 2}",
+         "caf\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"encoded surrogate", "{\"name\": \"caf\xED\xA0\x80\", \"n\": 2}", "caf\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"four-byte character", "{\"name\": \"caf\xF0\x9F\x98\x80\", \"n\": 2}", "caf\xF0\x9F\x98\x80"},
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(item.what);
         const json11::Json value = readJsonFile(fileWith("file.json", item.bytes));
-        EXPECT_EQ(value["name"].string_value(), "caf\xC3\xA9");
+        EXPECT_EQ(value["name"].string_value(), item.name);
         EXPECT_EQ(value["n"].int_value(), 2);
     }
 }
@@ -64,7 +85,7 @@ TEST_F(cJsonFileTest, EmptyFileIsNull) {
     EXPECT_TRUE(readJsonFile(fileWith("marked.json", "\xEF\xBB\xBF")).is_null());
 }
 
-TEST_F(cJsonFileTest, ParseFailureNamesTheFileByItsWindowsPath) {
+TEST_F(cJsonFileTest, ParseFailureNamesTheFileByItsWholePath) {
     const struct {
         const char* bytes;
         const char* cause;
@@ -80,8 +101,8 @@ TEST_F(cJsonFileTest, ParseFailureNamesTheFileByItsWindowsPath) {
             readJsonFile(file);
             ADD_FAILURE() << "parsed";
         } catch (const cExceptionBase& failure) {
-            EXPECT_EQ(failure.message, cString::format("Failed to parse file '%s' (%s)",
-                                                       zemIO::windowsPathText(file.getPath()).utf8(), item.cause));
+            EXPECT_EQ(failure.message,
+                      cString::format("Failed to parse file '%s' (%s)", at("bad.json").c_str(), item.cause));
         }
     }
 }

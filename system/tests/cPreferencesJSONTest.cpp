@@ -241,8 +241,7 @@ TEST_F(cPreferencesJSONTest, DeletingByKeyIsNotSavedAndDeletingByPathIsRefused) 
 }
 
 TEST_F(cPreferencesJSONTest, UnusableFilesLeaveTheStoreAsItWasAndAreReported) {
-    const std::string windowsPath = fileAt("prefs.json").toWindowsPath().toStdString();
-    const std::string parseFailure = "Failed to parse file '" + windowsPath + "' (";
+    const std::string parseFailure = "Failed to parse file '" + at("prefs.json") + "' (";
     const std::string notAnObject = "Preferences JSON must have a top-level object";
     const struct {
         const char* what;
