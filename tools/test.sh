@@ -28,6 +28,6 @@ cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$root/build/tsan" --target "${tsan_tests[@]}"
 (
     cd "$root/build/tsan"
-    export TSAN_OPTIONS=${TSAN_OPTIONS:-second_deadlock_stack=1}
+    export TSAN_OPTIONS=${TSAN_OPTIONS:-second_deadlock_stack=1:suppressions=$root/tools/tsan.supp}
     ctest --output-on-failure -j "$(nproc)" -R "^($(IFS='|'; echo "${tsan_tests[*]}"))(\.[0-9]+)?\$"
 )

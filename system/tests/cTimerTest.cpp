@@ -435,6 +435,8 @@ TEST_F(cThreadedTimerTest, ListenerDestroyingItsTimerEndsTheTick) {
     (*timer)->start();
     clock->advance(100ms);
     ASSERT_TRUE(waitUntil([&] { return witness.use_count() == 1; }));
+    // Under the listener's lock: the count alone does not order its write.
+    std::lock_guard held(witness->lock);
     EXPECT_TRUE(witness->entered);
     EXPECT_EQ(witness->laterListenerCalls, 0);
 }
