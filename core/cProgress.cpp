@@ -15,14 +15,14 @@ void cProgress::setProgress(float progress) {
         progress = 0.0f;
     else if (progress > 1.0f)
         progress = 1.0f;
-    if (progress == mProgress)
+    if (progress == this->progress())
         return;
-    mProgress = progress;
-    progressEvent.fire(mProgress);
+    mProgress.value.store(progress, std::memory_order_relaxed);
+    progressEvent.fire(progress);
 }
 
 void cProgress::addProgress(float delta) {
-    setProgress(mProgress + delta);
+    setProgress(progress() + delta);
 }
 
 void cProgress::setText(const cString& text) {
@@ -47,7 +47,7 @@ void cProgress::setCancellable(bool cancellable) {
 }
 
 void cProgress::copyFrom(const cProgress& other) {
-    setProgress(other.mProgress);
+    setProgress(other.progress());
     setRunning(other.mRunning);
     setCancellable(other.mCancellable);
     setText(other.mText);

@@ -3,6 +3,7 @@
 #include "core/EventBase.h"
 #include "core/cString.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace zemCore {
@@ -14,7 +15,9 @@ namespace zemCore {
 // Every setter compares first and fires only on a real change. No lock: the
 // progress is changed on the thread doing the work and listeners run there;
 // those that touch the user interface hand over to the main thread
-// themselves. A copy takes the values, never the listeners.
+// themselves. The fraction alone is atomic, because aggregates (a download
+// run summing its transfers) read it from other threads while the work sets
+// it. A copy takes the values, never the listeners.
 class cProgress {
 public:
     EventBase<float> progressEvent;
@@ -33,7 +36,7 @@ public:
     // The relative amount of work this progress stands for.
     virtual std::int32_t weight() const;
 
-    float progress() const { return mProgress; }
+    float progress() const { return mProgress.load(std::memory_order_relaxed); }
     // Clamps to [0, 1] before comparing.
     void setProgress(float progress);
     void addProgress(float delta);
@@ -53,7 +56,18 @@ public:
     void copyFrom(const cProgress& other);
 
 protected:
-    float mProgress = 0.0f;
+    // Copyable so that cProgress keeps its copies; relaxed, since no other
+    // memory is published through the fraction.
+    struct sFraction {
+        std::atomic<float> value{0.0f};
+        sFraction() = default;
+        sFraction(const sFraction& other) : value(other.value.load(std::memory_order_relaxed)) {}
+        sFraction& operator=(const sFraction& other) {
+            value.store(other.value.load(std::memory_order_relaxed), std::memory_order_relaxed);
+            return *this;
+        }
+    };
+    sFraction mProgress;
     cString mText;
     bool mRunning = false;
     bool mCancellable = false;
