@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
@@ -388,18 +389,30 @@ TEST_F(cDownloadManagerTest, NewRunTakesOnlyWhatHasNotCompleted) {
 }
 
 TEST_F(cDownloadManagerTest, TransfersAtOnceStayWithinTheLimit) {
-    server.addFile("slow.bin", 2000);
+    server.addFile("gated.bin", 2000);
     for (const int limit : {1, 3}) {
         SCOPED_TRACE(limit);
+        // The server holds every request of the tag until the gate of the
+        // same name opens, so the limit's transfers stay in flight together.
         const std::string tag = netTesting::freshTag("limit" + std::to_string(limit));
         cDownloadManager manager(limit);
         for (int i = 0; i < 6; ++i)
-            manager.add(request("/files/slow.bin?delay=250&tag=" + tag, tag + "-" + std::to_string(i)));
+            manager.add(request("/files/gated.bin?gate=" + tag + "&tag=" + tag, tag + "-" + std::to_string(i)));
         ASSERT_TRUE(manager.start(false));
+        ASSERT_TRUE(lumivorTesting::pumpUntil([&] { return netTesting::requestsInFlight(tag) >= limit; }));
+
+        // With the limit's transfers held, the others must still be queued.
+        const auto requests = manager.getRequests();
+        const auto begun = std::count_if(requests.begin(), requests.end(), [](const auto& file) {
+            return file->getState() != DownloadState::NotStarted;
+        });
+        EXPECT_EQ(begun, limit);
+        EXPECT_EQ(netTesting::requestCount(tag), limit);
+
+        ASSERT_TRUE(netTesting::openGate(tag));
         ASSERT_TRUE(waitForEnd(manager));
         EXPECT_EQ(manager.getState(), DownloadState::Completed);
         EXPECT_EQ(netTesting::requestCount(tag), 6);
-        // Each request is held long enough for the others to start.
         EXPECT_EQ(netTesting::mostRequestsInFlight(tag), limit);
     }
 }

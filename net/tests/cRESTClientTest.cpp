@@ -137,7 +137,7 @@ TEST_F(cRESTClientTest, CancelAbortsTheRequestInFlight) {
     server.addFile("late.bin", 10);
     const std::string tag = netTesting::freshTag("restCancel");
     auto pending = std::async(std::launch::async, [this, &tag] {
-        return client.send(HTTPMethod::Get, zemCore::cString("/files/late.bin?delay=20000&tag=" + tag));
+        return client.send(HTTPMethod::Get, zemCore::cString("/files/late.bin?gate=" + tag + "&tag=" + tag));
     });
     // Cancelled only once the server holds the request.
     const auto deadline = std::chrono::steady_clock::now() + 20s;

@@ -10,6 +10,10 @@ started it has gone.
                          "Range: bytes=N-" (206 with Content-Range, 416 past
                          the end). Query parameters:
                            delay=MS      wait before answering
+                           gate=NAME     wait until the gate NAME is
+                                         open; a request still held when
+                                         the longest wait ends gets no
+                                         answer
                            norange=1     ignore Range: always the whole file
                            dropafter=N   the first request with this exact
                                          path and query gets the head of the
@@ -27,6 +31,8 @@ started it has gone.
   ANY /echo              answers 200 with JSON: method, path, headers (a list
                          of [name, value]) and the request body in Base64
                          ("body"); delay=MS waits first
+  ANY /open?gate=NAME    opens the gate NAME for good: the requests it holds
+                         and all later ones go on
   GET /stats?tag=TEXT    JSON {"inFlight": n, "maxInFlight": n,
                          "requests": n} over the /files requests of the tag
                          (no tag: those without one)
@@ -63,6 +69,8 @@ class State:
     # Per tag: [in flight, most in flight at once, requests].
     counts = {}
     dropped = set()
+    # Per gate name: set once the test has opened it.
+    gates = {}
     root = "."
 
 
@@ -90,16 +98,19 @@ class Handler(BaseHTTPRequestHandler):
     def do_PATCH(self):
         self.answer(head_only=False)
 
-    def wait_while_connected(self, seconds):
-        """Waits up to the seconds (at most the longest wait); false as soon
-        as the client has closed the connection, so that a request the
-        client gave up counts as in flight no longer."""
+    def wait_while_connected(self, seconds, gate=None):
+        """Waits up to the seconds (at most the longest wait) or, given a
+        gate, until it opens; false as soon as the client has closed the
+        connection, so that a request the client gave up counts as in flight
+        no longer, and when the gate has stayed shut."""
         deadline = time.monotonic() + min(seconds, LONGEST_WAIT)
         while time.monotonic() < deadline:
+            if gate is not None and gate.is_set():
+                return True
             step = min(0.02, max(deadline - time.monotonic(), 0))
             # TLS records cannot be peeked at: there the wait is only a wait.
             if isinstance(self.connection, ssl.SSLSocket):
-                time.sleep(step)
+                self.pause(step, gate)
                 continue
             readable, _, _ = select.select([self.connection], [], [], step)
             if readable:
@@ -108,8 +119,20 @@ class Handler(BaseHTTPRequestHandler):
                         return False
                 except OSError:
                     return False
-                time.sleep(step)
-        return True
+                self.pause(step, gate)
+        return gate is None or gate.is_set()
+
+    @staticmethod
+    def pause(seconds, gate):
+        if gate is None:
+            time.sleep(seconds)
+        else:
+            gate.wait(seconds)
+
+    @staticmethod
+    def gate(name):
+        with State.lock:
+            return State.gates.setdefault(name, threading.Event())
 
     def read_body(self):
         length = int(self.headers.get("Content-Length") or 0)
@@ -155,6 +178,10 @@ class Handler(BaseHTTPRequestHandler):
             self.read_body()
             code = int(url.path[len("/status/"):])
             self.send_whole(code, ("status %d" % code).encode(), "text/plain", head_only=head_only)
+        elif url.path == "/open":
+            self.read_body()
+            self.gate(query.get("gate", "")).set()
+            self.send_whole(200, b"open", "text/plain", head_only=head_only)
         elif url.path == "/stats":
             with State.lock:
                 counts = State.counts.get(query.get("tag", ""), [0, 0, 0])
@@ -176,12 +203,18 @@ class Handler(BaseHTTPRequestHandler):
                         State.counts[tag][0] -= 1
 
             try:
-                if not delay or self.wait_while_connected(delay):
+                if "gate" in query:
+                    go_on = self.wait_while_connected(LONGEST_WAIT, self.gate(query["gate"]))
+                else:
+                    go_on = not delay or self.wait_while_connected(delay)
+                if go_on:
                     # Out of the count before the answer goes out: the client
                     # may send its next request as soon as it has the last byte
                     # of this one, before this thread runs again.
                     release()
                     self.send_file(url.path[len("/files/"):], query, head_only)
+                else:
+                    self.close_connection = True
             finally:
                 release()
         else:

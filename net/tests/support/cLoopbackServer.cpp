@@ -189,4 +189,8 @@ int mostRequestsInFlight(const std::string& tag) {
     return statistic(tag, "maxInFlight");
 }
 
+bool openGate(const std::string& gate) {
+    return fetchText(cLoopbackServer::instance().url("/open?gate=" + gate)) == "open";
+}
+
 }  // namespace netTesting

@@ -74,4 +74,9 @@ int requestCount(const std::string& tag);
 int requestsInFlight(const std::string& tag);
 int mostRequestsInFlight(const std::string& tag);
 
+// Opens the server's gate of the name: the /files requests with "gate=" and
+// the name that it holds, and all later ones, are answered. False when the
+// server did not confirm.
+bool openGate(const std::string& gate);
+
 }  // namespace netTesting
