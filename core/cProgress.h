@@ -36,7 +36,7 @@ public:
     // The relative amount of work this progress stands for.
     virtual std::int32_t weight() const;
 
-    float progress() const { return mProgress.load(std::memory_order_relaxed); }
+    float progress() const { return mProgress.value.load(std::memory_order_relaxed); }
     // Clamps to [0, 1] before comparing.
     void setProgress(float progress);
     void addProgress(float delta);
