@@ -119,12 +119,93 @@ bool isIntegral(Type type) {
     return type != Type::Float32 && type != Type::Float64;
 }
 
-// Reads the values of the body, ASCII or binary, and says where it is.
+// The text of a stream through one block that is reused, so that reading
+// costs the memory of the longest line or number rather than of the file.
+// The block holds the bytes from start to end; what the stream has not yet
+// given follows them.
+class cTextBlock {
+public:
+    explicit cTextBlock(zemIO::cInputStream& stream)
+        : mStream(stream),
+          mBlock(static_cast<std::size_t>(std::clamp<std::uint64_t>(stream.available() + 1, 4096, BlockSize))) {}
+
+    // The next line without its end (the last may end with the data); valid
+    // until the next call.
+    bool line(std::string_view& line) {
+        for (;;) {
+            const char* const begin = mBlock.data() + mStart;
+            const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', mEnd - mStart));
+            if (newline || (mEnded && mStart < mEnd)) {
+                const std::size_t length = newline ? std::size_t(newline - begin) : mEnd - mStart;
+                line = std::string_view(begin, length);
+                mStart += newline ? length + 1 : length;
+                mLineBytes += newline ? length + 1 : length;
+                return true;
+            }
+            if (mEnded) return false;
+            refill();
+        }
+    }
+
+    // The bytes that line() has given, line ends included.
+    std::uint64_t lineBytes() const { return mLineBytes; }
+
+    // Keeps the bytes from start on, making the block larger when they fill
+    // it, and reads more behind them until the block is full or the stream
+    // ends.
+    void refill() {
+        if (mStart > 0) {
+            std::memmove(mBlock.data(), mBlock.data() + mStart, mEnd - mStart);
+            mEnd -= mStart;
+            mStart = 0;
+        }
+        if (mEnd == mBlock.size()) mBlock.resize(mBlock.size() * 2);
+        while (!mEnded && mEnd < mBlock.size()) {
+            const std::size_t got =
+                mStream.read(reinterpret_cast<unsigned char*>(mBlock.data() + mEnd), mBlock.size() - mEnd);
+            mEnd += got;
+            mEnded = got == 0;
+        }
+    }
+
+    // The bytes held and not yet taken.
+    std::string_view held() const { return {mBlock.data() + mStart, mEnd - mStart}; }
+    const char* begin() const { return mBlock.data() + mStart; }
+    const char* end() const { return mBlock.data() + mEnd; }
+    void skipTo(const char* position) { mStart = static_cast<std::size_t>(position - mBlock.data()); }
+    // True once every byte still to read is in the block.
+    bool ended() const { return mEnded; }
+    // The bytes still to read as far as the stream tells, which it may
+    // overstate or understate; exact once ended.
+    std::uint64_t told() {
+        constexpr std::uint64_t LargestClaim = std::uint64_t(1) << 30;
+        return (mEnd - mStart) + (mEnded ? 0 : std::min(mStream.available(), LargestClaim));
+    }
+    zemIO::cInputStream& stream() { return mStream; }
+
+private:
+    static constexpr std::size_t BlockSize = std::size_t(1) << 18;
+
+    zemIO::cInputStream& mStream;
+    std::vector<char> mBlock;
+    std::size_t mStart = 0, mEnd = 0;
+    std::uint64_t mLineBytes = 0;
+    bool mEnded = false;
+};
+
+// Reads the values of the body, ASCII or binary, and says where it is. ASCII
+// text streams through the block; binary data is read whole behind what the
+// block already holds, offsets counting from the start of the file.
 class cBody {
 public:
-    cBody(const cString& name, std::string_view data, std::size_t start, Format format, std::uint64_t headerLines)
-        : mName(name), mData(data), mPosition(start), mFormat(format), mLine(headerLines + 1),
-          mSwap((format == Format::BigEndian) == (std::endian::native == std::endian::little)) {}
+    cBody(const cString& name, cTextBlock& text, std::uint64_t headerBytes, Format format, std::uint64_t headerLines)
+        : mName(name), mText(text), mBase(headerBytes), mFormat(format), mLine(headerLines + 1),
+          mSwap((format == Format::BigEndian) == (std::endian::native == std::endian::little)) {
+        if (format != Format::Ascii) {
+            mBytes = detail::readRest(text.stream(), text.held());
+            mData = mBytes.view();
+        }
+    }
 
     double value(Type type) {
         if (mFormat == Format::Ascii) return asciiValue(type);
@@ -141,21 +222,27 @@ public:
         return 0;
     }
 
-    // The bytes still to read: a bound for counts.
-    std::size_t remaining() const { return mData.size() - mPosition; }
-    // How many entries of so many values and bytes can still come: a binary
-    // value takes its bytes, an ASCII one at least a character and a space.
-    std::uint64_t room(std::size_t bytesPerEntry, std::size_t valuesPerEntry) const {
-        if (mFormat == Format::Ascii) return (remaining() / 2 + 1) / std::max<std::size_t>(valuesPerEntry, 1);
+    // True when the bytes still to read are known exactly: always for binary
+    // data, for text once the stream has given its last byte. Until then a
+    // count is only bounded by what the stream tells, which may be wrong
+    // either way, and the values end where the data does.
+    bool isExact() const { return mFormat != Format::Ascii || mText.ended(); }
+    // How many entries of so many values and bytes can still come (as far
+    // as known): a binary value takes its bytes, an ASCII one at least a
+    // character and a space.
+    std::uint64_t room(std::size_t bytesPerEntry, std::size_t valuesPerEntry) {
+        if (mFormat == Format::Ascii) return (mText.told() / 2 + 1) / std::max<std::size_t>(valuesPerEntry, 1);
         return remaining() / std::max<std::size_t>(bytesPerEntry, 1);
     }
 
     [[noreturn]] void fail(const std::string& what) const {
         if (mFormat == Format::Ascii) detail::failAtLine(mName, mLine, what);
-        detail::failAtByte(mName, mPosition, what);
+        detail::failAtByte(mName, mBase + mPosition, what);
     }
 
 private:
+    std::size_t remaining() const { return mData.size() - mPosition; }
+
     template <typename T>
     double binary() {
         if (remaining() < sizeof(T)) fail("the data ends early");
@@ -168,23 +255,34 @@ private:
         return static_cast<double>(value);
     }
 
-    double asciiValue(Type type) {
-        const char* const data = mData.data();
-        const std::size_t size = mData.size();
-        std::size_t position = mPosition;
-        while (position < size && detail::isSpace(data[position])) {
-            if (data[position] == '\n') ++mLine;
-            ++position;
+    // The next blank-separated word, whole: one that reaches the end of the
+    // block is read again once more of the stream is behind it.
+    std::string_view token() {
+        for (;;) {
+            const char* position = mText.begin();
+            const char* const end = mText.end();
+            while (position < end && detail::isSpace(*position)) {
+                if (*position == '\n') ++mLine;
+                ++position;
+            }
+            const char* const start = position;
+            while (position < end && !detail::isSpace(*position)) ++position;
+            if (position < end || mText.ended()) {
+                mText.skipTo(position);
+                return {start, static_cast<std::size_t>(position - start)};
+            }
+            mText.skipTo(start);
+            mText.refill();
         }
-        const std::size_t start = position;
-        while (position < size && !detail::isSpace(data[position])) ++position;
-        mPosition = position;
-        const std::string_view token(data + start, position - start);
+    }
+
+    double asciiValue(Type type) {
+        const std::string_view token = this->token();
         if (token.empty()) fail("the data ends early");
         double value = 0;
         if (!isIntegral(type)) {
             if (!detail::parseNumber(token, value)) fail("'" + std::string(token) + "' is not a number");
-        } else {
+        } else if (!plainInteger(token, value)) {
             long long integer = 0;
             if (!detail::parseNumber(token, integer)) fail("'" + std::string(token) + "' is not an integer");
             value = static_cast<double>(integer);
@@ -192,9 +290,27 @@ private:
         return value;
     }
 
+    // Counts and indices, nearly every integer of a file: plain digits, too
+    // few to overflow, read without the general parser; anything else
+    // (signs, long numbers, errors) goes the general way.
+    static bool plainInteger(std::string_view token, double& value) {
+        if (token.size() > 18) return false;
+        std::uint64_t integer = 0;
+        for (const char c : token) {
+            const auto digit = static_cast<unsigned char>(c - '0');
+            if (digit > 9) return false;
+            integer = integer * 10 + digit;
+        }
+        value = static_cast<double>(integer);
+        return true;
+    }
+
     const cString& mName;
+    cTextBlock& mText;
+    detail::cStreamBytes mBytes;
     std::string_view mData;
-    std::size_t mPosition;
+    std::size_t mPosition = 0;
+    std::uint64_t mBase;
     Format mFormat;
     std::uint64_t mLine;
     bool mSwap;
@@ -203,25 +319,19 @@ private:
 }  // namespace
 
 void cPlyMeshIO::readMesh(cTriangleMesh& mesh, zemIO::cInputStream& stream, const cString& name) {
-    const detail::cStreamBytes bytes = detail::readRest(stream);
-    const std::string_view data = bytes.view();
+    cTextBlock text(stream);
 
     // The header: lines of text up to "end_header".
-    std::size_t position = 0;
     std::uint64_t line = 0;
     Format format = Format::Ascii;
     bool formatGiven = false, ended = false;
     std::vector<sElement> elements;
     std::vector<std::string_view> w;
     while (!ended) {
-        if (position >= data.size()) detail::failAtLine(name, line, "the header has no end_header");
-        std::size_t end = data.find('\n', position);
-        if (end == std::string_view::npos) end = data.size();
-        const std::string_view text(data.data() + position, end - position);
-        // The last line may end with the data instead of a newline.
-        position = std::min(end + 1, data.size());
+        std::string_view header;
+        if (!text.line(header)) detail::failAtLine(name, line, "the header has no end_header");
         ++line;
-        detail::wordsOf(text, w);
+        detail::wordsOf(header, w);
         if (line == 1) {
             if (w.size() != 1 || w[0] != "ply") detail::failAtLine(name, line, "not a PLY file");
             continue;
@@ -276,15 +386,19 @@ void cPlyMeshIO::readMesh(cTriangleMesh& mesh, zemIO::cInputStream& stream, cons
 
     cTriangleMesh result;
     bool hasNormals = false, hasColours = false, hasUV = false;
-    cBody body(name, data, position, format, line);
+    cBody body(name, text, text.lineBytes(), format, line);
     for (const sElement& element : elements) {
         // Each element needs at least a byte per property and value; an
         // element of no properties holds nothing and may not claim anything.
         std::size_t minimum = 0;
         for (const sProperty& p : element.properties) minimum += p.isList ? sizeOf(p.countType) : sizeOf(p.type);
-        if (element.count > 0 && (minimum == 0 || element.count > body.room(minimum, element.properties.size())))
+        const std::uint64_t room = body.room(minimum, element.properties.size());
+        if (element.count > 0 && (minimum == 0 || (body.isExact() && element.count > room)))
             body.fail("element '" + element.name + "' claims " + std::to_string(element.count) +
                       " entries, more than the data can hold");
+        // Never more than the data can hold, so that a false count costs
+        // no memory; the arrays grow past it if the stream understated.
+        const std::uint64_t reserved = std::min(element.count, room);
         const bool isVertex = element.name == "vertex";
         const bool isFace = element.name == "face";
         if (isVertex) {
@@ -293,12 +407,12 @@ void cPlyMeshIO::readMesh(cTriangleMesh& mesh, zemIO::cInputStream& stream, cons
                 hasColours |= p.role == Role::Red || p.role == Role::Green || p.role == Role::Blue;
                 hasUV |= p.role == Role::U || p.role == Role::V;
             }
-            result.vertices().reserve(element.count);
-            if (hasNormals) result.normals().reserve(element.count);
-            if (hasColours) result.colors().reserve(element.count);
-            if (hasUV) result.textureCoordinates().reserve(element.count);
+            result.vertices().reserve(reserved);
+            if (hasNormals) result.normals().reserve(reserved);
+            if (hasColours) result.colors().reserve(reserved);
+            if (hasUV) result.textureCoordinates().reserve(reserved);
         }
-        if (isFace) result.triangles().reserve(element.count);
+        if (isFace) result.triangles().reserve(reserved);
 
         std::vector<std::uint32_t> polygon;
         for (std::uint64_t i = 0; i < element.count; ++i) {
@@ -308,7 +422,8 @@ void cPlyMeshIO::readMesh(cTriangleMesh& mesh, zemIO::cInputStream& stream, cons
             for (const sProperty& p : element.properties) {
                 if (p.isList) {
                     const double count = body.value(p.countType);
-                    if (!(count >= 0 && count <= static_cast<double>(body.room(sizeOf(p.type), 1))))
+                    const bool fits = !body.isExact() || count <= static_cast<double>(body.room(sizeOf(p.type), 1));
+                    if (!(count >= 0 && fits))
                         body.fail("a list of " + numberText(count) + " values, more than the data can hold");
                     const auto n = static_cast<std::uint64_t>(count);
                     if (p.role != Role::Indices || !isFace) {

@@ -24,11 +24,13 @@ void cStreamBytes::grow(std::size_t capacity) {
     mCapacity = capacity;
 }
 
-cStreamBytes readRest(zemIO::cInputStream& stream) {
+cStreamBytes readRest(zemIO::cInputStream& stream, std::string_view before) {
     constexpr std::uint64_t LargestReserve = std::uint64_t(1) << 30;
     constexpr std::size_t SmallestGrowth = std::size_t(1) << 16;
     cStreamBytes bytes;
-    bytes.grow(static_cast<std::size_t>(std::min(stream.available(), LargestReserve)));
+    bytes.grow(before.size() + static_cast<std::size_t>(std::min(stream.available(), LargestReserve)));
+    if (!before.empty()) std::memcpy(bytes.mBytes.get(), before.data(), before.size());
+    bytes.mSize = before.size();
     for (;;) {
         if (bytes.mSize == bytes.mCapacity) {
             // A full block grows only for bytes that really come.

@@ -25,7 +25,7 @@ public:
     std::string_view view() const { return {mBytes.get(), mSize}; }
 
 private:
-    friend cStreamBytes readRest(zemIO::cInputStream& stream);
+    friend cStreamBytes readRest(zemIO::cInputStream& stream, std::string_view before);
 
     // To a block of at least that many bytes, keeping those held.
     void grow(std::size_t capacity);
@@ -40,8 +40,9 @@ private:
 // copying as it grows. Only the bytes the stream really gives are kept: a
 // stream that claims more than it has costs address space, not memory, and
 // one that has more than it claims still gives all of it. The stream reads
-// straight into the block.
-cStreamBytes readRest(zemIO::cInputStream& stream);
+// straight into the block, behind the bytes `before` (those a reader already
+// took from the stream).
+cStreamBytes readRest(zemIO::cInputStream& stream, std::string_view before = {});
 
 // White space in the "C" conventions (space, tab, line feed, vertical tab,
 // form feed, carriage return), without a library call per character.

@@ -2,13 +2,16 @@
 
 #include "core/cExceptionBase.h"
 #include "io/cURI.h"
+#include "testing/StreamTestSupport.h"
 
 #include "MeshTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -215,5 +218,47 @@ TEST(cPlyMeshIOTest, BadFilesNameTheStreamAndWhere) {
         SCOPED_TRACE(c.name);
         const std::string message = messageOf(c.file);
         EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    }
+}
+
+// Text far longer than the block the reader streams it through, so that
+// numbers and lines are cut at block ends, from streams that tell their size
+// right, too small (as a compressed entry of unknown size does) and too large.
+TEST(cPlyMeshIOTest, StreamsLongTextWhateverSizeTheStreamTells) {
+    const std::uint32_t count = 40000;
+    std::string file = "ply\nformat ascii 1.0\nelement vertex " + std::to_string(count) +
+                       "\nproperty float x\nproperty float y\nproperty float z\nelement face " +
+                       std::to_string(count - 2) + "\nproperty list uchar int vertex_indices\nend_header\n";
+    for (std::uint32_t i = 0; i < count; ++i)
+        file += std::to_string(i) + ".25 " + std::to_string(i % 7) + " -" + std::to_string(i) + "e-3\n";
+    for (std::uint32_t i = 0; i + 2 < count; ++i)
+        file += "3 " + std::to_string(i) + " " + std::to_string(i + 1) + " " + std::to_string(i + 2) + "\n";
+    const std::uint64_t lastLine = 9 + 2 * std::uint64_t(count) - 2;
+    const std::string badLast = file.substr(0, file.rfind("3 ")) + "3 0 1 " + std::to_string(count) + "\n";
+
+    for (const std::optional<std::uint64_t> claimed :
+         {std::optional<std::uint64_t>(), std::optional<std::uint64_t>(1), std::optional<std::uint64_t>(1ull << 40)}) {
+        SCOPED_TRACE(claimed ? std::to_string(*claimed) : "exact");
+        zemTest::cMemoryInputStream stream(zemTest::bytesOf(file), claimed);
+        cTriangleMesh mesh;
+        cPlyMeshIO::readMesh(mesh, stream, "long.ply");
+        ASSERT_EQ(mesh.vertexCount(), count);
+        ASSERT_EQ(mesh.triangleCount(), count - 2);
+        // As the reader reads them: a double, then rounded to float.
+        EXPECT_EQ(mesh.vertices().at(count - 1),
+                  Vector3<float>(39999.25f, float(39999 % 7), static_cast<float>(-39999e-3)));
+        EXPECT_EQ(mesh.vertices().at(12345),
+                  Vector3<float>(12345.25f, float(12345 % 7), static_cast<float>(-12345e-3)));
+        EXPECT_EQ(mesh.triangle(count - 3), cTriangleSimplex(count - 3, count - 2, count - 1));
+
+        zemTest::cMemoryInputStream bad(zemTest::bytesOf(badLast), claimed);
+        try {
+            cPlyMeshIO::readMesh(mesh, bad, "long.ply");
+            ADD_FAILURE() << "no exception";
+        } catch (const zemCore::cExceptionBase& e) {
+            EXPECT_EQ(e.message.toStdString(), "'long.ply' line " + std::to_string(lastLine) + ": vertex index " +
+                                                   std::to_string(count) + " is outside the " +
+                                                   std::to_string(count) + " vertices");
+        }
     }
 }
