@@ -114,4 +114,39 @@ inline void expectSpans(const cTestSurface& surface, Kind kind, float scale, boo
 // The row whose pixel centre lies nearest to canvas coordinate y.
 inline int rowAt(Kind kind, float scale, double y) { return static_cast<int>(device(kind, scale, y)); }
 
+// Each canvas at scale 1 and 2: the cases of the tests that hold for both.
+struct sCanvasCase {
+    Kind kind;
+    float scale;
+};
+
+inline std::string caseName(const testing::TestParamInfo<sCanvasCase>& info) {
+    return kindName(info.param.kind) + "Scale" + std::to_string(static_cast<int>(info.param.scale));
+}
+
+inline auto everyCanvasCase() {
+    return testing::Values(sCanvasCase{Kind::D2D, 1.0f}, sCanvasCase{Kind::D2D, 2.0f},
+                           sCanvasCase{Kind::GDIPlus, 1.0f}, sCanvasCase{Kind::GDIPlus, 2.0f});
+}
+
+// A canvas of the case's kind and scale on a surface of the test's own, with
+// antialiasing off so that pixels follow the shapes' coordinates exactly.
+class cCanvasCaseTest : public testing::TestWithParam<sCanvasCase> {
+protected:
+    Kind kind() const { return GetParam().kind; }
+    float scale() const { return GetParam().scale; }
+    void beginCanvas(const zemMath::Dimension2<int>& size, cTestSurface& target) {
+        canvas = makeCanvas(kind(), size, false);
+        canvas->setScale(scale());
+        canvas->beginDraw(zemMath::Rectangle<int>(0, 0, 0, 0), target.context());
+        canvas->setAntialiasing(false);
+    }
+    void beginCanvas(const zemMath::Dimension2<int>& size = zemMath::Dimension2<int>(64, 64)) {
+        beginCanvas(size, surface);
+    }
+
+    cTestSurface surface;
+    std::shared_ptr<zemGraphics::cWindowsGraphics2D> canvas;
+};
+
 }  // namespace canvasTest

@@ -12,32 +12,15 @@ using zemMath::Color4;
 using zemMath::Dimension2;
 using zemMath::Rectangle;
 
-struct sCanvasCase {
-    Kind kind;
-    float scale;
-};
-
-std::string caseName(const testing::TestParamInfo<sCanvasCase>& info) {
-    return canvasTest::kindName(info.param.kind) + "Scale" + std::to_string(static_cast<int>(info.param.scale));
-}
-
-class cCanvasClipTest : public testing::TestWithParam<sCanvasCase> {
+class cCanvasClipTest : public canvasTest::cCanvasCaseTest {
 protected:
     void SetUp() override {
-        canvas = canvasTest::makeCanvas(kind(), Dimension2<int>(64, 64), false);
-        canvas->setScale(scale());
-        canvas->beginDraw(Rectangle<int>(0, 0, 0, 0), surface.context());
-        canvas->setAntialiasing(false);
+        beginCanvas();
         canvas->setColor(Color4<float>(0, 1, 0, 1));
     }
-    Kind kind() const { return GetParam().kind; }
-    float scale() const { return GetParam().scale; }
     int pixel(double v) const { return static_cast<int>(device(kind(), scale(), v)); }
     // Paints everything the clip lets through.
     void flood() { canvas->fillRectangle(-2, -2, 40, 40); }
-
-    cTestSurface surface;
-    std::shared_ptr<zemGraphics::cWindowsGraphics2D> canvas;
 };
 
 TEST_P(cCanvasClipTest, PushedClipsIntersectAndPopRestores) {
@@ -135,9 +118,7 @@ TEST_P(cCanvasClipTest, EndingAFrameWithClipsPushedFails) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvases, cCanvasClipTest,
-                         testing::Values(sCanvasCase{Kind::D2D, 1.0f}, sCanvasCase{Kind::D2D, 2.0f},
-                                         sCanvasCase{Kind::GDIPlus, 1.0f}, sCanvasCase{Kind::GDIPlus, 2.0f}),
-                         caseName);
+                         canvasTest::everyCanvasCase(), canvasTest::caseName);
 
 TEST(cCanvasClipBoundsTest, TheSharedBodyAndAnEmptyDirect2DStackReport) {
     cTestSurface surface;

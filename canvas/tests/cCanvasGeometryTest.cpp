@@ -13,26 +13,12 @@ using zemMath::Color4;
 using zemMath::Dimension2;
 using zemMath::Rectangle;
 
-struct sCanvasCase {
-    Kind kind;
-    float scale;
-};
-
-std::string caseName(const testing::TestParamInfo<sCanvasCase>& info) {
-    return canvasTest::kindName(info.param.kind) + "Scale" + std::to_string(static_cast<int>(info.param.scale));
-}
-
-class cCanvasGeometryTest : public testing::TestWithParam<sCanvasCase> {
+class cCanvasGeometryTest : public canvasTest::cCanvasCaseTest {
 protected:
     void SetUp() override {
-        canvas = canvasTest::makeCanvas(kind(), Dimension2<int>(64, 64), false);
-        canvas->setScale(scale());
-        canvas->beginDraw(Rectangle<int>(0, 0, 0, 0), surface.context());
-        canvas->setAntialiasing(false);
+        beginCanvas();
         canvas->setColor(Color4<float>(1, 1, 0, 1));
     }
-    Kind kind() const { return GetParam().kind; }
-    float scale() const { return GetParam().scale; }
     // Fills the geometry alone and counts its pixels in canvas units squared.
     double filledArea(int index) {
         canvas->fillGeometry(index);
@@ -40,9 +26,6 @@ protected:
         canvas->endDraw();
         return surface.paintedCount() / (scale() * scale());
     }
-
-    cTestSurface surface;
-    std::shared_ptr<zemGraphics::cWindowsGraphics2D> canvas;
 };
 
 struct sBooleanCase {
@@ -61,10 +44,7 @@ TEST_P(cCanvasGeometryTest, BooleansGiveTheExpectedAreasAndLeaveTheOtherAlone) {
     for (const sBooleanCase& test : cases) {
         SCOPED_TRACE(test.name);
         cTestSurface own;
-        canvas = canvasTest::makeCanvas(kind(), Dimension2<int>(64, 64), false);
-        canvas->setScale(scale());
-        canvas->beginDraw(Rectangle<int>(0, 0, 0, 0), own.context());
-        canvas->setAntialiasing(false);
+        beginCanvas(Dimension2<int>(64, 64), own);
         const int first = canvas->addRectangleGeometry(2, 2, 16, 16, 0);
         const int second = canvas->addRectangleGeometry(10, 10, 16, 16, 0);
         ((*canvas).*test.operation)(first, second);
@@ -142,8 +122,6 @@ TEST_P(cCanvasGeometryTest, BadIndicesFailOrAreIgnoredAsTheCanvasSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvases, cCanvasGeometryTest,
-                         testing::Values(sCanvasCase{Kind::D2D, 1.0f}, sCanvasCase{Kind::D2D, 2.0f},
-                                         sCanvasCase{Kind::GDIPlus, 1.0f}, sCanvasCase{Kind::GDIPlus, 2.0f}),
-                         caseName);
+                         canvasTest::everyCanvasCase(), canvasTest::caseName);
 
 }  // namespace

@@ -17,15 +17,6 @@ using zemMath::Color4;
 using zemMath::Dimension2;
 using zemMath::Rectangle;
 
-struct sCanvasCase {
-    Kind kind;
-    float scale;
-};
-
-std::string caseName(const testing::TestParamInfo<sCanvasCase>& info) {
-    return canvasTest::kindName(info.param.kind) + "Scale" + std::to_string(static_cast<int>(info.param.scale));
-}
-
 struct sArgb {
     int a, r, g, b;
     bool operator==(const sArgb&) const = default;
@@ -66,23 +57,15 @@ cImage twoColourImage(PixelFormat format, const std::array<int, 4>& left, const 
     return image;
 }
 
-class cCanvasImageTest : public testing::TestWithParam<sCanvasCase> {
+class cCanvasImageTest : public canvasTest::cCanvasCaseTest {
 protected:
     void begin(const Dimension2<int>& size = Dimension2<int>(64, 64)) {
-        canvas = canvasTest::makeCanvas(kind(), size, false);
-        canvas->setScale(scale());
-        canvas->beginDraw(Rectangle<int>(0, 0, 0, 0), surface.context());
-        canvas->setAntialiasing(false);
+        beginCanvas(size);
     }
-    Kind kind() const { return GetParam().kind; }
-    float scale() const { return GetParam().scale; }
     // The pixel under canvas point (x, y); images sit on the pixel grid on both canvases.
     sArgb at(double x, double y) const {
         return argb(surface.pixel(static_cast<int>(x * scale()), static_cast<int>(y * scale())));
     }
-
-    cTestSurface surface;
-    std::shared_ptr<zemGraphics::cWindowsGraphics2D> canvas;
 };
 
 TEST_P(cCanvasImageTest, EveryPixelFormatShowsItsColoursPremultiplied) {
@@ -207,8 +190,6 @@ TEST_P(cCanvasImageTest, AnUnknownPixelFormatIsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvases, cCanvasImageTest,
-                         testing::Values(sCanvasCase{Kind::D2D, 1.0f}, sCanvasCase{Kind::D2D, 2.0f},
-                                         sCanvasCase{Kind::GDIPlus, 1.0f}, sCanvasCase{Kind::GDIPlus, 2.0f}),
-                         caseName);
+                         canvasTest::everyCanvasCase(), canvasTest::caseName);
 
 }  // namespace

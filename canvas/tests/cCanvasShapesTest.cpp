@@ -14,32 +14,18 @@ using zemMath::Color4;
 using zemMath::Dimension2;
 using zemMath::Rectangle;
 
-struct sCanvasCase {
-    Kind kind;
-    float scale;
-};
-
-std::string caseName(const testing::TestParamInfo<sCanvasCase>& info) {
-    return canvasTest::kindName(info.param.kind) + "Scale" + std::to_string(static_cast<int>(info.param.scale));
-}
-
 // Every shape is drawn alone, antialiasing off, on a 64 x 64 surface, and
 // its pixels along a row and a column through it are compared with the spans
 // its own coordinates give under the canvas's arithmetic.
-class cCanvasShapesTest : public testing::TestWithParam<sCanvasCase> {
+class cCanvasShapesTest : public canvasTest::cCanvasCaseTest {
 protected:
     template <typename Draw>
     void drawOnly(Draw draw) {
-        canvas = canvasTest::makeCanvas(kind(), Dimension2<int>(64, 64), false);
-        canvas->setScale(scale());
-        canvas->beginDraw(Rectangle<int>(0, 0, 0, 0), surface.context());
-        canvas->setAntialiasing(false);
+        beginCanvas();
         canvas->setColor(Color4<float>(0, 0, 1, 1));
         draw(*canvas);
         canvas->endDraw();
     }
-    Kind kind() const { return GetParam().kind; }
-    float scale() const { return GetParam().scale; }
     bool gdiplus() const { return kind() == Kind::GDIPlus; }
     int row(double y) const { return rowAt(kind(), scale(), y); }
     // Canvas y of the centre of the pixel row.
@@ -55,9 +41,6 @@ protected:
         const double dy = (centreY(pixelRow) - cy) / ry;
         return dy >= 1.0 ? 0.0 : rx * std::sqrt(1.0 - dy * dy);
     }
-
-    cTestSurface surface;
-    std::shared_ptr<zemGraphics::cWindowsGraphics2D> canvas;
 };
 
 TEST_P(cCanvasShapesTest, FillRectangleCoversItsArea) {
@@ -202,10 +185,7 @@ TEST_P(cCanvasShapesTest, UpdateRectangleClipsInTargetPixels) {
 }
 
 TEST_P(cCanvasShapesTest, ZeroSizesAndZeroScaleDrawNothingAndBreakNothing) {
-    canvas = canvasTest::makeCanvas(kind(), Dimension2<int>(64, 64), false);
-    canvas->setScale(scale());
-    canvas->beginDraw(Rectangle<int>(0, 0, 0, 0), surface.context());
-    canvas->setAntialiasing(false);
+    beginCanvas();
     canvas->setColor(Color4<float>(1, 0, 0, 1));
     canvas->fillEllipse(10, 10, 0, 8);
     canvas->drawEllipse(10, 10, 8, 0, 2);
@@ -231,8 +211,6 @@ TEST_P(cCanvasShapesTest, ZeroSizesAndZeroScaleDrawNothingAndBreakNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvases, cCanvasShapesTest,
-                         testing::Values(sCanvasCase{Kind::D2D, 1.0f}, sCanvasCase{Kind::D2D, 2.0f},
-                                         sCanvasCase{Kind::GDIPlus, 1.0f}, sCanvasCase{Kind::GDIPlus, 2.0f}),
-                         caseName);
+                         canvasTest::everyCanvasCase(), canvasTest::caseName);
 
 }  // namespace
