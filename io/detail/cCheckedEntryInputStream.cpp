@@ -75,6 +75,15 @@ std::int64_t cCheckedEntryInputStream::getPosition() {
 
 std::int64_t cCheckedEntryInputStream::setPosition(std::int64_t position) {
     if (!mContent || position < 0) return -1;
+    const std::uint64_t target = std::min<std::uint64_t>(static_cast<std::uint64_t>(position), mSize);
+    if (mCrcKnown && target > mPosition) {
+        // Reading through keeps the skipped bytes in the CRC-32 and still
+        // checks the entry when the move reaches its end.
+        unsigned char scratch[16384];
+        while (mPosition < target)
+            read(scratch, static_cast<std::size_t>(std::min<std::uint64_t>(target - mPosition, sizeof scratch)));
+        return static_cast<std::int64_t>(mPosition);
+    }
     const std::int64_t reached = mContent->setPosition(std::min<std::int64_t>(position, static_cast<std::int64_t>(mSize)));
     if (reached < 0) return -1;
     const auto at = static_cast<std::uint64_t>(reached);

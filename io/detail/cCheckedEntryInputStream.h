@@ -19,8 +19,8 @@ namespace zemIO::detail {
 // never passed off as the entry's end.
 //
 // The CRC-32 covers the bytes read in one run from the first on: a move
-// back to the start begins it anew, any other move leaves it unknown, and
-// then only the size is checked. Owns the content stream; used by one
+// forward reads through, a move back to the start begins it anew, any other
+// move back leaves it unknown, and then only the size is checked. Owns the content stream; used by one
 // thread at a time.
 class cCheckedEntryInputStream : public cInputStream {
 public:

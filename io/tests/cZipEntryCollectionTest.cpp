@@ -409,18 +409,22 @@ TEST_F(cZipDamageTest, DamagedContentIsAnErrorNamingEntryAndArchive) {
         writeText(path, bytes);
         const zemIO::cZipFile archive(zemIO::cFile(zemIO::locationFromNativePath(path)));
         for (const sFile& file : mFiles) {
-            SCOPED_TRACE(file.name);
-            const auto stream = archive.getProducer()->open(cURI(cString(file.name), true));
-            ASSERT_TRUE(stream);
-            try {
-                const std::string read = readToEnd(*stream);
-                EXPECT_NE(file.name, item.entry) << "read " << read.size() << " bytes as good";
-                EXPECT_TRUE(sameBytes(read, file.bytes));
-            } catch (const zemCore::cExceptionBase& error) {
-                EXPECT_EQ(file.name, item.entry);
-                const std::string expected =
-                    "Zip entry '" + item.entry + "' in archive '" + path + "' is damaged: its data " + item.cause;
-                EXPECT_EQ(std::string(error.message.utf8()).substr(0, expected.size()), expected);
+            // Skipping over the first bytes must not leave them out of the check.
+            for (const std::size_t skipped : {std::size_t{0}, std::min<std::size_t>(3, file.bytes.size())}) {
+                SCOPED_TRACE(file.name + " skipping " + std::to_string(skipped));
+                const auto stream = archive.getProducer()->open(cURI(cString(file.name), true));
+                ASSERT_TRUE(stream);
+                try {
+                    EXPECT_EQ(stream->skip(skipped), skipped);
+                    const std::string read = readToEnd(*stream);
+                    EXPECT_NE(file.name, item.entry) << "read " << read.size() << " bytes as good";
+                    EXPECT_TRUE(sameBytes(read, file.bytes.substr(skipped)));
+                } catch (const zemCore::cExceptionBase& error) {
+                    EXPECT_EQ(file.name, item.entry);
+                    const std::string expected =
+                        "Zip entry '" + item.entry + "' in archive '" + path + "' is damaged: its data " + item.cause;
+                    EXPECT_EQ(std::string(error.message.utf8()).substr(0, expected.size()), expected);
+                }
             }
         }
     }
