@@ -78,8 +78,10 @@ void cBitmapStreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dime
 
 unsigned cBitmapStreamIO::writeRows(const cImage& image) {
     if (!mOutput) throw cExceptionBase("No BMP header was written.");
-    // Rows of another picture would be read past their end.
-    if (image.width() != mWidth || image.bytesPerPixel() != channelsOfFormat(mPixelFormat))
+    // Rows of another picture, or the blocks of a compressed one, would be
+    // read past their end.
+    if (image.compressionType() != 0 || image.width() != mWidth ||
+        image.bytesPerPixel() != channelsOfFormat(mPixelFormat))
         throw cExceptionBase("The image does not match the BMP header.");
     const unsigned n = std::min(image.height(), mRowsLeft);
     std::vector<std::uint8_t> row(paddedRow(mWidth, image.bytesPerPixel()), 0);

@@ -351,8 +351,10 @@ void cJpegStreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dimens
 unsigned cJpegStreamIO::writeRows(const cImage& image) {
     if (!mState || mState->mode != sState::Mode::Writing || !mState->created || mState->failed)
         throw cExceptionBase("No JPEG header was written.");
-    // Rows of another picture would be read past their end.
-    if (image.width() != mWidth || image.bytesPerPixel() < channelsOfFormat(mPixelFormat))
+    // Rows of another picture, or the blocks of a compressed one, would be
+    // read past their end.
+    if (image.compressionType() != 0 || image.width() != mWidth ||
+        image.bytesPerPixel() < channelsOfFormat(mPixelFormat))
         throw cExceptionBase(mErrorText + "The image does not match the JPEG header.");
     sState& state = *mState;
     j_compress_ptr info = &state.compressor;

@@ -295,8 +295,9 @@ void cPngStreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dimensi
 
 unsigned cPngStreamIO::writeRows(const cImage& image) {
     if (!mState || mState->mode != sState::Mode::Writing) throw cExceptionBase("No PNG header was written.");
-    // Rows of another picture would be read past their end.
-    if (image.width() != mWidth || image.componentType() != mComponentType ||
+    // Rows of another picture, or the blocks of a compressed one, would be
+    // read past their end.
+    if (image.compressionType() != 0 || image.width() != mWidth || image.componentType() != mComponentType ||
         channelsOfFormat(image.pixelFormat()) < channelsOfFormat(mPixelFormat))
         throw cExceptionBase(mErrorText + "The image does not match the PNG header.");
     sState& state = *mState;

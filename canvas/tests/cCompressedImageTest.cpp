@@ -1,4 +1,5 @@
 #include "canvas/cCompressedImage.h"
+#include "canvas/ImageLoading.h"
 #include "canvas/cKTXStreamIO.h"
 
 #include "core/cBuffer.h"
@@ -133,6 +134,17 @@ TEST(cCompressedImageTest, WritesAndReadsKtxByTheLayout) {
     const Bytes astcFile = write<cKTXStreamIO>(astc);
     EXPECT_EQ(field(astcFile, 28), 0x93B7u);
     EXPECT_EQ(read<cKTXStreamIO>(astcFile)->compressionType(), cCompressedImage::ASTC8x8);
+}
+
+TEST(cCompressedImageTest, OnlyBlockFormatsWriteBlocks) {
+    // Their rows are rows of blocks, which a pixel codec would read as pixels
+    // far past the end of the data.
+    const cCompressedImage image = bc1Image(8, 8);
+    for (const char* name : {"a.png", "a.bmp", "a.jpg"}) {
+        SCOPED_TRACE(name);
+        zemIO::cBufferOutputStream out(std::make_shared<zemCore::cBuffer<unsigned char, int>>());
+        EXPECT_THROW(writeImageToStream(image, out, zemCore::cString(name), 0), zemCore::cExceptionBase);
+    }
 }
 
 TEST(cCompressedImageTest, ReadsBigEndianKtx) {
