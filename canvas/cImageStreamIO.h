@@ -81,6 +81,9 @@ public:
     std::int32_t componentType() const { return mComponentType; }
 
 protected:
+    // Drops an owned output without closing it: a stream that replaces its
+    // file only when closed (the atomic save) leaves the old file as it was.
+    void abandonOutput() { mOwnedOutput.reset(); }
     // Re-lays image for n more rows (append) or n rows, in the codec's
     // format, and answers the height it had before (0 without append).
     std::uint32_t prepareRows(cImage& image, unsigned n, bool append) const;

@@ -390,15 +390,20 @@ void cJpegStreamIO::close() {
     if (mState && mState->mode == sState::Mode::Writing && mState->created && !mState->failed) {
         sState& state = *mState;
         j_compress_ptr info = &state.compressor;
+        // A picture written in part, or one whose end fails, is abandoned and
+        // never put in place of an older file.
         try {
             guarded(state, mErrorText, [&] { jpeg_finish_compress(info); });
         } catch (...) {
             releaseState();
-            cImageStreamIO::close();
+            abandonOutput();
             throw;
         }
         releaseState();
         cImageStreamIO::close();
+    } else if (mState && mState->mode == sState::Mode::Writing) {
+        releaseState();
+        abandonOutput();
     } else {
         cImageStreamIO::close();
         releaseState();

@@ -325,15 +325,19 @@ unsigned cPngStreamIO::writeRows(const cImage& image) {
 void cPngStreamIO::close() {
     if (mState && mState->mode == sState::Mode::Writing) {
         sState& state = *mState;
-        // Ending needs every row; a picture written in part is abandoned.
-        if (mRowsLeft == 0) {
-            try {
-                guarded(state, [&] { png_write_end(state.png, state.info); });
-            } catch (...) {
-                releaseState();
-                cImageStreamIO::close();
-                throw;
-            }
+        // Ending needs every row; a picture written in part, or one whose end
+        // failed, is abandoned, and never put in place of an older file.
+        if (mRowsLeft != 0) {
+            releaseState();
+            abandonOutput();
+            throw cExceptionBase(mErrorText + "The picture was closed before its last row.");
+        }
+        try {
+            guarded(state, [&] { png_write_end(state.png, state.info); });
+        } catch (...) {
+            releaseState();
+            abandonOutput();
+            throw;
         }
         releaseState();
         cImageStreamIO::close();

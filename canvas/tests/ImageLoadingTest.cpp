@@ -1,4 +1,7 @@
 #include "canvas/ImageLoading.h"
+#include "canvas/cImageStreamIO.h"
+#include "canvas/createImageStreamIO.h"
+#include "canvas/detail/cAtomicFileOutputStream.h"
 
 #include "ImageTestSupport.h"
 #include "core/cExceptionBase.h"
@@ -42,6 +45,26 @@ TEST_F(ImageLoadingFileTest, AFailedSaveLeavesTheOldPictureAndNoLeftovers) {
     EXPECT_THROW(writeImageToPath(unsupported, cString(path), 0), zemCore::cExceptionBase);
     EXPECT_EQ(readBytes(path), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mRoot), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(ImageLoadingFileTest, APictureWrittenInPartLeavesTheOldOne) {
+    cImage whole(RowOrder::TopDown, {4, 3}, PixelFormat::BGR, 0);
+    for (std::uint32_t i = 0; i < whole.bufferSize(); ++i) whole.data()[i] = static_cast<std::uint8_t>(i * 7);
+    const cImage firstRow(RowOrder::TopDown, {4, 1}, PixelFormat::BGR, 0);
+    for (const char* name : {"part.png", "part.jpg"}) {
+        SCOPED_TRACE(name);
+        const std::string path = at(name);
+        writeImageToPath(whole, cString(path), 0);
+        const auto before = readBytes(path);
+        {
+            auto codec = createImageStreamIO(cString(name));
+            codec->openOutput(std::make_unique<detail::cAtomicFileOutputStream>(zemIO::cUNCPath(cString(path))),
+                              whole.size(), PixelFormat::BGR, 0);
+            codec->writeRows(firstRow);
+            EXPECT_THROW(codec->close(), zemCore::cExceptionBase);
+        }
+        EXPECT_EQ(readBytes(path), before);
+    }
 }
 
 TEST_F(ImageLoadingFileTest, ReportsFilesThatCannotBeWrittenOrRead) {
