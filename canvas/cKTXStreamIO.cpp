@@ -148,6 +148,8 @@ void cKTXStreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dimensi
 
 unsigned cKTXStreamIO::writeRows(const cImage& image) {
     if (image.height() != mRowsLeft || !mOutput) throw cExceptionBase("Compressed image must be read entirely.");
+    if (image.compressionType() != mKind)
+        throw cExceptionBase("The image is not compressed as the KTX header says.");
     std::uint8_t sizeBytes[4];
     putLittleEndian(sizeBytes, image.bufferSize());
     writeAll(*mOutput, sizeBytes, 4);
@@ -210,6 +212,10 @@ void cBC1StreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dimensi
 
 unsigned cBC1StreamIO::writeRows(const cImage& image) {
     if (image.height() != mRowsLeft || !mOutput) throw cExceptionBase("Compressed image must be read entirely.");
+    // Any other picture's bytes would be stored as blocks that no reader
+    // takes back.
+    if (image.compressionType() != cCompressedImage::BC1)
+        throw cExceptionBase("Only BC1 compressed images can be written as BC1 files.");
     std::uint8_t sizes[8];
     putLittleEndian(sizes, image.rowBytes());
     putLittleEndian(sizes + 4, image.bufferSize());

@@ -145,6 +145,14 @@ TEST(cCompressedImageTest, OnlyBlockFormatsWriteBlocks) {
         zemIO::cBufferOutputStream out(std::make_shared<zemCore::cBuffer<unsigned char, int>>());
         EXPECT_THROW(writeImageToStream(image, out, zemCore::cString(name), 0), zemCore::cExceptionBase);
     }
+    // And block formats take only blocks of their own kind.
+    const cImage plain(RowOrder::TopDown, {8, 8}, PixelFormat::BGRA, 0);
+    cCompressedImage astc(cCompressedImage::ASTC8x8);
+    astc.reshape({8, 8}, PixelFormat::BGRA, 0, false);
+    for (const cImage* wrong : {&plain, static_cast<const cImage*>(&astc)}) {
+        zemIO::cBufferOutputStream out(std::make_shared<zemCore::cBuffer<unsigned char, int>>());
+        EXPECT_THROW(writeImageToStream(*wrong, out, zemCore::cString("a.bc1"), 0), zemCore::cExceptionBase);
+    }
 }
 
 TEST(cCompressedImageTest, ReadsBigEndianKtx) {
