@@ -1,6 +1,7 @@
 #include "geometry/cObjMeshIO.h"
 
 #include "geometry/detail/MeshReading.h"
+#include "geometry/detail/cTextBlock.h"
 
 #include "core/cExceptionBase.h"
 #include "core/cProgress.h"
@@ -50,8 +51,7 @@ enum class TextCheck { Checked, Unchecked };
 class cLines {
 public:
     cLines(zemIO::cInputStream& stream, const cString& name, TextCheck textCheck)
-        : mStream(stream), mName(name), mTextCheck(textCheck),
-          mBlock(static_cast<std::size_t>(std::clamp<std::uint64_t>(stream.available() + 1, 4096, BlockSize))) {}
+        : mText(stream), mName(name), mTextCheck(textCheck) {}
 
     bool next(std::string_view& statement) {
         std::string_view line;
@@ -76,14 +76,12 @@ public:
     std::uint64_t line() const { return mStatementLine; }
     // How much of the stream has been read, as far as it tells.
     double fraction() {
-        const double rest = static_cast<double>(mEnd - mStart) + static_cast<double>(mStream.available());
-        return mConsumed + rest == 0 ? 1.0 : mConsumed / (mConsumed + rest);
+        const auto consumed = static_cast<double>(mText.lineBytes());
+        const auto rest = static_cast<double>(mText.told());
+        return consumed + rest == 0 ? 1.0 : consumed / (consumed + rest);
     }
 
 private:
-    // The largest block to start with; a small file gets a small one.
-    static constexpr std::size_t BlockSize = std::size_t(1) << 18;
-
     // Cuts off a comment and trailing blanks; true when a backslash is
     // left at the end.
     static bool continues(std::string_view& line) {
@@ -95,35 +93,10 @@ private:
 
     // The next line without its end; valid until the next call.
     bool physicalLine(std::string_view& line) {
-        for (;;) {
-            const char* const begin = mBlock.data() + mStart;
-            const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', mEnd - mStart));
-            if (newline || (mEnded && mStart < mEnd)) {
-                const std::size_t length = newline ? std::size_t(newline - begin) : mEnd - mStart;
-                line = std::string_view(begin, length);
-                mStart += newline ? length + 1 : length;
-                mConsumed += newline ? length + 1 : length;
-                ++mLine;
-                check(line);
-                return true;
-            }
-            if (mEnded) return false;
-            refill();
-        }
-    }
-
-    // Keeps the start of a line that the block ends within, making the
-    // block larger when that line fills it, and reads more behind it.
-    void refill() {
-        if (mStart > 0) {
-            std::memmove(mBlock.data(), mBlock.data() + mStart, mEnd - mStart);
-            mEnd -= mStart;
-            mStart = 0;
-        }
-        if (mEnd == mBlock.size()) mBlock.resize(mBlock.size() * 2);
-        const std::size_t got = mStream.read(reinterpret_cast<unsigned char*>(mBlock.data() + mEnd), mBlock.size() - mEnd);
-        mEnd += got;
-        mEnded = got == 0;
+        if (!mText.line(line)) return false;
+        ++mLine;
+        check(line);
+        return true;
     }
 
     void check(std::string_view& line) {
@@ -138,14 +111,9 @@ private:
             detail::failAtLine(mName, mLine, "a NUL byte: not text");
     }
 
-    zemIO::cInputStream& mStream;
+    detail::cTextBlock mText;
     const cString& mName;
     TextCheck mTextCheck;
-    std::vector<char> mBlock;
-    // The bytes read and not yet handed out are mBlock[mStart, mEnd).
-    std::size_t mStart = 0, mEnd = 0;
-    bool mEnded = false;
-    double mConsumed = 0;
     std::uint64_t mLine = 0, mStatementLine = 0;
     std::string mJoined;
 };

@@ -1,6 +1,7 @@
 #include "geometry/cPlyMeshIO.h"
 
 #include "geometry/detail/MeshReading.h"
+#include "geometry/detail/cTextBlock.h"
 
 #include "io/cInputStream.h"
 
@@ -119,86 +120,12 @@ bool isIntegral(Type type) {
     return type != Type::Float32 && type != Type::Float64;
 }
 
-// The text of a stream through one block that is reused, so that reading
-// costs the memory of the longest line or number rather than of the file.
-// The block holds the bytes from start to end; what the stream has not yet
-// given follows them.
-class cTextBlock {
-public:
-    explicit cTextBlock(zemIO::cInputStream& stream)
-        : mStream(stream),
-          mBlock(static_cast<std::size_t>(std::clamp<std::uint64_t>(stream.available() + 1, 4096, BlockSize))) {}
-
-    // The next line without its end (the last may end with the data); valid
-    // until the next call.
-    bool line(std::string_view& line) {
-        for (;;) {
-            const char* const begin = mBlock.data() + mStart;
-            const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', mEnd - mStart));
-            if (newline || (mEnded && mStart < mEnd)) {
-                const std::size_t length = newline ? std::size_t(newline - begin) : mEnd - mStart;
-                line = std::string_view(begin, length);
-                mStart += newline ? length + 1 : length;
-                mLineBytes += newline ? length + 1 : length;
-                return true;
-            }
-            if (mEnded) return false;
-            refill();
-        }
-    }
-
-    // The bytes that line() has given, line ends included.
-    std::uint64_t lineBytes() const { return mLineBytes; }
-
-    // Keeps the bytes from start on, making the block larger when they fill
-    // it, and reads more behind them until the block is full or the stream
-    // ends.
-    void refill() {
-        if (mStart > 0) {
-            std::memmove(mBlock.data(), mBlock.data() + mStart, mEnd - mStart);
-            mEnd -= mStart;
-            mStart = 0;
-        }
-        if (mEnd == mBlock.size()) mBlock.resize(mBlock.size() * 2);
-        while (!mEnded && mEnd < mBlock.size()) {
-            const std::size_t got =
-                mStream.read(reinterpret_cast<unsigned char*>(mBlock.data() + mEnd), mBlock.size() - mEnd);
-            mEnd += got;
-            mEnded = got == 0;
-        }
-    }
-
-    // The bytes held and not yet taken.
-    std::string_view held() const { return {mBlock.data() + mStart, mEnd - mStart}; }
-    const char* begin() const { return mBlock.data() + mStart; }
-    const char* end() const { return mBlock.data() + mEnd; }
-    void skipTo(const char* position) { mStart = static_cast<std::size_t>(position - mBlock.data()); }
-    // True once every byte still to read is in the block.
-    bool ended() const { return mEnded; }
-    // The bytes still to read as far as the stream tells, which it may
-    // overstate or understate; exact once ended.
-    std::uint64_t told() {
-        constexpr std::uint64_t LargestClaim = std::uint64_t(1) << 30;
-        return (mEnd - mStart) + (mEnded ? 0 : std::min(mStream.available(), LargestClaim));
-    }
-    zemIO::cInputStream& stream() { return mStream; }
-
-private:
-    static constexpr std::size_t BlockSize = std::size_t(1) << 18;
-
-    zemIO::cInputStream& mStream;
-    std::vector<char> mBlock;
-    std::size_t mStart = 0, mEnd = 0;
-    std::uint64_t mLineBytes = 0;
-    bool mEnded = false;
-};
-
 // Reads the values of the body, ASCII or binary, and says where it is. ASCII
 // text streams through the block; binary data is read whole behind what the
 // block already holds, offsets counting from the start of the file.
 class cBody {
 public:
-    cBody(const cString& name, cTextBlock& text, std::uint64_t headerBytes, Format format, std::uint64_t headerLines)
+    cBody(const cString& name, detail::cTextBlock& text, std::uint64_t headerBytes, Format format, std::uint64_t headerLines)
         : mName(name), mText(text), mBase(headerBytes), mFormat(format), mLine(headerLines + 1),
           mSwap((format == Format::BigEndian) == (std::endian::native == std::endian::little)) {
         if (format != Format::Ascii) {
@@ -306,7 +233,7 @@ private:
     }
 
     const cString& mName;
-    cTextBlock& mText;
+    detail::cTextBlock& mText;
     detail::cStreamBytes mBytes;
     std::string_view mData;
     std::size_t mPosition = 0;
@@ -319,7 +246,7 @@ private:
 }  // namespace
 
 void cPlyMeshIO::readMesh(cTriangleMesh& mesh, zemIO::cInputStream& stream, const cString& name) {
-    cTextBlock text(stream);
+    detail::cTextBlock text(stream);
 
     // The header: lines of text up to "end_header".
     std::uint64_t line = 0;
