@@ -9,11 +9,11 @@
 #include "core/JsonText.h"
 #include "core/Utf8Conversion.h"
 #include "core/cExceptionBase.h"
+#include "platform/host/utf.h"
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -58,48 +58,6 @@ sStreamBytes readWhole(zemIO::cInputStream& stream) {
     }
     stream.close();
     return whole;
-}
-
-// Well-formed by the rules of the UTF-8 conversion (Utf8Conversion.h), for
-// which such text is its own conversion.
-bool isWellFormedUtf8(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t count = text.size();
-    std::size_t i = 0;
-    while (i < count) {
-        // Most JSON is ASCII: eight bytes at a time where it is.
-        if (count - i >= 8) {
-            std::uint64_t eight = 0;
-            std::memcpy(&eight, bytes + i, 8);
-            if ((eight & 0x8080808080808080u) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        const unsigned char lead = bytes[i++];
-        if (lead < 0x80) continue;
-        int trailing = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            trailing = 1;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            trailing = 2;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            trailing = 3;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        for (int k = 0; k < trailing; ++k, ++i) {
-            if (i >= count || bytes[i] < low || bytes[i] > high) return false;
-            low = 0x80;
-            high = 0xBF;
-        }
-    }
-    return true;
 }
 
 // UTF-16 text, turned into the machine's order in place and then into UTF-8
@@ -150,7 +108,7 @@ json11::Json readJsonStream(zemIO::cInputStream& stream) {
                           detected.encoding == TextEncoding::Utf16BigEndian);
     const std::string_view text(reinterpret_cast<const char*>(whole.bytes()) + detected.markLength,
                                 whole.count - detected.markLength);
-    if (isWellFormedUtf8(text)) return zemCore::parseJsonUtf8(text);
+    if (host::isWellFormed(text)) return zemCore::parseJsonUtf8(text);
     return zemCore::parseJson(cString(text.data(), 0, static_cast<std::int32_t>(text.size())));
 }
 

@@ -1,5 +1,8 @@
 #include "platform/host/utf.h"
 
+#include <cstdint>
+#include <cstring>
+
 // Standard library only: the resource generator compiles this file into
 // itself on the build machine.
 
@@ -161,9 +164,43 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
 }
 
 bool isWellFormed(std::string_view utf8) {
-    bool wellFormed = true;
-    decodeUtf8(utf8, [&](char32_t, bool ok) { wellFormed = wellFormed && ok; });
-    return wellFormed;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t count = utf8.size();
+    std::size_t i = 0;
+    while (i < count) {
+        // Most text is ASCII: eight bytes at a time where it is.
+        if (count - i >= 8) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, bytes + i, 8);
+            if ((eight & 0x8080808080808080u) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char lead = bytes[i++];
+        if (lead < 0x80) continue;
+        int trailing = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            trailing = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            trailing = 2;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            trailing = 3;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        for (int k = 0; k < trailing; ++k, ++i) {
+            if (i >= count || bytes[i] < low || bytes[i] > high) return false;
+            low = 0x80;
+            high = 0xBF;
+        }
+    }
+    return true;
 }
 
 bool isWellFormed(std::u16string_view utf16) {
