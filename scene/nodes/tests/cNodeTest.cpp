@@ -334,6 +334,9 @@ TEST(cNodeTest, TheBaseDescribesOnlyASetTriangleLimit) {
     const auto node = makeNode("n");
     node->triangleRenderLimit = 500;
     EXPECT_EQ(node->describe("\t", cString("\n")).toStdString(), "\t  triangleRenderLimit:  500ms\n");
+    node->triangleRenderLimit = 3000000000u;
+    EXPECT_EQ(node->describe("", cString("\r\n")).toStdString(), "  triangleRenderLimit:  3000000000ms\r\n")
+        << "the limit is unsigned";
 }
 
 TEST(cNodeTest, ACopySharesTheChildrenButNotTheRest) {
