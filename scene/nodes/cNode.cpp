@@ -57,10 +57,6 @@ constexpr std::array<const char*, 37> TypeNames = {
     "VertexWeights",
 };
 
-[[noreturn]] void throwIndexOutsideArrayBounds() {
-    throw cExceptionBase(cString("Index outside of array bounds"));
-}
-
 }  // namespace
 
 cNode::cNode(NodeType type, const cString& name) : mNodeType(type), mName(name) {}
@@ -195,7 +191,7 @@ std::shared_ptr<cNode> cNode::addNode(std::shared_ptr<cNode> node) {
 std::shared_ptr<cNode> cNode::insertNode(std::shared_ptr<cNode> node, std::uint64_t index) {
     if (!node) throw cExceptionBase(cString("cNode::insertNode - adding null node is not permited."));
     childrenChanging.fire(*this, ChildChange::Added, index, index);
-    if (index > mChildren.count()) throwIndexOutsideArrayBounds();
+    if (index > mChildren.count()) zemCore::detail::throwIndexOutsideArrayBounds();
     mChildren.insert(node, index);
     childrenChanged.fire(*this, ChildChange::Added, index, index);
     return node;
@@ -204,7 +200,7 @@ std::shared_ptr<cNode> cNode::insertNode(std::shared_ptr<cNode> node, std::uint6
 void cNode::removeNodeAt(std::uint64_t index) {
     if (index >= mChildren.count()) return;
     childrenChanging.fire(*this, ChildChange::Removed, index, index);
-    if (index >= mChildren.count()) throwIndexOutsideArrayBounds();
+    if (index >= mChildren.count()) zemCore::detail::throwIndexOutsideArrayBounds();
     std::shared_ptr<cNode> removed = *mChildren.elementAt(index);
     mChildren.removeAt(index);
     removed.reset();
