@@ -1,5 +1,6 @@
 #include "scene/nodes/cTexture.h"
 
+#include "canvas/cCompressedImage.h"
 #include "canvas/cImage.h"
 
 #include <utility>
@@ -21,6 +22,15 @@ const char* compressionName(std::int32_t kind) {
     }
 }
 
+// A deep copy of the same kind: a compressed image copied as a plain one
+// would keep its block bytes but claim to hold plain pixels of its size,
+// more than its buffer has.
+std::shared_ptr<cImage> copyOf(const cImage& image) {
+    if (const auto* compressed = dynamic_cast<const zemImaging::cCompressedImage*>(&image))
+        return std::make_shared<zemImaging::cCompressedImage>(*compressed);
+    return std::make_shared<cImage>(image);
+}
+
 }  // namespace
 
 cTexture::cTexture(const cString& name) : cNode(NodeType::Texture, name) {}
@@ -38,7 +48,7 @@ cTexture::cTexture(const cTexture& other)
       magnifyFilter(other.magnifyFilter),
       wrapS(other.wrapS),
       wrapT(other.wrapT) {
-    if (other.mImage) listenTo(std::make_shared<cImage>(*other.mImage));
+    if (other.mImage) listenTo(copyOf(*other.mImage));
 }
 
 cTexture::~cTexture() { leaveImage(); }

@@ -171,3 +171,18 @@ TEST(cTextureTest, NamesTheCompressionOfItsImage) {
         EXPECT_NE(std::find(pairs.begin(), pairs.end(), c.name), pairs.end()) << c.name;
     }
 }
+
+TEST(cTextureTest, CopyOfACompressedImageStaysCompressed) {
+    auto blocks = std::make_shared<zemImaging::cCompressedImage>(zemImaging::cCompressedImage::BC1);
+    blocks->reshape({8, 8}, PixelFormat::BGR, zemImaging::componentType8Bit, false);
+    std::vector<std::uint8_t> data(blocks->bufferSize());
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7);
+    blocks->setPixels(data.data());
+    const cTexture texture(blocks, cString());
+    const cTexture copy(texture);
+    ASSERT_NE(copy.image(), nullptr);
+    EXPECT_EQ(copy.image()->compressionType(), zemImaging::cCompressedImage::BC1);
+    ASSERT_EQ(copy.image()->bufferSize(), data.size());
+    EXPECT_EQ(std::memcmp(copy.image()->data(), data.data(), data.size()), 0);
+    EXPECT_EQ(copy.image()->width(), 8u);
+}
