@@ -210,10 +210,10 @@ Vector3<float> cCamera::unproject(float x, float y, float depth, const Dimension
 
 Vector3<float> cCamera::pixelRay(int x, int y, const Dimension2<int>& viewport, Vector3<float>& origin,
                                  int space) const {
-    // Pixel x covers [x, x + 1) of the projected picture; a pick aims at its
-    // middle.
-    const float ndcX = 2.0f * (static_cast<float>(x) + 0.5f) / static_cast<float>(viewport.width) - 1.0f;
-    const float ndcY = 1.0f - 2.0f * (static_cast<float>(y) + 0.5f) / static_cast<float>(viewport.height);
+    // The pixel's own coordinates, as `project` gives them back: hit tests
+    // and the pixel camera compare positions in those units.
+    const float ndcX = 2.0f * static_cast<float>(x) / static_cast<float>(viewport.width) - 1.0f;
+    const float ndcY = 1.0f - 2.0f * static_cast<float>(y) / static_cast<float>(viewport.height);
     Matrix4 inverse = projectionMatrix(viewport);
     inverse.invert();
     Vector3<float> start = transformHomogeneous(inverse, ndcX, ndcY, -1.0f, 1.0f);

@@ -284,7 +284,7 @@ TEST(cCameraTest, UnprojectReturnsTheProjectedPoint) {
 // A pick aims through the middle of the pixel: every point of the ray
 // projects back onto the pixel's centre, and the ray runs from the camera
 // side outwards.
-TEST(cCameraTest, PixelRayPassesThroughThePixelCentre) {
+TEST(cCameraTest, PixelRayPassesThroughThePointThatProjectsToThePixel) {
     const Dimension2<int> viewport{64, 48};
     struct sPixel {
         int x, y;
@@ -301,8 +301,8 @@ TEST(cCameraTest, PixelRayPassesThroughThePixelCentre) {
             for (const float t : {0.0f, 0.5f, 1.0f}) {
                 const Vector3<float> world = origin + t * direction;
                 const Vector3<float> seen = camera.project(camera.viewTransform().transformPoint(world), viewport);
-                EXPECT_NEAR(seen.x, pixel.x + 0.5f, 2e-3f);
-                EXPECT_NEAR(seen.y, pixel.y + 0.5f, 2e-3f);
+                EXPECT_NEAR(seen.x, pixel.x, 2e-3f);
+                EXPECT_NEAR(seen.y, pixel.y, 2e-3f);
             }
             EXPECT_GT(zemMath::dot(direction, camera.viewDirection()), 0.0f);
 
