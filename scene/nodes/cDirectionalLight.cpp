@@ -1,6 +1,7 @@
 #include "scene/nodes/cDirectionalLight.h"
 
 #include "core/cString.h"
+#include "scene/nodes/detail/ColorText.h"
 #include "scene/nodes/detail/NodeText.h"
 
 using zemCore::cString;

@@ -1,7 +1,7 @@
 #include "scene/nodes/cMaterial.h"
 
 #include "core/cString.h"
-#include "scene/nodes/detail/NodeText.h"
+#include "scene/nodes/detail/ColorText.h"
 
 using zemCore::cString;
 using zemMath::Color3;

@@ -1,27 +1,19 @@
 #pragma once
 
-#include "core/Color3.h"
 #include "core/Quaternion.h"
 #include "core/Vector3.h"
 #include "core/cString.h"
 
 namespace zemGraphics::detail {
 
-// The value forms of the node dumps.
+// The value texts shared by the node dumps, so that every node writes a
+// vector and a rotation alike.
 
-// "(%.3f, %.3f, %.3f)".
-inline zemCore::cString vectorText(const zemMath::Vector3<float>& v) {
-    return zemCore::cString::format("(%.3f, %.3f, %.3f)", v.x, v.y, v.z);
-}
-
-// As a vector: "(%.3f, %.3f, %.3f)" of red, green and blue.
-inline zemCore::cString colorText(const zemMath::Color3<float>& c) {
-    return zemCore::cString::format("(%.3f, %.3f, %.3f)", c.red, c.green, c.blue);
-}
-
-// "%.2f @ (%.2f, %.2f, %.2f)": w first, then x, y, z.
-inline zemCore::cString quaternionText(const zemMath::Quaternion& q) {
-    return zemCore::cString::format("%.2f @ (%.2f, %.2f, %.2f)", q.w, q.x, q.y, q.z);
-}
+// "(x, y, z)" with three decimals.
+zemCore::cString vectorText(const zemMath::Vector3<float>& v);
+// "w @ (x, y, z)" with two decimals: the scalar part first.
+zemCore::cString quaternionText(const zemMath::Quaternion& q);
+// One dump line without its line end: "<indent>  <key>:  <value>".
+zemCore::cString describeLine(const char* indent, const char* key, const zemCore::cString& value);
 
 }  // namespace zemGraphics::detail
