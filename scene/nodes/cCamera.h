@@ -119,10 +119,11 @@ public:
     zemMath::Vector3<float> project(const zemMath::Vector3<float>& point, const zemMath::Dimension2<int>& viewport) const;
     // The camera-space point of (pixel x, pixel y, depth): project undone.
     zemMath::Vector3<float> unproject(float x, float y, float depth, const zemMath::Dimension2<int>& viewport) const;
-    // The ray through the centre of pixel (x, y), from the near plane to the
-    // far plane: writes its start to origin and returns the (not normalised)
-    // way to its end, in world axes for WorldSpace and in camera axes
-    // otherwise.
+    // The ray through the centre of pixel (x, y), from normalised depth -1
+    // (for a perspective camera between the camera and its near plane) to
+    // the far plane: writes its start to origin and returns the (not
+    // normalised) way to its end, in world axes for WorldSpace and in camera
+    // axes otherwise.
     zemMath::Vector3<float> pixelRay(int x, int y, const zemMath::Dimension2<int>& viewport,
                                      zemMath::Vector3<float>& origin, int space) const;
 
