@@ -1,6 +1,7 @@
 #include "canvas/cPngStreamIO.h"
 
 #include "canvas/cImage.h"
+#include "canvas/detail/runInCallback.h"
 #include "core/cExceptionBase.h"
 #include "io/cInputStream.h"
 #include "io/cOutputStream.h"
@@ -43,55 +44,43 @@ const png_byte pngSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A
 
 [[noreturn]] void onPngError(png_structp png, png_const_charp message) {
     auto* state = static_cast<sState*>(png_get_error_ptr(png));
-    state->message = message ? message : "libpng error";
+    detail::runInCallback(state->message, [&] {
+        state->message = message ? message : "libpng error";
+        return true;
+    });
     png_longjmp(png, 1);
 }
 
-// Reads into the library's buffer; false with a message when the stream
-// fails or ends early (libpng would otherwise decode whatever its buffer
+// Reads into the library's buffer; a stream that fails or ends early jumps
+// back with a message (libpng would otherwise decode whatever its buffer
 // held before).
-bool readFromStream(sState& state, png_bytep data, png_size_t length) {
-    try {
-        if (state.input->read(data, length) == length) return true;
-        state.message = "Read Error: the PNG data end early.";
-    } catch (const cExceptionBase& e) {
-        state.message = e.message.toStdString();
-    } catch (const std::exception& e) {
-        state.message = e.what();
-    }
-    return false;
-}
-
 void onPngRead(png_structp png, png_bytep data, png_size_t length) {
     auto* state = static_cast<sState*>(png_get_io_ptr(png));
-    if (!readFromStream(*state, data, length)) png_longjmp(png, 1);
-}
-
-bool writeToStream(sState& state, png_bytep data, png_size_t length) {
-    try {
-        if (state.output->write(data, length) == length) return true;
-        state.message = "Write Error: the stream took fewer bytes.";
-    } catch (const cExceptionBase& e) {
-        state.message = e.message.toStdString();
-    } catch (const std::exception& e) {
-        state.message = e.what();
-    }
-    return false;
+    const bool read = detail::runInCallback(state->message, [&] {
+        if (state->input->read(data, length) == length) return true;
+        state->message = "Read Error: the PNG data end early.";
+        return false;
+    });
+    if (!read) png_longjmp(png, 1);
 }
 
 void onPngWrite(png_structp png, png_bytep data, png_size_t length) {
     auto* state = static_cast<sState*>(png_get_io_ptr(png));
-    if (!writeToStream(*state, data, length)) png_longjmp(png, 1);
+    const bool written = detail::runInCallback(state->message, [&] {
+        if (state->output->write(data, length) == length) return true;
+        state->message = "Write Error: the stream took fewer bytes.";
+        return false;
+    });
+    if (!written) png_longjmp(png, 1);
 }
 
 void onPngFlush(png_structp png) {
     auto* state = static_cast<sState*>(png_get_io_ptr(png));
-    try {
+    const bool flushed = detail::runInCallback(state->message, [&] {
         state->output->flush();
-    } catch (...) {
-        state->message = "Write Error: the stream could not be flushed.";
-        png_longjmp(png, 1);
-    }
+        return true;
+    });
+    if (!flushed) png_longjmp(png, 1);
 }
 
 // Runs body, whose libpng calls may jump back here on an error; body must

@@ -96,6 +96,22 @@ TEST(cJpegStreamIOTest, RefusesTruncatedCorruptAndCmykFiles) {
               "Error reading stream.Not a JPEG file: starts with 0x%02x 0x%02x");
 }
 
+TEST(cJpegStreamIOTest, TurnsFailuresOfAnyTypeInTheStreamsIntoItsOwn) {
+    const auto bytes = readBytes(dataPath("jpeg/colour.jpg"));
+    for (std::size_t length : {std::size_t{0}, bytes.size() / 2}) {
+        SCOPED_TRACE(length);
+        cFailingInputStream in({bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)});
+        EXPECT_EQ(messageOf([&] { cJpegStreamIO().readImage(in, 0); }),
+                  "Error reading stream.An unknown failure ended the stream.");
+    }
+    // More than one 4,096-byte buffer, so the stream is written to before the end.
+    cImage image(RowOrder::TopDown, {64, 64}, PixelFormat::BGR, 0);
+    for (std::uint32_t i = 0; i < image.bufferSize(); ++i) image.data()[i] = static_cast<std::uint8_t>(i * 37 + i / 7);
+    cFailingOutputStream out;
+    EXPECT_EQ(messageOf([&] { cJpegStreamIO().writeImage(image, out, 0); }),
+              "Error writing stream.An unknown failure ended the stream.");
+}
+
 TEST(cJpegStreamIOTest, WritesColourAndGreyCloseToTheSource) {
     const auto source = readJpeg(readBytes(dataPath("jpeg/colour.jpg")), 0);
     for (RowOrder order : {RowOrder::TopDown, RowOrder::BottomUp}) {

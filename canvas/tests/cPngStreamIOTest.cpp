@@ -92,6 +92,18 @@ TEST(cPngStreamIOTest, HonoursAWantedRedFirstFormatAndReadsRowsInParts) {
     EXPECT_TRUE(samePixels(toRGBA(image), readPam(dataPath("png/rgb.pam"))));
 }
 
+TEST(cPngStreamIOTest, TurnsFailuresOfAnyTypeInTheStreamsIntoItsOwn) {
+    const auto bytes = readBytes(dataPath("png/rgb.png"));
+    for (std::size_t length : {std::size_t{8}, std::size_t{40}, bytes.size() / 2}) {
+        SCOPED_TRACE(length);
+        cFailingInputStream in({bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)});
+        EXPECT_THROW(cPngStreamIO().readImage(in, 0), zemCore::cExceptionBase);
+    }
+    cImage image(RowOrder::TopDown, {2, 2}, PixelFormat::BGR, 0);
+    cFailingOutputStream out;
+    EXPECT_THROW(cPngStreamIO().writeImage(image, out, 0), zemCore::cExceptionBase);
+}
+
 TEST(cPngStreamIOTest, RefusesOtherSignaturesAndDamagedOrTruncatedFiles) {
     const auto good = readBytes(dataPath("png/rgb.png"));
     auto notPng = good;
