@@ -26,7 +26,9 @@ void cImageStreamIO::readImage(cImage& image, zemIO::cInputStream& in, int readF
     PixelFormat format = image.pixelFormat();
     std::int32_t componentType = image.componentType();
     const auto size = readHeader(in, format, componentType, readFlags);
-    readRows(image, size.height, true);
+    // The image given stands for the wanted layout; its rows are replaced,
+    // or a picture read into a non-empty image would start with stale rows.
+    readRows(image, size.height, false);
     close();
 }
 

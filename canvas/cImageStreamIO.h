@@ -46,7 +46,7 @@ public:
     virtual zemMath::Dimension2<unsigned> readHeader(zemIO::cInputStream& in, PixelFormat& format,
                                                      std::int32_t& componentType, int readFlags) = 0;
     // The whole picture into image (wanted format and component type taken
-    // from it), appended to its rows; then close.
+    // from it), which then holds that picture alone; then close.
     virtual void readImage(cImage& image, zemIO::cInputStream& in, int readFlags);
     virtual std::unique_ptr<cImage> readImage(zemIO::cInputStream& in, int readFlags) = 0;
     // Header, all rows, close, then closes out.
@@ -54,8 +54,11 @@ public:
     // Takes the stream over and reads its header with flags 0.
     virtual zemMath::Dimension2<unsigned> openInput(std::unique_ptr<zemIO::cInputStream> in, PixelFormat& format,
                                                     std::int32_t& componentType);
-    // Reads min(count, rowsLeft) rows; append adds them below the image's
-    // rows, else the image holds only them. Answers the rows left.
+    // Reads min(count, rowsLeft) rows in the codec's format. With append the
+    // image keeps its rows and grows by the new ones, which follow them in
+    // the picture; without, it holds only the new rows. Either way the rows
+    // land where the image's row order puts them, so the picture stays
+    // upright. Answers the rows left.
     virtual unsigned readRows(cImage& image, unsigned count, bool append) = 0;
     // Takes the stream over and writes the header with options 0.
     virtual void openOutput(std::unique_ptr<zemIO::cOutputStream> out, const zemMath::Dimension2<unsigned>& size,

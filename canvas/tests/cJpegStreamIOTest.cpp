@@ -96,6 +96,14 @@ TEST(cJpegStreamIOTest, RefusesTruncatedCorruptAndCmykFiles) {
               "Error reading stream.Not a JPEG file: starts with 0x%02x 0x%02x");
 }
 
+TEST(cJpegStreamIOTest, ReadsIntoAGivenImageInPlaceOfItsRows) {
+    cImage image(RowOrder::TopDown, {1, 1}, PixelFormat::BGR, 0);
+    const auto bytes = readBytes(dataPath("jpeg/colour.jpg"));
+    zemIO::cByteSpanInputStream stream(std::as_bytes(std::span(bytes)));
+    cJpegStreamIO().readImage(image, stream, 0);
+    EXPECT_TRUE(samePixels(toRGBA(image), readPam(dataPath("jpeg/colour.pam")), 2));
+}
+
 TEST(cJpegStreamIOTest, TurnsFailuresOfAnyTypeInTheStreamsIntoItsOwn) {
     const auto bytes = readBytes(dataPath("jpeg/colour.jpg"));
     for (std::size_t length : {std::size_t{0}, bytes.size() / 2}) {

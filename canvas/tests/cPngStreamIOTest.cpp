@@ -77,18 +77,35 @@ INSTANTIATE_TEST_SUITE_P(Files, cPngReadTest,
                                            sPngCase{"interlaced16", 2, PixelFormat::BGR, componentType16Bit}));
 
 TEST(cPngStreamIOTest, HonoursAWantedRedFirstFormatAndReadsRowsInParts) {
+    // An interlaced file is decoded whole on the first part, the others row by row.
+    for (const char* name : {"rgb", "interlaced"}) {
+        for (RowOrder order : {RowOrder::TopDown, RowOrder::BottomUp}) {
+            SCOPED_TRACE(::testing::Message() << name << " " << static_cast<int>(order));
+            const auto bytes = readBytes(dataPath(std::string("png/") + name + ".png"));
+            auto stream = streamOver(bytes);
+            cImage image(order, {1, 1}, PixelFormat::RGBA, 0);
+            cPngStreamIO codec;
+            PixelFormat format = PixelFormat::RGBA;
+            std::int32_t componentType = 0;
+            const auto size = codec.readHeader(stream, format, componentType, 0);
+            EXPECT_EQ(format, PixelFormat::RGBA);
+            EXPECT_EQ(codec.readRows(image, 2, false), size.height - 2);
+            EXPECT_EQ(codec.readRows(image, 1, true), size.height - 3);
+            EXPECT_EQ(codec.readRows(image, 100, true), 0u);
+            codec.close();
+            EXPECT_EQ(image.pixelFormat(), PixelFormat::RGBA);
+            EXPECT_TRUE(samePixels(toRGBA(image), readPam(dataPath(std::string("png/") + name + ".pam"))));
+        }
+    }
+}
+
+TEST(cPngStreamIOTest, ReadsIntoAGivenImageInPlaceOfItsRows) {
+    // The image only says which layout is wanted; a row it held must not stay on top.
+    cImage image(RowOrder::BottomUp, {1, 1}, PixelFormat::RGB, 0);
     const auto bytes = readBytes(dataPath("png/rgb.png"));
     auto stream = streamOver(bytes);
-    cImage image(RowOrder::BottomUp, {1, 1}, PixelFormat::RGBA, 0);
-    cPngStreamIO codec;
-    PixelFormat format = PixelFormat::RGBA;
-    std::int32_t componentType = 0;
-    const auto size = codec.readHeader(stream, format, componentType, 0);
-    EXPECT_EQ(format, PixelFormat::RGBA);
-    EXPECT_EQ(codec.readRows(image, 2, false), size.height - 2);
-    EXPECT_EQ(codec.readRows(image, 100, true), 0u);
-    codec.close();
-    EXPECT_EQ(image.pixelFormat(), PixelFormat::RGBA);
+    cPngStreamIO().readImage(image, stream, 0);
+    EXPECT_EQ(image.pixelFormat(), PixelFormat::RGB);
     EXPECT_TRUE(samePixels(toRGBA(image), readPam(dataPath("png/rgb.pam"))));
 }
 
