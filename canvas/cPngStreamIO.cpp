@@ -29,11 +29,15 @@ struct cPngStreamIO::sState {
     zemIO::cInputStream* input = nullptr;
     zemIO::cOutputStream* output = nullptr;
     std::string message;
-    // Interlaced files are decoded whole on the first rows asked for (every
-    // pass touches every row); the rows are then handed out from here.
+    // Every pass of an interlaced file touches every row: read whole, it goes
+    // straight into the image's rows; read in parts, it is decoded whole
+    // into wholeImage on the first part and handed out from there.
     bool interlaced = false;
-    std::vector<std::uint8_t> wholeImage;
+    std::unique_ptr<std::uint8_t[]> wholeImage;
     std::uint32_t rowsDelivered = 0;
+    // The format writeHeader was given; with alpha dropped the codec's own
+    // format is its three-channel form.
+    PixelFormat headerFormat = PixelFormat::RGB;
 };
 
 namespace {
@@ -91,6 +95,10 @@ void guarded(sState& state, Body&& body) {
     body();
 }
 
+// Sides beyond any texture or screen: a file that claims more is refused
+// before anything of its size is allocated.
+constexpr png_uint_32 largestSide = 1u << 15;
+
 bool hasAlpha(PixelFormat format) { return channelsOfFormat(format) == 4; }
 bool blueFirst(PixelFormat format) { return format == PixelFormat::BGR || format == PixelFormat::BGRA; }
 
@@ -133,6 +141,7 @@ zemMath::Dimension2<unsigned> cPngStreamIO::readHeader(zemIO::cInputStream& in, 
 
     guarded(state, [&] {
         png_set_read_fn(state.png, &state, onPngRead);
+        png_set_user_limits(state.png, largestSide, largestSide);
         png_set_sig_bytes(state.png, 8);
         png_read_info(state.png, state.info);
         width = png_get_image_width(state.png, state.info);
@@ -193,6 +202,9 @@ zemMath::Dimension2<unsigned> cPngStreamIO::readHeader(zemIO::cInputStream& in, 
     const std::uint64_t rowBytes =
         std::uint64_t{width} * channelsOfFormat(delivered) * (bitDepth == 16 ? 2 : 1);
     if (png_get_rowbytes(state.png, state.info) != rowBytes) throw cExceptionBase("Not valid PNG file.");
+    // An image's buffer is counted in 32 bits.
+    if (rowBytes * height > 0xFFFFFFFFu)
+        throw cExceptionBase(mErrorText + cString::format("A PNG picture of %u x %u is too large.", width, height));
     format = delivered;
     componentType = mComponentType;
     return {mWidth, mHeight};
@@ -217,17 +229,24 @@ unsigned cPngStreamIO::readRows(cImage& image, unsigned count, bool append) {
     const unsigned n = std::min(count, mRowsLeft);
     const std::uint32_t oldHeight = prepareRows(image, n, append);
     const std::size_t rowBytes = image.rowBytes();
-    if (state.interlaced) {
-        if (state.wholeImage.empty() && mHeight > 0) {
-            state.wholeImage.resize(rowBytes * mHeight);
+    if (state.interlaced && state.rowsDelivered == 0 && n == mHeight) {
+        std::vector<png_bytep> rows(n);
+        for (unsigned k = 0; k < n; ++k) rows[k] = rowForReading(image, oldHeight, k);
+        png_bytepp rowPointers = rows.data();
+        guarded(state, [&] { png_read_image(state.png, rowPointers); });
+    } else if (state.interlaced) {
+        if (!state.wholeImage && n > 0) {
+            // Every byte is written by the passes before a row is handed out.
+            auto whole = std::make_unique_for_overwrite<std::uint8_t[]>(rowBytes * mHeight);
             std::vector<png_bytep> rows(mHeight);
-            for (std::uint32_t r = 0; r < mHeight; ++r) rows[r] = state.wholeImage.data() + r * rowBytes;
+            for (std::uint32_t r = 0; r < mHeight; ++r) rows[r] = whole.get() + r * rowBytes;
             png_bytepp rowPointers = rows.data();
             guarded(state, [&] { png_read_image(state.png, rowPointers); });
+            state.wholeImage = std::move(whole);
         }
         for (unsigned k = 0; k < n; ++k)
             std::memcpy(rowForReading(image, oldHeight, k),
-                        state.wholeImage.data() + std::size_t{state.rowsDelivered + k} * rowBytes, rowBytes);
+                        state.wholeImage.get() + std::size_t{state.rowsDelivered + k} * rowBytes, rowBytes);
     } else {
         guarded(state, [&] {
             for (unsigned k = 0; k < n; ++k) png_read_row(state.png, rowForReading(image, oldHeight, k), nullptr);
@@ -265,6 +284,7 @@ void cPngStreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dimensi
     mState = std::make_unique<sState>();
     sState& state = *mState;
     state.mode = sState::Mode::Writing;
+    state.headerFormat = format;
     state.output = &out;
     setWriteError(out);
     state.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, onPngError, nullptr);
@@ -286,10 +306,15 @@ unsigned cPngStreamIO::writeRows(const cImage& image) {
     if (!mState || mState->mode != sState::Mode::Writing) throw cExceptionBase("No PNG header was written.");
     // Rows of another picture, or the blocks of a compressed one, would be
     // read past their end.
-    if (image.compressionType() != 0 || image.width() != mWidth || image.componentType() != mComponentType ||
-        channelsOfFormat(image.pixelFormat()) < channelsOfFormat(mPixelFormat))
+    if (image.compressionType() != 0 || image.width() != mWidth || image.componentType() != mComponentType)
         throw cExceptionBase(mErrorText + "The image does not match the PNG header.");
     sState& state = *mState;
+    // Rows of another layout would go out as samples of the wrong channels,
+    // or be read past their end.
+    if (image.pixelFormat() != state.headerFormat)
+        throw cExceptionBase(mErrorText + cString::format("The image's pixel format %d is not the PNG header's %d.",
+                                                          static_cast<int>(image.pixelFormat()),
+                                                          static_cast<int>(state.headerFormat)));
     const unsigned n = std::min(image.height(), mRowsLeft);
     const bool dropAlpha = image.pixelFormat() != mPixelFormat;
     const std::size_t sampleBytes = mComponentType != componentType8Bit ? 2 : 1;
