@@ -4,6 +4,7 @@
 #include "core/cExceptionBase.h"
 #include "io/cOutputStream.h"
 
+#include <algorithm>
 #include <vector>
 
 // The BMP header written (little-endian): "BM", file size (image bytes +
@@ -84,20 +85,40 @@ unsigned cBitmapStreamIO::writeRows(const cImage& image) {
         image.bytesPerPixel() != channelsOfFormat(mPixelFormat))
         throw cExceptionBase("The image does not match the BMP header.");
     const unsigned n = std::min(image.height(), mRowsLeft);
-    std::vector<std::uint8_t> row(paddedRow(mWidth, image.bytesPerPixel()), 0);
-    // The bottom of the picture first.
-    for (unsigned k = 0; k < n; ++k) {
-        const std::uint32_t pictureRow = image.height() - 1 - k;
-        const std::uint32_t bufferRow = image.rowOrder() == RowOrder::TopDown ? pictureRow : k;
-        std::copy_n(image.data() + std::size_t{bufferRow} * image.rowBytes(), image.rowBytes(), row.begin());
-        writeAll(*mOutput, row.data(), row.size());
+    const std::size_t rowSize = paddedRow(mWidth, image.bytesPerPixel());
+    // The file holds the bottom row first, but the rows come top first. The
+    // whole picture at once goes out as it is; one given in parts waits here
+    // until its last row has come.
+    if (n == mHeight) {
+        std::vector<std::uint8_t> row(rowSize, 0);
+        for (unsigned k = n; k-- > 0;) {
+            std::copy_n(rowForWriting(image, k), image.rowBytes(), row.begin());
+            writeAll(*mOutput, row.data(), row.size());
+        }
+    } else {
+        if (mPending.empty()) mPending.assign(rowSize * mHeight, 0);
+        const std::uint32_t firstRow = mHeight - mRowsLeft;
+        for (unsigned k = 0; k < n; ++k)
+            std::copy_n(rowForWriting(image, k), image.rowBytes(), mPending.begin() + (firstRow + k) * rowSize);
+        if (mRowsLeft == n)
+            for (std::uint32_t r = mHeight; r-- > 0;) writeAll(*mOutput, mPending.data() + r * rowSize, rowSize);
     }
     mRowsLeft -= n;
+    if (mRowsLeft == 0) mPending = {};
     return mRowsLeft;
 }
 
 void cBitmapStreamIO::close() {
     mOutput = nullptr;
+    mPending = {};
+    // A picture closed before its last row would leave a file whose header
+    // promises rows it lacks: it is abandoned, never put in place of an
+    // older file.
+    if (mRowsLeft != 0) {
+        mRowsLeft = 0;
+        abandonOutput();
+        throw cExceptionBase("The BMP picture was closed before its last row.");
+    }
     cImageStreamIO::close();
 }
 
