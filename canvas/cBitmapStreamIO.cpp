@@ -58,11 +58,7 @@ void cBitmapStreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dime
     if (imageBytes + 54 > 0xFFFFFFFFu || size.width > 0x7FFFFFFFu || size.height > 0x7FFFFFFFu)
         throw cExceptionBase(cString::format("Image too large: %u x %u", size.width, size.height));
     mOutput = &out;
-    mWidth = size.width;
-    mHeight = size.height;
-    mRowsLeft = size.height;
-    mPixelFormat = format;
-    mComponentType = componentType;
+    beginPicture(size, format, componentType);
     std::uint8_t header[54] = {'B', 'M'};
     put32(header + 2, static_cast<std::uint32_t>(imageBytes + 54));
     put32(header + 10, 54);

@@ -78,6 +78,15 @@ void cImageStreamIO::setWriteError(const zemIO::cOutputStream& out) {
         mErrorText = "Error writing stream.";
 }
 
+void cImageStreamIO::beginPicture(const zemMath::Dimension2<unsigned>& size, PixelFormat format,
+                                  std::int32_t componentType) {
+    mWidth = size.width;
+    mHeight = size.height;
+    mRowsLeft = size.height;
+    mPixelFormat = format;
+    mComponentType = componentType;
+}
+
 std::uint32_t cImageStreamIO::prepareRows(cImage& image, unsigned n, bool append) const {
     if (!append) {
         image.reshape({mWidth, n}, mPixelFormat, mComponentType, false);

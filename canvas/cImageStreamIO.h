@@ -87,6 +87,9 @@ protected:
     // Drops an owned output without closing it: a stream that replaces its
     // file only when closed (the atomic save) leaves the old file as it was.
     void abandonOutput() { mOwnedOutput.reset(); }
+    // The picture a header describes or promises: its size (all rows still
+    // to come), the layout of its rows and their component type.
+    void beginPicture(const zemMath::Dimension2<unsigned>& size, PixelFormat format, std::int32_t componentType);
     // Re-lays image for n more rows (append) or n rows, in the codec's
     // format, and answers the height it had before (0 without append).
     std::uint32_t prepareRows(cImage& image, unsigned n, bool append) const;

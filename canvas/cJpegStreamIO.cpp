@@ -245,13 +245,10 @@ zemMath::Dimension2<unsigned> cJpegStreamIO::readHeader(zemIO::cInputStream& in,
 
     if (info->out_color_space == JCS_CMYK || info->out_color_space == JCS_YCCK)
         throw cExceptionBase(mErrorText + "JPG files in CMYK colours are not supported.");
-    mWidth = info->output_width;
-    mHeight = info->output_height;
-    mRowsLeft = mHeight;
     PixelFormat delivered = pixelFormatForChannels(static_cast<std::uint32_t>(info->output_components));
     if (readFlags == readFlagAddAlpha && info->output_components == 3) delivered = PixelFormat::BGRA;
-    mPixelFormat = delivered;
-    mComponentType = info->data_precision == 8 ? componentType8Bit : componentType16Bit;
+    beginPicture({info->output_width, info->output_height}, delivered,
+                 info->data_precision == 8 ? componentType8Bit : componentType16Bit);
     format = delivered;
     componentType = mComponentType;
     return {mWidth, mHeight};
@@ -348,11 +345,7 @@ void cJpegStreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dimens
         jpeg_set_quality(info, quality, TRUE);
         jpeg_start_compress(info, TRUE);
     });
-    mWidth = size.width;
-    mHeight = size.height;
-    mRowsLeft = size.height;
-    mPixelFormat = format;
-    mComponentType = componentType;
+    beginPicture(size, format, componentType);
 }
 
 unsigned cJpegStreamIO::writeRows(const cImage& image) {

@@ -192,11 +192,7 @@ zemMath::Dimension2<unsigned> cPngStreamIO::readHeader(zemIO::cInputStream& in, 
         png_read_update_info(state.png, state.info);
     });
 
-    mWidth = width;
-    mHeight = height;
-    mRowsLeft = height;
-    mPixelFormat = delivered;
-    mComponentType = bitDepth == 16 ? componentType16Bit : componentType8Bit;
+    beginPicture({width, height}, delivered, bitDepth == 16 ? componentType16Bit : componentType8Bit);
     // The rows libpng will hand out must be exactly the rows of the format
     // reported, or they would run past the image's.
     const std::uint64_t rowBytes =
@@ -259,11 +255,7 @@ unsigned cPngStreamIO::readRows(cImage& image, unsigned count, bool append) {
 
 void cPngStreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dimension2<unsigned>& size,
                                PixelFormat format, std::int32_t componentType, int writeOptions) {
-    mWidth = size.width;
-    mHeight = size.height;
-    mRowsLeft = size.height;
-    mPixelFormat = format;
-    mComponentType = componentType;
+    beginPicture(size, format, componentType);
     const bool dropAlpha = (writeOptions & writeOptionDropAlpha) != 0;
     int colourType = 0;
     switch (format) {

@@ -33,11 +33,8 @@ zemMath::Dimension2<unsigned> cWICStreamIO::readHeader(zemIO::cInputStream& in, 
     if (channelsOfFormat(wanted) < 3) wanted = PixelFormat::BGR;
     mFrameChannels = decoded->channels;
     mFrame = std::move(decoded->pixels);
-    mWidth = decoded->width;
-    mHeight = decoded->height;
-    mRowsLeft = mHeight;
-    mPixelFormat = wanted;
-    mComponentType = componentType == componentType8Bit ? componentType8Bit : componentType16Bit;
+    beginPicture({decoded->width, decoded->height}, wanted,
+                 componentType == componentType8Bit ? componentType8Bit : componentType16Bit);
     format = mPixelFormat;
     componentType = mComponentType;
     return {mWidth, mHeight};
