@@ -353,9 +353,14 @@ unsigned cJpegStreamIO::writeRows(const cImage& image) {
         throw cExceptionBase("No JPEG header was written.");
     // Rows of another picture, or the blocks of a compressed one, would be
     // read past their end.
-    if (image.compressionType() != 0 || image.width() != mWidth ||
-        image.bytesPerPixel() < channelsOfFormat(mPixelFormat))
+    if (image.compressionType() != 0 || image.width() != mWidth || image.componentType() != mComponentType)
         throw cExceptionBase(mErrorText + "The image does not match the JPEG header.");
+    // Rows of another layout would go out with red and blue exchanged, or
+    // with their samples taken in the wrong steps.
+    if (image.pixelFormat() != mPixelFormat)
+        throw cExceptionBase(mErrorText + cString::format("The image's pixel format %d is not the JPEG header's %d.",
+                                                          static_cast<int>(image.pixelFormat()),
+                                                          static_cast<int>(mPixelFormat)));
     sState& state = *mState;
     j_compress_ptr info = &state.compressor;
     const unsigned n = std::min(image.height(), mRowsLeft);

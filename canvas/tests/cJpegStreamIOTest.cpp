@@ -145,6 +145,26 @@ TEST(cJpegStreamIOTest, WritesColourAndGreyCloseToTheSource) {
     EXPECT_TRUE(samePixels(toRGBA(*greyBack), toRGBA(*grey), 3));
 }
 
+TEST(cJpegStreamIOTest, WritesOnlyRowsOfTheHeadersFormat) {
+    struct sMismatch {
+        PixelFormat header, image;
+    };
+    // Red and blue exchanged, and four-byte pixels taken three bytes at a time.
+    for (const sMismatch& c : {sMismatch{PixelFormat::BGR, PixelFormat::RGB},
+                               sMismatch{PixelFormat::RGB, PixelFormat::RGBA},
+                               sMismatch{PixelFormat::BGRA, PixelFormat::RGBA}}) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.header) << " " << static_cast<int>(c.image));
+        auto buffer = std::make_shared<zemCore::cBuffer<unsigned char, int>>();
+        zemIO::cBufferOutputStream out(buffer);
+        cJpegStreamIO codec;
+        codec.writeHeader(out, {3, 2}, c.header, 0, writeOptionDropAlpha);
+        EXPECT_EQ(messageOf([&] { codec.writeRows(cImage(RowOrder::TopDown, {3, 2}, c.image, 0)); }),
+                  cString::format("Error writing stream.The image's pixel format %d is not the JPEG header's %d.",
+                                  static_cast<int>(c.image), static_cast<int>(c.header))
+                      .toStdString());
+    }
+}
+
 TEST(cJpegStreamIOTest, RefusesTransparencyAndSixteenBitsOnWriting) {
     cImage bgra(RowOrder::TopDown, {4, 4}, PixelFormat::BGRA, 0);
     EXPECT_EQ(messageOf([&] { writeJpeg(bgra, 0); }), "Error writing stream.\n\nJPG does not support transparency.");
