@@ -31,10 +31,6 @@ void put32(std::uint8_t* at, std::uint32_t value) {
     put16(at + 2, value >> 16);
 }
 
-void writeAll(zemIO::cOutputStream& out, const std::uint8_t* bytes, std::size_t count) {
-    if (out.write(bytes, count) != count) throw cExceptionBase("Error writing stream.");
-}
-
 std::uint64_t paddedRow(std::uint64_t width, std::uint64_t bytesPerPixel) {
     return (width * bytesPerPixel + 3) & ~std::uint64_t{3};
 }

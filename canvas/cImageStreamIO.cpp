@@ -2,6 +2,7 @@
 
 #include "canvas/cImage.h"
 #include "canvas/detail/cAtomicFileOutputStream.h"
+#include "core/cExceptionBase.h"
 #include "io/cFileInputStream.h"
 #include "io/cFileOutputStream.h"
 #include "io/cInputStream.h"
@@ -76,6 +77,10 @@ void cImageStreamIO::setWriteError(const zemIO::cOutputStream& out) {
         mErrorText = cString::format("Error writing file %s.\n\n", pending->getPath().toString().utf8());
     else
         mErrorText = "Error writing stream.";
+}
+
+void cImageStreamIO::writeAll(zemIO::cOutputStream& out, const std::uint8_t* bytes, std::size_t count) {
+    if (out.write(bytes, count) != count) throw zemCore::cExceptionBase("Error writing stream.");
 }
 
 void cImageStreamIO::beginPicture(const zemMath::Dimension2<unsigned>& size, PixelFormat format,

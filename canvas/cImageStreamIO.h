@@ -6,6 +6,7 @@
 #include "io/cInputStream.h"
 #include "io/cOutputStream.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -87,6 +88,8 @@ protected:
     // Drops an owned output without closing it: a stream that replaces its
     // file only when closed (the atomic save) leaves the old file as it was.
     void abandonOutput() { mOwnedOutput.reset(); }
+    // Writes count bytes or throws "Error writing stream.".
+    static void writeAll(zemIO::cOutputStream& out, const std::uint8_t* bytes, std::size_t count);
     // The picture a header describes or promises: its size (all rows still
     // to come), the layout of its rows and their component type.
     void beginPicture(const zemMath::Dimension2<unsigned>& size, PixelFormat format, std::int32_t componentType);

@@ -46,10 +46,6 @@ bool readExactly(zemIO::cInputStream& in, std::uint8_t* bytes, std::size_t count
     return in.read(bytes, count) == count;
 }
 
-void writeAll(zemIO::cOutputStream& out, const std::uint8_t* bytes, std::size_t count) {
-    if (out.write(bytes, count) != count) throw cExceptionBase("Error writing stream.");
-}
-
 }  // namespace
 
 void cBlockStreamIO::close() {
