@@ -92,7 +92,9 @@ TEST(cWICStreamIOTest, AppendsRowsReadInPartsBelowTheEarlierOnes) {
 }
 
 TEST(cWICStreamIOTest, ReportsFilesItCannotDecodeAndRefusesOtherStreamsAndWriting) {
-    for (const char* name : {"garbage.dat", "truncated.gif"}) {
+    // The BMP files claim a header, a pixel offset or a picture of
+    // gigabytes: refused before the platform's loader allocates them.
+    for (const char* name : {"garbage.dat", "truncated.gif", "absurd-header.dib", "far-pixels.dib", "huge.dib"}) {
         SCOPED_TRACE(name);
         try {
             readFile(name, 0);
