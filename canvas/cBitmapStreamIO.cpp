@@ -71,11 +71,7 @@ void cBitmapStreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dime
 
 unsigned cBitmapStreamIO::writeRows(const cImage& image) {
     if (!mOutput) throw cExceptionBase("No BMP header was written.");
-    // Rows of another picture, or the blocks of a compressed one, would be
-    // read past their end.
-    if (image.compressionType() != 0 || image.width() != mWidth ||
-        image.bytesPerPixel() != channelsOfFormat(mPixelFormat))
-        throw cExceptionBase("The image does not match the BMP header.");
+    requireHeaderLayout(image, mPixelFormat, "BMP");
     const unsigned n = std::min(image.height(), mRowsLeft);
     const std::size_t rowSize = paddedRow(mWidth, image.bytesPerPixel());
     // The file holds the bottom row first, but the rows come top first. The

@@ -79,6 +79,15 @@ void cImageStreamIO::setWriteError(const zemIO::cOutputStream& out) {
         mErrorText = "Error writing stream.";
 }
 
+void cImageStreamIO::requireHeaderLayout(const cImage& image, PixelFormat headerFormat, const char* codec) const {
+    if (image.compressionType() != 0 || image.width() != mWidth || image.componentType() != mComponentType)
+        throw zemCore::cExceptionBase(mErrorText + cString::format("The image does not match the %s header.", codec));
+    if (image.pixelFormat() != headerFormat)
+        throw zemCore::cExceptionBase(mErrorText + cString::format("The image's pixel format %d is not the %s header's %d.",
+                                                                   static_cast<int>(image.pixelFormat()), codec,
+                                                                   static_cast<int>(headerFormat)));
+}
+
 void cImageStreamIO::writeAll(zemIO::cOutputStream& out, const std::uint8_t* bytes, std::size_t count) {
     if (out.write(bytes, count) != count) throw zemCore::cExceptionBase("Error writing stream.");
 }

@@ -88,6 +88,12 @@ protected:
     // Drops an owned output without closing it: a stream that replaces its
     // file only when closed (the atomic save) leaves the old file as it was.
     void abandonOutput() { mOwnedOutput.reset(); }
+    // Refuses rows that are not those of the picture the header promised:
+    // rows of another width or component size, or the blocks of a
+    // compressed picture, would be read past their end; rows of another
+    // pixel format would go out with their channels misread. codec names
+    // the file format in the message.
+    void requireHeaderLayout(const cImage& image, PixelFormat headerFormat, const char* codec) const;
     // Writes count bytes or throws "Error writing stream.".
     static void writeAll(zemIO::cOutputStream& out, const std::uint8_t* bytes, std::size_t count);
     // The picture a header describes or promises: its size (all rows still

@@ -351,16 +351,7 @@ void cJpegStreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dimens
 unsigned cJpegStreamIO::writeRows(const cImage& image) {
     if (!mState || mState->mode != sState::Mode::Writing || !mState->created || mState->failed)
         throw cExceptionBase("No JPEG header was written.");
-    // Rows of another picture, or the blocks of a compressed one, would be
-    // read past their end.
-    if (image.compressionType() != 0 || image.width() != mWidth || image.componentType() != mComponentType)
-        throw cExceptionBase(mErrorText + "The image does not match the JPEG header.");
-    // Rows of another layout would go out with red and blue exchanged, or
-    // with their samples taken in the wrong steps.
-    if (image.pixelFormat() != mPixelFormat)
-        throw cExceptionBase(mErrorText + cString::format("The image's pixel format %d is not the JPEG header's %d.",
-                                                          static_cast<int>(image.pixelFormat()),
-                                                          static_cast<int>(mPixelFormat)));
+    requireHeaderLayout(image, mPixelFormat, "JPEG");
     sState& state = *mState;
     j_compress_ptr info = &state.compressor;
     const unsigned n = std::min(image.height(), mRowsLeft);

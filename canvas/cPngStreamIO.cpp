@@ -296,17 +296,8 @@ void cPngStreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dimensi
 
 unsigned cPngStreamIO::writeRows(const cImage& image) {
     if (!mState || mState->mode != sState::Mode::Writing) throw cExceptionBase("No PNG header was written.");
-    // Rows of another picture, or the blocks of a compressed one, would be
-    // read past their end.
-    if (image.compressionType() != 0 || image.width() != mWidth || image.componentType() != mComponentType)
-        throw cExceptionBase(mErrorText + "The image does not match the PNG header.");
     sState& state = *mState;
-    // Rows of another layout would go out as samples of the wrong channels,
-    // or be read past their end.
-    if (image.pixelFormat() != state.headerFormat)
-        throw cExceptionBase(mErrorText + cString::format("The image's pixel format %d is not the PNG header's %d.",
-                                                          static_cast<int>(image.pixelFormat()),
-                                                          static_cast<int>(state.headerFormat)));
+    requireHeaderLayout(image, state.headerFormat, "PNG");
     const unsigned n = std::min(image.height(), mRowsLeft);
     const bool dropAlpha = image.pixelFormat() != mPixelFormat;
     const std::size_t sampleBytes = mComponentType != componentType8Bit ? 2 : 1;

@@ -80,6 +80,27 @@ TEST(cBitmapStreamIOTest, WritesAPictureGivenInPartsAsAWholeOne) {
     }
 }
 
+TEST(cBitmapStreamIOTest, WritesOnlyRowsOfTheHeadersFormat) {
+    struct sMismatch {
+        PixelFormat header, image;
+        std::int32_t componentType;
+    };
+    // Red-first pixels of the same size would go out with red and blue exchanged.
+    for (const sMismatch& c : {sMismatch{PixelFormat::BGR, PixelFormat::RGB, 0},
+                               sMismatch{PixelFormat::BGRA, PixelFormat::RGBA, 0},
+                               sMismatch{PixelFormat::BGR, PixelFormat::BGR, componentType16Bit}}) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.image) << " " << c.componentType);
+        auto buffer = std::make_shared<zemCore::cBuffer<unsigned char, int>>();
+        zemIO::cBufferOutputStream out(buffer);
+        cBitmapStreamIO codec;
+        codec.writeHeader(out, {2, 2}, c.header, 0, 0);
+        EXPECT_THROW(codec.writeRows(cImage(RowOrder::TopDown, {2, 2}, c.image, c.componentType)),
+                     zemCore::cExceptionBase);
+        EXPECT_EQ(out.getPosition(), 54);
+        EXPECT_THROW(codec.close(), zemCore::cExceptionBase);
+    }
+}
+
 TEST(cBitmapStreamIOTest, RefusesToCloseBeforeTheLastRow) {
     auto buffer = std::make_shared<zemCore::cBuffer<unsigned char, int>>();
     zemIO::cBufferOutputStream out(buffer);
