@@ -83,9 +83,9 @@ void cImageStreamIO::requireHeaderLayout(const cImage& image, PixelFormat header
     if (image.compressionType() != 0 || image.width() != mWidth || image.componentType() != mComponentType)
         throw zemCore::cExceptionBase(mErrorText + cString::format("The image does not match the %s header.", codec));
     if (image.pixelFormat() != headerFormat)
-        throw zemCore::cExceptionBase(mErrorText + cString::format("The image's pixel format %d is not the %s header's %d.",
-                                                                   static_cast<int>(image.pixelFormat()), codec,
-                                                                   static_cast<int>(headerFormat)));
+        throw zemCore::cExceptionBase(
+            mErrorText + cString::format("The image's pixel format %d is not the %s header's %d.",
+                                         static_cast<int>(image.pixelFormat()), codec, static_cast<int>(headerFormat)));
 }
 
 void cImageStreamIO::writeAll(zemIO::cOutputStream& out, const std::uint8_t* bytes, std::size_t count) {
