@@ -4,6 +4,7 @@
 #include "core/cExceptionBase.h"
 #include "io/cOutputStream.h"
 
+#include <algorithm>
 #include <vector>
 
 // The BMP header written (little-endian): "BM", file size (image bytes +
@@ -30,10 +31,6 @@ void put32(std::uint8_t* at, std::uint32_t value) {
     put16(at + 2, value >> 16);
 }
 
-void writeAll(zemIO::cOutputStream& out, const std::uint8_t* bytes, std::size_t count) {
-    if (out.write(bytes, count) != count) throw cExceptionBase("Error writing stream.");
-}
-
 std::uint64_t paddedRow(std::uint64_t width, std::uint64_t bytesPerPixel) {
     return (width * bytesPerPixel + 3) & ~std::uint64_t{3};
 }
@@ -57,11 +54,7 @@ void cBitmapStreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dime
     if (imageBytes + 54 > 0xFFFFFFFFu || size.width > 0x7FFFFFFFu || size.height > 0x7FFFFFFFu)
         throw cExceptionBase(cString::format("Image too large: %u x %u", size.width, size.height));
     mOutput = &out;
-    mWidth = size.width;
-    mHeight = size.height;
-    mRowsLeft = size.height;
-    mPixelFormat = format;
-    mComponentType = componentType;
+    beginPicture(size, format, componentType);
     std::uint8_t header[54] = {'B', 'M'};
     put32(header + 2, static_cast<std::uint32_t>(imageBytes + 54));
     put32(header + 10, 54);
@@ -78,26 +71,42 @@ void cBitmapStreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dime
 
 unsigned cBitmapStreamIO::writeRows(const cImage& image) {
     if (!mOutput) throw cExceptionBase("No BMP header was written.");
-    // Rows of another picture, or the blocks of a compressed one, would be
-    // read past their end.
-    if (image.compressionType() != 0 || image.width() != mWidth ||
-        image.bytesPerPixel() != channelsOfFormat(mPixelFormat))
-        throw cExceptionBase("The image does not match the BMP header.");
+    requireHeaderLayout(image, mPixelFormat, "BMP");
     const unsigned n = std::min(image.height(), mRowsLeft);
-    std::vector<std::uint8_t> row(paddedRow(mWidth, image.bytesPerPixel()), 0);
-    // The bottom of the picture first.
-    for (unsigned k = 0; k < n; ++k) {
-        const std::uint32_t pictureRow = image.height() - 1 - k;
-        const std::uint32_t bufferRow = image.rowOrder() == RowOrder::TopDown ? pictureRow : k;
-        std::copy_n(image.data() + std::size_t{bufferRow} * image.rowBytes(), image.rowBytes(), row.begin());
-        writeAll(*mOutput, row.data(), row.size());
+    const std::size_t rowSize = paddedRow(mWidth, image.bytesPerPixel());
+    // The file holds the bottom row first, but the rows come top first. The
+    // whole picture at once goes out as it is; one given in parts waits here
+    // until its last row has come.
+    if (n == mHeight) {
+        std::vector<std::uint8_t> row(rowSize, 0);
+        for (unsigned k = n; k-- > 0;) {
+            std::copy_n(rowForWriting(image, k), image.rowBytes(), row.begin());
+            writeAll(*mOutput, row.data(), row.size());
+        }
+    } else {
+        if (mPending.empty()) mPending.assign(rowSize * mHeight, 0);
+        const std::uint32_t firstRow = mHeight - mRowsLeft;
+        for (unsigned k = 0; k < n; ++k)
+            std::copy_n(rowForWriting(image, k), image.rowBytes(), mPending.begin() + (firstRow + k) * rowSize);
+        if (mRowsLeft == n)
+            for (std::uint32_t r = mHeight; r-- > 0;) writeAll(*mOutput, mPending.data() + r * rowSize, rowSize);
     }
     mRowsLeft -= n;
+    if (mRowsLeft == 0) mPending = {};
     return mRowsLeft;
 }
 
 void cBitmapStreamIO::close() {
     mOutput = nullptr;
+    mPending = {};
+    // A picture closed before its last row would leave a file whose header
+    // promises rows it lacks: it is abandoned, never put in place of an
+    // older file.
+    if (mRowsLeft != 0) {
+        mRowsLeft = 0;
+        abandonOutput();
+        throw cExceptionBase("The BMP picture was closed before its last row.");
+    }
     cImageStreamIO::close();
 }
 

@@ -2,12 +2,15 @@
 
 #include "canvas/cImageStreamIO.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace zemImaging {
 
 // Writes BMP files: a 54-byte header (the layout is in the comment of the
-// .cpp) and the rows bottom-up, each padded with zeros to 4 bytes. Writing
+// .cpp) and the rows bottom-up, each padded with zeros to 4 bytes; a
+// picture written in parts is held until its last row comes. Writing
 // only; BGR and BGRA 8-bit pictures only, the layouts that BMP readers take
 // without a colour table. The stream is borrowed. One picture per object.
 class cBitmapStreamIO : public cImageStreamIO {
@@ -30,6 +33,9 @@ public:
 
 private:
     zemIO::cOutputStream* mOutput = nullptr;
+    // The padded rows of a picture written in parts, top row first, until
+    // its last part arrives.
+    std::vector<std::uint8_t> mPending;
 };
 
 }  // namespace zemImaging

@@ -2,6 +2,7 @@
 
 #include "canvas/cImage.h"
 #include "canvas/detail/cAtomicFileOutputStream.h"
+#include "core/cExceptionBase.h"
 #include "io/cFileInputStream.h"
 #include "io/cFileOutputStream.h"
 #include "io/cInputStream.h"
@@ -26,7 +27,9 @@ void cImageStreamIO::readImage(cImage& image, zemIO::cInputStream& in, int readF
     PixelFormat format = image.pixelFormat();
     std::int32_t componentType = image.componentType();
     const auto size = readHeader(in, format, componentType, readFlags);
-    readRows(image, size.height, true);
+    // The image given stands for the wanted layout; its rows are replaced,
+    // or a picture read into a non-empty image would start with stale rows.
+    readRows(image, size.height, false);
     close();
 }
 
@@ -74,6 +77,28 @@ void cImageStreamIO::setWriteError(const zemIO::cOutputStream& out) {
         mErrorText = cString::format("Error writing file %s.\n\n", pending->getPath().toString().utf8());
     else
         mErrorText = "Error writing stream.";
+}
+
+void cImageStreamIO::requireHeaderLayout(const cImage& image, PixelFormat headerFormat, const char* codec) const {
+    if (image.compressionType() != 0 || image.width() != mWidth || image.componentType() != mComponentType)
+        throw zemCore::cExceptionBase(mErrorText + cString::format("The image does not match the %s header.", codec));
+    if (image.pixelFormat() != headerFormat)
+        throw zemCore::cExceptionBase(
+            mErrorText + cString::format("The image's pixel format %d is not the %s header's %d.",
+                                         static_cast<int>(image.pixelFormat()), codec, static_cast<int>(headerFormat)));
+}
+
+void cImageStreamIO::writeAll(zemIO::cOutputStream& out, const std::uint8_t* bytes, std::size_t count) {
+    if (out.write(bytes, count) != count) throw zemCore::cExceptionBase("Error writing stream.");
+}
+
+void cImageStreamIO::beginPicture(const zemMath::Dimension2<unsigned>& size, PixelFormat format,
+                                  std::int32_t componentType) {
+    mWidth = size.width;
+    mHeight = size.height;
+    mRowsLeft = size.height;
+    mPixelFormat = format;
+    mComponentType = componentType;
 }
 
 std::uint32_t cImageStreamIO::prepareRows(cImage& image, unsigned n, bool append) const {

@@ -6,6 +6,7 @@
 #include "io/cInputStream.h"
 #include "io/cOutputStream.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -46,7 +47,7 @@ public:
     virtual zemMath::Dimension2<unsigned> readHeader(zemIO::cInputStream& in, PixelFormat& format,
                                                      std::int32_t& componentType, int readFlags) = 0;
     // The whole picture into image (wanted format and component type taken
-    // from it), appended to its rows; then close.
+    // from it), which then holds that picture alone; then close.
     virtual void readImage(cImage& image, zemIO::cInputStream& in, int readFlags);
     virtual std::unique_ptr<cImage> readImage(zemIO::cInputStream& in, int readFlags) = 0;
     // Header, all rows, close, then closes out.
@@ -54,8 +55,11 @@ public:
     // Takes the stream over and reads its header with flags 0.
     virtual zemMath::Dimension2<unsigned> openInput(std::unique_ptr<zemIO::cInputStream> in, PixelFormat& format,
                                                     std::int32_t& componentType);
-    // Reads min(count, rowsLeft) rows; append adds them below the image's
-    // rows, else the image holds only them. Answers the rows left.
+    // Reads min(count, rowsLeft) rows in the codec's format. With append the
+    // image keeps its rows and grows by the new ones, which follow them in
+    // the picture; without, it holds only the new rows. Either way the rows
+    // land where the image's row order puts them, so the picture stays
+    // upright. Answers the rows left.
     virtual unsigned readRows(cImage& image, unsigned count, bool append) = 0;
     // Takes the stream over and writes the header with options 0.
     virtual void openOutput(std::unique_ptr<zemIO::cOutputStream> out, const zemMath::Dimension2<unsigned>& size,
@@ -84,6 +88,17 @@ protected:
     // Drops an owned output without closing it: a stream that replaces its
     // file only when closed (the atomic save) leaves the old file as it was.
     void abandonOutput() { mOwnedOutput.reset(); }
+    // Refuses rows that are not those of the picture the header promised:
+    // rows of another width or component size, or the blocks of a
+    // compressed picture, would be read past their end; rows of another
+    // pixel format would go out with their channels misread. codec names
+    // the file format in the message.
+    void requireHeaderLayout(const cImage& image, PixelFormat headerFormat, const char* codec) const;
+    // Writes count bytes or throws "Error writing stream.".
+    static void writeAll(zemIO::cOutputStream& out, const std::uint8_t* bytes, std::size_t count);
+    // The picture a header describes or promises: its size (all rows still
+    // to come), the layout of its rows and their component type.
+    void beginPicture(const zemMath::Dimension2<unsigned>& size, PixelFormat format, std::int32_t componentType);
     // Re-lays image for n more rows (append) or n rows, in the codec's
     // format, and answers the height it had before (0 without append).
     std::uint32_t prepareRows(cImage& image, unsigned n, bool append) const;

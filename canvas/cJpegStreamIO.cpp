@@ -2,6 +2,7 @@
 
 #include "canvas/ImageLoading.h"
 #include "canvas/cImage.h"
+#include "canvas/detail/runInCallback.h"
 #include "core/cExceptionBase.h"
 #include "io/cInputStream.h"
 #include "io/cOutputStream.h"
@@ -44,6 +45,9 @@ struct cJpegStreamIO::sState {
     std::string message;
     // The stream ended before the end-of-image marker.
     bool truncated = false;
+    // Why the input stream failed, if it did: the cause of whatever libjpeg
+    // then makes of the end-of-image marker put in its place.
+    std::string streamMessage;
     // A warning that means damaged data (a bad code, a lost segment).
     bool corrupt = false;
     std::string corruptMessage;
@@ -67,7 +71,10 @@ const char* templateOf(j_common_ptr info) {
 
 [[noreturn]] void onJpegError(j_common_ptr info) {
     sState& state = stateOf(info);
-    state.message = templateOf(info);
+    detail::runInCallback(state.message, [&] {
+        state.message = templateOf(info);
+        return true;
+    });
     std::longjmp(state.jump, 1);
 }
 
@@ -84,7 +91,11 @@ void onJpegMessage(j_common_ptr info, int level) {
     case JWRN_NOT_SEQUENTIAL:
     case JWRN_BOGUS_PROGRESSION: {
         sState& state = stateOf(info);
-        if (!state.corrupt) state.corruptMessage = templateOf(info);
+        if (!state.corrupt)
+            detail::runInCallback(state.corruptMessage, [&] {
+                state.corruptMessage = templateOf(info);
+                return true;
+            });
         state.corrupt = true;
         break;
     }
@@ -95,20 +106,15 @@ void onJpegMessage(j_common_ptr info, int level) {
 void onSourceStart(j_decompress_ptr) {}
 void onSourceEnd(j_decompress_ptr) {}
 
-std::size_t readFromStream(sState& state) {
-    try {
-        return state.input->read(state.buffer, bufferBytes);
-    } catch (const cExceptionBase& e) {
-        state.message = e.message.toStdString();
-    } catch (const std::exception& e) {
-        state.message = e.what();
-    }
-    return 0;
-}
-
 boolean onSourceFill(j_decompress_ptr info) {
     sState& state = stateOf(reinterpret_cast<j_common_ptr>(info));
-    std::size_t count = readFromStream(state);
+    std::size_t count = 0;
+    // A stream that fails reads as one that ends: the end-of-image marker
+    // below stops libjpeg, and the picture is refused as truncated.
+    detail::runInCallback(state.streamMessage, [&] {
+        count = state.input->read(state.buffer, bufferBytes);
+        return true;
+    });
     if (count == 0) {
         // An end-of-image marker lets libjpeg stop cleanly; the picture is
         // refused once the call returns.
@@ -136,15 +142,11 @@ void onSourceSkip(j_decompress_ptr info, long count) {
 }
 
 bool writeToStream(sState& state, std::size_t count) {
-    try {
+    return detail::runInCallback(state.message, [&] {
         if (state.output->write(state.buffer, count) == count) return true;
         state.message = "Write Error: the stream took fewer bytes.";
-    } catch (const cExceptionBase& e) {
-        state.message = e.message.toStdString();
-    } catch (const std::exception& e) {
-        state.message = e.what();
-    }
-    return false;
+        return false;
+    });
 }
 
 void onDestinationStart(j_compress_ptr info) {
@@ -174,9 +176,14 @@ template <typename Body>
 void guarded(sState& state, const cString& errorText, Body&& body) {
     if (setjmp(state.jump)) {
         state.failed = true;
-        throw cExceptionBase(errorText + cString(state.message));
+        throw cExceptionBase(errorText + cString(state.streamMessage.empty() ? state.message : state.streamMessage));
     }
     body();
+    // A stream that failed says why, before what libjpeg made of its end.
+    if (!state.streamMessage.empty()) {
+        state.failed = true;
+        throw cExceptionBase(errorText + cString(state.streamMessage));
+    }
     if (state.corrupt) {
         state.failed = true;
         throw cExceptionBase(errorText + cString(state.corruptMessage));
@@ -238,13 +245,10 @@ zemMath::Dimension2<unsigned> cJpegStreamIO::readHeader(zemIO::cInputStream& in,
 
     if (info->out_color_space == JCS_CMYK || info->out_color_space == JCS_YCCK)
         throw cExceptionBase(mErrorText + "JPG files in CMYK colours are not supported.");
-    mWidth = info->output_width;
-    mHeight = info->output_height;
-    mRowsLeft = mHeight;
     PixelFormat delivered = pixelFormatForChannels(static_cast<std::uint32_t>(info->output_components));
     if (readFlags == readFlagAddAlpha && info->output_components == 3) delivered = PixelFormat::BGRA;
-    mPixelFormat = delivered;
-    mComponentType = info->data_precision == 8 ? componentType8Bit : componentType16Bit;
+    beginPicture({info->output_width, info->output_height}, delivered,
+                 info->data_precision == 8 ? componentType8Bit : componentType16Bit);
     format = delivered;
     componentType = mComponentType;
     return {mWidth, mHeight};
@@ -341,21 +345,13 @@ void cJpegStreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dimens
         jpeg_set_quality(info, quality, TRUE);
         jpeg_start_compress(info, TRUE);
     });
-    mWidth = size.width;
-    mHeight = size.height;
-    mRowsLeft = size.height;
-    mPixelFormat = format;
-    mComponentType = componentType;
+    beginPicture(size, format, componentType);
 }
 
 unsigned cJpegStreamIO::writeRows(const cImage& image) {
     if (!mState || mState->mode != sState::Mode::Writing || !mState->created || mState->failed)
         throw cExceptionBase("No JPEG header was written.");
-    // Rows of another picture, or the blocks of a compressed one, would be
-    // read past their end.
-    if (image.compressionType() != 0 || image.width() != mWidth ||
-        image.bytesPerPixel() < channelsOfFormat(mPixelFormat))
-        throw cExceptionBase(mErrorText + "The image does not match the JPEG header.");
+    requireHeaderLayout(image, mPixelFormat, "JPEG");
     sState& state = *mState;
     j_compress_ptr info = &state.compressor;
     const unsigned n = std::min(image.height(), mRowsLeft);

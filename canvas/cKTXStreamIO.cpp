@@ -46,28 +46,53 @@ bool readExactly(zemIO::cInputStream& in, std::uint8_t* bytes, std::size_t count
     return in.read(bytes, count) == count;
 }
 
-void writeAll(zemIO::cOutputStream& out, const std::uint8_t* bytes, std::size_t count) {
-    if (out.write(bytes, count) != count) throw cExceptionBase("Error writing stream.");
+}  // namespace
+
+void cBlockStreamIO::close() {
+    mInput = nullptr;
+    mOutput = nullptr;
+    cImageStreamIO::close();
 }
 
-// The block data of the picture's size, read into image after checking
-// that the file's count matches it and that the stream holds it, so that a
-// count taken from the file never sizes or overruns anything.
-void readBlocks(zemIO::cInputStream& in, cImage& image, unsigned width, unsigned height, std::uint32_t dataSize,
-                const char* format) {
+void cBlockStreamIO::beginWriting(zemIO::cOutputStream& out, const zemMath::Dimension2<unsigned>& size,
+                                  PixelFormat format, std::int32_t componentType) {
+    mOutput = &out;
+    beginPicture(size, format, componentType);
+}
+
+bool cBlockStreamIO::blocksToRead(unsigned count, const char* format) const {
+    if (count != mHeight) throw cExceptionBase("Compressed image must be read entirely.");
+    if (mRowsLeft == 0) return false;
+    if (!mInput) throw cExceptionBase(cString::format("No %s header was read.", format));
+    return true;
+}
+
+unsigned cBlockStreamIO::readBlocks(cImage& image, std::uint32_t dataSize, const char* format) {
     const std::uint64_t expected = image.compressionType() == 0
-                                       ? std::uint64_t{width} * 4 * height
-                                       : cCompressedImage::blockDataSize(image.compressionType(), width, height);
+                                       ? std::uint64_t{mWidth} * 4 * mHeight
+                                       : cCompressedImage::blockDataSize(image.compressionType(), mWidth, mHeight);
     if (dataSize != expected)
         throw cExceptionBase(cString::format("%s block data of %u bytes do not fit a %u x %u picture.", format,
-                                             dataSize, width, height));
-    if (in.available() < dataSize) throw cExceptionBase(cString::format("%s file ends inside its block data.", format));
-    image.reshape({width, height}, PixelFormat::BGRA, componentType8Bit, false);
-    if (image.bufferSize() != dataSize || !readExactly(in, image.data(), dataSize))
+                                             dataSize, mWidth, mHeight));
+    if (mInput->available() < dataSize)
         throw cExceptionBase(cString::format("%s file ends inside its block data.", format));
+    image.reshape({mWidth, mHeight}, PixelFormat::BGRA, componentType8Bit, false);
+    if (image.bufferSize() != dataSize || !readExactly(*mInput, image.data(), dataSize))
+        throw cExceptionBase(cString::format("%s file ends inside its block data.", format));
+    mRowsLeft = 0;
+    return 0;
 }
 
-}  // namespace
+void cBlockStreamIO::requireWholePicture(const cImage& image) const {
+    if (image.height() != mRowsLeft || !mOutput) throw cExceptionBase("Compressed image must be read entirely.");
+}
+
+unsigned cBlockStreamIO::writeBlocks(const cImage& image, const std::uint8_t* fields, std::size_t fieldBytes) {
+    writeAll(*mOutput, fields, fieldBytes);
+    writeAll(*mOutput, image.data(), image.bufferSize());
+    mRowsLeft = 0;
+    return 0;
+}
 
 zemMath::Dimension2<unsigned> cKTXStreamIO::readHeader(zemIO::cInputStream& in, PixelFormat& format,
                                                        std::int32_t& componentType, int) {
@@ -90,11 +115,7 @@ zemMath::Dimension2<unsigned> cKTXStreamIO::readHeader(zemIO::cInputStream& in, 
     mKind = internalFormat == glBC1 ? cCompressedImage::BC1 : cCompressedImage::ASTC8x8;
     const std::uint32_t keyValueBytes = field(60);
     if (in.skip(keyValueBytes) != keyValueBytes) throw cExceptionBase("KTX file ends inside its key/value data.");
-    mWidth = field(36);
-    mHeight = field(40);
-    mRowsLeft = mHeight;
-    mPixelFormat = PixelFormat::BGRA;
-    mComponentType = componentType8Bit;
+    beginPicture({field(36), field(40)}, PixelFormat::BGRA, componentType8Bit);
     format = mPixelFormat;
     componentType = mComponentType;
     return {mWidth, mHeight};
@@ -111,15 +132,10 @@ std::unique_ptr<cImage> cKTXStreamIO::readImage(zemIO::cInputStream& in, int rea
 }
 
 unsigned cKTXStreamIO::readRows(cImage& image, unsigned count, bool) {
-    if (count != mHeight) throw cExceptionBase("Compressed image must be read entirely.");
-    if (mRowsLeft == 0) return 0;
-    if (!mInput) throw cExceptionBase("No KTX header was read.");
+    if (!blocksToRead(count, "KTX")) return 0;
     std::uint8_t sizeBytes[4];
     if (!readExactly(*mInput, sizeBytes, 4)) throw cExceptionBase("KTX file ends before its image size.");
-    const std::uint32_t imageSize = mSwapped ? byteSwapped(littleEndian(sizeBytes)) : littleEndian(sizeBytes);
-    readBlocks(*mInput, image, mWidth, mHeight, imageSize, "KTX");
-    mRowsLeft = 0;
-    return 0;
+    return readBlocks(image, mSwapped ? byteSwapped(littleEndian(sizeBytes)) : littleEndian(sizeBytes), "KTX");
 }
 
 void cKTXStreamIO::writeImage(const cImage& image, zemIO::cOutputStream& out, int writeOptions) {
@@ -131,12 +147,7 @@ void cKTXStreamIO::writeImage(const cImage& image, zemIO::cOutputStream& out, in
 
 void cKTXStreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dimension2<unsigned>& size,
                                PixelFormat format, std::int32_t componentType, int) {
-    mOutput = &out;
-    mWidth = size.width;
-    mHeight = size.height;
-    mRowsLeft = size.height;
-    mPixelFormat = format;
-    mComponentType = componentType;
+    beginWriting(out, size, format, componentType);
     std::uint8_t header[88] = {};
     std::memcpy(header, ktxIdentifier, 12);
     const std::uint32_t fields[] = {ktxEndianness, 0, 1, 0, mKind == cCompressedImage::BC1 ? glBC1 : glASTC8x8,
@@ -147,21 +158,12 @@ void cKTXStreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dimensi
 }
 
 unsigned cKTXStreamIO::writeRows(const cImage& image) {
-    if (image.height() != mRowsLeft || !mOutput) throw cExceptionBase("Compressed image must be read entirely.");
+    requireWholePicture(image);
     if (image.compressionType() != mKind)
         throw cExceptionBase("The image is not compressed as the KTX header says.");
     std::uint8_t sizeBytes[4];
     putLittleEndian(sizeBytes, image.bufferSize());
-    writeAll(*mOutput, sizeBytes, 4);
-    writeAll(*mOutput, image.data(), image.bufferSize());
-    mRowsLeft = 0;
-    return 0;
-}
-
-void cKTXStreamIO::close() {
-    mInput = nullptr;
-    mOutput = nullptr;
-    cImageStreamIO::close();
+    return writeBlocks(image, sizeBytes, sizeof sizeBytes);
 }
 
 zemMath::Dimension2<unsigned> cBC1StreamIO::readHeader(zemIO::cInputStream& in, PixelFormat& format,
@@ -169,11 +171,7 @@ zemMath::Dimension2<unsigned> cBC1StreamIO::readHeader(zemIO::cInputStream& in, 
     mInput = &in;
     std::uint8_t header[8];
     if (!readExactly(in, header, sizeof header)) throw cExceptionBase("BC1 file ends inside its header.");
-    mWidth = littleEndian(header);
-    mHeight = littleEndian(header + 4);
-    mRowsLeft = mHeight;
-    mPixelFormat = PixelFormat::BGRA;
-    mComponentType = componentType8Bit;
+    beginPicture({littleEndian(header), littleEndian(header + 4)}, PixelFormat::BGRA, componentType8Bit);
     format = mPixelFormat;
     componentType = mComponentType;
     return {mWidth, mHeight};
@@ -186,24 +184,15 @@ std::unique_ptr<cImage> cBC1StreamIO::readImage(zemIO::cInputStream& in, int rea
 }
 
 unsigned cBC1StreamIO::readRows(cImage& image, unsigned count, bool) {
-    if (count != mHeight) throw cExceptionBase("Compressed image must be read entirely.");
-    if (mRowsLeft == 0) return 0;
-    if (!mInput) throw cExceptionBase("No BC1 header was read.");
+    if (!blocksToRead(count, "BC1")) return 0;
     std::uint8_t sizes[8];
     if (!readExactly(*mInput, sizes, sizeof sizes)) throw cExceptionBase("BC1 file ends inside its header.");
-    readBlocks(*mInput, image, mWidth, mHeight, littleEndian(sizes + 4), "BC1");
-    mRowsLeft = 0;
-    return 0;
+    return readBlocks(image, littleEndian(sizes + 4), "BC1");
 }
 
 void cBC1StreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dimension2<unsigned>& size,
                                PixelFormat format, std::int32_t componentType, int) {
-    mOutput = &out;
-    mWidth = size.width;
-    mHeight = size.height;
-    mRowsLeft = size.height;
-    mPixelFormat = format;
-    mComponentType = componentType;
+    beginWriting(out, size, format, componentType);
     std::uint8_t header[8];
     putLittleEndian(header, size.width);
     putLittleEndian(header + 4, size.height);
@@ -211,7 +200,7 @@ void cBC1StreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dimensi
 }
 
 unsigned cBC1StreamIO::writeRows(const cImage& image) {
-    if (image.height() != mRowsLeft || !mOutput) throw cExceptionBase("Compressed image must be read entirely.");
+    requireWholePicture(image);
     // Any other picture's bytes would be stored as blocks that no reader
     // takes back.
     if (image.compressionType() != cCompressedImage::BC1)
@@ -219,16 +208,7 @@ unsigned cBC1StreamIO::writeRows(const cImage& image) {
     std::uint8_t sizes[8];
     putLittleEndian(sizes, image.rowBytes());
     putLittleEndian(sizes + 4, image.bufferSize());
-    writeAll(*mOutput, sizes, sizeof sizes);
-    writeAll(*mOutput, image.data(), image.bufferSize());
-    mRowsLeft = 0;
-    return 0;
-}
-
-void cBC1StreamIO::close() {
-    mInput = nullptr;
-    mOutput = nullptr;
-    cImageStreamIO::close();
+    return writeBlocks(image, sizes, sizeof sizes);
 }
 
 }  // namespace zemImaging

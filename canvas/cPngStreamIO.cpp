@@ -1,6 +1,7 @@
 #include "canvas/cPngStreamIO.h"
 
 #include "canvas/cImage.h"
+#include "canvas/detail/runInCallback.h"
 #include "core/cExceptionBase.h"
 #include "io/cInputStream.h"
 #include "io/cOutputStream.h"
@@ -28,11 +29,15 @@ struct cPngStreamIO::sState {
     zemIO::cInputStream* input = nullptr;
     zemIO::cOutputStream* output = nullptr;
     std::string message;
-    // Interlaced files are decoded whole on the first rows asked for (every
-    // pass touches every row); the rows are then handed out from here.
+    // Every pass of an interlaced file touches every row: read whole, it goes
+    // straight into the image's rows; read in parts, it is decoded whole
+    // into wholeImage on the first part and handed out from there.
     bool interlaced = false;
-    std::vector<std::uint8_t> wholeImage;
+    std::unique_ptr<std::uint8_t[]> wholeImage;
     std::uint32_t rowsDelivered = 0;
+    // The format writeHeader was given; with alpha dropped the codec's own
+    // format is its three-channel form.
+    PixelFormat headerFormat = PixelFormat::RGB;
 };
 
 namespace {
@@ -43,55 +48,43 @@ const png_byte pngSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A
 
 [[noreturn]] void onPngError(png_structp png, png_const_charp message) {
     auto* state = static_cast<sState*>(png_get_error_ptr(png));
-    state->message = message ? message : "libpng error";
+    detail::runInCallback(state->message, [&] {
+        state->message = message ? message : "libpng error";
+        return true;
+    });
     png_longjmp(png, 1);
 }
 
-// Reads into the library's buffer; false with a message when the stream
-// fails or ends early (libpng would otherwise decode whatever its buffer
+// Reads into the library's buffer; a stream that fails or ends early jumps
+// back with a message (libpng would otherwise decode whatever its buffer
 // held before).
-bool readFromStream(sState& state, png_bytep data, png_size_t length) {
-    try {
-        if (state.input->read(data, length) == length) return true;
-        state.message = "Read Error: the PNG data end early.";
-    } catch (const cExceptionBase& e) {
-        state.message = e.message.toStdString();
-    } catch (const std::exception& e) {
-        state.message = e.what();
-    }
-    return false;
-}
-
 void onPngRead(png_structp png, png_bytep data, png_size_t length) {
     auto* state = static_cast<sState*>(png_get_io_ptr(png));
-    if (!readFromStream(*state, data, length)) png_longjmp(png, 1);
-}
-
-bool writeToStream(sState& state, png_bytep data, png_size_t length) {
-    try {
-        if (state.output->write(data, length) == length) return true;
-        state.message = "Write Error: the stream took fewer bytes.";
-    } catch (const cExceptionBase& e) {
-        state.message = e.message.toStdString();
-    } catch (const std::exception& e) {
-        state.message = e.what();
-    }
-    return false;
+    const bool read = detail::runInCallback(state->message, [&] {
+        if (state->input->read(data, length) == length) return true;
+        state->message = "Read Error: the PNG data end early.";
+        return false;
+    });
+    if (!read) png_longjmp(png, 1);
 }
 
 void onPngWrite(png_structp png, png_bytep data, png_size_t length) {
     auto* state = static_cast<sState*>(png_get_io_ptr(png));
-    if (!writeToStream(*state, data, length)) png_longjmp(png, 1);
+    const bool written = detail::runInCallback(state->message, [&] {
+        if (state->output->write(data, length) == length) return true;
+        state->message = "Write Error: the stream took fewer bytes.";
+        return false;
+    });
+    if (!written) png_longjmp(png, 1);
 }
 
 void onPngFlush(png_structp png) {
     auto* state = static_cast<sState*>(png_get_io_ptr(png));
-    try {
+    const bool flushed = detail::runInCallback(state->message, [&] {
         state->output->flush();
-    } catch (...) {
-        state->message = "Write Error: the stream could not be flushed.";
-        png_longjmp(png, 1);
-    }
+        return true;
+    });
+    if (!flushed) png_longjmp(png, 1);
 }
 
 // Runs body, whose libpng calls may jump back here on an error; body must
@@ -101,6 +94,10 @@ void guarded(sState& state, Body&& body) {
     if (setjmp(png_jmpbuf(state.png))) throw cExceptionBase(cString(state.message));
     body();
 }
+
+// Sides beyond any texture or screen: a file that claims more is refused
+// before anything of its size is allocated.
+constexpr png_uint_32 largestSide = 1u << 15;
 
 bool hasAlpha(PixelFormat format) { return channelsOfFormat(format) == 4; }
 bool blueFirst(PixelFormat format) { return format == PixelFormat::BGR || format == PixelFormat::BGRA; }
@@ -144,6 +141,7 @@ zemMath::Dimension2<unsigned> cPngStreamIO::readHeader(zemIO::cInputStream& in, 
 
     guarded(state, [&] {
         png_set_read_fn(state.png, &state, onPngRead);
+        png_set_user_limits(state.png, largestSide, largestSide);
         png_set_sig_bytes(state.png, 8);
         png_read_info(state.png, state.info);
         width = png_get_image_width(state.png, state.info);
@@ -194,16 +192,15 @@ zemMath::Dimension2<unsigned> cPngStreamIO::readHeader(zemIO::cInputStream& in, 
         png_read_update_info(state.png, state.info);
     });
 
-    mWidth = width;
-    mHeight = height;
-    mRowsLeft = height;
-    mPixelFormat = delivered;
-    mComponentType = bitDepth == 16 ? componentType16Bit : componentType8Bit;
+    beginPicture({width, height}, delivered, bitDepth == 16 ? componentType16Bit : componentType8Bit);
     // The rows libpng will hand out must be exactly the rows of the format
     // reported, or they would run past the image's.
     const std::uint64_t rowBytes =
         std::uint64_t{width} * channelsOfFormat(delivered) * (bitDepth == 16 ? 2 : 1);
     if (png_get_rowbytes(state.png, state.info) != rowBytes) throw cExceptionBase("Not valid PNG file.");
+    // An image's buffer is counted in 32 bits.
+    if (rowBytes * height > 0xFFFFFFFFu)
+        throw cExceptionBase(mErrorText + cString::format("A PNG picture of %u x %u is too large.", width, height));
     format = delivered;
     componentType = mComponentType;
     return {mWidth, mHeight};
@@ -228,17 +225,24 @@ unsigned cPngStreamIO::readRows(cImage& image, unsigned count, bool append) {
     const unsigned n = std::min(count, mRowsLeft);
     const std::uint32_t oldHeight = prepareRows(image, n, append);
     const std::size_t rowBytes = image.rowBytes();
-    if (state.interlaced) {
-        if (state.wholeImage.empty() && mHeight > 0) {
-            state.wholeImage.resize(rowBytes * mHeight);
+    if (state.interlaced && state.rowsDelivered == 0 && n == mHeight) {
+        std::vector<png_bytep> rows(n);
+        for (unsigned k = 0; k < n; ++k) rows[k] = rowForReading(image, oldHeight, k);
+        png_bytepp rowPointers = rows.data();
+        guarded(state, [&] { png_read_image(state.png, rowPointers); });
+    } else if (state.interlaced) {
+        if (!state.wholeImage && n > 0) {
+            // Every byte is written by the passes before a row is handed out.
+            auto whole = std::make_unique_for_overwrite<std::uint8_t[]>(rowBytes * mHeight);
             std::vector<png_bytep> rows(mHeight);
-            for (std::uint32_t r = 0; r < mHeight; ++r) rows[r] = state.wholeImage.data() + r * rowBytes;
+            for (std::uint32_t r = 0; r < mHeight; ++r) rows[r] = whole.get() + r * rowBytes;
             png_bytepp rowPointers = rows.data();
             guarded(state, [&] { png_read_image(state.png, rowPointers); });
+            state.wholeImage = std::move(whole);
         }
         for (unsigned k = 0; k < n; ++k)
             std::memcpy(rowForReading(image, oldHeight, k),
-                        state.wholeImage.data() + std::size_t{state.rowsDelivered + k} * rowBytes, rowBytes);
+                        state.wholeImage.get() + std::size_t{state.rowsDelivered + k} * rowBytes, rowBytes);
     } else {
         guarded(state, [&] {
             for (unsigned k = 0; k < n; ++k) png_read_row(state.png, rowForReading(image, oldHeight, k), nullptr);
@@ -251,11 +255,7 @@ unsigned cPngStreamIO::readRows(cImage& image, unsigned count, bool append) {
 
 void cPngStreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dimension2<unsigned>& size,
                                PixelFormat format, std::int32_t componentType, int writeOptions) {
-    mWidth = size.width;
-    mHeight = size.height;
-    mRowsLeft = size.height;
-    mPixelFormat = format;
-    mComponentType = componentType;
+    beginPicture(size, format, componentType);
     const bool dropAlpha = (writeOptions & writeOptionDropAlpha) != 0;
     int colourType = 0;
     switch (format) {
@@ -276,6 +276,7 @@ void cPngStreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dimensi
     mState = std::make_unique<sState>();
     sState& state = *mState;
     state.mode = sState::Mode::Writing;
+    state.headerFormat = format;
     state.output = &out;
     setWriteError(out);
     state.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, onPngError, nullptr);
@@ -295,12 +296,8 @@ void cPngStreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dimensi
 
 unsigned cPngStreamIO::writeRows(const cImage& image) {
     if (!mState || mState->mode != sState::Mode::Writing) throw cExceptionBase("No PNG header was written.");
-    // Rows of another picture, or the blocks of a compressed one, would be
-    // read past their end.
-    if (image.compressionType() != 0 || image.width() != mWidth || image.componentType() != mComponentType ||
-        channelsOfFormat(image.pixelFormat()) < channelsOfFormat(mPixelFormat))
-        throw cExceptionBase(mErrorText + "The image does not match the PNG header.");
     sState& state = *mState;
+    requireHeaderLayout(image, state.headerFormat, "PNG");
     const unsigned n = std::min(image.height(), mRowsLeft);
     const bool dropAlpha = image.pixelFormat() != mPixelFormat;
     const std::size_t sampleBytes = mComponentType != componentType8Bit ? 2 : 1;

@@ -17,13 +17,16 @@ public:
     cPngStreamIO();
     ~cPngStreamIO() override;
 
-    // Throws "Not valid PNG file." for a wrong signature.
+    // Throws "Not valid PNG file." for a wrong signature, and refuses files
+    // claiming more than 32,768 pixels a side or more bytes than an image
+    // holds, before anything of their size is allocated.
     zemMath::Dimension2<unsigned> readHeader(zemIO::cInputStream& in, PixelFormat& format,
                                              std::int32_t& componentType, int readFlags) override;
     using cImageStreamIO::readImage;
     std::unique_ptr<cImage> readImage(zemIO::cInputStream& in, int readFlags) override;
     unsigned readRows(cImage& image, unsigned count, bool append) override;
     // Throws "Image format not supported: %d" outside the six formats.
+    // writeRows takes only images of the format given here.
     void writeHeader(zemIO::cOutputStream& out, const zemMath::Dimension2<unsigned>& size, PixelFormat format,
                      std::int32_t componentType, int writeOptions) override;
     unsigned writeRows(const cImage& image) override;

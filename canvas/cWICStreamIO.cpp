@@ -6,6 +6,7 @@
 #include "io/cFileInputStream.h"
 #include "platform/host/image/imageFiles.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace zemImaging {
@@ -32,11 +33,8 @@ zemMath::Dimension2<unsigned> cWICStreamIO::readHeader(zemIO::cInputStream& in, 
     if (channelsOfFormat(wanted) < 3) wanted = PixelFormat::BGR;
     mFrameChannels = decoded->channels;
     mFrame = std::move(decoded->pixels);
-    mWidth = decoded->width;
-    mHeight = decoded->height;
-    mRowsLeft = mHeight;
-    mPixelFormat = wanted;
-    mComponentType = componentType == componentType8Bit ? componentType8Bit : componentType16Bit;
+    beginPicture({decoded->width, decoded->height}, wanted,
+                 componentType == componentType8Bit ? componentType8Bit : componentType16Bit);
     format = mPixelFormat;
     componentType = mComponentType;
     return {mWidth, mHeight};
@@ -51,15 +49,14 @@ std::unique_ptr<cImage> cWICStreamIO::readImage(zemIO::cInputStream& in, int rea
 unsigned cWICStreamIO::readRows(cImage& image, unsigned count, bool append) {
     const unsigned n = std::min(count, mRowsLeft);
     const std::uint32_t first = mHeight - mRowsLeft;
-    image.reshape({mWidth, n}, mPixelFormat, mComponentType, append);
+    const std::uint32_t oldHeight = prepareRows(image, n, append);
     const bool blueFirst = mPixelFormat == PixelFormat::BGR || mPixelFormat == PixelFormat::BGRA;
     const bool alpha = channelsOfFormat(mPixelFormat) == 4;
     const bool wide = mComponentType != componentType8Bit;
     const std::size_t frameRow = std::size_t{mWidth} * mFrameChannels;
-    for (unsigned r = 0; r < n; ++r) {
-        const std::uint32_t pictureRow = image.rowOrder() == RowOrder::TopDown ? r : n - 1 - r;
-        const std::uint8_t* from = mFrame.data() + std::size_t{first + pictureRow} * frameRow;
-        std::uint8_t* to = image.data() + std::size_t{r} * image.rowBytes();
+    for (unsigned k = 0; k < n; ++k) {
+        const std::uint8_t* from = mFrame.data() + std::size_t{first + k} * frameRow;
+        std::uint8_t* to = rowForReading(image, oldHeight, k);
         for (std::uint32_t x = 0; x < mWidth; ++x, from += mFrameChannels) {
             const std::uint8_t values[4] = {blueFirst ? from[2] : from[0], from[1], blueFirst ? from[0] : from[2],
                                             mFrameChannels == 4 ? from[3] : std::uint8_t{255}};

@@ -25,8 +25,8 @@ public:
                                              std::int32_t& componentType, int readFlags) override;
     using cImageStreamIO::readImage;
     std::unique_ptr<cImage> readImage(zemIO::cInputStream& in, int readFlags) override;
-    // The next min(count, rows left) rows of the frame become the image,
-    // upright whatever its row order.
+    // The next min(count, rows left) rows of the frame, placed as every
+    // row-based codec places them (cImageStreamIO::readRows).
     unsigned readRows(cImage& image, unsigned count, bool append) override;
     // Throws "cWICStreamIO::writeHeader not supported.".
     void writeHeader(zemIO::cOutputStream& out, const zemMath::Dimension2<unsigned>& size, PixelFormat format,

@@ -24,10 +24,18 @@ void resampleBilinear(std::uint8_t* dst, const sPixelBlock& dstBlock, const zemM
     const long dstWidth = dstBlock.width, dstHeight = dstBlock.height;
     const long firstRow = std::clamp<long>(static_cast<long>(std::clamp(dstRect.y, -1e9f, 1e9f)), 0, dstHeight - 1);
     const long firstColumn = std::clamp<long>(static_cast<long>(std::clamp(dstRect.x, -1e9f, 1e9f)), 0, dstWidth - 1);
-    const long endRow = std::min<double>(std::ceil(double(dstRect.y) + dstRect.height), dstHeight);
-    const long endColumn = std::min<double>(std::ceil(double(dstRect.x) + dstRect.width), dstWidth);
-    const float sy = srcRect.height / dstRect.height;
-    const float sx = srcRect.width / dstRect.width;
+    // Clamped before the conversion: a rectangle ending far before the block
+    // would not fit a long.
+    const long endRow =
+        static_cast<long>(std::clamp(std::ceil(double(dstRect.y) + dstRect.height), 0.0, double(dstHeight)));
+    const long endColumn =
+        static_cast<long>(std::clamp(std::ceil(double(dstRect.x) + dstRect.width), 0.0, double(dstWidth)));
+    // Source coordinates are walked in double and truncated with trunc, not
+    // by conversion to an integer: a huge finite source rectangle (or a tiny
+    // destination one) gives steps and coordinates far beyond any integer,
+    // and beyond a float.
+    const double sy = double(srcRect.height) / dstRect.height;
+    const double sx = double(srcRect.width) / dstRect.width;
 
     const std::uint32_t srcChannels = srcBlock.channels, dstChannels = dstBlock.channels;
     const std::uint32_t common = std::min(srcChannels, dstChannels);
@@ -37,18 +45,21 @@ void resampleBilinear(std::uint8_t* dst, const sPixelBlock& dstBlock, const zemM
         return src[(static_cast<std::size_t>(row) * srcWidth + column) * srcChannels + channel];
     };
 
-    float v = static_cast<float>(static_cast<long>(static_cast<long>(firstRow - dstRect.y) * sy)) + srcRect.y + 0.5f;
-    const float u0 =
-        static_cast<float>(static_cast<long>(static_cast<long>(firstColumn - dstRect.x) * sx)) + srcRect.x + 0.5f;
+    double v = std::trunc(std::trunc(firstRow - double(dstRect.y)) * sy) + srcRect.y + 0.5;
+    const double u0 = std::trunc(std::trunc(firstColumn - double(dstRect.x)) * sx) + srcRect.x + 0.5;
     for (long row = firstRow; row < endRow; ++row, v += sy) {
-        float u = u0;
+        double u = u0;
         for (long column = firstColumn; column < endColumn; ++column, u += sx) {
             if (v < 0 || u < 0) continue;
-            // Far past the source every neighbour is zero; clamping keeps the
-            // conversion to an index defined.
-            const long i = static_cast<long>(std::min(v, static_cast<float>(srcHeight) + 1));
-            const long j = static_cast<long>(std::min(u, static_cast<float>(srcWidth) + 1));
-            const float fy = v - static_cast<float>(i), fx = u - static_cast<float>(j);
+            // Past the source's last row or column plus one every neighbour is
+            // zero whatever the fraction; clamping there keeps the index and
+            // the fraction finite.
+            const double vIn = std::min(v, static_cast<double>(srcHeight) + 1);
+            const double uIn = std::min(u, static_cast<double>(srcWidth) + 1);
+            const long i = static_cast<long>(vIn);
+            const long j = static_cast<long>(uIn);
+            const float fy = static_cast<float>(vIn - static_cast<double>(i));
+            const float fx = static_cast<float>(uIn - static_cast<double>(j));
             auto interpolate = [&](std::uint32_t channel) {
                 const float upper = sample(i, j + 1, channel) * fx + sample(i, j, channel) * (1 - fx);
                 const float lower = sample(i + 1, j + 1, channel) * fx + sample(i + 1, j, channel) * (1 - fx);

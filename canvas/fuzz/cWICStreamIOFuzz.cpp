@@ -20,10 +20,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     try {
         zemIO::cFileInputStream in{zemIO::cFile(zemIO::cUNCPath(zemCore::cString(path)))};
-        zemImaging::cImage image(zemImaging::RowOrder::TopDown, {0, 0},
-                                 static_cast<zemImaging::PixelFormat>(data[0] % 7), data[0] & 8 ? 2 : 0);
+        // The first byte picks the wanted format, the component size, the
+        // flags and the row order; the rows are read in two parts, as the
+        // other readers' targets read theirs.
+        auto format = static_cast<zemImaging::PixelFormat>(data[0] % 7);
+        std::int32_t componentType = data[0] & 8 ? 2 : 0;
         zemImaging::cWICStreamIO codec;
-        codec.readImage(image, in, data[0] >> 4);
+        const auto dimensions = codec.readHeader(in, format, componentType, (data[0] >> 4) & 3);
+        if (std::uint64_t{dimensions.width} * dimensions.height > zemImaging::fuzzing::largestPicture) return 0;
+        zemImaging::cImage image(data[0] & 64 ? zemImaging::RowOrder::BottomUp : zemImaging::RowOrder::TopDown,
+                                 {0, 0}, format, componentType);
+        codec.readRows(image, dimensions.height / 2, false);
+        codec.readRows(image, dimensions.height, true);
+        codec.close();
     } catch (const zemCore::cExceptionBase&) {
     }
     return 0;

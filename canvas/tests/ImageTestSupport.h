@@ -1,11 +1,14 @@
 #pragma once
 
 #include "canvas/cImage.h"
+#include "io/cInputStream.h"
+#include "io/cOutputStream.h"
 
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -130,6 +133,42 @@ protected:
     std::string at(const std::string& name) const { return mRoot + "/" + name; }
 
     std::string mRoot;
+};
+
+}  // namespace zemImaging::testing
+
+namespace zemImaging::testing {
+
+// Streams that fail with an exception of no known type, as a stream of a
+// plug-in might: the codecs must turn it into their own error rather than
+// let it unwind through libpng's or libjpeg's C frames. The input serves
+// the first bytes of a file, then fails.
+class cFailingInputStream : public zemIO::cInputStream {
+public:
+    explicit cFailingInputStream(std::vector<unsigned char> bytes) : mBytes(std::move(bytes)) {}
+    std::uint64_t available() override { return mBytes.size() - mPosition + 1; }
+    void close() override {}
+    std::size_t read(unsigned char* bytes, std::size_t count) override {
+        if (mPosition == mBytes.size()) throw 42;
+        const std::size_t n = std::min(count, mBytes.size() - mPosition);
+        std::copy_n(mBytes.begin() + static_cast<std::ptrdiff_t>(mPosition), n, bytes);
+        mPosition += n;
+        return n;
+    }
+
+private:
+    std::vector<unsigned char> mBytes;
+    std::size_t mPosition = 0;
+};
+
+class cFailingOutputStream : public zemIO::cOutputStream {
+public:
+    void close() override {}
+    void flush() override { throw 42; }
+    std::size_t write(const unsigned char*, std::size_t) override { throw 42; }
+    std::int64_t getPosition() override { return 0; }
+    std::int64_t setPosition(std::int64_t) override { return -1; }
+    bool canSeek() const override { return false; }
 };
 
 }  // namespace zemImaging::testing

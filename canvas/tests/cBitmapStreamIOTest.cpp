@@ -56,6 +56,62 @@ TEST(cBitmapStreamIOTest, FollowsTheRowOrderOfTheImage) {
     }
 }
 
+TEST(cBitmapStreamIOTest, WritesAPictureGivenInPartsAsAWholeOne) {
+    cImage whole(RowOrder::TopDown, {2, 5}, PixelFormat::BGR, 0);
+    std::iota(whole.data(), whole.data() + 30, std::uint8_t{1});
+    const Bytes expected = writeBmp(whole);
+    // Parts of 2, 2 and 1 rows from the top, in either row order of their own.
+    for (RowOrder order : {RowOrder::TopDown, RowOrder::BottomUp}) {
+        SCOPED_TRACE(static_cast<int>(order));
+        auto buffer = std::make_shared<zemCore::cBuffer<unsigned char, int>>();
+        zemIO::cBufferOutputStream out(buffer);
+        cBitmapStreamIO codec;
+        codec.writeHeader(out, whole.size(), PixelFormat::BGR, 0, 0);
+        unsigned top = 0;
+        for (unsigned rows : {2u, 2u, 1u}) {
+            cImage part(order, {2, rows}, PixelFormat::BGR, 0);
+            cImage pictureRows({2, rows}, PixelFormat::BGR, 0, whole.data() + top * 6);
+            part.copyFrom(pictureRows, 255);
+            top += rows;
+            EXPECT_EQ(codec.writeRows(part), 5 - top);
+        }
+        codec.close();
+        EXPECT_EQ(Bytes(buffer->constData(), buffer->constData() + out.getPosition()), expected);
+    }
+}
+
+TEST(cBitmapStreamIOTest, WritesOnlyRowsOfTheHeadersFormat) {
+    struct sMismatch {
+        PixelFormat header, image;
+        std::int32_t componentType;
+    };
+    // Red-first pixels of the same size would go out with red and blue exchanged.
+    for (const sMismatch& c : {sMismatch{PixelFormat::BGR, PixelFormat::RGB, 0},
+                               sMismatch{PixelFormat::BGRA, PixelFormat::RGBA, 0},
+                               sMismatch{PixelFormat::BGR, PixelFormat::BGR, componentType16Bit}}) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.image) << " " << c.componentType);
+        auto buffer = std::make_shared<zemCore::cBuffer<unsigned char, int>>();
+        zemIO::cBufferOutputStream out(buffer);
+        cBitmapStreamIO codec;
+        codec.writeHeader(out, {2, 2}, c.header, 0, 0);
+        EXPECT_THROW(codec.writeRows(cImage(RowOrder::TopDown, {2, 2}, c.image, c.componentType)),
+                     zemCore::cExceptionBase);
+        EXPECT_EQ(out.getPosition(), 54);
+        EXPECT_THROW(codec.close(), zemCore::cExceptionBase);
+    }
+}
+
+TEST(cBitmapStreamIOTest, RefusesToCloseBeforeTheLastRow) {
+    auto buffer = std::make_shared<zemCore::cBuffer<unsigned char, int>>();
+    zemIO::cBufferOutputStream out(buffer);
+    cBitmapStreamIO codec;
+    codec.writeHeader(out, {2, 3}, PixelFormat::BGRA, 0, 0);
+    codec.writeRows(cImage(RowOrder::TopDown, {2, 2}, PixelFormat::BGRA, 0));
+    EXPECT_THROW(codec.close(), zemCore::cExceptionBase);
+    EXPECT_EQ(out.getPosition(), 54) << "no row of a partial picture went out";
+    codec.close();
+}
+
 class cBitmapFileTest : public testing::cScratchFolderTest {};
 
 TEST_F(cBitmapFileTest, WrittenFilesReadBackThroughThePlatformsDecoder) {

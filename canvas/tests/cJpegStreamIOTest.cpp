@@ -96,6 +96,30 @@ TEST(cJpegStreamIOTest, RefusesTruncatedCorruptAndCmykFiles) {
               "Error reading stream.Not a JPEG file: starts with 0x%02x 0x%02x");
 }
 
+TEST(cJpegStreamIOTest, ReadsIntoAGivenImageInPlaceOfItsRows) {
+    cImage image(RowOrder::TopDown, {1, 1}, PixelFormat::BGR, 0);
+    const auto bytes = readBytes(dataPath("jpeg/colour.jpg"));
+    zemIO::cByteSpanInputStream stream(std::as_bytes(std::span(bytes)));
+    cJpegStreamIO().readImage(image, stream, 0);
+    EXPECT_TRUE(samePixels(toRGBA(image), readPam(dataPath("jpeg/colour.pam")), 2));
+}
+
+TEST(cJpegStreamIOTest, TurnsFailuresOfAnyTypeInTheStreamsIntoItsOwn) {
+    const auto bytes = readBytes(dataPath("jpeg/colour.jpg"));
+    for (std::size_t length : {std::size_t{0}, bytes.size() / 2}) {
+        SCOPED_TRACE(length);
+        cFailingInputStream in({bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)});
+        EXPECT_EQ(messageOf([&] { cJpegStreamIO().readImage(in, 0); }),
+                  "Error reading stream.An unknown failure ended the stream.");
+    }
+    // More than one 4,096-byte buffer, so the stream is written to before the end.
+    cImage image(RowOrder::TopDown, {64, 64}, PixelFormat::BGR, 0);
+    for (std::uint32_t i = 0; i < image.bufferSize(); ++i) image.data()[i] = static_cast<std::uint8_t>(i * 37 + i / 7);
+    cFailingOutputStream out;
+    EXPECT_EQ(messageOf([&] { cJpegStreamIO().writeImage(image, out, 0); }),
+              "Error writing stream.An unknown failure ended the stream.");
+}
+
 TEST(cJpegStreamIOTest, WritesColourAndGreyCloseToTheSource) {
     const auto source = readJpeg(readBytes(dataPath("jpeg/colour.jpg")), 0);
     for (RowOrder order : {RowOrder::TopDown, RowOrder::BottomUp}) {
@@ -119,6 +143,26 @@ TEST(cJpegStreamIOTest, WritesColourAndGreyCloseToTheSource) {
     const auto greyBack = readJpeg(writeJpeg(*grey, 0), 0);
     EXPECT_EQ(greyBack->pixelFormat(), PixelFormat::Grey);
     EXPECT_TRUE(samePixels(toRGBA(*greyBack), toRGBA(*grey), 3));
+}
+
+TEST(cJpegStreamIOTest, WritesOnlyRowsOfTheHeadersFormat) {
+    struct sMismatch {
+        PixelFormat header, image;
+    };
+    // Red and blue exchanged, and four-byte pixels taken three bytes at a time.
+    for (const sMismatch& c : {sMismatch{PixelFormat::BGR, PixelFormat::RGB},
+                               sMismatch{PixelFormat::RGB, PixelFormat::RGBA},
+                               sMismatch{PixelFormat::BGRA, PixelFormat::RGBA}}) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.header) << " " << static_cast<int>(c.image));
+        auto buffer = std::make_shared<zemCore::cBuffer<unsigned char, int>>();
+        zemIO::cBufferOutputStream out(buffer);
+        cJpegStreamIO codec;
+        codec.writeHeader(out, {3, 2}, c.header, 0, writeOptionDropAlpha);
+        EXPECT_EQ(messageOf([&] { codec.writeRows(cImage(RowOrder::TopDown, {3, 2}, c.image, 0)); }),
+                  cString::format("Error writing stream.The image's pixel format %d is not the JPEG header's %d.",
+                                  static_cast<int>(c.image), static_cast<int>(c.header))
+                      .toStdString());
+    }
 }
 
 TEST(cJpegStreamIOTest, RefusesTransparencyAndSixteenBitsOnWriting) {

@@ -73,8 +73,28 @@ TEST(cWICStreamIOTest, ConvertsToTheWantedFormatAndComponentSize) {
     }
 }
 
+TEST(cWICStreamIOTest, AppendsRowsReadInPartsBelowTheEarlierOnes) {
+    const std::string path = dataPath("wic/picture.tiff");
+    for (RowOrder order : {RowOrder::TopDown, RowOrder::BottomUp}) {
+        SCOPED_TRACE(static_cast<int>(order));
+        cImage image(order, {1, 1}, PixelFormat::BGR, 0);
+        zemIO::cFileInputStream in{zemIO::cFile(zemIO::cUNCPath(cString(path)))};
+        cWICStreamIO codec;
+        PixelFormat format = PixelFormat::BGR;
+        std::int32_t componentType = 0;
+        const auto size = codec.readHeader(in, format, componentType, readFlagAddAlpha);
+        ASSERT_GT(size.height, 3u);
+        EXPECT_EQ(codec.readRows(image, 2, false), size.height - 2);
+        EXPECT_EQ(codec.readRows(image, 1, true), size.height - 3);
+        EXPECT_EQ(codec.readRows(image, 100, true), 0u);
+        EXPECT_TRUE(samePixels(toRGBA(image), readPam(dataPath("wic/picture-tiff.pam"))));
+    }
+}
+
 TEST(cWICStreamIOTest, ReportsFilesItCannotDecodeAndRefusesOtherStreamsAndWriting) {
-    for (const char* name : {"garbage.dat", "truncated.gif"}) {
+    // The BMP files claim a header, a pixel offset or a picture of
+    // gigabytes: refused before the platform's loader allocates them.
+    for (const char* name : {"garbage.dat", "truncated.gif", "absurd-header.dib", "far-pixels.dib", "huge.dib"}) {
         SCOPED_TRACE(name);
         try {
             readFile(name, 0);

@@ -89,5 +89,28 @@ TEST(resampleBilinearTest, KeepsPixelsOutsideTheRectangleAndNeverReadsOutsideThe
     EXPECT_EQ(untouched, (std::vector<std::uint8_t>(4, 9)));
 }
 
+TEST(resampleBilinearTest, HugeFiniteRectanglesReadZerosOrNothing) {
+    const auto source = columns(4, 4, 1);
+    struct sCase {
+        Rectangle<float> dst, src;
+        std::uint8_t first, second;  // pixels (0, 0) and (1, 1) of the destination
+    };
+    // Source coordinates beyond any integer or float: far past the block
+    // they read zeros, far before it they are skipped; a destination ending
+    // before the block has no rows. The last: a step of 3e68 source pixels
+    // still samples source (0.5, 0.5) first, halfway between 0 and 2.
+    for (const sCase& c : {sCase{{-1.5f, -1.5f, 4, 4}, {0, 0, 1e30f, 1e30f}, 0, 0},
+                           sCase{{0, 0, 4, 4}, {-1e30f, -1e30f, 1e30f, 1e30f}, 9, 9},
+                           sCase{{-1.5f, -1.5f, 1e-30f, 1e-30f}, {0, 0, 4, 4}, 9, 9},
+                           sCase{{-3e38f, -3e38f, 3e38f, 3e38f}, {0, 0, 4, 4}, 9, 9},
+                           sCase{{0, 0, 1e-30f, 1e-30f}, {0, 0, 3e38f, 3e38f}, 1, 9}}) {
+        SCOPED_TRACE(::testing::Message() << c.dst.x << " " << c.dst.width << " " << c.src.x << " " << c.src.width);
+        std::vector<std::uint8_t> out(4 * 4, 9);
+        resampleBilinear(out.data(), {4, 4, 1}, c.dst, source.data(), {4, 4, 1}, c.src);
+        EXPECT_EQ(out[0], c.first);
+        EXPECT_EQ(out[5], c.second);
+    }
+}
+
 }  // namespace
 }  // namespace zemImaging
