@@ -8,6 +8,7 @@
 #include "core/Color4.h"
 #include "core/Dimension2.h"
 #include "core/Rectangle.h"
+#include "scene/hits/NodeHit.h"
 #include "scene/nodes/cTexture.h"
 
 #include <cstdint>
@@ -141,6 +142,20 @@ void cText::updateTexture() {
     canvas->copyOffscreenOutputToImage(*mTexture->image());
     mTexture->image()->notifyChanged(true);
     needsUpdate = false;
+}
+
+std::unique_ptr<TextHit> cText::createTextHit(float distance, const zemMath::Vector3<float>& location,
+                                              const zemMath::Vector2<float>& textureCoordinate,
+                                              std::shared_ptr<HitTypeInfo> query) {
+    // The image is as wide as the region's bounds were made at the last
+    // drawing; the icon's square (icon and both margins) ends it.
+    const std::int32_t width = mTextRegion.bounds().width;
+    const bool onIcon = icon && iconSize > 0 &&
+                        static_cast<std::int32_t>(static_cast<float>(width) * textureCoordinate.x) >=
+                            width - (iconSize + 2 * iconMargin);
+    auto hit = std::make_unique<TextHit>(shared_from_this(), distance, location, textureCoordinate, onIcon);
+    hit->setHitTypeInfo(std::move(query));
+    return hit;
 }
 
 void cText::listenToRegion() {

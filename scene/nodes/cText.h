@@ -2,6 +2,8 @@
 
 #include "canvas/cTextRegion.h"
 #include "core/RigidBodyTransformT.h"
+#include "core/Vector2.h"
+#include "core/Vector3.h"
 #include "core/cString.h"
 #include "scene/nodes/cNode.h"
 
@@ -17,6 +19,8 @@ namespace zemGraphics {
 
 class cFont;
 class cTexture;
+class HitTypeInfo;
+class TextHit;
 
 // A text billboard of the 3D scene: its text region is drawn through an
 // offscreen 2D canvas into the image of its own texture, which the renderer
@@ -57,6 +61,14 @@ public:
     // mark. A text that needs no pixels, without an icon, leaves a 0 x 0
     // image, which the renderer skips.
     void updateTexture();
+
+    // A hit on the billboard at the texture coordinate, with the node's hit
+    // ids and the query; on the icon when it falls in the icon's square at
+    // the right end of the image as last drawn. The node must be held by a
+    // shared pointer.
+    std::unique_ptr<TextHit> createTextHit(float distance, const zemMath::Vector3<float>& location,
+                                           const zemMath::Vector2<float>& textureCoordinate,
+                                           std::shared_ptr<HitTypeInfo> query);
 
     // World size of one image pixel along the billboard's x and y axes.
     float pixelWidth = 1.0f;

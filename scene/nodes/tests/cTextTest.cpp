@@ -4,6 +4,9 @@
 #include "canvas/cFont.h"
 #include "canvas/cImage.h"
 #include "canvas/cMultipleResolutionImage.h"
+#include "core/TransformT.h"
+#include "scene/hits/HitTypeInfo.h"
+#include "scene/hits/NodeHit.h"
 #include "scene/nodes/cTexture.h"
 #include "testing/StringTestSupport.h"
 
@@ -264,6 +267,41 @@ TEST(cTextTest, FollowsTheFontThatTheRegionHoldsNow) {
         node->texture();
         c.change(*replacement);
         EXPECT_TRUE(node->needsUpdate);
+    }
+}
+
+TEST(cTextTest, HitIsOnTheIconOnlyInsideTheIconsSquare) {
+    // An image drawn 130 wide with a 14-pixel icon: the square of icon and
+    // margins starts at pixel 100.
+    struct sCase {
+        bool icon;
+        std::int32_t iconSize;
+        float u;
+        bool onIcon;
+    };
+    const sCase cases[] = {
+        {true, 14, 0.95f, true},  {true, 14, 0.5f, false},  {true, 14, 0.77f, true},  // pixel 100
+        {true, 14, 0.76f, false},                                                     // pixel 98
+        {false, 14, 0.95f, false}, {true, 0, 0.99f, false},
+    };
+    const auto node = cText::create();
+    node->hitObjectId = 42;
+    node->hitGroupId = 1;
+    const auto query = std::make_shared<zemGraphics::HitTypeInfo>(zemMath::TransformT<float>());
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "u " << c.u << ", icon " << c.icon << ", size " << c.iconSize);
+        node->textRegion().setBounds(Rectangle<float>(0, 0, 130, 30), true);
+        node->icon = c.icon ? filled(4, 0, 0, 255) : nullptr;
+        node->iconSize = c.iconSize;
+        const std::unique_ptr<zemGraphics::TextHit> hit =
+            node->createTextHit(3.0f, zemMath::Vector3<float>(1, 2, 3), zemMath::Vector2<float>(c.u, 0.5f), query);
+        EXPECT_EQ(hit->onIcon, c.onIcon);
+        EXPECT_EQ(hit->node(), node);
+        EXPECT_EQ(hit->hitTypeInfo(), query);
+        EXPECT_EQ(hit->distance(), 3.0f);
+        EXPECT_EQ(hit->textureCoordinate.x, c.u);
+        EXPECT_EQ(hit->object(), 42);
+        EXPECT_EQ(hit->group(), 1);
     }
 }
 
