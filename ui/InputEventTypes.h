@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ManipulationEventArg.h"
 #include "core/cString.h"
 
 #include <cstdint>
@@ -12,6 +13,8 @@ using zemCore::cString;
 // numbers are fixed: the native peers make them from the platform's messages
 // and listeners compare and store them as numbers. getName gives the name of
 // a value ("" for one without a name, and for numbers outside the list).
+// MouseButton, ScrollPhase, ModifierFlags and EventSource are declared with
+// the manipulation record in core, which the scene graph reads too.
 
 // What happened to the mouse.
 enum class MouseEventAction : std::int32_t {
@@ -28,20 +31,6 @@ enum class MouseEventAction : std::int32_t {
     Scroll = 10,         // a wheel or scroll step
 };
 
-enum class MouseButton : std::int32_t { Left = 0, Center = 1, Right = 2, None = 3 };
-
-// The phase of a scroll, reused by the manipulation records for theirs
-// (0 began, 1 changed, 2 ended).
-enum class ScrollPhase : std::int32_t { Began = 0, Changed = 1, Ended = 2, None = 3 };
-
-// Modifier keys held, as a bit set. Mouse events never carry the Alt bit.
-using ModifierFlags = std::int32_t;
-inline constexpr ModifierFlags AltModifier = 1;
-// The fourth modifier: key type 15, which no key of this platform sets.
-inline constexpr ModifierFlags FourthModifier = 2;
-inline constexpr ModifierFlags ControlModifier = 4;
-inline constexpr ModifierFlags ShiftModifier = 8;
-
 enum class KeyEventKind : std::int32_t { Pressed = 0, Released = 1, Typed = 2 };
 
 // The answer of key listeners: a dispatch starts with KeyNotConsumed and
@@ -49,9 +38,6 @@ enum class KeyEventKind : std::int32_t { Pressed = 0, Released = 1, Typed = 2 };
 using KeyEventAction = std::int32_t;
 inline constexpr KeyEventAction KeyConsumed = 0;
 inline constexpr KeyEventAction KeyNotConsumed = 1;
-
-// Where a recogniser record came from.
-enum class EventSource : std::int32_t { Mouse = 0, Gesture = 1 };
 
 // What a gesture event reports; the numbers are the native gesture
 // producer's.

@@ -3,6 +3,7 @@
 #include "ui/InputEventTypes.h"
 
 #include "core/Inset.h"
+#include "core/ManipulationEventArg.h"
 #include "core/Point2.h"
 #include "core/Vector2.h"
 
@@ -16,26 +17,9 @@ using zemMath::Vector2;
 
 // The records of the manipulation recogniser (cManipulationEventProducer):
 // small values made for one firing on the main thread. Those passed by
-// non-const reference carry answers back from the listeners.
-
-// Where and how an input was made; the start of every record but the hit
-// test. Gestures have no button and no modifiers; mouse input no fingers.
-struct sGestureInformation {
-    sGestureInformation() = default;
-    sGestureInformation(Point2<int> location, MouseButton button, ModifierFlags modifiers, std::uint8_t fingerCount,
-                        EventSource source)
-        : location(location), button(button), modifiers(modifiers), fingerCount(fingerCount), source(source) {}
-
-    // Neither a mouse button nor contacts.
-    bool hasNoButtonOrContacts() const { return button == MouseButton::None && fingerCount == 0; }
-
-    // Gesture locations are truncated toward zero.
-    Point2<int> location;
-    MouseButton button = MouseButton::None;
-    ModifierFlags modifiers = 0;
-    std::uint8_t fingerCount = 0;
-    EventSource source = EventSource::Mouse;
-};
+// non-const reference carry answers back from the listeners. The common start
+// (sGestureInformation) and the manipulation record itself are declared in
+// core, below the scene graph's 3D manipulator that reads them.
 
 // Hover: the pointer moved over the view (inside) or left it.
 struct HitTestEventArg {
@@ -53,18 +37,6 @@ struct TouchEventArg : sGestureInformation {
     TouchAction action = TouchAction::Contact;
     // Seconds since the press or the contact began.
     float contactTime = 0.0f;
-};
-
-// Angles are the sines of the turns of a mouse rotation, or the gesture's
-// own rotation; phase is 0 began, 1 changed, 2 ended.
-struct ManipulationEventArg : sGestureInformation {
-    Vector2<float> deltaTranslation;
-    float deltaRotateAngle = 0.0f;
-    float deltaScale = 1.0f;
-    Vector2<float> netTranslation;
-    float netRotateAngle = 0.0f;
-    float netScale = 1.0f;
-    ScrollPhase phase = ScrollPhase::Began;
 };
 
 // The question how a drag is taken; listeners change the target action and
