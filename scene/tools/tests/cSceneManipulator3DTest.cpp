@@ -28,10 +28,11 @@ using zemUI::MouseButton;
 
 constexpr float Pi = std::numbers::pi_v<float>;
 
-// Wider than tall, so that the shorter side (49) is the trackball's scale;
-// odd, so that the pick ray through the middle of pixel (32, 24) is the view
-// axis.
+// Wider than tall, so that the shorter side (49) is the trackball's scale.
 const Dimension2<int> ViewSize{65, 49};
+// Pixel (32, 24) is the middle of this one, so the pick ray there is the view
+// axis.
+const Dimension2<int> EvenViewSize{64, 48};
 
 ManipulationEventArg record(int x, int y, Vector2<float> translation, MouseButton button = MouseButton::Left) {
     ManipulationEventArg event;
@@ -303,9 +304,8 @@ TEST_F(cSceneManipulator3DTest, WheelDolliesAlongThePointersRay) {
 TEST_F(cSceneManipulator3DTest, WheelOnOrthographicCameraMovesTowardsTheSceneToo) {
     // The near plane's point under the pointer lies in front of the camera,
     // so a forward notch moves forward, as with a perspective camera.
-    // Unprojection takes pixel corners: (32, 24) is the middle of 64 x 48.
     camera->projectionType = ProjectionType::Orthographic;
-    manipulator.handleWheel(record(32, 24, {0, 1}, MouseButton::None), Dimension2<int>(64, 48));
+    manipulator.handleWheel(record(32, 24, {0, 1}, MouseButton::None), EvenViewSize);
     expectNear(camera->position(), {0, 0, 7.5f});
     EXPECT_NEAR(camera->focalDistance, 7.5f, 1e-5f);
 }
@@ -314,7 +314,7 @@ TEST_F(cSceneManipulator3DTest, DollyStopsShortOfTheNearAndFarLimits) {
     // Forward: the focal distance never falls below a tenth of the near
     // distance (0.05), whether in one long step or in many small ones.
     const auto wheelAtCentre = [this](float notches) {
-        manipulator.handleWheel(record(32, 24, {0, notches}, MouseButton::None), ViewSize);
+        manipulator.handleWheel(record(32, 24, {0, notches}, MouseButton::None), EvenViewSize);
     };
     wheelAtCentre(100);
     EXPECT_NEAR(camera->focalDistance, 0.05f, 1e-5f);
@@ -349,7 +349,7 @@ TEST_F(cSceneManipulator3DTest, DollyByNothingStaysPut) {
 }
 
 TEST_F(cSceneManipulator3DTest, TouchTwistTurnsAboutTheLineOfSightUnderTheFingers) {
-    manipulator.handleManipulation(touch(32, 24, 0.3f, {0, 0}, 1.0f), ViewSize);
+    manipulator.handleManipulation(touch(32, 24, 0.3f, {0, 0}, 1.0f), EvenViewSize);
     expectSameRotation(camera->orientation(), Quaternion::fromAxisAngle(0.3f, {0, 0, 1}));
     expectNear(camera->position(), {0, 0, 10});
 
@@ -363,11 +363,11 @@ TEST_F(cSceneManipulator3DTest, TouchTwistTurnsAboutTheLineOfSightUnderTheFinger
 TEST_F(cSceneManipulator3DTest, TouchPinchAndPanHaveTheirThresholds) {
     // Below the thresholds: a twist of 1e-5, a scale within 1e-5 of 1, a
     // translation of one pixel.
-    manipulator.handleManipulation(touch(32, 24, 1e-5f, {1.0f, -1.0f}, 1.0f + 0.5e-5f), ViewSize);
+    manipulator.handleManipulation(touch(32, 24, 1e-5f, {1.0f, -1.0f}, 1.0f + 0.5e-5f), EvenViewSize);
     EXPECT_TRUE(events.empty());
 
     // Spreading by a fifth dollies a fifth of max(25, 10) towards the point.
-    manipulator.handleManipulation(touch(32, 24, 0, {0, 0}, 1.2f), ViewSize);
+    manipulator.handleManipulation(touch(32, 24, 0, {0, 0}, 1.2f), EvenViewSize);
     expectNear(camera->position(), {0, 0, 5});
     EXPECT_NEAR(camera->focalDistance, 5.0f, 1e-5f);
 
