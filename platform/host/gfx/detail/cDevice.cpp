@@ -564,12 +564,15 @@ HRESULT cDevice::CreateUnorderedAccessView(ID3D11Resource* resource, const D3D11
     const sFormatInfo* format = formatInfo(desc->Format == DXGI_FORMAT_UNKNOWN ? textureDesc.Format : desc->Format);
     if (!format || format->compressed || format->depth)
         return E_INVALIDARG;
+    // Images are bound whole (a view when a level, slices or the target
+    // differ), so that a shader's image2DArray meets an array texture even
+    // where the resource has a single slice.
     std::optional<sTextureSight> sight;
     if (desc->ViewDimension == D3D11_UAV_DIMENSION_TEXTURE2D)
-        sight = makeSight(*texture, *format, desc->Texture2D.MipSlice, 1, 0, 1, GL_TEXTURE_2D, true);
+        sight = makeSight(*texture, *format, desc->Texture2D.MipSlice, 1, 0, 1, GL_TEXTURE_2D, false);
     else if (desc->ViewDimension == D3D11_UAV_DIMENSION_TEXTURE2DARRAY)
         sight = makeSight(*texture, *format, desc->Texture2DArray.MipSlice, 1, desc->Texture2DArray.FirstArraySlice,
-                          desc->Texture2DArray.ArraySize, GL_TEXTURE_2D_ARRAY, true);
+                          desc->Texture2DArray.ArraySize, GL_TEXTURE_2D_ARRAY, false);
     if (!sight)
         return E_INVALIDARG;
     auto* made = new cUnorderedAccessView(mLink, resource, *desc);

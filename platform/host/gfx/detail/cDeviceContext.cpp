@@ -201,38 +201,22 @@ void* cDeviceContext::findInterface(REFIID riid) {
 
 void cDeviceContext::markAllDirty() {
     mTargetsDirty = mRasterizerDirty = mDepthStencilDirty = mBlendDirty = mSamplersDirty = mVertexInputDirty =
-        mProgramsDirty = true;
+        mProgramsDirty = mConstantsDirty = mResourcesDirty = mUavsDirty = true;
 }
 
 void cDeviceContext::VSSetConstantBuffers(UINT startSlot, UINT count, ID3D11Buffer* const* buffers) {
     setSlots(mVsConstants, startSlot, count, buffers);
-    // Only b0 of the vertex stage has a binding (0); no vertex shader of the
-    // program reads another.
-    if (startSlot == 0 && count > 0) {
-        auto* buffer = as<cBuffer>(mVsConstants[0].get());
-        glBindBufferBase(GL_UNIFORM_BUFFER, 0, buffer ? buffer->name() : 0);
-    }
+    mConstantsDirty = true;
 }
 
 void cDeviceContext::PSSetConstantBuffers(UINT startSlot, UINT count, ID3D11Buffer* const* buffers) {
     setSlots(mPsConstants, startSlot, count, buffers);
-    for (UINT slot = startSlot; slot < startSlot + count && slot < kConstantSlots; ++slot) {
-        auto* buffer = as<cBuffer>(mPsConstants[slot].get());
-        glBindBufferBase(GL_UNIFORM_BUFFER, 1 + slot, buffer ? buffer->name() : 0);
-    }
+    mConstantsDirty = true;
 }
 
 void cDeviceContext::PSSetShaderResources(UINT startSlot, UINT count, ID3D11ShaderResourceView* const* views) {
     setSlots(mPsResources, startSlot, count, views);
-    for (UINT slot = startSlot; slot < startSlot + count && slot < kResourceSlots; ++slot) {
-        auto* view = as<cShaderResourceView>(mPsResources[slot].get());
-        if (view && view->buffer) {
-            glBindBufferRange(GL_SHADER_STORAGE_BUFFER, slot, view->buffer, view->bufferOffset, view->bufferSize);
-            glBindTextureUnit(slot, 0);
-        } else {
-            glBindTextureUnit(slot, view ? view->sight.texture : 0);
-        }
-    }
+    mResourcesDirty = true;
     mSamplersDirty = true;
 }
 
@@ -363,21 +347,48 @@ void cDeviceContext::OMSetRenderTargetsAndUnorderedAccessViews(UINT rtvCount, ID
     for (auto& uav : mUavs)
         uav.reset(nullptr);
     setSlots(mUavs, uavStartSlot, uavCount, uavs);
+    for (UINT i = 0; initialCounts && i < uavCount && uavStartSlot + i < kUavSlots; ++i) {
+        auto* view = as<cUnorderedAccessView>(mUavs[uavStartSlot + i].get());
+        if (view && view->counter && initialCounts[i] != UINT(-1))
+            glNamedBufferSubData(view->counter, 0, sizeof(UINT), &initialCounts[i]);
+    }
+    mUavsDirty = true;
+}
+
+void cDeviceContext::applyConstantBuffers() {
+    // Only b0 of the vertex stage has a binding (0): no vertex shader of the
+    // program reads another.
+    auto* vertexBuffer = as<cBuffer>(mVsConstants[0].get());
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, vertexBuffer ? vertexBuffer->name() : 0);
+    for (UINT slot = 0; slot < kConstantSlots; ++slot) {
+        auto* buffer = as<cBuffer>(mPsConstants[slot].get());
+        glBindBufferBase(GL_UNIFORM_BUFFER, 1 + slot, buffer ? buffer->name() : 0);
+    }
+}
+
+void cDeviceContext::applyResources() {
+    for (UINT slot = 0; slot < kResourceSlots; ++slot) {
+        auto* view = as<cShaderResourceView>(mPsResources[slot].get());
+        if (view && view->buffer) {
+            glBindBufferRange(GL_SHADER_STORAGE_BUFFER, slot, view->buffer, view->bufferOffset, view->bufferSize);
+            glBindTextureUnit(slot, 0);
+        } else {
+            glBindTextureUnit(slot, view ? view->sight.texture : 0);
+        }
+    }
+}
+
+// After the resources: a buffer UAV and a buffer resource of one number
+// share a storage binding, and what is bound for writing wins.
+void cDeviceContext::applyUnorderedAccessViews() {
     for (UINT slot = 0; slot < kUavSlots; ++slot) {
         auto* view = as<cUnorderedAccessView>(mUavs[slot].get());
         if (!view) {
             glBindImageTexture(slot, 0, 0, GL_FALSE, 0, GL_READ_WRITE, GL_R32UI);
-            glBindBufferBase(GL_SHADER_STORAGE_BUFFER, slot, 0);
             glBindBufferBase(GL_ATOMIC_COUNTER_BUFFER, slot, 0);
-            continue;
-        }
-        if (view->buffer) {
+        } else if (view->buffer) {
             glBindBufferRange(GL_SHADER_STORAGE_BUFFER, slot, view->buffer, view->bufferOffset, view->bufferSize);
             glBindBufferBase(GL_ATOMIC_COUNTER_BUFFER, slot, view->counter);
-            const UINT index = slot - uavStartSlot;
-            if (view->counter && initialCounts && slot >= uavStartSlot && index < uavCount &&
-                initialCounts[index] != UINT(-1))
-                glNamedBufferSubData(view->counter, 0, sizeof(UINT), &initialCounts[index]);
         } else {
             glBindImageTexture(slot, view->sight.texture, view->sight.level, view->sight.layer < 0 ? GL_TRUE : GL_FALSE,
                                std::max(view->sight.layer, 0), GL_READ_WRITE, view->imageFormat);
@@ -558,6 +569,13 @@ bool cDeviceContext::prepareDraw() {
     if (!mVertexShader || mTopology == D3D11_PRIMITIVE_TOPOLOGY_UNDEFINED)
         return false;
     barrierAfterShaderWrites();
+    // All contexts share the one GL context: after another one drew, GL
+    // holds its state, not ours.
+    static const cDeviceContext* lastDrawing = nullptr;
+    if (lastDrawing != this) {
+        markAllDirty();
+        lastDrawing = this;
+    }
     if (mTargetsDirty)
         applyTargets();
     else
@@ -570,12 +588,18 @@ bool cDeviceContext::prepareDraw() {
         applyBlend();
     if (mSamplersDirty)
         applySamplers();
+    if (mConstantsDirty)
+        applyConstantBuffers();
+    if (mResourcesDirty || mUavsDirty) {
+        applyResources();
+        applyUnorderedAccessViews();
+    }
     if (mVertexInputDirty)
         applyVertexInput();
     if (mProgramsDirty)
         applyPrograms();
     mTargetsDirty = mRasterizerDirty = mDepthStencilDirty = mBlendDirty = mSamplersDirty = mVertexInputDirty =
-        mProgramsDirty = false;
+        mProgramsDirty = mConstantsDirty = mResourcesDirty = mUavsDirty = false;
     for (const auto& uav : mUavs)
         if (uav)
             mShaderWritesPending = true;
@@ -902,16 +926,6 @@ void cDeviceContext::ClearState() {
     mStencilRef = 0;
     mBlendFactor = {1.0f, 1.0f, 1.0f, 1.0f};
     mSampleMask = 0xffffffff;
-    for (UINT slot = 0; slot < kConstantSlots + 1; ++slot)
-        glBindBufferBase(GL_UNIFORM_BUFFER, slot, 0);
-    for (UINT unit = 0; unit < kResourceSlots; ++unit) {
-        glBindTextureUnit(unit, 0);
-        glBindBufferBase(GL_SHADER_STORAGE_BUFFER, unit, 0);
-    }
-    for (UINT slot = 0; slot < kUavSlots; ++slot) {
-        glBindImageTexture(slot, 0, 0, GL_FALSE, 0, GL_READ_WRITE, GL_R32UI);
-        glBindBufferBase(GL_ATOMIC_COUNTER_BUFFER, slot, 0);
-    }
     markAllDirty();
 }
 

@@ -91,6 +91,9 @@ private:
     void applyDepthStencil();
     void applyBlend();
     void applySamplers();
+    void applyConstantBuffers();
+    void applyResources();
+    void applyUnorderedAccessViews();
     void applyVertexInput();
     void applyPrograms();
     // Orders GL after shader writes to images and storage buffers, which
@@ -145,6 +148,9 @@ private:
     bool mSamplersDirty = true;
     bool mVertexInputDirty = true;
     bool mProgramsDirty = true;
+    bool mConstantsDirty = true;
+    bool mResourcesDirty = true;
+    bool mUavsDirty = true;
     bool mShaderWritesPending = false;
 };
 

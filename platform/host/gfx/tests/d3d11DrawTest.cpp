@@ -238,6 +238,30 @@ void main() { target = texture(colour, uv); }
     EXPECT_EQ(pixel(bytes, 32, 10), (Rgba{0, 255, 0, 255}));
 }
 
+TEST_F(d3d11DrawTest, Bc1BlocksDecodeWhenSampled) {
+    makeTarget(DXGI_FORMAT_R8G8B8A8_UNORM);
+    // One 4 x 4 block: colour 0 pure red (R5G6B5 0xF800), colour 1 black,
+    // every index 0.
+    const std::uint8_t block[8] = {0x00, 0xf8, 0x00, 0x00, 0, 0, 0, 0};
+    D3D11_TEXTURE2D_DESC desc{4, 4, 1, 1, DXGI_FORMAT_BC1_UNORM, {1, 0}, D3D11_USAGE_IMMUTABLE,
+                              D3D11_BIND_SHADER_RESOURCE, 0, 0};
+    const D3D11_SUBRESOURCE_DATA data{block, 8, 8};
+    cHeld<ID3D11Texture2D> texture;
+    ASSERT_EQ(device->CreateTexture2D(&desc, &data, texture.put()), S_OK);
+    cHeld<ID3D11ShaderResourceView> view;
+    ASSERT_EQ(device->CreateShaderResourceView(texture.get(), nullptr, view.put()), S_OK);
+    ID3D11ShaderResourceView* views[] = {view.get()};
+    context->PSSetShaderResources(0, 1, views);
+    auto copy = pixelShader(R"(#version 450
+layout(binding = 0) uniform sampler2D colour;
+layout(location = 0) in vec2 uv;
+layout(location = 0) out vec4 target;
+void main() { target = texture(colour, uv); }
+)");
+    drawFullScreen(copy.get());
+    EXPECT_EQ(pixel(readBack(target.get()), 32, 32), (Rgba{255, 0, 0, 255}));
+}
+
 TEST_F(d3d11DrawTest, ConstantBuffersReachTheirFixedBindings) {
     makeTarget(DXGI_FORMAT_R8G8B8A8_UNORM);
     // Pixel b2 is uniform binding 3.
@@ -255,6 +279,82 @@ void main() { target = colour; }
 )");
     drawFullScreen(shader.get());
     EXPECT_EQ(pixel(readBack(target.get()), 40, 40), (Rgba{0, 255, 255, 255}));
+}
+
+TEST_F(d3d11DrawTest, AnotherDeviceDrawingInBetweenLeavesThisOnesBindingsAlone) {
+    // Both devices share the one GL context; each must find its own
+    // bindings again when it draws after the other.
+    constexpr std::string_view kArgumentColour = R"(#version 450
+layout(std140, binding = 3) uniform Arguments { vec4 colour; };
+layout(location = 0) out vec4 target;
+void main() { target = colour; }
+)";
+    auto makeColourBuffer = [](ID3D11Device* owner, ID3D11DeviceContext* ownContext, const float* colour,
+                               cHeld<ID3D11Buffer>& buffer) {
+        const D3D11_BUFFER_DESC desc{16, D3D11_USAGE_DEFAULT, D3D11_BIND_CONSTANT_BUFFER, 0, 0, 0};
+        ASSERT_EQ(owner->CreateBuffer(&desc, nullptr, buffer.put()), S_OK);
+        ownContext->UpdateSubresource(buffer.get(), 0, nullptr, colour, 0, 0);
+        ID3D11Buffer* buffers[] = {buffer.get()};
+        ownContext->PSSetConstantBuffers(2, 1, buffers);
+    };
+    makeTarget(DXGI_FORMAT_R8G8B8A8_UNORM);
+    const float cyan[4] = {0, 1, 1, 1};
+    cHeld<ID3D11Buffer> cyanBuffer;
+    makeColourBuffer(device.get(), context.get(), cyan, cyanBuffer);
+    auto shader = pixelShader(kArgumentColour);
+    drawFullScreen(shader.get());
+
+    cHeld<ID3D11Device> otherDevice;
+    cHeld<ID3D11DeviceContext> otherContext;
+    ASSERT_EQ(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0, D3D11_SDK_VERSION,
+                                otherDevice.put(), nullptr, otherContext.put()),
+              S_OK);
+    D3D11_TEXTURE2D_DESC desc{kSize, kSize, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT,
+                              D3D11_BIND_RENDER_TARGET, 0, 0};
+    cHeld<ID3D11Texture2D> otherTarget;
+    ASSERT_EQ(otherDevice->CreateTexture2D(&desc, nullptr, otherTarget.put()), S_OK);
+    cHeld<ID3D11RenderTargetView> otherView;
+    ASSERT_EQ(otherDevice->CreateRenderTargetView(otherTarget.get(), nullptr, otherView.put()), S_OK);
+    ID3D11RenderTargetView* views[] = {otherView.get()};
+    otherContext->OMSetRenderTargets(1, views, nullptr);
+    const D3D11_VIEWPORT viewport{0.0f, 0.0f, float(kSize), float(kSize), 0.0f, 1.0f};
+    otherContext->RSSetViewports(1, &viewport);
+    const float magenta[4] = {1, 0, 1, 1};
+    cHeld<ID3D11Buffer> magentaBuffer;
+    makeColourBuffer(otherDevice.get(), otherContext.get(), magenta, magentaBuffer);
+    constexpr std::string_view kCorner = R"(#version 450
+void main() { gl_Position = vec4(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0, 0.0, 1.0); }
+)";
+    cHeld<ID3D11VertexShader> otherVertex;
+    ASSERT_EQ(otherDevice->CreateVertexShader(kCorner.data(), kCorner.size(), nullptr, otherVertex.put()), S_OK);
+    cHeld<ID3D11PixelShader> otherPixel;
+    ASSERT_EQ(otherDevice->CreatePixelShader(kArgumentColour.data(), kArgumentColour.size(), nullptr,
+                                             otherPixel.put()),
+              S_OK);
+    D3D11_RASTERIZER_DESC noCulling = defaultRasterizerDesc();
+    noCulling.CullMode = D3D11_CULL_NONE;
+    cHeld<ID3D11RasterizerState> otherRasterizer;
+    ASSERT_EQ(otherDevice->CreateRasterizerState(&noCulling, otherRasterizer.put()), S_OK);
+    otherContext->RSSetState(otherRasterizer.get());
+    otherContext->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    otherContext->VSSetShader(otherVertex.get(), nullptr, 0);
+    otherContext->PSSetShader(otherPixel.get(), nullptr, 0);
+    otherContext->Draw(3, 0);
+
+    clearTarget({0, 0, 0, 1});
+    context->Draw(3, 0);
+    EXPECT_EQ(pixel(readBack(target.get()), 40, 40), (Rgba{0, 255, 255, 255}));
+    D3D11_TEXTURE2D_DESC stagingDesc = desc;
+    stagingDesc.Usage = D3D11_USAGE_STAGING;
+    stagingDesc.BindFlags = 0;
+    stagingDesc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+    cHeld<ID3D11Texture2D> staging;
+    ASSERT_EQ(otherDevice->CreateTexture2D(&stagingDesc, nullptr, staging.put()), S_OK);
+    otherContext->CopyResource(staging.get(), otherTarget.get());
+    D3D11_MAPPED_SUBRESOURCE mapped{};
+    ASSERT_EQ(otherContext->Map(staging.get(), 0, D3D11_MAP_READ, 0, &mapped), S_OK);
+    EXPECT_EQ(static_cast<const std::uint8_t*>(mapped.pData)[0], 255);
+    EXPECT_EQ(static_cast<const std::uint8_t*>(mapped.pData)[1], 0);
 }
 
 TEST_F(d3d11DrawTest, UnorderedAccessWritesAreVisibleToLaterReads) {
@@ -278,9 +378,11 @@ TEST_F(d3d11DrawTest, UnorderedAccessWritesAreVisibleToLaterReads) {
                                    D3D11_BIND_UNORDERED_ACCESS | D3D11_BIND_SHADER_RESOURCE, 0, 0};
     cHeld<ID3D11Texture2D> counts;
     ASSERT_EQ(device->CreateTexture2D(&countDesc, nullptr, counts.put()), S_OK);
+    // An array view of a one-slice texture, as the shader reads an array.
     D3D11_UNORDERED_ACCESS_VIEW_DESC countViewDesc{};
     countViewDesc.Format = DXGI_FORMAT_R32_UINT;
-    countViewDesc.ViewDimension = D3D11_UAV_DIMENSION_TEXTURE2D;
+    countViewDesc.ViewDimension = D3D11_UAV_DIMENSION_TEXTURE2DARRAY;
+    countViewDesc.Texture2DArray = {0, 0, 1};
     cHeld<ID3D11UnorderedAccessView> countView;
     ASSERT_EQ(device->CreateUnorderedAccessView(counts.get(), &countViewDesc, countView.put()), S_OK);
     const UINT zero[4] = {0, 0, 0, 0};
@@ -292,11 +394,11 @@ TEST_F(d3d11DrawTest, UnorderedAccessWritesAreVisibleToLaterReads) {
     const D3D11_VIEWPORT viewport{0.0f, 0.0f, float(kSize), float(kSize), 0.0f, 1.0f};
     context->RSSetViewports(1, &viewport);
     auto capture = pixelShader(R"(#version 450
-layout(binding = 2, r32ui) uniform uimage2D counts;
+layout(binding = 2, r32ui) uniform uimage2DArray counts;
 layout(std430, binding = 3) buffer Nodes { uint nodes[]; };
 layout(binding = 3, offset = 0) uniform atomic_uint counter;
 void main() {
-    imageAtomicAdd(counts, ivec2(gl_FragCoord.xy), 1u);
+    imageAtomicAdd(counts, ivec3(gl_FragCoord.xy, 0), 1u);
     uint node = atomicCounterIncrement(counter);
     if (node < uint(nodes.length()))
         nodes[node] = 7u;
