@@ -73,8 +73,8 @@ bool expandIncludes(std::string_view text, ID3DInclude* include, const void* par
             const D3D_INCLUDE_TYPE type = close == '"' ? D3D_INCLUDE_LOCAL : D3D_INCLUDE_SYSTEM;
             if (fileName.empty() || !include || depth >= kMaxIncludeDepth ||
                 FAILED(include->Open(type, fileName.c_str(), parentData, &data, &bytes)) || !data) {
-                errors += std::string(name) + "(" + std::to_string(lineNumber) + "): error: cannot open include file '" +
-                          fileName + "'\n";
+                errors += std::string(name) + "(" + std::to_string(lineNumber) +
+                          "): error: cannot open include file '" + fileName + "'\n";
                 return false;
             }
             const std::string_view included(static_cast<const char*>(data), bytes);

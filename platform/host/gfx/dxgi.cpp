@@ -1,6 +1,7 @@
 #include "platform/host/gfx/dxgi.h"
 
 #include "platform/host/gfx/d3d11.h"
+#include "platform/host/gfx/detail/cDevice.h"
 #include "platform/host/gfx/detail/faults.h"
 #include "platform/host/gfx/detail/glContext.h"
 #include "platform/host/gfx/detail/objects.h"
@@ -57,7 +58,8 @@ public:
                                          0,
                                          0};
         ID3D11Texture2D* texture = nullptr;
-        const HRESULT result = mDevice->CreateTexture2D(&textureDesc, nullptr, &texture);
+        auto* device = static_cast<gfx::cDevice*>(mDevice.get());
+        const HRESULT result = device->createTexture2D(&textureDesc, nullptr, &texture);
         mBackBuffer.reset(texture);
         if (texture)
             texture->Release();

@@ -32,6 +32,8 @@ void clearGfxFaults() {
 std::optional<HRESULT> gfx::takeFault(std::string_view call) {
     auto found = faults().find(call);
     if (found == faults().end())
+        found = faults().find(std::string_view{});
+    if (found == faults().end())
         return std::nullopt;
     if (found->second.callsToSkip > 0) {
         --found->second.callsToSkip;

@@ -13,8 +13,9 @@
 namespace host {
 
 // The call named `call` fails with `result` after `callsToSkip` calls of it
-// have gone through; a failing call leaves its outputs null. One fault per
-// name; a new one replaces it.
+// have gone through; a failing call leaves its outputs null. An empty name
+// stands for whichever hooked call comes next (a named fault of that call
+// goes first). One fault per name; a new one replaces it.
 void failNextGfxCall(std::string_view call, HRESULT result, unsigned callsToSkip = 0);
 // Forgets every fault that has not struck yet.
 void clearGfxFaults();

@@ -24,13 +24,6 @@ void clearOut(T** out) {
         *out = nullptr;
 }
 
-// Null outputs are checked first: D3D answers them with E_INVALIDARG for
-// creation calls, except that a null output with valid arguments is the
-// "check only" form, which we answer S_FALSE like the runtime.
-std::optional<HRESULT> fault(const char* call) {
-    return takeFault(call);
-}
-
 bool isIntegerFormat(const sFormatInfo& format) {
     return format.clientFormat == GL_RED_INTEGER;
 }
@@ -155,6 +148,8 @@ GLenum wrapMode(D3D11_TEXTURE_ADDRESS_MODE mode) {
     }
 }
 
+// A null output with valid arguments is the runtime's "check only" form:
+// S_FALSE, and nothing is kept.
 template <class Interface, class Object>
 HRESULT giveOut(Object* object, Interface** out) {
     if (!out) {
@@ -195,7 +190,7 @@ void cDevice::GetImmediateContext(ID3D11DeviceContext** context) {
 HRESULT cDevice::CreateBuffer(const D3D11_BUFFER_DESC* desc, const D3D11_SUBRESOURCE_DATA* initialData,
                               ID3D11Buffer** buffer) {
     clearOut(buffer);
-    if (auto failure = fault("CreateBuffer"))
+    if (auto failure = takeFault("CreateBuffer"))
         return *failure;
     if (!desc || desc->ByteWidth == 0)
         return E_INVALIDARG;
@@ -230,8 +225,14 @@ HRESULT cDevice::CreateBuffer(const D3D11_BUFFER_DESC* desc, const D3D11_SUBRESO
 HRESULT cDevice::CreateTexture2D(const D3D11_TEXTURE2D_DESC* desc, const D3D11_SUBRESOURCE_DATA* initialData,
                                  ID3D11Texture2D** texture) {
     clearOut(texture);
-    if (auto failure = fault("CreateTexture2D"))
+    if (auto failure = takeFault("CreateTexture2D"))
         return *failure;
+    return createTexture2D(desc, initialData, texture);
+}
+
+HRESULT cDevice::createTexture2D(const D3D11_TEXTURE2D_DESC* desc, const D3D11_SUBRESOURCE_DATA* initialData,
+                                 ID3D11Texture2D** texture) {
+    clearOut(texture);
     if (!desc || desc->Width == 0 || desc->Height == 0 || desc->ArraySize == 0)
         return E_INVALIDARG;
     const sFormatInfo* format = formatInfo(desc->Format);
@@ -247,9 +248,9 @@ HRESULT cDevice::CreateTexture2D(const D3D11_TEXTURE2D_DESC* desc, const D3D11_S
     if (samples == 0)
         return E_INVALIDARG;
     if (samples > 1) {
-        UINT levels = 0;
-        if (made.MipLevels != 1 || FAILED(CheckMultisampleQualityLevels(desc->Format, samples, &levels)) ||
-            desc->SampleDesc.Quality >= levels || desc->Usage == D3D11_USAGE_STAGING || initialData)
+        const UINT levels = multisampleLevels(*format, samples);
+        if (made.MipLevels != 1 || desc->SampleDesc.Quality >= levels || desc->Usage == D3D11_USAGE_STAGING ||
+            initialData)
             return E_INVALIDARG;
     }
     if ((desc->MiscFlags & D3D11_RESOURCE_MISC_GENERATE_MIPS) &&
@@ -321,7 +322,7 @@ HRESULT cDevice::CreateTexture2D(const D3D11_TEXTURE2D_DESC* desc, const D3D11_S
 HRESULT cDevice::CreateShaderResourceView(ID3D11Resource* resource, const D3D11_SHADER_RESOURCE_VIEW_DESC* desc,
                                           ID3D11ShaderResourceView** view) {
     clearOut(view);
-    if (auto failure = fault("CreateShaderResourceView"))
+    if (auto failure = takeFault("CreateShaderResourceView"))
         return *failure;
     if (!resource)
         return E_INVALIDARG;
@@ -412,7 +413,7 @@ HRESULT cDevice::CreateShaderResourceView(ID3D11Resource* resource, const D3D11_
 HRESULT cDevice::CreateRenderTargetView(ID3D11Resource* resource, const D3D11_RENDER_TARGET_VIEW_DESC* desc,
                                         ID3D11RenderTargetView** view) {
     clearOut(view);
-    if (auto failure = fault("CreateRenderTargetView"))
+    if (auto failure = takeFault("CreateRenderTargetView"))
         return *failure;
     if (!resource)
         return E_INVALIDARG;
@@ -478,7 +479,7 @@ HRESULT cDevice::CreateRenderTargetView(ID3D11Resource* resource, const D3D11_RE
 HRESULT cDevice::CreateDepthStencilView(ID3D11Resource* resource, const D3D11_DEPTH_STENCIL_VIEW_DESC* desc,
                                         ID3D11DepthStencilView** view) {
     clearOut(view);
-    if (auto failure = fault("CreateDepthStencilView"))
+    if (auto failure = takeFault("CreateDepthStencilView"))
         return *failure;
     if (!resource)
         return E_INVALIDARG;
@@ -530,7 +531,7 @@ HRESULT cDevice::CreateDepthStencilView(ID3D11Resource* resource, const D3D11_DE
 HRESULT cDevice::CreateUnorderedAccessView(ID3D11Resource* resource, const D3D11_UNORDERED_ACCESS_VIEW_DESC* desc,
                                            ID3D11UnorderedAccessView** view) {
     clearOut(view);
-    if (auto failure = fault("CreateUnorderedAccessView"))
+    if (auto failure = takeFault("CreateUnorderedAccessView"))
         return *failure;
     if (!resource || !desc)
         return E_INVALIDARG;
@@ -583,7 +584,7 @@ HRESULT cDevice::CreateUnorderedAccessView(ID3D11Resource* resource, const D3D11
 
 HRESULT cDevice::CreateSamplerState(const D3D11_SAMPLER_DESC* desc, ID3D11SamplerState** state) {
     clearOut(state);
-    if (auto failure = fault("CreateSamplerState"))
+    if (auto failure = takeFault("CreateSamplerState"))
         return *failure;
     if (!desc)
         return E_INVALIDARG;
@@ -608,7 +609,7 @@ HRESULT cDevice::CreateSamplerState(const D3D11_SAMPLER_DESC* desc, ID3D11Sample
 
 HRESULT cDevice::CreateRasterizerState(const D3D11_RASTERIZER_DESC* desc, ID3D11RasterizerState** state) {
     clearOut(state);
-    if (auto failure = fault("CreateRasterizerState"))
+    if (auto failure = takeFault("CreateRasterizerState"))
         return *failure;
     if (!desc || (desc->FillMode != D3D11_FILL_SOLID && desc->FillMode != D3D11_FILL_WIREFRAME) ||
         desc->CullMode < D3D11_CULL_NONE || desc->CullMode > D3D11_CULL_BACK)
@@ -618,7 +619,7 @@ HRESULT cDevice::CreateRasterizerState(const D3D11_RASTERIZER_DESC* desc, ID3D11
 
 HRESULT cDevice::CreateDepthStencilState(const D3D11_DEPTH_STENCIL_DESC* desc, ID3D11DepthStencilState** state) {
     clearOut(state);
-    if (auto failure = fault("CreateDepthStencilState"))
+    if (auto failure = takeFault("CreateDepthStencilState"))
         return *failure;
     if (!desc)
         return E_INVALIDARG;
@@ -627,7 +628,7 @@ HRESULT cDevice::CreateDepthStencilState(const D3D11_DEPTH_STENCIL_DESC* desc, I
 
 HRESULT cDevice::CreateBlendState(const D3D11_BLEND_DESC* desc, ID3D11BlendState** state) {
     clearOut(state);
-    if (auto failure = fault("CreateBlendState"))
+    if (auto failure = takeFault("CreateBlendState"))
         return *failure;
     if (!desc)
         return E_INVALIDARG;
@@ -657,7 +658,7 @@ std::optional<GLuint> compileStage(GLenum stage, const void* bytecode, SIZE_T le
 HRESULT cDevice::CreateVertexShader(const void* bytecode, SIZE_T length, ID3D11ClassLinkage*,
                                     ID3D11VertexShader** shader) {
     clearOut(shader);
-    if (auto failure = fault("CreateVertexShader"))
+    if (auto failure = takeFault("CreateVertexShader"))
         return *failure;
     auto program = compileStage(GL_VERTEX_SHADER, bytecode, length);
     if (!program)
@@ -668,7 +669,7 @@ HRESULT cDevice::CreateVertexShader(const void* bytecode, SIZE_T length, ID3D11C
 HRESULT cDevice::CreatePixelShader(const void* bytecode, SIZE_T length, ID3D11ClassLinkage*,
                                    ID3D11PixelShader** shader) {
     clearOut(shader);
-    if (auto failure = fault("CreatePixelShader"))
+    if (auto failure = takeFault("CreatePixelShader"))
         return *failure;
     auto program = compileStage(GL_FRAGMENT_SHADER, bytecode, length);
     if (!program)
@@ -679,7 +680,7 @@ HRESULT cDevice::CreatePixelShader(const void* bytecode, SIZE_T length, ID3D11Cl
 HRESULT cDevice::CreateGeometryShader(const void* bytecode, SIZE_T length, ID3D11ClassLinkage*,
                                       ID3D11GeometryShader** shader) {
     clearOut(shader);
-    if (auto failure = fault("CreateGeometryShader"))
+    if (auto failure = takeFault("CreateGeometryShader"))
         return *failure;
     auto program = compileStage(GL_GEOMETRY_SHADER, bytecode, length);
     if (!program)
@@ -690,7 +691,7 @@ HRESULT cDevice::CreateGeometryShader(const void* bytecode, SIZE_T length, ID3D1
 HRESULT cDevice::CreateInputLayout(const D3D11_INPUT_ELEMENT_DESC* elements, UINT count, const void* bytecode,
                                    SIZE_T length, ID3D11InputLayout** layout) {
     clearOut(layout);
-    if (auto failure = fault("CreateInputLayout"))
+    if (auto failure = takeFault("CreateInputLayout"))
         return *failure;
     if (!elements || count == 0 || !bytecode || length == 0)
         return E_INVALIDARG;
@@ -725,7 +726,7 @@ HRESULT cDevice::CreateInputLayout(const D3D11_INPUT_ELEMENT_DESC* elements, UIN
 }
 
 HRESULT cDevice::CheckMultisampleQualityLevels(DXGI_FORMAT format, UINT sampleCount, UINT* levels) {
-    if (auto failure = fault("CheckMultisampleQualityLevels"))
+    if (auto failure = takeFault("CheckMultisampleQualityLevels"))
         return *failure;
     if (!levels)
         return E_INVALIDARG;
@@ -733,21 +734,22 @@ HRESULT cDevice::CheckMultisampleQualityLevels(DXGI_FORMAT format, UINT sampleCo
     const sFormatInfo* info = formatInfo(format);
     if (!info)
         return E_INVALIDARG;
-    if (sampleCount == 1) {
-        *levels = 1;
-        return S_OK;
-    }
-    if (info->compressed || sampleCount == 0)
-        return S_OK;
+    *levels = multisampleLevels(*info, sampleCount);
+    return S_OK;
+}
+
+UINT cDevice::multisampleLevels(const sFormatInfo& format, UINT sampleCount) {
+    if (sampleCount == 1)
+        return 1;
+    if (format.compressed || sampleCount == 0)
+        return 0;
     GLint countsKnown = 0;
-    glGetInternalformativ(GL_TEXTURE_2D_MULTISAMPLE, info->internalFormat, GL_NUM_SAMPLE_COUNTS, 1, &countsKnown);
+    glGetInternalformativ(GL_TEXTURE_2D_MULTISAMPLE, format.internalFormat, GL_NUM_SAMPLE_COUNTS, 1, &countsKnown);
     std::vector<GLint> counts(std::max(countsKnown, 0));
     if (!counts.empty())
-        glGetInternalformativ(GL_TEXTURE_2D_MULTISAMPLE, info->internalFormat, GL_SAMPLES,
+        glGetInternalformativ(GL_TEXTURE_2D_MULTISAMPLE, format.internalFormat, GL_SAMPLES,
                               static_cast<GLsizei>(counts.size()), counts.data());
-    if (std::find(counts.begin(), counts.end(), static_cast<GLint>(sampleCount)) != counts.end())
-        *levels = 1;
-    return S_OK;
+    return std::find(counts.begin(), counts.end(), static_cast<GLint>(sampleCount)) != counts.end() ? 1 : 0;
 }
 
 }  // namespace host::gfx

@@ -44,10 +44,18 @@ public:
     D3D_FEATURE_LEVEL GetFeatureLevel() override { return mLevel; }
     void GetImmediateContext(ID3D11DeviceContext** context) override;
 
+    // CreateTexture2D without the fault hook, for the textures the
+    // stand-in makes for itself (swap-chain buffers): a fault set for the
+    // caller's next call must strike that call.
+    HRESULT createTexture2D(const D3D11_TEXTURE2D_DESC* desc, const D3D11_SUBRESOURCE_DATA* initialData,
+                            ID3D11Texture2D** texture);
+
 protected:
     void* findInterface(REFIID riid) override;
 
 private:
+    static UINT multisampleLevels(const sFormatInfo& format, UINT sampleCount);
+
     D3D_FEATURE_LEVEL mLevel;
     std::shared_ptr<sDeviceLink> mLink;
     cDeviceContext* mContext;

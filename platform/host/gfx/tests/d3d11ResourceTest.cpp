@@ -405,7 +405,8 @@ TEST_F(d3d11ResourceTest, EveryCreationFailsWithTheHookedResult) {
         {"CreateSwapChainForHwnd",
          [&] {
              IDXGISwapChain1* made = nullptr;
-             const HRESULT result = factory->CreateSwapChainForHwnd(device.get(), window, &swapDesc, nullptr, nullptr, &made);
+             const HRESULT result =
+                 factory->CreateSwapChainForHwnd(device.get(), window, &swapDesc, nullptr, nullptr, &made);
              return output(result, made);
          }},
         {"GetBuffer",
@@ -438,6 +439,12 @@ TEST_F(d3d11ResourceTest, EveryCreationFailsWithTheHookedResult) {
         // The fault strikes once.
         EXPECT_TRUE(SUCCEEDED(call().first));
     }
+
+    // Unnamed, the fault strikes the next hooked call, whichever it is.
+    failNextGfxCall({}, E_FAIL);
+    cHeld<ID3D11SamplerState> unlucky;
+    EXPECT_EQ(device->CreateSamplerState(&sampler, unlucky.put()), E_FAIL);
+    EXPECT_EQ(device->CreateSamplerState(&sampler, unlucky.put()), S_OK);
 
     // A fault may wait for calls to pass first.
     failNextGfxCall("CreateBlendState", DXGI_ERROR_DEVICE_REMOVED, 1);
