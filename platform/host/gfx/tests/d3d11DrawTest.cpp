@@ -152,6 +152,34 @@ TEST_F(d3d11DrawTest, MultisampledEdgeResolvesToMixedColours) {
     EXPECT_GT(mixed, int(kSize) / 2);
 }
 
+TEST_F(d3d11DrawTest, MultisampledDepthOnTypelessStorageOrdersTriangles) {
+    // The window context's way: typeless depth storage, viewed as D24S8.
+    UINT levels = 0;
+    ASSERT_EQ(device->CheckMultisampleQualityLevels(DXGI_FORMAT_R24G8_TYPELESS, 4, &levels), S_OK);
+    ASSERT_EQ(levels, 1u);
+    makeTarget(DXGI_FORMAT_R8G8B8A8_UNORM, 4);
+    D3D11_TEXTURE2D_DESC depthDesc{kSize, kSize, 1, 1, DXGI_FORMAT_R24G8_TYPELESS, {4, 0}, D3D11_USAGE_DEFAULT,
+                                   D3D11_BIND_DEPTH_STENCIL | D3D11_BIND_SHADER_RESOURCE, 0, 0};
+    ASSERT_EQ(device->CreateTexture2D(&depthDesc, nullptr, depth.put()), S_OK);
+    D3D11_DEPTH_STENCIL_VIEW_DESC viewDesc{};
+    viewDesc.Format = DXGI_FORMAT_D24_UNORM_S8_UINT;
+    viewDesc.ViewDimension = D3D11_DSV_DIMENSION_TEXTURE2DMS;
+    ASSERT_EQ(device->CreateDepthStencilView(depth.get(), &viewDesc, depthView.put()), S_OK);
+    bindTargets();
+    context->ClearDepthStencilView(depthView.get(), D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL, 1.0f, 0);
+    clearTarget({0.0f, 0.0f, 0.0f, 1.0f});
+    drawColoured({{-1, -1, 0.2f, 0, 1, 0, 1}, {-1, 1, 0.2f, 0, 1, 0, 1}, {1, -1, 0.2f, 0, 1, 0, 1}});
+    drawColoured({{-1, -1, 0.8f, 0, 0, 1, 1}, {-1, 1, 0.8f, 0, 0, 1, 1}, {1, -1, 0.8f, 0, 0, 1, 1}});
+
+    D3D11_TEXTURE2D_DESC resolvedDesc{};
+    target->GetDesc(&resolvedDesc);
+    resolvedDesc.SampleDesc = {1, 0};
+    cHeld<ID3D11Texture2D> resolved;
+    ASSERT_EQ(device->CreateTexture2D(&resolvedDesc, nullptr, resolved.put()), S_OK);
+    context->ResolveSubresource(resolved.get(), 0, target.get(), 0, DXGI_FORMAT_R8G8B8A8_UNORM);
+    EXPECT_EQ(pixel(readBack(resolved.get()), 10, 40), (Rgba{0, 255, 0, 255}));
+}
+
 TEST_F(d3d11DrawTest, SrgbViewEncodesWritesAndDecodesReads) {
     // Typeless storage, drawn through an sRGB view: linear 0.5 is stored as
     // the sRGB code of 0.5, 1.055 x 0.5^(1 / 2.4) - 0.055 = 0.7354, byte 188.
