@@ -77,6 +77,7 @@ std::optional<sTextureSight> makeSight(cTexture2D& texture, const sFormatInfo& f
         return sTextureSight{texture.name(), false, target, 0, -1};
     GLuint view = 0;
     glGenTextures(1, &view);
+    // Errors left from earlier calls are not this view's.
     while (glGetError() != GL_NO_ERROR) {
     }
     glTextureView(view, target, texture.name(), format.internalFormat, firstLevel, levelCount, firstLayer,
@@ -286,6 +287,9 @@ HRESULT cDevice::createTexture2D(const D3D11_TEXTURE2D_DESC* desc, const D3D11_S
     }
 
     const bool array = made.ArraySize > 1;
+    // Errors left from earlier calls are not this texture's.
+    while (glGetError() != GL_NO_ERROR) {
+    }
     if (samples > 1) {
         object->mTarget = array ? GL_TEXTURE_2D_MULTISAMPLE_ARRAY : GL_TEXTURE_2D_MULTISAMPLE;
         glCreateTextures(object->mTarget, 1, &object->mName);

@@ -347,6 +347,9 @@ void cDeviceContext::OMSetRenderTargetsAndUnorderedAccessViews(UINT rtvCount, ID
     for (auto& uav : mUavs)
         uav.reset(nullptr);
     setSlots(mUavs, uavStartSlot, uavCount, uavs);
+    // A counter still being counted up by an earlier draw must be done
+    // before it is set.
+    barrierAfterShaderWrites();
     for (UINT i = 0; initialCounts && i < uavCount && uavStartSlot + i < kUavSlots; ++i) {
         auto* view = as<cUnorderedAccessView>(mUavs[uavStartSlot + i].get());
         if (view && view->counter && initialCounts[i] != UINT(-1))
