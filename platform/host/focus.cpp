@@ -212,7 +212,8 @@ bool trackMouseEvent(const TRACKMOUSEEVENT& track) {
             return true;
         }
         leftAlready = system.input.underMouse != track.hwndTrack;
-        system.input.tracking = leftAlready ? nullptr : track.hwndTrack;
+        if (!leftAlready)
+            system.input.tracking = track.hwndTrack;
     }
     if (leftAlready)
         postMessage(track.hwndTrack, WM_MOUSELEAVE, 0, 0);
