@@ -4,6 +4,7 @@
 #include "platform/host/detail/cMessageSystem.h"
 #include "platform/host/detail/windowSupport.h"
 #include "platform/host/focus.h"
+#include "platform/host/touch.h"
 #include "platform/host/messages.h"
 #include "platform/host/windowPos.h"
 #include "platform/host/windows.h"
@@ -223,6 +224,50 @@ void cHeadlessDisplay::character(char16_t unit) {
     if (target == nullptr || !system.isEnabledWindow(target))
         return;
     queueInput(system, MSG{target, WM_CHAR, unit, 1});
+}
+
+void cHeadlessDisplay::touchFrame(const std::vector<sContact>& contacts) {
+    if (contacts.empty())
+        return;
+    std::vector<HWND> hits;
+    for (const auto& contact : contacts)
+        hits.push_back(windowFromPoint(contact.screen));
+    auto& system = messageSystem();
+    std::lock_guard held(system.lock);
+    HWND target = nullptr;
+    std::vector<TOUCHINPUT> frame;
+    const auto time = static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(system.now().time_since_epoch()).count());
+    for (std::size_t i = 0; i < contacts.size(); ++i) {
+        const auto& contact = contacts[i];
+        if (contact.phase == TouchPhase::Down)
+            system.touchTargets[contact.id] = hits[i];
+        const auto began = system.touchTargets.find(contact.id);
+        const HWND owner = began != system.touchTargets.end() ? began->second : hits[i];
+        if (target == nullptr)
+            target = owner;
+        if (contact.phase == TouchPhase::Up && began != system.touchTargets.end())
+            system.touchTargets.erase(began);
+        if (owner != target)
+            continue;
+        TOUCHINPUT input;
+        input.x = contact.screen.x * 100;
+        input.y = contact.screen.y * 100;
+        input.dwID = contact.id;
+        input.dwFlags = (contact.phase == TouchPhase::Down ? TOUCHEVENTF_DOWN
+                         : contact.phase == TouchPhase::Up ? TOUCHEVENTF_UP
+                                                            : TOUCHEVENTF_MOVE) |
+                        (i == 0 ? TOUCHEVENTF_PRIMARY : 0u);
+        input.dwTime = time;
+        frame.push_back(input);
+    }
+    const auto* window = system.findWindow(target);
+    if (window == nullptr || !window->touch || !system.isEnabledWindow(target))
+        return;
+    const auto handle = ++system.lastTouchFrame;
+    const auto count = static_cast<WPARAM>(frame.size());
+    system.touchFrames.emplace(handle, std::move(frame));
+    queueInput(system, MSG{target, WM_TOUCH, count, static_cast<LPARAM>(handle)});
 }
 
 bool cHeadlessDisplay::advance(Clock::Duration step) {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,18 @@ public:
     void keyDown(int virtualKey);
     void keyUp(int virtualKey);
     void character(char16_t unit);
+
+    // One frame of touch contacts, each at a screen point. A contact goes to
+    // the window it began on (the window under its down point), and the
+    // frame to the window of its first contact, as WM_TOUCH when that window
+    // is registered for touch.
+    enum class TouchPhase { Down, Move, Up };
+    struct sContact {
+        std::uint32_t id = 0;
+        POINT screen;
+        TouchPhase phase = TouchPhase::Move;
+    };
+    void touchFrame(const std::vector<sContact>& contacts);
 
     // Moves the clock and then runs the loop until idle.
     bool advance(Clock::Duration step);

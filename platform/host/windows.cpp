@@ -6,6 +6,7 @@
 #include "platform/host/focus.h"
 #include "platform/host/monitors.h"
 #include "platform/host/paint.h"
+#include "platform/host/touch.h"
 #include "platform/host/windowPos.h"
 
 #include <algorithm>
@@ -157,7 +158,9 @@ ATOM registerClassEx(const WNDCLASSEXW& windowClass) {
                                               windowClass.cbWndExtra, windowClass.hbrBackground,
                                               windowClass.hCursor}))
         return 0;
-    return ++lastAtom;
+    // Atoms only tell registrations apart; past the last one they start over.
+    lastAtom = lastAtom == 0xFFFF ? 0xC001 : static_cast<ATOM>(lastAtom + 1);
+    return lastAtom;
 }
 
 HWND createWindow(std::u16string_view className, std::u16string_view windowName, HWND parent) {
@@ -339,8 +342,14 @@ LRESULT defWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         auto& rect = *reinterpret_cast<RECT*>(lParam);
         std::lock_guard held(system.lock);
         const auto* window = system.findWindow(hwnd);
-        if (window == nullptr || window->messageOnly || (window->style & WS_MINIMIZE) != 0)
+        if (window == nullptr || window->messageOnly)
             return 0;
+        if ((window->style & WS_MINIMIZE) != 0) {
+            // A minimised window has no client area.
+            rect.right = rect.left;
+            rect.bottom = rect.top;
+            return 0;
+        }
         const RECT insets = detail::frameInsets(window->style, window->exStyle, window->dpi);
         rect = RECT{rect.left + insets.left, rect.top + insets.top, std::max(rect.left + insets.left, rect.right - insets.right),
                     std::max(rect.top + insets.top, rect.bottom - insets.bottom)};
@@ -377,6 +386,9 @@ LRESULT defWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ERASEBKGND:
         return 1;
+    case WM_TOUCH:
+        closeTouchInputHandle(reinterpret_cast<HTOUCHINPUT>(lParam));
+        return 0;
     case WM_PAINT:
         (void)takePaintArea(hwnd);
         return 0;

@@ -152,6 +152,7 @@ void cMessageSystem::removeWindow(HWND hwnd) {
     for (const HWND child : window->children)
         if (auto* orphan = findWindow(child))
             orphan->parent = nullptr;
+    std::erase_if(touchTargets, [&](const auto& entry) { return entry.second == hwnd; });
     for (HWND* held : {&input.capture, &input.focus, &input.active, &input.tracking, &input.underMouse,
                        &input.lastClickWindow})
         if (*held == hwnd)
@@ -261,10 +262,15 @@ bool cMessageSystem::takeNext(cThreadQueue& queue, MSG& msg, bool remove) {
         return true;
     }
     // WM_PAINT stays until the window is validated; parents come before
-    // their children, top-level windows in z-order.
+    // their children, top-level windows in z-order. Most looks find nothing
+    // to paint, so a plain pass over the windows comes first.
+    const bool anyToPaint = std::any_of(mSlots.begin(), mSlots.end(), [&](const sSlot& slot) {
+        return slot.window && slot.window->update && slot.window->owner.get() == &queue;
+    });
     std::vector<HWND> order;
-    for (const HWND top : mTopLevels)
-        collectSubtree(top, order);
+    if (anyToPaint)
+        for (const HWND top : mTopLevels)
+            collectSubtree(top, order);
     for (const HWND hwnd : order) {
         const auto* window = findWindow(hwnd);
         if (window->owner.get() == &queue && window->update && window->redraw && isVisibleWindow(hwnd)) {

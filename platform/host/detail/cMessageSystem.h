@@ -3,6 +3,7 @@
 #include "platform/host/clock.h"
 #include "platform/host/messages.h"
 #include "platform/host/monitors.h"
+#include "platform/host/touch.h"
 #include "platform/host/windows.h"
 
 #include <array>
@@ -95,6 +96,7 @@ struct sWindow {
     RECT client;
     UINT dpi = 96;
     bool redraw = true;
+    bool touch = false;  // registered for WM_TOUCH
     // Bounding rectangle of what needs painting, in client coordinates.
     std::optional<RECT> update;
     bool erase = false;
@@ -189,6 +191,11 @@ public:
 
     std::vector<sMonitor> monitors;
     sInputState input;
+    // Touch frames handed out with WM_TOUCH until closed, by handle value.
+    std::map<std::uintptr_t, std::vector<TOUCHINPUT>> touchFrames;
+    std::uintptr_t lastTouchFrame = 0;
+    // The window each touching contact began on, by contact id.
+    std::map<std::uint32_t, HWND> touchTargets;
 
 private:
     struct sSlot {

@@ -3,6 +3,7 @@
 #include "platform/host/messages.h"
 #include "platform/host/monitors.h"
 #include "platform/host/paint.h"
+#include "platform/host/touch.h"
 #include "platform/host/windowPos.h"
 #include "platform/host/windows.h"
 
@@ -389,6 +390,105 @@ TEST_F(cWindowsTest, UpdateRegionsMakePaintAfterInputAndBeforeTimers) {
     EXPECT_EQ(childArea->topLevel, top);
     EXPECT_EQ(childArea->clientOrigin, (POINT{50, 50}));
     EXPECT_EQ(childArea->visible, (RECT{0, 0, 100, 100}));
+}
+
+TEST_F(cWindowsTest, TouchFramesGoToTheWindowWhereEachContactBegan) {
+    const HWND top = make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 100});
+    const HWND pad = make(WS_CHILD | WS_VISIBLE, RECT{0, 0, 100, 100}, top);
+    ASSERT_TRUE(registerTouchWindow(pad, 0));
+    std::vector<std::vector<TOUCHINPUT>> frames;
+    const auto proc = getWindowProc(pad);
+    setWindowProc(pad, [&frames, proc](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_TOUCH) {
+            std::vector<TOUCHINPUT> frame(wParam & 0xFFFF);
+            EXPECT_TRUE(getTouchInputInfo(reinterpret_cast<HTOUCHINPUT>(lParam), static_cast<UINT>(frame.size()),
+                                          frame.data()));
+            frames.push_back(frame);
+        }
+        return proc(hwnd, message, wParam, lParam);
+    });
+    using Phase = cHeadlessDisplay::TouchPhase;
+    mDisplay.touchFrame({{1, POINT{10, 20}, Phase::Down}});
+    mDisplay.touchFrame({{1, POINT{150, 20}, Phase::Move}});  // off the pad: still the pad's
+    mDisplay.touchFrame({{1, POINT{150, 20}, Phase::Up}});
+    mDisplay.touchFrame({{2, POINT{150, 20}, Phase::Down}});  // begins on the unregistered parent
+    mDisplay.runUntilIdle();
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0][0].x, 1000);
+    EXPECT_EQ(frames[0][0].y, 2000);
+    EXPECT_EQ(frames[0][0].dwFlags, TOUCHEVENTF_DOWN | TOUCHEVENTF_PRIMARY);
+    EXPECT_EQ(frames[1][0].x, 15000);
+    EXPECT_EQ(frames[2][0].dwFlags, TOUCHEVENTF_UP | TOUCHEVENTF_PRIMARY);
+    // defWindowProc gave each frame back.
+    TOUCHINPUT any;
+    EXPECT_FALSE(getTouchInputInfo(reinterpret_cast<HTOUCHINPUT>(std::uintptr_t{1}), 1, &any));
+    destroyWindow(top);  // before the locals its procedures use
+}
+
+TEST_F(cWindowsTest, ZOrderShowStatesAndPlacement) {
+    const HWND a = make(WS_OVERLAPPEDWINDOW, RECT{0, 0, 300, 200});
+    const HWND b = make(WS_OVERLAPPEDWINDOW, RECT{0, 0, 300, 200});
+    const HWND topmost = make(WS_POPUP, RECT{0, 0, 10, 10}, nullptr, WS_EX_TOPMOST);
+    const HWND ownedByA = make(WS_POPUP, RECT{0, 0, 10, 10}, a);
+    const HWND messageOnly = createWindowEx(0, mClassName, u"", 0, 0, 0, 0, 0, HWND_MESSAGE, 0, nullptr);
+    mMade.push_back(messageOnly);
+    auto topLevels = [] {
+        std::vector<HWND> order;
+        enumWindows([&](HWND hwnd) {
+            order.push_back(hwnd);
+            return true;
+        });
+        return order;
+    };
+    // Topmost windows first; owned windows above their owners; never message-only windows.
+    EXPECT_EQ(topLevels(), (std::vector<HWND>{topmost, ownedByA, b, a}));
+    take();
+    setWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(topLevels(), (std::vector<HWND>{topmost, ownedByA, a, b}));
+    setWindowPos(topmost, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    setWindowPos(b, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(topLevels(), (std::vector<HWND>{b, topmost, ownedByA, a}));
+
+    // One move and size: changing, then changed with WM_SIZE and WM_MOVE.
+    mLogAll = true;
+    take();
+    setWindowPos(a, nullptr, 10, 20, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(take(), (std::vector<sLogged>{{a, WM_WINDOWPOSCHANGING},
+                                            {a, WM_GETMINMAXINFO},
+                                            {a, WM_NCCALCSIZE},
+                                            {a, WM_WINDOWPOSCHANGED},
+                                            {a, WM_SIZE},
+                                            {a, WM_MOVE}}));
+    mLogAll = false;
+    // The smallest tracking size holds for framed windows.
+    setWindowPos(a, nullptr, 0, 0, 5, 5, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    RECT rect;
+    ASSERT_TRUE(getWindowRect(a, rect));
+    EXPECT_EQ(rect, (RECT{10, 20, 146, 59}));
+    setWindowPos(a, nullptr, 10, 20, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+
+    showWindow(a, SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(isZoomed(a));
+    ASSERT_TRUE(getWindowRect(a, rect));
+    EXPECT_EQ(rect, (RECT{-8, -8, 1928, 1088}));  // the work area with the frame outside it
+    WINDOWPLACEMENT placement;
+    ASSERT_TRUE(getWindowPlacement(a, placement));
+    EXPECT_EQ(placement.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+    EXPECT_EQ(placement.rcNormalPosition, (RECT{10, 20, 410, 320}));
+    showWindow(a, SW_MINIMIZE);
+    EXPECT_TRUE(isIconic(a));
+    RECT client;
+    ASSERT_TRUE(getClientRect(a, client));
+    EXPECT_EQ(client, RECT{});
+    showWindow(a, SW_RESTORE);
+    ASSERT_TRUE(getWindowRect(a, rect));
+    EXPECT_EQ(rect, (RECT{10, 20, 410, 320}));
+    placement.showCmd = SW_SHOWNORMAL;
+    placement.rcNormalPosition = RECT{50, 60, 250, 160};
+    ASSERT_TRUE(setWindowPlacement(a, placement));
+    ASSERT_TRUE(getWindowRect(a, rect));
+    EXPECT_EQ(rect, placement.rcNormalPosition);
+    EXPECT_TRUE(isWindowVisible(a));
 }
 
 // A thread that makes a window and pumps only when told to; the loop ends
