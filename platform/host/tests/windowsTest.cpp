@@ -550,6 +550,38 @@ TEST(cSendTimeoutTest, TimesOutOnTheMessageClockAndWithdrawsTheMessage) {
     EXPECT_FALSE(other.ran);
 }
 
+TEST(cSendTimeoutTest, ServesSendsToTheWaitingThreadMeanwhile) {
+    cHeadlessDisplay display;
+    // Classes of this run alone: a class keeps the procedure it was made with.
+    static int runs = 0;
+    const std::string run = std::to_string(++runs);
+    const std::u16string backClass = u"cSendTimeoutTest.Back" + std::u16string(run.begin(), run.end());
+    const std::u16string thereClass = u"cSendTimeoutTest.There" + std::u16string(run.begin(), run.end());
+    (void)registerClass(backClass, [](HWND, UINT message, WPARAM, LPARAM) {
+        return message == WM_APP ? LRESULT{41} : LRESULT{0};
+    });
+    const HWND here = createWindow(backClass, u"", HWND_MESSAGE);
+    std::promise<std::pair<HWND, ThreadId>> made;
+    std::thread loop([&] {
+        (void)registerClass(thereClass, [here](HWND, UINT message, WPARAM, LPARAM) {
+            // Sends back to the thread that is waiting for this answer.
+            return message == WM_USER ? sendMessage(here, WM_APP, 0, 0) + 1 : LRESULT{0};
+        });
+        made.set_value({createWindow(thereClass, u"", HWND_MESSAGE), currentThreadId()});
+        MSG msg;
+        while (getMessage(msg))
+            dispatchMessage(msg);
+    });
+    const auto [there, thread] = made.get_future().get();
+    LRESULT result = 0;
+    // The clock stands still: only the answer can end this wait.
+    EXPECT_NE(sendMessageTimeout(there, WM_USER, 0, 0, SMTO_NORMAL, 1, &result), 0);
+    EXPECT_EQ(result, 42);
+    postThreadMessage(thread, WM_QUIT, 0, 0);
+    loop.join();
+    destroyWindow(here);
+}
+
 TEST(cSendTimeoutTest, AnswersInTimeAndFailsAtOnceForAThreadThatEnded) {
     cHeadlessDisplay display;
     HWND gone = nullptr;
