@@ -491,6 +491,92 @@ TEST_F(cWindowsTest, ZOrderShowStatesAndPlacement) {
     EXPECT_TRUE(isWindowVisible(a));
 }
 
+TEST_F(cWindowsTest, KeysAndCharactersGoToTheFocusWhileItIsEnabled) {
+    const HWND top = make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+    const HWND field = make(WS_CHILD | WS_VISIBLE, RECT{0, 0, 50, 20}, top);
+    setFocus(field);
+    std::vector<MSG> keys;
+    const auto proc = getWindowProc(field);
+    setWindowProc(field, [&keys, proc](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message >= WM_KEYDOWN && message <= WM_SYSCHAR)
+            keys.push_back(MSG{hwnd, message, wParam, lParam});
+        return proc(hwnd, message, wParam, lParam);
+    });
+    mDisplay.keyDown(VK_SHIFT);
+    mDisplay.keyDown(VK_SHIFT);  // held: a repeat
+    EXPECT_LT(getKeyState(VK_SHIFT), 0);
+    mDisplay.character(u'A');
+    mDisplay.keyUp(VK_SHIFT);
+    mDisplay.keyDown(VK_MENU);
+    mDisplay.keyUp(VK_MENU);
+    EXPECT_GE(getKeyState(VK_SHIFT), 0);
+    mDisplay.runUntilIdle();
+    struct sKey {
+        UINT message;
+        WPARAM key;
+        bool repeat;
+    };
+    const sKey expected[] = {{WM_KEYDOWN, VK_SHIFT, false}, {WM_KEYDOWN, VK_SHIFT, true}, {WM_CHAR, u'A', false},
+                             {WM_KEYUP, VK_SHIFT, true},    {WM_SYSKEYDOWN, VK_MENU, false},
+                             {WM_SYSKEYUP, VK_MENU, true}};
+    ASSERT_EQ(keys.size(), std::size(expected));
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(keys[i].message, expected[i].message);
+        EXPECT_EQ(keys[i].wParam, expected[i].key);
+        if (keys[i].message != WM_CHAR) {
+            EXPECT_EQ((keys[i].lParam >> 30) & 1, expected[i].repeat ? 1 : 0);
+        }
+    }
+    keys.clear();
+    enableWindow(top, false);
+    mDisplay.character(u'B');
+    mDisplay.runUntilIdle();
+    EXPECT_TRUE(keys.empty());
+    destroyWindow(top);  // before the locals its procedures use
+}
+
+TEST_F(cWindowsTest, TreeDataAndStyles) {
+    const HWND top = make(WS_OVERLAPPEDWINDOW, RECT{0, 0, 300, 200});
+    const HWND first = make(WS_CHILD, RECT{0, 0, 10, 10}, top);
+    const HWND second = make(WS_CHILD, RECT{0, 0, 10, 10}, top);
+    const HWND inner = make(WS_CHILD, RECT{0, 0, 5, 5}, first);
+    EXPECT_EQ(getParent(inner), first);
+    EXPECT_EQ(getParent(top), nullptr);
+    EXPECT_EQ(getAncestor(inner, GA_ROOT), top);
+    EXPECT_EQ(getWindow(top, GW_CHILD), first);  // the first made stays on top
+    EXPECT_EQ(getWindow(first, GW_HWNDNEXT), second);
+    EXPECT_TRUE(isChild(top, inner));
+    EXPECT_FALSE(isChild(first, second));
+    std::vector<HWND> descendants;
+    enumChildWindows(top, [&](HWND hwnd) {
+        descendants.push_back(hwnd);
+        return true;
+    });
+    EXPECT_EQ(descendants, (std::vector<HWND>{first, inner, second}));
+
+    ASSERT_TRUE(setWindowText(second, u"Second"));
+    EXPECT_EQ(getWindowText(second), u"Second");
+    EXPECT_EQ(findWindow(top, mClassName, u"SECOND"), second);
+    EXPECT_EQ(findWindow(nullptr, mClassName, std::nullopt), top);
+    EXPECT_EQ(setParent(second, first), top);
+    EXPECT_EQ(getWindow(first, GW_CHILD), second);
+    EXPECT_EQ(setParent(first, inner), nullptr);  // not under its own descendant
+
+    EXPECT_EQ(setWindowLongPtr(top, GWLP_USERDATA, 1234), 0);
+    EXPECT_EQ(getWindowLongPtr(top, GWLP_USERDATA), 1234);
+    EXPECT_EQ(getWindowLongPtr(top, 0), 0);  // the class has no extra bytes
+    take();
+    const auto style = getWindowLongPtr(top, GWL_STYLE);
+    EXPECT_EQ(setWindowLongPtr(top, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_THICKFRAME)), style);
+    EXPECT_EQ(take(), (std::vector<sLogged>{{top, WM_STYLECHANGING}, {top, WM_STYLECHANGED}}));
+    // The frame follows the style at SWP_FRAMECHANGED.
+    setWindowPos(top, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    RECT client;
+    ASSERT_TRUE(getClientRect(top, client));
+    EXPECT_EQ(client, (RECT{0, 0, 294, 171}));
+}
+
 // A thread that makes a window and pumps only when told to; the loop ends
 // with the object.
 class cIdleWindowThread {
