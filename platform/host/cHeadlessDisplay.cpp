@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 namespace host {
 
@@ -56,6 +57,24 @@ void queueInput(detail::cMessageSystem& system, const MSG& msg) {
     window->owner->waiter->wake();
 }
 
+// The window that has the point, asked with WM_NCHITTEST (not while a window
+// holds the capture). A window answering HTTRANSPARENT lets the windows
+// beneath it have the point: its lower siblings, then its parent.
+HWND hitTest(POINT screen, LRESULT& hitCode) {
+    auto& system = messageSystem();
+    HWND hit = windowFromPoint(screen);
+    std::vector<HWND> transparent;
+    while (hit != nullptr && getCapture() == nullptr) {
+        hitCode = detail::send(hit, WM_NCHITTEST, 0, detail::makeLParam(screen.x, screen.y));
+        if (hitCode != HTTRANSPARENT)
+            break;
+        transparent.push_back(hit);
+        std::lock_guard held(system.lock);
+        hit = detail::windowAt(system, screen, transparent);
+    }
+    return hit;
+}
+
 }  // namespace
 
 cHeadlessDisplay::cHeadlessDisplay(std::vector<sMonitorSetup> monitors)
@@ -98,7 +117,9 @@ void cHeadlessDisplay::mouseButton(int button, POINT screen, bool down) {
 
 void cHeadlessDisplay::deliverMouse(POINT screen, UINT clientMessage) {
     auto& system = messageSystem();
-    const HWND hit = windowFromPoint(screen);
+    const LPARAM screenParam = detail::makeLParam(screen.x, screen.y);
+    LRESULT hitCode = HTCLIENT;
+    const HWND hit = hitTest(screen, hitCode);
     HWND target = nullptr;
     HWND capture = nullptr;
     {
@@ -118,10 +139,8 @@ void cHeadlessDisplay::deliverMouse(POINT screen, UINT clientMessage) {
     }
     const bool press = clientMessage == WM_LBUTTONDOWN || clientMessage == WM_RBUTTONDOWN ||
                        clientMessage == WM_MBUTTONDOWN;
-    const LPARAM screenParam = detail::makeLParam(screen.x, screen.y);
-    LRESULT hitCode = HTCLIENT;
-    if (capture == nullptr)
-        hitCode = detail::send(target, WM_NCHITTEST, 0, screenParam);
+    if (capture != nullptr)
+        hitCode = HTCLIENT;
     bool eat = false;
     if (press && capture == nullptr) {
         const HWND root = getAncestor(target, GA_ROOT);
@@ -173,7 +192,8 @@ void cHeadlessDisplay::deliverMouse(POINT screen, UINT clientMessage) {
 }
 
 void cHeadlessDisplay::wheel(POINT screen, int delta, bool horizontal) {
-    const HWND hit = windowFromPoint(screen);
+    LRESULT hitCode = HTCLIENT;
+    const HWND hit = hitTest(screen, hitCode);
     auto& system = messageSystem();
     std::lock_guard held(system.lock);
     system.input.cursor = screen;

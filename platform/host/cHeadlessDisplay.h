@@ -16,7 +16,7 @@ namespace host {
 // DPI, input injected at screen points as a user would give it, and a clock
 // that moves only when told. Input goes where the window system sends it:
 // to the capturing window, else to the window under the point (asked with
-// WM_NCHITTEST, activated with WM_MOUSEACTIVATE on a press, its cursor set
+// WM_NCHITTEST, passing through windows that answer HTTRANSPARENT, activated with WM_MOUSEACTIVATE on a press, its cursor set
 // with WM_SETCURSOR); keys and characters to the focus. Disabled windows and
 // their children get none of it.
 //

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <limits>
 #include <mutex>
+#include <vector>
 
 namespace host {
 
@@ -388,13 +389,12 @@ std::int32_t mapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(detail::makeLParam(dx, dy)));
 }
 
-HWND windowFromPoint(POINT screenPoint) {
-    auto& system = messageSystem();
-    std::lock_guard held(system.lock);
+HWND detail::windowAt(cMessageSystem& system, POINT screenPoint, const std::vector<HWND>& skipped) {
+    const auto absent = [&](HWND hwnd) { return std::find(skipped.begin(), skipped.end(), hwnd) != skipped.end(); };
     HWND hit = nullptr;
     for (const HWND top : system.topLevels()) {
         const auto* window = system.findWindow(top);
-        if ((window->style & WS_VISIBLE) != 0 && detail::contains(window->rect, screenPoint)) {
+        if ((window->style & WS_VISIBLE) != 0 && !absent(top) && detail::contains(window->rect, screenPoint)) {
             hit = top;
             break;
         }
@@ -409,7 +409,7 @@ HWND windowFromPoint(POINT screenPoint) {
         HWND deeper = nullptr;
         for (const HWND child : window->children) {
             const auto* candidate = system.findWindow(child);
-            if ((candidate->style & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE &&
+            if ((candidate->style & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE && !absent(child) &&
                 detail::contains(candidate->rect, local)) {
                 deeper = child;
                 break;
@@ -420,6 +420,12 @@ HWND windowFromPoint(POINT screenPoint) {
         hit = deeper;
     }
     return hit;
+}
+
+HWND windowFromPoint(POINT screenPoint) {
+    auto& system = messageSystem();
+    std::lock_guard held(system.lock);
+    return detail::windowAt(system, screenPoint, {});
 }
 
 HWND childWindowFromPoint(HWND parent, POINT clientPoint) {

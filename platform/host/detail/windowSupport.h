@@ -4,6 +4,7 @@
 #include "platform/host/windowPos.h"
 
 #include <cstdint>
+#include <vector>
 
 // Pieces the window, geometry, focus and paint sources share.
 namespace host::detail {
@@ -31,6 +32,10 @@ MINMAXINFO defaultMinMaxInfo(cMessageSystem& system, const sWindow& window);
 // The DPI of the monitor that holds most of a screen rectangle. Needs the lock.
 UINT dpiOfRect(cMessageSystem& system, const RECT& rect);
 void setDpiOfTree(cMessageSystem& system, HWND hwnd, UINT dpi);
+
+// The deepest shown and enabled window under a screen point, as if the
+// skipped windows (with their children) were not there. Needs the lock.
+HWND windowAt(cMessageSystem& system, POINT screenPoint, const std::vector<HWND>& skipped);
 
 // Asks the window procedure for the client area (WM_NCCALCSIZE) and keeps it.
 void recalcClientArea(HWND hwnd, WINDOWPOS* pos);

@@ -269,6 +269,14 @@ TEST_F(cWindowsTest, InputReachesTheChildUnderThePointUnlessDisabled) {
     EXPECT_EQ(windowFromPoint(POINT{215, 115}), inner);
     EXPECT_EQ(childWindowFromPoint(top, POINT{115, 15}), right);
     EXPECT_EQ(childWindowFromPoint(top, POINT{250, 15}), nullptr);
+    // A window answering HTTRANSPARENT passes the point to what lies beneath.
+    const HWND glass = make(WS_CHILD | WS_VISIBLE, RECT{0, 0, 200, 200}, top);
+    setWindowPos(glass, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const auto glassProc = getWindowProc(glass);
+    setWindowProc(glass, [glassProc](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        return message == WM_NCHITTEST ? HTTRANSPARENT : glassProc(hwnd, message, wParam, lParam);
+    });
+    EXPECT_EQ(windowFromPoint(POINT{215, 115}), glass);
 
     mDisplay.click(VK_LBUTTON, POINT{215, 115});
     mDisplay.mouseDown(VK_LBUTTON, POINT{216, 116});  // a double click: 2 pixels and no time away
