@@ -31,8 +31,9 @@
 // its sendMessage returns 0: an exception never crosses threads.
 //
 // Windows (windows.h) are owned by the thread that made them; they are
-// destroyed with it, without messages. A thread's queue, its timers and the messages
-// waiting in it go when the thread ends; senders waiting on it are released.
+// destroyed with it, without messages. A thread's queue, its timers and the
+// messages waiting in it go when the thread ends; senders waiting on it are
+// released.
 namespace host {
 
 class cMessageWaiter;

@@ -7,7 +7,6 @@
 #include "platform/host/paint.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <vector>

@@ -4,7 +4,6 @@
 #include "platform/host/detail/caseFold.h"
 #include "platform/host/detail/windowSupport.h"
 #include "platform/host/focus.h"
-#include "platform/host/monitors.h"
 #include "platform/host/paint.h"
 #include "platform/host/touch.h"
 #include "platform/host/windowPos.h"
