@@ -1,6 +1,7 @@
 #include "platform/host/cHeadlessDisplay.h"
 
 #include "platform/host/cMessageWaiter.h"
+#include "platform/host/cPollWaiter.h"
 #include "platform/host/detail/cMessageSystem.h"
 #include "platform/host/detail/windowSupport.h"
 #include "platform/host/focus.h"
@@ -81,9 +82,13 @@ cHeadlessDisplay::cHeadlessDisplay(std::vector<sMonitorSetup> monitors)
     : mClock(std::make_shared<ManualClock>()) {
     setMonitors(monitors);
     setMessageClock(mClock);
+    // No descriptor of its own: its input is queued directly, and the queue
+    // sleeps as it will under a real display.
+    setMessageWaiter(std::make_shared<cPollWaiter>());
 }
 
 cHeadlessDisplay::~cHeadlessDisplay() {
+    setMessageWaiter(nullptr);
     setMessageClock(nullptr);
     setMonitors({sMonitorSetup{RECT{0, 0, 1920, 1080}, RECT{}, USER_DEFAULT_SCREEN_DPI}});
 }

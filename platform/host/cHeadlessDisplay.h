@@ -21,8 +21,9 @@ namespace host {
 // their children get none of it.
 //
 // One at a time, made and used on the thread that owns the windows under
-// test, whose loop it runs. Ending it gives the message system back the
-// steady clock and the default monitor.
+// test, whose loop it runs; that thread's queue sleeps in a cPollWaiter
+// meanwhile. Ending it gives the message system back the steady clock, the
+// default monitor and that thread's condition-variable sleep.
 class cHeadlessDisplay {
 public:
     explicit cHeadlessDisplay(std::vector<sMonitorSetup> monitors = {sMonitorSetup{RECT{0, 0, 1920, 1080}, RECT{}, 96}});
