@@ -30,16 +30,80 @@
 // was a sent message from another thread, the sender is released first and
 // its sendMessage returns 0: an exception never crosses threads.
 //
-// Windows here are message-only windows, owned by the thread that made them;
-// they are destroyed with it. A thread's queue, its timers and the messages
-// waiting in it go when the thread ends; senders waiting on it are released.
+// Windows (windows.h) are owned by the thread that made them; they are
+// destroyed with it, without messages. A thread's queue, its timers and the
+// messages waiting in it go when the thread ends; senders waiting on it are
+// released.
 namespace host {
 
 class cMessageWaiter;
 
 inline constexpr UINT WM_NULL = 0x0000;
+inline constexpr UINT WM_CREATE = 0x0001;
+inline constexpr UINT WM_DESTROY = 0x0002;
+inline constexpr UINT WM_MOVE = 0x0003;
+inline constexpr UINT WM_SIZE = 0x0005;
+inline constexpr UINT WM_ACTIVATE = 0x0006;
+inline constexpr UINT WM_SETFOCUS = 0x0007;
+inline constexpr UINT WM_KILLFOCUS = 0x0008;
+inline constexpr UINT WM_ENABLE = 0x000A;
+inline constexpr UINT WM_SETREDRAW = 0x000B;
+inline constexpr UINT WM_SETTEXT = 0x000C;
+inline constexpr UINT WM_GETTEXT = 0x000D;
+inline constexpr UINT WM_GETTEXTLENGTH = 0x000E;
+inline constexpr UINT WM_PAINT = 0x000F;
+inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_QUIT = 0x0012;
+inline constexpr UINT WM_ERASEBKGND = 0x0014;
+inline constexpr UINT WM_SHOWWINDOW = 0x0018;
+inline constexpr UINT WM_ACTIVATEAPP = 0x001C;
+inline constexpr UINT WM_CANCELMODE = 0x001F;
+inline constexpr UINT WM_SETCURSOR = 0x0020;
+inline constexpr UINT WM_MOUSEACTIVATE = 0x0021;
+inline constexpr UINT WM_GETMINMAXINFO = 0x0024;
+inline constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
+inline constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
+inline constexpr UINT WM_STYLECHANGING = 0x007C;
+inline constexpr UINT WM_STYLECHANGED = 0x007D;
+inline constexpr UINT WM_DISPLAYCHANGE = 0x007E;
+inline constexpr UINT WM_NCCREATE = 0x0081;
+inline constexpr UINT WM_NCDESTROY = 0x0082;
+inline constexpr UINT WM_NCCALCSIZE = 0x0083;
+inline constexpr UINT WM_NCHITTEST = 0x0084;
+inline constexpr UINT WM_NCACTIVATE = 0x0086;
+inline constexpr UINT WM_NCMOUSEMOVE = 0x00A0;
+inline constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
+inline constexpr UINT WM_NCLBUTTONUP = 0x00A2;
+inline constexpr UINT WM_NCLBUTTONDBLCLK = 0x00A3;
+inline constexpr UINT WM_NCRBUTTONDOWN = 0x00A4;
+inline constexpr UINT WM_NCRBUTTONUP = 0x00A5;
+inline constexpr UINT WM_NCRBUTTONDBLCLK = 0x00A6;
+inline constexpr UINT WM_NCMBUTTONDOWN = 0x00A7;
+inline constexpr UINT WM_NCMBUTTONUP = 0x00A8;
+inline constexpr UINT WM_NCMBUTTONDBLCLK = 0x00A9;
+inline constexpr UINT WM_KEYDOWN = 0x0100;
+inline constexpr UINT WM_KEYUP = 0x0101;
+inline constexpr UINT WM_CHAR = 0x0102;
+inline constexpr UINT WM_SYSKEYDOWN = 0x0104;
+inline constexpr UINT WM_SYSKEYUP = 0x0105;
+inline constexpr UINT WM_SYSCHAR = 0x0106;
 inline constexpr UINT WM_TIMER = 0x0113;
+inline constexpr UINT WM_MOUSEMOVE = 0x0200;
+inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
+inline constexpr UINT WM_LBUTTONUP = 0x0202;
+inline constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
+inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
+inline constexpr UINT WM_RBUTTONUP = 0x0205;
+inline constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
+inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
+inline constexpr UINT WM_MBUTTONUP = 0x0208;
+inline constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
+inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
+inline constexpr UINT WM_MOUSEHWHEEL = 0x020E;
+inline constexpr UINT WM_CAPTURECHANGED = 0x0215;
+inline constexpr UINT WM_TOUCH = 0x0240;
+inline constexpr UINT WM_MOUSELEAVE = 0x02A3;
+inline constexpr UINT WM_DPICHANGED = 0x02E0;
 inline constexpr UINT WM_USER = 0x0400;
 inline constexpr UINT WM_APP = 0x8000;
 
@@ -70,23 +134,36 @@ using TIMERPROC = std::function<void(HWND, UINT, UINT_PTR, std::uint32_t)>;
 
 // Makes a message-only window of a registered class, owned by the calling
 // thread; its procedure is the class's. Null when `parent` is not
-// HWND_MESSAGE or the class does not exist.
+// HWND_MESSAGE or the class does not exist. Such a window gets no messages of
+// its creation and destruction, only those sent and posted to it; windows of
+// every kind, with those messages, are made by createWindowEx (windows.h).
 [[nodiscard]] HWND createWindow(std::u16string_view className, std::u16string_view windowName, HWND parent);
 
-// Destroys a window of the calling thread: its waiting posted messages and
-// timers go, senders waiting on it are released with 0. False for another
-// thread's window or a handle that is no window.
+// Destroys a window of the calling thread: the windows it owns first, then
+// (unless it was made by createWindow)
+// WM_DESTROY to it and then to each child (parents first), WM_NCDESTROY to
+// each after its children. Its waiting posted messages and timers go, senders
+// waiting on it are released with 0. False for another thread's window or a
+// handle that is no window.
 bool destroyWindow(HWND hwnd);
 
 [[nodiscard]] bool isWindow(HWND hwnd);
 
-// The first window, oldest first, whose class and name match (an absent one
-// matches any), without regard to case. Message-only windows are found only
-// with HWND_MESSAGE as the parent; other parents find nothing here.
+// The first window whose class and name match (an absent one matches any),
+// without regard to case: with HWND_MESSAGE among the message-only windows,
+// oldest first; with null among the top-level windows in z-order; with a
+// window among its children in z-order.
 [[nodiscard]] HWND findWindow(HWND parent, std::optional<std::u16string_view> className,
                               std::optional<std::u16string_view> windowName);
 
-// What a window procedure answers for messages it leaves alone: 0.
+// What a window procedure hands on for messages it leaves alone; 0 for those
+// it does nothing with. WM_CLOSE destroys the window; WM_SETCURSOR and
+// WM_MOUSEACTIVATE ask the parent first; WM_MOUSEWHEEL goes to the parent;
+// WM_SETREDRAW turns painting off and on; WM_ERASEBKGND answers 1 (the fill
+// with the class brush is the device context's); WM_PAINT validates;
+// WM_NCCALCSIZE, WM_NCHITTEST, WM_WINDOWPOSCHANGING (size limits from
+// WM_GETMINMAXINFO), WM_WINDOWPOSCHANGED (WM_MOVE, WM_SIZE), WM_ACTIVATE
+// (focus), WM_SETTEXT and WM_GETTEXTLENGTH as their namesakes do.
 LRESULT defWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Queues a message for the window's thread (a null window: a thread message
@@ -101,7 +178,23 @@ bool postThreadMessage(ThreadId thread, UINT message, WPARAM wParam, LPARAM lPar
 // thread goes before the message has run.
 LRESULT sendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Waits for a message and takes it. False when it is WM_QUIT.
+inline constexpr UINT SMTO_NORMAL = 0x0000;
+inline constexpr UINT SMTO_ABORTIFHUNG = 0x0002;
+
+// sendMessage that waits at most `timeoutMs` on the message clock for a
+// window of another thread, serving what is sent to the caller meanwhile.
+// Nonzero, with the procedure's answer in `result` (when not null), when the
+// message ran in time; 0 when the handle is no window (a thread that ended
+// has none), the time passed first (a message not yet taken is withdrawn) or
+// the window or its thread went first. A window that does not answer in time
+// counts as hung whatever the flags say.
+LRESULT sendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeoutMs,
+                           LRESULT* result);
+
+// Waits for a message and takes it. False when it is WM_QUIT. After sent
+// messages, a thread's queue serves posted messages, then WM_QUIT once they
+// are drained, then input from the display, then WM_PAINT for its windows
+// with something to paint, then due timers.
 bool getMessage(MSG& msg);
 
 // Takes (PM_REMOVE) or only reads (PM_NOREMOVE) the next message without
