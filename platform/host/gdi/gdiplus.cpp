@@ -67,10 +67,10 @@ std::int32_t cGdiplusBitmap::strideFor(std::int32_t width, std::int32_t format) 
 
 std::unique_ptr<cGdiplusBitmap> cGdiplusBitmap::fromScan0(std::int32_t width, std::int32_t height,
                                                           std::int32_t stride, std::int32_t format,
-                                                          std::uint8_t* scan0) {
+                                                          const std::uint8_t* scan0) {
     const int bytes = bytesPerPixel(format);
     if (!isGdiplusStarted() || bytes == 0 || width <= 0 || height <= 0 || !scan0 ||
-        static_cast<std::int64_t>(stride) < static_cast<std::int64_t>(width) * bytes)
+        stride % 4 != 0 || static_cast<std::int64_t>(stride) < static_cast<std::int64_t>(width) * bytes)
         return nullptr;
     std::unique_ptr<cGdiplusBitmap> bitmap(new cGdiplusBitmap);
     bitmap->mWidth = width;

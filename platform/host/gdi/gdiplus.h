@@ -48,10 +48,11 @@ inline constexpr std::int32_t PixelFormat32bppPARGB = 0xE200B;   // colour multi
 class cGdiplusBitmap {
 public:
     // Null unless GDI+ is started, the sizes are positive, the format is one
-    // of the three and the stride holds a row.
+    // of the three and the stride holds a row and is a multiple of 4. The
+    // rows are only read.
     [[nodiscard]] static std::unique_ptr<cGdiplusBitmap> fromScan0(std::int32_t width, std::int32_t height,
                                                                    std::int32_t stride, std::int32_t format,
-                                                                   std::uint8_t* scan0);
+                                                                   const std::uint8_t* scan0);
     // Rows of its own, each the packed row rounded up to 4 bytes; null as
     // above or when pixels holds fewer than stride × height bytes.
     [[nodiscard]] static std::unique_ptr<cGdiplusBitmap> withPixels(std::int32_t width, std::int32_t height,

@@ -41,7 +41,8 @@ TEST(gdiplusTest, BitmapsNeedGdiplusAndRowsThatHoldThem) {
     EXPECT_FALSE(over->ownsPixels());
     EXPECT_EQ(cGdiplusBitmap::fromScan0(3, 2, 8, PixelFormat32bppARGB, pixels), nullptr);
     EXPECT_EQ(cGdiplusBitmap::fromScan0(2, 2, 8, 0x30101, pixels), nullptr);
-    EXPECT_NE(cGdiplusBitmap::fromScan0(2, 2, 6, PixelFormat24bppRGB, pixels), nullptr);
+    EXPECT_NE(cGdiplusBitmap::fromScan0(2, 2, 8, PixelFormat24bppRGB, pixels), nullptr);
+    EXPECT_EQ(cGdiplusBitmap::fromScan0(2, 2, 6, PixelFormat24bppRGB, pixels), nullptr);  // rows not 4-aligned
 
     EXPECT_EQ(cGdiplusBitmap::strideFor(3, PixelFormat24bppRGB), 12);
     auto owned = cGdiplusBitmap::withPixels(3, 2, PixelFormat24bppRGB, std::vector<std::uint8_t>(24, 7));
