@@ -230,7 +230,7 @@ bool setSysColor(int index, COLORREF color);
 [[nodiscard]] HBRUSH getSysColorBrush(int index);
 
 // Device contexts. A memory DC draws into the bitmap selected into it (a
-// 1 × 1 stock bitmap at first). A surface DC draws on a caller's surface:
+// 1 × 1 stock bitmap at first); null when dc is given but not live. A surface DC draws on a caller's surface:
 // its (0, 0) lies at origin on the surface and it draws only inside clip
 // (in its own coordinates, cut to the surface), as a paint DC of a child
 // window on its top-level's back buffer. Null when the surface is not one.
@@ -293,8 +293,8 @@ bool setBrushOrgEx(HDC dc, int x, int y, POINT* previous);
 // Clipping, in the DC's coordinates; each answers the region kind left.
 int intersectClipRect(HDC dc, int left, int top, int right, int bottom);
 int excludeClipRect(HDC dc, int left, int top, int right, int bottom);
-// A copy of the region becomes the clip (cut to the DC's own bounds); null
-// removes the clip.
+// A copy of the region becomes the clip; null removes it. A surface DC never
+// draws outside the clip it was made with, whatever its own clip says.
 int selectClipRgn(HDC dc, HRGN region);
 int getClipBox(HDC dc, RECT& box);
 

@@ -135,9 +135,10 @@ HBRUSH getSysColorBrush(int index) {
     return static_cast<HBRUSH>(brush);
 }
 
-HDC createCompatibleDC(HDC) {
+HDC createCompatibleDC(HDC dc) {
     auto& tables = detail::gdiTables();
     std::lock_guard guard(tables.lock);
+    if (dc && !detail::findDC(tables, dc)) return nullptr;
     return makeDC(tables, std::make_unique<sDeviceContext>());
 }
 
@@ -154,7 +155,7 @@ HDC createSurfaceDC(const sPixelSurface& surface, POINT origin, const RECT& clip
     cPixelRegion region(clip);
     region.translate(origin.x, origin.y);
     region.intersect(cPixelRegion(RECT{0, 0, surface.width, surface.height}));
-    dc->state.clip = region;
+    dc->systemClip = region;
     return makeDC(tables, std::move(dc));
 }
 
@@ -234,8 +235,7 @@ HGDIOBJ selectObject(HDC handle, HGDIOBJ object) {
             if (!region) return nullptr;
             cPixelRegion clip = region->region;
             clip.translate(dc->origin.x, dc->origin.y);
-            dc->state.clip.reset();
-            explicitClip(tables, *dc).intersect(clip);
+            dc->state.clip = clip;
             return reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(clipKind(tables, *dc)));
         }
         default: return nullptr;
@@ -521,12 +521,8 @@ int selectClipRgn(HDC handle, HRGN region) {
     sDeviceContext* dc = detail::findDC(tables, handle);
     if (!dc) return REGION_ERROR;
     if (!region) {
-        // Back to everything the DC may draw on: a surface DC keeps its paint clip.
-        if (dc->memory) {
-            dc->state.clip.reset();
-        } else {
-            dc->state.clip = cPixelRegion(RECT{0, 0, dc->surface.width, dc->surface.height});
-        }
+        // Back to everything the DC may draw on.
+        dc->state.clip.reset();
         return clipKind(tables, *dc);
     }
     const sGdiObject* object = detail::findObject(tables, region, GdiKind::Region);

@@ -203,6 +203,7 @@ cDrawTarget::cDrawTarget(sGdiTables& tables, sDeviceContext& dc) : mDc(dc) {
     mWidth = cairo_image_surface_get_width(surface);
     mHeight = cairo_image_surface_get_height(surface);
     mClip = cPixelRegion(RECT{0, 0, mWidth, mHeight});
+    if (dc.systemClip) mClip.intersect(*dc.systemClip);
     if (dc.state.clip) mClip.intersect(*dc.state.clip);
 }
 

@@ -75,6 +75,9 @@ struct sDeviceContext {
     bool memory = true;
     sPixelSurface surface;  // surface DCs only
     POINT origin;           // where (0, 0) lies in device pixels
+    // Surface DCs: the pixels the DC's owner may draw, in device pixels. No
+    // clip of the DC's own reaches beyond it.
+    std::optional<cPixelRegion> systemClip;
     sDcState state;
     std::vector<sDcState> saved;
 };
@@ -133,7 +136,7 @@ public:
     int height() const { return mHeight; }
     // Pixel (x, y) of the target in device pixels, flushed for reading and writing.
     std::uint8_t* pixel(int x, int y);
-    // The DC's clip in device pixels, cut to the target.
+    // The DC's clip in device pixels, cut to the target and the system clip.
     const cPixelRegion& clip() const { return mClip; }
     // A cairo_t on the target, clipped, with the DC's origin as (0, 0).
     // Destroyed with the target.

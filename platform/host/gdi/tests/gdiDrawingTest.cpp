@@ -91,14 +91,22 @@ TEST(gdiDrawingTest, ClipCallsIntersectAndExclude) {
     EXPECT_EQ(getClipBox(dc, box), NULLREGION);
 }
 
-TEST(gdiDrawingTest, SelectClipRgnReplacesTheClipInsideTheSurface) {
+TEST(gdiDrawingTest, SelectClipRgnNeverReachesBeyondThePaintClip) {
     sTestSurface surface;
     cSurfaceDC dc(surface, {4, 4}, {0, 0, 10, 10});
-    HRGN region = createRectRgn(20, 20, 24, 22);
+    HRGN region = createRectRgn(8, 8, 20, 9);
     EXPECT_EQ(selectClipRgn(dc, region), SIMPLEREGION);
     cBrush brush(blue);
-    fillRect(dc, RECT{0, 0, 64, 64}, brush);
-    EXPECT_EQ(surface.boundsOf(blue), (RECT{24, 24, 28, 26}));
+    fillRect(dc, RECT{-64, -64, 64, 64}, brush);
+    EXPECT_EQ(surface.boundsOf(blue), (RECT{12, 12, 14, 13}));
+
+    // Without a clip of its own the DC still draws only where it was made to.
+    EXPECT_EQ(selectClipRgn(dc, nullptr), SIMPLEREGION);
+    RECT box;
+    getClipBox(dc, box);
+    EXPECT_EQ(box, (RECT{0, 0, 10, 10}));
+    fillRect(dc, RECT{-64, -64, 64, 64}, brush);
+    EXPECT_EQ(surface.boundsOf(blue), (RECT{4, 4, 14, 14}));
     deleteObject(region);
 }
 
