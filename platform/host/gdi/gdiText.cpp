@@ -159,9 +159,10 @@ void drawLayout(sGdiTables& tables, sDeviceContext& dc, const cLayout& layout, i
 
 HFONT createFontIndirect(const LOGFONTW& font) {
     sFontRecord record;
-    const std::u16string_view face(font.lfFaceName, std::char_traits<char16_t>::length(font.lfFaceName) < LF_FACESIZE
-                                                        ? std::char_traits<char16_t>::length(font.lfFaceName)
-                                                        : LF_FACESIZE - 1);
+    // At most 31 units, also when the name is not terminated.
+    std::size_t length = 0;
+    while (length < LF_FACESIZE - 1 && font.lfFaceName[length] != 0) ++length;
+    const std::u16string_view face(font.lfFaceName, length);
     record.face = std::u16string(face);
     record.weight = font.lfWeight == 0 ? FW_NORMAL : font.lfWeight;
     record.italic = font.lfItalic != 0;

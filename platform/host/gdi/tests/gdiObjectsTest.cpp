@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 using namespace host;
 
@@ -247,6 +250,15 @@ TEST(gdiObjectsTest, FontObjectsSelectAndDescribeThemselves) {
     ASSERT_TRUE(getObject(font, back));
     EXPECT_EQ(back.lfHeight, -14);
     EXPECT_EQ(back.lfWeight, FW_BOLD);
+
+    // A face name without its terminator is read up to its 31st unit.
+    LOGFONTW unterminated;
+    unterminated.lfHeight = -10;
+    std::fill(std::begin(unterminated.lfFaceName), std::end(unterminated.lfFaceName), u'x');
+    HFONT longName = createFontIndirect(unterminated);
+    ASSERT_TRUE(getObject(longName, back));
+    EXPECT_EQ(std::u16string(back.lfFaceName), std::u16string(LF_FACESIZE - 1, u'x'));
+    EXPECT_TRUE(deleteObject(longName));
 
     HFONT stock = static_cast<HFONT>(getStockObject(DEFAULT_GUI_FONT));
     ASSERT_TRUE(getObject(stock, back));
