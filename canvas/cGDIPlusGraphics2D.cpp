@@ -3,9 +3,11 @@
 #include "canvas/PixelFormat.h"
 #include "canvas/cImage.h"
 #include "canvas/cTextRegion.h"
+#include "canvas/cWIN32Gdiplus.h"
 #include "canvas/detail/CairoSupport.h"
 #include "canvas/detail/TextEngine.h"
 #include "canvas/detail/cAreaGeometry.h"
+#include "canvas/makeGdiplusBitmap.h"
 #include "canvas/sDrawingSurface.h"
 #include "core/cExceptionBase.h"
 #include "platform/host/fonts.h"
@@ -64,6 +66,8 @@ struct cGDIPlusGraphics2D::sState {
     Rectangle<float> currentClip = infiniteClip;
     bool smoothing = false;  // the graphics' smoothing mode is high quality
     int bitmapsMade = 0;
+    // Keeps GDI+ started from the first frame for as long as the canvas lives.
+    std::unique_ptr<zemImaging::cWIN32Gdiplus> gdiplusInstance;
 
     ~sState() {
         if (contextGraphics) cairo_destroy(contextGraphics);
@@ -114,6 +118,7 @@ void cGDIPlusGraphics2D::setOffscreen(bool on) {
 void cGDIPlusGraphics2D::beginDraw(const Rectangle<int>& updateRect) { beginDraw(updateRect, nullptr); }
 
 void cGDIPlusGraphics2D::beginDraw(const Rectangle<int>& updateRect, void* nativeContext) {
+    if (!m->gdiplusInstance) m->gdiplusInstance = std::make_unique<zemImaging::cWIN32Gdiplus>();
     m->drawRect = updateRect;
     const auto* surface = static_cast<const sDrawingSurface*>(nativeContext);
     if (surface && !surface->cairoSurface) surface = nullptr;
@@ -354,13 +359,21 @@ void cGDIPlusGraphics2D::fillEllipse(float x, float y, float w, float h) {
 
 namespace {
 
-void paintOnGrid(cairo_t* cr, float scale, const zemImaging::cImage& image, double dx, double dy, double dw,
+void paintOnGrid(cairo_t* cr, float scale, const detail::cCairoImage& bitmap, double dx, double dy, double dw,
                  double dh, double sx, double sy, double sw, double sh, double opacity) {
-    detail::cCairoImage bitmap(image);
     cairo_save(cr);
     cairo_translate(cr, -0.5 / scale, -0.5 / scale);
     detail::paintImage(cr, bitmap.surface(), dx, dy, dw, dh, sx, sy, sw, sh, opacity);
     cairo_restore(cr);
+}
+
+// The image as this canvas's original wraps it: a GDI+ bitmap. Unknown
+// layouts are refused as every canvas refuses them.
+std::unique_ptr<host::cGdiplusBitmap> wrapped(const zemImaging::cImage& image) {
+    const int format = static_cast<int>(image.pixelFormat());
+    if (format < 0 || format > 5)
+        throw zemCore::cExceptionBase(cString::format("Image format not supported: %d", format));
+    return zemImaging::makeGdiplusBitmap(image);
 }
 
 }  // namespace
@@ -377,8 +390,8 @@ void cGDIPlusGraphics2D::drawImage(const zemImaging::cImage& image, const sImage
                                       static_cast<int>(static_cast<float>(size.height - placement.y) / factorY));
     const int destinationWidth = static_cast<int>(static_cast<float>(sourceWidth) * factorX);
     const int destinationHeight = static_cast<int>(static_cast<float>(sourceHeight) * factorY);
-    paintOnGrid(cr, scale, image, placement.x, placement.y, destinationWidth, destinationHeight, 0, 0, sourceWidth,
-                sourceHeight, placement.opacity);
+    paintOnGrid(cr, scale, detail::cCairoImage(image), placement.x, placement.y, destinationWidth, destinationHeight, 0,
+                0, sourceWidth, sourceHeight, placement.opacity);
 }
 
 void cGDIPlusGraphics2D::drawImage(const zemImaging::cImage& image, int dx, int dy, int dw, int dh, int sx, int sy,
@@ -390,7 +403,10 @@ void cGDIPlusGraphics2D::drawImage(const zemImaging::cImage& image, int dx, int 
         sw = static_cast<int>(drawn.width());
         sh = static_cast<int>(drawn.height());
     }
-    paintOnGrid(cr, scale, drawn, dx, dy, dw, dh, sx, sy, sw, sh, opacity);
+    // Wrapped as a GDI+ bitmap, as this canvas's original draws it.
+    const auto bitmap = wrapped(drawn);
+    if (!bitmap) return;
+    paintOnGrid(cr, scale, detail::cCairoImage(*bitmap), dx, dy, dw, dh, sx, sy, sw, sh, opacity);
 }
 
 void cGDIPlusGraphics2D::drawImage(const zemImaging::cImage& image, int x, int y, float imageScale, float opacity) {
@@ -398,7 +414,9 @@ void cGDIPlusGraphics2D::drawImage(const zemImaging::cImage& image, int x, int y
     if (!cr) return;
     const double w = image.width();
     const double h = image.height();
-    paintOnGrid(cr, scale, image, x, y, w * imageScale, h * imageScale, 0, 0, w, h, opacity);
+    const auto bitmap = wrapped(image);
+    if (!bitmap) return;
+    paintOnGrid(cr, scale, detail::cCairoImage(*bitmap), x, y, w * imageScale, h * imageScale, 0, 0, w, h, opacity);
 }
 
 // Clips.

@@ -4,6 +4,7 @@
 #include "canvas/cImage.h"
 #include "canvas/cMultipleResolutionImage.h"
 #include "core/cExceptionBase.h"
+#include "platform/host/gdi/gdiplus.h"
 
 #include <cairo.h>
 
@@ -67,6 +68,35 @@ cCairoImage::cCairoImage(const zemImaging::cImage& image) {
                 case PixelFormat::BGR: out[column] = premultiplied(c(2), c(1), c(0), 255, true); break;
                 case PixelFormat::BGRA: out[column] = premultiplied(c(2), c(1), c(0), c(3), already); break;
             }
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
+cCairoImage::cCairoImage(const host::cGdiplusBitmap& bitmap) {
+    const int width = bitmap.width();
+    const int height = bitmap.height();
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    const std::int32_t format = bitmap.pixelFormat();
+    if (format == host::PixelFormat32bppPARGB && bitmap.stride() == stride) {
+        // Only read from: Cairo never writes to a source surface.
+        mSurface = cairo_image_surface_create_for_data(const_cast<std::uint8_t*>(bitmap.scan0()), CAIRO_FORMAT_ARGB32,
+                                                       width, height, stride);
+        return;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    mSurface = surface;
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return;
+    cairo_surface_flush(surface);
+    unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const int bytesPerPixel = format == host::PixelFormat24bppRGB ? 3 : 4;
+    const bool already = format == host::PixelFormat32bppPARGB;
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t* in = bitmap.scan0() + static_cast<std::size_t>(row) * bitmap.stride();
+        auto* out = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(row) * stride);
+        for (int column = 0; column < width; ++column, in += bytesPerPixel) {
+            const std::uint32_t alpha = bytesPerPixel == 4 ? in[3] : 255;
+            out[column] = premultiplied(in[2], in[1], in[0], alpha, already || bytesPerPixel == 3);
         }
     }
     cairo_surface_mark_dirty(surface);

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+namespace host {
+class cGdiplusBitmap;
+}
+
 namespace zemImaging {
 class cImage;
 }
@@ -21,6 +25,9 @@ namespace zemGraphics::detail {
 class cCairoImage {
 public:
     explicit cCairoImage(const zemImaging::cImage& image);
+    // A GDI+ bitmap's rows: premultiplied ones whose stride Cairo shares are
+    // used in place, the others converted.
+    explicit cCairoImage(const host::cGdiplusBitmap& bitmap);
     cCairoImage(const cCairoImage&) = delete;
     cCairoImage& operator=(const cCairoImage&) = delete;
     ~cCairoImage();
