@@ -1,5 +1,7 @@
 #include "scene/nodes/cNode.h"
 
+#include "scene/hits/HitTypeInfo.h"
+#include "scene/hits/NodeHit.h"
 #include "scene/hits/cHitTester.h"
 #include "scene/nodes/cNodeContextObject.h"
 
@@ -135,6 +137,14 @@ NodeProperties cNode::properties(bool detailed) const {
         pairs.emplace_back(cString("hitTester"), className);
     }
     return pairs;
+}
+
+std::unique_ptr<GeometryHit> cNode::createGeometryHit(float distance, const zemMath::Vector3<float>& location,
+                                                      const zemMath::Vector3<float>& normal,
+                                                      std::shared_ptr<HitTypeInfo> query) {
+    auto hit = std::make_unique<GeometryHit>(shared_from_this(), distance, location, normal);
+    hit->setHitTypeInfo(std::move(query));
+    return hit;
 }
 
 std::vector<std::shared_ptr<cNode>> cNode::attachedNodes() const {

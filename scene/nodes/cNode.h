@@ -2,6 +2,7 @@
 
 #include "core/EventBase.h"
 #include "core/cArray.h"
+#include "core/Vector3.h"
 #include "core/cString.h"
 
 #include <cstdint>
@@ -13,6 +14,8 @@ namespace zemGraphics {
 
 class cHitTester;
 class cNodeContextObject;
+class GeometryHit;
+class HitTypeInfo;
 // What the renderer hands a node around its drawing; defined by the renderer.
 class RenderState;
 
@@ -184,6 +187,13 @@ public:
     // Removes the first child that is this very object; others are ignored.
     void removeNode(const std::shared_ptr<cNode>& node);
     void removeAllNodes();
+
+    // A new hit record on this node (which must be held by a shared pointer:
+    // std::bad_weak_ptr otherwise), carrying its hit ids and the query, for
+    // the node types whose hits the hit traversal computes itself.
+    std::unique_ptr<GeometryHit> createGeometryHit(float distance, const zemMath::Vector3<float>& location,
+                                                   const zemMath::Vector3<float>& normal,
+                                                   std::shared_ptr<HitTypeInfo> query);
 
 private:
     NodeType mNodeType;
