@@ -8,6 +8,7 @@
 #include "core/Vector3.h"
 #include "core/cArray.h"
 #include "core/cHashMap.h"
+#include "core/TransformT.h"
 #include "core/cString.h"
 #include "geometry/cVertexSimplex.h"
 #include "render/RenderState.h"
@@ -17,9 +18,15 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+
+namespace ulkGeometry {
+class HitInfo;
+}
 
 namespace zemGraphics {
 
+struct sHitContext;
 class cCamera;
 class cContext3D;
 class cContextShaderProgram;
@@ -218,6 +225,27 @@ public:
     // An RGBA image as a textured rectangle at a pixel position, with the
     // transform and material constants of the last pixel camera.
     void drawImage(const zemMath::Dimension2<int>& size, const void* pixels, int x, int y);
+
+    // The nearest hit of the ray (start, direction in the root's
+    // coordinates) below root, carrying the hit ids of the nodes on the way
+    // down; empty when nothing was hit. Flags are sHitContext's bits.
+    std::unique_ptr<ulkGeometry::HitInfo> hitTest(const std::shared_ptr<cNode>& root,
+                                                  const zemMath::Vector3<float>& start,
+                                                  const zemMath::Vector3<float>& direction, int flags);
+    // From the target's coordinates to the root's: the identity for no
+    // target, nothing when the target is not reached (a disabled subtree or
+    // not below root at all).
+    [[nodiscard]] std::optional<zemMath::TransformT<float>> nodeTransform(const std::shared_ptr<cNode>& root,
+                                                                          const std::shared_ptr<cNode>& target);
+    // The recursive steps. The transform and the ray (in the coordinates of
+    // the node visited) change as transform nodes are met and are put back
+    // after groups.
+    std::unique_ptr<ulkGeometry::HitInfo> hitTestNode(const std::shared_ptr<cNode>& node,
+                                                      zemMath::TransformT<float>& accumulated,
+                                                      zemMath::Vector3<float>& start,
+                                                      zemMath::Vector3<float>& direction, const sHitContext& context);
+    bool accumulateTransform(const std::shared_ptr<cNode>& node, const cNode& target,
+                             zemMath::TransformT<float>& accumulated);
 
 protected:
     cRenderer();
