@@ -1,6 +1,8 @@
 #include "render/cContextVertexArraySet.h"
 
 #include "core/cExceptionBase.h"
+#include "render/cContextIndexedTriangleArrays.h"
+#include "scene/nodes/cIndexedTriangleSet.h"
 #include "render/detail/cTriangleHashMap.h"
 #include "render/tests/RecordingDevice.h"
 
@@ -183,6 +185,39 @@ TEST(cTriangleHashMapTest, KeyModesNormaliseAndDuplicatesAreRefused) {
     oriented.insert(bin, {3, 1, 2}, 5);
     EXPECT_TRUE(oriented.find({2, 3, 1}, bin, position));   // same cyclic order
     EXPECT_FALSE(oriented.find({2, 1, 3}, bin, position));  // reversed
+}
+
+}  // namespace
+
+namespace {
+
+TEST(cContextIndexedTriangleArraysTest, BuildsOnceThenUpdatesOnlyInItsUpdateModes) {
+    using namespace renderTest;
+    Log log;
+    auto node = cIndexedTriangleSet::create("set");
+    node->coordIndex.append({0, 1, 2});
+    zemCore::cArray<zemMath::Vector3<float>> coordinates;
+    for (int i = 0; i < 3; ++i) coordinates.append({float(i), 0, 0});
+    int made = 0;
+    cContextIndexedTriangleArrays arrays(node, [&](int keep) {
+        ++made;
+        EXPECT_EQ(keep, 0);
+        return std::make_unique<cFakeVertexSet>(zemCore::cArray<zemMath::Vector3<float>>(), false, 0, &log);
+    });
+    cFakeContext context(nullptr);
+
+    arrays.update(context, coordinates, {});
+    arrays.update(context, coordinates, {});
+    ASSERT_NE(arrays.vertexArraySet(), nullptr);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(arrays.vertexArraySet()->indexCount(), 3u);
+
+    arrays.release(6);
+    EXPECT_NE(arrays.vertexArraySet(), nullptr);  // kept; only the device buffers go
+    EXPECT_EQ(log, std::vector<std::string>{"set release 6"});
+    node.reset();
+    arrays.update(context, coordinates, {});  // the node is gone: nothing
+    EXPECT_EQ(made, 1);
 }
 
 }  // namespace
