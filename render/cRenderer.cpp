@@ -13,12 +13,16 @@
 #include "scene/nodes/cFaceRenderOption.h"
 #include "scene/nodes/cLight.h"
 #include "scene/nodes/cNode.h"
+#include "scene/nodes/cNormals.h"
 #include "scene/nodes/cSeparator.h"
 #include "scene/nodes/cShaderProgram.h"
 #include "scene/nodes/cSwitch.h"
 #include "scene/nodes/cTexture.h"
+#include "scene/nodes/cTextureCoordinates.h"
 #include "scene/nodes/cTransform.h"
 #include "scene/nodes/cTranslation.h"
+#include "scene/nodes/cVertexColors.h"
+#include "scene/nodes/cVertexCoordinates.h"
 
 #include <algorithm>
 #include <cassert>
@@ -388,6 +392,22 @@ void cRenderer::applyNode(const std::shared_ptr<cNode>& node, RenderState& state
                     state.texture = texture;
                 else if (texture->usage == TextureUsage::Normal)
                     state.secondTexture = texture;
+            }
+            break;
+        case NodeType::Normals:
+            if (auto* normals = dynamic_cast<cNormals*>(node.get())) state.normals = &normals->normals;
+            break;
+        case NodeType::TextureCoordinates:
+            if (auto* coordinates = dynamic_cast<cTextureCoordinates*>(node.get()))
+                state.textureCoordinates = &coordinates->textureCoordinates;
+            break;
+        case NodeType::VertexColors:
+            if (auto* colors = dynamic_cast<cVertexColors*>(node.get())) state.colors = &colors->colors;
+            break;
+        case NodeType::VertexCoordinates:
+            if (auto* coordinates = dynamic_cast<cVertexCoordinates*>(node.get())) {
+                state.coordinates = &coordinates->coordinates;
+                state.tangents = &coordinates->tangents;
             }
             break;
         case NodeType::Transform:

@@ -5,7 +5,9 @@
 #include "scene/nodes/cDirectionalLight.h"
 #include "scene/nodes/cSeparator.h"
 #include "scene/nodes/cSwitch.h"
+#include "scene/nodes/cNormals.h"
 #include "scene/nodes/cTranslation.h"
+#include "scene/nodes/cVertexCoordinates.h"
 
 #include <gtest/gtest.h>
 
@@ -332,6 +334,39 @@ TEST(cRendererTest, TransparencyRendererTakesThePassesAndResolvesOnce) {
     EXPECT_EQ(renderer.transparencyRenderer, nullptr);
     renderer.setTransparencyEnabled(false);
     EXPECT_EQ(renderer.transparencyRenderer, nullptr);
+}
+
+TEST(cRendererTest, VertexAttributeNodesFeedTheStateWithinTheirGroup) {
+    cRecordingRenderer renderer;
+    auto root = cSeparator::create();
+    auto group = cSeparator::create();
+    root->addNode(group);
+    auto coordinates = cVertexCoordinates::create("c");
+    coordinates->coordinates.append({1, 2, 3});
+    group->addNode(coordinates);
+    auto normals = cNormals::create("n");
+    group->addNode(normals);
+    const void* seenCoordinates = nullptr;
+    const void* seenTangents = nullptr;
+    const void* seenNormals = nullptr;
+    auto inside = cNode::create(NodeType::VertexWeights, "");
+    inside->preRender.addHandler([&](cNode&, RenderState& state) {
+        seenCoordinates = state.coordinates;
+        seenTangents = state.tangents;
+        seenNormals = state.normals;
+    });
+    group->addNode(inside);
+    const void* after = &renderer;
+    auto outside = cNode::create(NodeType::VertexWeights, "");
+    outside->preRender.addHandler([&](cNode&, RenderState& state) { after = state.coordinates; });
+    root->addNode(outside);
+
+    renderer.render(root);
+
+    EXPECT_EQ(seenCoordinates, &coordinates->coordinates);
+    EXPECT_EQ(seenTangents, &coordinates->tangents);
+    EXPECT_EQ(seenNormals, &normals->normals);
+    EXPECT_EQ(after, nullptr);
 }
 
 }  // namespace
