@@ -95,7 +95,18 @@ public:
         for (std::uint64_t i = 0; i < coordinates.count(); ++i) corners.push_back(coordinates.at(i));
     }
     void release(int key) override { record("set release " + std::to_string(key)); }
+    void updateAttributes(cContext3D&, const zemCore::cArray<zemMath::Vector3<float>>&,
+                          const sVertexAttributeArrays&) override {}
     void updateCoordinates(cContext3D&, const zemCore::cArray<zemMath::Vector3<float>>&, bool) override {}
+    void createVertexBuffer(cContext3D&, const std::uint8_t* vertices, unsigned count) override {
+        uploadedVertices.assign(vertices, vertices + static_cast<std::size_t>(count) * stride);
+    }
+    void createIndexBuffer(cContext3D&, const unsigned* indices, unsigned count) override {
+        uploadedIndices.assign(indices, indices + count);
+    }
+    void updateIndexBuffer(cContext3D&, const unsigned*, unsigned, bool) override {}
+    std::vector<std::uint8_t> uploadedVertices;
+    std::vector<unsigned> uploadedIndices;
     void draw(cContext3D&, int primitive, bool indexed, unsigned count, unsigned start) override {
         record("draw " + std::to_string(primitive) + (indexed ? " indexed " : " ") + std::to_string(count) + " " +
                std::to_string(start));
