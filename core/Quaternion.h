@@ -155,4 +155,17 @@ inline Quaternion lookRotation(const Vector3<float>& direction, const Vector3<fl
     return detail::quaternionOfRotation([&n](int i, int j) { return n(j, i); });
 }
 
+inline Matrix4 Matrix4::fromRotationTranslation(const Quaternion& rotation, const Vector3<float>& translation,
+                                                float scale) {
+    const Matrix3 r = rotation.toMatrix3();
+    Matrix4 out;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) out(i, j) = r.m[i * 3 + j] * scale;
+    }
+    out(0, 3) = translation.x;
+    out(1, 3) = translation.y;
+    out(2, 3) = translation.z;
+    return out;
+}
+
 }  // namespace zemMath

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 using mathTest::near;
@@ -73,4 +74,65 @@ TEST(Matrix3Test, SetScaleOnTheIdentityGivesTheDiagonal) {
     turned.setScale({2, 3, 4});
     EXPECT_TRUE(near(turned * Vector3<float>{1, 0, 0}, {0, 2, 0}, 0));
     EXPECT_TRUE(near(turned * Vector3<float>{0, 1, 0}, {-3, 0, 0}, 0));
+}
+
+TEST(Matrix4Test, TransformPointDividesOnlyForAProjectiveBottomRow) {
+    const Matrix4 affine{2, 0, 0, 1, 0, 2, 0, 2, 0, 0, 2, 3, 0, 0, 0, 1};
+    const Vector3<float> p = affine.transformPoint({1, 1, 1});
+    EXPECT_EQ(p.x, 3.0f);
+    EXPECT_EQ(p.y, 4.0f);
+    EXPECT_EQ(p.z, 5.0f);
+    // w = -z (a perspective matrix's bottom row): (1, 2, -4, 1) -> w 4.
+    const Matrix4 projective{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -1, 0};
+    const Vector3<float> q = projective.transformPoint({1, 2, -4});
+    EXPECT_FLOAT_EQ(q.x, 0.25f);
+    EXPECT_FLOAT_EQ(q.y, 0.5f);
+    EXPECT_FLOAT_EQ(q.z, -1.0f);
+    // The vector form divides by the bottom row's dot product with (v, 0): 4.
+    const Vector3<float> v = projective.transformVector({1, 2, -4});
+    EXPECT_FLOAT_EQ(v.x, 0.25f);
+    const Vector3<float> u = affine.transformVector({1, 1, 1});
+    EXPECT_EQ(u.x, 2.0f);  // no translation for a direction
+    const zemMath::Vector4<float> h = projective.transform({1, 2, -4, 1});
+    EXPECT_EQ(h.w, 4.0f);
+}
+
+TEST(Matrix4Test, AxisAngleZeroIsIdentityAndZeroAxisIsScaledIdentity) {
+    Matrix4 m{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    m.fromAxisAngle(0.0f, {0, 0, 0});
+    EXPECT_TRUE(m == Matrix4());
+
+    Matrix4 t{1, 0, 0, 7, 0, 1, 0, 8, 0, 0, 1, 9, 0, 0, 0, 1};
+    t.fromAxisAngle(1.0f, {0, 0, 0});
+    EXPECT_FLOAT_EQ(t(0, 0), std::cos(1.0f));
+    EXPECT_FLOAT_EQ(t(1, 1), std::cos(1.0f));
+    EXPECT_EQ(t(0, 1), 0.0f);
+    EXPECT_EQ(t(0, 3), 7.0f);  // only the upper 3x3 is written
+
+    // A quarter turn about an unnormalised z axis takes x to y.
+    Matrix4 r;
+    r.fromAxisAngle(1.5707964f, {0, 0, 5});
+    const Vector3<float> y = r.transformVector({1, 0, 0});
+    EXPECT_NEAR(y.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(y.y, 1.0f, 1e-6f);
+}
+
+TEST(Matrix4Test, SetScaleOrthonormalisesColumnsBeforeScaling) {
+    Matrix4 m{3, 1, 0, 5, 0, 2, 0, 6, 0, 0, 4, 7, 0, 0, 0, 1};
+    m.setScale({2, 3, 4});
+    EXPECT_FLOAT_EQ(m(0, 0), 2.0f);
+    EXPECT_NEAR(m(0, 1), 0.0f, 1e-6f);  // the x part of column 1 is removed
+    EXPECT_FLOAT_EQ(m(1, 1), 3.0f);
+    EXPECT_FLOAT_EQ(m(2, 2), 4.0f);
+    EXPECT_EQ(m(0, 3), 5.0f);
+}
+
+TEST(Matrix4Test, EqualityIsExactAndNaNNeverEqual) {
+    Matrix4 a;
+    Matrix4 b;
+    EXPECT_TRUE(a == b);
+    b(2, 3) = 1e-7f;
+    EXPECT_FALSE(a == b);
+    a(0, 0) = std::nanf("");
+    EXPECT_FALSE(a == a);
 }

@@ -154,3 +154,13 @@ TEST(QuaternionTest, LookRotationFallsBackWhenUpIsParallel) {
     EXPECT_EQ(neither.z, 0.0f);
     EXPECT_EQ(neither.w, 1.0f);
 }
+
+TEST(QuaternionTest, RotationTranslationMatrixScalesTheRotationAndKeepsTheTranslation) {
+    const zemMath::Quaternion quarterZ = zemMath::Quaternion::fromAxisAngle(1.5707964f, {0, 0, 1});
+    const zemMath::Matrix4 m = zemMath::Matrix4::fromRotationTranslation(quarterZ, {1, 2, 3}, 2.0f);
+    const zemMath::Vector3<float> p = m.transformPoint({1, 0, 0});
+    EXPECT_NEAR(p.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(p.y, 4.0f, 1e-5f);
+    EXPECT_NEAR(p.z, 3.0f, 1e-5f);
+    EXPECT_TRUE(m.hasAffineBottomRow());
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/host/gfx/d3d11.h"
+#include "render/cContext3D.h"
+
+#include <memory>
+
+namespace zemGraphics {
+
+class cDXAdapter;
+
+// The Direct3D 11 surface base of the window context and the offscreen
+// target: it holds the adapter through which every call reaches the one
+// shared device and immediate context. cContext3D is a virtual base that
+// the most derived class constructs. Main thread only.
+class cNativeContext3DDX : public virtual cContext3D {
+public:
+    // An empty adapter takes the default adapter (and creates its device).
+    explicit cNativeContext3DDX(std::shared_ptr<cDXAdapter> adapter = {});
+    ~cNativeContext3DDX() override;
+
+    // Without an added reference; throw "HRESULT = %08X" when missing.
+    host::ID3D11Device* device() const;
+    host::ID3D11DeviceContext* immediateContext() const;
+    const std::shared_ptr<cDXAdapter>& adapter() const { return mAdapter; }
+
+    // Direct3D has no current context.
+    bool makeCurrent() override { return true; }
+    bool flush(bool submit) override;
+    bool finish() override;
+    bool setViewport() override;
+    void present() override;
+
+private:
+    std::shared_ptr<cDXAdapter> mAdapter;
+};
+
+}  // namespace zemGraphics
