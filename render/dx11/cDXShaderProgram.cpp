@@ -100,10 +100,10 @@ void cDXShaderProgram::setPartner(cContextShaderProgram* previous) {
         return;
     mPartner = dynamic_cast<cDXShaderProgram*>(previous);
     mCurrentIndex = -1;
-    if (!mPartner)
-        return;
+    // Without a partner the permutation is the node's own texts, key 0.
+    const int partnerKey = mPartner ? mPartner->mCurrentKey : 0;
     for (std::uint64_t i = 0; i < mPermutations.count(); ++i)
-        if (mPermutations.at(i)->partnerKey == mPartner->mCurrentKey) {
+        if (mPermutations.at(i)->partnerKey == partnerKey) {
             mCurrentIndex = std::int64_t(i);
             break;
         }
