@@ -184,6 +184,15 @@ TEST_F(cDXShaderProgramTest, PermutationsAreFoundAgainByPartner) {
     EXPECT_EQ(clipping->currentIndex(), 0);
     drawCentre(*clipping);
     EXPECT_EQ(clipping->permutations().count(), 2u);
+
+    // Without a partner the node's own texts make one permutation, found
+    // again after another partner.
+    clipping->setPartner(nullptr);
+    clipping->currentPermutation();
+    clipping->setPartner(defaultProgram.get());
+    clipping->setPartner(nullptr);
+    EXPECT_EQ(clipping->currentIndex(), 2);
+    EXPECT_EQ(clipping->permutations().count(), 3u);
 }
 
 // Arguments set before a permutation or a layout's buffer exists still

@@ -172,6 +172,9 @@ TEST(expandTemplateTest, FailuresNameWhatIsMissing) {
     std::string noEarly = pixelTemplate();
     for (std::size_t at; (at = noEarly.find("//EARLY\r\n")) != std::string::npos;)
         noEarly.erase(at, 9);
+    // The last function loses its marker, so no "//RETURN" follows its head.
+    std::string noReturn = pixelTemplate();
+    noReturn.erase(noReturn.rfind("//RETURN\r\n"), 10);
     std::string noLnc = pixelTemplate();
     noLnc.replace(noLnc.find("PixelOut ShaderLNC("), 19, "PixelOut OtherLNC(");
     const struct {
@@ -187,6 +190,7 @@ TEST(expandTemplateTest, FailuresNameWhatIsMissing) {
          "//EARLY not found in predecessor to prog"},
         {pixelTemplate(), crlf("<FORWARD>\n</FORWARD>\n<ShaderL>\n<EARLY>\nx;\n</ShaderL>\n"),
          "</EARLY> not found in prog"},
+        {noReturn, crlf("<FORWARD>\n</FORWARD>\n"), "//RETURN not found in predecessor to prog"},
     };
     for (const auto& testCase : cases) {
         try {
