@@ -384,6 +384,7 @@ LRESULT defWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_ERASEBKGND:
+        eraseBackground(hwnd, reinterpret_cast<HDC>(wParam));
         return 1;
     case WM_TOUCH:
         closeTouchInputHandle(reinterpret_cast<HTOUCHINPUT>(lParam));
