@@ -30,11 +30,15 @@ LRESULT paintingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 // 10 × 10 grid: every window erases and paints.
 static void paintTopLevelWithChildren(benchmark::State& state) {
     cHeadlessDisplay display;
-    WNDCLASSEXW windowClass;
-    windowClass.lpszClassName = u"windowDCBench";
-    windowClass.lpfnWndProc = paintingProc;
-    windowClass.hbrBackground = COLOR_WINDOW + 1;
-    if (registerClassEx(windowClass) == 0) {
+    // Google Benchmark runs the function more than once; a class is registered once.
+    static const ATOM registered = [] {
+        WNDCLASSEXW windowClass;
+        windowClass.lpszClassName = u"windowDCBench";
+        windowClass.lpfnWndProc = paintingProc;
+        windowClass.hbrBackground = COLOR_WINDOW + 1;
+        return registerClassEx(windowClass);
+    }();
+    if (registered == 0) {
         state.SkipWithError("the window class could not be registered");
         return;
     }
