@@ -3,6 +3,7 @@
 #include "platform/host/cMessageWaiter.h"
 #include "platform/host/cPollWaiter.h"
 #include "platform/host/detail/cMessageSystem.h"
+#include "platform/host/detail/popupMenuAnswers.h"
 #include "platform/host/detail/windowSupport.h"
 #include "platform/host/focus.h"
 #include "platform/host/touch.h"
@@ -88,9 +89,14 @@ cHeadlessDisplay::cHeadlessDisplay(std::vector<sMonitorSetup> monitors)
 }
 
 cHeadlessDisplay::~cHeadlessDisplay() {
+    detail::clearPopupMenuAnswers();
     setMessageWaiter(nullptr);
     setMessageClock(nullptr);
     setMonitors({sMonitorSetup{RECT{0, 0, 1920, 1080}, RECT{}, USER_DEFAULT_SCREEN_DPI}});
+}
+
+void cHeadlessDisplay::answerPopupMenu(std::optional<UINT> command) {
+    detail::queuePopupMenuAnswer(command);
 }
 
 void cHeadlessDisplay::mouseMove(POINT screen) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace host {
@@ -61,6 +62,11 @@ public:
         TouchPhase phase = TouchPhase::Move;
     };
     void touchFrame(const std::vector<sContact>& contacts);
+
+    // The answer the next tracked popup menu gets, after the ones queued
+    // before: the command to choose, or none to dismiss it. A popup menu
+    // with no answer waiting is dismissed.
+    void answerPopupMenu(std::optional<UINT> command);
 
     // Moves the clock and then runs the loop until idle.
     bool advance(Clock::Duration step);
