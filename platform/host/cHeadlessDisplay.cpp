@@ -3,6 +3,7 @@
 #include "platform/host/cMessageWaiter.h"
 #include "platform/host/cPollWaiter.h"
 #include "platform/host/detail/cMessageSystem.h"
+#include "platform/host/detail/fileDialogAnswers.h"
 #include "platform/host/detail/popupMenuAnswers.h"
 #include "platform/host/detail/windowSupport.h"
 #include "platform/host/focus.h"
@@ -90,6 +91,7 @@ cHeadlessDisplay::cHeadlessDisplay(std::vector<sMonitorSetup> monitors)
 
 cHeadlessDisplay::~cHeadlessDisplay() {
     detail::clearPopupMenuAnswers();
+    detail::clearFileDialogAnswers();
     setMessageWaiter(nullptr);
     setMessageClock(nullptr);
     setMonitors({sMonitorSetup{RECT{0, 0, 1920, 1080}, RECT{}, USER_DEFAULT_SCREEN_DPI}});
@@ -97,6 +99,10 @@ cHeadlessDisplay::~cHeadlessDisplay() {
 
 void cHeadlessDisplay::answerPopupMenu(std::optional<UINT> command) {
     detail::queuePopupMenuAnswer(command);
+}
+
+void cHeadlessDisplay::answerFileDialog(sFileDialogAnswer answer) {
+    detail::queueFileDialogAnswer(std::move(answer));
 }
 
 void cHeadlessDisplay::mouseMove(POINT screen) {
