@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <mutex>
 
@@ -76,9 +77,14 @@ std::optional<sPlacement> placementOf(HWND hwnd, Area area) {
 }
 
 // The DCs handed out by getDC, getWindowDC and beginPaint, with their
-// windows, so that only those are given back.
+// windows, so that only those are given back, and the pixels each draws on,
+// kept while it lives.
+struct sHandedOut {
+    HWND hwnd = nullptr;
+    std::shared_ptr<const void> pixels;
+};
 std::mutex handedOutLock;
-std::map<HDC, HWND> handedOut;
+std::map<HDC, sHandedOut> handedOut;
 
 void fillClassBackground(HWND hwnd, HDC dc) {
     const std::uintptr_t background = getClassLongPtr(hwnd, GCLP_HBRBACKGROUND);
@@ -88,23 +94,28 @@ void fillClassBackground(HWND hwnd, HDC dc) {
     fillRect(dc, client, reinterpret_cast<HBRUSH>(background));
 }
 
-HDC handOut(HWND hwnd, const sPixelSurface& surface, POINT origin, const RECT& clip) {
+HDC handOut(HWND hwnd, HWND topLevel, POINT origin, const RECT& clip) {
     static std::once_flag eraserInstalled;
     std::call_once(eraserInstalled, [] { setBackgroundEraser(fillClassBackground); });
-    const HDC dc = createSurfaceDC(surface, origin, clip);
+    auto held = detail::cBackBuffers::instance().surfaceOf(topLevel);
+    if (held.surface.pixels == nullptr)
+        return nullptr;
+    const HDC dc = createSurfaceDC(held.surface, origin, clip);
     if (dc == nullptr)
         return nullptr;
-    std::lock_guard held(handedOutLock);
-    handedOut.emplace(dc, hwnd);
+    std::lock_guard lock(handedOutLock);
+    handedOut.insert_or_assign(dc, sHandedOut{hwnd, std::move(held.pixels)});
     return dc;
 }
 
 bool giveBack(HWND hwnd, HDC dc) {
+    std::shared_ptr<const void> pixels;  // let go only after the DC
     {
         std::lock_guard held(handedOutLock);
         const auto found = handedOut.find(dc);
-        if (found == handedOut.end() || found->second != hwnd)
+        if (found == handedOut.end() || found->second.hwnd != hwnd)
             return false;
+        pixels = std::move(found->second.pixels);
         handedOut.erase(found);
     }
     return deleteDC(dc);
@@ -114,10 +125,7 @@ HDC dcOf(HWND hwnd, Area area) {
     const auto placement = placementOf(hwnd, area);
     if (!placement)
         return nullptr;
-    const sPixelSurface surface = detail::cBackBuffers::instance().surfaceOf(placement->topLevel);
-    if (surface.pixels == nullptr)
-        return nullptr;
-    return handOut(hwnd, surface, placement->origin, placement->visible);
+    return handOut(hwnd, placement->topLevel, placement->origin, placement->visible);
 }
 
 }  // namespace
@@ -127,10 +135,7 @@ HDC beginPaint(HWND hwnd, PAINTSTRUCT& paint) {
     const auto area = takePaintArea(hwnd);
     if (!area)
         return nullptr;
-    const sPixelSurface surface = detail::cBackBuffers::instance().surfaceOf(area->topLevel);
-    if (surface.pixels == nullptr)
-        return nullptr;
-    const HDC dc = handOut(hwnd, surface, area->clientOrigin, intersect(area->visible, area->update));
+    const HDC dc = handOut(hwnd, area->topLevel, area->clientOrigin, intersect(area->visible, area->update));
     if (dc == nullptr)
         return nullptr;
     paint.hdc = dc;

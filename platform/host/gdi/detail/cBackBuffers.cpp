@@ -20,12 +20,12 @@ void cBackBuffers::dropGoneWindows() {
     std::erase_if(mBuffers, [](const auto& entry) { return !isWindow(entry.first); });
 }
 
-sPixelSurface cBackBuffers::surfaceOf(HWND topLevel) {
+cBackBuffers::sHeldSurface cBackBuffers::surfaceOf(HWND topLevel) {
     std::lock_guard held(mLock);
     return surfaceLocked(topLevel);
 }
 
-sPixelSurface cBackBuffers::surfaceLocked(HWND topLevel) {
+cBackBuffers::sHeldSurface cBackBuffers::surfaceLocked(HWND topLevel) {
     RECT rect;
     if (!getWindowRect(topLevel, rect))
         return {};
@@ -40,21 +40,22 @@ sPixelSurface cBackBuffers::surfaceLocked(HWND topLevel) {
     }
     sBuffer& buffer = found->second;
     if (buffer.width != width || buffer.height != height) {
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        auto pixels = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(width) *
+                                                                  static_cast<std::size_t>(height) * 4);
         const std::int32_t keptWidth = std::min(width, buffer.width);
         const std::int32_t keptHeight = std::min(height, buffer.height);
         for (std::int32_t y = 0; y < keptHeight; ++y)
-            std::memcpy(&pixels[static_cast<std::size_t>(y) * width * 4],
-                        &buffer.pixels[static_cast<std::size_t>(y) * buffer.width * 4],
+            std::memcpy(&(*pixels)[static_cast<std::size_t>(y) * width * 4],
+                        &(*buffer.pixels)[static_cast<std::size_t>(y) * buffer.width * 4],
                         static_cast<std::size_t>(keptWidth) * 4);
         buffer = sBuffer{std::move(pixels), width, height};
     }
-    return sPixelSurface{buffer.pixels.data(), width, height, width * 4};
+    return sHeldSurface{sPixelSurface{buffer.pixels->data(), width, height, width * 4}, buffer.pixels};
 }
 
 std::vector<std::uint8_t> cBackBuffers::copyOf(HWND topLevel, std::int32_t& width, std::int32_t& height) {
     std::lock_guard held(mLock);
-    const sPixelSurface surface = surfaceLocked(topLevel);
+    const sPixelSurface surface = surfaceLocked(topLevel).surface;
     if (surface.pixels == nullptr) {
         width = height = 0;
         return {};

@@ -146,6 +146,8 @@ TEST_F(cPaintTest, TheBackBufferFollowsTheWindowsSizeAndKeepsItsPixels) {
     // the buffer kept and the new ones are clear.
     mColours.erase(top);
     mEraseAnswers[top] = 1;
+    const HDC kept = getDC(top);
+    ASSERT_NE(kept, nullptr);
     setWindowPos(top, HWND_TOP, 0, 0, 32, 24, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     const auto snapshot = takeSnapshot(top);
     ASSERT_TRUE(snapshot);
@@ -154,6 +156,15 @@ TEST_F(cPaintTest, TheBackBufferFollowsTheWindowsSizeAndKeepsItsPixels) {
     EXPECT_EQ(snapshot->pixels.size(), 32u * 24u * 4u);
     EXPECT_EQ(at(*snapshot, 0, 0), blue);
     EXPECT_EQ(at(*snapshot, 15, 15), blue);
+
+    // A DC kept over the resize draws on the old pixels, which no longer show.
+    const HBRUSH brush = createSolidBrush(red);
+    EXPECT_TRUE(fillRect(kept, RECT{0, 0, 16, 16}, brush));
+    deleteObject(brush);
+    EXPECT_EQ(releaseDC(top, kept), 1);
+    const auto after = takeSnapshot(top);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(at(*after, 0, 0), blue);
     EXPECT_EQ(at(*snapshot, 31, 23), rgb(0, 0, 0));
     EXPECT_EQ(snapshot->pixels[(23 * 32 + 31) * 4 + 3], 0);
 }
