@@ -2,6 +2,7 @@
 
 #include "platform/host/detail/popupMenuAnswers.h"
 #include "platform/host/messages.h"
+#include "platform/host/windows.h"
 
 #include <deque>
 #include <map>
@@ -351,7 +352,8 @@ bool getMenuInfo(HMENU menu, MENUINFO& info) {
 }
 
 bool setMenu(HWND hwnd, HMENU menu) {
-    if (!isWindow(hwnd))
+    // A child window's menu field is its id.
+    if (!isWindow(hwnd) || (static_cast<DWORD>(getWindowLongPtr(hwnd, GWL_STYLE)) & WS_CHILD) != 0)
         return false;
     std::lock_guard held(menuLock);
     if (menu == nullptr) {

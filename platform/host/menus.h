@@ -109,7 +109,8 @@ int enableMenuItem(HMENU menu, UINT item, UINT flags);
 bool setMenuInfo(HMENU menu, const MENUINFO& info);
 bool getMenuInfo(HMENU menu, MENUINFO& info);
 
-// The menu bar of a window (null: none).
+// The menu bar of a top-level window (null: none); destroyed with the
+// window. Child windows have none.
 bool setMenu(HWND hwnd, HMENU menu);
 [[nodiscard]] HMENU getMenu(HWND hwnd);
 bool drawMenuBar(HWND hwnd);

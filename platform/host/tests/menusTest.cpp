@@ -219,6 +219,15 @@ TEST_F(cPopupMenuTest, NotifyByPositionSendsMenuCommandAndTheWindowKeepsItsMenuB
     EXPECT_EQ(getMenu(mWindow), nullptr);
     EXPECT_FALSE(setMenu(mWindow, bar));
     EXPECT_FALSE(setMenu(nullptr, mMenu));
+
+    // The menu bar goes with its window; a child window has none.
+    const HWND other = createWindowEx(0, getClassName(mWindow), u"", WS_POPUP, 0, 0, 10, 10, nullptr, 0, nullptr);
+    const HWND child = createWindowEx(0, getClassName(mWindow), u"", WS_CHILD, 0, 0, 5, 5, other, 0, nullptr);
+    const HMENU otherBar = createMenu();
+    EXPECT_FALSE(setMenu(child, otherBar));
+    ASSERT_TRUE(setMenu(other, otherBar));
+    destroyWindow(other);
+    EXPECT_FALSE(isMenu(otherBar));
 }
 
 }  // namespace
