@@ -3,6 +3,8 @@
 #include "platform/host/cMessageWaiter.h"
 #include "platform/host/cPollWaiter.h"
 #include "platform/host/detail/cMessageSystem.h"
+#include "platform/host/detail/fileDialogAnswers.h"
+#include "platform/host/detail/popupMenuAnswers.h"
 #include "platform/host/detail/windowSupport.h"
 #include "platform/host/focus.h"
 #include "platform/host/touch.h"
@@ -88,9 +90,19 @@ cHeadlessDisplay::cHeadlessDisplay(std::vector<sMonitorSetup> monitors)
 }
 
 cHeadlessDisplay::~cHeadlessDisplay() {
+    detail::clearPopupMenuAnswers();
+    detail::clearFileDialogAnswers();
     setMessageWaiter(nullptr);
     setMessageClock(nullptr);
     setMonitors({sMonitorSetup{RECT{0, 0, 1920, 1080}, RECT{}, USER_DEFAULT_SCREEN_DPI}});
+}
+
+void cHeadlessDisplay::answerPopupMenu(std::optional<UINT> command) {
+    detail::queuePopupMenuAnswer(command);
+}
+
+void cHeadlessDisplay::answerFileDialog(sFileDialogAnswer answer) {
+    detail::queueFileDialogAnswer(std::move(answer));
 }
 
 void cHeadlessDisplay::mouseMove(POINT screen) {

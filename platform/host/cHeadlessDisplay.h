@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/host/clock.h"
+#include "platform/host/fileDialogs.h"
 #include "platform/host/handles.h"
 #include "platform/host/monitors.h"
 
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace host {
@@ -61,6 +63,16 @@ public:
         TouchPhase phase = TouchPhase::Move;
     };
     void touchFrame(const std::vector<sContact>& contacts);
+
+    // The answer the next tracked popup menu gets, after the ones queued
+    // before: the command to choose, or none to dismiss it. A popup menu
+    // with no answer waiting is dismissed.
+    void answerPopupMenu(std::optional<UINT> command);
+
+    // The answer the next file dialog or folder browser gets, after the ones
+    // queued before (see fileDialogs.h). One with no answer waiting is
+    // cancelled.
+    void answerFileDialog(sFileDialogAnswer answer);
 
     // Moves the clock and then runs the loop until idle.
     bool advance(Clock::Duration step);

@@ -87,6 +87,7 @@ inline constexpr UINT WM_CHAR = 0x0102;
 inline constexpr UINT WM_SYSKEYDOWN = 0x0104;
 inline constexpr UINT WM_SYSKEYUP = 0x0105;
 inline constexpr UINT WM_SYSCHAR = 0x0106;
+inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_TIMER = 0x0113;
 inline constexpr UINT WM_MOUSEMOVE = 0x0200;
 inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
@@ -159,8 +160,9 @@ bool destroyWindow(HWND hwnd);
 // What a window procedure hands on for messages it leaves alone; 0 for those
 // it does nothing with. WM_CLOSE destroys the window; WM_SETCURSOR and
 // WM_MOUSEACTIVATE ask the parent first; WM_MOUSEWHEEL goes to the parent;
-// WM_SETREDRAW turns painting off and on; WM_ERASEBKGND answers 1 (the fill
-// with the class brush is the device context's); WM_PAINT validates;
+// WM_SETREDRAW turns painting off and on; WM_ERASEBKGND fills the class
+// brush on the device context in wParam (through the eraser the drawing code
+// installs, see paint.h) and answers 1; WM_PAINT validates;
 // WM_NCCALCSIZE, WM_NCHITTEST, WM_WINDOWPOSCHANGING (size limits from
 // WM_GETMINMAXINFO), WM_WINDOWPOSCHANGED (WM_MOVE, WM_SIZE), WM_ACTIVATE
 // (focus), WM_SETTEXT and WM_GETTEXTLENGTH as their namesakes do.

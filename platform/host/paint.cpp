@@ -5,13 +5,20 @@
 #include "platform/host/messages.h"
 #include "platform/host/windows.h"
 
+#include <memory>
 #include <mutex>
+#include <utility>
 
 namespace host {
 
 using detail::messageSystem;
 
 namespace {
+
+// Set once by the drawing library, read by every defWindowProc; its own lock,
+// never held while the eraser runs.
+std::mutex eraserLock;
+std::shared_ptr<const BackgroundEraser> installedEraser;
 
 RECT clientBox(const detail::sWindow& window) {
     return RECT{0, 0, window.client.right - window.client.left, window.client.bottom - window.client.top};
@@ -167,6 +174,22 @@ std::optional<sPaintArea> takePaintArea(HWND hwnd) {
     window->update.reset();
     window->erase = false;
     return area;
+}
+
+void setBackgroundEraser(BackgroundEraser eraser) {
+    auto installed = eraser ? std::make_shared<const BackgroundEraser>(std::move(eraser)) : nullptr;
+    std::lock_guard held(eraserLock);
+    installedEraser = std::move(installed);
+}
+
+void eraseBackground(HWND hwnd, HDC dc) {
+    std::shared_ptr<const BackgroundEraser> eraser;
+    {
+        std::lock_guard held(eraserLock);
+        eraser = installedEraser;
+    }
+    if (eraser != nullptr && dc != nullptr)
+        (*eraser)(hwnd, dc);
 }
 
 }  // namespace host

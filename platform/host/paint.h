@@ -2,6 +2,7 @@
 
 #include "platform/host/handles.h"
 
+#include <functional>
 #include <optional>
 
 // Update regions and WM_PAINT. A window collects what needs painting as one
@@ -50,5 +51,13 @@ struct sPaintArea {
 // WM_PAINT comes for it until something is invalidated again. Null for a
 // handle that is no window.
 [[nodiscard]] std::optional<sPaintArea> takePaintArea(HWND hwnd);
+
+// How defWindowProc's WM_ERASEBKGND fills a window's client area with its
+// class brush on the device context in wParam. Installed by the drawing code
+// that makes device contexts: the window system itself cannot draw. Until
+// then (and for wParam 0) WM_ERASEBKGND only answers 1.
+using BackgroundEraser = std::function<void(HWND hwnd, HDC dc)>;
+void setBackgroundEraser(BackgroundEraser eraser);
+void eraseBackground(HWND hwnd, HDC dc);
 
 }  // namespace host

@@ -4,6 +4,7 @@
 #include "platform/host/detail/caseFold.h"
 #include "platform/host/detail/windowSupport.h"
 #include "platform/host/focus.h"
+#include "platform/host/menus.h"
 #include "platform/host/paint.h"
 #include "platform/host/touch.h"
 #include "platform/host/windowPos.h"
@@ -68,6 +69,9 @@ void destroyTree(HWND hwnd) {
         destroyTree(child);
     if (!quiet)
         detail::send(hwnd, WM_NCDESTROY);
+    // A window's menu bar goes with it.
+    if (const HMENU menu = getMenu(hwnd); menu != nullptr)
+        destroyMenu(menu);
     std::lock_guard held(system.lock);
     system.removeWindow(hwnd);
 }
@@ -384,6 +388,7 @@ LRESULT defWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_ERASEBKGND:
+        eraseBackground(hwnd, reinterpret_cast<HDC>(wParam));
         return 1;
     case WM_TOUCH:
         closeTouchInputHandle(reinterpret_cast<HTOUCHINPUT>(lParam));

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/host/fileDialogs.h"
+
+// The answers a display gives file dialogs and folder browsers, oldest
+// first; a folder browser takes the first file of its answer as the folder.
+namespace host::detail {
+
+void queueFileDialogAnswer(sFileDialogAnswer answer);
+void clearFileDialogAnswers();
+std::optional<sFileDialogAnswer> takeFileDialogAnswer();
+
+}  // namespace host::detail
