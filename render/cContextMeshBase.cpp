@@ -2,8 +2,10 @@
 
 #include "core/cExceptionBase.h"
 #include "core/cString.h"
+#include "render/cContextCylindricalSpline.h"
 #include "render/cContextTriangleMesh.h"
 #include "render/cContextVertexSpline.h"
+#include "scene/nodes/cCylindricalSplineNode.h"
 #include "scene/nodes/cTriangleMeshNode.h"
 #include "scene/nodes/cVertexSpline.h"
 
@@ -38,6 +40,10 @@ std::shared_ptr<cContextMeshBase> cContextMeshBase::make(const std::shared_ptr<c
     case NodeType::TriangleMesh:
         if (auto meshNode = std::dynamic_pointer_cast<cTriangleMeshNode>(node))
             mesh = std::make_shared<cContextTriangleMesh>(meshNode, std::move(makeSet));
+        break;
+    case NodeType::CylindricalSpline:
+        if (auto splineNode = std::dynamic_pointer_cast<cCylindricalSplineNode>(node))
+            mesh = std::make_shared<cContextCylindricalSpline>(splineNode, std::move(makeSet));
         break;
     case NodeType::VertexSpline:
         if (auto splineNode = std::dynamic_pointer_cast<cVertexSpline>(node))

@@ -1,10 +1,13 @@
+#include "render/cContextCylindricalSpline.h"
 #include "render/cContextTriangleMesh.h"
 #include "render/cContextVertexSpline.h"
 
 #include "core/cExceptionBase.h"
 #include "core/cHermiteSpline.h"
+#include "geometry/cCylindricalSpline.h"
 #include "geometry/cTriangleMesh.h"
 #include "render/tests/RecordingDevice.h"
+#include "scene/nodes/cCylindricalSplineNode.h"
 #include "scene/nodes/cRenderOption.h"
 #include "scene/nodes/cTriangleMeshNode.h"
 #include "scene/nodes/cVertexSpline.h"
@@ -271,6 +274,42 @@ TEST(cContextMeshTest, VertexSplineSamplesTheCurveAndFollowsCountAndSignature) {
     ASSERT_EQ(set.uploadedIndices.size(), 3u + 2u * 10u + 1u - 3u);
     EXPECT_EQ(set.uploadedIndices.front(), 3u);
     EXPECT_EQ(set.uploadedIndices.back(), 23u);
+}
+
+TEST(cContextMeshTest, CylindricalSplineRebuildsIndicesOnNewCountsAndValuesOnNewSignature) {
+    sFixture f;
+    auto spline = std::make_shared<ulkGeometry::cCylindricalSpline>();
+    auto node = cCylindricalSplineNode::create(spline);
+    auto context = cContextMeshBase::make(node, f.factory);
+    ASSERT_NE(std::dynamic_pointer_cast<cContextCylindricalSpline>(context), nullptr);
+    auto& tube = static_cast<cContextCylindricalSpline&>(*context);
+
+    // No segments: the single degenerate triangle.
+    context->update(f.context, *f.option);
+    EXPECT_EQ(tube.builtTriangleCount, 1u);
+    EXPECT_EQ(static_cast<const cFakeVertexSet&>(*context->vertexArraySet()).uploadedIndices,
+              (std::vector<unsigned>{0, 0, 0}));
+
+    for (float x : {0.f, 1.f, 2.f, 3.f}) spline->appendControlPoint({{x, 0, 0}, 0.5f});
+    node->segmentsPerControlPoint = 2;
+    node->verticesPerLoop = 4;
+    const ulkGeometry::sTubeCounts counts = ulkGeometry::cCylindricalSpline::tubeCounts(
+        static_cast<std::uint32_t>(spline->segmentCount() * 2), 4, spline->startCapStyle(), spline->endCapStyle());
+    f.log.clear();
+    context->update(f.context, *f.option);
+    EXPECT_EQ(f.log, (Log{"updateIndexBuffer " + std::to_string(3 * counts.triangleCount), "updateAttributes"}));
+    EXPECT_EQ(tube.builtTriangleCount, counts.triangleCount);
+
+    f.log.clear();
+    context->update(f.context, *f.option);
+    EXPECT_TRUE(f.log.empty());
+    spline->setControlPoint(1, {{1, 1, 0}, 0.5f});
+    context->update(f.context, *f.option);
+    EXPECT_EQ(f.log, (Log{"updateAttributes"}));
+
+    f.log.clear();
+    context->draw(f.context, *f.option);
+    EXPECT_EQ(f.log, (Log{"draw 3 indexed " + std::to_string(3 * counts.triangleCount) + " 0"}));
 }
 
 }  // namespace
