@@ -1,9 +1,60 @@
 #include "render/cContextMeshBase.h"
 
+#include "core/cExceptionBase.h"
+#include "core/cString.h"
+#include "render/cContextCylindricalSpline.h"
+#include "render/cContextTriangleMesh.h"
+#include "render/cContextVertexSpline.h"
+#include "scene/nodes/cCylindricalSplineNode.h"
+#include "scene/nodes/cTriangleMeshNode.h"
+#include "scene/nodes/cVertexSpline.h"
+
+#include <cstdio>
+
 namespace zemGraphics {
+
+namespace {
+
+[[noreturn]] void throwMakeFailed(NodeType type) {
+    char message[64];
+    std::snprintf(message, sizeof message, "cContextMeshBase::make failed for node type %d.", static_cast<int>(type));
+    throw zemCore::cExceptionBase(zemCore::cString(message));
+}
+
+}  // namespace
 
 cContextMeshBase::~cContextMeshBase() {
     if (mVertexArraySet) mVertexArraySet->release(-1);
+}
+
+std::shared_ptr<cContextMeshBase> cContextMeshBase::make(const std::shared_ptr<cNode>& node, SetFactory makeSet) {
+    if (const std::shared_ptr<cNodeContextObject>& existing = node->contextObject()) {
+        // The node's slot is shared with other kinds of context object; using
+        // one of those as a mesh would call into the wrong class.
+        std::shared_ptr<cContextMeshBase> mesh = std::dynamic_pointer_cast<cContextMeshBase>(existing);
+        if (!mesh) throwMakeFailed(node->nodeType());
+        return mesh;
+    }
+    std::shared_ptr<cContextMeshBase> mesh;
+    switch (node->nodeType()) {
+    case NodeType::TriangleMesh:
+        if (auto meshNode = std::dynamic_pointer_cast<cTriangleMeshNode>(node))
+            mesh = std::make_shared<cContextTriangleMesh>(meshNode, std::move(makeSet));
+        break;
+    case NodeType::CylindricalSpline:
+        if (auto splineNode = std::dynamic_pointer_cast<cCylindricalSplineNode>(node))
+            mesh = std::make_shared<cContextCylindricalSpline>(splineNode, std::move(makeSet));
+        break;
+    case NodeType::VertexSpline:
+        if (auto splineNode = std::dynamic_pointer_cast<cVertexSpline>(node))
+            mesh = std::make_shared<cContextVertexSpline>(splineNode, std::move(makeSet));
+        break;
+    default:
+        break;
+    }
+    if (!mesh) throwMakeFailed(node->nodeType());
+    node->setContextObject(mesh);
+    return mesh;
 }
 
 void cContextMeshBase::release(int contextKey) {

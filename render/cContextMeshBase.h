@@ -3,6 +3,7 @@
 #include "render/cContextVertexArraySet.h"
 #include "scene/nodes/cNodeContextObject.h"
 
+#include <functional>
 #include <memory>
 
 namespace zemGraphics {
@@ -16,9 +17,18 @@ class cRenderOption;
 // weakly. Main thread only.
 class cContextMeshBase : public cNodeContextObject {
 public:
-    explicit cContextMeshBase(const std::shared_ptr<cNode>& node) : mNode(node) {}
+    // Makes an empty device set that keeps (non-zero) or drops its CPU copies.
+    using SetFactory = std::function<std::unique_ptr<cContextVertexArraySet>(int keepSourceData)>;
+
+    cContextMeshBase(const std::shared_ptr<cNode>& node, SetFactory makeSet)
+        : mNode(node), mMakeSet(std::move(makeSet)) {}
     // Releases the vertex array set for all contexts first.
     ~cContextMeshBase() override;
+
+    // The node's context mesh, made by node type and attached when the node
+    // has none. Throws cExceptionBase for a node type without a context mesh,
+    // and for a node whose context object is something other than a mesh.
+    static std::shared_ptr<cContextMeshBase> make(const std::shared_ptr<cNode>& node, SetFactory makeSet);
 
     // Releases and deletes the vertex array set; the next update builds it again.
     void release(int contextKey) override;
@@ -32,6 +42,7 @@ public:
 protected:
     std::unique_ptr<cContextVertexArraySet> mVertexArraySet;
     std::weak_ptr<cNode> mNode;
+    SetFactory mMakeSet;
 };
 
 }  // namespace zemGraphics

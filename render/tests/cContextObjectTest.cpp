@@ -174,7 +174,7 @@ TEST(cContextObjectTest, BindTexturesReplacesAnObjectOfAnotherKind) {
 
 class cFakeMesh : public cContextMeshBase {
 public:
-    cFakeMesh(const std::shared_ptr<cNode>& node, Log* log) : cContextMeshBase(node) {
+    cFakeMesh(const std::shared_ptr<cNode>& node, Log* log) : cContextMeshBase(node, nullptr) {
         zemCore::cArray<zemMath::Vector3<float>> none;
         mVertexArraySet = std::make_unique<cFakeVertexSet>(none, false, 0, log);
     }

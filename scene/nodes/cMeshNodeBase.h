@@ -47,6 +47,12 @@ public:
     virtual std::shared_ptr<cTexture> normalTexture() const;
     virtual void setNormalTexture(std::shared_ptr<cTexture> texture);
 
+    // How the renderer keeps the node's mesh: 0 builds it once and keeps the
+    // source data, 1 also frees the source normals and texture coordinates
+    // after the first build, any other value keeps the source data on the
+    // device side too and rebuilds when the geometry's revisions advance.
+    std::int32_t updateMode = 0;
+
     const std::shared_ptr<cTransform>& ownTransform() const { return mOwnTransform; }
     const std::shared_ptr<cMaterial>& ownMaterial() const { return mOwnMaterial; }
     const std::shared_ptr<cFaceRenderOption>& ownFaceRenderOption() const { return mOwnFaceRenderOption; }

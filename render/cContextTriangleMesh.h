@@ -1,0 +1,31 @@
+#pragma once
+
+#include "render/cContextMeshBase.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace zemGraphics {
+
+class cTriangleMeshNode;
+
+// The context mesh of a triangle mesh node: de-indexes the mesh once and,
+// for dynamic nodes (update mode neither 0 nor 1), de-indexes it again when
+// its triangle revision advanced or rewrites the vertices in place when only
+// its vertex revision did. Main thread only.
+class cContextTriangleMesh : public cContextMeshBase {
+public:
+    // Starts from the mesh's current revisions.
+    cContextTriangleMesh(const std::shared_ptr<cTriangleMeshNode>& node, SetFactory makeSet);
+    ~cContextTriangleMesh() override = default;
+
+    void update(cContext3D& context, const cRenderOption& option) override;
+    void draw(cContext3D& context, const cRenderOption& option) override;
+    // The mesh's triangle count; 0 when the node or its mesh is gone.
+    unsigned primitiveCount() const override;
+
+    std::uint32_t vertexRevision = 0;
+    std::uint32_t triangleRevision = 0;
+};
+
+}  // namespace zemGraphics
