@@ -3,6 +3,7 @@
 #include "render/cContextShaderProgram.h"
 #include "render/cTransparencyRenderer.h"
 #include "render/dx11/cDXAdapter.h"
+#include "render/dx11/cDXShaderProgram.h"
 #include "render/dx11/cDXTexture.h"
 #include "render/dx11/cDXVertexArraySet.h"
 #include "render/dx11/cNativeContext3DDX.h"
@@ -323,8 +324,8 @@ void cDXRenderer::unbindTexture(int unit) {
     if (context) cDXTexture::unbind(*context, unit);
 }
 
-std::shared_ptr<cContextShaderProgram> cDXRenderer::createContextProgram(const std::shared_ptr<cShaderProgram>&) {
-    return nullptr;
+std::shared_ptr<cContextShaderProgram> cDXRenderer::createContextProgram(const std::shared_ptr<cShaderProgram>& node) {
+    return cDXShaderProgram::create(node);
 }
 
 std::shared_ptr<cContextTexture> cDXRenderer::createContextTexture(const std::shared_ptr<cTexture>& node) {

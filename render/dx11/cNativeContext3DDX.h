@@ -3,11 +3,17 @@
 #include "platform/host/gfx/d3d11.h"
 #include "render/cContext3D.h"
 
+#include "core/cString.h"
+
+#include <cstdint>
+#include <map>
 #include <memory>
 
 namespace zemGraphics {
 
 class cDXAdapter;
+class cDXVertexArraySet;
+class cShaderProgram;
 
 // The Direct3D 11 surface base of the window context and the offscreen
 // target: it holds the adapter through which every call reaches the one
@@ -24,6 +30,15 @@ public:
     host::ID3D11DeviceContext* immediateContext() const;
     const std::shared_ptr<cDXAdapter>& adapter() const { return mAdapter; }
 
+    // One quad over the whole target through the given pixel text, whose
+    // "ShaderL" takes the position-only layout. The quad and each distinct
+    // text's program are made on first use and kept with the context.
+    // Compilation failures propagate.
+    void drawFullScreenPass(const zemCore::cString& pixelShaderSource);
+    const std::map<std::uint32_t, std::shared_ptr<cShaderProgram>>& fullScreenPrograms() const {
+        return mFullScreenPrograms;
+    }
+
     // Direct3D has no current context.
     bool makeCurrent() override { return true; }
     bool flush(bool submit) override;
@@ -33,6 +48,9 @@ public:
 
 private:
     std::shared_ptr<cDXAdapter> mAdapter;
+    std::unique_ptr<cDXVertexArraySet> mFullScreenQuad;
+    // Keyed by the hash of the pixel text.
+    std::map<std::uint32_t, std::shared_ptr<cShaderProgram>> mFullScreenPrograms;
 };
 
 }  // namespace zemGraphics

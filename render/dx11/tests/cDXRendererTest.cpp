@@ -2,10 +2,12 @@
 
 #include "core/cExceptionBase.h"
 #include "platform/host/gfx/gfxFaults.h"
+#include "render/dx11/cDXShaderProgram.h"
 #include "render/dx11/cDXVertexArraySet.h"
 #include "render/dx11/cNativeContext3DDX.h"
 #include "scene/nodes/cDirectionalLight.h"
 #include "scene/nodes/cMaterial.h"
+#include "scene/nodes/cShaderProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +175,19 @@ protected:
     // Where a point of normalised device coordinates lands (row 0 at the top).
     static std::pair<UINT, UINT> pixelOf(float x, float y) {
         return {UINT((x + 1.0f) / 2.0f * kSize), UINT((1.0f - y) / 2.0f * kSize)};
+    }
+
+    // Every pixel of the target; the first that differs is reported.
+    void expectFilled(const Rgba& colour) {
+        const auto bytes = readBack(target.get());
+        for (UINT y = 0; y < kSize; ++y)
+            for (UINT x = 0; x < kSize; ++x)
+                if (pixel(bytes, x, y) != colour) {
+                    const Rgba found = pixel(bytes, x, y);
+                    ADD_FAILURE() << "pixel " << x << ", " << y << ": " << int(found[0]) << " " << int(found[1])
+                                  << " " << int(found[2]) << " " << int(found[3]);
+                    return;
+                }
     }
 
     std::shared_ptr<cNativeContext3DDX> context = std::make_shared<cNativeContext3DDX>();
@@ -391,6 +406,77 @@ TEST_F(cDXRendererTest, SecondContextKeepsTheConstantBuffers) {
     renderer->setContext(std::make_shared<cNativeContext3DDX>());
     EXPECT_EQ(renderer->matrixBuffer.get(), buffer);
     ASSERT_TRUE(renderer->defaultProgram);
+}
+
+// The built-in default program: an unlit draw shows the brighter of the
+// material's ambient and diffuse colours.
+TEST_F(cDXRendererTest, DefaultProgramDrawsTheUnlitMaterialColour) {
+    makeTarget();
+    auto object = renderer->createContextProgram(renderer->defaultProgram);
+    auto* program = dynamic_cast<cDXShaderProgram*>(object.get());
+    ASSERT_NE(program, nullptr);
+    renderer->defaultProgram->setContextObject(object);
+
+    zemCore::cArray<zemMath::Vector3<float>> coordinates;
+    coordinates.append({-0.7f, -0.5f, 0.5f});
+    coordinates.append({0.6f, -0.4f, 0.5f});
+    coordinates.append({-0.2f, 0.7f, 0.5f});
+    zemCore::cArray<unsigned> indices;
+    for (unsigned i : {0u, 1u, 2u}) indices.append(i);
+    cDXVertexArraySet set(*context, 0, coordinates, indices, {});
+    RenderState state;
+    state.renderOption.renderMode = RenderMode::Lines;
+    cMaterial material("m");
+    material.setAmbientColor({0.0f, 0.0f, 0.0f});
+    material.setDiffuseColor({0.0f, 1.0f, 0.0f});
+    state.material = &material;
+    renderer->updateTransformConstants(state);
+    renderer->updateMaterialConstants(state);
+    program->bind(*context, state, set.layoutCode());
+    // The rasterizer state stays solid: only the colour follows the mode.
+    set.draw(*context, cContextVertexArraySet::TriangleList, true, 3, 0);
+    program->unbind(*context);
+
+    const auto bytes = readBack(target.get());
+    const auto [x, y] = pixelOf((-0.7f + 0.6f - 0.2f) / 3.0f, (-0.5f - 0.4f + 0.7f) / 3.0f);
+    EXPECT_EQ(pixel(bytes, x, y), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(pixel(bytes, 1, 1), (Rgba{0, 0, 255, 255}));
+}
+
+TEST_F(cDXRendererTest, FullScreenPassFillsEveryPixelWithOneProgramPerText) {
+    const auto source = [](const char* colour) {
+        return zemCore::cString((std::string("#version 450\n#include \"ShaderTypeDefines.hlsl\"\n"
+                                             "PixelOut ShaderL(PixelInL pixelIn) {\n    PixelOut result;\n"
+                                             "    result.color = vec4(") +
+                                 colour + ");\n    return result;\n}\n")
+                                    .c_str());
+    };
+    makeTarget();
+    context->drawFullScreenPass(source("0.0, 1.0, 0.0, 1.0"));
+    expectFilled({0, 255, 0, 255});
+    context->drawFullScreenPass(source("0.0, 1.0, 0.0, 1.0"));
+    EXPECT_EQ(context->fullScreenPrograms().size(), 1u);
+    // The quad lies at one depth: the next pass passes the Less test only
+    // over a cleared depth.
+    immediate()->ClearDepthStencilView(depthView.get(), D3D11_CLEAR_DEPTH, 1.0f, 0);
+    context->drawFullScreenPass(source("1.0, 0.0, 0.0, 1.0"));
+    expectFilled({255, 0, 0, 255});
+    EXPECT_EQ(context->fullScreenPrograms().size(), 2u);
+}
+
+TEST_F(cDXRendererTest, ContextProgramIsADXShaderProgramReleasedWithItsNode) {
+    auto node = std::make_shared<cShaderProgram>(zemCore::cString("n"));
+    node->setContextObject(renderer->createContextProgram(node));
+    std::weak_ptr<cNodeContextObject> object = node->contextObject();
+    EXPECT_NE(std::dynamic_pointer_cast<cDXShaderProgram>(object.lock()), nullptr);
+    node.reset();
+    EXPECT_TRUE(object.expired());
+
+    // The default program's object goes with the renderer's resources.
+    renderer->defaultProgram->setContextObject(renderer->createContextProgram(renderer->defaultProgram));
+    object = renderer->defaultProgram->contextObject();
+    renderer->releaseResources();
+    EXPECT_TRUE(object.expired());
 }
 
 }  // namespace
