@@ -4,11 +4,71 @@
 #include "scene/nodes/cRenderOption.h"
 #include "scene/nodes/cTriangleMeshNode.h"
 
+#include <cstring>
+
 namespace zemGraphics {
 
 namespace {
 
 bool isDynamic(const cTriangleMeshNode& node) { return node.updateMode != 0 && node.updateMode != 1; }
+
+// One entry per device vertex, indexed per corner through the device's index
+// list: de-indexing these again gives the same vertex for every corner. The
+// triangles must be the ones the set was built from; when the device's copy
+// does not fit them (or could not be read) the mesh is left as it is.
+void restoreAttributes(ulkGeometry::cTriangleMesh& mesh, cContextVertexArraySet& set) {
+    using Set = cContextVertexArraySet;
+    const unsigned layout = set.layoutCode();
+    const bool normals = mesh.normals().count() == 0 &&
+                         (layout == Set::LNT || layout == Set::LNTT || layout == Set::LN || layout == Set::LNC);
+    const bool textured =
+        mesh.textureCoordinates().count() == 0 && (layout == Set::LT || layout == Set::LNT || layout == Set::LNTT);
+    if (!normals && !textured) return;
+
+    const sVertexArrayContents contents = set.readBack();
+    const std::uint32_t stride = set.stride;
+    const std::size_t vertexCount = stride ? contents.vertices.size() / stride : 0;
+    if (vertexCount == 0 || contents.vertices.size() % stride != 0) return;
+    const auto& triangles = mesh.triangles();
+    std::uint64_t liveCorners = 0;
+    for (std::uint64_t t = 0; t < triangles.count(); ++t)
+        if (!triangles.at(t).isDeleted()) liveCorners += 3;
+    if (liveCorners != contents.indices.size()) return;
+    for (const unsigned index : contents.indices)
+        if (index >= vertexCount) return;
+
+    ulkGeometry::cTriangleMeshBase::Triangles corners;
+    corners.reserve(triangles.count());
+    std::size_t next = 0;
+    for (std::uint64_t t = 0; t < triangles.count(); ++t) {
+        if (triangles.at(t).isDeleted()) {
+            corners.append(triangles.at(t));
+            continue;
+        }
+        corners.append({contents.indices[next], contents.indices[next + 1], contents.indices[next + 2]});
+        next += 3;
+    }
+    const auto floatAt = [&](std::size_t vertex, std::size_t offset) {
+        float value = 0;
+        std::memcpy(&value, contents.vertices.data() + vertex * stride + offset, sizeof value);
+        return value;
+    };
+    if (normals) {
+        ulkGeometry::cTriangleMeshBase::Normals values;
+        values.reserve(vertexCount);
+        for (std::size_t v = 0; v < vertexCount; ++v) values.append({floatAt(v, 12), floatAt(v, 16), floatAt(v, 20)});
+        mesh.normals() = std::move(values);
+        mesh.normalIndices() = corners;
+    }
+    if (textured) {
+        const std::size_t offset = layout == Set::LT ? 12 : 24;
+        ulkGeometry::cTriangleMeshBase::TextureCoordinates values;
+        values.reserve(vertexCount);
+        for (std::size_t v = 0; v < vertexCount; ++v) values.append({floatAt(v, offset), floatAt(v, offset + 4)});
+        mesh.textureCoordinates() = std::move(values);
+        mesh.textureCoordinateIndices() = std::move(corners);
+    }
+}
 
 }  // namespace
 
@@ -18,6 +78,14 @@ cContextTriangleMesh::cContextTriangleMesh(const std::shared_ptr<cTriangleMeshNo
         vertexRevision = node->mesh()->vertexRevision();
         triangleRevision = node->mesh()->triangleRevision();
     }
+}
+
+void cContextTriangleMesh::release(int contextKey) {
+    if (mVertexArraySet) {
+        const std::shared_ptr<cTriangleMeshNode> node = std::static_pointer_cast<cTriangleMeshNode>(mNode.lock());
+        if (node && node->mesh() && node->updateMode == 1) restoreAttributes(*node->mesh(), *mVertexArraySet);
+    }
+    cContextMeshBase::release(contextKey);
 }
 
 void cContextTriangleMesh::update(cContext3D& context, const cRenderOption&) {

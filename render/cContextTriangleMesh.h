@@ -12,13 +12,19 @@ class cTriangleMeshNode;
 // The context mesh of a triangle mesh node: de-indexes the mesh once and,
 // for dynamic nodes (update mode neither 0 nor 1), de-indexes it again when
 // its triangle revision advanced or rewrites the vertices in place when only
-// its vertex revision did. Main thread only.
+// its vertex revision did. A static node (update mode 1) gives its mesh's
+// normals and texture coordinates to the device after the first build and
+// takes them back from the device on release. Main thread only.
 class cContextTriangleMesh : public cContextMeshBase {
 public:
     // Starts from the mesh's current revisions.
     cContextTriangleMesh(const std::shared_ptr<cTriangleMeshNode>& node, SetFactory makeSet);
     ~cContextTriangleMesh() override = default;
 
+    // Before the device copy goes, gives a static node's mesh back the
+    // normals and texture coordinates it handed over, so that the next
+    // build has them again.
+    void release(int contextKey) override;
     void update(cContext3D& context, const cRenderOption& option) override;
     void draw(cContext3D& context, const cRenderOption& option) override;
     // The mesh's triangle count; 0 when the node or its mesh is gone.

@@ -29,6 +29,13 @@ struct sVertexAttributeArrays {
     const zemCore::cArray<ulkGeometry::cTriangleSimplex>* colorIndices = nullptr;
 };
 
+// What the device holds of a set, as last uploaded: the interleaved
+// vertices (stride bytes each, in the set's layout) and the indices.
+struct sVertexArrayContents {
+    std::vector<std::uint8_t> vertices;
+    std::vector<unsigned> indices;
+};
+
 // The device-ready form of one piece of geometry: one interleaved vertex
 // array in one of six layouts and one array of 32-bit indices. The device
 // implementation owns the buffers and the draw calls. Owned alone by the
@@ -57,6 +64,11 @@ public:
     virtual void createVertexBuffer(cContext3D& context, const std::uint8_t* vertices, unsigned vertexCount) = 0;
     virtual void createIndexBuffer(cContext3D& context, const unsigned* indices, unsigned indexCount) = 0;
     virtual void updateIndexBuffer(cContext3D& context, const unsigned* indices, unsigned indexCount, bool force) = 0;
+    // Copies the device buffers back, for owners whose source arrays went
+    // once the device held them. Empty when the buffers are gone or the
+    // device cannot give them (a removed device); never throws, as it runs
+    // on release.
+    virtual sVertexArrayContents readBack() = 0;
 
     // Every attribute per vertex, the indices as given. Throws
     // cExceptionBase when an attribute's count is not the vertex count.

@@ -29,6 +29,31 @@ void putPosition(std::uint8_t* vertex, const Vector3<float>& position) {
     putFloats(vertex, 0, {position.x, position.y, position.z});
 }
 
+// The bytes of a default-usage buffer, copied through a staging buffer on
+// the buffer's own device: release, which needs them, is given no context.
+// Empty when the device refuses.
+std::vector<std::uint8_t> readBuffer(ID3D11Buffer* buffer) {
+    if (!buffer) return {};
+    cComRef<ID3D11Device> device;
+    buffer->GetDevice(device.put());
+    if (!device) return {};
+    cComRef<ID3D11DeviceContext> immediate;
+    device->GetImmediateContext(immediate.put());
+    if (!immediate) return {};
+    D3D11_BUFFER_DESC desc{};
+    buffer->GetDesc(&desc);
+    const D3D11_BUFFER_DESC stagingDesc{desc.ByteWidth, D3D11_USAGE_STAGING, 0, D3D11_CPU_ACCESS_READ, 0, 0};
+    cComRef<ID3D11Buffer> staging;
+    if (FAILED(device->CreateBuffer(&stagingDesc, nullptr, staging.put())) || !staging) return {};
+    immediate->CopyResource(staging.get(), buffer);
+    D3D11_MAPPED_SUBRESOURCE mapped{};
+    if (FAILED(immediate->Map(staging.get(), 0, D3D11_MAP_READ, 0, &mapped)) || !mapped.pData) return {};
+    const auto* bytes = static_cast<const std::uint8_t*>(mapped.pData);
+    std::vector<std::uint8_t> copy(bytes, bytes + desc.ByteWidth);
+    immediate->Unmap(staging.get(), 0);
+    return copy;
+}
+
 }  // namespace
 
 cDXVertexArraySet::cDXVertexArraySet(cContext3D& context, int keepSourceData,
@@ -46,6 +71,16 @@ cDXVertexArraySet::~cDXVertexArraySet() { release(-1); }
 void cDXVertexArraySet::release(int) {
     indexBuffer.reset();
     vertexBuffer.reset();
+}
+
+sVertexArrayContents cDXVertexArraySet::readBack() {
+    sVertexArrayContents contents;
+    contents.vertices = readBuffer(vertexBuffer.get());
+    const std::vector<std::uint8_t> indexBytes = readBuffer(indexBuffer.get());
+    if (contents.vertices.empty() || indexBytes.size() != std::size_t{mIndexCount} * sizeof(unsigned)) return {};
+    contents.indices.resize(mIndexCount);
+    std::memcpy(contents.indices.data(), indexBytes.data(), indexBytes.size());
+    return contents;
 }
 
 void cDXVertexArraySet::createVertexBuffer(cContext3D& context, const std::uint8_t* vertices, unsigned count) {

@@ -25,6 +25,8 @@ public:
     // layout stay as they are.
     void updateCoordinates(cContext3D& context, const zemCore::cArray<zemMath::Vector3<float>>& coordinates,
                            bool onlyIfChanged) override;
+    // Through staging copies on the buffers' own device.
+    sVertexArrayContents readBack() override;
     bool isTextured() const override { return layout == LT || layout == LNT || layout == LNTT; }
     // Kinds outside PointList..TriangleStrip keep the topology in force.
     void draw(cContext3D& context, int primitive, bool indexed, unsigned count, unsigned start) override;

@@ -105,6 +105,7 @@ public:
         uploadedIndices.assign(indices, indices + count);
     }
     void updateIndexBuffer(cContext3D&, const unsigned*, unsigned, bool) override {}
+    sVertexArrayContents readBack() override { return {uploadedVertices, uploadedIndices}; }
     std::vector<std::uint8_t> uploadedVertices;
     std::vector<unsigned> uploadedIndices;
     void draw(cContext3D&, int primitive, bool indexed, unsigned count, unsigned start) override {

@@ -233,6 +233,75 @@ TEST(cContextMeshTest, StaticMeshGivesBackItsSourceNormalsAndDrawsByRenderMode) 
     EXPECT_EQ(f.log, (Log{"draw 0 " + std::to_string(vertices) + " 0"}));
 }
 
+// Per drawn corner, the bytes of the vertex it uses.
+std::vector<std::vector<std::uint8_t>> cornerBytes(const cFakeVertexSet& set) {
+    std::vector<std::vector<std::uint8_t>> corners;
+    for (unsigned index : set.uploadedIndices) {
+        const auto* vertex = set.uploadedVertices.data() + std::size_t(index) * set.stride;
+        corners.emplace_back(vertex, vertex + set.stride);
+    }
+    return corners;
+}
+
+TEST(cContextMeshTest, StaticMeshRebuiltAfterReleaseDrawsTheSameCorners) {
+    struct sCase {
+        const char* name;
+        bool normals;
+        bool textured;
+        bool tangents;
+        unsigned layout;
+    };
+    const sCase cases[] = {{"LNTT", true, true, true, cContextVertexArraySet::LNTT},
+                           {"LNT", true, true, false, cContextVertexArraySet::LNT},
+                           {"LN", true, false, false, cContextVertexArraySet::LN},
+                           {"LT", false, true, false, cContextVertexArraySet::LT}};
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        sFixture f;
+        auto mesh = splitMesh();
+        if (!c.normals) {
+            mesh->normals() = {};
+            mesh->normalIndices() = {};
+        }
+        if (!c.textured) mesh->textureCoordinates() = {};
+        if (!c.tangents) mesh->tangents() = {};
+        auto node = meshNode(mesh, 1);
+        auto context = cContextMeshBase::make(node, f.factory);
+        context->update(f.context, *f.option);
+        const auto& first = static_cast<const cFakeVertexSet&>(*context->vertexArraySet());
+        ASSERT_EQ(first.layoutCode(), c.layout);
+        const auto firstCorners = cornerBytes(first);
+        const unsigned firstVertices = first.vertexCount();
+
+        context->release(0);
+        EXPECT_EQ(mesh->normals().count(), c.normals ? firstVertices : 0u);
+        EXPECT_EQ(mesh->textureCoordinates().count(), c.textured ? firstVertices : 0u);
+        context->update(f.context, *f.option);
+        const auto& second = static_cast<const cFakeVertexSet&>(*context->vertexArraySet());
+        EXPECT_EQ(second.layoutCode(), c.layout);
+        EXPECT_EQ(second.vertexCount(), firstVertices);
+        EXPECT_EQ(cornerBytes(second), firstCorners);
+        // The device copy is again the only one.
+        EXPECT_EQ(mesh->normals().count(), 0u);
+        EXPECT_EQ(mesh->textureCoordinates().count(), 0u);
+    }
+}
+
+TEST(cContextMeshTest, ReleaseLeavesTheMeshAloneWhenTheDeviceCopyDoesNotFitIt) {
+    sFixture f;
+    auto mesh = splitMesh();
+    auto node = meshNode(mesh, 1);
+    auto context = cContextMeshBase::make(node, f.factory);
+    context->update(f.context, *f.option);
+    // Triangles changed behind a static node: the device's corners no longer
+    // match them, and attributes indexed by them would draw another picture.
+    mesh->triangles().append({0, 1, 2});
+    context->release(0);
+    EXPECT_EQ(mesh->normals().count(), 0u);
+    EXPECT_EQ(mesh->textureCoordinates().count(), 0u);
+    EXPECT_EQ(context->vertexArraySet(), nullptr);
+}
+
 TEST(cContextMeshTest, VertexSplineSamplesTheCurveAndFollowsCountAndSignature) {
     sFixture f;
     auto spline = std::make_shared<zemMath::cHermiteSpline<Vector3<float>>>();

@@ -133,6 +133,35 @@ TEST_F(cDXVertexArraySetTest, IndexUpdatesAndDrawKinds) {
     EXPECT_FALSE(set.indexBuffer);
 }
 
+TEST_F(cDXVertexArraySetTest, ReadBackGivesWhatWasUploadedAndNothingWhenTheDeviceRefuses) {
+    const auto coordinates = points({{1, 2, 3}, {4, 5, 6}});
+    const auto normals = points({{0, 0, 1}, {0, 1, 0}});
+    zemCore::cArray<zemMath::Vector2<float>> uvs;
+    uvs.append({0.25f, 0.5f});
+    uvs.append({0.75f, 1});
+    sVertexAttributeArrays attributes;
+    attributes.normals = &normals;
+    attributes.textureCoordinates = &uvs;
+    // The interleaved copy is given back at upload: only the device has it.
+    cDXVertexArraySet set(*context, 0, coordinates, indices, attributes);
+    ASSERT_TRUE(set.vertexData.empty());
+
+    const sVertexArrayContents back = set.readBack();
+    const std::vector<float> expected{1, 2, 3, 0, 0, 1, 0.25f, 0.5f, 4, 5, 6, 0, 1, 0, 0.75f, 1};
+    ASSERT_EQ(back.vertices.size(), expected.size() * sizeof(float));
+    std::vector<float> vertices(expected.size());
+    std::memcpy(vertices.data(), back.vertices.data(), back.vertices.size());
+    EXPECT_EQ(vertices, expected);
+    EXPECT_EQ(back.indices, (std::vector<unsigned>{0, 1}));
+
+    failNextGfxCall("Map", E_OUTOFMEMORY);
+    const sVertexArrayContents refused = set.readBack();
+    EXPECT_TRUE(refused.vertices.empty() && refused.indices.empty());
+    set.release(0);
+    const sVertexArrayContents gone = set.readBack();
+    EXPECT_TRUE(gone.vertices.empty() && gone.indices.empty());
+}
+
 TEST_F(cDXVertexArraySetTest, IndexBufferFailureIsReported) {
     const auto coordinates = points({{0, 0, 0}, {1, 1, 1}});
     failNextGfxCall("CreateBuffer", E_OUTOFMEMORY, 1);
