@@ -12,10 +12,17 @@
 namespace host::detail {
 namespace {
 
+constexpr UINT_PTR marqueeTimer = 1;
+constexpr UINT defaultMarqueeInterval = 30;
+// The marquee block moves this many pixels a step and is a quarter of the bar long.
+constexpr int marqueeStep = 4;
+
 struct sProgressState {
     int low = 0;
     int high = 100;
     int position = 0;
+    bool marquee = false;
+    int marqueeOffset = 0;  // pixels from the bar's start to the block's start
 };
 
 cControlStates<sProgressState>& states() {
@@ -32,15 +39,34 @@ LRESULT setPosition(HWND hwnd, sProgressState& state, int position) {
     return old;
 }
 
+bool isVertical(HWND hwnd) {
+    return (static_cast<DWORD>(getWindowLongPtr(hwnd, GWL_STYLE)) & PBS_VERTICAL) != 0;
+}
+
+int barLength(HWND hwnd) {
+    const RECT client = clientRect(hwnd);
+    return isVertical(hwnd) ? client.bottom - client.top : client.right - client.left;
+}
+
+// The part from `from` to `to` pixels along the bar: rightward, or upward from the bottom.
+RECT span(HWND hwnd, int from, int to) {
+    const RECT client = clientRect(hwnd);
+    if (isVertical(hwnd))
+        return RECT{client.left, client.bottom - to, client.right, client.bottom - from};
+    return RECT{client.left + from, client.top, client.left + to, client.bottom};
+}
+
 void paint(HWND hwnd, const sProgressState& state, HDC dc) {
     const RECT client = clientRect(hwnd);
     fillRect(dc, client, getSysColorBrush(COLOR_BTNFACE));
-    const int span = state.high - state.low;
-    if (span > 0) {
-        const long long width = client.right - client.left;
-        const auto filled = static_cast<std::int32_t>(width * (state.position - state.low) / span);
-        fillRect(dc, RECT{client.left, client.top, client.left + filled, client.bottom},
-                 getSysColorBrush(COLOR_HIGHLIGHT));
+    const HBRUSH fill = getSysColorBrush(COLOR_HIGHLIGHT);
+    const int length = barLength(hwnd);
+    const int range = state.high - state.low;
+    if (state.marquee) {
+        fillRect(dc, span(hwnd, state.marqueeOffset, std::min(length, state.marqueeOffset + length / 4)), fill);
+    } else if (range > 0) {
+        const auto filled = static_cast<int>(static_cast<long long>(length) * (state.position - state.low) / range);
+        fillRect(dc, span(hwnd, 0, filled), fill);
     }
     frameRect(dc, client, getSysColorBrush(COLOR_BTNSHADOW));
 }
@@ -74,6 +100,24 @@ LRESULT progressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return setPosition(hwnd, state, static_cast<int>(wParam));
     case PBM_GETPOS:
         return state.position;
+    case PBM_SETMARQUEE:
+        state.marquee = wParam != 0;
+        state.marqueeOffset = 0;
+        if (state.marquee)
+            setTimer(hwnd, marqueeTimer, lParam > 0 ? static_cast<UINT>(lParam) : defaultMarqueeInterval, nullptr);
+        else
+            killTimer(hwnd, marqueeTimer);
+        invalidateRect(hwnd, nullptr, true);
+        return 1;
+    case WM_TIMER:
+        if (wParam != marqueeTimer)
+            return defWindowProc(hwnd, message, wParam, lParam);
+        // The block leaves at the far end and comes back in at the start.
+        state.marqueeOffset += marqueeStep;
+        if (state.marqueeOffset >= barLength(hwnd))
+            state.marqueeOffset = 0;
+        invalidateRect(hwnd, nullptr, true);
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT paintStruct;
         if (const HDC dc = beginPaint(hwnd, paintStruct))

@@ -138,10 +138,15 @@ inline constexpr std::uint16_t TB_TOP = 6;
 inline constexpr std::uint16_t TB_BOTTOM = 7;
 inline constexpr std::uint16_t TB_ENDTRACK = 8;
 
-// Progress bars.
+// Progress bars. A vertical one fills from the bottom; a marquee shows a
+// block moving through the bar on a timer instead of the position.
+inline constexpr DWORD PBS_VERTICAL = 0x04;
+inline constexpr DWORD PBS_MARQUEE = 0x08;
 inline constexpr UINT PBM_SETRANGE = WM_USER + 1;
 inline constexpr UINT PBM_SETPOS = WM_USER + 2;
 inline constexpr UINT PBM_SETRANGE32 = WM_USER + 6;
 inline constexpr UINT PBM_GETPOS = WM_USER + 8;
+// wParam starts (nonzero) or stops it; lParam the step interval in ms (0: 30).
+inline constexpr UINT PBM_SETMARQUEE = WM_USER + 10;
 
 }  // namespace host

@@ -284,4 +284,35 @@ TEST_F(cControlsTest, AProgressBarDrawsItsFraction) {
     EXPECT_TRUE(writeSnapshotPng(mParent, std::filesystem::path(testing::TempDir()) / "controls.png"));
 }
 
+TEST_F(cControlsTest, AVerticalProgressBarFillsFromTheBottomAndAMarqueeMoves) {
+    const HWND bar = makeControl(PROGRESS_CLASS, PBS_VERTICAL, RECT{0, 0, 10, 64});
+    sendMessage(bar, PBM_SETRANGE32, 0, 1000);
+    sendMessage(bar, PBM_SETPOS, 500, 0);
+    auto snapshot = takeSnapshot(mParent);
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(at(*snapshot, 5, 40), getSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(at(*snapshot, 5, 20), getSysColor(COLOR_BTNFACE));
+
+    // A marquee shows a block moving along the bar, whatever the position.
+    const HWND marquee = makeControl(PROGRESS_CLASS, PBS_MARQUEE, RECT{20, 0, 60, 10});
+    sendMessage(marquee, PBM_SETPOS, 100, 0);
+    sendMessage(marquee, PBM_SETMARQUEE, 1, 25);
+    snapshot = takeSnapshot(mParent);
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(at(*snapshot, 22, 5), getSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(at(*snapshot, 40, 5), getSysColor(COLOR_BTNFACE));
+    for (int step = 0; step < 5; ++step)
+        mDisplay.advance(std::chrono::milliseconds(25));
+    snapshot = takeSnapshot(mParent);
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(at(*snapshot, 22, 5), getSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(at(*snapshot, 40, 5), getSysColor(COLOR_HIGHLIGHT));
+
+    // Stopped, it shows the position again.
+    sendMessage(marquee, PBM_SETMARQUEE, 0, 0);
+    snapshot = takeSnapshot(mParent);
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(at(*snapshot, 58, 5), getSysColor(COLOR_HIGHLIGHT));
+}
+
 }  // namespace
