@@ -23,7 +23,8 @@ bool registerStandardControls() {
         allRegistered = add(WC_BUTTON, detail::buttonProc, COLOR_BTNFACE + 1) &&
                         add(WC_EDIT, detail::editProc, COLOR_WINDOW + 1) &&
                         add(TRACKBAR_CLASS, detail::trackbarProc, COLOR_BTNFACE + 1) &&
-                        add(PROGRESS_CLASS, detail::progressProc, COLOR_BTNFACE + 1);
+                        add(PROGRESS_CLASS, detail::progressProc, COLOR_BTNFACE + 1) &&
+                        add(TOOLTIPS_CLASS, detail::tooltipProc, COLOR_INFOBK + 1);
     });
     return allRegistered;
 }

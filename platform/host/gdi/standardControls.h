@@ -149,4 +149,33 @@ inline constexpr UINT PBM_GETPOS = WM_USER + 8;
 // wParam starts (nonzero) or stops it; lParam the step interval in ms (0: 30).
 inline constexpr UINT PBM_SETMARQUEE = WM_USER + 10;
 
+// Tooltips: one popup window shows the text of the tool under the mouse
+// after it rests there for half a second, and hides when the mouse leaves
+// the tool or presses a button. With TTF_SUBCLASS the tooltip watches the
+// tool's window itself (subclassing it until the tool is deleted or the
+// tooltip destroyed); with TTF_IDISHWND the whole window uId is the tool,
+// otherwise the rectangle of the window hwnd.
+inline constexpr char16_t TOOLTIPS_CLASS[] = u"tooltips_class32";
+
+inline constexpr DWORD TTS_ALWAYSTIP = 0x01;
+inline constexpr DWORD TTS_NOPREFIX = 0x02;
+inline constexpr UINT TTF_IDISHWND = 0x0001;
+inline constexpr UINT TTF_SUBCLASS = 0x0010;
+
+inline constexpr UINT TTM_SETMAXTIPWIDTH = WM_USER + 24;
+inline constexpr UINT TTM_ADDTOOLW = WM_USER + 50;
+inline constexpr UINT TTM_DELTOOLW = WM_USER + 51;
+inline constexpr UINT TTM_UPDATETIPTEXTW = WM_USER + 57;
+
+// What the TTM_ messages point to in lParam.
+struct TOOLINFOW {
+    UINT cbSize = 72;
+    UINT uFlags = 0;
+    HWND hwnd = nullptr;
+    UINT_PTR uId = 0;
+    RECT rect;  // client coordinates of hwnd, without TTF_IDISHWND
+    const char16_t* lpszText = nullptr;
+    LPARAM lParam = 0;
+};
+
 }  // namespace host

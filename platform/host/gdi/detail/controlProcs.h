@@ -13,6 +13,7 @@ LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT trackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT progressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT tooltipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The client area; empty once the window is gone.
 RECT clientRect(HWND hwnd);

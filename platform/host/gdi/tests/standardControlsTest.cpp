@@ -4,6 +4,7 @@
 #include "platform/host/focus.h"
 #include "platform/host/gdi/gdi.h"
 #include "platform/host/gdi/snapshots.h"
+#include "platform/host/windowPos.h"
 #include "platform/host/windows.h"
 
 #include <gtest/gtest.h>
@@ -313,6 +314,50 @@ TEST_F(cControlsTest, AVerticalProgressBarFillsFromTheBottomAndAMarqueeMoves) {
     snapshot = takeSnapshot(mParent);
     ASSERT_TRUE(snapshot);
     EXPECT_EQ(at(*snapshot, 58, 5), getSysColor(COLOR_HIGHLIGHT));
+}
+
+TEST_F(cControlsTest, ATooltipShowsItsToolsTextAfterTheMouseRestsThere) {
+    const HWND tool = makeControl(WC_BUTTON, BS_PUSHBUTTON, RECT{0, 0, 30, 30}, 4, u"B");
+    const HWND tooltip = createWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, u"", WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, tool, 0, nullptr);
+    ASSERT_NE(tooltip, nullptr);
+    TOOLINFOW info;
+    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.hwnd = tool;
+    info.uId = reinterpret_cast<UINT_PTR>(tool);
+    info.lpszText = u"Tip";
+    EXPECT_EQ(sendMessage(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info)), 1);
+
+    mDisplay.mouseMove(POINT{10, 10});
+    mDisplay.runUntilIdle();
+    EXPECT_FALSE(isWindowVisible(tooltip));
+    mDisplay.advance(std::chrono::milliseconds(600));
+    EXPECT_TRUE(isWindowVisible(tooltip));
+    EXPECT_EQ(getWindowText(tooltip), u"Tip");
+    // The tip does not take the mouse: the tool keeps its clicks.
+    mDisplay.click(VK_LBUTTON, POINT{10, 10});
+    mDisplay.runUntilIdle();
+    EXPECT_FALSE(isWindowVisible(tooltip));
+    EXPECT_EQ(notesOf(WM_COMMAND).size(), 1u);
+
+    info.lpszText = u"New";
+    sendMessage(tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+    mDisplay.mouseMove(POINT{12, 12});
+    mDisplay.runUntilIdle();
+    mDisplay.advance(std::chrono::milliseconds(600));
+    EXPECT_EQ(getWindowText(tooltip), u"New");
+    // Leaving the tool hides it.
+    mDisplay.mouseMove(POINT{50, 50});
+    mDisplay.runUntilIdle();
+    EXPECT_FALSE(isWindowVisible(tooltip));
+
+    // A deleted tool shows nothing more, and its window is its own again.
+    sendMessage(tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    mDisplay.mouseMove(POINT{10, 10});
+    mDisplay.runUntilIdle();
+    mDisplay.advance(std::chrono::milliseconds(600));
+    EXPECT_FALSE(isWindowVisible(tooltip));
+    destroyWindow(tooltip);
 }
 
 }  // namespace
