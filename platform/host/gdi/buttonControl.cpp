@@ -56,9 +56,19 @@ void click(HWND hwnd, sButtonState& state) {
 }
 
 void drawLabel(HDC dc, HWND hwnd, RECT rect, UINT format) {
-    setBkMode(dc, TRANSPARENT);
-    setTextColor(dc, getSysColor(isWindowEnabled(hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     drawText(dc, getWindowText(hwnd), rect, format | DT_SINGLELINE | DT_VCENTER);
+}
+
+// Check boxes, radio buttons and group boxes let the parent choose their
+// colours, as static text does: it sets them on the DC and answers the
+// background brush (0: the face colour).
+void fillStaticBackground(HWND hwnd, HDC dc, const RECT& client) {
+    HBRUSH background = getSysColorBrush(COLOR_BTNFACE);
+    if (const HWND parent = getParent(hwnd))
+        if (const LRESULT answer =
+                sendMessage(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)))
+            background = reinterpret_cast<HBRUSH>(answer);
+    fillRect(dc, client, background);
 }
 
 void paint(HWND hwnd, const sButtonState& state, HDC dc, const RECT& client) {
@@ -75,6 +85,10 @@ void paint(HWND hwnd, const sButtonState& state, HDC dc, const RECT& client) {
             sendMessage(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
         return;
     }
+    setBkMode(dc, TRANSPARENT);
+    setTextColor(dc, getSysColor(isWindowEnabled(hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    if (type == BS_GROUPBOX || isCheckType(type))
+        fillStaticBackground(hwnd, dc, client);
     if (type == BS_GROUPBOX) {
         frameRect(dc, RECT{client.left, client.top + 6, client.right, client.bottom}, getSysColorBrush(COLOR_BTNSHADOW));
         drawLabel(dc, hwnd, RECT{client.left + 8, client.top, client.right - 8, client.top + 12}, DT_LEFT);

@@ -58,6 +58,8 @@ protected:
                 deleteObject(brush);
                 return 1;
             }
+            case WM_CTLCOLORSTATIC:
+                return reinterpret_cast<LRESULT>(mStaticBrush);
             default:
                 return defWindowProc(hwnd, message, wParam, lParam);
             }
@@ -69,6 +71,8 @@ protected:
     }
 
     void TearDown() override {
+        if (mStaticBrush != nullptr)
+            deleteObject(mStaticBrush);
         destroyWindow(mParent);
         mDisplay.runUntilIdle();
     }
@@ -100,6 +104,7 @@ protected:
     HWND mParent = nullptr;
     std::vector<sNote> mNotes;
     std::vector<DRAWITEMSTRUCT> mDrawn;
+    HBRUSH mStaticBrush = nullptr;  // the parent's answer to WM_CTLCOLORSTATIC
 };
 
 TEST_F(cControlsTest, TypingIntoAnEditChangesItsTextAndSendsEnChange) {
@@ -192,6 +197,15 @@ TEST_F(cControlsTest, AnAutoCheckBoxTogglesBeforeItNotifies) {
     mDisplay.click(VK_LBUTTON, POINT{8, 10});
     mDisplay.runUntilIdle();
     EXPECT_EQ(sendMessage(box, BM_GETCHECK, 0, 0), static_cast<LRESULT>(BST_UNCHECKED));
+}
+
+TEST_F(cControlsTest, AGroupBoxTakesItsBackgroundFromTheParent) {
+    mStaticBrush = createSolidBrush(drawnColour);
+    makeControl(WC_BUTTON, BS_GROUPBOX, RECT{4, 4, 60, 60}, 9, u"G");
+    const auto snapshot = takeSnapshot(mParent);
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(at(*snapshot, 30, 30), drawnColour);
+    EXPECT_NE(at(*snapshot, 62, 62), drawnColour);
 }
 
 TEST_F(cControlsTest, AnOwnerDrawnButtonGetsWmDrawItemWithItsRectangle) {
