@@ -135,6 +135,32 @@ TEST_F(cControlsTest, TypingIntoAnEditChangesItsTextAndSendsEnChange) {
     EXPECT_EQ(getWindowText(edit), u"abd");
 }
 
+TEST_F(cControlsTest, EditKeysMoveTheCaretAndDeleteTheSelection) {
+    const HWND edit = makeControl(WC_EDIT, 0, RECT{2, 2, 62, 20}, 7, u"hello");
+    setFocus(edit);
+    const auto press = [this](int key) {
+        mDisplay.keyDown(key);
+        mDisplay.keyUp(key);
+        mDisplay.runUntilIdle();
+    };
+    press(VK_END);
+    press(VK_LEFT);
+    mDisplay.keyDown(VK_SHIFT);
+    press(VK_HOME);
+    mDisplay.keyUp(VK_SHIFT);
+    std::uint32_t start = 9;
+    std::uint32_t end = 9;
+    sendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 4u);
+    press(VK_DELETE);
+    EXPECT_EQ(getWindowText(edit), u"o");
+    press(VK_DELETE);  // the caret at the start deletes the next character
+    EXPECT_EQ(getWindowText(edit), u"");
+    press(VK_DELETE);  // nothing left: no change, no notification
+    EXPECT_EQ(notesOf(WM_COMMAND).size(), 2u);
+}
+
 struct sRefusedCase {
     const char* name;
     DWORD style;
