@@ -287,13 +287,15 @@ TEST(cThreadPoolTest, OwnerEndsPoolEarly) {
     for (const auto& mode : modes) {
         SCOPED_TRACE(mode.name);
         cJournal journal;
+        // Outlive the pool: the job's flag is set before its cancel event
+        // fires, so the job can end while the listener is still to run.
+        std::mutex lock;
+        std::condition_variable cancelled;
         cThreadPool pool(1, false, mode.waiting, cString());
         std::vector<bool> finished;
         pool.finishedEvent.addListener(1, [&](bool value) { finished.push_back(value); });
         // Runs until it is cancelled, which reaches it through its worker.
         pool.addJob(jobOf([&](cRunnable& self) {
-            std::mutex lock;
-            std::condition_variable cancelled;
             self.cancelledEvent.addListener(1, [&](bool) {
                 std::lock_guard held(lock);
                 cancelled.notify_all();
