@@ -87,7 +87,10 @@ bool cNativeOnscreenContext3DDX::setViewport() {
 void cNativeOnscreenContext3DDX::resizeBuffers() {
     const auto width = static_cast<UINT>(viewportSize().width);
     const auto height = static_cast<UINT>(viewportSize().height);
-    if (renderTargetView.get()) {
+    // Only complete buffers count: after a failure part-way the next call
+    // with the same size must make the missing views.
+    const bool complete = multisampleCount == 1 || msaaRenderTargetView.get();
+    if (renderTargetView.get() && complete) {
         cComRef<ID3D11Resource> resource;
         renderTargetView->GetResource(resource.put());
         cComRef<ID3D11Texture2D> texture;

@@ -1,5 +1,7 @@
 #include "render/dx11/cNativeOnscreenContext3DDX.h"
 
+#include "core/cExceptionBase.h"
+#include "platform/host/gfx/gfxFaults.h"
 #include "render/dx11/cDXAdapter.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +84,26 @@ TEST(cNativeOnscreenContext3DDXTest, TheSameViewportSizeRemakesNothing) {
     context->setViewportSize({4, 4});
     context->setViewport();
     EXPECT_EQ(context->renderTargetView.get(), nullptr);
+}
+
+TEST(cNativeOnscreenContext3DDXTest, BufferFailuresNameTheCallAndLeaveTheNextViewportToTryAgain) {
+    auto context = cNativeOnscreenContext3DDX::makeOnscreenContext(4, nullptr);
+    context->createSwapChain(window());
+    context->setViewportSize({16, 16});
+    failNextGfxCall("CheckMultisampleQualityLevels", E_FAIL);
+    std::string message;
+    try {
+        context->setViewport();
+    } catch (const zemCore::cExceptionBase& e) {
+        message = e.message.toStdString();
+    }
+    clearGfxFaults();
+    EXPECT_EQ(message, "CheckMultisampleQualityLevels 80004005");
+    EXPECT_EQ(context->msaaRenderTargetView.get(), nullptr);
+
+    // The same size again: the missing multisampled views are made now.
+    context->setViewport();
+    EXPECT_NE(context->msaaRenderTargetView.get(), nullptr);
 }
 
 }  // namespace
