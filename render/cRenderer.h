@@ -226,6 +226,24 @@ public:
     // transform and material constants of the last pixel camera.
     void drawImage(const zemMath::Dimension2<int>& size, const void* pixels, int x, int y);
 
+    // The mesh drawing handlers; each takes a node of its type. They make
+    // the nodes' context objects on first use, keep the frame's triangle
+    // budget and leave the state's one-shot attributes and textures cleared
+    // once drawn.
+    void renderTriangleMesh(const std::shared_ptr<cNode>& node, RenderState& state);
+    // The draw shared by triangle meshes, spline meshes and vertex splines.
+    void drawContextMesh(const std::shared_ptr<cNode>& node, RenderState& state);
+    void renderIndexedTriangleSet(const std::shared_ptr<cNode>& node, RenderState& state);
+    void renderVertexSpline(const std::shared_ptr<cNode>& node, RenderState& state);
+    void renderSplineMesh(const std::shared_ptr<cNode>& node, RenderState& state);
+    // Draws the members with one shared state and one pass decision, laying
+    // each member's masked material over the current one and putting its
+    // values back silently afterwards.
+    void renderMeshCollection(const std::shared_ptr<cNode>& node, RenderState& state);
+    // Makes the empty vertex array sets of context meshes; the API
+    // implementation sets it.
+    std::function<std::unique_ptr<cContextVertexArraySet>(int keepSourceData)> meshSetFactory;
+
     // The nearest hit of the ray (start, direction in the root's
     // coordinates) below root, carrying the hit ids of the nodes on the way
     // down; empty when nothing was hit. Flags are sHitContext's bits.
@@ -259,6 +277,10 @@ private:
     void restoreAfterGroup(cNode& node, RenderState& state, RenderState& saved);
     void releaseHidden(cNode& node);
     void runPass(const std::shared_ptr<cNode>& root, int pass);
+    // Adds count to the frame's triangles, or raises triangleLimitReached
+    // and answers false when that would pass the limit.
+    bool chargeTriangles(RenderState& state, unsigned count);
+    void unbindMeshTextures(const RenderState& state);
 
     std::shared_ptr<cDirectionalLight> mHeadlight;
     float mStageTimes[StageCount] = {};

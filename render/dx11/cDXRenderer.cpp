@@ -101,6 +101,7 @@ cDXRenderer::cDXRenderer() {
     defaultRenderOption.LineWidth = 1.0f;
     defaultRenderOption.PointSize = 3.0f;
     loadDefaultProgram();
+    meshSetFactory = [](int keepSourceData) { return std::make_unique<cDXVertexArraySet>(keepSourceData); };
 }
 
 cDXRenderer::~cDXRenderer() {

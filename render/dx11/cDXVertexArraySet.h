@@ -15,6 +15,8 @@ public:
     cDXVertexArraySet(cContext3D& context, int keepSourceData,
                       const zemCore::cArray<zemMath::Vector3<float>>& coordinates,
                       const zemCore::cArray<unsigned>& indices, const sVertexAttributeArrays& attributes);
+    // An empty set for a context mesh, which builds it on its first update.
+    explicit cDXVertexArraySet(int keepSourceData) : cContextVertexArraySet(keepSourceData) {}
     ~cDXVertexArraySet() override;
 
     void release(int contextKey) override;

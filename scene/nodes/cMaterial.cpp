@@ -28,6 +28,17 @@ void cMaterial::changeValue(float& field, float value, Property property) {
     propertyChanged.fire(this, property);
 }
 
+void cMaterial::assignValues(const cMaterial& other) {
+    mAmbientColor = other.mAmbientColor;
+    mDiffuseColor = other.mDiffuseColor;
+    mSpecularColor = other.mSpecularColor;
+    mEmissiveColor = other.mEmissiveColor;
+    mHighlightColor = other.mHighlightColor;
+    mTransparency = other.mTransparency;
+    mShininess = other.mShininess;
+    mPropertyMask = other.mPropertyMask;
+}
+
 void cMaterial::setAmbientColor(const Color3<float>& color) { changeColor(mAmbientColor, color, AmbientColor); }
 
 void cMaterial::setDiffuseColor(const Color3<float>& color) { changeColor(mDiffuseColor, color, DiffuseColor); }

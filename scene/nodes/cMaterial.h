@@ -69,6 +69,9 @@ public:
     void setShininess(float shininess);
     void setHighlightColor(const zemMath::Color4<float>& color) { mHighlightColor = color; }
     void setPropertyMask(std::int32_t mask) { mPropertyMask = mask; }
+    // Every value and the mask of other, silently: the node part and the
+    // listeners stay, so a live material can be put back as it was.
+    void assignValues(const cMaterial& other);
 
     // (material, Property).
     zemCore::EventBase<cMaterial*, unsigned> propertyChanged;

@@ -8,6 +8,9 @@
 #include "scene/nodes/cDirectionalLight.h"
 #include "scene/nodes/cMaterial.h"
 #include "scene/nodes/cShaderProgram.h"
+#include "scene/nodes/cTexture.h"
+#include "scene/nodes/cTriangleMeshNode.h"
+#include "geometry/cTriangleMesh.h"
 
 #include <gtest/gtest.h>
 
@@ -477,6 +480,32 @@ TEST_F(cDXRendererTest, ContextProgramIsADXShaderProgramReleasedWithItsNode) {
     object = renderer->defaultProgram->contextObject();
     renderer->releaseResources();
     EXPECT_TRUE(object.expired());
+}
+
+TEST_F(cDXRendererTest, TriangleMeshIsDrawnThroughItsContextMesh) {
+    makeTarget();
+    // The lower-left half of the view, counter-clockwise on screen.
+    auto mesh = std::make_shared<ulkGeometry::cTriangleMesh>();
+    mesh->vertices().append({-1, -1, 0});
+    mesh->vertices().append({1, -1, 0});
+    mesh->vertices().append({-1, 1, 0});
+    mesh->triangles().append({0, 1, 2});
+    auto node = std::make_shared<cTriangleMeshNode>(mesh, cTexture::create(), cTexture::create(), "half");
+    RenderState state;
+    cMaterial material("m");
+    material.setDiffuseColor({1, 0, 0});
+    state.material = &material;
+    state.renderOption.renderMode = RenderMode::Polygonal;
+    renderer->passIndex = cRenderer::Opaque;
+
+    renderer->renderTriangleMesh(node, state);
+
+    EXPECT_EQ(state.triangleCount, 1);
+    const auto bytes = readBack(target.get());
+    const auto [insideX, insideY] = pixelOf(-0.5f, -0.5f);
+    const auto [outsideX, outsideY] = pixelOf(0.5f, 0.5f);
+    EXPECT_EQ(pixel(bytes, insideX, insideY), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(bytes, outsideX, outsideY), (Rgba{0, 0, 255, 255}));
 }
 
 }  // namespace

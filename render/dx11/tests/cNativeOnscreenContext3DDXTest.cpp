@@ -1,0 +1,109 @@
+#include "render/dx11/cNativeOnscreenContext3DDX.h"
+
+#include "core/cExceptionBase.h"
+#include "platform/host/gfx/gfxFaults.h"
+#include "render/dx11/cDXAdapter.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+using namespace zemGraphics;
+using namespace host;
+
+namespace {
+
+using Rgba = std::array<int, 4>;
+
+HWND window() { return reinterpret_cast<HWND>(0x10); }
+
+// A window context of the size, its swap chain made and its eye bound.
+std::shared_ptr<cNativeOnscreenContext3DDX> windowContext(int samples, bool sRGB, int size = 16) {
+    auto context = cNativeOnscreenContext3DDX::makeOnscreenContext(samples, nullptr);
+    context->setSRGB(sRGB);
+    context->createSwapChain(window());
+    context->setViewportSize({size, size});
+    context->setViewport();
+    context->setEye(cOnscreenContext3D::BothEyes);
+    return context;
+}
+
+Rgba presentedPixel(cNativeOnscreenContext3DDX& context, UINT x, UINT y) {
+    const sPresentedFrame& frame = presentedFrame(*context.swapChain.get());
+    const std::uint8_t* p = frame.pixels.data() + (y * frame.width + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+TEST(cNativeOnscreenContext3DDXTest, PresentPutsTheClearedBufferIntoTheFrame) {
+    for (int samples : {1, 4}) {
+        auto context = windowContext(samples, false);
+        EXPECT_EQ(context->msaaRenderTargetView.get() != nullptr, samples == 4);
+        context->clearColor = {1.0f, 0.0f, 0.0f, 1.0f};
+        context->clear(1.0f);
+        int presented = 0;
+        context->presented.addHandler([&presented] { ++presented; });
+        context->present();
+        EXPECT_EQ(presented, 1);
+        const sPresentedFrame& frame = presentedFrame(*context->swapChain.get());
+        EXPECT_EQ(frame.width, 16u);
+        EXPECT_EQ(frame.height, 16u);
+        EXPECT_EQ(presentedPixel(*context, 8, 8), (Rgba{255, 0, 0, 255})) << samples;
+    }
+}
+
+TEST(cNativeOnscreenContext3DDXTest, AnSRGBClearOfAHalfIsAboutPointTwoOneFourInLinear) {
+    auto context = windowContext(4, true);
+    context->clearColor = {0.5f, 0.5f, 0.5f, 1.0f};
+    context->clear(1.0f);
+    context->present();
+    // The sRGB view stores the linear value encoded again: the byte is the
+    // colour asked for, which decodes to about 0.214 in linear.
+    const Rgba stored = presentedPixel(*context, 3, 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(stored[i], 128, 1) << i;
+        const float encoded = static_cast<float>(stored[i]) / 255.0f;
+        EXPECT_NEAR(std::pow((encoded + 0.055f) / 1.055f, 2.4f), 0.214f, 0.005f) << i;
+    }
+    EXPECT_EQ(stored[3], 255);
+}
+
+TEST(cNativeOnscreenContext3DDXTest, TheSameViewportSizeRemakesNothing) {
+    auto context = windowContext(1, false);
+    ID3D11RenderTargetView* view = context->renderTargetView.get();
+    context->setViewport();
+    EXPECT_EQ(context->renderTargetView.get(), view);
+    context->setViewportSize({8, 8});
+    context->setViewport();
+    EXPECT_NE(context->renderTargetView.get(), nullptr);
+    context->clear(1.0f);
+    context->present();
+    EXPECT_EQ(presentedFrame(*context->swapChain.get()).width, 8u);
+
+    context->releaseBuffers();
+    context->setViewportSize({4, 4});
+    context->setViewport();
+    EXPECT_EQ(context->renderTargetView.get(), nullptr);
+}
+
+TEST(cNativeOnscreenContext3DDXTest, BufferFailuresNameTheCallAndLeaveTheNextViewportToTryAgain) {
+    auto context = cNativeOnscreenContext3DDX::makeOnscreenContext(4, nullptr);
+    context->createSwapChain(window());
+    context->setViewportSize({16, 16});
+    failNextGfxCall("CheckMultisampleQualityLevels", E_FAIL);
+    std::string message;
+    try {
+        context->setViewport();
+    } catch (const zemCore::cExceptionBase& e) {
+        message = e.message.toStdString();
+    }
+    clearGfxFaults();
+    EXPECT_EQ(message, "CheckMultisampleQualityLevels 80004005");
+    EXPECT_EQ(context->msaaRenderTargetView.get(), nullptr);
+
+    // The same size again: the missing multisampled views are made now.
+    context->setViewport();
+    EXPECT_NE(context->msaaRenderTargetView.get(), nullptr);
+}
+
+}  // namespace
