@@ -9,13 +9,16 @@
 #include "render/cContextVertexArraySet.h"
 #include "render/cTransparencyRenderer.h"
 #include "scene/nodes/cCamera.h"
+#include "scene/nodes/cCylinder.h"
 #include "scene/nodes/cDirectionalLight.h"
 #include "scene/nodes/cFaceRenderOption.h"
 #include "scene/nodes/cLight.h"
 #include "scene/nodes/cNode.h"
 #include "scene/nodes/cNormals.h"
+#include "scene/nodes/cRectangle.h"
 #include "scene/nodes/cSeparator.h"
 #include "scene/nodes/cShaderProgram.h"
+#include "scene/nodes/cSphere.h"
 #include "scene/nodes/cSwitch.h"
 #include "scene/nodes/cTexture.h"
 #include "scene/nodes/cTextureCoordinates.h"
@@ -421,6 +424,17 @@ void cRenderer::applyNode(const std::shared_ptr<cNode>& node, RenderState& state
                 matrix(2, 3) = translation->z;
                 multiplyTransform(state, matrix);
             }
+            break;
+        case NodeType::Sphere:
+            if (auto* sphere = dynamic_cast<cSphere*>(node.get())) drawSphere(state, sphere->radius);
+            break;
+        case NodeType::Cylinder:
+            if (auto* cylinder = dynamic_cast<cCylinder*>(node.get()))
+                drawCylinder(state, cylinder->radius, cylinder->height);
+            break;
+        case NodeType::Rectangle:
+            if (auto* rectangle = dynamic_cast<cRectangle*>(node.get()))
+                drawRectangle(state, rectangle->halfExtents.x, rectangle->halfExtents.y);
             break;
         default:
             break;

@@ -1,0 +1,213 @@
+#include "render/cRenderer.h"
+
+#include "render/detail/ShapeGeometry.h"
+#include "render/tests/RecordingDevice.h"
+#include "scene/nodes/cCylinder.h"
+#include "scene/nodes/cRectangle.h"
+#include "scene/nodes/cRenderOption.h"
+#include "scene/nodes/cSeparator.h"
+#include "scene/nodes/cSphere.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using namespace renderTest;
+using namespace zemGraphics::detail;
+using zemMath::Vector3;
+
+std::vector<std::string> draws(const Log& log) {
+    std::vector<std::string> result;
+    std::copy_if(log.begin(), log.end(), std::back_inserter(result),
+                 [](const std::string& line) { return line.rfind("draw ", 0) == 0; });
+    return result;
+}
+
+Vector3<float> corner(const sShapeGeometry& shape, unsigned index) { return shape.coordinates.at(index); }
+
+TEST(ShapeGeometryTest, CountsFollowTheRingsAndSegmentsOfEachShape) {
+    struct sCase {
+        ShapeKey key;
+        unsigned vertices;
+        unsigned indices;
+    };
+    const unsigned sphereTriangles = 36 * 9 + 36 * 8;
+    const sCase cases[] = {
+        {HemisphereShape, 36 * 9 + 2, 3 * sphereTriangles + 2 * 2 * 36 * 9},
+        {CircleShape, 30 + 1, 3 * 30 + 31},
+        {CylinderShape, 4 * 36 + 2, 3 * (36 + 2 * 36 + 36)},
+        {ConeShape, 3 * 36 + 1, 3 * 36 * 2 + 2},
+        {SquareShape, 4, 6},
+        {TexturedSquareShape, 4, 6},
+        {CubeShape, 24, 6 * 6 + 16},
+        {PyramidShape, 16, 12 + 6 + 16},
+    };
+    for (const sCase& test : cases) {
+        const sShapeGeometry shape = makeShapeGeometry(test.key);
+        EXPECT_EQ(shape.coordinates.count(), test.vertices) << test.key;
+        EXPECT_EQ(shape.indices.count(), test.indices) << test.key;
+        EXPECT_EQ(shape.textureCoordinates.count(), test.key == TexturedSquareShape ? 4u : 0u) << test.key;
+        EXPECT_EQ(shape.normals.count(), test.key == CircleShape ? 0u : test.vertices) << test.key;
+        for (std::uint64_t i = 0; i < shape.indices.count(); ++i) ASSERT_LT(shape.indices.at(i), test.vertices);
+    }
+}
+
+TEST(ShapeGeometryTest, FilledTrianglesFaceOutOfTheirShape) {
+    // The centre each shape's faces point away from; a flat shape faces +z.
+    struct sCase {
+        ShapeKey key;
+        Vector3<float> inside;
+    };
+    const sCase cases[] = {{HemisphereShape, {0, 0, 0}}, {CylinderShape, {0, 0, 0}}, {ConeShape, {0, 0.5f, 0}},
+                           {CubeShape, {0, 0, 0}},       {PyramidShape, {0, 0, -0.6f}}};
+    for (const sCase& test : cases) {
+        const sShapeGeometry shape = makeShapeGeometry(test.key);
+        const sShapeRange filled = shapeRange(test.key, 1);
+        for (unsigned t = filled.start; t < filled.start + filled.count; t += 3) {
+            const Vector3<float> a = corner(shape, shape.indices.at(t));
+            const Vector3<float> b = corner(shape, shape.indices.at(t + 1));
+            const Vector3<float> c = corner(shape, shape.indices.at(t + 2));
+            const Vector3<float> u{b.x - a.x, b.y - a.y, b.z - a.z};
+            const Vector3<float> v{c.x - a.x, c.y - a.y, c.z - a.z};
+            const Vector3<float> n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+            const Vector3<float> out{(a.x + b.x + c.x) / 3 - test.inside.x, (a.y + b.y + c.y) / 3 - test.inside.y,
+                                     (a.z + b.z + c.z) / 3 - test.inside.z};
+            EXPECT_GT(n.x * out.x + n.y * out.y + n.z * out.z, 0.0f) << "shape " << test.key << " triangle " << t;
+        }
+    }
+    const sShapeGeometry square = makeShapeGeometry(SquareShape);
+    const Vector3<float> a = corner(square, 0), b = corner(square, 1), c = corner(square, 2);
+    EXPECT_GT((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x), 0.0f);
+}
+
+TEST(ShapeGeometryTest, OutlinesRunOverEveryEdgeOfCubeAndPyramid) {
+    // Each of the cube's twelve edges joins two corners differing in one axis.
+    const sShapeGeometry cube = makeShapeGeometry(CubeShape);
+    std::vector<std::pair<unsigned, unsigned>> edges;
+    for (unsigned i = 36; i + 1 < 52; ++i) {
+        const unsigned a = cube.indices.at(i), b = cube.indices.at(i + 1);
+        ASSERT_LT(a, 8u);
+        ASSERT_LT(b, 8u);
+        const Vector3<float> p = corner(cube, a), q = corner(cube, b);
+        const int differing = (p.x != q.x) + (p.y != q.y) + (p.z != q.z);
+        EXPECT_EQ(differing, 1) << a << "-" << b;
+        edges.emplace_back(std::min(a, b), std::max(a, b));
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    EXPECT_EQ(edges.size(), 12u);
+
+    const sShapeGeometry pyramid = makeShapeGeometry(PyramidShape);
+    for (unsigned i = 18; i < 34; i += 2) {
+        const Vector3<float> p = corner(pyramid, pyramid.indices.at(i)), q = corner(pyramid, pyramid.indices.at(i + 1));
+        EXPECT_FALSE(p.x == q.x && p.y == q.y && p.z == q.z) << i;
+    }
+}
+
+TEST(cRendererShapesTest, EachRenderModeDrawsItsRangeOfTheOneCachedSet) {
+    struct sCase {
+        float radius;
+        RenderMode mode;
+        std::vector<std::string> drawn;
+    };
+    const sCase cases[] = {
+        {1.0f, RenderMode::Polygonal, {"draw 3 indexed 1836 0", "draw 3 indexed 1836 0"}},
+        {3.0f, RenderMode::Lines, {"draw 1 indexed 1296 1836", "draw 1 indexed 1296 1836"}},
+        {2.0f, RenderMode::LinePoints, {"draw 1 indexed 1296 1836", "draw 1 indexed 1296 1836"}},
+        {2.0f, RenderMode::Points, {"draw 0 1 325"}},
+    };
+    Log log;
+    cRecordingRenderer renderer(&log);
+    for (const sCase& test : cases) {
+        log.clear();
+        RenderState state;
+        state.material = &renderer.defaultMaterial;
+        state.renderOption.renderMode = test.mode;
+        renderer.passIndex = cRenderer::Opaque;
+        renderer.drawSphere(state, test.radius);
+        EXPECT_EQ(draws(log), test.drawn) << test.radius;
+        EXPECT_TRUE(renderer.matrixStack.empty());
+    }
+    EXPECT_NE(renderer.vertexArrayCache.find(ulkGeometry::cVertexSimplex(HemisphereShape)), nullptr);
+    EXPECT_EQ(renderer.vertexArrayCache.count(), 1u);
+}
+
+TEST(cRendererShapesTest, ShapesDrawTheirModeRangesAndCylindersStayFilled) {
+    struct sCase {
+        const char* name;
+        RenderMode mode;
+        std::function<void(cRenderer&, RenderState&)> draw;
+        std::string drawn;
+    };
+    const sCase cases[] = {
+        {"circle points", RenderMode::Points, [](cRenderer& r, RenderState& s) { r.drawCircle(s, 2); }, "draw 0 1 0"},
+        {"circle lines", RenderMode::Lines, [](cRenderer& r, RenderState& s) { r.drawCircle(s, 2); },
+         "draw 2 indexed 31 90"},
+        {"cylinder lines", RenderMode::Lines, [](cRenderer& r, RenderState& s) { r.drawCylinder(s, 1, 2); },
+         "draw 3 indexed 432 0"},
+        {"cone lines", RenderMode::Lines, [](cRenderer& r, RenderState& s) { r.drawCone(s, 1, 2); },
+         "draw 1 indexed 2 216"},
+        {"cone points", RenderMode::Points, [](cRenderer& r, RenderState& s) { r.drawCone(s, 1, 2); },
+         "draw 0 indexed 2 216"},
+        {"rectangle lines", RenderMode::Lines, [](cRenderer& r, RenderState& s) { r.drawRectangle(s, 1, 1); },
+         "draw 2 indexed 5 0"},
+        {"cube lines", RenderMode::Lines, [](cRenderer& r, RenderState& s) { r.drawCube(s, {1, 2, 3}); },
+         "draw 2 indexed 16 36"},
+        {"cube points", RenderMode::Points, [](cRenderer& r, RenderState& s) { r.drawCube(s, {1, 2, 3}); },
+         "draw 0 8 0"},
+        {"pyramid", RenderMode::Polygonal, [](cRenderer& r, RenderState& s) { r.drawPyramid(s, 2, 4, 3); },
+         "draw 3 indexed 18 0"},
+        {"pyramid points", RenderMode::Points, [](cRenderer& r, RenderState& s) { r.drawPyramid(s, 2, 4, 3); },
+         "draw 0 12 0"},
+    };
+    for (const sCase& test : cases) {
+        Log log;
+        cRecordingRenderer renderer(&log);
+        renderer.passIndex = cRenderer::Opaque;
+        RenderState state;
+        state.material = &renderer.defaultMaterial;
+        state.renderOption.renderMode = test.mode;
+        test.draw(renderer, state);
+        EXPECT_EQ(draws(log), std::vector<std::string>{test.drawn}) << test.name;
+    }
+}
+
+TEST(cRendererShapesTest, ShapesOutsideThePassOrUnderAFullyTransparentMaterialAreNotDrawn) {
+    Log log;
+    cRecordingRenderer renderer(&log);
+    RenderState state;
+    cMaterial clear{zemCore::cString("clear")};
+    clear.setTransparency(1.0f);
+    state.material = &clear;
+    renderer.passIndex = cRenderer::Transparent;
+    renderer.drawCube(state, {1, 1, 1});
+    state.material = &renderer.defaultMaterial;
+    state.transparentPass = false;
+    renderer.drawCube(state, {1, 1, 1});
+    EXPECT_TRUE(draws(log).empty());
+}
+
+TEST(cRendererShapesTest, TheTraversalDrawsSphereCylinderAndRectangleNodes) {
+    Log log;
+    cRecordingRenderer renderer(&log);
+    auto root = cSeparator::create();
+    auto sphere = cSphere::create("ball");
+    sphere->radius = 2.0f;
+    root->addNode(sphere);
+    root->addNode(cCylinder::create("rod"));
+    auto lines = std::make_shared<cRenderOption>("wire");
+    lines->renderMode = RenderMode::Lines;
+    root->addNode(lines);
+    root->addNode(cRectangle::create("card"));
+    root->addNode(cNode::create(NodeType::VertexWeights, "weights"));
+    renderer.render(root);
+    const std::vector<std::string> expected = {"draw 3 indexed 1836 0", "draw 3 indexed 1836 0",
+                                               "draw 3 indexed 432 0", "draw 2 indexed 5 0"};
+    EXPECT_EQ(draws(log), expected);
+}
+
+}  // namespace
