@@ -414,7 +414,10 @@ void cRenderer::applyNode(const std::shared_ptr<cNode>& node, RenderState& state
             }
             break;
         case NodeType::Transform:
-            if (auto* transform = dynamic_cast<cTransform*>(node.get())) multiplyTransform(state, transform->toMatrix());
+            if (auto* transform = dynamic_cast<cTransform*>(node.get())) {
+                multiplyTransform(state, transform->toMatrix());
+                drawCoordinateAxes(transform->axes(), state);
+            }
             break;
         case NodeType::Translation:
             if (auto* translation = dynamic_cast<cTranslation*>(node.get())) {
@@ -423,7 +426,11 @@ void cRenderer::applyNode(const std::shared_ptr<cNode>& node, RenderState& state
                 matrix(1, 3) = translation->y;
                 matrix(2, 3) = translation->z;
                 multiplyTransform(state, matrix);
+                drawCoordinateAxes(translation->axes(), state);
             }
+            break;
+        case NodeType::CoordinateAxes:
+            if (auto* axes = dynamic_cast<cCoordinateAxes*>(node.get())) drawCoordinateAxes(*axes, state);
             break;
         case NodeType::Sphere:
             if (auto* sphere = dynamic_cast<cSphere*>(node.get())) drawSphere(state, sphere->radius);

@@ -32,6 +32,7 @@ class cContext3D;
 class cContextShaderProgram;
 class cContextTexture;
 class cContextVertexArraySet;
+class cCoordinateAxes;
 struct sVertexAttributeArrays;
 class cDirectionalLight;
 class cFaceRenderOption;
@@ -216,6 +217,9 @@ public:
     void drawRectangle(RenderState& state, float halfWidth, float halfHeight);
     void drawCube(RenderState& state, const zemMath::Vector3<float>& halfExtents);
     void drawPyramid(RenderState& state, float height, float baseWidth, float baseDepth);
+    // Three cylinders along the axes' x (red), y (green) and z (blue),
+    // sized in model units, pixels or a fraction of the viewport.
+    void drawCoordinateAxes(const cCoordinateAxes& axes, RenderState& state);
 
     // The camera's projection and view into the state.
     void applyCamera(const cCamera& camera, RenderState& state);

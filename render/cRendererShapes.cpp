@@ -5,9 +5,13 @@
 #include "render/cContextVertexArraySet.h"
 #include "render/cRenderer.h"
 #include "render/detail/ShapeGeometry.h"
+#include "scene/nodes/cCoordinateAxes.h"
 #include "scene/nodes/cTexture.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <utility>
 
 namespace zemGraphics {
 
@@ -22,6 +26,39 @@ Matrix4 scaleMatrix(const Vector3<float>& scale) {
     matrix(1, 1) = scale.y;
     matrix(2, 2) = scale.z;
     return matrix;
+}
+
+// Gauss-Jordan with partial pivoting; a singular matrix gives zeros, which
+// only makes pixel-sized axes vanish.
+Matrix4 inverted(const Matrix4& matrix) {
+    float a[4][8];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            a[r][c] = matrix(r, c);
+            a[r][c + 4] = r == c ? 1.0f : 0.0f;
+        }
+    for (int c = 0; c < 4; ++c) {
+        int pivot = c;
+        for (int r = c + 1; r < 4; ++r)
+            if (std::fabs(a[r][c]) > std::fabs(a[pivot][c])) pivot = r;
+        if (a[pivot][c] == 0.0f) {
+            Matrix4 zero;
+            for (int i = 0; i < 4; ++i) zero(i, i) = 0.0f;
+            return zero;
+        }
+        for (int k = 0; k < 8; ++k) std::swap(a[c][k], a[pivot][k]);
+        const float scale = a[c][c];
+        for (int k = 0; k < 8; ++k) a[c][k] /= scale;
+        for (int r = 0; r < 4; ++r) {
+            if (r == c) continue;
+            const float factor = a[r][c];
+            for (int k = 0; k < 8; ++k) a[r][k] -= factor * a[c][k];
+        }
+    }
+    Matrix4 result;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) result(r, c) = a[r][c + 4];
+    return result;
 }
 
 bool isPolygonal(RenderMode mode) { return mode == RenderMode::Polygonal || mode == RenderMode::Keep; }
@@ -139,6 +176,75 @@ void cRenderer::drawPyramid(RenderState& state, float height, float baseWidth, f
     updateMaterialConstants(state);
     if (!isDrawnInCurrentPass(state)) return;
     drawShapeRange(state, detail::PyramidShape, {baseWidth, baseDepth, height}, true, false);
+}
+
+void cRenderer::drawCoordinateAxes(const cCoordinateAxes& axes, RenderState& state) {
+    if (!axes.isEnabled()) return;
+    const float width = static_cast<float>(viewport.width);
+    const Matrix4 inverseProjection = inverted(state.projection[0]);
+    const Matrix4 inverseModelView = inverted(state.modelView[0]);
+    const float shift[3] = {inverseProjection(0, 0) / width, inverseProjection(1, 0) / width,
+                            inverseProjection(2, 0) / width};
+    float squared = 0.0f;
+    for (int r = 0; r < 3; ++r) {
+        const float component = inverseModelView(r, 0) * shift[0] + inverseModelView(r, 1) * shift[1] +
+                                inverseModelView(r, 2) * shift[2];
+        squared += component * component;
+    }
+    const float pixel = std::sqrt(squared);
+
+    float length = axes.length;
+    if (length < 0.0f) {
+        length = -length;
+    } else if (length <= 1.0f) {
+        const float fraction = length == 0.0f ? 1.0f : length;
+        length = 2.0f * fraction * pixel * static_cast<float>(std::max(viewport.width, viewport.height));
+    } else {
+        length = 2.0f * length * pixel;
+    }
+    const float radius = axes.thickness < 0.0f ? -0.5f * axes.thickness : 0.5f * axes.thickness * pixel;
+
+    RenderState working = state;
+    cMaterial material(*state.material);
+    working.material = &material;
+    const auto onlyComponent = [](const zemMath::Color3<float>& colour, int component) {
+        zemMath::Color3<float> kept{0.0f, 0.0f, 0.0f};
+        if (component == 0) kept.red = colour.red;
+        if (component == 1) kept.green = colour.green;
+        if (component == 2) kept.blue = colour.blue;
+        return kept;
+    };
+    const auto drawAxis = [&](int axis, const Matrix4& turn) {
+        Matrix4 placement;
+        if (axes.positiveOnly) {
+            Matrix4 shiftAlong;
+            shiftAlong(axis, 3) = 0.5f * length;
+            placement = shiftAlong * turn;
+        } else {
+            placement = turn;
+        }
+        working.modelView[0] = state.modelView[0] * placement;
+        working.modelView[1] = state.modelView[1] * placement;
+        updateTransformConstants(working);
+        material.setDiffuseColor(onlyComponent(state.material->diffuseColor(), axis));
+        material.setAmbientColor(onlyComponent(state.material->ambientColor(), axis));
+        drawCylinder(working, radius, length);
+    };
+    drawAxis(1, Matrix4());
+    Matrix4 aboutX;
+    aboutX(1, 1) = 0.0f;
+    aboutX(1, 2) = -1.0f;
+    aboutX(2, 1) = 1.0f;
+    aboutX(2, 2) = 0.0f;
+    drawAxis(2, aboutX);
+    Matrix4 aboutZ;
+    aboutZ(0, 0) = 0.0f;
+    aboutZ(0, 1) = -1.0f;
+    aboutZ(1, 0) = 1.0f;
+    aboutZ(1, 1) = 0.0f;
+    drawAxis(0, aboutZ);
+    updateTransformConstants(state);
+    updateMaterialConstants(state);
 }
 
 }  // namespace zemGraphics

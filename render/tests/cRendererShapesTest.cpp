@@ -7,6 +7,8 @@
 #include "scene/nodes/cRenderOption.h"
 #include "scene/nodes/cSeparator.h"
 #include "scene/nodes/cSphere.h"
+#include "scene/nodes/cCoordinateAxes.h"
+#include "scene/nodes/cTranslation.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +210,68 @@ TEST(cRendererShapesTest, TheTraversalDrawsSphereCylinderAndRectangleNodes) {
     const std::vector<std::string> expected = {"draw 3 indexed 1836 0", "draw 3 indexed 1836 0",
                                                "draw 3 indexed 432 0", "draw 2 indexed 5 0"};
     EXPECT_EQ(draws(log), expected);
+}
+
+}  // namespace
+
+namespace {
+
+// The model-view pairs of the cylinders drawn, as the device saw them.
+std::vector<zemMath::Matrix4> drawnModelViews(cRecordingRenderer& renderer, const cCoordinateAxes& axes,
+                                              RenderState& state) {
+    std::vector<zemMath::Matrix4> seen;
+    renderer.geometryDrawn.addHandler([&seen](cRenderer&, RenderState& drawn) { seen.push_back(drawn.modelView[0]); });
+    renderer.passIndex = cRenderer::Opaque;
+    renderer.drawCoordinateAxes(axes, state);
+    return seen;
+}
+
+float columnLength(const zemMath::Matrix4& m, int column) {
+    return std::sqrt(m(0, column) * m(0, column) + m(1, column) * m(1, column) + m(2, column) * m(2, column));
+}
+
+TEST(cRendererShapesTest, AxisLengthIsInModelUnitsViewportFractionsOrPixels) {
+    struct sCase {
+        float length;
+        float zoom;
+        float expected;
+    };
+    // An orthographic view of 64x48 pixels, one pixel per unit at zoom 1.
+    const sCase cases[] = {{-3.0f, 1.0f, 3.0f}, {-3.0f, 4.0f, 3.0f}, {0.25f, 1.0f, 16.0f},
+                           {0.25f, 2.0f, 8.0f}, {40.0f, 1.0f, 40.0f}, {40.0f, 0.5f, 80.0f}};
+    for (const sCase& test : cases) {
+        cRecordingRenderer renderer;
+        RenderState state;
+        state.material = &renderer.defaultMaterial;
+        state.projection[0](0, 0) = 2.0f / 64.0f;
+        state.projection[0](1, 1) = 2.0f / 48.0f;
+        state.modelView[0](0, 0) = test.zoom;
+        state.modelView[0](1, 1) = test.zoom;
+        state.modelView[0](2, 2) = test.zoom;
+        cCoordinateAxes axes;
+        axes.setEnabled(true);
+        axes.length = test.length;
+        const auto seen = drawnModelViews(renderer, axes, state);
+        ASSERT_EQ(seen.size(), 3u) << test.length;
+        // Each cylinder runs along y before its placement turn.
+        for (const auto& modelView : seen)
+            EXPECT_NEAR(columnLength(modelView, 1) / test.zoom, test.expected, 1e-3f) << test.length << " " << test.zoom;
+    }
+}
+
+TEST(cRendererShapesTest, TranslationDrawsItsAxesOnlyWhenEnabled) {
+    for (bool enabled : {false, true}) {
+        Log log;
+        cRecordingRenderer renderer(&log);
+        auto root = cSeparator::create();
+        auto move = cTranslation::create();
+        move->setTranslation({1, 2, 3});
+        move->axes().setEnabled(enabled);
+        move->axes().length = -2.0f;
+        root->addNode(move);
+        renderer.render(root);
+        EXPECT_EQ(draws(log).size(), enabled ? 3u : 0u);
+    }
 }
 
 }  // namespace
