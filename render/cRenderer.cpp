@@ -26,6 +26,7 @@
 #include "scene/nodes/cTranslation.h"
 #include "scene/nodes/cVertexColors.h"
 #include "scene/nodes/cVertexCoordinates.h"
+#include "system/cLog.h"
 
 #include <algorithm>
 #include <cassert>
@@ -431,6 +432,13 @@ void cRenderer::applyNode(const std::shared_ptr<cNode>& node, RenderState& state
             break;
         case NodeType::CoordinateAxes:
             if (auto* axes = dynamic_cast<cCoordinateAxes*>(node.get())) drawCoordinateAxes(*axes, state);
+            break;
+        case NodeType::CatmullRomSurface:
+            // No surface geometry is generated for this type; one node must
+            // not cost the rest of the frame.
+            if (log)
+                log->write(zemCore::cString("Skipped CatmullRomSurface node \"") + node->name() +
+                           "\": surfaces are not drawn");
             break;
         case NodeType::Sphere:
             if (auto* sphere = dynamic_cast<cSphere*>(node.get())) drawSphere(state, sphere->radius);

@@ -24,6 +24,10 @@ namespace ulkGeometry {
 class HitInfo;
 }
 
+namespace zemUtilities {
+class cLog;
+}
+
 namespace zemGraphics {
 
 struct sHitContext;
@@ -125,6 +129,8 @@ public:
     ulkUtilities::cHashMap<ulkGeometry::cVertexSimplex, std::shared_ptr<cContextVertexArraySet>> vertexArrayCache{4096};
     // The root of the last hit test.
     std::shared_ptr<cNode> hitRoot;
+    // Where nodes skipped while drawing are reported; none reports nothing.
+    std::shared_ptr<zemUtilities::cLog> log;
     // Seconds of a monotonic clock; the frame and stage times come from it.
     std::function<double()> clock;
 

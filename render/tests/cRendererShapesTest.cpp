@@ -7,6 +7,7 @@
 #include "scene/nodes/cRenderOption.h"
 #include "scene/nodes/cSeparator.h"
 #include "scene/nodes/cSphere.h"
+#include "system/cLog.h"
 #include "scene/nodes/cCoordinateAxes.h"
 #include "scene/nodes/cTranslation.h"
 
@@ -272,6 +273,31 @@ TEST(cRendererShapesTest, TranslationDrawsItsAxesOnlyWhenEnabled) {
         renderer.render(root);
         EXPECT_EQ(draws(log).size(), enabled ? 3u : 0u);
     }
+}
+
+}  // namespace
+
+namespace {
+
+class cLinesLog : public zemUtilities::cLog {
+public:
+    void write(const zemCore::cString& line) override { lines.push_back(line); }
+    bool isEmpty() override { return lines.empty(); }
+    std::vector<zemCore::cString> lines;
+};
+
+TEST(cRendererShapesTest, ACatmullRomSurfaceIsSkippedWithALogLineAndTheFrameGoesOn) {
+    Log log;
+    cRecordingRenderer renderer(&log);
+    auto lines = std::make_shared<cLinesLog>();
+    renderer.log = lines;
+    auto root = cSeparator::create();
+    root->addNode(cNode::create(NodeType::CatmullRomSurface, "patch"));
+    root->addNode(cSphere::create("after"));
+    EXPECT_NO_THROW(renderer.render(root));
+    EXPECT_EQ(draws(log).size(), 2u);
+    ASSERT_EQ(lines->lines.size(), 1u);
+    EXPECT_EQ(lines->lines[0], zemCore::cString("Skipped CatmullRomSurface node \"patch\": surfaces are not drawn"));
 }
 
 }  // namespace
