@@ -9,6 +9,8 @@
 #include "render/cContextVertexArraySet.h"
 #include "render/cTransparencyRenderer.h"
 #include "scene/nodes/cCamera.h"
+#include "scene/nodes/cCircle.h"
+#include "scene/nodes/cCube.h"
 #include "scene/nodes/cCylinder.h"
 #include "scene/nodes/cDirectionalLight.h"
 #include "scene/nodes/cFaceRenderOption.h"
@@ -16,6 +18,7 @@
 #include "scene/nodes/cNode.h"
 #include "scene/nodes/cNormals.h"
 #include "scene/nodes/cRectangle.h"
+#include "scene/nodes/cRotation.h"
 #include "scene/nodes/cSeparator.h"
 #include "scene/nodes/cShaderProgram.h"
 #include "scene/nodes/cSphere.h"
@@ -439,6 +442,18 @@ void cRenderer::applyNode(const std::shared_ptr<cNode>& node, RenderState& state
             if (log)
                 log->write(zemCore::cString("Skipped CatmullRomSurface node \"") + node->name() +
                            "\": surfaces are not drawn");
+            break;
+        case NodeType::Circle:
+            if (auto* circle = dynamic_cast<cCircle*>(node.get())) drawCircle(state, circle->radius);
+            break;
+        case NodeType::Cube:
+            if (auto* cube = dynamic_cast<cCube*>(node.get())) drawCube(state, cube->halfExtents);
+            break;
+        case NodeType::Rotation:
+            if (auto* rotation = dynamic_cast<cRotation*>(node.get())) {
+                multiplyTransform(state, Matrix4::fromRotationTranslation(rotation->rotation, {0.0f, 0.0f, 0.0f}, 1.0f));
+                drawCoordinateAxes(rotation->axes(), state);
+            }
             break;
         case NodeType::Sphere:
             if (auto* sphere = dynamic_cast<cSphere*>(node.get())) drawSphere(state, sphere->radius);

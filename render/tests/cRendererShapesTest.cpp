@@ -7,6 +7,9 @@
 #include "scene/nodes/cRenderOption.h"
 #include "scene/nodes/cSeparator.h"
 #include "scene/nodes/cSphere.h"
+#include "scene/nodes/cCircle.h"
+#include "scene/nodes/cCube.h"
+#include "scene/nodes/cRotation.h"
 #include "system/cLog.h"
 #include "scene/nodes/cCoordinateAxes.h"
 #include "scene/nodes/cTranslation.h"
@@ -298,6 +301,41 @@ TEST(cRendererShapesTest, ACatmullRomSurfaceIsSkippedWithALogLineAndTheFrameGoes
     EXPECT_EQ(draws(log).size(), 2u);
     ASSERT_EQ(lines->lines.size(), 1u);
     EXPECT_EQ(lines->lines[0], zemCore::cString("Skipped CatmullRomSurface node \"patch\": surfaces are not drawn"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(cRendererShapesTest, TheTraversalDrawsShapeNodesByTypeAndRotationsTurnAndShowTheirAxes) {
+    struct sCase {
+        const char* name;
+        std::shared_ptr<cNode> node;
+        std::vector<std::string> drawn;
+    };
+    auto rotation = cRotation::create("turn");
+    rotation->rotation = zemMath::Quaternion(0.0f, 0.0f, 0.70710678f, 0.70710678f);
+    rotation->axes().setEnabled(true);
+    const sCase cases[] = {
+        {"circle", cCircle::create("ring"), {"draw 3 indexed 90 0"}},
+        {"cube", cCube::create("box"), {"draw 3 indexed 36 0"}},
+        {"rotation", rotation, std::vector<std::string>(3, "draw 3 indexed 432 0")},
+        {"weights", cNode::create(NodeType::VertexWeights, "w"), {}},
+    };
+    for (const sCase& test : cases) {
+        Log log;
+        cRecordingRenderer renderer(&log);
+        auto root = cSeparator::create();
+        root->addNode(test.node);
+        zemMath::Matrix4 after;
+        auto probe = cNode::create(NodeType::VertexWeights, "probe");
+        probe->preRender.addHandler([&after](cNode&, RenderState& state) { after = state.modelView[0]; });
+        root->addNode(probe);
+        renderer.render(root);
+        EXPECT_EQ(draws(log), test.drawn) << test.name;
+        // Only the rotation turns what follows it: x goes to y.
+        EXPECT_NEAR(after(1, 0), test.node == rotation ? 1.0f : 0.0f, 1e-5f) << test.name;
+    }
 }
 
 }  // namespace
