@@ -9,7 +9,9 @@
 #include "render/cContextVertexArraySet.h"
 #include "render/cTransparencyRenderer.h"
 #include "scene/nodes/cCamera.h"
+#include "scene/nodes/cCameraVisualization.h"
 #include "scene/nodes/cCircle.h"
+#include "scene/nodes/cCone.h"
 #include "scene/nodes/cCube.h"
 #include "scene/nodes/cCylinder.h"
 #include "scene/nodes/cDirectionalLight.h"
@@ -17,8 +19,10 @@
 #include "scene/nodes/cLight.h"
 #include "scene/nodes/cNode.h"
 #include "scene/nodes/cNormals.h"
+#include "scene/nodes/cPyramid.h"
 #include "scene/nodes/cRectangle.h"
 #include "scene/nodes/cRotation.h"
+#include "scene/nodes/cScale.h"
 #include "scene/nodes/cSeparator.h"
 #include "scene/nodes/cShaderProgram.h"
 #include "scene/nodes/cSphere.h"
@@ -33,6 +37,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace zemGraphics {
 
@@ -453,6 +458,32 @@ void cRenderer::applyNode(const std::shared_ptr<cNode>& node, RenderState& state
             if (auto* rotation = dynamic_cast<cRotation*>(node.get())) {
                 multiplyTransform(state, Matrix4::fromRotationTranslation(rotation->rotation, {0.0f, 0.0f, 0.0f}, 1.0f));
                 drawCoordinateAxes(rotation->axes(), state);
+            }
+            break;
+        case NodeType::Cone:
+            if (auto* cone = dynamic_cast<cCone*>(node.get())) drawCone(state, cone->radius, cone->height);
+            break;
+        case NodeType::Pyramid:
+            if (auto* pyramid = dynamic_cast<cPyramid*>(node.get()))
+                drawPyramid(state, pyramid->height, pyramid->baseWidth, pyramid->baseDepth);
+            break;
+        case NodeType::Scale:
+            if (auto* scale = dynamic_cast<cScale*>(node.get())) {
+                Matrix4 matrix;
+                matrix(0, 0) = scale->factors.x;
+                matrix(1, 1) = scale->factors.y;
+                matrix(2, 2) = scale->factors.z;
+                multiplyTransform(state, matrix);
+            }
+            break;
+        case NodeType::CameraVisualization:
+            if (auto* view = dynamic_cast<cCameraVisualization*>(node.get()); view && view->camera) {
+                const cCamera& camera = *view->camera;
+                const float base = 2.0f * std::tan(camera.perspectiveViewAngle() / 2.0f) * view->length;
+                pushTransform(state);
+                multiplyTransform(state, Matrix4::fromRotationTranslation(camera.orientation(), camera.position(), 1.0f));
+                drawPyramid(state, view->length, base, base);
+                popTransform(state);
             }
             break;
         case NodeType::Sphere:

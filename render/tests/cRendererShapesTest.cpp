@@ -7,9 +7,14 @@
 #include "scene/nodes/cRenderOption.h"
 #include "scene/nodes/cSeparator.h"
 #include "scene/nodes/cSphere.h"
+#include "scene/nodes/cCamera.h"
+#include "scene/nodes/cCameraVisualization.h"
 #include "scene/nodes/cCircle.h"
+#include "scene/nodes/cCone.h"
+#include "scene/nodes/cPyramid.h"
 #include "scene/nodes/cCube.h"
 #include "scene/nodes/cRotation.h"
+#include "scene/nodes/cScale.h"
 #include "system/cLog.h"
 #include "scene/nodes/cCoordinateAxes.h"
 #include "scene/nodes/cTranslation.h"
@@ -316,11 +321,18 @@ TEST(cRendererShapesTest, TheTraversalDrawsShapeNodesByTypeAndRotationsTurnAndSh
     auto rotation = cRotation::create("turn");
     rotation->rotation = zemMath::Quaternion(0.0f, 0.0f, 0.70710678f, 0.70710678f);
     rotation->axes().setEnabled(true);
+    auto frustum = cCameraVisualization::create("view");
+    frustum->camera = cCamera::create(ProjectionType::Perspective);
     const sCase cases[] = {
         {"circle", cCircle::create("ring"), {"draw 3 indexed 90 0"}},
         {"cube", cCube::create("box"), {"draw 3 indexed 36 0"}},
         {"rotation", rotation, std::vector<std::string>(3, "draw 3 indexed 432 0")},
+        {"cone", cCone::create("tip"), {"draw 3 indexed 216 0"}},
+        {"pyramid", cPyramid::create("roof"), {"draw 3 indexed 18 0"}},
+        {"frustum without camera", cCameraVisualization::create("none"), {}},
+        {"frustum", frustum, {"draw 3 indexed 18 0"}},
         {"weights", cNode::create(NodeType::VertexWeights, "w"), {}},
+        {"outside the types", cNode::create(static_cast<NodeType>(40), "odd"), {}},
     };
     for (const sCase& test : cases) {
         Log log;
@@ -336,6 +348,28 @@ TEST(cRendererShapesTest, TheTraversalDrawsShapeNodesByTypeAndRotationsTurnAndSh
         // Only the rotation turns what follows it: x goes to y.
         EXPECT_NEAR(after(1, 0), test.node == rotation ? 1.0f : 0.0f, 1e-5f) << test.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(cRendererShapesTest, AScaleNodeScalesWhatFollowsAndDrawsNothing) {
+    Log log;
+    cRecordingRenderer renderer(&log);
+    auto root = cSeparator::create();
+    auto scale = cScale::create("stretch");
+    scale->factors = {2.0f, 3.0f, 4.0f};
+    root->addNode(scale);
+    zemMath::Matrix4 after;
+    auto probe = cNode::create(NodeType::VertexWeights, "probe");
+    probe->preRender.addHandler([&after](cNode&, RenderState& state) { after = state.modelView[0]; });
+    root->addNode(probe);
+    renderer.render(root);
+    EXPECT_TRUE(draws(log).empty());
+    EXPECT_EQ(after(0, 0), 2.0f);
+    EXPECT_EQ(after(1, 1), 3.0f);
+    EXPECT_EQ(after(2, 2), 4.0f);
 }
 
 }  // namespace
