@@ -27,6 +27,7 @@
 #include "scene/nodes/cShaderProgram.h"
 #include "scene/nodes/cSphere.h"
 #include "scene/nodes/cSwitch.h"
+#include "scene/nodes/cText.h"
 #include "scene/nodes/cTexture.h"
 #include "scene/nodes/cTextureCoordinates.h"
 #include "scene/nodes/cTransform.h"
@@ -456,7 +457,8 @@ void cRenderer::applyNode(const std::shared_ptr<cNode>& node, RenderState& state
             break;
         case NodeType::Rotation:
             if (auto* rotation = dynamic_cast<cRotation*>(node.get())) {
-                multiplyTransform(state, Matrix4::fromRotationTranslation(rotation->rotation, {0.0f, 0.0f, 0.0f}, 1.0f));
+                multiplyTransform(state,
+                                  Matrix4::fromRotationTranslation(rotation->rotation, {0.0f, 0.0f, 0.0f}, 1.0f));
                 drawCoordinateAxes(rotation->axes(), state);
             }
             break;
@@ -481,10 +483,14 @@ void cRenderer::applyNode(const std::shared_ptr<cNode>& node, RenderState& state
                 const cCamera& camera = *view->camera;
                 const float base = 2.0f * std::tan(camera.perspectiveViewAngle() / 2.0f) * view->length;
                 pushTransform(state);
-                multiplyTransform(state, Matrix4::fromRotationTranslation(camera.orientation(), camera.position(), 1.0f));
+                multiplyTransform(state,
+                                  Matrix4::fromRotationTranslation(camera.orientation(), camera.position(), 1.0f));
                 drawPyramid(state, view->length, base, base);
                 popTransform(state);
             }
+            break;
+        case NodeType::Text:
+            if (auto* text = dynamic_cast<cText*>(node.get())) drawTextBillboard(*text, state);
             break;
         case NodeType::Sphere:
             if (auto* sphere = dynamic_cast<cSphere*>(node.get())) drawSphere(state, sphere->radius);

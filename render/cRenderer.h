@@ -44,6 +44,7 @@ class cLight;
 class cNode;
 class cSeparator;
 class cShaderProgram;
+class cText;
 class cTexture;
 class cTransparencyRenderer;
 
@@ -283,6 +284,9 @@ protected:
 
 private:
     cContextVertexArraySet& shapeSet(unsigned key);
+    // The text's texture on a square sized by its pixels and placed by its
+    // pose; a second, turned square when the text reads from behind too.
+    void drawTextBillboard(cText& text, RenderState& state);
     // Steps shared by every shape after the pass filter: scale, draw the
     // mode's range, restore. Sphere halves are drawn by the caller's flag.
     void drawShapeRange(RenderState& state, unsigned key, const zemMath::Vector3<float>& scale, bool alwaysScale,

@@ -6,11 +6,14 @@
 #include "render/cRenderer.h"
 #include "render/detail/ShapeGeometry.h"
 #include "scene/nodes/cCoordinateAxes.h"
+#include "scene/nodes/cFaceRenderOption.h"
+#include "scene/nodes/cText.h"
 #include "scene/nodes/cTexture.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 namespace zemGraphics {
@@ -78,7 +81,8 @@ cContextVertexArraySet& cRenderer::shapeSet(unsigned key) {
     sVertexAttributeArrays attributes;
     if (shape.normals.count() > 0) attributes.normals = &shape.normals;
     if (shape.textureCoordinates.count() > 0) attributes.textureCoordinates = &shape.textureCoordinates;
-    std::shared_ptr<cContextVertexArraySet> set = createShapeVertexArraySet(shape.coordinates, attributes, shape.indices);
+    std::shared_ptr<cContextVertexArraySet> set =
+        createShapeVertexArraySet(shape.coordinates, attributes, shape.indices);
     return *vertexArrayCache.insert(cacheKey, set);
 }
 
@@ -245,6 +249,38 @@ void cRenderer::drawCoordinateAxes(const cCoordinateAxes& axes, RenderState& sta
     drawAxis(0, aboutZ);
     updateTransformConstants(state);
     updateMaterialConstants(state);
+}
+
+void cRenderer::drawTextBillboard(cText& text, RenderState& state) {
+    if (text.needsUpdate) text.updateTexture();
+    const std::shared_ptr<cTexture>& texture = text.texture();
+    const std::shared_ptr<zemImaging::cImage> image = texture ? texture->image() : nullptr;
+    if (!image || image->width() == 0 || image->height() == 0) return;
+    state.texture = texture;
+
+    const Matrix4 size = scaleMatrix({static_cast<float>(image->width()) * text.pixelWidth,
+                                      static_cast<float>(image->height()) * text.pixelHeight, 1.0f});
+    const auto placed = [&](const zemMath::Quaternion& rotation) {
+        return Matrix4::fromRotationTranslation(rotation, text.pose.getTranslation(), 1.0f) * size;
+    };
+    pushTransform(state);
+    multiplyTransform(state, placed(text.pose.getRotation()));
+    cFaceRenderOption face{zemCore::cString()};
+    face.faceLighting = FaceLighting::Front;
+    face.faceCulling = !text.backfaceVisible || text.backfaceText ? FaceCulling::CCW : FaceCulling::None;
+    setRasterizerState(face, state.renderOption);
+    // Negative height: texture row 0 at the top of the square.
+    drawRectangle(state, 0.5f, -0.5f);
+    if (text.backfaceText) {
+        popTransform(state);
+        pushTransform(state);
+        const float halfTurn = std::numbers::pi_v<float> / 2.0f;
+        const zemMath::Quaternion aboutY(0.0f, std::sin(halfTurn), 0.0f, std::cos(halfTurn));
+        multiplyTransform(state, placed(text.pose.getRotation() * aboutY));
+        drawRectangle(state, 0.5f, -0.5f);
+    }
+    popTransform(state);
+    state.texture.reset();
 }
 
 }  // namespace zemGraphics

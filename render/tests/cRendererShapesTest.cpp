@@ -7,6 +7,7 @@
 #include "scene/nodes/cRenderOption.h"
 #include "scene/nodes/cSeparator.h"
 #include "scene/nodes/cSphere.h"
+#include "scene/nodes/cText.h"
 #include "scene/nodes/cCamera.h"
 #include "scene/nodes/cCameraVisualization.h"
 #include "scene/nodes/cCircle.h"
@@ -264,7 +265,8 @@ TEST(cRendererShapesTest, AxisLengthIsInModelUnitsViewportFractionsOrPixels) {
         ASSERT_EQ(seen.size(), 3u) << test.length;
         // Each cylinder runs along y before its placement turn.
         for (const auto& modelView : seen)
-            EXPECT_NEAR(columnLength(modelView, 1) / test.zoom, test.expected, 1e-3f) << test.length << " " << test.zoom;
+            EXPECT_NEAR(columnLength(modelView, 1) / test.zoom, test.expected, 1e-3f)
+                << test.length << " " << test.zoom;
     }
 }
 
@@ -370,6 +372,48 @@ TEST(cRendererShapesTest, AScaleNodeScalesWhatFollowsAndDrawsNothing) {
     EXPECT_EQ(after(0, 0), 2.0f);
     EXPECT_EQ(after(1, 1), 3.0f);
     EXPECT_EQ(after(2, 2), 4.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(cRendererShapesTest, TextDrawsOneQuadOrTwoWhenItReadsFromBehind) {
+    struct sCase {
+        bool backfaceVisible;
+        bool backfaceText;
+        std::size_t quads;
+        std::string culling;
+    };
+    const sCase cases[] = {{false, false, 1, "rasterizer cull 1 "},
+                           {true, false, 1, "rasterizer cull 2 "},
+                           {true, true, 2, "rasterizer cull 1 "}};
+    for (const sCase& test : cases) {
+        Log log;
+        cRecordingRenderer renderer(&log);
+        auto text = std::make_shared<cText>("label");
+        text->backfaceVisible = test.backfaceVisible;
+        text->backfaceText = test.backfaceText;
+        const std::uint8_t pixels[4 * 2 * 4] = {};
+        ASSERT_TRUE(text->texture());
+        text->texture()->setImage(std::make_shared<zemImaging::cImage>(zemMath::Dimension2<unsigned>(4, 2),
+                                                                        zemImaging::PixelFormat::RGBA,
+                                                                        zemImaging::componentType8Bit, pixels));
+        auto root = cSeparator::create();
+        root->addNode(text);
+        renderer.render(root);
+        const auto drawn = draws(log);
+        EXPECT_EQ(drawn.size(), test.quads);
+        // The only rasterizer change of the frame after its start is the text's.
+        const auto drawsAt = std::find_if(log.begin(), log.end(),
+                                          [](const std::string& line) { return line.rfind("draw ", 0) == 0; });
+        const auto culling = std::find_if(std::make_reverse_iterator(drawsAt), log.rend(), [](const std::string& line) {
+            return line.rfind("rasterizer ", 0) == 0;
+        });
+        ASSERT_NE(culling, log.rend());
+        EXPECT_EQ(culling->rfind(test.culling, 0), 0u) << *culling;
+        EXPECT_TRUE(renderer.matrixStack.empty());
+    }
 }
 
 }  // namespace
