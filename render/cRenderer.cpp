@@ -9,23 +9,36 @@
 #include "render/cContextVertexArraySet.h"
 #include "render/cTransparencyRenderer.h"
 #include "scene/nodes/cCamera.h"
+#include "scene/nodes/cCameraVisualization.h"
+#include "scene/nodes/cCircle.h"
+#include "scene/nodes/cCone.h"
+#include "scene/nodes/cCube.h"
+#include "scene/nodes/cCylinder.h"
 #include "scene/nodes/cDirectionalLight.h"
 #include "scene/nodes/cFaceRenderOption.h"
 #include "scene/nodes/cLight.h"
 #include "scene/nodes/cNode.h"
 #include "scene/nodes/cNormals.h"
+#include "scene/nodes/cPyramid.h"
+#include "scene/nodes/cRectangle.h"
+#include "scene/nodes/cRotation.h"
+#include "scene/nodes/cScale.h"
 #include "scene/nodes/cSeparator.h"
 #include "scene/nodes/cShaderProgram.h"
+#include "scene/nodes/cSphere.h"
 #include "scene/nodes/cSwitch.h"
+#include "scene/nodes/cText.h"
 #include "scene/nodes/cTexture.h"
 #include "scene/nodes/cTextureCoordinates.h"
 #include "scene/nodes/cTransform.h"
 #include "scene/nodes/cTranslation.h"
 #include "scene/nodes/cVertexColors.h"
 #include "scene/nodes/cVertexCoordinates.h"
+#include "system/cLog.h"
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace zemGraphics {
 
@@ -411,7 +424,10 @@ void cRenderer::applyNode(const std::shared_ptr<cNode>& node, RenderState& state
             }
             break;
         case NodeType::Transform:
-            if (auto* transform = dynamic_cast<cTransform*>(node.get())) multiplyTransform(state, transform->toMatrix());
+            if (auto* transform = dynamic_cast<cTransform*>(node.get())) {
+                multiplyTransform(state, transform->toMatrix());
+                drawCoordinateAxes(transform->axes(), state);
+            }
             break;
         case NodeType::Translation:
             if (auto* translation = dynamic_cast<cTranslation*>(node.get())) {
@@ -420,7 +436,88 @@ void cRenderer::applyNode(const std::shared_ptr<cNode>& node, RenderState& state
                 matrix(1, 3) = translation->y;
                 matrix(2, 3) = translation->z;
                 multiplyTransform(state, matrix);
+                drawCoordinateAxes(translation->axes(), state);
             }
+            break;
+        case NodeType::CoordinateAxes:
+            if (auto* axes = dynamic_cast<cCoordinateAxes*>(node.get())) drawCoordinateAxes(*axes, state);
+            break;
+        case NodeType::CatmullRomSurface:
+            // No surface geometry is generated for this type; one node must
+            // not cost the rest of the frame.
+            if (log)
+                log->write(zemCore::cString("Skipped CatmullRomSurface node \"") + node->name() +
+                           "\": surfaces are not drawn");
+            break;
+        case NodeType::CylindricalSpline:
+        case NodeType::IrregularCylindricalSpline:
+            renderSplineMesh(node, state);
+            break;
+        case NodeType::VertexSpline:
+            renderVertexSpline(node, state);
+            break;
+        case NodeType::IndexedTriangleSet:
+            renderIndexedTriangleSet(node, state);
+            break;
+        case NodeType::StateInvariantMeshCollection:
+            renderMeshCollection(node, state);
+            break;
+        case NodeType::TriangleMesh:
+            renderTriangleMesh(node, state);
+            break;
+        case NodeType::Circle:
+            if (auto* circle = dynamic_cast<cCircle*>(node.get())) drawCircle(state, circle->radius);
+            break;
+        case NodeType::Cube:
+            if (auto* cube = dynamic_cast<cCube*>(node.get())) drawCube(state, cube->halfExtents);
+            break;
+        case NodeType::Rotation:
+            if (auto* rotation = dynamic_cast<cRotation*>(node.get())) {
+                multiplyTransform(state,
+                                  Matrix4::fromRotationTranslation(rotation->rotation, {0.0f, 0.0f, 0.0f}, 1.0f));
+                drawCoordinateAxes(rotation->axes(), state);
+            }
+            break;
+        case NodeType::Cone:
+            if (auto* cone = dynamic_cast<cCone*>(node.get())) drawCone(state, cone->radius, cone->height);
+            break;
+        case NodeType::Pyramid:
+            if (auto* pyramid = dynamic_cast<cPyramid*>(node.get()))
+                drawPyramid(state, pyramid->height, pyramid->baseWidth, pyramid->baseDepth);
+            break;
+        case NodeType::Scale:
+            if (auto* scale = dynamic_cast<cScale*>(node.get())) {
+                Matrix4 matrix;
+                matrix(0, 0) = scale->factors.x;
+                matrix(1, 1) = scale->factors.y;
+                matrix(2, 2) = scale->factors.z;
+                multiplyTransform(state, matrix);
+            }
+            break;
+        case NodeType::CameraVisualization:
+            if (auto* view = dynamic_cast<cCameraVisualization*>(node.get()); view && view->camera) {
+                const cCamera& camera = *view->camera;
+                const float base = 2.0f * std::tan(camera.perspectiveViewAngle() / 2.0f) * view->length;
+                pushTransform(state);
+                multiplyTransform(state,
+                                  Matrix4::fromRotationTranslation(camera.orientation(), camera.position(), 1.0f));
+                drawPyramid(state, view->length, base, base);
+                popTransform(state);
+            }
+            break;
+        case NodeType::Text:
+            if (auto* text = dynamic_cast<cText*>(node.get())) drawTextBillboard(*text, state);
+            break;
+        case NodeType::Sphere:
+            if (auto* sphere = dynamic_cast<cSphere*>(node.get())) drawSphere(state, sphere->radius);
+            break;
+        case NodeType::Cylinder:
+            if (auto* cylinder = dynamic_cast<cCylinder*>(node.get()))
+                drawCylinder(state, cylinder->radius, cylinder->height);
+            break;
+        case NodeType::Rectangle:
+            if (auto* rectangle = dynamic_cast<cRectangle*>(node.get()))
+                drawRectangle(state, rectangle->halfExtents.x, rectangle->halfExtents.y);
             break;
         default:
             break;

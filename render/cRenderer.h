@@ -24,6 +24,10 @@ namespace ulkGeometry {
 class HitInfo;
 }
 
+namespace zemUtilities {
+class cLog;
+}
+
 namespace zemGraphics {
 
 struct sHitContext;
@@ -32,12 +36,15 @@ class cContext3D;
 class cContextShaderProgram;
 class cContextTexture;
 class cContextVertexArraySet;
+class cCoordinateAxes;
+struct sVertexAttributeArrays;
 class cDirectionalLight;
 class cFaceRenderOption;
 class cLight;
 class cNode;
 class cSeparator;
 class cShaderProgram;
+class cText;
 class cTexture;
 class cTransparencyRenderer;
 
@@ -123,6 +130,8 @@ public:
     ulkUtilities::cHashMap<ulkGeometry::cVertexSimplex, std::shared_ptr<cContextVertexArraySet>> vertexArrayCache{4096};
     // The root of the last hit test.
     std::shared_ptr<cNode> hitRoot;
+    // Where nodes skipped while drawing are reported; none reports nothing.
+    std::shared_ptr<zemUtilities::cLog> log;
     // Seconds of a monotonic clock; the frame and stage times come from it.
     std::function<double()> clock;
 
@@ -170,6 +179,11 @@ public:
     virtual std::unique_ptr<cContextVertexArraySet> createVertexArraySet(
         const zemCore::cArray<zemMath::Vector3<float>>& coordinates,
         const zemCore::cArray<zemMath::Vector2<float>>* textureCoordinates, const zemCore::cArray<unsigned>& indices) = 0;
+    // The shapes' sets, normals included; by default only positions and
+    // texture coordinates reach the device.
+    virtual std::unique_ptr<cContextVertexArraySet> createShapeVertexArraySet(
+        const zemCore::cArray<zemMath::Vector3<float>>& coordinates, const sVertexAttributeArrays& attributes,
+        const zemCore::cArray<unsigned>& indices);
     // Null when the context is not of the implementation's kind.
     virtual std::shared_ptr<cTransparencyRenderer> createTransparencyRenderer(
         const std::shared_ptr<cContext3D>& target) = 0;
@@ -200,6 +214,19 @@ public:
     void popTransform(RenderState& state);
     // Both model-views become model-view times matrix.
     void multiplyTransform(RenderState& state, const zemMath::Matrix4& matrix);
+
+    // The built-in shapes, each from one cached unit buffer sized by the
+    // model-view; the state's render mode picks filled, wireframe or points.
+    void drawSphere(RenderState& state, float radius);
+    void drawCircle(RenderState& state, float radius);
+    void drawCylinder(RenderState& state, float radius, float height);
+    void drawCone(RenderState& state, float radius, float height);
+    void drawRectangle(RenderState& state, float halfWidth, float halfHeight);
+    void drawCube(RenderState& state, const zemMath::Vector3<float>& halfExtents);
+    void drawPyramid(RenderState& state, float height, float baseWidth, float baseDepth);
+    // Three cylinders along the axes' x (red), y (green) and z (blue),
+    // sized in model units, pixels or a fraction of the viewport.
+    void drawCoordinateAxes(const cCoordinateAxes& axes, RenderState& state);
 
     // The camera's projection and view into the state.
     void applyCamera(const cCamera& camera, RenderState& state);
@@ -274,6 +301,14 @@ protected:
     zemCore::cString defaultPixelShaderText;
 
 private:
+    cContextVertexArraySet& shapeSet(unsigned key);
+    // The text's texture on a square sized by its pixels and placed by its
+    // pose; a second, turned square when the text reads from behind too.
+    void drawTextBillboard(cText& text, RenderState& state);
+    // Steps shared by every shape after the pass filter: scale, draw the
+    // mode's range, restore. Sphere halves are drawn by the caller's flag.
+    void drawShapeRange(RenderState& state, unsigned key, const zemMath::Vector3<float>& scale, bool alwaysScale,
+                        bool mirroredHalf);
     void restoreAfterGroup(cNode& node, RenderState& state, RenderState& saved);
     void releaseHidden(cNode& node);
     void runPass(const std::shared_ptr<cNode>& root, int pass);

@@ -341,6 +341,12 @@ std::unique_ptr<cContextVertexArraySet> cDXRenderer::createVertexArraySet(
     return std::make_unique<cDXVertexArraySet>(*context, 0, coordinates, indices, attributes);
 }
 
+std::unique_ptr<cContextVertexArraySet> cDXRenderer::createShapeVertexArraySet(
+    const zemCore::cArray<zemMath::Vector3<float>>& coordinates, const sVertexAttributeArrays& attributes,
+    const zemCore::cArray<unsigned>& indices) {
+    return std::make_unique<cDXVertexArraySet>(*context, 0, coordinates, indices, attributes);
+}
+
 std::shared_ptr<cTransparencyRenderer> cDXRenderer::createTransparencyRenderer(const std::shared_ptr<cContext3D>&) {
     return nullptr;
 }

@@ -50,6 +50,9 @@ public:
         const zemCore::cArray<zemMath::Vector3<float>>& coordinates,
         const zemCore::cArray<zemMath::Vector2<float>>* textureCoordinates,
         const zemCore::cArray<unsigned>& indices) override;
+    std::unique_ptr<cContextVertexArraySet> createShapeVertexArraySet(
+        const zemCore::cArray<zemMath::Vector3<float>>& coordinates, const sVertexAttributeArrays& attributes,
+        const zemCore::cArray<unsigned>& indices) override;
     std::shared_ptr<cTransparencyRenderer> createTransparencyRenderer(
         const std::shared_ptr<cContext3D>& target) override;
 

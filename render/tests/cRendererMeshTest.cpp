@@ -83,6 +83,19 @@ TEST(cRendererMeshTest, TheBudgetSkipsOnlyTheMeshThatWouldPassIt) {
     EXPECT_EQ(f.state.triangleCount, 900);
 }
 
+TEST(cRendererMeshTest, TheTraversalHandsMeshNodesToTheirDrawing) {
+    sFixture f;
+    f.renderer.applyNode(strip(2), f.state);
+    EXPECT_EQ(draws(f.log), 1);
+    EXPECT_EQ(f.state.triangleCount, 2);
+
+    auto collection = cStateInvariantMeshCollection::create();
+    collection->meshes().append(strip(3));
+    f.renderer.applyNode(collection, f.state);
+    EXPECT_EQ(draws(f.log), 2);
+    EXPECT_EQ(f.state.triangleCount, 5);
+}
+
 TEST(cRendererMeshTest, IndexedSetsDrawOnceAndChargeOnlyThePassThatDrawsThem) {
     sFixture f;
     zemCore::cArray<Vector3<float>> corners;

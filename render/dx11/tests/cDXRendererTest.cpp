@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <cstring>
@@ -220,6 +221,43 @@ TEST_F(cDXRendererTest, RedTriangleCoversItsCentroidAndMovesWithTheModelView) {
     const auto [ux, uy] = pixelOf(-0.75f, -0.55f);
     EXPECT_EQ(pixel(bytes, ux, uy), (Rgba{0, 0, 255, 255}));
     EXPECT_EQ(pixel(bytes, 1, 1), (Rgba{0, 0, 255, 255}));
+}
+
+TEST_F(cDXRendererTest, UnitSphereCoversItsProjectedRadiusWithinAPixel) {
+    makeTarget();
+    // An orthographic camera two units across each half of the view, depth
+    // squeezed into the clip range so the whole sphere survives.
+    RenderState state;
+    zemMath::Matrix4 projection;
+    projection(0, 0) = 0.5f;
+    projection(1, 1) = 0.5f;
+    projection(2, 2) = -0.1f;
+    projection(2, 3) = 0.5f;
+    state.projection[0] = state.projection[1] = projection;
+    cMaterial material("red");
+    material.setDiffuseColor({1.0f, 0.0f, 0.0f});
+    state.material = &material;
+    state.faceOption.faceCulling = FaceCulling::None;
+    state.renderOption.renderMode = RenderMode::Polygonal;
+    renderer->setRasterizerState(state.faceOption, state.renderOption);
+    renderer->passIndex = cRenderer::Opaque;
+    renderer->drawSphere(state, 1.0f);
+    const auto bytes = readBack(target.get());
+
+    const float radiusInPixels = projection(0, 0) * kSize / 2.0f;
+    const Rgba red{255, 0, 0, 255};
+    const Rgba clear{0, 0, 255, 255};
+    EXPECT_EQ(pixel(bytes, kSize / 2, kSize / 2), red);
+    for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+        const auto at = [&](float distance) {
+            // Pixel centres: the probe sits half a pixel off the edge pixel.
+            const float x = kSize / 2.0f + dx * distance;
+            const float y = kSize / 2.0f + dy * distance;
+            return pixel(bytes, UINT(std::clamp(x, 0.0f, kSize - 1.0f)), UINT(std::clamp(y, 0.0f, kSize - 1.0f)));
+        };
+        EXPECT_EQ(at(radiusInPixels - 1.5f), red) << dx << "," << dy;
+        EXPECT_EQ(at(radiusInPixels + 1.0f), clear) << dx << "," << dy;
+    }
 }
 
 TEST_F(cDXRendererTest, NearerTriangleWinsInEitherOrder) {
