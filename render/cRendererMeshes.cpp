@@ -22,10 +22,29 @@ namespace zemGraphics {
 
 namespace {
 
+using zemMath::Matrix4;
+using zemMath::Vector3;
+
 bool usable(const std::shared_ptr<cTexture>& texture) { return texture && texture->isEnabled() && texture->image(); }
 
 bool hasTransparentPixels(const std::shared_ptr<cTexture>& texture) {
     return texture && texture->image() && texture->image()->hasTransparency();
+}
+
+// The translation to the centre of a mesh's bounds and the box's half
+// extents, the two things a line box around the mesh is drawn from.
+struct sBoundsBox {
+    Matrix4 toCentre;
+    Vector3<float> halfExtents;
+};
+
+sBoundsBox boundsBox(ulkGeometry::cTriangleMesh& mesh) {
+    const auto bounds = mesh.bounds(false);
+    sBoundsBox box;
+    box.toCentre =
+        Matrix4::fromRotationTranslation(zemMath::IdentityRotation, (bounds.minimum + bounds.maximum) * 0.5f, 1.0f);
+    box.halfExtents = (bounds.maximum - bounds.minimum) * 0.5f;
+    return box;
 }
 
 unsigned layoutOf(const cContextVertexArraySet* set) {
@@ -85,6 +104,17 @@ void cRenderer::drawContextMesh(const std::shared_ptr<cNode>& node, RenderState&
 void cRenderer::renderTriangleMesh(const std::shared_ptr<cNode>& node, RenderState& state) {
     auto* meshNode = dynamic_cast<cTriangleMeshNode*>(node.get());
     if (!meshNode || !meshNode->mesh() || meshNode->mesh()->vertexCount() == 0) return;
+    if (meshNode->showBoundingBox) {
+        const sBoundsBox box = boundsBox(*meshNode->mesh());
+        stateStack.push_back(state);
+        RenderState boxState(state);
+        multiplyTransform(boxState, box.toCentre);
+        updateTransformConstants(boxState);
+        boxState.renderOption.renderMode = RenderMode::Lines;
+        drawCube(boxState, box.halfExtents);
+        updateTransformConstants(stateStack.back());
+        stateStack.pop_back();
+    }
     if (state.renderOption.renderMode == RenderMode::Polygonal) {
         if (usable(meshNode->texture())) state.texture = meshNode->texture();
         if (usable(meshNode->normalTexture()) && meshNode->mesh()->tangents().count() != 0)
@@ -249,7 +279,19 @@ void cRenderer::renderMeshCollection(const std::shared_ptr<cNode>& node, RenderS
         mesh->draw(*context, state.renderOption);
         if (state.contextProgram) state.contextProgram->unbind(*context);
 
-        if (transformed) {
+        auto* meshMember = dynamic_cast<cTriangleMeshNode*>(member.get());
+        const bool boxed = meshMember && meshMember->showBoundingBox && meshMember->mesh();
+        if (boxed) {
+            const sBoundsBox box = boundsBox(*meshMember->mesh());
+            multiplyTransform(state, box.toCentre);
+            const RenderMode mode = state.renderOption.renderMode;
+            state.renderOption.renderMode = RenderMode::Lines;
+            drawCube(state, box.halfExtents);
+            state.renderOption.renderMode = mode;
+            updateMaterialConstants(state);
+        }
+
+        if (transformed || boxed) {
             state.modelView[0] = savedModelView.modelView[0];
             state.modelView[1] = savedModelView.modelView[1];
             updateTransformConstants(state);

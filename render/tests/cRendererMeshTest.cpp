@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -94,6 +97,34 @@ TEST(cRendererMeshTest, TheTraversalHandsMeshNodesToTheirDrawing) {
     f.renderer.applyNode(collection, f.state);
     EXPECT_EQ(draws(f.log), 2);
     EXPECT_EQ(f.state.triangleCount, 5);
+}
+
+TEST(cRendererMeshTest, ABoundingBoxIsALineCubeAroundTheMeshAndLeavesTheStateAsItWas) {
+    sFixture f;
+    auto boxed = strip(2);  // bounds (0, 0, 0) to (2, 1, 0)
+    boxed->showBoundingBox = true;
+    const zemMath::Matrix4 modelView = f.state.modelView[0];
+
+    f.renderer.applyNode(boxed, f.state);
+    std::vector<std::string> drawn;
+    std::copy_if(f.log.begin(), f.log.end(), std::back_inserter(drawn),
+                 [](const std::string& line) { return line.rfind("draw ", 0) == 0; });
+    // The cube's line strip first, then the mesh.
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0], "draw 2 indexed 16 36");
+    EXPECT_EQ(drawn[1].rfind("draw 3 indexed 6", 0), 0u) << drawn[1];
+    EXPECT_EQ(f.state.modelView[0], modelView);
+    EXPECT_EQ(f.state.renderOption.renderMode, RenderMode::Polygonal);
+
+    // A boxed collection member draws its box after itself, and the
+    // collection puts the model-view back.
+    f.log.clear();
+    auto collection = cStateInvariantMeshCollection::create();
+    collection->meshes().append(boxed);
+    f.renderer.applyNode(collection, f.state);
+    EXPECT_EQ(draws(f.log), 2);
+    EXPECT_EQ(f.state.modelView[0], modelView);
+    EXPECT_EQ(f.state.renderOption.renderMode, RenderMode::Polygonal);
 }
 
 TEST(cRendererMeshTest, IndexedSetsDrawOnceAndChargeOnlyThePassThatDrawsThem) {
