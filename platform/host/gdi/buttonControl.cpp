@@ -188,15 +188,8 @@ LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case BM_SETSTATE:
         setPushed(hwnd, state, wParam != 0);
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT paintStruct;
-        if (const HDC dc = beginPaint(hwnd, paintStruct)) {
-            const RECT client = clientRect(hwnd);
-            paint(hwnd, state, dc, client);
-        }
-        endPaint(hwnd, paintStruct);
-        return 0;
-    }
+    case WM_PAINT:
+        return paintControl(hwnd, [&](HDC dc) { paint(hwnd, state, dc, clientRect(hwnd)); });
     default:
         return defWindowProc(hwnd, message, wParam, lParam);
     }

@@ -359,13 +359,8 @@ LRESULT editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         invalidateRect(hwnd, nullptr, true);
         return 1;
     }
-    case WM_PAINT: {
-        PAINTSTRUCT paintStruct;
-        if (const HDC dc = beginPaint(hwnd, paintStruct))
-            paint(hwnd, state, dc);
-        endPaint(hwnd, paintStruct);
-        return 0;
-    }
+    case WM_PAINT:
+        return paintControl(hwnd, [&](HDC dc) { paint(hwnd, state, dc); });
     default:
         return defWindowProc(hwnd, message, wParam, lParam);
     }

@@ -232,13 +232,8 @@ LRESULT tooltipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         while (!state.subclassed.empty())
             unsubclass(state, state.subclassed.begin()->first);
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT paintStruct;
-        if (const HDC dc = beginPaint(hwnd, paintStruct))
-            paint(hwnd, dc);
-        endPaint(hwnd, paintStruct);
-        return 0;
-    }
+    case WM_PAINT:
+        return paintControl(hwnd, [&](HDC dc) { paint(hwnd, dc); });
     default:
         return defWindowProc(hwnd, message, wParam, lParam);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/host/gdi/windowDC.h"
 #include "platform/host/handles.h"
 #include "platform/host/messages.h"
 
@@ -17,6 +18,17 @@ LRESULT tooltipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The client area; empty once the window is gone.
 RECT clientRect(HWND hwnd);
+
+// Answers WM_PAINT: paint(dc) between beginPaint and endPaint, the update
+// area validated even when there is no DC to draw with.
+template <typename Paint>
+LRESULT paintControl(HWND hwnd, Paint&& paint) {
+    PAINTSTRUCT paintStruct;
+    if (const HDC dc = beginPaint(hwnd, paintStruct))
+        paint(dc);
+    endPaint(hwnd, paintStruct);
+    return 0;
+}
 
 // WM_COMMAND with `code` from a control to its parent.
 void notifyParent(HWND control, std::uint16_t code);
