@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <optional>
 
 namespace zemGraphics {
 
@@ -230,11 +231,16 @@ void cRenderer::renderNode(const std::shared_ptr<cNode>& node, RenderState& stat
         }
     }
 
-    RenderState saved(state);
+    // Only a group restores the state after itself, so only a group pays for
+    // the copy.
+    const bool group = node->childCount() > 0;
+    std::optional<RenderState> saved;
+    if (group) saved.emplace(state);
     // Set after the copy, so that the restore after the separator takes the
     // flag back: siblings that follow a transparent separator are opaque
     // geometry and must not be drawn a second time, blended, in the
     // transparent pass.
+    const bool transparentBefore = state.transparentPass;
     if (entersTransparentPass) state.transparentPass = true;
     if (node->triangleRenderLimit != 0) state.triangleLimit = static_cast<int>(node->triangleRenderLimit);
 
@@ -277,7 +283,10 @@ void cRenderer::renderNode(const std::shared_ptr<cNode>& node, RenderState& stat
     for (std::uint64_t i = 0; i < node->childCount(); ++i) renderNode(node->child(i), state);
     if (delegate) delegate->afterSubtree(*separator, state);
 
-    if (node->childCount() > 0) restoreAfterGroup(*node, state, saved);
+    if (group)
+        restoreAfterGroup(*node, state, *saved);
+    else if (entersTransparentPass)
+        state.transparentPass = transparentBefore;
 }
 
 void cRenderer::restoreAfterGroup(cNode& node, RenderState& state, RenderState& saved) {

@@ -130,6 +130,13 @@ TEST(cRendererTest, TransparentFlagSetByASeparatorStaysInsideIt) {
     EXPECT_TRUE(renderer.needsTransparentPass);
     EXPECT_TRUE(flagInside);
     EXPECT_FALSE(flagAfter);
+
+    // An empty transparent separator has no group to restore after, and its
+    // flag still must not reach the siblings that follow it.
+    glass->removeAllNodes();
+    flagAfter = true;
+    renderer.render(root);
+    EXPECT_FALSE(flagAfter);
 }
 
 TEST(cRendererTest, GroupRestoresStateAndResendsOnlyWhatChanged) {
