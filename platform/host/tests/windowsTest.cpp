@@ -591,12 +591,16 @@ class cIdleWindowThread {
 public:
     cIdleWindowThread() {
         mThread = std::thread([this] {
-            (void)registerClass(u"cIdleWindowThread", [this](HWND, UINT message, WPARAM, LPARAM) {
+            // The class outlives this object and keeps the procedure it was
+            // first registered with, so each window gets this object's own.
+            (void)registerClass(u"cIdleWindowThread", [](HWND, UINT, WPARAM, LPARAM) { return LRESULT{0}; });
+            const HWND made = createWindow(u"cIdleWindowThread", u"", HWND_MESSAGE);
+            setWindowProc(made, [this](HWND, UINT message, WPARAM, LPARAM) {
                 if (message == WM_USER)
                     ran = true;
                 return LRESULT{7};
             });
-            mWindow.set_value(createWindow(u"cIdleWindowThread", u"", HWND_MESSAGE));
+            mWindow.set_value(made);
             mPump.get_future().wait();
             MSG msg;
             while (peekMessage(msg, PM_REMOVE))
