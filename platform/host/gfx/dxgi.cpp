@@ -94,6 +94,9 @@ public:
     HRESULT ResizeBuffers(UINT, UINT width, UINT height, DXGI_FORMAT format, UINT) override {
         if (auto failure = gfx::takeFault("ResizeBuffers"))
             return *failure;
+        // A failed resize before may have left no buffer to remake.
+        if (!mBackBuffer)
+            return DXGI_ERROR_INVALID_CALL;
         // As in DXGI: the buffers are remade only when nobody else holds them.
         if (static_cast<gfx::cTexture2D*>(mBackBuffer.get())->isShared())
             return DXGI_ERROR_INVALID_CALL;
