@@ -27,7 +27,8 @@ cContextMeshBase::~cContextMeshBase() {
     if (mVertexArraySet) mVertexArraySet->release(-1);
 }
 
-std::shared_ptr<cContextMeshBase> cContextMeshBase::make(const std::shared_ptr<cNode>& node, SetFactory makeSet) {
+std::shared_ptr<cContextMeshBase> cContextMeshBase::make(const std::shared_ptr<cNode>& node,
+                                                         const SetFactory& makeSet) {
     if (const std::shared_ptr<cNodeContextObject>& existing = node->contextObject()) {
         // The node's slot is shared with other kinds of context object; using
         // one of those as a mesh would call into the wrong class.
@@ -39,15 +40,15 @@ std::shared_ptr<cContextMeshBase> cContextMeshBase::make(const std::shared_ptr<c
     switch (node->nodeType()) {
     case NodeType::TriangleMesh:
         if (auto meshNode = std::dynamic_pointer_cast<cTriangleMeshNode>(node))
-            mesh = std::make_shared<cContextTriangleMesh>(meshNode, std::move(makeSet));
+            mesh = std::make_shared<cContextTriangleMesh>(meshNode, makeSet);
         break;
     case NodeType::CylindricalSpline:
         if (auto splineNode = std::dynamic_pointer_cast<cCylindricalSplineNode>(node))
-            mesh = std::make_shared<cContextCylindricalSpline>(splineNode, std::move(makeSet));
+            mesh = std::make_shared<cContextCylindricalSpline>(splineNode, makeSet);
         break;
     case NodeType::VertexSpline:
         if (auto splineNode = std::dynamic_pointer_cast<cVertexSpline>(node))
-            mesh = std::make_shared<cContextVertexSpline>(splineNode, std::move(makeSet));
+            mesh = std::make_shared<cContextVertexSpline>(splineNode, makeSet);
         break;
     default:
         break;

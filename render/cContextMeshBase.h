@@ -28,7 +28,7 @@ public:
     // The node's context mesh, made by node type and attached when the node
     // has none. Throws cExceptionBase for a node type without a context mesh,
     // and for a node whose context object is something other than a mesh.
-    static std::shared_ptr<cContextMeshBase> make(const std::shared_ptr<cNode>& node, SetFactory makeSet);
+    static std::shared_ptr<cContextMeshBase> make(const std::shared_ptr<cNode>& node, const SetFactory& makeSet);
 
     // Releases and deletes the vertex array set; the next update builds it again.
     void release(int contextKey) override;

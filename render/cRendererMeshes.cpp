@@ -80,8 +80,8 @@ bool cRenderer::chargeTriangles(RenderState& state, unsigned count) {
 
 void cRenderer::unbindMeshTextures(const RenderState& state) {
     if (!texturesEnabled || state.renderOption.renderMode != RenderMode::Polygonal) return;
-    if (state.texture) unbindTexture(0);
-    if (state.secondTexture) unbindTexture(10);
+    if (state.texture) unbindTexture(cContextTexture::ColorUnit);
+    if (state.secondTexture) unbindTexture(cContextTexture::NormalMapUnit);
 }
 
 void cRenderer::drawContextMesh(const std::shared_ptr<cNode>& node, RenderState& state) {
@@ -211,7 +211,6 @@ void cRenderer::renderMeshCollection(const std::shared_ptr<cNode>& node, RenderS
     if (!collection) return;
     updateMaterialConstants(state);
     updateTransformConstants(state);
-    if (state.material && state.material->isEnabled() && state.material->transparency() >= 1.0f) return;
     if (!isDrawnInCurrentPass(state)) return;
 
     const double start = clock ? clock() : 0.0;
@@ -298,7 +297,7 @@ void cRenderer::renderMeshCollection(const std::shared_ptr<cNode>& node, RenderS
         }
     }
 
-    unbindTexture(0);
+    unbindTexture(cContextTexture::ColorUnit);
     state.modelView[0] = savedModelView.modelView[0];
     state.modelView[1] = savedModelView.modelView[1];
     if (state.material && savedMaterial) state.material->assignValues(*savedMaterial);

@@ -31,39 +31,6 @@ Matrix4 scaleMatrix(const Vector3<float>& scale) {
     return matrix;
 }
 
-// Gauss-Jordan with partial pivoting; a singular matrix gives zeros, which
-// only makes pixel-sized axes vanish.
-Matrix4 inverted(const Matrix4& matrix) {
-    float a[4][8];
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) {
-            a[r][c] = matrix(r, c);
-            a[r][c + 4] = r == c ? 1.0f : 0.0f;
-        }
-    for (int c = 0; c < 4; ++c) {
-        int pivot = c;
-        for (int r = c + 1; r < 4; ++r)
-            if (std::fabs(a[r][c]) > std::fabs(a[pivot][c])) pivot = r;
-        if (a[pivot][c] == 0.0f) {
-            Matrix4 zero;
-            for (int i = 0; i < 4; ++i) zero(i, i) = 0.0f;
-            return zero;
-        }
-        for (int k = 0; k < 8; ++k) std::swap(a[c][k], a[pivot][k]);
-        const float scale = a[c][c];
-        for (int k = 0; k < 8; ++k) a[c][k] /= scale;
-        for (int r = 0; r < 4; ++r) {
-            if (r == c) continue;
-            const float factor = a[r][c];
-            for (int k = 0; k < 8; ++k) a[r][k] -= factor * a[c][k];
-        }
-    }
-    Matrix4 result;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) result(r, c) = a[r][c + 4];
-    return result;
-}
-
 bool isPolygonal(RenderMode mode) { return mode == RenderMode::Polygonal || mode == RenderMode::Keep; }
 
 }  // namespace
@@ -185,8 +152,12 @@ void cRenderer::drawPyramid(RenderState& state, float height, float baseWidth, f
 void cRenderer::drawCoordinateAxes(const cCoordinateAxes& axes, RenderState& state) {
     if (!axes.isEnabled()) return;
     const float width = static_cast<float>(viewport.width);
-    const Matrix4 inverseProjection = inverted(state.projection[0]);
-    const Matrix4 inverseModelView = inverted(state.modelView[0]);
+    // A singular matrix inverts to zeros, which only makes pixel-sized axes
+    // vanish.
+    Matrix4 inverseProjection = state.projection[0];
+    inverseProjection.invert();
+    Matrix4 inverseModelView = state.modelView[0];
+    inverseModelView.invert();
     const float shift[3] = {inverseProjection(0, 0) / width, inverseProjection(1, 0) / width,
                             inverseProjection(2, 0) / width};
     float squared = 0.0f;

@@ -114,10 +114,6 @@ inline ::testing::AssertionResult samePixels(const sRGBAPixels& actual, const sR
     return ::testing::AssertionSuccess();
 }
 
-}  // namespace zemImaging::testing
-
-namespace zemImaging::testing {
-
 // A fresh folder under the temporary folder for one test, removed after it.
 class cScratchFolderTest : public ::testing::Test {
 protected:

@@ -32,15 +32,6 @@ const char* policyName(ViewResizePolicy policy) {
     }
 }
 
-// The homogeneous product P × (x, y, z, w), divided by its fourth component.
-Vector3<float> transformHomogeneous(const Matrix4& m, float x, float y, float z, float w) {
-    const float outX = m(0, 0) * x + m(0, 1) * y + m(0, 2) * z + m(0, 3) * w;
-    const float outY = m(1, 0) * x + m(1, 1) * y + m(1, 2) * z + m(1, 3) * w;
-    const float outZ = m(2, 0) * x + m(2, 1) * y + m(2, 2) * z + m(2, 3) * w;
-    const float outW = m(3, 0) * x + m(3, 1) * y + m(3, 2) * z + m(3, 3) * w;
-    return {outX / outW, outY / outW, outZ / outW};
-}
-
 }  // namespace
 
 cCamera::cCamera(ProjectionType projectionType, const cString& name)
@@ -196,7 +187,7 @@ Matrix4 cCamera::projectionMatrix(const Dimension2<int>& viewport) const {
 }
 
 Vector3<float> cCamera::project(const Vector3<float>& point, const Dimension2<int>& viewport) const {
-    const Vector3<float> ndc = transformHomogeneous(projectionMatrix(viewport), point.x, point.y, point.z, 1.0f);
+    const Vector3<float> ndc = projectionMatrix(viewport).transformPoint(point);
     return {(ndc.x + 1.0f) / 2.0f * static_cast<float>(viewport.width),
             (1.0f - ndc.y) / 2.0f * static_cast<float>(viewport.height), (ndc.z + 1.0f) / 2.0f};
 }
@@ -204,8 +195,8 @@ Vector3<float> cCamera::project(const Vector3<float>& point, const Dimension2<in
 Vector3<float> cCamera::unproject(float x, float y, float depth, const Dimension2<int>& viewport) const {
     Matrix4 inverse = projectionMatrix(viewport);
     inverse.invert();
-    return transformHomogeneous(inverse, 2.0f * x / static_cast<float>(viewport.width) - 1.0f,
-                                1.0f - 2.0f * y / static_cast<float>(viewport.height), 2.0f * depth - 1.0f, 1.0f);
+    return inverse.transformPoint({2.0f * x / static_cast<float>(viewport.width) - 1.0f,
+                                   1.0f - 2.0f * y / static_cast<float>(viewport.height), 2.0f * depth - 1.0f});
 }
 
 Vector3<float> cCamera::pixelRay(int x, int y, const Dimension2<int>& viewport, Vector3<float>& origin,
@@ -216,8 +207,8 @@ Vector3<float> cCamera::pixelRay(int x, int y, const Dimension2<int>& viewport, 
     const float ndcY = 1.0f - 2.0f * static_cast<float>(y) / static_cast<float>(viewport.height);
     Matrix4 inverse = projectionMatrix(viewport);
     inverse.invert();
-    Vector3<float> start = transformHomogeneous(inverse, ndcX, ndcY, -1.0f, 1.0f);
-    Vector3<float> end = transformHomogeneous(inverse, ndcX, ndcY, 1.0f, 1.0f);
+    Vector3<float> start = inverse.transformPoint({ndcX, ndcY, -1.0f});
+    Vector3<float> end = inverse.transformPoint({ndcX, ndcY, 1.0f});
     if (space == WorldSpace) {
         start = mPose.transformPoint(start);
         end = mPose.transformPoint(end);
