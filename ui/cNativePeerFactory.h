@@ -6,6 +6,7 @@ namespace zemUI {
 
 class cComponent;
 class cContainer;
+class cGraphicsView3D;
 class cNativeComponent;
 class cNativeContainer;
 
@@ -22,6 +23,8 @@ public:
     virtual std::shared_ptr<cNativeComponent> createComponentPeer(std::shared_ptr<cComponent> component) = 0;
     // A plain native child window that holds the windows of its children.
     virtual std::shared_ptr<cNativeContainer> createContainerPeer(std::shared_ptr<cContainer> container) = 0;
+    // The child window a 3D view's onscreen context presents into.
+    virtual std::shared_ptr<cNativeComponent> createGraphicsView3DPeer(std::shared_ptr<cGraphicsView3D> view) = 0;
 };
 
 // Replaces the factory; an empty pointer removes it. Peers already made stay.
