@@ -110,6 +110,7 @@ host::HWND cWIN32Component::ensureWindow() {
     static const bool registered = [] {
         host::WNDCLASSEXW windowClass;
         windowClass.lpszClassName = kClassName;
+        windowClass.style = host::CS_DBLCLKS;
         windowClass.lpfnWndProc = &cWIN32Component::windowProcedure;
         return host::registerClassEx(windowClass) != 0;
     }();
@@ -156,11 +157,40 @@ Color4<unsigned char> cWIN32Component::getThemeBackgroundColor() {
     return themeBackground();
 }
 
+void cWIN32Component::setKeyHook(cNativeKeyEventProducer::KeyHook hook) {
+    mKeyHook = hook;
+    if (mKeyProducer) mKeyProducer->setKeyHook(std::move(hook));
+}
+
+bool cWIN32Component::isTextInput() const {
+    return false;
+}
+
 unsigned cWIN32Component::getWindowStyle() const {
     return host::WS_CHILD | host::WS_CLIPSIBLINGS;
 }
 
-bool cWIN32Component::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM, host::LRESULT& result) {
+bool cWIN32Component::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
+                                    host::LRESULT& result) {
+    if (auto component = mComponent.lock()) {
+        if (mMouseProducer.handleMessage(*component, mWindow, static_cast<float>(getWindowDpi()) / 96.0f, message,
+                                         wParam, lParam)) {
+            result = 0;
+            return true;
+        }
+        if (message == host::WM_KEYDOWN || message == host::WM_SYSKEYDOWN || message == host::WM_KEYUP ||
+            message == host::WM_SYSKEYUP || message == host::WM_CHAR) {
+            if (!mKeyProducer) {
+                mKeyProducer = std::make_unique<cNativeKeyEventProducer>(isTextInput());
+                mKeyProducer->setKeyHook(mKeyHook);
+            }
+            if (mKeyProducer->handleMessage(component, message, wParam)) {
+                result = 0;
+                return true;
+            }
+            return false;
+        }
+    }
     switch (message) {
         case host::WM_SETFOCUS:
             onFocusReceived();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/win32/cNativeKeyEventProducer.h"
+#include "platform/win32/cNativeMouseEventProducer.h"
+
 #include "ui/cComponent.h"
 #include "ui/cNativeComponent.h"
 
@@ -46,6 +49,9 @@ public:
     // lives (a host's top-level); null for none.
     void setHostWindow(host::HWND window);
 
+    // Offered every key event of this peer's window before its component.
+    void setKeyHook(cNativeKeyEventProducer::KeyHook hook);
+
     // The colour this peer erases with: by the background mode, the
     // parent's, the theme's or the component's own. Opaque.
     Color4<unsigned char> getBackgroundColor() const;
@@ -57,6 +63,8 @@ public:
 
 protected:
     std::shared_ptr<cComponent> getComponent() const { return mComponent.lock(); }
+    // A text field's peer answers true; asked once, when the first key comes.
+    virtual bool isTextInput() const;
     // Styles of the child window; containers clip their children.
     virtual unsigned getWindowStyle() const;
     // The peer's own handling of a message; false hands it to the default.
@@ -90,6 +98,9 @@ private:
     std::weak_ptr<cComponent> mComponent;
     host::HWND mWindow = nullptr;
     host::HWND mHostWindow = nullptr;
+    cNativeMouseEventProducer mMouseProducer;
+    std::unique_ptr<cNativeKeyEventProducer> mKeyProducer;
+    cNativeKeyEventProducer::KeyHook mKeyHook;
 };
 
 }  // namespace zemUI

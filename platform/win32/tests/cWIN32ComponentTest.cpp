@@ -3,7 +3,9 @@
 #include "platform/win32/cWIN32Component.h"
 #include "platform/win32/cWIN32Container.h"
 
+#include "ui/VirtualKeyCode.h"
 #include "ui/cFocusOwnerHolder.h"
+#include "ui/cKeyType.h"
 #include "ui/tests/RecordingPeers.h"
 
 #include "platform/host/cHeadlessDisplay.h"
@@ -17,8 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -211,6 +215,115 @@ TEST_P(cWIN32ComponentTest, AMovedChildTakesItsWindowToTheNewParent) {
     other->insertComponent(leaf, 0);
     EXPECT_EQ(host::getParent(leafWindow), other->getNativeHandle());
     EXPECT_TRUE(host::isWindowVisible(leafWindow));
+}
+
+// The leaf's client point at these pixels, on the screen.
+host::POINT screenPoint(host::HWND window, int x, int y) {
+    host::POINT point{x, y};
+    EXPECT_TRUE(host::clientToScreen(window, point));
+    return point;
+}
+
+TEST_P(cWIN32ComponentTest, MouseMessagesBecomeEventsInLogicalUnits) {
+    const host::HWND leafWindow = leaf->getNativeHandle();
+    std::vector<std::string> log;
+    leaf->mouseEvent.addListener(1, [&log](const cMouseEvent& event) {
+        log.push_back(std::to_string(static_cast<int>(event.action())) + " b" +
+                      std::to_string(static_cast<int>(event.button())) + " " + std::to_string(event.point().x) +
+                      "," + std::to_string(event.point().y));
+    });
+    std::vector<bool> inside;
+    leaf->mouseInsideChanged.addListener(1, [&inside](bool now) { inside.push_back(now); });
+
+    // Pixel 15 is 15, 10 or 7.5 logical units: truncated after adding 0.5.
+    const int logical15 = static_cast<int>(15.0f * 96.0f / static_cast<float>(GetParam()) + 0.5f);
+    const std::string at = std::to_string(logical15) + "," + std::to_string(logical15);
+    display.mouseMove(screenPoint(leafWindow, 15, 15));
+    display.runUntilIdle();
+    display.click(host::VK_LBUTTON, screenPoint(leafWindow, 15, 15));
+    display.runUntilIdle();
+    display.click(host::VK_LBUTTON, screenPoint(leafWindow, 15, 15));
+    display.runUntilIdle();
+    leaf->setDoubleClickEnabled(false);
+    display.advance(std::chrono::milliseconds(100));
+    display.click(host::VK_LBUTTON, screenPoint(leafWindow, 15, 15));
+    display.click(host::VK_LBUTTON, screenPoint(leafWindow, 15, 15));
+    display.runUntilIdle();
+    display.mouseMove(screenPoint(top, 63, 63));
+    display.runUntilIdle();
+
+    // Entered 4 then moved 6 first; the clicks (whose own moves are left
+    // out here) give pressed 7, released 9 (a release has no button in its
+    // key flags), double clicked 2 while enabled; leaving gives exited 5.
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0], "4 b3 " + at);
+    EXPECT_EQ(log[1], "6 b3 " + at);
+    std::vector<std::string> clicks;
+    for (std::size_t i = 2; i < log.size(); ++i)
+        if (log[i].substr(0, 2) != "6 ") clicks.push_back(log[i].substr(0, 1) == "5" ? "5" : log[i]);
+    const std::vector<std::string> expected = {
+        "7 b0 " + at, "9 b3 " + at, "2 b0 " + at, "9 b3 " + at, "7 b0 " + at,
+        "9 b3 " + at, "7 b0 " + at, "9 b3 " + at, "5",
+    };
+    EXPECT_EQ(clicks, expected);
+    EXPECT_EQ(inside, (std::vector<bool>{true, false}));
+
+    // Two notches down the wheel: one scroll event of -2 at the pointer.
+    std::vector<std::string> wheels;
+    leaf->mouseWheelEvent.addListener(1, [&wheels](const cMouseEvent& event) {
+        wheels.push_back(std::to_string(static_cast<int>(event.action())) + " " +
+                         std::to_string(event.wheelDelta().y) + " " + std::to_string(event.point().x));
+    });
+    leaf->requestFocus();
+    display.wheel(screenPoint(leafWindow, 15, 15), -240);
+    display.runUntilIdle();
+    EXPECT_EQ(wheels, std::vector<std::string>{"10 " + std::to_string(-2.0f) + " " + std::to_string(logical15)});
+}
+
+TEST_P(cWIN32ComponentTest, KeysReachTheFocusedComponentAndBubble) {
+    leaf->requestFocus();
+    std::vector<std::string> log;
+    leaf->keyEvent.addListener(1, [&log](const cKeyEvent& event, KeyEventAction&) {
+        log.push_back(std::to_string(static_cast<int>(event.action())) + " " + std::to_string(event.rawCode()) +
+                      " t" + std::to_string(event.keyType()));
+    });
+    int consumedByRoot = 0;
+    root->keyEvent.addListener(1, [&consumedByRoot](const cKeyEvent& event, KeyEventAction& action) {
+        if (event.rawCode() == 'Q') {
+            action = KeyConsumed;
+            ++consumedByRoot;
+        }
+    });
+
+    display.keyDown(host::VK_SHIFT);
+    display.keyDown(host::VK_SHIFT);  // held: repeated, dropped
+    display.keyDown(19);              // Pause: no key type, not dispatched
+    display.keyDown('Q');
+    display.character(u'q');
+    display.keyUp('Q');
+    display.keyUp(host::VK_SHIFT);
+    display.runUntilIdle();
+
+    const std::string q = std::to_string(virtualKeyToKeyType('Q'));
+    const std::vector<std::string> expected = {
+        "0 16 t0", "0 81 t" + q, "2 113 t" + std::to_string(keyTypeFromCode('q')), "1 81 t" + q, "1 16 t0",
+    };
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(consumedByRoot, 2);
+
+    // A hook that answers ends the dispatch before the component.
+    std::vector<std::int32_t> hooked;
+    peerOf(*leaf).setKeyHook([&hooked](const cKeyEvent& event) {
+        hooked.push_back(event.rawCode());
+        return KeyConsumed;
+    });
+    log.clear();
+    display.keyDown('Q');
+    display.runUntilIdle();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(hooked, std::vector<std::int32_t>{'Q'});
+    display.keyUp('Q');
+    display.runUntilIdle();
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, cWIN32ComponentTest, testing::Values(96u, 144u, 192u));
