@@ -1,0 +1,154 @@
+#include "platform/win32/cNativeGraphicsView3D.h"
+
+#include "platform/win32/NativePeers.h"
+
+#include "ui/cGraphicsView3D.h"
+#include "ui/tests/RecordingPeers.h"
+
+#include "render/dx11/cDXRenderer.h"
+#include "render/dx11/cNativeOnscreenContext3DDX.h"
+#include "scene/nodes/cCamera.h"
+#include "scene/nodes/cSeparator.h"
+#include "scene/nodes/cSphere.h"
+
+#include "platform/host/cHeadlessDisplay.h"
+#include "platform/host/gfx/dxgi.h"
+#include "platform/host/paint.h"
+#include "platform/host/windowPos.h"
+#include "platform/host/windows.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace zemUI;
+using zemUITest::cTestContainer;
+
+constexpr int kSize = 64;
+
+// A headlit unit sphere five units in front of the camera.
+class cSphereView : public cGraphicsView3D {
+public:
+    cSphereView() : cGraphicsView3D(4) {
+        auto renderer = std::shared_ptr<zemGraphics::cDXRenderer>(zemGraphics::cDXRenderer::create());
+        renderer->setHeadlightEnabled(true);
+        setRenderer(renderer);
+        auto viewCamera = zemGraphics::cCamera::create(zemGraphics::ProjectionType::Perspective);
+        viewCamera->setPosition({0.0f, 0.0f, 5.0f});
+        viewCamera->lookAt({0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        setCamera(viewCamera);
+        auto ball = zemGraphics::cSphere::create(zemCore::cString("ball"));
+        ball->radius = 1.0f;
+        getSceneRoot()->addNode(ball);
+    }
+    int paints = 0;
+};
+
+// A 64 x 64 logical view filling a root container under a plain host
+// top-level, on a monitor of the DPI under test.
+class cNativeGraphicsView3DTest : public testing::TestWithParam<unsigned> {
+protected:
+    void SetUp() override {
+        installNativePeers();
+        static const bool registered = [] {
+            host::WNDCLASSEXW windowClass;
+            windowClass.lpszClassName = u"cNativeGraphicsView3DTestHost";
+            windowClass.lpfnWndProc = &host::defWindowProc;
+            return host::registerClassEx(windowClass) != 0;
+        }();
+        ASSERT_TRUE(registered);
+        top = host::createWindowEx(0, u"cNativeGraphicsView3DTestHost", u"", host::WS_POPUP | host::WS_VISIBLE, 0, 0,
+                                   200, 200, nullptr, 0, nullptr);
+        ASSERT_NE(top, nullptr);
+        root->ensurePeerIfMissing();
+        dynamic_cast<cWIN32Component&>(*root->getPeer()).setHostWindow(top);
+        root->setBounds({0, 0, 150, 150});
+        root->insertComponent(view, 0);
+        view->setBounds({0, 0, kSize, kSize});
+        view->willRender.addHandler([this] { ++view->paints; });
+        root->setDisplayable(true);
+        display.runUntilIdle();
+    }
+
+    void TearDown() override {
+        root->setDisplayable(false);
+        host::destroyWindow(top);
+        display.runUntilIdle();
+        installNativePeerFactory(nullptr);
+    }
+
+    int px(int logical) const { return host::mulDiv(logical, static_cast<int>(GetParam()), 96); }
+
+    const host::sPresentedFrame& frame() const {
+        return host::presentedFrame(*view->getRenderContext()->swapChain.get());
+    }
+    int brightnessAt(int x, int y) const {
+        const auto& shown = frame();
+        const std::uint8_t* p = shown.pixels.data() + (static_cast<std::size_t>(y) * shown.width + x) * 4;
+        return p[0] + p[1] + p[2];
+    }
+
+    host::cHeadlessDisplay display{{host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, GetParam()}}};
+    host::HWND top = nullptr;
+    std::shared_ptr<cTestContainer> root = std::make_shared<cTestContainer>("root", true);
+    std::shared_ptr<cSphereView> view = std::make_shared<cSphereView>();
+};
+
+TEST_P(cNativeGraphicsView3DTest, APaintMessageDrawsOneFrameIntoTheWindowsSwapChain) {
+    auto* peer = dynamic_cast<cNativeGraphicsView3D*>(view->getPeer().get());
+    ASSERT_NE(peer, nullptr);
+    EXPECT_EQ(peer->getView(), view);
+    ASSERT_NE(view->getRenderContext()->swapChain.get(), nullptr);
+    // Becoming displayable asked for the first frame.
+    EXPECT_EQ(view->paints, 1);
+    ASSERT_EQ(frame().width, static_cast<unsigned>(px(kSize)));
+    ASSERT_EQ(frame().height, static_cast<unsigned>(px(kSize)));
+    EXPECT_GT(brightnessAt(px(kSize) / 2, px(kSize) / 2), 0) << "the lit sphere";
+    EXPECT_EQ(brightnessAt(1, 1), 0) << "the view's black";
+
+    // Nothing draws between paints; a repaint draws exactly one frame.
+    display.runUntilIdle();
+    EXPECT_EQ(view->paints, 1);
+    view->repaint();
+    display.runUntilIdle();
+    EXPECT_EQ(view->paints, 2);
+}
+
+TEST_P(cNativeGraphicsView3DTest, ResizingRemakesTheBuffersAtTheNewPixelSize) {
+    auto& context = *view->getRenderContext();
+    const host::ID3D11RenderTargetView* before = context.renderTargetView.get();
+    view->setBounds({0, 0, 40, 24});
+    EXPECT_EQ(context.viewportSize(), (zemMath::Dimension2<int>{px(40), px(24)}));
+    view->repaint();
+    display.runUntilIdle();
+    EXPECT_NE(context.renderTargetView.get(), before);
+    EXPECT_EQ(frame().width, static_cast<unsigned>(px(40)));
+    EXPECT_EQ(frame().height, static_cast<unsigned>(px(24)));
+    EXPECT_GT(brightnessAt(px(40) / 2, px(24) / 2), 0);
+}
+
+TEST_P(cNativeGraphicsView3DTest, LeavingTheScreenReleasesTheWindowBuffers) {
+    auto& context = *view->getRenderContext();
+    root->setDisplayable(false);
+    display.runUntilIdle();
+    EXPECT_EQ(view->getNativeHandle(), nullptr);
+    EXPECT_EQ(context.renderTargetView.get(), nullptr);
+    root->setDisplayable(true);
+    display.runUntilIdle();
+    EXPECT_NE(view->getNativeHandle(), nullptr);
+    EXPECT_EQ(view->paints, 2);
+    EXPECT_GT(brightnessAt(px(kSize) / 2, px(kSize) / 2), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, cNativeGraphicsView3DTest, testing::Values(96u, 144u));
+
+TEST(cNativeGraphicsView3DSwitchTest, IgnoringMouseGesturesIsOffUntilSet) {
+    EXPECT_FALSE(isIgnoreMouseGesture());
+    setIgnoreMouseGesture(true);
+    EXPECT_TRUE(isIgnoreMouseGesture());
+    setIgnoreMouseGesture(false);
+}
+
+}  // namespace
