@@ -7,11 +7,15 @@
 
 #include "render/dx11/cDXRenderer.h"
 #include "render/dx11/cNativeOnscreenContext3DDX.h"
+#include "core/Quaternion.h"
 #include "scene/nodes/cCamera.h"
+#include "scene/nodes/cDirectionalLight.h"
+#include "scene/nodes/cMaterial.h"
 #include "scene/nodes/cSeparator.h"
 #include "scene/nodes/cSphere.h"
 
 #include "platform/host/cHeadlessDisplay.h"
+#include "platform/host/focus.h"
 #include "platform/host/gfx/dxgi.h"
 #include "platform/host/paint.h"
 #include "platform/host/windowPos.h"
@@ -19,26 +23,44 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
 using namespace zemUI;
 using zemUITest::cTestContainer;
 
+using zemMath::Quaternion;
+using zemMath::Vector3;
+
 constexpr int kSize = 64;
 
-// A headlit unit sphere five units in front of the camera.
+// Light from the front right, fixed in the world (pointing to the light).
+const Vector3<float> kLightDirection = Vector3<float>{1.0f, 0.0f, 1.0f}.normalized();
+
+// A unit sphere five units in front of the camera, lit by kLightDirection
+// alone, so that its lit side stays put in the world as the camera turns.
+// Like an application view, it repaints when its camera moves.
 class cSphereView : public cGraphicsView3D {
 public:
     cSphereView() : cGraphicsView3D(4) {
         auto renderer = std::shared_ptr<zemGraphics::cDXRenderer>(zemGraphics::cDXRenderer::create());
-        renderer->setHeadlightEnabled(true);
+        renderer->setHeadlightEnabled(false);
         setRenderer(renderer);
         auto viewCamera = zemGraphics::cCamera::create(zemGraphics::ProjectionType::Perspective);
         viewCamera->setPosition({0.0f, 0.0f, 5.0f});
         viewCamera->lookAt({0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        viewCamera->changed.addHandler([this](zemGraphics::cCamera*) { repaint(); });
         setCamera(viewCamera);
+        auto light = std::make_shared<zemGraphics::cDirectionalLight>("key");
+        light->direction = kLightDirection;
+        getSceneRoot()->addNode(light);
+        auto material = zemGraphics::cMaterial::create();
+        material->setAmbientColor({0.0f, 0.0f, 0.0f});
+        getSceneRoot()->addNode(material);
         auto ball = zemGraphics::cSphere::create(zemCore::cString("ball"));
         ball->radius = 1.0f;
         getSceneRoot()->addNode(ball);
@@ -140,6 +162,57 @@ TEST_P(cNativeGraphicsView3DTest, LeavingTheScreenReleasesTheWindowBuffers) {
     EXPECT_NE(view->getNativeHandle(), nullptr);
     EXPECT_EQ(view->paints, 2);
     EXPECT_GT(brightnessAt(px(kSize) / 2, px(kSize) / 2), 0);
+}
+
+// The manipulator's trackball step as the design gives it: the location and
+// the previous one as 16-bit values in units of half the shorter side,
+// lifted onto the ball of radius 0.7 or its hyperbolic sheet; twice the
+// arcsine of the chord over 1.4 is the angle, current x previous the axis.
+Quaternion expectedTurn(const ManipulationEventArg& event, int size) {
+    const auto toBall = [size](short x, short y) {
+        const float u = (2.0f * x - size) / size;
+        const float v = (size - 2.0f * y) / static_cast<float>(size);
+        const float r2 = u * u + v * v;
+        return Vector3<float>{u, v, r2 < 0.245f ? std::sqrt(0.49f - r2) : 0.245f / std::sqrt(r2)};
+    };
+    const auto x = static_cast<short>(event.location.x);
+    const auto y = static_cast<short>(event.location.y);
+    const Vector3<float> current = toBall(x, y);
+    const Vector3<float> previous = toBall(static_cast<short>(x - static_cast<short>(event.deltaTranslation.x)),
+                                           static_cast<short>(y - static_cast<short>(event.deltaTranslation.y)));
+    const float angle = 2.0f * std::asin(std::clamp(zemMath::length(current - previous) / 1.4f, 0.0f, 1.0f));
+    return Quaternion::fromAxisAngle(angle, zemMath::cross(current, previous).normalized());
+}
+
+// A left drag to the left on the window orbits the camera by the trackball,
+// step by step; the next paint shows the light, fixed in the world, on the
+// side the turned camera now sees it from.
+TEST_P(cNativeGraphicsView3DTest, ADragOnTheWindowTurnsTheCameraAndTheNextPaintShowsIt) {
+    const int y = px(kSize) / 2;
+    const int left = px(kSize) / 2 - px(kSize) / 8;
+    const int right = px(kSize) / 2 + px(kSize) / 8;
+    EXPECT_GT(brightnessAt(right, y), brightnessAt(left, y));
+
+    std::vector<ManipulationEventArg> steps;
+    view->manipulationEvent.addHandler([&steps](const ManipulationEventArg& event) { steps.push_back(event); });
+    Quaternion expected = view->camera()->orientation();
+    const int paintsBefore = view->paints;
+    display.mouseDown(host::VK_LBUTTON, {px(32), px(32)});
+    for (int x : {24, 16, 8, 4}) display.mouseMove({px(x), px(32)});
+    display.mouseUp(host::VK_LBUTTON, {px(4), px(32)});
+    display.runUntilIdle();
+
+    ASSERT_GE(steps.size(), 4u);
+    for (const ManipulationEventArg& step : steps) expected = expected * expectedTurn(step, kSize);
+    const Quaternion turned = view->camera()->orientation();
+    const float dot = turned.x * expected.x + turned.y * expected.y + turned.z * expected.z + turned.w * expected.w;
+    EXPECT_NEAR(std::abs(dot), 1.0f, 1e-4f);
+    Quaternion toCamera = expected;
+    toCamera.invert();
+    ASSERT_LT(toCamera.rotate(kLightDirection).x, -0.2f) << "a turn this far brings the light to the left";
+    // The camera's moves asked for repaints, which the loop painted.
+    EXPECT_GT(view->paints, paintsBefore);
+    EXPECT_GT(brightnessAt(left, y), brightnessAt(right, y));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, cNativeGraphicsView3DTest, testing::Values(96u, 144u));
