@@ -154,7 +154,7 @@ void cGraphicsView3D::paint() {
         mRenderContext->clear(1.0f);
         mOverlayText.setText(zemCore::cString());
         render();
-        if (mOverlayText.isVisible()) {
+        if (mOverlayText.isVisible() && mRenderer) {
             mRenderer->setupPixelCamera(zemGraphics::cRenderer::TopLeft);
             if (mOverlayText.text().isEmpty()) {
                 const double milliseconds = mRenderer->stageTime(zemGraphics::cRenderer::WholeFrame) * 1000.0;
@@ -183,7 +183,7 @@ void cGraphicsView3D::renderLeftEye() {}
 void cGraphicsView3D::renderRightEye() {}
 
 void cGraphicsView3D::drawOverlayText(const cTextRegion& region) {
-    if (!region.isVisible()) return;
+    if (!region.isVisible() || !mRenderer) return;
     if (!region.text().isEmpty() && isBlank(region.text())) return;
     if (!mOverlayCanvas) mOverlayCanvas = zemGraphics::cD2DGraphics2D::create({0, 0}, true);
 
@@ -217,7 +217,7 @@ void cGraphicsView3D::drawOverlayText(const cTextRegion& region) {
 
 std::unique_ptr<zemImaging::cImage> cGraphicsView3D::renderImage(const Dimension2<int>& size,
                                                                  const Color4<float>* background) {
-    if (!mOffscreenRenderingEnabled) return nullptr;
+    if (!mOffscreenRenderingEnabled || !mRenderer || !camera()) return nullptr;
     const Dimension2<int> targetSize =
         size.width == 0 && size.height == 0 ? mRenderContext->viewportSize() : size;
     zemGraphics::cDXTextureRenderTarget target(targetSize, offscreenPixelFormat, mRenderContext->multisampleCount,
@@ -238,14 +238,16 @@ std::unique_ptr<zemImaging::cImage> cGraphicsView3D::renderImage(const Dimension
     return std::make_unique<zemImaging::cImage>(target.resultImage());
 }
 
-void cGraphicsView3D::releaseResources() { mRenderer->releaseResources(); }
+void cGraphicsView3D::releaseResources() {
+    if (mRenderer) mRenderer->releaseResources();
+}
 
 void cGraphicsView3D::onDisplayableChanged(bool displayable) {
-    if (displayable) mRenderer->setContext(mRenderContext);
+    if (displayable && mRenderer) mRenderer->setContext(mRenderContext);
 }
 
 void cGraphicsView3D::onBoundsChanged(const Rectangle<int>&, const Rectangle<int>&) {
-    mRenderer->setViewportSize(mRenderContext->viewportSize());
+    if (mRenderer) mRenderer->setViewportSize(mRenderContext->viewportSize());
 }
 
 void cGraphicsView3D::onHitTest(const HitTestEventArg&) {}

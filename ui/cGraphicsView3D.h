@@ -45,7 +45,8 @@ namespace zemUI {
 // It draws one frame per paint of its peer and nothing in between: there is
 // no frame loop. Camera moves do not repaint it; whoever shows a camera
 // listens to the camera and asks for the repaint. Subclasses set the renderer
-// in their constructor, before the view joins a window, and fill the scene.
+// in their constructor, before the view joins a window, and fill the scene;
+// until a renderer is set the view draws nothing but its background.
 //
 // Held by std::shared_ptr only; main thread only.
 class cGraphicsView3D : public zemGraphics::cSceneManipulator3D, public virtual cGraphicsView {
@@ -70,7 +71,8 @@ public:
     virtual void renderRightEye();
     // The scene offscreen at size pixels ((0, 0): the window's size), cleared
     // with background or else the view's background colour; null while
-    // offscreen rendering is off. A new target is made for every call.
+    // offscreen rendering is off or without a renderer and a camera. A new
+    // target is made for every call.
     virtual std::unique_ptr<zemImaging::cImage> renderImage(const zemMath::Dimension2<int>& size,
                                                             const zemMath::Color4<float>* background);
     // The renderer's own GPU objects.

@@ -389,6 +389,31 @@ TEST_F(cGraphicsView3DTest, RenderImageTakesTheWindowSizeForZeroAndNothingWhileO
     EXPECT_EQ(view->renderImage({0, 0}, nullptr), nullptr);
 }
 
+// A view whose subclass has not set its renderer yet.
+class cEmptyView : public cGraphicsView3D, public cTestNamed {
+public:
+    cEmptyView() : cGraphicsView3D(1) { testName = "empty"; }
+    cRecordingPeer* recordingPeer() const { return dynamic_cast<cRecordingPeer*>(getPeer().get()); }
+};
+
+TEST_F(cGraphicsView3DTest, WithoutARendererTheViewShowsItsBackgroundAndRendersNoImage) {
+    auto empty = std::make_shared<cEmptyView>();
+    root->insertComponent(empty, 0);
+    root->setDisplayable(true);
+    empty->setBounds({0, 0, 16, 16});
+    empty->recordingPeer()->giveWindow(96);
+    auto& context = *empty->getRenderContext();
+    context.createSwapChain(reinterpret_cast<host::HWND>(0x22));
+    context.setViewportSize({16, 16});
+    empty->getOverlayText().setVisible(true);
+    empty->setBackgroundColor({0.0f, 0.0f, 1.0f, 1.0f});
+    empty->paint();
+    const auto& frame = host::presentedFrame(*context.swapChain.get());
+    EXPECT_EQ(pixel(frame, 8, 8), (Rgb{0, 0, 255}));
+    EXPECT_EQ(empty->renderImage({0, 0}, nullptr), nullptr);
+    empty->releaseResources();
+}
+
 // Which manipulator operation a record reaches.
 class cRecordingManipulationView : public cSphereView {
 public:
