@@ -1,5 +1,7 @@
 #include "ui/cMonitorDescriptor.h"
 
+#include "ui/cComponent.h"
+
 #include "platform/host/windowPos.h"
 
 #include <cstdint>
@@ -48,6 +50,11 @@ cMonitorDescriptor::cMonitorDescriptor(host::HWND window) {
             *this = monitor;
             return;
         }
+}
+
+cMonitorDescriptor::cMonitorDescriptor(const cComponent& component) {
+    if (const host::HWND window = component.getNativeHandle())
+        *this = cMonitorDescriptor(window);
 }
 
 cMonitorDescriptor::cMonitorDescriptor(MonitorPosition position) {

@@ -10,6 +10,8 @@
 
 namespace zemUI {
 
+class cComponent;
+
 using zemCore::cString;
 using zemMath::Rectangle;
 
@@ -35,6 +37,8 @@ public:
     // The monitor nearest to the window; empty when that monitor is not in
     // the list.
     explicit cMonitorDescriptor(host::HWND window);
+    // The monitor of the component's native window; empty while it has none.
+    explicit cMonitorDescriptor(const cComponent& component);
     // The first monitor of the list at the position.
     explicit cMonitorDescriptor(MonitorPosition position);
     virtual ~cMonitorDescriptor() = default;

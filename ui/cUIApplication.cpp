@@ -1,5 +1,7 @@
 #include "ui/cUIApplication.h"
 
+#include "ui/cWindow.h"
+
 #include "core/MainThread.h"
 #include "core/cThread.h"
 
@@ -19,6 +21,7 @@ std::uint64_t listenerId(const cUIApplication* application) {
 cUIApplication::cUIApplication() = default;
 
 cUIApplication::~cUIApplication() {
+    disconnectMainWindow();
     if (mStartupTask)
         mStartupTask->completionEvent.removeListener(listenerId(this));
 }
@@ -48,6 +51,35 @@ bool cUIApplication::requestExit() {
     mExiting = true;
     exitRequested.fire();
     return true;
+}
+
+void cUIApplication::setMainWindow(std::shared_ptr<cWindow> window, bool connectClose) {
+    disconnectMainWindow();
+    if (window && connectClose) {
+        window->closeRequestedWillChange.connect(this, &cUIApplication::onMainWindowCloseWillChange);
+        window->closeRequestedChanged.connect(this, &cUIApplication::onMainWindowCloseChanged);
+    }
+    auto old = std::exchange(mMainWindow, window);
+    mainWindowChanged.fire(std::move(window), std::move(old));
+}
+
+void cUIApplication::disconnectMainWindow() {
+    if (!mMainWindow)
+        return;
+    mMainWindow->closeRequestedWillChange.disconnect(this, &cUIApplication::onMainWindowCloseWillChange);
+    mMainWindow->closeRequestedChanged.disconnect(this, &cUIApplication::onMainWindowCloseChanged);
+}
+
+void cUIApplication::onMainWindowCloseWillChange(bool& close) {
+    if (close)
+        close = mayExit();
+}
+
+void cUIApplication::onMainWindowCloseChanged(bool close) {
+    if (!close || mExiting || !mayExit())
+        return;
+    mExiting = true;
+    exitRequested.fire();
 }
 
 void cUIApplication::postApplicationEvent(const cApplicationEvent& event) {

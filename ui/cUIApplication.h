@@ -16,10 +16,13 @@ class cThread;
 
 namespace zemUI {
 
+class cWindow;
+
 using zemCore::EventBase;
 
 // The part of the application singleton that the user interface needs: it
-// negotiates whether the program may exit and defers application events
+// knows the main window, negotiates whether the program may exit (also when
+// the main window is asked to close) and defers application events
 // while a start-up task runs, handing them to the product (which derives
 // from it and overrides handleApplicationEvent) once the task has ended.
 //
@@ -44,6 +47,12 @@ public:
     // refused or has already been requested.
     bool requestExit();
 
+    std::shared_ptr<cWindow> getMainWindow() const { return mMainWindow; }
+    // With connectClose, closing the window is refused while the exit is
+    // refused, and a close that goes through requests the exit. The previous
+    // main window keeps every listener but the two this application gave it.
+    void setMainWindow(std::shared_ptr<cWindow> window, bool connectClose = true);
+
     // Handled at once (the product's handleApplicationEvent) unless a
     // start-up task runs; then kept, in posting order, until it has ended.
     void postApplicationEvent(const cApplicationEvent& event);
@@ -58,12 +67,16 @@ public:
     EventBase<int&> exitQuery;
     // The program is about to exit.
     EventBase<> exitRequested;
+    EventBase<std::shared_ptr<cWindow>, std::shared_ptr<cWindow>> mainWindowChanged;  // new, old
 
 protected:
     cUIApplication();
 
 private:
     void onStartupTaskCompleted();
+    void onMainWindowCloseWillChange(bool& close);
+    void onMainWindowCloseChanged(bool close);
+    void disconnectMainWindow();
 
     bool mExitApproved = false;
     bool mExiting = false;
@@ -71,6 +84,7 @@ private:
     const bool mAnswerOneRefuses = true;
     std::shared_ptr<zemCore::cThread> mStartupTask;
     std::vector<std::shared_ptr<cApplicationEvent>> mPendingEvents;
+    std::shared_ptr<cWindow> mMainWindow;
     // Carries a completion heard on the task's own thread to the main thread.
     zemCore::cThreadBoundary mBoundary;
 };
