@@ -289,8 +289,12 @@ void cWIN32Window::onCloseRequestedChanged(bool closing) {
 }
 
 void cWIN32Window::onDisplayableWillChange(bool& displayable) {
-    if (displayable)
-        mCreating = true;
+    // Made hidden before the window becomes displayable, so that its
+    // placement finds the monitor; shown once it is.
+    if (!displayable)
+        return;
+    mCreating = true;
+    ensureWindow();
 }
 
 void cWIN32Window::onDisplayableChangedAfterWindow(bool displayable) {
