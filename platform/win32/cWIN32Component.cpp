@@ -9,6 +9,7 @@
 
 #include "platform/host/focus.h"
 #include "platform/host/gdi/gdi.h"
+#include "platform/host/gdi/standardControls.h"
 #include "platform/host/gdi/windowDC.h"
 #include "platform/host/messages.h"
 #include "platform/host/paint.h"
@@ -37,6 +38,7 @@ cWIN32Component::~cWIN32Component() {
     // takes its events with it.
     if (auto component = mComponent.lock()) disconnectFromComponent(*component);
     destroyWindow();
+    dropBackgroundBrush();
 }
 
 void cWIN32Component::connectToComponent(cComponent& component) {
@@ -51,6 +53,7 @@ void cWIN32Component::connectToComponent(cComponent& component) {
     component.parentChanged.connect(this, &cWIN32Component::onParentChanged);
     component.visibleWillChange.connect(this, &cWIN32Component::onVisibleWillChange);
     component.visibleChanged.connect(this, &cWIN32Component::onVisibleChanged);
+    component.toolTipTextChanged.connect(this, &cWIN32Component::onToolTipTextChanged);
 }
 
 void cWIN32Component::disconnectFromComponent(cComponent& component) {
@@ -65,6 +68,7 @@ void cWIN32Component::disconnectFromComponent(cComponent& component) {
     component.parentChanged.disconnect(this, &cWIN32Component::onParentChanged);
     component.visibleWillChange.disconnect(this, &cWIN32Component::onVisibleWillChange);
     component.visibleChanged.disconnect(this, &cWIN32Component::onVisibleChanged);
+    component.toolTipTextChanged.disconnect(this, &cWIN32Component::onToolTipTextChanged);
 }
 
 void cWIN32Component::repaintRect(const sRepaintBox& box) {
@@ -203,6 +207,13 @@ bool cWIN32Component::handleMessage(host::UINT message, host::WPARAM wParam, hos
             result = 1;
             return true;
         }
+        case host::WM_CTLCOLOREDIT:
+        case host::WM_CTLCOLORBTN:
+        case host::WM_CTLCOLORSTATIC:
+            // Native controls take this peer's colour; a transparent one's is
+            // its parent's.
+            result = static_cast<host::LRESULT>(backgroundBrush());
+            return true;
         case host::WM_PAINT: {
             // Beginning the paint erases when the update asked for it.
             host::PAINTSTRUCT paint;
@@ -233,6 +244,8 @@ host::LRESULT cWIN32Component::windowProcedure(host::HWND window, host::UINT mes
     if (message == host::WM_NCDESTROY) {
         host::setWindowLongPtr(window, host::GWLP_USERDATA, 0);
         peer->mWindow = nullptr;
+        // Owned by the top-level, not by this window: it would outlive it.
+        peer->destroyToolTip();
         return host::defWindowProc(window, message, wParam, lParam);
     }
     host::LRESULT result = 0;
@@ -241,6 +254,7 @@ host::LRESULT cWIN32Component::windowProcedure(host::HWND window, host::UINT mes
 }
 
 void cWIN32Component::destroyWindow() {
+    destroyToolTip();
     if (!mWindow) return;
     const host::HWND window = mWindow;
     host::setWindowLongPtr(window, host::GWLP_USERDATA, 0);
@@ -292,6 +306,7 @@ void cWIN32Component::onFocusReceived() {
 }
 
 void cWIN32Component::onBackgroundColorChanged(const Color4<unsigned char>&) {
+    dropBackgroundBrush();
     repaint();
 }
 
@@ -310,6 +325,7 @@ void cWIN32Component::onDisplayableChanged(bool displayable) {
     }
     ensureWindow();
     showAsComponent();
+    rebuildToolTip();
 }
 
 void cWIN32Component::onDisplayableChangeRefused(bool displayable) {
@@ -337,6 +353,51 @@ void cWIN32Component::onParentChanged(std::shared_ptr<cContainer> parent) {
 
 void cWIN32Component::onVisibleChanged(bool) {
     showAsComponent();
+}
+
+void cWIN32Component::onToolTipTextChanged(const cString&) {
+    rebuildToolTip();
+}
+
+void cWIN32Component::rebuildToolTip() {
+    destroyToolTip();
+    auto component = mComponent.lock();
+    if (!component || !mWindow || component->getToolTipText().isEmpty()) return;
+    if (!host::registerStandardControls()) return;
+    mToolTip = host::createWindowEx(0, host::TOOLTIPS_CLASS, u"",
+                                    host::WS_POPUP | host::TTS_ALWAYSTIP | host::TTS_NOPREFIX, 0, 0, 0, 0, mWindow,
+                                    0, nullptr);
+    if (!mToolTip) return;
+    const cString& tip = component->getToolTipText();
+    const std::u16string text(tip.wideChars(), static_cast<std::size_t>(tip.length()));
+    host::TOOLINFOW tool;
+    tool.uFlags = host::TTF_IDISHWND | host::TTF_SUBCLASS;
+    tool.hwnd = mWindow;
+    tool.uId = reinterpret_cast<host::UINT_PTR>(mWindow);
+    tool.lpszText = text.c_str();
+    host::sendMessage(mToolTip, host::TTM_ADDTOOLW, 0, reinterpret_cast<host::LPARAM>(&tool));
+}
+
+void cWIN32Component::destroyToolTip() {
+    if (!mToolTip) return;
+    const host::HWND toolTip = mToolTip;
+    mToolTip = nullptr;
+    host::destroyWindow(toolTip);
+}
+
+std::uintptr_t cWIN32Component::backgroundBrush() {
+    if (!mBackgroundBrush) {
+        const Color4<unsigned char> colour = getBackgroundColor();
+        mBackgroundBrush =
+            reinterpret_cast<std::uintptr_t>(host::createSolidBrush(host::rgb(colour.red, colour.green, colour.blue)));
+    }
+    return mBackgroundBrush;
+}
+
+void cWIN32Component::dropBackgroundBrush() {
+    if (!mBackgroundBrush) return;
+    host::deleteObject(reinterpret_cast<host::HGDIOBJ>(mBackgroundBrush));
+    mBackgroundBrush = 0;
 }
 
 }  // namespace zemUI

@@ -11,6 +11,7 @@
 
 #include "platform/host/handles.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace zemUI {
@@ -94,6 +95,13 @@ private:
     void onEnabledChanged(bool);
     void onParentChanged(std::shared_ptr<cContainer> parent);
     void onVisibleChanged(bool);
+    void onToolTipTextChanged(const cString&);
+    void rebuildToolTip();
+    void destroyToolTip();
+    // The brush of getBackgroundColor, made on first use and dropped when
+    // the colour may have changed.
+    std::uintptr_t backgroundBrush();
+    void dropBackgroundBrush();
 
     std::weak_ptr<cComponent> mComponent;
     host::HWND mWindow = nullptr;
@@ -101,6 +109,10 @@ private:
     cNativeMouseEventProducer mMouseProducer;
     std::unique_ptr<cNativeKeyEventProducer> mKeyProducer;
     cNativeKeyEventProducer::KeyHook mKeyHook;
+    // Owned (as Windows does) by the top-level window, so destroyed here
+    // with mWindow.
+    host::HWND mToolTip = nullptr;
+    std::uintptr_t mBackgroundBrush = 0;
 };
 
 }  // namespace zemUI
