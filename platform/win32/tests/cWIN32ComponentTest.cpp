@@ -152,6 +152,23 @@ TEST_P(cWIN32ComponentTest, WindowsFollowTheBoundsInPixelsOfTheirDpi) {
     EXPECT_THROW((void)peerOf(*leaf).getScaleFactor(), zemCore::cExceptionBase);
 }
 
+TEST_P(cWIN32ComponentTest, ADpiChangeMovesEveryWindowToItsNewPixels) {
+    // The window procedure of the top-level announces its bounds again while
+    // the flag is set; the unchanged logical rectangles travel down the tree.
+    const unsigned newDpi = GetParam() == 96 ? 144 : 96;
+    ASSERT_TRUE(host::setMonitors({host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, newDpi}}));
+    display.runUntilIdle();
+    ASSERT_EQ(getWindowDpi(leaf->getNativeHandle()), newDpi);
+    setDpiChangeInProgress(true);
+    root->setBounds(root->getBounds());
+    setDpiChangeInProgress(false);
+
+    auto at = [newDpi](int logical) { return host::mulDiv(logical, static_cast<int>(newDpi), 96); };
+    EXPECT_EQ(text(rectInParent(root->getNativeHandle())), text({0, 0, at(30), at(30)}));
+    EXPECT_EQ(text(rectInParent(panel->getNativeHandle())), text({at(2), at(3), at(2) + at(24), at(3) + at(22)}));
+    EXPECT_EQ(text(rectInParent(leaf->getNativeHandle())), text({at(1), at(1), at(1) + at(22), at(1) + at(20)}));
+}
+
 TEST_P(cWIN32ComponentTest, RepaintInvalidatesTheBoxScaledToTheDpi) {
     const host::HWND leafWindow = leaf->getNativeHandle();
     host::RECT update;
