@@ -286,6 +286,11 @@ TEST_P(cWIN32ComponentTest, MouseMessagesBecomeEventsInLogicalUnits) {
     EXPECT_EQ(clicks, expected);
     EXPECT_EQ(inside, (std::vector<bool>{true, false}));
 
+    // Asked directly, the pointer is in logical units too (MulDiv).
+    display.mouseMove(screenPoint(leafWindow, 15, 15));
+    display.runUntilIdle();
+    EXPECT_EQ(leaf->getMousePosition().x, host::mulDiv(15, 96, static_cast<int>(GetParam())));
+
     // Two notches down the wheel: one scroll event of -2 at the pointer.
     std::vector<std::string> wheels;
     leaf->mouseWheelEvent.addListener(1, [&wheels](const cMouseEvent& event) {
