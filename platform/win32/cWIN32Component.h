@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/win32/cNativeKeyEventProducer.h"
+#include "platform/win32/cNativeMouseEventProducer.h"
+
 #include "ui/cComponent.h"
 #include "ui/cNativeComponent.h"
 
@@ -9,6 +12,7 @@
 
 #include "platform/host/handles.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace zemUI {
@@ -47,6 +51,9 @@ public:
     // lives (a host's top-level); null for none.
     void setHostWindow(host::HWND window);
 
+    // Offered every key event of this peer's window before its component.
+    void setKeyHook(cNativeKeyEventProducer::KeyHook hook);
+
     // The colour this peer erases with: by the background mode, the
     // parent's, the theme's or the component's own. Opaque.
     Color4<unsigned char> getBackgroundColor() const;
@@ -63,6 +70,8 @@ public:
 
 protected:
     std::shared_ptr<cComponent> getComponent() const { return mComponent.lock(); }
+    // A text field's peer answers true; asked once, when the first key comes.
+    virtual bool isTextInput() const;
     // Styles of the child window; containers clip their children.
     virtual unsigned getWindowStyle() const;
     virtual unsigned getExtendedWindowStyle() const;
@@ -105,10 +114,24 @@ private:
     void onEnabledChanged(bool);
     void onParentChanged(std::shared_ptr<cContainer> parent);
     void onVisibleChanged(bool);
+    void onToolTipTextChanged(const cString&);
+    void rebuildToolTip();
+    void destroyToolTip();
+    // The brush of getBackgroundColor, made on first use and dropped when
+    // the colour may have changed.
+    std::uintptr_t backgroundBrush();
+    void dropBackgroundBrush();
 
     std::weak_ptr<cComponent> mComponent;
     host::HWND mWindow = nullptr;
     host::HWND mHostWindow = nullptr;
+    cNativeMouseEventProducer mMouseProducer;
+    std::unique_ptr<cNativeKeyEventProducer> mKeyProducer;
+    cNativeKeyEventProducer::KeyHook mKeyHook;
+    // Owned (as Windows does) by the top-level window, so destroyed here
+    // with mWindow.
+    host::HWND mToolTip = nullptr;
+    std::uintptr_t mBackgroundBrush = 0;
 };
 
 }  // namespace zemUI
