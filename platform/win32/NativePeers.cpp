@@ -2,7 +2,10 @@
 
 #include "platform/win32/cNativeGraphicsView3D.h"
 #include "platform/win32/cWIN32Component.h"
+#include "platform/win32/cWIN32AboutWindow.h"
 #include "platform/win32/cWIN32Container.h"
+#include "platform/win32/cWIN32Frame.h"
+#include "platform/win32/cWIN32PopupWindow.h"
 
 namespace zemUI {
 
@@ -16,6 +19,20 @@ std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createContainerPeer(std::sh
 
 std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createGraphicsView3DPeer(std::shared_ptr<cGraphicsView3D> view) {
     return std::make_shared<cNativeGraphicsView3D>(std::move(view));
+}
+
+std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createFramePeer(std::shared_ptr<cFrame> frame) {
+    return std::make_shared<cWIN32Frame>(std::move(frame));
+}
+
+std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createPopupWindowPeer(std::shared_ptr<cPopupWindow> popup,
+                                                                         bool closeOnDeactivate, bool topmost,
+                                                                         bool activatable) {
+    return std::make_shared<cWIN32PopupWindow>(std::move(popup), closeOnDeactivate, topmost, activatable);
+}
+
+std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createAboutWindowPeer(std::shared_ptr<cAboutWindow> about) {
+    return std::make_shared<cWIN32AboutWindow>(std::move(about));
 }
 
 void installNativePeers() {

@@ -12,6 +12,7 @@
 #include "platform/host/focus.h"
 #include "platform/host/gdi/gdi.h"
 #include "platform/host/gdi/snapshots.h"
+#include "platform/host/gdi/standardControls.h"
 #include "platform/host/messages.h"
 #include "platform/host/paint.h"
 #include "platform/host/windowPos.h"
@@ -151,6 +152,23 @@ TEST_P(cWIN32ComponentTest, WindowsFollowTheBoundsInPixelsOfTheirDpi) {
     EXPECT_THROW((void)peerOf(*leaf).getScaleFactor(), zemCore::cExceptionBase);
 }
 
+TEST_P(cWIN32ComponentTest, ADpiChangeMovesEveryWindowToItsNewPixels) {
+    // The window procedure of the top-level announces its bounds again while
+    // the flag is set; the unchanged logical rectangles travel down the tree.
+    const unsigned newDpi = GetParam() == 96 ? 144 : 96;
+    ASSERT_TRUE(host::setMonitors({host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, newDpi}}));
+    display.runUntilIdle();
+    ASSERT_EQ(getWindowDpi(leaf->getNativeHandle()), newDpi);
+    setDpiChangeInProgress(true);
+    root->setBounds(root->getBounds());
+    setDpiChangeInProgress(false);
+
+    auto at = [newDpi](int logical) { return host::mulDiv(logical, static_cast<int>(newDpi), 96); };
+    EXPECT_EQ(text(rectInParent(root->getNativeHandle())), text({0, 0, at(30), at(30)}));
+    EXPECT_EQ(text(rectInParent(panel->getNativeHandle())), text({at(2), at(3), at(2) + at(24), at(3) + at(22)}));
+    EXPECT_EQ(text(rectInParent(leaf->getNativeHandle())), text({at(1), at(1), at(1) + at(22), at(1) + at(20)}));
+}
+
 TEST_P(cWIN32ComponentTest, RepaintInvalidatesTheBoxScaledToTheDpi) {
     const host::HWND leafWindow = leaf->getNativeHandle();
     host::RECT update;
@@ -268,6 +286,11 @@ TEST_P(cWIN32ComponentTest, MouseMessagesBecomeEventsInLogicalUnits) {
     EXPECT_EQ(clicks, expected);
     EXPECT_EQ(inside, (std::vector<bool>{true, false}));
 
+    // Asked directly, the pointer is in logical units too (MulDiv).
+    display.mouseMove(screenPoint(leafWindow, 15, 15));
+    display.runUntilIdle();
+    EXPECT_EQ(leaf->getMousePosition().x, host::mulDiv(15, 96, static_cast<int>(GetParam())));
+
     // Two notches down the wheel: one scroll event of -2 at the pointer.
     std::vector<std::string> wheels;
     leaf->mouseWheelEvent.addListener(1, [&wheels](const cMouseEvent& event) {
@@ -324,6 +347,65 @@ TEST_P(cWIN32ComponentTest, KeysReachTheFocusedComponentAndBubble) {
     EXPECT_EQ(hooked, std::vector<std::int32_t>{'Q'});
     display.keyUp('Q');
     display.runUntilIdle();
+}
+
+// The tooltip windows of a window: owned, as on Windows, by its top-level.
+std::vector<host::HWND> toolTipsOf(host::HWND window) {
+    const host::HWND owner = host::getAncestor(window, host::GA_ROOT);
+    std::vector<host::HWND> found;
+    host::enumWindows([&found, owner](host::HWND window) {
+        if (host::getClassName(window) == host::TOOLTIPS_CLASS && host::getWindow(window, host::GW_OWNER) == owner)
+            found.push_back(window);
+        return true;
+    });
+    return found;
+}
+
+TEST_P(cWIN32ComponentTest, ToolTipTextBuildsOneToolTipThatShowsOnHover) {
+    const host::HWND leafWindow = leaf->getNativeHandle();
+    EXPECT_TRUE(toolTipsOf(leafWindow).empty());
+    leaf->setToolTipText(u"First");
+    leaf->setToolTipText(u"Second");
+    const auto tips = toolTipsOf(leafWindow);
+    ASSERT_EQ(tips.size(), 1u);
+
+    display.mouseMove(screenPoint(leafWindow, 5, 5));
+    display.runUntilIdle();
+    display.advance(std::chrono::milliseconds(600));
+    EXPECT_TRUE(host::isWindowVisible(tips[0]));
+    EXPECT_EQ(host::getWindowText(tips[0]), u"Second");
+
+    leaf->setToolTipText(u"");
+    EXPECT_TRUE(toolTipsOf(leafWindow).empty());
+
+    // The tooltip goes with the window.
+    leaf->setToolTipText(u"Third");
+    root->setDisplayable(false);
+    EXPECT_TRUE(toolTipsOf(top).empty());
+}
+
+TEST_P(cWIN32ComponentTest, NativeControlsTakeThePeersColour) {
+    panel->setBackgroundColor(Color3<unsigned char>(10, 20, 30));
+    panel->setBackgroundMode(2);
+    leaf->setBackgroundMode(3);
+    struct sCase {
+        const cComponent* component;
+        host::COLORREF colour;
+    };
+    for (const auto& c : {sCase{panel.get(), host::rgb(10, 20, 30)}, sCase{leaf.get(), host::rgb(10, 20, 30)}}) {
+        const auto brush = reinterpret_cast<host::HBRUSH>(
+            host::sendMessage(c.component->getNativeHandle(), host::WM_CTLCOLORSTATIC, 0, 0));
+        host::LOGBRUSH logBrush;
+        ASSERT_TRUE(host::getObject(brush, logBrush));
+        EXPECT_EQ(logBrush.lbColor, c.colour);
+    }
+    // A new colour drops the kept brush.
+    panel->setBackgroundColor(Color3<unsigned char>(40, 50, 60));
+    const auto brush =
+        reinterpret_cast<host::HBRUSH>(host::sendMessage(panel->getNativeHandle(), host::WM_CTLCOLORSTATIC, 0, 0));
+    host::LOGBRUSH logBrush;
+    ASSERT_TRUE(host::getObject(brush, logBrush));
+    EXPECT_EQ(logBrush.lbColor, host::rgb(40, 50, 60));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, cWIN32ComponentTest, testing::Values(96u, 144u, 192u));
