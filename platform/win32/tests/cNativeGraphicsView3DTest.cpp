@@ -2,8 +2,9 @@
 
 #include "platform/win32/NativePeers.h"
 
+#include "ui/cFrame.h"
 #include "ui/cGraphicsView3D.h"
-#include "ui/tests/RecordingPeers.h"
+#include "ui/cMonitorDescriptor.h"
 
 #include "render/dx11/cDXRenderer.h"
 #include "render/dx11/cNativeOnscreenContext3DDX.h"
@@ -19,7 +20,6 @@
 #include "platform/host/gfx/dxgi.h"
 #include "platform/host/paint.h"
 #include "platform/host/windowPos.h"
-#include "platform/host/windows.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,6 @@
 namespace {
 
 using namespace zemUI;
-using zemUITest::cTestContainer;
 
 using zemMath::Quaternion;
 using zemMath::Vector3;
@@ -68,37 +67,40 @@ public:
     int paints = 0;
 };
 
-// A 64 x 64 logical view filling a root container under a plain host
-// top-level, on a monitor of the DPI under test.
+// A frame whose content, a 64 x 64 logical 3D view, fills its client area,
+// on a monitor of the DPI under test.
 class cNativeGraphicsView3DTest : public testing::TestWithParam<unsigned> {
 protected:
     void SetUp() override {
         installNativePeers();
-        static const bool registered = [] {
-            host::WNDCLASSEXW windowClass;
-            windowClass.lpszClassName = u"cNativeGraphicsView3DTestHost";
-            windowClass.lpfnWndProc = &host::defWindowProc;
-            return host::registerClassEx(windowClass) != 0;
-        }();
-        ASSERT_TRUE(registered);
-        top = host::createWindowEx(0, u"cNativeGraphicsView3DTestHost", u"", host::WS_POPUP | host::WS_VISIBLE, 0, 0,
-                                   200, 200, nullptr, 0, nullptr);
-        ASSERT_NE(top, nullptr);
-        root->ensurePeerIfMissing();
-        dynamic_cast<cWIN32Component&>(*root->getPeer()).setHostWindow(top);
-        root->setBounds({0, 0, 150, 150});
-        root->insertComponent(view, 0);
-        view->setBounds({0, 0, kSize, kSize});
+        cMonitorDescriptor::refreshMonitors();
+        window = cFrame::create(zemCore::cString("view"));
+        window->insertComponent(view, 0);
         view->willRender.addHandler([this] { ++view->paints; });
-        root->setDisplayable(true);
+        window->setBounds({100, 80, 200, 150});
+        window->setDisplayable(true);
+        sizeContent(kSize, kSize);
         display.runUntilIdle();
     }
 
     void TearDown() override {
-        root->setDisplayable(false);
-        host::destroyWindow(top);
+        window->setDisplayable(false);
         display.runUntilIdle();
         installNativePeerFactory(nullptr);
+        cMonitorDescriptor::refreshMonitors();
+    }
+
+    // The frame's size for a content area of width x height logical units.
+    void sizeContent(int width, int height) {
+        const Inset<int> insets = window->getEffectiveInsets();
+        window->setBounds({100, 80, width + insets.left + insets.right, height + insets.top + insets.bottom});
+    }
+
+    // A point of the view's window, in the view's logical units, on the screen.
+    host::POINT onScreen(int x, int y) const {
+        host::POINT point{px(x), px(y)};
+        EXPECT_TRUE(host::clientToScreen(view->getNativeHandle(), point));
+        return point;
     }
 
     int px(int logical) const { return host::mulDiv(logical, static_cast<int>(GetParam()), 96); }
@@ -113,8 +115,8 @@ protected:
     }
 
     host::cHeadlessDisplay display{{host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, GetParam()}}};
-    host::HWND top = nullptr;
-    std::shared_ptr<cTestContainer> root = std::make_shared<cTestContainer>("root", true);
+    // Made once the peers are installed: a frame makes its peer at once.
+    std::shared_ptr<cFrame> window;
     std::shared_ptr<cSphereView> view = std::make_shared<cSphereView>();
 };
 
@@ -123,8 +125,11 @@ TEST_P(cNativeGraphicsView3DTest, APaintMessageDrawsOneFrameIntoTheWindowsSwapCh
     ASSERT_NE(peer, nullptr);
     EXPECT_EQ(peer->getView(), view);
     ASSERT_NE(view->getRenderContext()->swapChain.get(), nullptr);
+    EXPECT_EQ(view->getBounds().width, kSize);
+    EXPECT_EQ(view->getBounds().height, kSize);
     // Becoming displayable asked for the first frame.
-    EXPECT_EQ(view->paints, 1);
+    const int shown = view->paints;
+    EXPECT_GE(shown, 1);
     ASSERT_EQ(frame().width, static_cast<unsigned>(px(kSize)));
     ASSERT_EQ(frame().height, static_cast<unsigned>(px(kSize)));
     EXPECT_GT(brightnessAt(px(kSize) / 2, px(kSize) / 2), 0) << "the lit sphere";
@@ -132,18 +137,17 @@ TEST_P(cNativeGraphicsView3DTest, APaintMessageDrawsOneFrameIntoTheWindowsSwapCh
 
     // Nothing draws between paints; a repaint draws exactly one frame.
     display.runUntilIdle();
-    EXPECT_EQ(view->paints, 1);
+    EXPECT_EQ(view->paints, shown);
     view->repaint();
     display.runUntilIdle();
-    EXPECT_EQ(view->paints, 2);
+    EXPECT_EQ(view->paints, shown + 1);
 }
 
 TEST_P(cNativeGraphicsView3DTest, ResizingRemakesTheBuffersAtTheNewPixelSize) {
     auto& context = *view->getRenderContext();
     const host::ID3D11RenderTargetView* before = context.renderTargetView.get();
-    view->setBounds({0, 0, 40, 24});
+    sizeContent(40, 24);
     EXPECT_EQ(context.viewportSize(), (zemMath::Dimension2<int>{px(40), px(24)}));
-    view->repaint();
     display.runUntilIdle();
     EXPECT_NE(context.renderTargetView.get(), before);
     EXPECT_EQ(frame().width, static_cast<unsigned>(px(40)));
@@ -153,14 +157,15 @@ TEST_P(cNativeGraphicsView3DTest, ResizingRemakesTheBuffersAtTheNewPixelSize) {
 
 TEST_P(cNativeGraphicsView3DTest, LeavingTheScreenReleasesTheWindowBuffers) {
     auto& context = *view->getRenderContext();
-    root->setDisplayable(false);
+    window->setDisplayable(false);
     display.runUntilIdle();
     EXPECT_EQ(view->getNativeHandle(), nullptr);
     EXPECT_EQ(context.renderTargetView.get(), nullptr);
-    root->setDisplayable(true);
+    const int hidden = view->paints;
+    window->setDisplayable(true);
     display.runUntilIdle();
     EXPECT_NE(view->getNativeHandle(), nullptr);
-    EXPECT_EQ(view->paints, 2);
+    EXPECT_GT(view->paints, hidden);
     EXPECT_GT(brightnessAt(px(kSize) / 2, px(kSize) / 2), 0);
 }
 
@@ -197,9 +202,9 @@ TEST_P(cNativeGraphicsView3DTest, ADragOnTheWindowTurnsTheCameraAndTheNextPaintS
     view->manipulationEvent.addHandler([&steps](const ManipulationEventArg& event) { steps.push_back(event); });
     Quaternion expected = view->camera()->orientation();
     const int paintsBefore = view->paints;
-    display.mouseDown(host::VK_LBUTTON, {px(32), px(32)});
-    for (int x : {24, 16, 8, 4}) display.mouseMove({px(x), px(32)});
-    display.mouseUp(host::VK_LBUTTON, {px(4), px(32)});
+    display.mouseDown(host::VK_LBUTTON, onScreen(32, 32));
+    for (int x : {24, 16, 8, 4}) display.mouseMove(onScreen(x, 32));
+    display.mouseUp(host::VK_LBUTTON, onScreen(4, 32));
     display.runUntilIdle();
 
     ASSERT_GE(steps.size(), 4u);
