@@ -138,9 +138,8 @@ cSliceVisualization::cSliceVisualization(const cString& shaderName, const cStrin
     maskTexture->setUpdateMode(2);
     maskTexture->minifyFilter = TextureFilter::Nearest;
     maskTexture->magnifyFilter = TextureFilter::Nearest;
-    maskTexture->setImage(std::make_shared<zemImaging::cImage>(zemMath::Dimension2<unsigned>{1, 1},
-                                                               zemImaging::PixelFormat::Grey, zemImaging::componentType16Bit,
-                                                               nullptr));
+    maskTexture->setImage(std::make_shared<zemImaging::cImage>(
+        zemMath::Dimension2<unsigned>{1, 1}, zemImaging::PixelFormat::Grey, zemImaging::componentType16Bit, nullptr));
 
     for (std::size_t i = 0; i < branchCount; ++i) setDisplayMode(i, SliceDisplayMode::Textured);
 

@@ -330,7 +330,8 @@ TEST(cSliceVisualizationTest, SecondSelectionTableReplacesTheFirstBindingAndList
     EXPECT_EQ(nameOf(colors), "MaskColorTable");
     EXPECT_EQ(second->updateMode, 2);
     std::vector<std::pair<std::int32_t, std::shared_ptr<cTexture>>> bindings;
-    for (const auto& binding : slice.maskShader->textureBindings()) bindings.emplace_back(binding.unit, binding.texture);
+    for (const auto& binding : slice.maskShader->textureBindings())
+        bindings.emplace_back(binding.unit, binding.texture);
     EXPECT_EQ(bindings, (std::vector<std::pair<std::int32_t, std::shared_ptr<cTexture>>>{
                             {1, slice.maskTexture}, {2, second}, {3, colors}}));
     EXPECT_EQ(slice.maskShader->textureBindings()[1].name.toStdString(), "maskSelectionTexture");
