@@ -317,6 +317,20 @@ TEST_F(cWIN32WindowTest, CloseIsVetoedThenGoesAndTheFrameCanShowAgain) {
     frame->setDisplayable(false);
 }
 
+TEST_F(cWIN32WindowTest, ReleasingAShownFrameTakesItsWindowsWithIt) {
+    auto frame = cFrame::create(cString("main"));
+    auto panel = std::make_shared<cTestContainer>("panel");
+    frame->insertComponent(panel, 0);
+    frame->setBounds({100, 100, 200, 150});
+    frame->setDisplayable(true);
+    const host::HWND window = frame->getNativeHandle();
+    const host::HWND panelWindow = panel->getNativeHandle();
+    frame.reset();
+    EXPECT_FALSE(host::isWindow(window));
+    EXPECT_FALSE(host::isWindow(panelWindow));
+    EXPECT_FALSE(panel->isDisplayable());
+}
+
 TEST_F(cWIN32WindowTest, ActivationAndItsVeto) {
     auto first = cFrame::create(cString("first"));
     auto second = cFrame::create(cString("second"));
