@@ -110,7 +110,7 @@ host::HWND cWIN32Component::ensureWindow() {
     auto component = mComponent.lock();
     if (!component) return nullptr;
     const host::HWND parent = parentWindow();
-    if (!parent) return nullptr;
+    if (!parent && !isTopLevel()) return nullptr;
     static const bool registered = [] {
         host::WNDCLASSEXW windowClass;
         windowClass.lpszClassName = kClassName;
@@ -119,15 +119,38 @@ host::HWND cWIN32Component::ensureWindow() {
         return host::registerClassEx(windowClass) != 0;
     }();
     if (!registered) return nullptr;
-    const host::RECT rect = pixelRect(component->getBounds(), zemUI::getWindowDpi(parent));
+    const host::RECT rect = initialWindowRect(component->getBounds(), parent);
     host::DWORD style = getWindowStyle();
-    if (component->isVisible()) style |= host::WS_VISIBLE;
+    if (component->isVisible() && !isTopLevel()) style |= host::WS_VISIBLE;
     if (!component->isEffectivelyEnabled()) style |= host::WS_DISABLED;
     // The procedure keeps the window from WM_NCCREATE on.
-    if (!host::createWindowEx(0, kClassName, u"", style, rect.left, rect.top, rect.right - rect.left,
-                              rect.bottom - rect.top, parent, 0, this))
+    if (!host::createWindowEx(getExtendedWindowStyle(), kClassName, u"", style, rect.left, rect.top,
+                              rect.right - rect.left, rect.bottom - rect.top, parent, 0,
+                              static_cast<cWIN32Component*>(this)))
         return nullptr;
     return mWindow;
+}
+
+host::RECT cWIN32Component::initialWindowRect(const Rectangle<int>& bounds, host::HWND parent) const {
+    return pixelRect(bounds, zemUI::getWindowDpi(parent));
+}
+
+Point2<int> cWIN32Component::getClientOrigin() const {
+    return {0, 0};
+}
+
+unsigned cWIN32Component::getExtendedWindowStyle() const {
+    return 0;
+}
+
+bool cWIN32Component::isTopLevel() const {
+    return false;
+}
+
+void cWIN32Component::releaseWindow() {
+    if (!mWindow) return;
+    host::setWindowLongPtr(mWindow, host::GWLP_USERDATA, 0);
+    mWindow = nullptr;
 }
 
 void cWIN32Component::setHostWindow(host::HWND window) {
@@ -274,9 +297,17 @@ host::HWND cWIN32Component::parentWindow() const {
 }
 
 host::RECT cWIN32Component::pixelRect(const Rectangle<int>& bounds, unsigned dpi) const {
+    // A child's window lies in its parent's client area, which a frame moves
+    // away from the parent component's origin.
+    Point2<int> origin{0, 0};
+    if (!isTopLevel())
+        if (auto component = mComponent.lock())
+            if (auto parent = component->getParent())
+                if (auto* parentPeer = dynamic_cast<cWIN32Component*>(parent->getPeer().get()))
+                    origin = parentPeer->getClientOrigin();
     const auto scale = static_cast<std::int32_t>(dpi);
-    const std::int32_t x = host::mulDiv(bounds.x, scale, 96);
-    const std::int32_t y = host::mulDiv(bounds.y, scale, 96);
+    const std::int32_t x = host::mulDiv(bounds.x - origin.x, scale, 96);
+    const std::int32_t y = host::mulDiv(bounds.y - origin.y, scale, 96);
     const std::int32_t width = host::mulDiv(bounds.width, scale, 96);
     const std::int32_t height = host::mulDiv(bounds.height, scale, 96);
     return {x, y, x + width, y + height};
@@ -338,7 +369,7 @@ void cWIN32Component::onEnabledChanged(bool) {
 }
 
 void cWIN32Component::onParentChanged(std::shared_ptr<cContainer> parent) {
-    if (!mWindow) return;
+    if (!mWindow || isTopLevel()) return;
     if (!parent) {
         // No parent window to live in: hidden until the component has one.
         host::showWindow(mWindow, host::SW_HIDE);

@@ -7,6 +7,7 @@
 #include "ui/cNativeComponent.h"
 
 #include "core/Color4.h"
+#include "core/Point2.h"
 #include "core/Rectangle.h"
 
 #include "platform/host/handles.h"
@@ -43,8 +44,8 @@ public:
     host::HWND getNativeWindow() const override { return mWindow; }
     unsigned getWindowDpi() const override;
 
-    // Makes the window when it is missing and it can have a parent window;
-    // null otherwise.
+    // Makes the window when it is missing and it can have a parent window
+    // (a top-level window needs none); null otherwise.
     host::HWND ensureWindow();
     // The window under which the window of a component without a parent
     // lives (a host's top-level); null for none.
@@ -62,12 +63,33 @@ public:
     static void setThemeBackgroundColor(Color4<unsigned char> color);
     static Color4<unsigned char> getThemeBackgroundColor();
 
+    // Where this peer's client area starts in its component, in logical
+    // units: children's windows are placed relative to it. (0, 0) but in
+    // windows with a frame.
+    virtual Point2<int> getClientOrigin() const;
+
 protected:
     std::shared_ptr<cComponent> getComponent() const { return mComponent.lock(); }
     // A text field's peer answers true; asked once, when the first key comes.
     virtual bool isTextInput() const;
     // Styles of the child window; containers clip their children.
     virtual unsigned getWindowStyle() const;
+    virtual unsigned getExtendedWindowStyle() const;
+    // A top-level peer's window has no parent window (only, perhaps, an
+    // owner), sits on the screen and keeps its place when its component
+    // gets a parent.
+    virtual bool isTopLevel() const;
+    // The window the new window is made under: the parent component's, or
+    // the host window; a top-level peer's owner.
+    virtual host::HWND parentWindow() const;
+    // The new window's rectangle in pixels of the parent's coordinates.
+    virtual host::RECT initialWindowRect(const Rectangle<int>& bounds, host::HWND parent) const;
+    // Shows or hides the window as the component's visible flag says.
+    virtual void showAsComponent();
+    // Forgets the window without destroying it: for a window that the
+    // system is destroying already.
+    void releaseWindow();
+    host::RECT pixelRect(const Rectangle<int>& bounds, unsigned dpi) const;
     // The peer's own handling of a message; false hands it to the default.
     virtual bool handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LRESULT& result);
 
@@ -81,9 +103,6 @@ private:
     void connectToComponent(cComponent& component);
     void disconnectFromComponent(cComponent& component);
     void destroyWindow();
-    host::HWND parentWindow() const;
-    host::RECT pixelRect(const Rectangle<int>& bounds, unsigned dpi) const;
-    void showAsComponent();
     void eraseBackground(host::HDC dc);
     void onFocusReceived();
 
