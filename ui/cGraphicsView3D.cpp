@@ -43,7 +43,7 @@ namespace {
 constexpr std::uint64_t markerMilliseconds = 1000;
 // The marker's width on screen, in logical units, whatever the zoom.
 constexpr float markerLogicalSize = 20.0f;
-// The offscreen target's pixel format (8-bit RGBA) and its one mip level.
+// The offscreen target's pixel format: 8-bit RGBA, as the images read back.
 constexpr int offscreenPixelFormat = 5;
 
 bool isBlank(const zemCore::cString& text) {
@@ -220,6 +220,7 @@ std::unique_ptr<zemImaging::cImage> cGraphicsView3D::renderImage(const Dimension
     if (!mOffscreenRenderingEnabled || !mRenderer || !camera()) return nullptr;
     const Dimension2<int> targetSize =
         size.width == 0 && size.height == 0 ? mRenderContext->viewportSize() : size;
+    // Resolved into a single-sample output when multisampled, so it reads back.
     zemGraphics::cDXTextureRenderTarget target(targetSize, offscreenPixelFormat, mRenderContext->multisampleCount,
                                                true, mRenderContext->isSRGB());
     const Color4<float>& clear = background ? *background : mBackgroundColor;
