@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
 using namespace zemGraphics;
 using namespace host;
@@ -90,6 +91,19 @@ TEST(cNativeOnscreenContext3DDXTest, TheSameViewportSizeRemakesNothing) {
     context->setViewportSize({4, 4});
     context->setViewport();
     EXPECT_EQ(context->renderTargetView.get(), nullptr);
+}
+
+TEST(cNativeOnscreenContext3DDXTest, ASampleCountTheDeviceLacksFailsTheFirstViewport) {
+    auto context = cNativeOnscreenContext3DDX::makeOnscreenContext(64, nullptr);
+    context->createSwapChain(window());
+    context->setViewportSize({16, 16});
+    std::string message;
+    try {
+        context->setViewport();
+    } catch (const zemCore::cExceptionBase& e) {
+        message = e.message.toStdString();
+    }
+    EXPECT_EQ(message, "Multisample count 64 not supported.");
 }
 
 TEST(cNativeOnscreenContext3DDXTest, BufferFailuresNameTheCallAndLeaveTheNextViewportToTryAgain) {
