@@ -144,6 +144,15 @@ public:
         }
     }
 
+    // Drops every connection and function listener, as if each left by
+    // itself: during a firing they are only marked, as removal does.
+    void removeAll() {
+        if (mConnections)
+            for (auto it = mConnections->begin(); it != mConnections->end();) it = release(*mConnections, it);
+        if (mListeners)
+            for (auto it = mListeners->begin(); it != mListeners->end();) it = release(*mListeners, it);
+    }
+
     bool hasListeners() const { return countLive(mConnections.get()) + countLive(mListeners.get()) > 0; }
 
     // Exceptions of listeners (std::bad_function_call for an empty function

@@ -170,6 +170,29 @@ TEST(EventBaseTest, ListenersLeavingDuringFiringSkipNobody) {
     }
 }
 
+// Dropping everything from inside a firing: the running listener finishes,
+// nobody after it runs, and the next firing reaches no one.
+TEST(EventBaseTest, RemoveAllDuringFiringStopsTheRestAndEmptiesTheEvent) {
+    std::vector<std::string> calls;
+    EventBase<int> event;
+    cRecorder a{&calls, "A"}, b{&calls, "B"};
+    event.connect(&a, &cRecorder::onFire);
+    event.addListener(1, [&](int v) {
+        calls.push_back("f1:" + std::to_string(v));
+        event.removeAll();
+    });
+    event.connect(&b, &cRecorder::onFire);
+    event.addListener(2, [&](int v) { calls.push_back("f2:" + std::to_string(v)); });
+    event.fire(3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A3", "B3", "f1:3"}));
+    EXPECT_FALSE(event.hasListeners());
+    event.fire(4);
+    EXPECT_EQ(calls.size(), 3u);
+    event.addHandler([&](int v) { calls.push_back("new:" + std::to_string(v)); });
+    event.fire(5);
+    EXPECT_EQ(calls.back(), "new:5");
+}
+
 TEST(EventBaseTest, ListenerJoiningDuringFiringRunsFromTheNextFiring) {
     EventBase<> event;
     int late = 0, early = 0;

@@ -28,6 +28,13 @@ void cMaterial::changeValue(float& field, float value, Property property) {
     propertyChanged.fire(this, property);
 }
 
+cMaterial& cMaterial::operator=(const cMaterial& other) {
+    assignNode(other);
+    propertyChanged.removeAll();
+    assignValues(other);
+    return *this;
+}
+
 void cMaterial::assignValues(const cMaterial& other) {
     mAmbientColor = other.mAmbientColor;
     mDiffuseColor = other.mDiffuseColor;

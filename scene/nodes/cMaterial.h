@@ -38,6 +38,10 @@ public:
     explicit cMaterial(const zemCore::cString& name);
     // The node part as nodes copy, every value and the mask; no listeners.
     cMaterial(const cMaterial& other) = default;
+    // The node part as nodes assign it, then every value and the mask; the
+    // target's own listeners, of the node events and of propertyChanged,
+    // are dropped and none of other's are taken. Nothing fires.
+    cMaterial& operator=(const cMaterial& other);
     ~cMaterial() override;
 
     // A material without a name.

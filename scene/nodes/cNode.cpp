@@ -71,6 +71,34 @@ cNode::cNode(const cNode& other)
       mChildren(other.mChildren),
       mEnabled(other.mEnabled) {}
 
+void cNode::assignNode(const cNode& other) {
+    enabledChanged.removeAll();
+    childrenChanging.removeAll();
+    childrenChanged.removeAll();
+    contextReleased.removeAll();
+    preRender.removeAll();
+    postRender.removeAll();
+    if (&other == this) return;
+    triangleRenderLimit = other.triangleRenderLimit;
+    hitTestingEnabled = other.hitTestingEnabled;
+    hitGroupId = other.hitGroupId;
+    hitObjectId = other.hitObjectId;
+    hitElementId = other.hitElementId;
+    associatedNode = other.associatedNode;
+    releaseWhenHidden = other.releaseWhenHidden;
+    exportFlags = other.exportFlags;
+    mNodeType = other.mNodeType;
+    mName = other.mName;
+    mEnabled = other.mEnabled;
+    mHitTester = other.mHitTester;
+    // The children and mirror given up die only once this node is whole
+    // again: their destructors may reach back into it.
+    zemCore::cArray<std::shared_ptr<cNode>> oldChildren = std::move(mChildren);
+    std::shared_ptr<cNodeContextObject> oldMirror = std::move(mContextObject);
+    mChildren = other.mChildren;
+    mContextObject = other.mContextObject;
+}
+
 std::shared_ptr<cNode> cNode::create(NodeType type, const cString& name) {
     return std::make_shared<cNode>(type, name);
 }

@@ -195,6 +195,14 @@ public:
                                                    const zemMath::Vector3<float>& normal,
                                                    std::shared_ptr<HitTypeInfo> query);
 
+protected:
+    // What a node class's assignment starts with: every listener of the six
+    // events above leaves (none is copied), then type, name, the shared
+    // mirror, the children (the very same pointers; nothing changes when
+    // other is this node), the flags, the hit values and tester, the
+    // associated node and the export flags become other's.
+    void assignNode(const cNode& other);
+
 private:
     NodeType mNodeType;
     zemCore::cString mName;

@@ -126,6 +126,19 @@ TEST(cNativeOnscreenContext3DDXTest, TheSameViewportSizeRemakesNothing) {
     EXPECT_EQ(context->renderTargetView.get(), nullptr);
 }
 
+TEST(cNativeOnscreenContext3DDXTest, ASampleCountTheDeviceLacksFailsTheFirstViewport) {
+    auto context = cNativeOnscreenContext3DDX::makeOnscreenContext(64, nullptr);
+    context->createSwapChain(window());
+    context->setViewportSize({16, 16});
+    std::string message;
+    try {
+        context->setViewport();
+    } catch (const zemCore::cExceptionBase& e) {
+        message = e.message.toStdString();
+    }
+    EXPECT_EQ(message, "Multisample count 64 not supported.");
+}
+
 TEST(cNativeOnscreenContext3DDXTest, BufferFailuresNameTheCallAndLeaveTheNextViewportToTryAgain) {
     auto context = cNativeOnscreenContext3DDX::makeOnscreenContext(4, nullptr);
     context->createSwapChain(window());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -115,6 +116,64 @@ TEST(cMaterialTest, CopyTakesValuesButNoListeners) {
     EXPECT_EQ(copy.highlightColor(), material.highlightColor());
     EXPECT_EQ(copy.propertyMask(), 3);
     EXPECT_FALSE(copy.propertyChanged.hasListeners());
+}
+
+// A reader copies a material it has read, node part included, into a mesh
+// node's own material: the target keeps none of its listeners and takes
+// none of the source's, and the assignment tells nobody.
+TEST(cMaterialTest, AssignmentTakesNodePartAndValuesAndDropsTheTargetsListeners) {
+    cMaterial source(cString("bone"));
+    source.setColor({0.9f, 0.8f, 0.7f});
+    source.setTransparency(0.25f);
+    source.setPropertyMask(6);
+    source.setEnabled(false);
+    source.triangleRenderLimit = 500;
+    source.hitObjectId = 42;
+    source.exportFlags = zemGraphics::ExportCollapsed;
+    const auto child = zemGraphics::cNode::create(zemGraphics::NodeType::Separator, cString("inner"));
+    source.addNode(child);
+    sMaterialLog sourceLog(source);
+
+    cMaterial target(cString("own"));
+    const auto dropped = zemGraphics::cNode::create(zemGraphics::NodeType::Separator, cString("old"));
+    target.addNode(dropped);
+    int nodeEvents = 0;
+    target.enabledChanged.addHandler([&](zemGraphics::cNode&) { ++nodeEvents; });
+    target.childrenChanged.addHandler(
+        [&](zemGraphics::cNode&, zemGraphics::ChildChange, std::uint64_t, std::uint64_t) { ++nodeEvents; });
+    sMaterialLog targetLog(target);
+
+    target = source;
+
+    EXPECT_EQ(target.name().toStdString(), "bone");
+    EXPECT_FALSE(target.isEnabled());
+    EXPECT_EQ(target.triangleRenderLimit, 500u);
+    EXPECT_EQ(target.hitObjectId, 42);
+    EXPECT_EQ(target.exportFlags, static_cast<std::uint32_t>(zemGraphics::ExportCollapsed));
+    ASSERT_EQ(target.childCount(), 1u);
+    EXPECT_EQ(target.child(0), child);
+    EXPECT_EQ(dropped.use_count(), 1);
+    EXPECT_EQ(target.diffuseColor(), Color3<float>(0.9f, 0.8f, 0.7f));
+    EXPECT_EQ(target.transparency(), 0.25f);
+    EXPECT_EQ(target.propertyMask(), 6);
+    EXPECT_EQ(nodeEvents, 0);
+    EXPECT_TRUE(targetLog.events.empty());
+    EXPECT_FALSE(target.propertyChanged.hasListeners());
+    EXPECT_FALSE(target.enabledChanged.hasListeners());
+    EXPECT_FALSE(target.childrenChanged.hasListeners());
+    EXPECT_TRUE(source.propertyChanged.hasListeners());
+    target.setShininess(0.5f);
+    target.setEnabled(true);
+    EXPECT_TRUE(targetLog.events.empty());
+    EXPECT_TRUE(sourceLog.events.empty());
+    EXPECT_EQ(nodeEvents, 0);
+
+    // Assigned to itself it keeps everything but its listeners.
+    cMaterial& same = source;
+    source = same;
+    EXPECT_FALSE(source.propertyChanged.hasListeners());
+    EXPECT_EQ(source.childCount(), 1u);
+    EXPECT_EQ(source.diffuseColor(), Color3<float>(0.9f, 0.8f, 0.7f));
 }
 
 TEST(cMaterialTest, DumpsColoursShininessAndTransparency) {
