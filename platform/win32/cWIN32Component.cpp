@@ -323,10 +323,7 @@ void cWIN32Component::eraseBackground(host::HDC dc) {
     if (!dc || !mWindow) return;
     host::RECT client;
     if (!host::getClientRect(mWindow, client)) return;
-    const Color4<unsigned char> colour = getBackgroundColor();
-    const host::HBRUSH brush = host::createSolidBrush(host::rgb(colour.red, colour.green, colour.blue));
-    host::fillRect(dc, client, brush);
-    host::deleteObject(brush);
+    host::fillRect(dc, client, reinterpret_cast<host::HBRUSH>(backgroundBrush()));
 }
 
 void cWIN32Component::onFocusReceived() {
@@ -417,10 +414,14 @@ void cWIN32Component::destroyToolTip() {
 }
 
 std::uintptr_t cWIN32Component::backgroundBrush() {
+    // The background mode and the parent's colour change without telling
+    // this peer: a kept brush of another colour is stale.
+    const Color4<unsigned char> colour = getBackgroundColor();
+    if (mBackgroundBrush && colour != mBackgroundBrushColour) dropBackgroundBrush();
     if (!mBackgroundBrush) {
-        const Color4<unsigned char> colour = getBackgroundColor();
         mBackgroundBrush =
             reinterpret_cast<std::uintptr_t>(host::createSolidBrush(host::rgb(colour.red, colour.green, colour.blue)));
+        mBackgroundBrushColour = colour;
     }
     return mBackgroundBrush;
 }

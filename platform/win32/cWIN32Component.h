@@ -117,8 +117,8 @@ private:
     void onToolTipTextChanged(const cString&);
     void rebuildToolTip();
     void destroyToolTip();
-    // The brush of getBackgroundColor, made on first use and dropped when
-    // the colour may have changed.
+    // The brush of getBackgroundColor, made on first use and made again when
+    // the colour has changed.
     std::uintptr_t backgroundBrush();
     void dropBackgroundBrush();
 
@@ -132,6 +132,7 @@ private:
     // with mWindow.
     host::HWND mToolTip = nullptr;
     std::uintptr_t mBackgroundBrush = 0;
+    Color4<unsigned char> mBackgroundBrushColour{0, 0, 0, 0};
 };
 
 }  // namespace zemUI

@@ -408,6 +408,29 @@ TEST_P(cWIN32ComponentTest, NativeControlsTakeThePeersColour) {
     EXPECT_EQ(logBrush.lbColor, host::rgb(40, 50, 60));
 }
 
+TEST_P(cWIN32ComponentTest, AKeptBrushFollowsColoursThatNoEventAnnounces) {
+    panel->setBackgroundColor(Color3<unsigned char>(10, 20, 30));
+    panel->setBackgroundMode(2);
+    leaf->setBackgroundColor(Color3<unsigned char>(70, 80, 90));
+    leaf->setBackgroundMode(3);
+    const auto leafBrushColour = [&] {
+        const auto brush =
+            reinterpret_cast<host::HBRUSH>(host::sendMessage(leaf->getNativeHandle(), host::WM_CTLCOLORSTATIC, 0, 0));
+        host::LOGBRUSH logBrush;
+        EXPECT_TRUE(host::getObject(brush, logBrush));
+        return logBrush.lbColor;
+    };
+    EXPECT_EQ(leafBrushColour(), host::rgb(10, 20, 30));
+    // The parent's new colour reaches only the parent's peer.
+    panel->setBackgroundColor(Color3<unsigned char>(40, 50, 60));
+    EXPECT_EQ(leafBrushColour(), host::rgb(40, 50, 60));
+    // A new background mode only repaints.
+    leaf->setBackgroundMode(2);
+    EXPECT_EQ(leafBrushColour(), host::rgb(70, 80, 90));
+    leaf->repaint();
+    EXPECT_EQ(colourAtCentreOf(leaf->getNativeHandle()), host::rgb(70, 80, 90));
+}
+
 INSTANTIATE_TEST_SUITE_P(Dpi, cWIN32ComponentTest, testing::Values(96u, 144u, 192u));
 
 }  // namespace
