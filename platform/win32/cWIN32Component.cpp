@@ -200,8 +200,7 @@ unsigned cWIN32Component::getWindowStyle() const {
 bool cWIN32Component::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
                                     host::LRESULT& result) {
     if (auto component = mComponent.lock()) {
-        if (mMouseProducer.handleMessage(*component, mWindow, static_cast<float>(getWindowDpi()) / 96.0f, message,
-                                         wParam, lParam)) {
+        if (mMouseProducer.handleMessage(*component, mWindow, message, wParam, lParam)) {
             result = 0;
             return true;
         }
