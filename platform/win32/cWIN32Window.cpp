@@ -35,13 +35,13 @@ int toLogical(int pixels, unsigned dpi) {
 }  // namespace
 
 cWIN32Window::cWIN32Window(std::shared_ptr<cWindow> window)
-    : cWIN32Container(window), mWindowComponent(window) {
+    : cWIN32Container(window) {
     if (window)
         connectToWindow(*window);
 }
 
 cWIN32Window::~cWIN32Window() {
-    if (auto window = mWindowComponent.lock())
+    if (auto window = getWindow())
         disconnectFromWindow(*window);
 }
 
@@ -70,7 +70,8 @@ void cWIN32Window::disconnectFromWindow(cWindow& window) {
 }
 
 std::shared_ptr<cWindow> cWIN32Window::getWindow() const {
-    return mWindowComponent.lock();
+    // Made from a cWindow: its component is one.
+    return std::static_pointer_cast<cWindow>(getComponent());
 }
 
 Point2<int> cWIN32Window::getClientOrigin() const {
