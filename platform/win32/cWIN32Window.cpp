@@ -223,16 +223,13 @@ void cWIN32Window::onClose(host::LRESULT& result, bool& handled) {
     // The close request must not send this message again.
     window->closeRequestedChanged.disconnect(this, &cWIN32Window::onCloseRequestedChanged);
     window->requestClose();
-    if (window->isCloseRequested()) {
-        // The default handling destroys the window. The listener joins again
-        // for the next time the window is shown.
-        window->closeRequestedChanged.connect(this, &cWIN32Window::onCloseRequestedChanged);
-        handled = false;
-        return;
-    }
+    // Joins again for a vetoed close and for the next time a closed window
+    // is shown.
     window->closeRequestedChanged.connect(this, &cWIN32Window::onCloseRequestedChanged);
+    // A request that stood goes on to the default handling, which destroys
+    // the window.
+    handled = !window->isCloseRequested();
     result = 0;
-    handled = true;
 }
 
 void cWIN32Window::onSize(host::WPARAM kind) {
