@@ -22,6 +22,23 @@ namespace {
 
 constexpr char16_t kClassName[] = u"ZEM_cNativeComponent";
 
+bool isMouseButtonMessage(host::UINT message) {
+    switch (message) {
+        case host::WM_LBUTTONDOWN:
+        case host::WM_LBUTTONUP:
+        case host::WM_LBUTTONDBLCLK:
+        case host::WM_RBUTTONDOWN:
+        case host::WM_RBUTTONUP:
+        case host::WM_RBUTTONDBLCLK:
+        case host::WM_MBUTTONDOWN:
+        case host::WM_MBUTTONUP:
+        case host::WM_MBUTTONDBLCLK:
+            return true;
+        default:
+            return false;
+    }
+}
+
 Color4<unsigned char>& themeBackground() {
     static Color4<unsigned char> colour(240, 240, 240, 255);
     return colour;
@@ -200,6 +217,7 @@ unsigned cWIN32Component::getWindowStyle() const {
 bool cWIN32Component::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
                                     host::LRESULT& result) {
     if (auto component = mComponent.lock()) {
+        if (isMouseButtonMessage(message)) mLatestInputIsTouch = false;
         if (mMouseProducer.handleMessage(*component, mWindow, message, wParam, lParam)) {
             result = 0;
             return true;
@@ -220,6 +238,18 @@ bool cWIN32Component::handleMessage(host::UINT message, host::WPARAM wParam, hos
     switch (message) {
         case host::WM_SETFOCUS:
             onFocusReceived();
+            return false;
+        case host::WM_TOUCH:
+            mLatestInputIsTouch = true;
+            if (hidesCursor()) host::setCursor(0);
+            // The default gives the touch frame back.
+            return false;
+        case host::WM_SETCURSOR:
+            if ((lParam & 0xFFFF) == static_cast<host::LPARAM>(host::HTCLIENT) && hidesCursor()) {
+                host::setCursor(0);
+                result = 1;
+                return true;
+            }
             return false;
         case host::WM_ERASEBKGND: {
             auto component = mComponent.lock();
@@ -323,6 +353,11 @@ void cWIN32Component::eraseBackground(host::HDC dc) {
     host::RECT client;
     if (!host::getClientRect(mWindow, client)) return;
     host::fillRect(dc, client, reinterpret_cast<host::HBRUSH>(backgroundBrush()));
+}
+
+bool cWIN32Component::hidesCursor() const {
+    auto component = mComponent.lock();
+    return mLatestInputIsTouch && component && component->isHideCursorOnTouch();
 }
 
 void cWIN32Component::onFocusReceived() {

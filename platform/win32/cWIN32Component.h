@@ -22,7 +22,8 @@ class cContainer;
 // The window system's peer of a component: a child window that mirrors the
 // component's bounds (in pixels of the window's DPI), visibility, enabling
 // and parent, paints its background by the component's background mode and
-// tells the top-level container where the keyboard focus went.
+// tells the top-level container where the keyboard focus went. While the
+// latest input came from touch, a component that asks for it shows no cursor.
 //
 // The window exists while the component is displayable; it is made on
 // demand under the parent component's window (made first when missing), or
@@ -105,6 +106,9 @@ private:
     void destroyWindow();
     void eraseBackground(host::HDC dc);
     void onFocusReceived();
+    // While the latest input came from touch and the component asks for it,
+    // no cursor shows over the window.
+    bool hidesCursor() const;
 
     void onBackgroundColorChanged(const Color4<unsigned char>&);
     void onBoundsChanged(const Rectangle<int>&, const Rectangle<int>&);
@@ -128,6 +132,8 @@ private:
     cNativeMouseEventProducer mMouseProducer;
     std::unique_ptr<cNativeKeyEventProducer> mKeyProducer;
     cNativeKeyEventProducer::KeyHook mKeyHook;
+    // Set by WM_TOUCH, cleared by mouse buttons.
+    bool mLatestInputIsTouch = false;
     // Owned (as Windows does) by the top-level window, so destroyed here
     // with mWindow.
     host::HWND mToolTip = nullptr;

@@ -15,6 +15,7 @@
 #include "platform/host/gdi/standardControls.h"
 #include "platform/host/messages.h"
 #include "platform/host/paint.h"
+#include "platform/host/touch.h"
 #include "platform/host/windowPos.h"
 #include "platform/host/windows.h"
 
@@ -429,6 +430,38 @@ TEST_P(cWIN32ComponentTest, AKeptBrushFollowsColoursThatNoEventAnnounces) {
     EXPECT_EQ(leafBrushColour(), host::rgb(70, 80, 90));
     leaf->repaint();
     EXPECT_EQ(colourAtCentreOf(leaf->getNativeHandle()), host::rgb(70, 80, 90));
+}
+
+TEST_P(cWIN32ComponentTest, TouchHidesTheCursorUntilAMouseButtonWhenTheComponentAsks) {
+    const host::HWND leafWindow = leaf->getNativeHandle();
+    ASSERT_TRUE(host::registerTouchWindow(leafWindow, 0));
+    // What the default shows over the leaf: the host window's class cursor.
+    constexpr std::uintptr_t classCursor = 77;
+    constexpr std::uintptr_t shownBefore = 55;
+    host::setClassLongPtr(top, host::GCLP_HCURSOR, classCursor);
+    const auto cursorOverLeaf = [&] {
+        host::setCursor(shownBefore);
+        host::sendMessage(leafWindow, host::WM_SETCURSOR, reinterpret_cast<host::WPARAM>(leafWindow),
+                          host::HTCLIENT | (host::LPARAM{host::WM_MOUSEMOVE} << 16));
+        return host::getCursor();
+    };
+    const host::POINT inLeaf = screenPoint(leafWindow, px(5), px(5));
+    for (const bool hide : {false, true}) {
+        SCOPED_TRACE(hide);
+        leaf->setHideCursorOnTouch(hide);
+        host::setCursor(shownBefore);
+        display.touchFrame({{1, inLeaf, host::cHeadlessDisplay::TouchPhase::Down}});
+        display.touchFrame({{1, inLeaf, host::cHeadlessDisplay::TouchPhase::Up}});
+        display.runUntilIdle();
+        EXPECT_EQ(host::getCursor(), hide ? 0u : shownBefore);
+        EXPECT_EQ(cursorOverLeaf(), hide ? 0u : classCursor);
+        // A mouse button makes the mouse the latest input again.
+        display.click(host::VK_LBUTTON, inLeaf);
+        display.runUntilIdle();
+        EXPECT_EQ(cursorOverLeaf(), classCursor);
+    }
+    host::setClassLongPtr(top, host::GCLP_HCURSOR, 0);
+    host::unregisterTouchWindow(leafWindow);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, cWIN32ComponentTest, testing::Values(96u, 144u, 192u));
