@@ -11,14 +11,16 @@ struct sVirtualKey {
     std::int32_t virtualKey;
 };
 
-// The keys whose virtual-key code is not their code in the key-type table.
-// The comma, period and slash keys each serve two key types (the plain and
-// the shifted character).
+// The keys whose virtual-key code is not their code in the key-type table,
+// read both ways. The comma, period and slash keys each serve two key types
+// (the plain and the shifted character); the shifted one comes first, as it
+// is the one a key code gives back.
 constexpr sVirtualKey fixedVirtualKeys[] = {
     {1, 107},   // keypad +
     {2, 18},    // Alt
     {8, 8},     // Backspace
     {12, 12},   // Clear
+    {42, 188},  // comma key: '<'
     {14, 188},  // comma key: ','
     {16, 17},   // Control
     {17, 110},  // keypad decimal point
@@ -32,7 +34,6 @@ constexpr sVirtualKey fixedVirtualKeys[] = {
     {32, 36},   // Home
     {33, 45},   // Insert
     {38, 37},   // Left
-    {42, 188},  // comma key: '<'
     {44, 106},  // keypad *
     {47, 34},   // Page Down
     {48, 33},   // Page Up
@@ -53,15 +54,9 @@ constexpr std::int32_t keypadDigitZero = 96;
 constexpr KeyType firstFunctionKey = 84;  // to 107: F1 to F24
 constexpr std::int32_t functionKeyOne = 112;
 
-// The codes whose key type is not the one of their character code.
-constexpr sVirtualKey keyTypesOfVirtualKeys[] = {
-    {8, 8},    {70, 9},   {12, 12},  {25, 13},  {63, 16},  {16, 17},  {2, 18},   {27, 27},
-    {65, 32},  {48, 33},  {47, 34},  {22, 35},  {32, 36},  {38, 37},  {73, 38},  {57, 39},
-    {21, 40},  {53, 44},  {33, 45},  {18, 46},  {44, 106}, {1, 107},  {68, 109}, {17, 110},
-    {19, 111}, {42, 188}, {31, 190}, {54, 191},
-    // Keys without a key type of their own.
-    {0, 19},   {0, 41},   {0, 42},   {0, 43},   {0, 47},   {0, 108},
-};
+// Pause, Select, Print, Execute, Help and the keypad separator: keys without
+// a key type of their own, whose codes would otherwise be read as characters.
+constexpr std::int32_t virtualKeysWithoutKeyType[] = {19, 41, 42, 43, 47, 108};
 
 }  // namespace
 
@@ -70,9 +65,10 @@ KeyType virtualKeyToKeyType(std::int32_t virtualKey) {
         return firstKeypadDigit + (virtualKey - keypadDigitZero);
     if (virtualKey >= functionKeyOne && virtualKey < functionKeyOne + 24)
         return firstFunctionKey + (virtualKey - functionKeyOne);
-    const auto fixed = std::find_if(std::begin(keyTypesOfVirtualKeys), std::end(keyTypesOfVirtualKeys),
+    const auto fixed = std::find_if(std::begin(fixedVirtualKeys), std::end(fixedVirtualKeys),
                                     [virtualKey](const sVirtualKey& entry) { return entry.virtualKey == virtualKey; });
-    if (fixed != std::end(keyTypesOfVirtualKeys)) return fixed->key;
+    if (fixed != std::end(fixedVirtualKeys)) return fixed->key;
+    if (std::ranges::find(virtualKeysWithoutKeyType, virtualKey) != std::end(virtualKeysWithoutKeyType)) return 0;
     return keyTypeFromCode(virtualKey);
 }
 

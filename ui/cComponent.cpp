@@ -32,17 +32,10 @@ cComponent::cComponent(bool isRoot)
 
 cComponent::~cComponent() {
     // Listeners (the peer above all) must drop their native windows; nobody
-    // can take shared ownership of the component any more.
-    if (mDisplayable) {
-        bool proposed = false;
-        displayableWillChange.fire(proposed);
-        if (proposed != mDisplayable) {
-            mDisplayable = proposed;
-            displayableChanged.fire(mDisplayable);
-        } else {
-            displayableChangeRefused.fire(mDisplayable);
-        }
-    }
+    // can take shared ownership of the component any more. setDisplayable
+    // only fires events and dispatches to nothing virtual, so it is safe
+    // here, after the derived parts are gone.
+    setDisplayable(false);
     if (mPeer) {
         mPeer->nativeMaximumSizeChanged.disconnect(this, &cComponent::onNativeMaximumSizeChanged);
         mPeer->nativeMinimumSizeChanged.disconnect(this, &cComponent::onNativeMinimumSizeChanged);

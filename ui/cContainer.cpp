@@ -162,7 +162,7 @@ void cContainer::setInsets(const Inset<int>& insets) {
 }
 
 std::shared_ptr<cNativeContainer> cContainer::getNativeContainer() const {
-    return std::dynamic_pointer_cast<cNativeContainer>(getPeer());
+    return mNativeContainer;
 }
 
 Rectangle<int> cContainer::getNativeClientBounds() const {

@@ -75,10 +75,7 @@ void cLayoutManager::relayout() {
 
 void cLayoutManager::componentAdded(std::shared_ptr<cComponent> child, std::size_t) {
     connectChild(child);
-    updateMaximumSize();
-    updateMinimumSize();
-    updatePreferredSize();
-    layoutContainer();
+    updateSizesAndLayout();
 }
 
 void cLayoutManager::componentRemoved(std::shared_ptr<cComponent> child, std::size_t) {
@@ -137,10 +134,7 @@ void cLayoutManager::setContainer(std::shared_ptr<cContainer> container) {
     for (const auto& child : container->getComponents()) connectChild(child);
     container->componentAdded.connect(this, &cLayoutManager::componentAdded);
     container->componentRemoved.connect(this, &cLayoutManager::componentRemoved);
-    updateMaximumSize();
-    updateMinimumSize();
-    updatePreferredSize();
-    layoutContainer();
+    updateSizesAndLayout();
 }
 
 void cLayoutManager::setIncludeInvisible(bool includeInvisible) {

@@ -1,21 +1,11 @@
 #include "ui/cWindow.h"
 
+#include "ui/SaturatingSum.h"
 #include "ui/cMonitorDescriptor.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace zemUI {
-
-namespace {
-
-// The placement's sums in 64 bits, so that no rectangle near the 32-bit
-// limits wraps; the result is clamped back.
-int clampToInt(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-}  // namespace
 
 cWindow::cWindow() : cContainer(true) {}
 
@@ -133,8 +123,8 @@ void cWindow::place(int mode) {
     Rectangle<int> area;
     if (ownerTop && ownerTop.get() != this) {
         const Point2<int> inTop = owner->getLocationRelativeTo(ownerTop);
-        area = {clampToInt(std::int64_t{inTop.x} + ownerTop->getBounds().x),
-                clampToInt(std::int64_t{inTop.y} + ownerTop->getBounds().y), owner->getBounds().width,
+        area = {saturate(std::int64_t{inTop.x} + ownerTop->getBounds().x),
+                saturate(std::int64_t{inTop.y} + ownerTop->getBounds().y), owner->getBounds().width,
                 owner->getBounds().height};
     } else {
         const cMonitorDescriptor monitor(ownerIsWindow ? static_cast<const cComponent&>(*owner) : *this);
@@ -146,7 +136,8 @@ void cWindow::place(int mode) {
     const std::int64_t x = std::int64_t{area.x} + area.width / 2 - bounds.width / 2;
     const std::int64_t y = mode == 1 ? std::int64_t{area.y} + area.height / 2 - bounds.height / 2
                                      : std::int64_t{area.y} + area.height / 3 - bounds.height / 2;
-    setBounds({clampToInt(x), clampToInt(y), bounds.width, bounds.height});
+    // The sums in 64 bits, so that no rectangle near the 32-bit limits wraps.
+    setBounds({saturate(x), saturate(y), bounds.width, bounds.height});
 }
 
 }  // namespace zemUI

@@ -25,10 +25,11 @@ std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createFramePeer(std::shared
     return std::make_shared<cWIN32Frame>(std::move(frame));
 }
 
+// The peer reads closeOnDeactivate from the popup whenever it is deactivated.
 std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createPopupWindowPeer(std::shared_ptr<cPopupWindow> popup,
-                                                                         bool closeOnDeactivate, bool topmost,
+                                                                         bool /*closeOnDeactivate*/, bool topmost,
                                                                          bool activatable) {
-    return std::make_shared<cWIN32PopupWindow>(std::move(popup), closeOnDeactivate, topmost, activatable);
+    return std::make_shared<cWIN32PopupWindow>(std::move(popup), topmost, activatable);
 }
 
 std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createAboutWindowPeer(std::shared_ptr<cAboutWindow> about) {

@@ -1,5 +1,7 @@
 #include "platform/win32/cNativeKeyEventProducer.h"
 
+#include "platform/win32/detail/KeyboardModifiers.h"
+
 #include "ui/VirtualKeyCode.h"
 #include "ui/cComponent.h"
 #include "ui/cKeyType.h"
@@ -13,14 +15,6 @@ namespace {
 
 bool isModifierKey(std::int32_t virtualKey) {
     return virtualKey == host::VK_MENU || virtualKey == host::VK_CONTROL || virtualKey == host::VK_SHIFT;
-}
-
-ModifierFlags modifiers() {
-    ModifierFlags flags = 0;
-    if (host::getKeyState(host::VK_MENU) < 0) flags |= AltModifier;
-    if (host::getKeyState(host::VK_CONTROL) < 0) flags |= ControlModifier;
-    if (host::getKeyState(host::VK_SHIFT) < 0) flags |= ShiftModifier;
-    return flags;
 }
 
 }  // namespace
@@ -44,11 +38,11 @@ bool cNativeKeyEventProducer::handleMessage(const std::shared_ptr<cComponent>& c
                 return false;
             }
             return dispatch(component, cKeyEvent(down ? KeyEventKind::Pressed : KeyEventKind::Released, virtualKey,
-                                                 keyType, modifiers(), mFromTextInput, component));
+                                                 keyType, keyboardModifiers(), mFromTextInput, component));
         }
         case host::WM_CHAR: {
             const auto unit = static_cast<std::int32_t>(wParam);
-            return dispatch(component, cKeyEvent(KeyEventKind::Typed, unit, keyTypeFromCode(unit), modifiers(),
+            return dispatch(component, cKeyEvent(KeyEventKind::Typed, unit, keyTypeFromCode(unit), keyboardModifiers(),
                                                  mFromTextInput, component));
         }
         default:

@@ -1,5 +1,8 @@
 #include "platform/win32/cNativeMouseEventProducer.h"
 
+#include "platform/win32/WindowDpi.h"
+#include "platform/win32/detail/KeyboardModifiers.h"
+
 #include "ui/cComponent.h"
 #include "ui/cMouseEvent.h"
 
@@ -32,17 +35,16 @@ MouseButton buttonOf(host::WPARAM keyFlags) {
 
 // Alt is read and then cleared: mouse events never carry it.
 ModifierFlags modifiers() {
-    ModifierFlags flags = 0;
-    if (host::getKeyState(host::VK_MENU) < 0) flags |= AltModifier;
-    if (host::getKeyState(host::VK_CONTROL) < 0) flags |= ControlModifier;
-    if (host::getKeyState(host::VK_SHIFT) < 0) flags |= ShiftModifier;
-    return flags & ~AltModifier;
+    return keyboardModifiers() & ~AltModifier;
 }
 
 }  // namespace
 
-bool cNativeMouseEventProducer::handleMessage(cComponent& component, host::HWND window, float scale,
-                                              host::UINT message, host::WPARAM wParam, host::LPARAM lParam) {
+bool cNativeMouseEventProducer::handleMessage(cComponent& component, host::HWND window, host::UINT message,
+                                              host::WPARAM wParam, host::LPARAM lParam) {
+    // Every message of the window comes here; only a mouse message asks for
+    // the window's DPI.
+    const auto scale = [window] { return static_cast<float>(getWindowDpi(window)) / 96.0f; };
     switch (message) {
         case host::WM_MOUSEMOVE:
         case host::WM_LBUTTONDOWN:
@@ -55,10 +57,10 @@ bool cNativeMouseEventProducer::handleMessage(cComponent& component, host::HWND 
         case host::WM_MBUTTONUP:
         case host::WM_MBUTTONDBLCLK:
         case host::WM_MOUSELEAVE:
-            deliver(component, window, scale, message, wParam, lParam);
+            deliver(component, window, scale(), message, wParam, lParam);
             return true;
         case host::WM_MOUSEWHEEL:
-            deliverWheel(component, window, scale, wParam, lParam);
+            deliverWheel(component, window, scale(), wParam, lParam);
             return true;
         default:
             return false;

@@ -15,9 +15,10 @@ class cComponent;
 // its peer; main thread only.
 class cNativeMouseEventProducer {
 public:
-    // True when the message was a mouse message and has been delivered.
-    bool handleMessage(cComponent& component, host::HWND window, float scale, host::UINT message,
-                       host::WPARAM wParam, host::LPARAM lParam);
+    // True when the message was a mouse message and has been delivered, in
+    // logical units of the window's DPI.
+    bool handleMessage(cComponent& component, host::HWND window, host::UINT message, host::WPARAM wParam,
+                       host::LPARAM lParam);
 
 private:
     void deliver(cComponent& component, host::HWND window, float scale, host::UINT message, host::WPARAM wParam,

@@ -10,9 +10,14 @@
 namespace zemUI {
 
 cWIN32AboutWindow::cWIN32AboutWindow(std::shared_ptr<cAboutWindow> about)
-    : cWIN32Window(about), mAbout(about), mShownInTaskbar(about ? about->isShowInTaskbar() : true) {}
+    : cWIN32Window(about), mShownInTaskbar(about ? about->isShowInTaskbar() : true) {}
 
 cWIN32AboutWindow::~cWIN32AboutWindow() = default;
+
+std::shared_ptr<cAboutWindow> cWIN32AboutWindow::getAbout() const {
+    // Made from a cAboutWindow: its component is one.
+    return std::static_pointer_cast<cAboutWindow>(getComponent());
+}
 
 unsigned cWIN32AboutWindow::getWindowStyle() const {
     return host::WS_POPUP | host::WS_CLIPSIBLINGS | host::WS_CLIPCHILDREN;
@@ -41,7 +46,7 @@ bool cWIN32AboutWindow::handleMessage(host::UINT message, host::WPARAM wParam, h
                                       host::LRESULT& result) {
     // Deactivated, and not by being minimised.
     if (message == host::WM_ACTIVATE && wParam == host::WA_INACTIVE)
-        if (auto about = mAbout.lock(); about && about->isHideOnDeactivate())
+        if (auto about = getAbout(); about && about->isHideOnDeactivate())
             about->dismiss();
     return cWIN32Window::handleMessage(message, wParam, lParam, result);
 }

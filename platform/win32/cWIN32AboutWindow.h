@@ -27,7 +27,8 @@ protected:
     bool handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LRESULT& result) override;
 
 private:
-    std::weak_ptr<cAboutWindow> mAbout;
+    std::shared_ptr<cAboutWindow> getAbout() const;
+
     bool mShownInTaskbar = true;
 };
 

@@ -22,6 +22,23 @@ namespace {
 
 constexpr char16_t kClassName[] = u"ZEM_cNativeComponent";
 
+bool isMouseButtonMessage(host::UINT message) {
+    switch (message) {
+        case host::WM_LBUTTONDOWN:
+        case host::WM_LBUTTONUP:
+        case host::WM_LBUTTONDBLCLK:
+        case host::WM_RBUTTONDOWN:
+        case host::WM_RBUTTONUP:
+        case host::WM_RBUTTONDBLCLK:
+        case host::WM_MBUTTONDOWN:
+        case host::WM_MBUTTONUP:
+        case host::WM_MBUTTONDBLCLK:
+            return true;
+        default:
+            return false;
+    }
+}
+
 Color4<unsigned char>& themeBackground() {
     static Color4<unsigned char> colour(240, 240, 240, 255);
     return colour;
@@ -200,8 +217,8 @@ unsigned cWIN32Component::getWindowStyle() const {
 bool cWIN32Component::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
                                     host::LRESULT& result) {
     if (auto component = mComponent.lock()) {
-        if (mMouseProducer.handleMessage(*component, mWindow, static_cast<float>(getWindowDpi()) / 96.0f, message,
-                                         wParam, lParam)) {
+        if (isMouseButtonMessage(message)) mLatestInputIsTouch = false;
+        if (mMouseProducer.handleMessage(*component, mWindow, message, wParam, lParam)) {
             result = 0;
             return true;
         }
@@ -221,6 +238,18 @@ bool cWIN32Component::handleMessage(host::UINT message, host::WPARAM wParam, hos
     switch (message) {
         case host::WM_SETFOCUS:
             onFocusReceived();
+            return false;
+        case host::WM_TOUCH:
+            mLatestInputIsTouch = true;
+            if (hidesCursor()) host::setCursor(0);
+            // The default gives the touch frame back.
+            return false;
+        case host::WM_SETCURSOR:
+            if ((lParam & 0xFFFF) == static_cast<host::LPARAM>(host::HTCLIENT) && hidesCursor()) {
+                host::setCursor(0);
+                result = 1;
+                return true;
+            }
             return false;
         case host::WM_ERASEBKGND: {
             auto component = mComponent.lock();
@@ -323,10 +352,12 @@ void cWIN32Component::eraseBackground(host::HDC dc) {
     if (!dc || !mWindow) return;
     host::RECT client;
     if (!host::getClientRect(mWindow, client)) return;
-    const Color4<unsigned char> colour = getBackgroundColor();
-    const host::HBRUSH brush = host::createSolidBrush(host::rgb(colour.red, colour.green, colour.blue));
-    host::fillRect(dc, client, brush);
-    host::deleteObject(brush);
+    host::fillRect(dc, client, reinterpret_cast<host::HBRUSH>(backgroundBrush()));
+}
+
+bool cWIN32Component::hidesCursor() const {
+    auto component = mComponent.lock();
+    return mLatestInputIsTouch && component && component->isHideCursorOnTouch();
 }
 
 void cWIN32Component::onFocusReceived() {
@@ -417,10 +448,14 @@ void cWIN32Component::destroyToolTip() {
 }
 
 std::uintptr_t cWIN32Component::backgroundBrush() {
+    // The background mode and the parent's colour change without telling
+    // this peer: a kept brush of another colour is stale.
+    const Color4<unsigned char> colour = getBackgroundColor();
+    if (mBackgroundBrush && colour != mBackgroundBrushColour) dropBackgroundBrush();
     if (!mBackgroundBrush) {
-        const Color4<unsigned char> colour = getBackgroundColor();
         mBackgroundBrush =
             reinterpret_cast<std::uintptr_t>(host::createSolidBrush(host::rgb(colour.red, colour.green, colour.blue)));
+        mBackgroundBrushColour = colour;
     }
     return mBackgroundBrush;
 }

@@ -22,7 +22,8 @@ class cContainer;
 // The window system's peer of a component: a child window that mirrors the
 // component's bounds (in pixels of the window's DPI), visibility, enabling
 // and parent, paints its background by the component's background mode and
-// tells the top-level container where the keyboard focus went.
+// tells the top-level container where the keyboard focus went. While the
+// latest input came from touch, a component that asks for it shows no cursor.
 //
 // The window exists while the component is displayable; it is made on
 // demand under the parent component's window (made first when missing), or
@@ -105,6 +106,9 @@ private:
     void destroyWindow();
     void eraseBackground(host::HDC dc);
     void onFocusReceived();
+    // While the latest input came from touch and the component asks for it,
+    // no cursor shows over the window.
+    bool hidesCursor() const;
 
     void onBackgroundColorChanged(const Color4<unsigned char>&);
     void onBoundsChanged(const Rectangle<int>&, const Rectangle<int>&);
@@ -117,8 +121,8 @@ private:
     void onToolTipTextChanged(const cString&);
     void rebuildToolTip();
     void destroyToolTip();
-    // The brush of getBackgroundColor, made on first use and dropped when
-    // the colour may have changed.
+    // The brush of getBackgroundColor, made on first use and made again when
+    // the colour has changed.
     std::uintptr_t backgroundBrush();
     void dropBackgroundBrush();
 
@@ -128,10 +132,13 @@ private:
     cNativeMouseEventProducer mMouseProducer;
     std::unique_ptr<cNativeKeyEventProducer> mKeyProducer;
     cNativeKeyEventProducer::KeyHook mKeyHook;
+    // Set by WM_TOUCH, cleared by mouse buttons.
+    bool mLatestInputIsTouch = false;
     // Owned (as Windows does) by the top-level window, so destroyed here
     // with mWindow.
     host::HWND mToolTip = nullptr;
     std::uintptr_t mBackgroundBrush = 0;
+    Color4<unsigned char> mBackgroundBrushColour{0, 0, 0, 0};
 };
 
 }  // namespace zemUI

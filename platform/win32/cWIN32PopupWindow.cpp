@@ -12,29 +12,26 @@
 
 namespace zemUI {
 
-cWIN32PopupWindow::cWIN32PopupWindow(std::shared_ptr<cPopupWindow> popup, bool closeOnDeactivate, bool topmost,
-                                     bool activatable)
-    : cWIN32Window(popup), mPopup(popup), mCloseOnDeactivate(closeOnDeactivate), mTopmost(topmost),
-      mActivatable(activatable) {
+cWIN32PopupWindow::cWIN32PopupWindow(std::shared_ptr<cPopupWindow> popup, bool topmost, bool activatable)
+    : cWIN32Window(popup), mTopmost(topmost), mActivatable(activatable) {
     if (!popup)
         return;
     popup->repositionRequested.connect(this, &cWIN32PopupWindow::placeAgainstAnchor);
-    popup->closeOnDeactivateChanged.connect(this, &cWIN32PopupWindow::onCloseOnDeactivateChanged);
     popup->displayableChanged.connect(this, &cWIN32PopupWindow::onPopupDisplayableChanged);
     popup->visibleChanged.connect(this, &cWIN32PopupWindow::onPopupVisibleChanged);
 }
 
 cWIN32PopupWindow::~cWIN32PopupWindow() {
-    if (auto popup = mPopup.lock()) {
+    if (auto popup = getPopup()) {
         popup->repositionRequested.disconnect(this, &cWIN32PopupWindow::placeAgainstAnchor);
-        popup->closeOnDeactivateChanged.disconnect(this, &cWIN32PopupWindow::onCloseOnDeactivateChanged);
         popup->displayableChanged.disconnect(this, &cWIN32PopupWindow::onPopupDisplayableChanged);
         popup->visibleChanged.disconnect(this, &cWIN32PopupWindow::onPopupVisibleChanged);
     }
 }
 
 std::shared_ptr<cPopupWindow> cWIN32PopupWindow::getPopup() const {
-    return mPopup.lock();
+    // Made from a cPopupWindow: its component is one.
+    return std::static_pointer_cast<cPopupWindow>(getComponent());
 }
 
 unsigned cWIN32PopupWindow::getWindowStyle() const {
@@ -118,7 +115,7 @@ bool cWIN32PopupWindow::handleMessage(host::UINT message, host::WPARAM wParam, h
         }
         break;
     case host::WM_ACTIVATE:
-        if ((wParam & 0xFFFF) == host::WA_INACTIVE && mCloseOnDeactivate &&
+        if (auto popup = getPopup(); popup && (wParam & 0xFFFF) == host::WA_INACTIVE && popup->isCloseOnDeactivate() &&
             !keepsPopup(reinterpret_cast<host::HWND>(lParam))) {
             cWIN32Window::handleMessage(message, wParam, lParam, result);
             host::postMessage(getNativeWindow(), host::WM_CLOSE, 0, 0);
@@ -144,10 +141,6 @@ bool cWIN32PopupWindow::handleMessage(host::UINT message, host::WPARAM wParam, h
         break;
     }
     return cWIN32Window::handleMessage(message, wParam, lParam, result);
-}
-
-void cWIN32PopupWindow::onCloseOnDeactivateChanged(bool closeOnDeactivate) {
-    mCloseOnDeactivate = closeOnDeactivate;
 }
 
 void cWIN32PopupWindow::onPopupDisplayableChanged(bool displayable) {

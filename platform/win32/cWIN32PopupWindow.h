@@ -16,7 +16,9 @@ namespace zemUI {
 // Owned by its popup; main thread only.
 class cWIN32PopupWindow : public cWIN32Window {
 public:
-    cWIN32PopupWindow(std::shared_ptr<cPopupWindow> popup, bool closeOnDeactivate, bool topmost, bool activatable);
+    // Closing on deactivation is read from the popup when it matters: it
+    // may change while the popup shows.
+    cWIN32PopupWindow(std::shared_ptr<cPopupWindow> popup, bool topmost, bool activatable);
     ~cWIN32PopupWindow() override;
 
     // Against the anchor on the preferred side, kept inside the anchor's
@@ -34,12 +36,9 @@ private:
     std::shared_ptr<cPopupWindow> getPopup() const;
     // The window being activated is the popup's own or its anchor's.
     bool keepsPopup(host::HWND activated) const;
-    void onCloseOnDeactivateChanged(bool closeOnDeactivate);
     void onPopupDisplayableChanged(bool displayable);
     void onPopupVisibleChanged(bool visible);
 
-    std::weak_ptr<cPopupWindow> mPopup;
-    bool mCloseOnDeactivate;
     const bool mTopmost;
     const bool mActivatable;
 };

@@ -35,13 +35,13 @@ int toLogical(int pixels, unsigned dpi) {
 }  // namespace
 
 cWIN32Window::cWIN32Window(std::shared_ptr<cWindow> window)
-    : cWIN32Container(window), mWindowComponent(window) {
+    : cWIN32Container(window) {
     if (window)
         connectToWindow(*window);
 }
 
 cWIN32Window::~cWIN32Window() {
-    if (auto window = mWindowComponent.lock())
+    if (auto window = getWindow())
         disconnectFromWindow(*window);
 }
 
@@ -70,7 +70,8 @@ void cWIN32Window::disconnectFromWindow(cWindow& window) {
 }
 
 std::shared_ptr<cWindow> cWIN32Window::getWindow() const {
-    return mWindowComponent.lock();
+    // Made from a cWindow: its component is one.
+    return std::static_pointer_cast<cWindow>(getComponent());
 }
 
 Point2<int> cWIN32Window::getClientOrigin() const {
@@ -222,16 +223,13 @@ void cWIN32Window::onClose(host::LRESULT& result, bool& handled) {
     // The close request must not send this message again.
     window->closeRequestedChanged.disconnect(this, &cWIN32Window::onCloseRequestedChanged);
     window->requestClose();
-    if (window->isCloseRequested()) {
-        // The default handling destroys the window. The listener joins again
-        // for the next time the window is shown.
-        window->closeRequestedChanged.connect(this, &cWIN32Window::onCloseRequestedChanged);
-        handled = false;
-        return;
-    }
+    // Joins again for a vetoed close and for the next time a closed window
+    // is shown.
     window->closeRequestedChanged.connect(this, &cWIN32Window::onCloseRequestedChanged);
+    // A request that stood goes on to the default handling, which destroys
+    // the window.
+    handled = !window->isCloseRequested();
     result = 0;
-    handled = true;
 }
 
 void cWIN32Window::onSize(host::WPARAM kind) {

@@ -66,7 +66,6 @@ private:
     void onTitleChanged(const cString& title);
     void onWindowStateChanged(int state);
 
-    std::weak_ptr<cWindow> mWindowComponent;
     // Set while the window is being made: the sizes of its creation are not
     // the component's.
     bool mCreating = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using namespace zemUI;
@@ -20,6 +22,10 @@ TEST(PopupPlacementTest, SitsBesideTheAnchorAndStaysInsideTheMonitor) {
     };
     const Rectangle<int> screen{0, 0, 1920, 1080};
     const Rectangle<int> left{-1280, 0, 1280, 720};
+    // Narrower than the popups: they are not moved into it.
+    const Rectangle<int> narrow{0, 0, 100, 1080};
+    constexpr int maxInt = std::numeric_limits<int>::max();
+    constexpr int minInt = std::numeric_limits<int>::min();
     const sCase cases[] = {
         // Centred along the side, 6 away from the anchor.
         {"below", {500, 300, 50, 20}, 1, {200, 100}, screen, {425, 326}},
@@ -37,6 +43,12 @@ TEST(PopupPlacementTest, SitsBesideTheAnchorAndStaysInsideTheMonitor) {
         {"leading edge wins over a tight fit", {500, 300, 50, 20}, 1, {1910, 100}, screen, {4, 326}},
         {"as wide as the monitor stays put", {500, 300, 50, 20}, 1, {1920, 100}, screen, {-435, 326}},
         {"as high as the monitor stays put", {500, 300, 50, 20}, 3, {200, 1080}, screen, {556, -230}},
+        // Near the 32-bit limits the place saturates instead of wrapping to
+        // the other end.
+        {"right of an anchor at the upper limit", {maxInt - 10, 300, 50, 20}, 3, {200, 100}, narrow, {maxInt, 260}},
+        {"left of an anchor at the lower limit", {minInt + 10, 300, 50, 20}, 2, {200, 100}, narrow, {minInt, 260}},
+        {"kept inside a monitor at the upper limit", {0, 300, 50, 20}, 1, {10, 100}, {maxInt - 3, 0, 100, 1080},
+         {maxInt, 326}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,6 +15,7 @@
 #include "platform/host/gdi/standardControls.h"
 #include "platform/host/messages.h"
 #include "platform/host/paint.h"
+#include "platform/host/touch.h"
 #include "platform/host/windowPos.h"
 #include "platform/host/windows.h"
 
@@ -406,6 +407,61 @@ TEST_P(cWIN32ComponentTest, NativeControlsTakeThePeersColour) {
     host::LOGBRUSH logBrush;
     ASSERT_TRUE(host::getObject(brush, logBrush));
     EXPECT_EQ(logBrush.lbColor, host::rgb(40, 50, 60));
+}
+
+TEST_P(cWIN32ComponentTest, AKeptBrushFollowsColoursThatNoEventAnnounces) {
+    panel->setBackgroundColor(Color3<unsigned char>(10, 20, 30));
+    panel->setBackgroundMode(2);
+    leaf->setBackgroundColor(Color3<unsigned char>(70, 80, 90));
+    leaf->setBackgroundMode(3);
+    const auto leafBrushColour = [&] {
+        const auto brush =
+            reinterpret_cast<host::HBRUSH>(host::sendMessage(leaf->getNativeHandle(), host::WM_CTLCOLORSTATIC, 0, 0));
+        host::LOGBRUSH logBrush;
+        EXPECT_TRUE(host::getObject(brush, logBrush));
+        return logBrush.lbColor;
+    };
+    EXPECT_EQ(leafBrushColour(), host::rgb(10, 20, 30));
+    // The parent's new colour reaches only the parent's peer.
+    panel->setBackgroundColor(Color3<unsigned char>(40, 50, 60));
+    EXPECT_EQ(leafBrushColour(), host::rgb(40, 50, 60));
+    // A new background mode only repaints.
+    leaf->setBackgroundMode(2);
+    EXPECT_EQ(leafBrushColour(), host::rgb(70, 80, 90));
+    leaf->repaint();
+    EXPECT_EQ(colourAtCentreOf(leaf->getNativeHandle()), host::rgb(70, 80, 90));
+}
+
+TEST_P(cWIN32ComponentTest, TouchHidesTheCursorUntilAMouseButtonWhenTheComponentAsks) {
+    const host::HWND leafWindow = leaf->getNativeHandle();
+    ASSERT_TRUE(host::registerTouchWindow(leafWindow, 0));
+    // What the default shows over the leaf: the host window's class cursor.
+    constexpr std::uintptr_t classCursor = 77;
+    constexpr std::uintptr_t shownBefore = 55;
+    host::setClassLongPtr(top, host::GCLP_HCURSOR, classCursor);
+    const auto cursorOverLeaf = [&] {
+        host::setCursor(shownBefore);
+        host::sendMessage(leafWindow, host::WM_SETCURSOR, reinterpret_cast<host::WPARAM>(leafWindow),
+                          host::HTCLIENT | (host::LPARAM{host::WM_MOUSEMOVE} << 16));
+        return host::getCursor();
+    };
+    const host::POINT inLeaf = screenPoint(leafWindow, px(5), px(5));
+    for (const bool hide : {false, true}) {
+        SCOPED_TRACE(hide);
+        leaf->setHideCursorOnTouch(hide);
+        host::setCursor(shownBefore);
+        display.touchFrame({{1, inLeaf, host::cHeadlessDisplay::TouchPhase::Down}});
+        display.touchFrame({{1, inLeaf, host::cHeadlessDisplay::TouchPhase::Up}});
+        display.runUntilIdle();
+        EXPECT_EQ(host::getCursor(), hide ? 0u : shownBefore);
+        EXPECT_EQ(cursorOverLeaf(), hide ? 0u : classCursor);
+        // A mouse button makes the mouse the latest input again.
+        display.click(host::VK_LBUTTON, inLeaf);
+        display.runUntilIdle();
+        EXPECT_EQ(cursorOverLeaf(), classCursor);
+    }
+    host::setClassLongPtr(top, host::GCLP_HCURSOR, 0);
+    host::unregisterTouchWindow(leafWindow);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, cWIN32ComponentTest, testing::Values(96u, 144u, 192u));

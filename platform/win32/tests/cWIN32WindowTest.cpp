@@ -387,6 +387,14 @@ TEST_F(cWIN32WindowTest, PopupSitsBesideItsAnchorAndClosesOnDeactivation) {
     popup->repositionRequested.fire();
     EXPECT_EQ(popup->getBounds().y, anchorRect.top - 60 - 6);
 
+    // Switched off while shown, the popup's flag holds: it stays.
+    popup->setCloseOnDeactivate(false);
+    host::setActiveWindow(popupWindow);
+    host::setActiveWindow(owner->getNativeHandle());
+    display.runUntilIdle();
+    EXPECT_TRUE(host::isWindow(popupWindow));
+    popup->setCloseOnDeactivate(true);
+
     // Activating the popup keeps it; activating the owner closes it.
     host::setActiveWindow(popupWindow);
     host::setActiveWindow(owner->getNativeHandle());
