@@ -52,6 +52,12 @@ TEST(cNativeOnscreenContext3DDXTest, PresentPutsTheClearedBufferIntoTheFrame) {
     }
 }
 
+TEST(cNativeOnscreenContext3DDXTest, AnswersAsAWindowContextOfDirect3D) {
+    const std::shared_ptr<cOnscreenContext3D> context = windowContext(1, false);
+    EXPECT_TRUE(context->isOnscreen());
+    EXPECT_EQ(context->drawingInterface(), cOnscreenContext3D::Direct3D11);
+}
+
 TEST(cNativeOnscreenContext3DDXTest, AnSRGBClearOfAHalfIsAboutPointTwoOneFourInLinear) {
     auto context = windowContext(4, true);
     context->clearColor = {0.5f, 0.5f, 0.5f, 1.0f};
