@@ -54,6 +54,7 @@ cDXTransparencyRenderer::cDXTransparencyRenderer(const std::shared_ptr<cContext3
     captureRoot->addNode(depthOption);
     captureRoot->addNode(captureProgram);
     resolveShaderSource = zemUtilities::readResourceText("AOIT_ResolvePS.hlsl", encoding);
+    mResolvePixelShaderSource = zemUtilities::readResourceText("AOIT_ResolvePixelPS.hlsl", encoding);
 }
 
 cDXTransparencyRenderer::~cDXTransparencyRenderer() {
@@ -262,10 +263,6 @@ void cDXTransparencyRenderer::resolve(cRenderer&) {
                                          0x0F};
             throwIfFailed(device->CreateBlendState(&blendDesc, blend.put()), "CreateBlendState %08X  ");
             immediate->OMSetBlendState(blend.get(), kBlendFactor, kAllSamples);
-            ID3D11RenderTargetView* const targets[1] = {savedRenderTargetView.get()};
-            immediate->OMSetRenderTargetsAndUnorderedAccessViews(1, targets, nullptr, 0, 0, nullptr, nullptr);
-            ID3D11ShaderResourceView* const lists[2] = {headShaderResourceView.get(), nodeShaderResourceView.get()};
-            immediate->PSSetShaderResources(kHeadSlot, 2, lists);
             const D3D11_SAMPLER_DESC samplerDesc{D3D11_FILTER_MIN_MAG_MIP_POINT,
                                                  D3D11_TEXTURE_ADDRESS_CLAMP,
                                                  D3D11_TEXTURE_ADDRESS_CLAMP,
@@ -279,6 +276,17 @@ void cDXTransparencyRenderer::resolve(cRenderer&) {
             throwIfFailed(device->CreateSamplerState(&samplerDesc, sampler.put()), "CreateSamplerState %08X  ");
             ID3D11SamplerState* const samplers[1] = {sampler.get()};
             immediate->PSSetSamplers(0, 1, samplers);
+            // Whole pixels first: a pass per pixel costs a quarter of one
+            // per sample, and only pixels whose samples differ need that.
+            ID3D11RenderTargetView* const targets[1] = {savedRenderTargetView.get()};
+            ID3D11UnorderedAccessView* const heads[1] = {headUnorderedAccessView.get()};
+            immediate->OMSetRenderTargetsAndUnorderedAccessViews(1, targets, nullptr, kHeadSlot, 1, heads, nullptr);
+            ID3D11ShaderResourceView* const nodeList[1] = {nodeShaderResourceView.get()};
+            immediate->PSSetShaderResources(kNodeSlot, 1, nodeList);
+            context->drawFullScreenPass(mResolvePixelShaderSource);
+            immediate->OMSetRenderTargetsAndUnorderedAccessViews(1, targets, nullptr, 0, 0, nullptr, nullptr);
+            ID3D11ShaderResourceView* const lists[2] = {headShaderResourceView.get(), nodeShaderResourceView.get()};
+            immediate->PSSetShaderResources(kHeadSlot, 2, lists);
             context->drawFullScreenPass(resolveShaderSource);
         } catch (...) {
             immediate->OMSetBlendState(nullptr, kBlendFactor, kAllSamples);

@@ -20,7 +20,8 @@ class cShaderProgram;
 // which appends every visible transparent fragment (colour, depth, sample
 // coverage) to its pixel's list instead of blending it; resolve then
 // composites each sample's fragments in depth order over the opaque
-// picture.
+// picture (per pixel where every fragment covers the whole pixel, per
+// sample elsewhere).
 //
 // When the fragment storage cannot be made, or the context is not a
 // Direct3D one, the passes are drawn through the renderer as they are, with
@@ -82,6 +83,8 @@ private:
 
     // Pass 0 of this frame kept the targets that resolve puts back.
     bool mTargetsSaved = false;
+    // The resolve's first pass, over the pixels whose samples all agree.
+    zemCore::cString mResolvePixelShaderSource;
 };
 
 }  // namespace zemGraphics

@@ -4,10 +4,13 @@
 // its low 4 bits, and the colour as RGBA8 with red in the lowest byte.
 // Addresses start at 1, so 0 never names a node. The capture defines
 // AOIT_CAPTURE before including this text and writes the lists; the resolve
-// reads them.
+// reads them (and with AOIT_RESOLVE_WHOLE_PIXELS marks the heads of the
+// pixels it has resolved).
 
 #define FL_NODE_LIST_NULL 0u
 #define AOIT_COVERAGE_BITS 0xFu
+// Set in a head by the resolve once the pixel is composited.
+#define AOIT_RESOLVED 0x80000000u
 // Lists longer than this are cut to their nearest fragments per sample.
 #define AOIT_MAX_FRAGMENTS 32
 
@@ -37,8 +40,14 @@ layout(std430, binding = 3) writeonly buffer FragmentListNodesUAV {
 };
 layout(binding = 3, offset = 0) uniform atomic_uint gFragmentListNodeCounter;
 #else
-// t2 and t3.
+#ifdef AOIT_RESOLVE_WHOLE_PIXELS
+// u2 while whole pixels are resolved.
+layout(binding = 2, r32ui) uniform uimage2DArray gFragmentListFirstNodeAddressUAV;
+#else
+// t2.
 layout(binding = 2) uniform usampler2DArray gFragmentListFirstNodeAddressSRV;
+#endif
+// t3.
 layout(std430, binding = 3) readonly buffer FragmentListNodesSRV {
     FragmentListNode gFragmentListNodesSRV[];
 };

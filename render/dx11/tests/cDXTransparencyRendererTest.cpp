@@ -223,6 +223,8 @@ TEST_P(cDXTransparencyRendererTest, OverflowingFragmentsAreDroppedAndListsStayWh
         std::uint32_t address = 0;
         for (int x = 0; x < kSize; ++x) {
             std::memcpy(&address, static_cast<const std::uint8_t*>(headMap.pData) + y * headMap.RowPitch + x * 4, 4);
+            // The resolve marks the heads it has composited in their top bit.
+            address &= 0x7FFFFFFFu;
             for (int steps = 0; address != 0; ++steps) {
                 ASSERT_LT(address, nodes);
                 // Where a layer's triangles meet, a multisampled pixel may
