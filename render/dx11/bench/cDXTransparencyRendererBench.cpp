@@ -4,6 +4,7 @@
 #include "geometry/cTriangleMesh.h"
 #include "io/cFile.h"
 #include "io/cFileInputStream.h"
+#include "render/dx11/bench/frameRate/OrganMesh.h"
 #include "render/dx11/cDXRenderer.h"
 #include "render/dx11/cDXTextureRenderTarget.h"
 #include "scene/nodes/cMaterial.h"
@@ -13,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -22,39 +22,9 @@ using namespace zemGraphics;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
-// Nested spheres of 1,400,000 triangles together, standing in for an
-// anatomical model: every pixel of the middle sees up to sixteen surfaces.
-std::shared_ptr<ulkGeometry::cTriangleMesh> nestedSpheres() {
-    auto mesh = std::make_shared<ulkGeometry::cTriangleMesh>();
-    constexpr unsigned shells = 8;
-    constexpr unsigned rings = 296;
-    constexpr unsigned segments = 296;
-    for (unsigned shell = 0; shell < shells; ++shell) {
-        const float radius = 1.0f - 0.1f * float(shell);
-        const unsigned first = static_cast<unsigned>(mesh->vertices().count());
-        for (unsigned ring = 0; ring <= rings; ++ring) {
-            const float polar = kPi * float(ring) / float(rings);
-            for (unsigned segment = 0; segment <= segments; ++segment) {
-                const float azimuth = 2.0f * kPi * float(segment) / float(segments);
-                mesh->vertices().append({radius * std::sin(polar) * std::cos(azimuth), radius * std::cos(polar),
-                                         radius * std::sin(polar) * std::sin(azimuth)});
-            }
-        }
-        for (unsigned ring = 0; ring < rings; ++ring)
-            for (unsigned segment = 0; segment < segments; ++segment) {
-                const unsigned a = first + ring * (segments + 1) + segment;
-                const unsigned b = a + segments + 1;
-                mesh->triangles().append({a, b, a + 1});
-                mesh->triangles().append({a + 1, b, b + 1});
-            }
-    }
-    return mesh;
-}
-
-// The model of LUMIVOR_BENCH_PLY when set, else the nested spheres; moved
-// into the view volume (the frame draws without a camera), depth 0.1 to 0.9.
+// The model of LUMIVOR_BENCH_PLY when set, else the synthetic organ of the
+// drawing benchmark at 1.4 million triangles; moved into the view volume
+// (the frame draws without a camera), depth 0.1 to 0.9.
 std::shared_ptr<ulkGeometry::cTriangleMesh> benchMesh() {
     std::shared_ptr<ulkGeometry::cTriangleMesh> mesh;
     if (const char* path = std::getenv("LUMIVOR_BENCH_PLY")) {
@@ -62,7 +32,7 @@ std::shared_ptr<ulkGeometry::cTriangleMesh> benchMesh() {
         zemIO::cFileInputStream stream{zemIO::cFile(zemIO::cUNCPath(path))};
         ulkGeometry::cPlyMeshIO::readMesh(*mesh, stream);
     } else {
-        mesh = nestedSpheres();
+        mesh = renderBench::makeOrganMesh(395);
     }
     zemMath::Vector3<float> low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
                                 std::numeric_limits<float>::max()};
