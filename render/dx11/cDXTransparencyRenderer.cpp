@@ -243,8 +243,13 @@ void cDXTransparencyRenderer::resolve(cRenderer&) {
         capturing = false;
         ID3D11Device* const device = context->device();
         ID3D11DeviceContext* const immediate = context->immediateContext();
-        ID3D11ShaderResourceView* const none[2] = {nullptr, nullptr};
-        ID3D11SamplerState* const noSampler[1] = {nullptr};
+        const auto unbind = [immediate] {
+            ID3D11ShaderResourceView* const none[2] = {nullptr, nullptr};
+            ID3D11SamplerState* const noSampler[1] = {nullptr};
+            immediate->OMSetBlendState(nullptr, kBlendFactor, kAllSamples);
+            immediate->PSSetShaderResources(kHeadSlot, 2, none);
+            immediate->PSSetSamplers(0, 1, noSampler);
+        };
         cComRef<ID3D11BlendState> blend;
         cComRef<ID3D11SamplerState> sampler;
         try {
@@ -289,15 +294,11 @@ void cDXTransparencyRenderer::resolve(cRenderer&) {
             immediate->PSSetShaderResources(kHeadSlot, 2, lists);
             context->drawFullScreenPass(resolveShaderSource);
         } catch (...) {
-            immediate->OMSetBlendState(nullptr, kBlendFactor, kAllSamples);
-            immediate->PSSetShaderResources(kHeadSlot, 2, none);
-            immediate->PSSetSamplers(0, 1, noSampler);
+            unbind();
             restoreTargets();
             throw;
         }
-        immediate->OMSetBlendState(nullptr, kBlendFactor, kAllSamples);
-        immediate->PSSetShaderResources(kHeadSlot, 2, none);
-        immediate->PSSetSamplers(0, 1, noSampler);
+        unbind();
     }
     restoreTargets();
 }
