@@ -244,6 +244,13 @@ INSTANTIATE_TEST_SUITE_P(Samples, cDXTransparencyRendererTest, ::testing::Values
                              return "x" + std::to_string(info.param);
                          });
 
+TEST(cDXTransparencyRendererCapacityTest, FourNodesAPixelWithinWhatABufferMayHold) {
+    EXPECT_EQ(cDXTransparencyRenderer::nodeCapacity({1920, 1080}), 8294400u);
+    // 3840 x 2160 would need 398 MB.
+    EXPECT_EQ(cDXTransparencyRenderer::nodeCapacity({3840, 2160}), 134217728u / 12u);
+    EXPECT_EQ(cDXTransparencyRenderer::nodeCapacity({0, 1080}), 0u);
+}
+
 TEST(cDXTransparencyRendererFaultTest, AFailedTransparentPassLeavesTheNextFrameWhole) {
     const std::vector<sLayer> layers = {rectangle(-1.0f, 0.5f, 0.5f, -1.0f, 0.3f, {1.0f, 0.5f, 0.0f}, 0.5f),
                                         rectangle(-0.5f, 1.0f, 1.0f, -0.5f, 0.6f, {0.0f, 0.5f, 1.0f}, 0.5f)};
