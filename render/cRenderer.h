@@ -184,7 +184,7 @@ public:
     virtual std::unique_ptr<cContextVertexArraySet> createShapeVertexArraySet(
         const zemCore::cArray<zemMath::Vector3<float>>& coordinates, const sVertexAttributeArrays& attributes,
         const zemCore::cArray<unsigned>& indices);
-    // Null when the context is not of the implementation's kind.
+    // A target of another kind gives one that draws every pass plainly.
     virtual std::shared_ptr<cTransparencyRenderer> createTransparencyRenderer(
         const std::shared_ptr<cContext3D>& target) = 0;
 

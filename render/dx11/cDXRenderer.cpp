@@ -5,6 +5,7 @@
 #include "render/dx11/cDXAdapter.h"
 #include "render/dx11/cDXShaderProgram.h"
 #include "render/dx11/cDXTexture.h"
+#include "render/dx11/cDXTransparencyRenderer.h"
 #include "render/dx11/cDXVertexArraySet.h"
 #include "render/dx11/cNativeContext3DDX.h"
 #include "render/dx11/detail/checkResult.h"
@@ -123,6 +124,7 @@ void cDXRenderer::setContext(std::shared_ptr<cContext3D> newContext) {
     cRenderer::setContext(newContext);
     auto& native = dynamic_cast<cNativeContext3DDX&>(*context);
     native.adapter()->getDeviceAndContext(device, immediateContext);
+    if (transparencyRenderer) transparencyRenderer->setContext(context);
     if (matrixBuffer) return;
 
     const auto createConstants = [this](unsigned size, cComRef<ID3D11Buffer>& buffer) {
@@ -347,8 +349,9 @@ std::unique_ptr<cContextVertexArraySet> cDXRenderer::createShapeVertexArraySet(
     return std::make_unique<cDXVertexArraySet>(*context, 0, coordinates, indices, attributes);
 }
 
-std::shared_ptr<cTransparencyRenderer> cDXRenderer::createTransparencyRenderer(const std::shared_ptr<cContext3D>&) {
-    return nullptr;
+std::shared_ptr<cTransparencyRenderer> cDXRenderer::createTransparencyRenderer(
+    const std::shared_ptr<cContext3D>& target) {
+    return std::make_shared<cDXTransparencyRenderer>(target);
 }
 
 void cDXRenderer::loadDefaultProgram() {

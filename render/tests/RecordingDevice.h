@@ -124,6 +124,9 @@ private:
 class cFakeTransparency : public cTransparencyRenderer {
 public:
     explicit cFakeTransparency(Log* log) : mLog(log) {}
+    void setContext(const std::shared_ptr<cContext3D>&) override {}
+    bool isEnabled() const override { return true; }
+    void setEnabled(bool) override {}
     void setSize(const zemMath::Dimension2<int>& size) override {
         mLog->push_back("oit size " + std::to_string(size.width) + "x" + std::to_string(size.height));
     }

@@ -143,6 +143,28 @@ std::string generatedMain(Stage stage, std::string_view letters, bool returnsVoi
     return text;
 }
 
+// Takes the #extension lines out of the text, in order: GLSL wants them
+// before any code, where an insert's declarations can never stand.
+std::string takeExtensionLines(std::string& text) {
+    std::string taken;
+    std::string kept;
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const std::size_t end = std::min(text.find('\n', position), text.size());
+        const std::string_view line(text.data() + position, end - position);
+        std::string_view directive = trimmedStart(line);
+        const bool extension =
+            directive.starts_with('#') && trimmedStart(directive.substr(1)).starts_with("extension");
+        if (extension)
+            taken.append(line).append(1, '\n');
+        else
+            kept.append(text, position, end + 1 - position);
+        position = end + 1;
+    }
+    text = std::move(kept);
+    return taken;
+}
+
 // The text after the #version line's end (0 without one).
 std::size_t afterVersionLine(const std::string& text) {
     std::size_t position = 0;
@@ -232,6 +254,7 @@ HRESULT D3DCompile(const void* sourceData, SIZE_T sourceSize, const char* source
     std::string preamble;
     if (afterVersionLine(text) == 0)
         preamble = "#version 450\n";
+    preamble += takeExtensionLines(text);
     for (const D3D_SHADER_MACRO* define = defines; define && define->Name; ++define)
         preamble += std::string("#define ") + define->Name + " " + (define->Definition ? define->Definition : "") +
                     "\n";

@@ -8,6 +8,8 @@
 // - `#include "name"` (and `<name>`) lines are replaced by the text the
 //   include handler opens (local and system includes), recursively;
 // - the macros become `#define` lines right after the `#version` line;
+// - `#extension` lines move, in order, right after the `#version` line,
+//   before anything else, since GLSL takes them only ahead of code;
 // - "[earlydepthstencil]" attributes go, and the pixel stage gets
 //   `layout(early_fragment_tests) in;`;
 // - a `main()` is appended that calls the entry `Shader<letters>` of one

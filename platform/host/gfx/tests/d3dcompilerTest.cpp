@@ -219,6 +219,27 @@ VertexOutL ShaderL(VertexInL vertexIn) {
     EXPECT_EQ(perPixel[3 * kSize + 60], 1u) << "in the open";
 }
 
+TEST_F(d3dcompilerTest, ExtensionLinesMoveBeforeAnyCode) {
+    // An insert's declarations stand after code, where GLSL refuses an
+    // extension directive.
+    cTextInclude include({{"Types.glsl", kTypes}});
+    const std::string text = R"(#version 450
+#include "Types.glsl"
+  #extension GL_ARB_post_depth_coverage : require
+layout(post_depth_coverage) in;
+[earlydepthstencil]
+void ShaderL(VertexOutL pixelIn) {
+}
+)";
+    const auto pixelCode = compile(text, "ShaderL", "ps_5_0", &include);
+    ASSERT_EQ(pixelCode.result, S_OK) << pixelCode.messages();
+    EXPECT_EQ(pixelCode.text().find("#version 450\n  #extension GL_ARB_post_depth_coverage : require\n"
+                                    "layout(early_fragment_tests) in;\n"),
+              0u)
+        << pixelCode.text();
+    EXPECT_EQ(pixelCode.text().find("#extension", 20), std::string::npos);
+}
+
 TEST_F(d3dcompilerTest, FailuresComeBackAsMessages) {
     cTextInclude include({{"Types.glsl", kTypes}});
     const auto missing = compile("#version 450\n#include \"Nowhere.glsl\"\n", "ShaderL", "ps_5_0", &include);
