@@ -1,13 +1,13 @@
 #include "ui/menus/cMenu.h"
 
-#include "ui/menus/cNativeMenuComponent.h"
+#include "ui/menus/cMenuPeer.h"
 
 namespace zemUI {
 
 cMenu::~cMenu() = default;
 
-std::shared_ptr<cNativeMenuComponent> cMenu::createPeer() {
-    auto* factory = getNativeMenuFactory();
+std::shared_ptr<cMenuPeer> cMenu::createPeer() {
+    auto* factory = getMenuPeerFactory();
     if (!factory) return nullptr;
     return factory->createMenuPeer(std::static_pointer_cast<cMenu>(shared_from_this()));
 }

@@ -12,7 +12,7 @@ public:
     explicit cMenu(const cString& title) : cMenuContainer(title) {}
     ~cMenu() override;
 
-    std::shared_ptr<cNativeMenuComponent> createPeer() override;
+    std::shared_ptr<cMenuPeer> createPeer() override;
 };
 
 }  // namespace zemUI

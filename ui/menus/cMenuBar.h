@@ -16,7 +16,7 @@ public:
 
     EventBase<cWindow*> windowChanged;
 
-    std::shared_ptr<cNativeMenuComponent> createPeer() override;
+    std::shared_ptr<cMenuPeer> createPeer() override;
 
     // Not owned: the window owns the bar. Only the window calls this.
     void setWindow(cWindow* window);

@@ -2,7 +2,7 @@
 
 #include "ui/menus/cMenuBar.h"
 #include "ui/menus/cMenuContainer.h"
-#include "ui/menus/cNativeMenuComponent.h"
+#include "ui/menus/cMenuPeer.h"
 
 namespace zemUI {
 

@@ -12,7 +12,7 @@ using zemCore::EventBase;
 
 class cMenuBar;
 class cMenuContainer;
-class cNativeMenuComponent;
+class cMenuPeer;
 
 // A node of a menu tree: a menu bar, a menu or an item. Parents own their
 // children; a child knows its parent weakly. The model never touches the
@@ -39,8 +39,8 @@ public:
     virtual void ensurePeer();
     // A new peer for this node, made by the installed native menu factory;
     // null when none is installed.
-    virtual std::shared_ptr<cNativeMenuComponent> createPeer() = 0;
-    const std::shared_ptr<cNativeMenuComponent>& getPeer() const { return mPeer; }
+    virtual std::shared_ptr<cMenuPeer> createPeer() = 0;
+    const std::shared_ptr<cMenuPeer>& getPeer() const { return mPeer; }
 
     cString getText() const { return mText; }
     // The label; an "&" marks the mnemonic and reaches the peer unchanged.
@@ -59,7 +59,7 @@ private:
 
     bool mDisplayable = false;
     cString mText;
-    std::shared_ptr<cNativeMenuComponent> mPeer;
+    std::shared_ptr<cMenuPeer> mPeer;
     std::weak_ptr<cMenuContainer> mParent;
 };
 

@@ -1,7 +1,7 @@
 #include "ui/menus/cMenuItem.h"
 
 #include "ui/menus/cMenuItemGroup.h"
-#include "ui/menus/cNativeMenuComponent.h"
+#include "ui/menus/cMenuPeer.h"
 
 #include "canvas/cImageSet.h"
 
@@ -33,8 +33,8 @@ cMenuItem::~cMenuItem() {
     if (mGroup) mGroup->removeItem(*this);
 }
 
-std::shared_ptr<cNativeMenuComponent> cMenuItem::createPeer() {
-    auto* factory = getNativeMenuFactory();
+std::shared_ptr<cMenuPeer> cMenuItem::createPeer() {
+    auto* factory = getMenuPeerFactory();
     if (!factory) return nullptr;
     return factory->createMenuItemPeer(std::static_pointer_cast<cMenuItem>(shared_from_this()));
 }

@@ -44,7 +44,7 @@ public:
     // opens and before the item is performed; listeners may overwrite both.
     EventBase<bool&, cString&> updateRequested;
 
-    std::shared_ptr<cNativeMenuComponent> createPeer() override;
+    std::shared_ptr<cMenuPeer> createPeer() override;
 
     MenuItemKind getKind() const { return mKind; }
     KeyType getKey() const { return mKey; }

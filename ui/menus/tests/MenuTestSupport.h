@@ -3,7 +3,7 @@
 #include "ui/menus/cMenu.h"
 #include "ui/menus/cMenuBar.h"
 #include "ui/menus/cMenuItem.h"
-#include "ui/menus/cNativeMenuComponent.h"
+#include "ui/menus/cMenuPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -14,22 +14,22 @@
 namespace zemUITest {
 
 // A peer that only remembers which node it was made for.
-class cRecordingMenuPeer : public zemUI::cNativeMenuComponent {
+class cRecordingMenuPeer : public zemUI::cMenuPeer {
 public:
     explicit cRecordingMenuPeer(std::string name) : name(std::move(name)) {}
     std::string name;
 };
 
 // Records the order in which nodes get their peers, by their text.
-class cRecordingMenuFactory : public zemUI::cNativeMenuFactory {
+class cRecordingMenuFactory : public zemUI::cMenuPeerFactory {
 public:
-    std::shared_ptr<zemUI::cNativeMenuComponent> createMenuPeer(const std::shared_ptr<zemUI::cMenu>& menu) override {
+    std::shared_ptr<zemUI::cMenuPeer> createMenuPeer(const std::shared_ptr<zemUI::cMenu>& menu) override {
         return make("menu " + menu->getText().toStdString());
     }
-    std::shared_ptr<zemUI::cNativeMenuComponent> createMenuBarPeer(const std::shared_ptr<zemUI::cMenuBar>&) override {
+    std::shared_ptr<zemUI::cMenuPeer> createMenuBarPeer(const std::shared_ptr<zemUI::cMenuBar>&) override {
         return make("bar");
     }
-    std::shared_ptr<zemUI::cNativeMenuComponent> createMenuItemPeer(
+    std::shared_ptr<zemUI::cMenuPeer> createMenuItemPeer(
         const std::shared_ptr<zemUI::cMenuItem>& item) override {
         return make("item " + item->getText().toStdString());
     }
@@ -37,7 +37,7 @@ public:
     std::vector<std::string> made;
 
 private:
-    std::shared_ptr<zemUI::cNativeMenuComponent> make(std::string name) {
+    std::shared_ptr<zemUI::cMenuPeer> make(std::string name) {
         made.push_back(name);
         return std::make_shared<cRecordingMenuPeer>(std::move(name));
     }
@@ -48,9 +48,9 @@ class cMenuPeerTest : public testing::Test {
 protected:
     void SetUp() override {
         factory = std::make_shared<cRecordingMenuFactory>();
-        zemUI::setNativeMenuFactory(factory);
+        zemUI::setMenuPeerFactory(factory);
     }
-    void TearDown() override { zemUI::setNativeMenuFactory(nullptr); }
+    void TearDown() override { zemUI::setMenuPeerFactory(nullptr); }
 
     std::shared_ptr<cRecordingMenuFactory> factory;
 };
