@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+namespace zemUI {
+
+class cComponent;
+class cContainer;
+class cNativeComponent;
+class cNativeContainer;
+
+// How a component class gets the peer of its own class without the component
+// tree knowing the window system above it: each class's createPeer calls its
+// one operation here, and the window system installs the factory that makes
+// its peers (platform/win32 installNativePeers; the tests a recording one).
+// A new component class adds its own operation. Main thread only.
+class cNativePeerFactory {
+public:
+    virtual ~cNativePeerFactory();
+
+    // A plain native child window for a component with no class of its own.
+    virtual std::shared_ptr<cNativeComponent> createComponentPeer(std::shared_ptr<cComponent> component) = 0;
+    // A plain native child window that holds the windows of its children.
+    virtual std::shared_ptr<cNativeContainer> createContainerPeer(std::shared_ptr<cContainer> container) = 0;
+};
+
+// Replaces the factory; an empty pointer removes it. Peers already made stay.
+void installNativePeerFactory(std::shared_ptr<cNativePeerFactory> factory);
+// Throws cExceptionBase "No native peer factory installed" when none is.
+[[nodiscard]] cNativePeerFactory& getNativePeerFactory();
+
+}  // namespace zemUI

@@ -1,0 +1,140 @@
+#pragma once
+
+// Components and peers for tests of the component tree without a window
+// system: a factory whose peers write what the components ask of them into
+// one log, and the smallest concrete component and container.
+
+#include "ui/cComponent.h"
+#include "ui/cContainer.h"
+#include "ui/cNativeComponent.h"
+#include "ui/cNativeContainer.h"
+#include "ui/cNativePeerFactory.h"
+
+#include "core/cExceptionBase.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zemUITest {
+
+using namespace zemUI;
+
+// The name a test gives a component, which its peer writes into the log.
+class cTestNamed {
+public:
+    virtual ~cTestNamed() = default;
+    std::string testName;
+};
+
+// Peers write one line per call: "<name> <call>".
+using tPeerLog = std::vector<std::string>;
+
+template <typename Base>
+class cRecordingPeerT : public Base {
+public:
+    cRecordingPeerT(std::string name, std::shared_ptr<tPeerLog> log) : mName(std::move(name)), mLog(std::move(log)) {}
+
+    void repaintRect(const sRepaintBox& box) override {
+        write("repaintRect " + std::to_string(box.left) + " " + std::to_string(box.top) + " " +
+              std::to_string(box.right) + " " + std::to_string(box.bottom));
+    }
+    void repaint() override { write("repaint"); }
+    void repaintNow() override { write("repaintNow"); }
+    void requestFocus() override { write("requestFocus"); }
+    float getScaleFactor() const override {
+        if (!mWindow) throw zemCore::cExceptionBase(u"Can't access monitor scale until window is displayable");
+        return static_cast<float>(mDpi) / 96.0f;
+    }
+    host::HWND getNativeWindow() const override { return mWindow; }
+    unsigned getWindowDpi() const override { return mWindow ? mDpi : 96; }
+
+    // A stand-in handle: compared, never used.
+    void giveWindow(unsigned dpi) {
+        static int token;
+        mWindow = reinterpret_cast<host::HWND>(&token);
+        mDpi = dpi;
+    }
+    void changeNativeMaximumSize(const Dimension2<int>& size) { this->setNativeMaximumSize(size); }
+    void changeNativeMinimumSize(const Dimension2<int>& size) { this->setNativeMinimumSize(size); }
+
+protected:
+    void write(const std::string& call) { mLog->push_back(mName + " " + call); }
+
+private:
+    std::string mName;
+    std::shared_ptr<tPeerLog> mLog;
+    host::HWND mWindow = nullptr;
+    unsigned mDpi = 96;
+};
+
+using cRecordingPeer = cRecordingPeerT<cNativeComponent>;
+
+class cRecordingContainerPeer : public cRecordingPeerT<cNativeContainer> {
+public:
+    using cRecordingPeerT<cNativeContainer>::cRecordingPeerT;
+    void changeNativeInsets(const Inset<int>& insets) { setNativeInsets(insets); }
+};
+
+// Writes "<name> peer" as it makes each peer.
+class cRecordingPeerFactory : public cNativePeerFactory {
+public:
+    std::shared_ptr<cNativeComponent> createComponentPeer(std::shared_ptr<cComponent> component) override {
+        const std::string name = nameOf(component.get());
+        log->push_back(name + " peer");
+        return std::make_shared<cRecordingPeer>(name, log);
+    }
+    std::shared_ptr<cNativeContainer> createContainerPeer(std::shared_ptr<cContainer> container) override {
+        const std::string name = nameOf(container.get());
+        log->push_back(name + " peer");
+        return std::make_shared<cRecordingContainerPeer>(name, log);
+    }
+
+    std::shared_ptr<tPeerLog> log = std::make_shared<tPeerLog>();
+
+private:
+    static std::string nameOf(cComponent* component) {
+        auto* named = dynamic_cast<cTestNamed*>(component);
+        return named ? named->testName : std::string("?");
+    }
+};
+
+// The smallest concrete component: a plain peer from the installed factory.
+class cTestComponent : public cComponent, public cTestNamed {
+public:
+    explicit cTestComponent(std::string name = {}, bool isRoot = false) : cComponent(isRoot) {
+        testName = std::move(name);
+    }
+    std::shared_ptr<cNativeComponent> createPeer() override {
+        return getNativePeerFactory().createComponentPeer(shared_from_this());
+    }
+    cRecordingPeer* recordingPeer() const { return dynamic_cast<cRecordingPeer*>(getPeer().get()); }
+};
+
+class cTestContainer : public cContainer, public cTestNamed {
+public:
+    explicit cTestContainer(std::string name = {}, bool isRoot = false) : cContainer(isRoot) {
+        testName = std::move(name);
+    }
+    std::shared_ptr<cNativeComponent> createPeer() override {
+        return getNativePeerFactory().createContainerPeer(
+            std::static_pointer_cast<cContainer>(shared_from_this()));
+    }
+    cRecordingContainerPeer* recordingPeer() const {
+        return dynamic_cast<cRecordingContainerPeer*>(getPeer().get());
+    }
+};
+
+// Installs a recording factory for its lifetime.
+class cRecordingPeerScope {
+public:
+    cRecordingPeerScope() { installNativePeerFactory(factory); }
+    ~cRecordingPeerScope() { installNativePeerFactory(nullptr); }
+    cRecordingPeerScope(const cRecordingPeerScope&) = delete;
+    cRecordingPeerScope& operator=(const cRecordingPeerScope&) = delete;
+
+    std::shared_ptr<cRecordingPeerFactory> factory = std::make_shared<cRecordingPeerFactory>();
+    tPeerLog& log() { return *factory->log; }
+};
+
+}  // namespace zemUITest
