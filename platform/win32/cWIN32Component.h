@@ -1,0 +1,99 @@
+#pragma once
+
+#include "ui/cComponent.h"
+#include "ui/cNativeComponent.h"
+
+#include "core/Color4.h"
+#include "core/Rectangle.h"
+
+#include "platform/host/handles.h"
+
+#include <memory>
+
+namespace zemUI {
+
+class cContainer;
+
+// The window system's peer of a component: a child window that mirrors the
+// component's bounds (in pixels of the window's DPI), visibility, enabling
+// and parent, paints its background by the component's background mode and
+// tells the top-level container where the keyboard focus went.
+//
+// The window exists while the component is displayable; it is made on
+// demand under the parent component's window (made first when missing), or
+// under a host window for a component without a parent. Every window of a
+// peer runs one shared procedure that finds its peer in the window's user
+// data. Owned by its component, which it holds weakly; main thread only.
+class cWIN32Component : public virtual cNativeComponent {
+public:
+    explicit cWIN32Component(std::shared_ptr<cComponent> component);
+    ~cWIN32Component() override;
+
+    void repaintRect(const sRepaintBox& box) override;
+    void repaint() override;
+    void repaintNow() override;
+    void requestFocus() override;
+    // Throws cExceptionBase "Can't access monitor scale until window is
+    // displayable" without a window.
+    float getScaleFactor() const override;
+    host::HWND getNativeWindow() const override { return mWindow; }
+    unsigned getWindowDpi() const override;
+    // Tracks the menu for the scripted or user's answer and dispatches the
+    // chosen command to the menu with the top-level container's focus
+    // owner, with the component's context-menu flag set meanwhile.
+    void showPopupMenu(std::shared_ptr<cMenu> menu, const Point2<int>& at) override;
+
+    // Makes the window when it is missing and it can have a parent window;
+    // null otherwise.
+    host::HWND ensureWindow();
+    // The window under which the window of a component without a parent
+    // lives (a host's top-level); null for none.
+    void setHostWindow(host::HWND window);
+
+    // The colour this peer erases with: by the background mode, the
+    // parent's, the theme's or the component's own. Opaque.
+    Color4<unsigned char> getBackgroundColor() const;
+
+    // Where background mode 1 and the top of mode 0 take their colour
+    // (opaque; the overlay theme's background sets it).
+    static void setThemeBackgroundColor(Color4<unsigned char> color);
+    static Color4<unsigned char> getThemeBackgroundColor();
+
+protected:
+    std::shared_ptr<cComponent> getComponent() const { return mComponent.lock(); }
+    // Styles of the child window; containers clip their children.
+    virtual unsigned getWindowStyle() const;
+    // The peer's own handling of a message; false hands it to the default.
+    virtual bool handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LRESULT& result);
+
+    // Empty in this peer; peers with more to do override them.
+    virtual void onVisibleWillChange(bool& visible);
+    virtual void onEffectiveVisibleChanged(bool visible);
+
+private:
+    static host::LRESULT windowProcedure(host::HWND window, host::UINT message, host::WPARAM wParam,
+                                         host::LPARAM lParam);
+    void connectToComponent(cComponent& component);
+    void disconnectFromComponent(cComponent& component);
+    void destroyWindow();
+    host::HWND parentWindow() const;
+    host::RECT pixelRect(const Rectangle<int>& bounds, unsigned dpi) const;
+    void showAsComponent();
+    void eraseBackground(host::HDC dc);
+    void onFocusReceived();
+
+    void onBackgroundColorChanged(const Color4<unsigned char>&);
+    void onBoundsChanged(const Rectangle<int>&, const Rectangle<int>&);
+    void onDisplayableWillChange(bool&);
+    void onDisplayableChanged(bool displayable);
+    void onDisplayableChangeRefused(bool displayable);
+    void onEnabledChanged(bool);
+    void onParentChanged(std::shared_ptr<cContainer> parent);
+    void onVisibleChanged(bool);
+
+    std::weak_ptr<cComponent> mComponent;
+    host::HWND mWindow = nullptr;
+    host::HWND mHostWindow = nullptr;
+};
+
+}  // namespace zemUI
