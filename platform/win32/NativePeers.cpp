@@ -2,6 +2,9 @@
 
 #include "platform/win32/cWIN32Component.h"
 #include "platform/win32/cWIN32AboutWindow.h"
+#include "platform/win32/cNativeMenu.h"
+#include "platform/win32/cNativeMenuBar.h"
+#include "platform/win32/cNativeMenuItem.h"
 #include "platform/win32/cWIN32Container.h"
 #include "platform/win32/cWIN32Frame.h"
 #include "platform/win32/cWIN32PopupWindow.h"
@@ -30,8 +33,21 @@ std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createAboutWindowPeer(std::
     return std::make_shared<cWIN32AboutWindow>(std::move(about));
 }
 
+std::shared_ptr<cMenuPeer> cNativeMenuPeerFactory::createMenuPeer(const std::shared_ptr<cMenu>& menu) {
+    return std::make_shared<cNativeMenu>(menu);
+}
+
+std::shared_ptr<cMenuPeer> cNativeMenuPeerFactory::createMenuBarPeer(const std::shared_ptr<cMenuBar>& bar) {
+    return std::make_shared<cNativeMenuBar>(bar);
+}
+
+std::shared_ptr<cMenuPeer> cNativeMenuPeerFactory::createMenuItemPeer(const std::shared_ptr<cMenuItem>& item) {
+    return std::make_shared<cNativeMenuItem>(item);
+}
+
 void installNativePeers() {
     installNativePeerFactory(std::make_shared<cWIN32PeerFactory>());
+    setMenuPeerFactory(std::make_shared<cNativeMenuPeerFactory>());
 }
 
 }  // namespace zemUI

@@ -13,6 +13,7 @@
 #include "ui/cPopupWindow.h"
 #include "ui/cNativeContainer.h"
 #include "ui/cNativePeerFactory.h"
+#include "ui/menus/cMenu.h"
 
 #include "core/cExceptionBase.h"
 
@@ -52,6 +53,10 @@ public:
     }
     host::HWND getNativeWindow() const override { return mWindow; }
     unsigned getWindowDpi() const override { return mWindow ? mDpi : 96; }
+    void showPopupMenu(std::shared_ptr<cMenu> menu, const Point2<int>& at) override {
+        write("showPopupMenu " + menu->getText().toStdString() + " " + std::to_string(at.x) + " " +
+              std::to_string(at.y));
+    }
 
     // A stand-in handle: compared, never used.
     void giveWindow(unsigned dpi) {
