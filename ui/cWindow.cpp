@@ -1,6 +1,7 @@
 #include "ui/cWindow.h"
 
 #include "ui/cMonitorDescriptor.h"
+#include "ui/toolbar/cToolbar.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,6 +26,8 @@ cWindow::~cWindow() = default;
 
 void cWindow::onDisplayableChanged(bool displayable) {
     cContainer::onDisplayableChanged(displayable);
+    if (mToolbar)
+        mToolbar->setDisplayable(displayable);
     if (!displayable)
         return;
     if (mPlacementMode != 0)
@@ -42,6 +45,23 @@ void cWindow::setFocusOwner(std::shared_ptr<cComponent> component) {
     focusOwnerChanged.fire(component);
     if (component)
         component->focusChanged.fire(true);
+}
+
+void cWindow::setToolbar(std::shared_ptr<cToolbar> toolbar) {
+    if (toolbar == mToolbar)
+        return;
+    auto self = std::static_pointer_cast<cWindow>(shared_from_this());
+    auto old = mToolbar;
+    if (old) {
+        old->setDisplayable(false);
+        old->setWindow(nullptr);
+    }
+    mToolbar = toolbar;
+    if (toolbar) {
+        toolbar->setWindow(self);
+        toolbar->setDisplayable(isDisplayable());
+    }
+    toolbarChanged.fire(toolbar, old);
 }
 
 void cWindow::setTitle(const cString& title) {
