@@ -2,9 +2,11 @@
 
 #include "platform/win32/cWIN32Component.h"
 #include "platform/win32/cWIN32AboutWindow.h"
+#include "platform/win32/cNativeFileChooser.h"
 #include "platform/win32/cNativeMenu.h"
 #include "platform/win32/cNativeMenuBar.h"
 #include "platform/win32/cNativeMenuItem.h"
+#include "platform/win32/cNativeModalFrame.h"
 #include "platform/win32/cWIN32Container.h"
 #include "platform/win32/cWIN32Frame.h"
 #include "platform/win32/cWIN32PopupWindow.h"
@@ -33,6 +35,10 @@ std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createAboutWindowPeer(std::
     return std::make_shared<cWIN32AboutWindow>(std::move(about));
 }
 
+std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createModalFramePeer(std::shared_ptr<cModalFrame> frame) {
+    return std::make_shared<cNativeModalFrame>(std::move(frame));
+}
+
 std::shared_ptr<cMenuPeer> cNativeMenuPeerFactory::createMenuPeer(const std::shared_ptr<cMenu>& menu) {
     return std::make_shared<cNativeMenu>(menu);
 }
@@ -48,6 +54,8 @@ std::shared_ptr<cMenuPeer> cNativeMenuPeerFactory::createMenuItemPeer(const std:
 void installNativePeers() {
     installNativePeerFactory(std::make_shared<cWIN32PeerFactory>());
     setMenuPeerFactory(std::make_shared<cNativeMenuPeerFactory>());
+    installFileChooserPeerMaker(
+        [](std::weak_ptr<cFileChooser> chooser) { return std::make_shared<cNativeFileChooser>(std::move(chooser)); });
 }
 
 }  // namespace zemUI

@@ -16,6 +16,7 @@ public:
     std::shared_ptr<cNativeContainer> createPopupWindowPeer(std::shared_ptr<cPopupWindow> popup, bool closeOnDeactivate,
                                                             bool topmost, bool activatable) override;
     std::shared_ptr<cNativeContainer> createAboutWindowPeer(std::shared_ptr<cAboutWindow> about) override;
+    std::shared_ptr<cNativeContainer> createModalFramePeer(std::shared_ptr<cModalFrame> frame) override;
 };
 
 // Makes the native menu peers (cNativeMenu, cNativeMenuBar, cNativeMenuItem)
@@ -27,8 +28,9 @@ public:
     std::shared_ptr<cMenuPeer> createMenuItemPeer(const std::shared_ptr<cMenuItem>& item) override;
 };
 
-// Installs cWIN32PeerFactory as the factory of every component's peer and
-// cNativeMenuPeerFactory as that of every menu node's; the program calls it
+// Installs cWIN32PeerFactory as the factory of every component's peer,
+// cNativeMenuPeerFactory as that of every menu node's and cNativeFileChooser
+// as the file choosers' peer; the program calls it
 // once before it makes its first component or menu.
 void installNativePeers();
 
