@@ -1,5 +1,8 @@
 #include "ToolbarTestSupport.h"
 
+#include "ui/cPopupWindow.h"
+#include "ui/tests/RecordingPeers.h"
+
 #include "canvas/cImageSet.h"
 #include "core/cExceptionBase.h"
 
@@ -229,6 +232,27 @@ TEST_F(cToolbarTest, PopupMenuGoesToTheNativeItemOnly) {
     toolbar->insertItem(button, size_t(-1));
     button->showPopupMenu(nullptr);
     EXPECT_EQ(fakeItem(*button).popupMenus, 1);
+}
+
+TEST_F(cToolbarTest, PopupWindowButtonOpensItsPopupAgainstItsControl) {
+    cRecordingPeerScope peers;
+    auto toolbar = std::make_shared<cToolbar>();
+    auto button = std::make_shared<cToolbarPopupWindowButton>(u"Colours");
+    toolbar->insertItem(button, size_t(-1));
+    button->actionPerformed.fire();  // no popup: nothing happens
+
+    auto control = std::make_shared<cTestComponent>("control");
+    fakeItem(*button).component = control;
+    auto popup = cPopupWindow::create(nullptr, true, true, true);
+    popup->setPreferredSide(cPopupWindow::sideBelow);
+    button->setPopupWindow(popup);
+    button->actionPerformed.fire();
+    EXPECT_EQ(popup->getAnchor(), control);
+    EXPECT_EQ(popup->getAnchorRect(), Rectangle<int>(0, 0, 0, 0));
+    // Without a main window whose toolbar is at the top, it opens above.
+    EXPECT_EQ(popup->getPreferredSide(), cPopupWindow::sideAbove);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_TRUE(popup->isDisplayable());
 }
 
 TEST_F(cToolbarTest, ToggleSelectionHonoursTheVeto) {
