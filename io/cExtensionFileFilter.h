@@ -28,6 +28,7 @@ public:
     void addExtension(const cString& extension);
     void setDescription(const cString& description);
     cString getDescription() const { return mDescription; }
+    const std::vector<cString>& getExtensions() const { return mExtensions; }
 
     // Looks at the location as given to the file (its folder mark and its
     // file name's extension), not at the file system.

@@ -1,6 +1,8 @@
 #include "ui/cComponent.h"
 
 #include "ui/cContainer.h"
+#include "ui/menus/cClipboard.h"
+#include "ui/menus/cMenu.h"
 
 #include "platform/host/focus.h"
 #include "platform/host/windowPos.h"
@@ -335,6 +337,8 @@ void cComponent::setContextMenu(std::shared_ptr<cMenu> menu) {
     if (menu == mContextMenu) return;
     mContextMenu = std::move(menu);
     contextMenuChanged.fire(mContextMenu);
+    // Its native menu must exist before the peer shows it.
+    if (mContextMenu) mContextMenu->ensurePeer();
 }
 
 void cComponent::setContextMenuShowing(bool showing) {
@@ -343,6 +347,15 @@ void cComponent::setContextMenuShowing(bool showing) {
     if (showing == mContextMenuShowing) return;
     mContextMenuShowing = showing;
     contextMenuShowingChanged.fire(showing);
+}
+
+void cComponent::showPopupMenu(std::shared_ptr<cMenu> menu, Point2<int> at) {
+    if (menu && mPeer) mPeer->showPopupMenu(std::move(menu), at);
+}
+
+std::shared_ptr<cClipboard> cComponent::getClipboard() {
+    if (auto clipboard = std::dynamic_pointer_cast<cClipboard>(mPeer)) return clipboard;
+    return std::dynamic_pointer_cast<cClipboard>(shared_from_this());
 }
 
 void cComponent::requestFocus() {

@@ -29,6 +29,7 @@ using zemMath::Dimension2;
 using zemMath::Point2;
 using zemMath::Rectangle;
 
+class cClipboard;
 class cContainer;
 class cMenu;
 
@@ -89,6 +90,9 @@ public:
     ~cComponent() override;
     // Clamps width and height to the effective limits; the position is kept.
     virtual void setBounds(const Rectangle<int>& bounds);
+    // The cut, copy and paste interface: the peer when it is one, else this
+    // component when it is one, else empty.
+    virtual std::shared_ptr<cClipboard> getClipboard();
     virtual void repaint(const sRepaintBox& box);
     virtual void repaint();
     // includeChildren matters to containers only.
@@ -164,6 +168,8 @@ public:
     bool isContextMenuShowing() const { return mContextMenuShowing; }
     // Called by the peer around the context menu it shows.
     void setContextMenuShowing(bool showing);
+    // Through the peer; nothing without a peer or a menu.
+    void showPopupMenu(std::shared_ptr<cMenu> menu, Point2<int> at);
     void requestFocus();
 
     // Peer.

@@ -13,6 +13,8 @@ class cFocusOwnerHolder {
 public:
     virtual ~cFocusOwnerHolder() = default;
     virtual void setFocusOwner(std::shared_ptr<cComponent> component) = 0;
+    // Menu commands chosen in the window are performed with it.
+    virtual std::shared_ptr<cComponent> getFocusOwner() const = 0;
 };
 
 }  // namespace zemUI

@@ -2,14 +2,19 @@
 
 #include "core/Dimension2.h"
 #include "core/EventBase.h"
+#include "core/Point2.h"
 
 #include "platform/host/handles.h"
 
 #include <limits>
+#include <memory>
 
 namespace zemUI {
 
 using zemMath::Dimension2;
+using zemMath::Point2;
+
+class cMenu;
 
 // An area to repaint in logical units, inclusive on all four edges.
 struct sRepaintBox {
@@ -46,6 +51,10 @@ public:
     virtual host::HWND getNativeWindow() const = 0;
     // The DPI of the native window; 96 while there is none.
     virtual unsigned getWindowDpi() const = 0;
+    // Shows the menu as a popup menu at the point (pixels of the
+    // component's window) and performs the item chosen, with the focus
+    // owner of the component's window; returns once the menu has closed.
+    virtual void showPopupMenu(std::shared_ptr<cMenu> menu, const Point2<int>& at) = 0;
 
     // What the native window allows, in logical units; the component folds
     // them into its effective limits.

@@ -9,6 +9,7 @@ class cComponent;
 class cContainer;
 class cGraphicsView3D;
 class cFrame;
+class cModalFrame;
 class cNativeComponent;
 class cNativeContainer;
 class cPopupWindow;
@@ -36,6 +37,9 @@ public:
                                                                     bool activatable) = 0;
     // A container peer that is also a cNativeAboutWindow.
     virtual std::shared_ptr<cNativeContainer> createAboutWindowPeer(std::shared_ptr<cAboutWindow> about) = 0;
+    // A top-level window over its owner without sizing frame, also a
+    // cModalFramePeer that runs the frame's nested loop.
+    virtual std::shared_ptr<cNativeContainer> createModalFramePeer(std::shared_ptr<cModalFrame> frame) = 0;
 };
 
 // Replaces the factory; an empty pointer removes it. Peers already made stay.

@@ -2,6 +2,7 @@
 
 #include "ui/SaturatingSum.h"
 #include "ui/cMonitorDescriptor.h"
+#include "ui/toolbar/cToolbar.h"
 
 #include <cstdint>
 
@@ -15,6 +16,8 @@ cWindow::~cWindow() = default;
 
 void cWindow::onDisplayableChanged(bool displayable) {
     cContainer::onDisplayableChanged(displayable);
+    if (mToolbar)
+        mToolbar->setDisplayable(displayable);
     if (!displayable)
         return;
     if (mPlacementMode != 0)
@@ -32,6 +35,23 @@ void cWindow::setFocusOwner(std::shared_ptr<cComponent> component) {
     focusOwnerChanged.fire(component);
     if (component)
         component->focusChanged.fire(true);
+}
+
+void cWindow::setToolbar(std::shared_ptr<cToolbar> toolbar) {
+    if (toolbar == mToolbar)
+        return;
+    auto self = std::static_pointer_cast<cWindow>(shared_from_this());
+    auto old = mToolbar;
+    if (old) {
+        old->setDisplayable(false);
+        old->setWindow(nullptr);
+    }
+    mToolbar = toolbar;
+    if (toolbar) {
+        toolbar->setWindow(self);
+        toolbar->setDisplayable(isDisplayable());
+    }
+    toolbarChanged.fire(toolbar, old);
 }
 
 void cWindow::setTitle(const cString& title) {

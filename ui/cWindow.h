@@ -11,6 +11,8 @@
 
 namespace zemUI {
 
+class cToolbar;
+
 // The window states, as the native size notifications number them.
 inline constexpr int windowStateNormal = 0;
 inline constexpr int windowStateMinimised = 1;
@@ -45,10 +47,11 @@ public:
     // The new DPI / 96, fired by the peer when the window's DPI changes.
     zemCore::EventBase<float> scaleFactorChanged;
     zemCore::EventBase<bool> resizableChanged;
+    zemCore::EventBase<std::shared_ptr<cToolbar>, std::shared_ptr<cToolbar>> toolbarChanged;  // new, old
     zemCore::EventBase<int> windowStateChanged;
     zemCore::EventBase<int&> windowStateWillChange;
 
-    // The container's handling, then, when shown: the automatic placement
+    // The container's handling, then the toolbar's displayable flag; when shown: the automatic placement
     // and a cleared close request, so that a closed window can be shown again.
     void onDisplayableChanged(bool displayable) override;
     // Tells the old owner it lost the focus and the new one it has it.
@@ -77,6 +80,11 @@ public:
     void enableAutoPlacement();
     std::shared_ptr<cComponent> getFocusOwner() const { return mFocusOwner.lock(); }
     std::shared_ptr<cComponent> getWindowOwner() const { return mOwner.lock(); }
+    std::shared_ptr<cToolbar> getToolbar() const { return mToolbar; }
+    // The old toolbar stops being displayable and leaves the window; the new
+    // one joins it with the window's displayable flag. Needs the window to
+    // live in a std::shared_ptr (std::bad_weak_ptr otherwise).
+    void setToolbar(std::shared_ptr<cToolbar> toolbar);
 
     // With a peer: action (which must not be empty), then completion when
     // there is one. Without a peer neither runs.
@@ -104,6 +112,7 @@ private:
     int mWindowState = windowStateNormal;
     bool mResizable = true;
     cString mTitle;
+    std::shared_ptr<cToolbar> mToolbar;
 };
 
 }  // namespace zemUI

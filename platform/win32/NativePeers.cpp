@@ -3,6 +3,11 @@
 #include "platform/win32/cNativeGraphicsView3D.h"
 #include "platform/win32/cWIN32Component.h"
 #include "platform/win32/cWIN32AboutWindow.h"
+#include "platform/win32/cNativeFileChooser.h"
+#include "platform/win32/cNativeMenu.h"
+#include "platform/win32/cNativeMenuBar.h"
+#include "platform/win32/cNativeMenuItem.h"
+#include "platform/win32/cNativeModalFrame.h"
 #include "platform/win32/cWIN32Container.h"
 #include "platform/win32/cWIN32Frame.h"
 #include "platform/win32/cWIN32PopupWindow.h"
@@ -36,8 +41,27 @@ std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createAboutWindowPeer(std::
     return std::make_shared<cWIN32AboutWindow>(std::move(about));
 }
 
+std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createModalFramePeer(std::shared_ptr<cModalFrame> frame) {
+    return std::make_shared<cNativeModalFrame>(std::move(frame));
+}
+
+std::shared_ptr<cMenuPeer> cNativeMenuPeerFactory::createMenuPeer(const std::shared_ptr<cMenu>& menu) {
+    return std::make_shared<cNativeMenu>(menu);
+}
+
+std::shared_ptr<cMenuPeer> cNativeMenuPeerFactory::createMenuBarPeer(const std::shared_ptr<cMenuBar>& bar) {
+    return std::make_shared<cNativeMenuBar>(bar);
+}
+
+std::shared_ptr<cMenuPeer> cNativeMenuPeerFactory::createMenuItemPeer(const std::shared_ptr<cMenuItem>& item) {
+    return std::make_shared<cNativeMenuItem>(item);
+}
+
 void installNativePeers() {
     installNativePeerFactory(std::make_shared<cWIN32PeerFactory>());
+    setMenuPeerFactory(std::make_shared<cNativeMenuPeerFactory>());
+    installFileChooserPeerMaker(
+        [](std::weak_ptr<cFileChooser> chooser) { return std::make_shared<cNativeFileChooser>(std::move(chooser)); });
 }
 
 }  // namespace zemUI

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/cNativePeerFactory.h"
+#include "ui/menus/cMenuPeer.h"
 
 #include <memory>
 
@@ -16,10 +17,22 @@ public:
     std::shared_ptr<cNativeContainer> createPopupWindowPeer(std::shared_ptr<cPopupWindow> popup, bool closeOnDeactivate,
                                                             bool topmost, bool activatable) override;
     std::shared_ptr<cNativeContainer> createAboutWindowPeer(std::shared_ptr<cAboutWindow> about) override;
+    std::shared_ptr<cNativeContainer> createModalFramePeer(std::shared_ptr<cModalFrame> frame) override;
 };
 
-// Installs cWIN32PeerFactory as the factory of every component's peer; the
-// program calls it once before it makes its first component.
+// Makes the native menu peers (cNativeMenu, cNativeMenuBar, cNativeMenuItem)
+// of the menu nodes.
+class cNativeMenuPeerFactory : public cMenuPeerFactory {
+public:
+    std::shared_ptr<cMenuPeer> createMenuPeer(const std::shared_ptr<cMenu>& menu) override;
+    std::shared_ptr<cMenuPeer> createMenuBarPeer(const std::shared_ptr<cMenuBar>& bar) override;
+    std::shared_ptr<cMenuPeer> createMenuItemPeer(const std::shared_ptr<cMenuItem>& item) override;
+};
+
+// Installs cWIN32PeerFactory as the factory of every component's peer,
+// cNativeMenuPeerFactory as that of every menu node's and cNativeFileChooser
+// as the file choosers' peer; the program calls it
+// once before it makes its first component or menu.
 void installNativePeers();
 
 }  // namespace zemUI

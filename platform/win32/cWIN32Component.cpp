@@ -1,9 +1,11 @@
 #include "platform/win32/cWIN32Component.h"
 
 #include "platform/win32/WindowDpi.h"
+#include "platform/win32/cNativeMenu.h"
 
 #include "ui/cContainer.h"
 #include "ui/cFocusOwnerHolder.h"
+#include "ui/menus/cMenu.h"
 
 #include "core/cExceptionBase.h"
 
@@ -11,6 +13,7 @@
 #include "platform/host/gdi/gdi.h"
 #include "platform/host/gdi/standardControls.h"
 #include "platform/host/gdi/windowDC.h"
+#include "platform/host/menus.h"
 #include "platform/host/messages.h"
 #include "platform/host/paint.h"
 #include "platform/host/windowPos.h"
@@ -358,6 +361,28 @@ void cWIN32Component::eraseBackground(host::HDC dc) {
 bool cWIN32Component::hidesCursor() const {
     auto component = mComponent.lock();
     return mLatestInputIsTouch && component && component->isHideCursorOnTouch();
+}
+
+void cWIN32Component::showPopupMenu(std::shared_ptr<cMenu> menu, const Point2<int>& at) {
+    auto component = mComponent.lock();
+    if (!component || !menu) return;
+    component->setContextMenuShowing(true);
+    menu->ensurePeer();
+    menu->setDisplayable(true);
+    auto* native = dynamic_cast<cNativeMenu*>(menu->getPeer().get());
+    host::POINT screen{at.x, at.y};
+    if (mWindow) host::clientToScreen(mWindow, screen);
+    const int command =
+        native ? host::trackPopupMenu(native->getNativeMenu(), host::TPM_RETURNCMD | host::TPM_NONOTIFY, screen.x,
+                                      screen.y, mWindow)
+               : 0;
+    component->setContextMenuShowing(false);
+    // Lets the loop run once more, as Windows asks after a tracked menu.
+    if (mWindow) host::postMessage(mWindow, host::WM_NULL, 0, 0);
+    if (command == 0 || !native) return;
+    auto topLevel = component->getTopLevelContainer();
+    auto* holder = dynamic_cast<cFocusOwnerHolder*>(topLevel.get());
+    native->dispatchCommand(static_cast<host::UINT>(command), holder ? holder->getFocusOwner() : nullptr);
 }
 
 void cWIN32Component::onFocusReceived() {

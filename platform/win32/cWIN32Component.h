@@ -44,6 +44,10 @@ public:
     float getScaleFactor() const override;
     host::HWND getNativeWindow() const override { return mWindow; }
     unsigned getWindowDpi() const override;
+    // Tracks the menu for the scripted or user's answer and dispatches the
+    // chosen command to the menu with the top-level container's focus
+    // owner, with the component's context-menu flag set meanwhile.
+    void showPopupMenu(std::shared_ptr<cMenu> menu, const Point2<int>& at) override;
 
     // Makes the window when it is missing and it can have a parent window
     // (a top-level window needs none); null otherwise.

@@ -12,12 +12,17 @@
 #include "ui/cNativeAboutWindow.h"
 #include "ui/cNativeComponent.h"
 #include "ui/cPopupWindow.h"
+#include "ui/dialogs/cModalFrame.h"
+#include "ui/dialogs/cModalFramePeer.h"
 #include "ui/cNativeContainer.h"
 #include "ui/cNativePeerFactory.h"
+#include "ui/menus/cMenu.h"
 
 #include "core/cExceptionBase.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +58,10 @@ public:
     }
     host::HWND getNativeWindow() const override { return mWindow; }
     unsigned getWindowDpi() const override { return mWindow ? mDpi : 96; }
+    void showPopupMenu(std::shared_ptr<cMenu> menu, const Point2<int>& at) override {
+        write("showPopupMenu " + menu->getText().toStdString() + " " + std::to_string(at.x) + " " +
+              std::to_string(at.y));
+    }
 
     // A stand-in handle: compared, never used.
     void giveWindow(unsigned dpi) {
@@ -89,6 +98,40 @@ public:
     void setShownInTaskbar(bool shown) override { write(std::string("taskbar ") + (shown ? "1" : "0")); }
 };
 
+// A modal frame's peer closes the frame (it stops being displayable) when
+// the close request goes through, as the native window does, and runs the
+// test's loop body as its nested loop; the body may run other frames.
+class cRecordingModalFramePeer : public cRecordingContainerPeer, public cModalFramePeer {
+public:
+    cRecordingModalFramePeer(std::string name, std::shared_ptr<tPeerLog> log, std::shared_ptr<cModalFrame> frame)
+        : cRecordingContainerPeer(std::move(name), std::move(log)), mFrame(frame) {
+        frame->closeRequestedChanged.connect(this, &cRecordingModalFramePeer::onCloseRequested);
+    }
+    ~cRecordingModalFramePeer() override {
+        if (auto frame = mFrame.lock())
+            frame->closeRequestedChanged.disconnect(this, &cRecordingModalFramePeer::onCloseRequested);
+    }
+    std::optional<int> runModalLoop() override {
+        if (mRunning) return std::nullopt;
+        write("loop");
+        mRunning = true;
+        if (loopBody) loopBody();
+        mRunning = false;
+        const auto frame = mFrame.lock();
+        return frame ? cModalFrame::loopCodeForResult(frame->getResult()) : 255;
+    }
+    std::function<void()> loopBody;
+
+private:
+    void onCloseRequested(bool closing) {
+        if (!closing) return;
+        write("close");
+        if (auto frame = mFrame.lock()) frame->setDisplayable(false);
+    }
+    std::weak_ptr<cModalFrame> mFrame;
+    bool mRunning = false;
+};
+
 // Writes "<name> peer" as it makes each peer; windows are named by their
 // title, popups "popup" (with their flags) and about windows "about".
 class cRecordingPeerFactory : public cNativePeerFactory {
@@ -121,6 +164,11 @@ public:
         log->push_back(std::string("popup peer closeOnDeactivate ") + (closeOnDeactivate ? "1" : "0") +
                        " topmost " + (topmost ? "1" : "0") + " activatable " + (activatable ? "1" : "0"));
         return std::make_shared<cRecordingContainerPeer>("popup", log);
+    }
+    std::shared_ptr<cNativeContainer> createModalFramePeer(std::shared_ptr<cModalFrame> frame) override {
+        const std::string name = frame->getTitle().utf8();
+        log->push_back(name + " peer");
+        return std::make_shared<cRecordingModalFramePeer>(name, log, frame);
     }
     std::shared_ptr<cNativeContainer> createAboutWindowPeer(std::shared_ptr<cAboutWindow>) override {
         log->push_back("about peer");

@@ -37,6 +37,7 @@ class cTestRoot : public cTestContainer, public cFocusOwnerHolder {
 public:
     cTestRoot() : cTestContainer("root", true) {}
     void setFocusOwner(std::shared_ptr<cComponent> component) override { focusOwner = component; }
+    std::shared_ptr<cComponent> getFocusOwner() const override { return focusOwner; }
     std::shared_ptr<cComponent> focusOwner;
 };
 

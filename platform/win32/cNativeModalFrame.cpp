@@ -1,0 +1,118 @@
+#include "platform/win32/cNativeModalFrame.h"
+
+#include "core/cNativeApplication.h"
+
+#include "platform/host/messages.h"
+#include "platform/host/windowPos.h"
+#include "platform/host/windows.h"
+
+#include <utility>
+
+namespace zemUI {
+
+namespace {
+
+constexpr unsigned kCaptionStyles = host::WS_CAPTION | host::WS_SYSMENU;
+
+unsigned stylesFor(ModalFrameDisplayOptions options) {
+    return host::WS_CLIPSIBLINGS | (options == 1 ? host::WS_POPUP | host::WS_BORDER : kCaptionStyles);
+}
+
+}  // namespace
+
+cNativeModalFrame::cNativeModalFrame(std::shared_ptr<cModalFrame> frame) : cWIN32Window(frame), mFrame(frame) {
+    frame->displayableChanged.connect(this, &cNativeModalFrame::onDisplayableChanged);
+    frame->displayOptionsChanged.connect(this, &cNativeModalFrame::onDisplayOptionsChanged);
+}
+
+cNativeModalFrame::~cNativeModalFrame() {
+    if (auto frame = getFrame()) {
+        frame->displayableChanged.disconnect(this, &cNativeModalFrame::onDisplayableChanged);
+        frame->displayOptionsChanged.disconnect(this, &cNativeModalFrame::onDisplayOptionsChanged);
+    }
+}
+
+unsigned cNativeModalFrame::getWindowStyle() const {
+    const auto frame = getFrame();
+    return stylesFor(frame ? frame->getDisplayOptions() : 0);
+}
+
+host::HWND cNativeModalFrame::ownerWindow() const {
+    const auto frame = getFrame();
+    const auto owner = frame ? frame->getOwnerWindow() : nullptr;
+    const host::HWND handle = owner ? owner->getNativeHandle() : nullptr;
+    return handle ? host::getAncestor(handle, host::GA_ROOT) : nullptr;
+}
+
+void cNativeModalFrame::onDisplayableChanged(bool displayable) {
+    const auto frame = getFrame();
+    if (!displayable || !frame) return;
+    if (auto owner = frame->getOwnerWindow()) {
+        owner->setEnabled(false);
+        mDisabledOwner = owner;
+    }
+}
+
+void cNativeModalFrame::enableOwner() {
+    if (auto owner = mDisabledOwner.lock()) owner->setEnabled(true);
+    mDisabledOwner.reset();
+}
+
+bool cNativeModalFrame::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
+                                      host::LRESULT& result) {
+    if (message == host::WM_CLOSE) {
+        const bool handled = cWIN32Window::handleMessage(message, wParam, lParam, result);
+        // Not handled: the close went through and the default handling
+        // destroys the window; the owner must be usable before it does.
+        if (!handled) enableOwner();
+        return handled;
+    }
+    if (message == host::WM_DESTROY) {
+        enableOwner();
+        bool running = false;
+        {
+            std::lock_guard held(mLoopLock);
+            running = mLoopRunning;
+        }
+        if (running) {
+            const auto frame = getFrame();
+            host::postQuitMessage(cModalFrame::loopCodeForResult(frame ? frame->getResult() : 1));
+        }
+    }
+    return cWIN32Window::handleMessage(message, wParam, lParam, result);
+}
+
+std::optional<int> cNativeModalFrame::runModalLoop() {
+    {
+        std::lock_guard held(mLoopLock);
+        if (mLoopRunning) return std::nullopt;
+        mLoopRunning = true;
+    }
+    auto* application = dynamic_cast<zemCore::cNativeApplication*>(zemCore::cNativeApplicationBase::getInstance());
+    int code = 255;
+    if (application) {
+        code = application->runMessageLoop();
+    } else {
+        // A process without the application object still runs the frame.
+        host::MSG message;
+        while (host::getMessage(message)) host::dispatchMessage(message);
+        code = static_cast<int>(message.wParam);
+    }
+    std::lock_guard held(mLoopLock);
+    mLoopRunning = false;
+    return code;
+}
+
+void cNativeModalFrame::onDisplayOptionsChanged(ModalFrameDisplayOptions options, ModalFrameDisplayOptions) {
+    const host::HWND handle = getNativeWindow();
+    if (!handle) return;
+    auto style = static_cast<host::DWORD>(host::getWindowLongPtr(handle, host::GWL_STYLE));
+    style = (style & ~(kCaptionStyles | host::WS_POPUP | host::WS_BORDER)) | stylesFor(options);
+    host::setWindowLongPtr(handle, host::GWL_STYLE, static_cast<host::LONG_PTR>(style));
+    host::setWindowPos(handle, nullptr, 0, 0, 0, 0,
+                       host::SWP_NOMOVE | host::SWP_NOSIZE | host::SWP_NOZORDER | host::SWP_NOACTIVATE |
+                           host::SWP_FRAMECHANGED);
+    updateFrameInsets();
+}
+
+}  // namespace zemUI

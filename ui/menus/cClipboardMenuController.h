@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+
+namespace zemUI {
+
+class cClipboard;
+class cMenuItem;
+
+// Binds the Cut, Copy, Paste, Select All and Delete items of an Edit menu to
+// the clipboard interface of the focused component: each item is enabled
+// while the matching "can" flag is set and, when chosen, calls the matching
+// operation. Without an interface the five items are disabled. Owned by its
+// Edit menu; holds the interface while bound. Main thread only.
+class cClipboardMenuController {
+public:
+    cClipboardMenuController() = default;
+    cClipboardMenuController(const cClipboardMenuController&) = delete;
+    cClipboardMenuController& operator=(const cClipboardMenuController&) = delete;
+    virtual ~cClipboardMenuController();
+
+    // Each setter leaves the previous item alone from then on; with an
+    // interface bound the new item takes its "can" state at once.
+    void setCutItem(std::shared_ptr<cMenuItem> item);
+    void setCopyItem(std::shared_ptr<cMenuItem> item);
+    void setPasteItem(std::shared_ptr<cMenuItem> item);
+    void setSelectAllItem(std::shared_ptr<cMenuItem> item);
+    void setDeleteItem(std::shared_ptr<cMenuItem> item);
+
+    // Follows the interface's "can" events from now on, leaving the previous
+    // one's; null disables the five items.
+    void setClipboard(std::shared_ptr<cClipboard> clipboard);
+    const std::shared_ptr<cClipboard>& getClipboard() const { return mClipboard; }
+
+private:
+    // One role of the five: its item and how it meets the interface.
+    struct sRole;
+    static const sRole kRoles[5];
+
+    void setItem(const sRole& role, std::shared_ptr<cMenuItem> item);
+    void applyCanState(const sRole& role);
+
+    void onCanCutChanged(bool can);
+    void onCanCopyChanged(bool can);
+    void onCanPasteChanged(bool can);
+    void onCanSelectAllChanged(bool can);
+    void onCanDeleteChanged(bool can);
+    void onCutTriggered(const cMenuItem& item);
+    void onCopyTriggered(const cMenuItem& item);
+    void onPasteTriggered(const cMenuItem& item);
+    void onSelectAllTriggered(const cMenuItem& item);
+    void onDeleteTriggered(const cMenuItem& item);
+
+    std::shared_ptr<cClipboard> mClipboard;
+    std::shared_ptr<cMenuItem> mCutItem;
+    std::shared_ptr<cMenuItem> mCopyItem;
+    std::shared_ptr<cMenuItem> mPasteItem;
+    std::shared_ptr<cMenuItem> mSelectAllItem;
+    std::shared_ptr<cMenuItem> mDeleteItem;
+};
+
+}  // namespace zemUI
