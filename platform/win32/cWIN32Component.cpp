@@ -11,6 +11,7 @@
 
 #include "platform/host/focus.h"
 #include "platform/host/gdi/gdi.h"
+#include "platform/host/gdi/standardControls.h"
 #include "platform/host/gdi/windowDC.h"
 #include "platform/host/menus.h"
 #include "platform/host/messages.h"
@@ -40,6 +41,7 @@ cWIN32Component::~cWIN32Component() {
     // takes its events with it.
     if (auto component = mComponent.lock()) disconnectFromComponent(*component);
     destroyWindow();
+    dropBackgroundBrush();
 }
 
 void cWIN32Component::connectToComponent(cComponent& component) {
@@ -54,6 +56,7 @@ void cWIN32Component::connectToComponent(cComponent& component) {
     component.parentChanged.connect(this, &cWIN32Component::onParentChanged);
     component.visibleWillChange.connect(this, &cWIN32Component::onVisibleWillChange);
     component.visibleChanged.connect(this, &cWIN32Component::onVisibleChanged);
+    component.toolTipTextChanged.connect(this, &cWIN32Component::onToolTipTextChanged);
 }
 
 void cWIN32Component::disconnectFromComponent(cComponent& component) {
@@ -68,6 +71,7 @@ void cWIN32Component::disconnectFromComponent(cComponent& component) {
     component.parentChanged.disconnect(this, &cWIN32Component::onParentChanged);
     component.visibleWillChange.disconnect(this, &cWIN32Component::onVisibleWillChange);
     component.visibleChanged.disconnect(this, &cWIN32Component::onVisibleChanged);
+    component.toolTipTextChanged.disconnect(this, &cWIN32Component::onToolTipTextChanged);
 }
 
 void cWIN32Component::repaintRect(const sRepaintBox& box) {
@@ -109,23 +113,47 @@ host::HWND cWIN32Component::ensureWindow() {
     auto component = mComponent.lock();
     if (!component) return nullptr;
     const host::HWND parent = parentWindow();
-    if (!parent) return nullptr;
+    if (!parent && !isTopLevel()) return nullptr;
     static const bool registered = [] {
         host::WNDCLASSEXW windowClass;
         windowClass.lpszClassName = kClassName;
+        windowClass.style = host::CS_DBLCLKS;
         windowClass.lpfnWndProc = &cWIN32Component::windowProcedure;
         return host::registerClassEx(windowClass) != 0;
     }();
     if (!registered) return nullptr;
-    const host::RECT rect = pixelRect(component->getBounds(), zemUI::getWindowDpi(parent));
+    const host::RECT rect = initialWindowRect(component->getBounds(), parent);
     host::DWORD style = getWindowStyle();
-    if (component->isVisible()) style |= host::WS_VISIBLE;
+    if (component->isVisible() && !isTopLevel()) style |= host::WS_VISIBLE;
     if (!component->isEffectivelyEnabled()) style |= host::WS_DISABLED;
     // The procedure keeps the window from WM_NCCREATE on.
-    if (!host::createWindowEx(0, kClassName, u"", style, rect.left, rect.top, rect.right - rect.left,
-                              rect.bottom - rect.top, parent, 0, this))
+    if (!host::createWindowEx(getExtendedWindowStyle(), kClassName, u"", style, rect.left, rect.top,
+                              rect.right - rect.left, rect.bottom - rect.top, parent, 0,
+                              static_cast<cWIN32Component*>(this)))
         return nullptr;
     return mWindow;
+}
+
+host::RECT cWIN32Component::initialWindowRect(const Rectangle<int>& bounds, host::HWND parent) const {
+    return pixelRect(bounds, zemUI::getWindowDpi(parent));
+}
+
+Point2<int> cWIN32Component::getClientOrigin() const {
+    return {0, 0};
+}
+
+unsigned cWIN32Component::getExtendedWindowStyle() const {
+    return 0;
+}
+
+bool cWIN32Component::isTopLevel() const {
+    return false;
+}
+
+void cWIN32Component::releaseWindow() {
+    if (!mWindow) return;
+    host::setWindowLongPtr(mWindow, host::GWLP_USERDATA, 0);
+    mWindow = nullptr;
 }
 
 void cWIN32Component::setHostWindow(host::HWND window) {
@@ -159,11 +187,40 @@ Color4<unsigned char> cWIN32Component::getThemeBackgroundColor() {
     return themeBackground();
 }
 
+void cWIN32Component::setKeyHook(cNativeKeyEventProducer::KeyHook hook) {
+    mKeyHook = hook;
+    if (mKeyProducer) mKeyProducer->setKeyHook(std::move(hook));
+}
+
+bool cWIN32Component::isTextInput() const {
+    return false;
+}
+
 unsigned cWIN32Component::getWindowStyle() const {
     return host::WS_CHILD | host::WS_CLIPSIBLINGS;
 }
 
-bool cWIN32Component::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM, host::LRESULT& result) {
+bool cWIN32Component::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
+                                    host::LRESULT& result) {
+    if (auto component = mComponent.lock()) {
+        if (mMouseProducer.handleMessage(*component, mWindow, static_cast<float>(getWindowDpi()) / 96.0f, message,
+                                         wParam, lParam)) {
+            result = 0;
+            return true;
+        }
+        if (message == host::WM_KEYDOWN || message == host::WM_SYSKEYDOWN || message == host::WM_KEYUP ||
+            message == host::WM_SYSKEYUP || message == host::WM_CHAR) {
+            if (!mKeyProducer) {
+                mKeyProducer = std::make_unique<cNativeKeyEventProducer>(isTextInput());
+                mKeyProducer->setKeyHook(mKeyHook);
+            }
+            if (mKeyProducer->handleMessage(component, message, wParam)) {
+                result = 0;
+                return true;
+            }
+            return false;
+        }
+    }
     switch (message) {
         case host::WM_SETFOCUS:
             onFocusReceived();
@@ -176,6 +233,13 @@ bool cWIN32Component::handleMessage(host::UINT message, host::WPARAM wParam, hos
             result = 1;
             return true;
         }
+        case host::WM_CTLCOLOREDIT:
+        case host::WM_CTLCOLORBTN:
+        case host::WM_CTLCOLORSTATIC:
+            // Native controls take this peer's colour; a transparent one's is
+            // its parent's.
+            result = static_cast<host::LRESULT>(backgroundBrush());
+            return true;
         case host::WM_PAINT: {
             // Beginning the paint erases when the update asked for it.
             host::PAINTSTRUCT paint;
@@ -206,6 +270,8 @@ host::LRESULT cWIN32Component::windowProcedure(host::HWND window, host::UINT mes
     if (message == host::WM_NCDESTROY) {
         host::setWindowLongPtr(window, host::GWLP_USERDATA, 0);
         peer->mWindow = nullptr;
+        // Owned by the top-level, not by this window: it would outlive it.
+        peer->destroyToolTip();
         return host::defWindowProc(window, message, wParam, lParam);
     }
     host::LRESULT result = 0;
@@ -214,6 +280,7 @@ host::LRESULT cWIN32Component::windowProcedure(host::HWND window, host::UINT mes
 }
 
 void cWIN32Component::destroyWindow() {
+    destroyToolTip();
     if (!mWindow) return;
     const host::HWND window = mWindow;
     host::setWindowLongPtr(window, host::GWLP_USERDATA, 0);
@@ -233,9 +300,17 @@ host::HWND cWIN32Component::parentWindow() const {
 }
 
 host::RECT cWIN32Component::pixelRect(const Rectangle<int>& bounds, unsigned dpi) const {
+    // A child's window lies in its parent's client area, which a frame moves
+    // away from the parent component's origin.
+    Point2<int> origin{0, 0};
+    if (!isTopLevel())
+        if (auto component = mComponent.lock())
+            if (auto parent = component->getParent())
+                if (auto* parentPeer = dynamic_cast<cWIN32Component*>(parent->getPeer().get()))
+                    origin = parentPeer->getClientOrigin();
     const auto scale = static_cast<std::int32_t>(dpi);
-    const std::int32_t x = host::mulDiv(bounds.x, scale, 96);
-    const std::int32_t y = host::mulDiv(bounds.y, scale, 96);
+    const std::int32_t x = host::mulDiv(bounds.x - origin.x, scale, 96);
+    const std::int32_t y = host::mulDiv(bounds.y - origin.y, scale, 96);
     const std::int32_t width = host::mulDiv(bounds.width, scale, 96);
     const std::int32_t height = host::mulDiv(bounds.height, scale, 96);
     return {x, y, x + width, y + height};
@@ -287,6 +362,7 @@ void cWIN32Component::onFocusReceived() {
 }
 
 void cWIN32Component::onBackgroundColorChanged(const Color4<unsigned char>&) {
+    dropBackgroundBrush();
     repaint();
 }
 
@@ -305,6 +381,7 @@ void cWIN32Component::onDisplayableChanged(bool displayable) {
     }
     ensureWindow();
     showAsComponent();
+    rebuildToolTip();
 }
 
 void cWIN32Component::onDisplayableChangeRefused(bool displayable) {
@@ -317,7 +394,7 @@ void cWIN32Component::onEnabledChanged(bool) {
 }
 
 void cWIN32Component::onParentChanged(std::shared_ptr<cContainer> parent) {
-    if (!mWindow) return;
+    if (!mWindow || isTopLevel()) return;
     if (!parent) {
         // No parent window to live in: hidden until the component has one.
         host::showWindow(mWindow, host::SW_HIDE);
@@ -332,6 +409,51 @@ void cWIN32Component::onParentChanged(std::shared_ptr<cContainer> parent) {
 
 void cWIN32Component::onVisibleChanged(bool) {
     showAsComponent();
+}
+
+void cWIN32Component::onToolTipTextChanged(const cString&) {
+    rebuildToolTip();
+}
+
+void cWIN32Component::rebuildToolTip() {
+    destroyToolTip();
+    auto component = mComponent.lock();
+    if (!component || !mWindow || component->getToolTipText().isEmpty()) return;
+    if (!host::registerStandardControls()) return;
+    mToolTip = host::createWindowEx(0, host::TOOLTIPS_CLASS, u"",
+                                    host::WS_POPUP | host::TTS_ALWAYSTIP | host::TTS_NOPREFIX, 0, 0, 0, 0, mWindow,
+                                    0, nullptr);
+    if (!mToolTip) return;
+    const cString& tip = component->getToolTipText();
+    const std::u16string text(tip.wideChars(), static_cast<std::size_t>(tip.length()));
+    host::TOOLINFOW tool;
+    tool.uFlags = host::TTF_IDISHWND | host::TTF_SUBCLASS;
+    tool.hwnd = mWindow;
+    tool.uId = reinterpret_cast<host::UINT_PTR>(mWindow);
+    tool.lpszText = text.c_str();
+    host::sendMessage(mToolTip, host::TTM_ADDTOOLW, 0, reinterpret_cast<host::LPARAM>(&tool));
+}
+
+void cWIN32Component::destroyToolTip() {
+    if (!mToolTip) return;
+    const host::HWND toolTip = mToolTip;
+    mToolTip = nullptr;
+    host::destroyWindow(toolTip);
+}
+
+std::uintptr_t cWIN32Component::backgroundBrush() {
+    if (!mBackgroundBrush) {
+        const Color4<unsigned char> colour = getBackgroundColor();
+        mBackgroundBrush =
+            reinterpret_cast<std::uintptr_t>(host::createSolidBrush(host::rgb(colour.red, colour.green, colour.blue)));
+    }
+    return mBackgroundBrush;
+}
+
+void cWIN32Component::dropBackgroundBrush() {
+    if (!mBackgroundBrush) return;
+    host::deleteObject(reinterpret_cast<host::HGDIOBJ>(mBackgroundBrush));
+    mBackgroundBrush = 0;
 }
 
 }  // namespace zemUI

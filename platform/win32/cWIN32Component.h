@@ -1,13 +1,18 @@
 #pragma once
 
+#include "platform/win32/cNativeKeyEventProducer.h"
+#include "platform/win32/cNativeMouseEventProducer.h"
+
 #include "ui/cComponent.h"
 #include "ui/cNativeComponent.h"
 
 #include "core/Color4.h"
+#include "core/Point2.h"
 #include "core/Rectangle.h"
 
 #include "platform/host/handles.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace zemUI {
@@ -43,12 +48,15 @@ public:
     // owner, with the component's context-menu flag set meanwhile.
     void showPopupMenu(std::shared_ptr<cMenu> menu, const Point2<int>& at) override;
 
-    // Makes the window when it is missing and it can have a parent window;
-    // null otherwise.
+    // Makes the window when it is missing and it can have a parent window
+    // (a top-level window needs none); null otherwise.
     host::HWND ensureWindow();
     // The window under which the window of a component without a parent
     // lives (a host's top-level); null for none.
     void setHostWindow(host::HWND window);
+
+    // Offered every key event of this peer's window before its component.
+    void setKeyHook(cNativeKeyEventProducer::KeyHook hook);
 
     // The colour this peer erases with: by the background mode, the
     // parent's, the theme's or the component's own. Opaque.
@@ -59,10 +67,33 @@ public:
     static void setThemeBackgroundColor(Color4<unsigned char> color);
     static Color4<unsigned char> getThemeBackgroundColor();
 
+    // Where this peer's client area starts in its component, in logical
+    // units: children's windows are placed relative to it. (0, 0) but in
+    // windows with a frame.
+    virtual Point2<int> getClientOrigin() const;
+
 protected:
     std::shared_ptr<cComponent> getComponent() const { return mComponent.lock(); }
+    // A text field's peer answers true; asked once, when the first key comes.
+    virtual bool isTextInput() const;
     // Styles of the child window; containers clip their children.
     virtual unsigned getWindowStyle() const;
+    virtual unsigned getExtendedWindowStyle() const;
+    // A top-level peer's window has no parent window (only, perhaps, an
+    // owner), sits on the screen and keeps its place when its component
+    // gets a parent.
+    virtual bool isTopLevel() const;
+    // The window the new window is made under: the parent component's, or
+    // the host window; a top-level peer's owner.
+    virtual host::HWND parentWindow() const;
+    // The new window's rectangle in pixels of the parent's coordinates.
+    virtual host::RECT initialWindowRect(const Rectangle<int>& bounds, host::HWND parent) const;
+    // Shows or hides the window as the component's visible flag says.
+    virtual void showAsComponent();
+    // Forgets the window without destroying it: for a window that the
+    // system is destroying already.
+    void releaseWindow();
+    host::RECT pixelRect(const Rectangle<int>& bounds, unsigned dpi) const;
     // The peer's own handling of a message; false hands it to the default.
     virtual bool handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LRESULT& result);
 
@@ -76,9 +107,6 @@ private:
     void connectToComponent(cComponent& component);
     void disconnectFromComponent(cComponent& component);
     void destroyWindow();
-    host::HWND parentWindow() const;
-    host::RECT pixelRect(const Rectangle<int>& bounds, unsigned dpi) const;
-    void showAsComponent();
     void eraseBackground(host::HDC dc);
     void onFocusReceived();
 
@@ -90,10 +118,24 @@ private:
     void onEnabledChanged(bool);
     void onParentChanged(std::shared_ptr<cContainer> parent);
     void onVisibleChanged(bool);
+    void onToolTipTextChanged(const cString&);
+    void rebuildToolTip();
+    void destroyToolTip();
+    // The brush of getBackgroundColor, made on first use and dropped when
+    // the colour may have changed.
+    std::uintptr_t backgroundBrush();
+    void dropBackgroundBrush();
 
     std::weak_ptr<cComponent> mComponent;
     host::HWND mWindow = nullptr;
     host::HWND mHostWindow = nullptr;
+    cNativeMouseEventProducer mMouseProducer;
+    std::unique_ptr<cNativeKeyEventProducer> mKeyProducer;
+    cNativeKeyEventProducer::KeyHook mKeyHook;
+    // Owned (as Windows does) by the top-level window, so destroyed here
+    // with mWindow.
+    host::HWND mToolTip = nullptr;
+    std::uintptr_t mBackgroundBrush = 0;
 };
 
 }  // namespace zemUI

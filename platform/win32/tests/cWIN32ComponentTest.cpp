@@ -3,13 +3,16 @@
 #include "platform/win32/cWIN32Component.h"
 #include "platform/win32/cWIN32Container.h"
 
+#include "ui/VirtualKeyCode.h"
 #include "ui/cFocusOwnerHolder.h"
+#include "ui/cKeyType.h"
 #include "ui/tests/RecordingPeers.h"
 
 #include "platform/host/cHeadlessDisplay.h"
 #include "platform/host/focus.h"
 #include "platform/host/gdi/gdi.h"
 #include "platform/host/gdi/snapshots.h"
+#include "platform/host/gdi/standardControls.h"
 #include "platform/host/messages.h"
 #include "platform/host/paint.h"
 #include "platform/host/windowPos.h"
@@ -17,8 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -148,6 +153,23 @@ TEST_P(cWIN32ComponentTest, WindowsFollowTheBoundsInPixelsOfTheirDpi) {
     EXPECT_THROW((void)peerOf(*leaf).getScaleFactor(), zemCore::cExceptionBase);
 }
 
+TEST_P(cWIN32ComponentTest, ADpiChangeMovesEveryWindowToItsNewPixels) {
+    // The window procedure of the top-level announces its bounds again while
+    // the flag is set; the unchanged logical rectangles travel down the tree.
+    const unsigned newDpi = GetParam() == 96 ? 144 : 96;
+    ASSERT_TRUE(host::setMonitors({host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, newDpi}}));
+    display.runUntilIdle();
+    ASSERT_EQ(getWindowDpi(leaf->getNativeHandle()), newDpi);
+    setDpiChangeInProgress(true);
+    root->setBounds(root->getBounds());
+    setDpiChangeInProgress(false);
+
+    auto at = [newDpi](int logical) { return host::mulDiv(logical, static_cast<int>(newDpi), 96); };
+    EXPECT_EQ(text(rectInParent(root->getNativeHandle())), text({0, 0, at(30), at(30)}));
+    EXPECT_EQ(text(rectInParent(panel->getNativeHandle())), text({at(2), at(3), at(2) + at(24), at(3) + at(22)}));
+    EXPECT_EQ(text(rectInParent(leaf->getNativeHandle())), text({at(1), at(1), at(1) + at(22), at(1) + at(20)}));
+}
+
 TEST_P(cWIN32ComponentTest, RepaintInvalidatesTheBoxScaledToTheDpi) {
     const host::HWND leafWindow = leaf->getNativeHandle();
     host::RECT update;
@@ -212,6 +234,179 @@ TEST_P(cWIN32ComponentTest, AMovedChildTakesItsWindowToTheNewParent) {
     other->insertComponent(leaf, 0);
     EXPECT_EQ(host::getParent(leafWindow), other->getNativeHandle());
     EXPECT_TRUE(host::isWindowVisible(leafWindow));
+}
+
+// The leaf's client point at these pixels, on the screen.
+host::POINT screenPoint(host::HWND window, int x, int y) {
+    host::POINT point{x, y};
+    EXPECT_TRUE(host::clientToScreen(window, point));
+    return point;
+}
+
+TEST_P(cWIN32ComponentTest, MouseMessagesBecomeEventsInLogicalUnits) {
+    const host::HWND leafWindow = leaf->getNativeHandle();
+    std::vector<std::string> log;
+    leaf->mouseEvent.addListener(1, [&log](const cMouseEvent& event) {
+        log.push_back(std::to_string(static_cast<int>(event.action())) + " b" +
+                      std::to_string(static_cast<int>(event.button())) + " " + std::to_string(event.point().x) +
+                      "," + std::to_string(event.point().y));
+    });
+    std::vector<bool> inside;
+    leaf->mouseInsideChanged.addListener(1, [&inside](bool now) { inside.push_back(now); });
+
+    // Pixel 15 is 15, 10 or 7.5 logical units: truncated after adding 0.5.
+    const int logical15 = static_cast<int>(15.0f * 96.0f / static_cast<float>(GetParam()) + 0.5f);
+    const std::string at = std::to_string(logical15) + "," + std::to_string(logical15);
+    display.mouseMove(screenPoint(leafWindow, 15, 15));
+    display.runUntilIdle();
+    display.click(host::VK_LBUTTON, screenPoint(leafWindow, 15, 15));
+    display.runUntilIdle();
+    display.click(host::VK_LBUTTON, screenPoint(leafWindow, 15, 15));
+    display.runUntilIdle();
+    leaf->setDoubleClickEnabled(false);
+    display.advance(std::chrono::milliseconds(100));
+    display.click(host::VK_LBUTTON, screenPoint(leafWindow, 15, 15));
+    display.click(host::VK_LBUTTON, screenPoint(leafWindow, 15, 15));
+    display.runUntilIdle();
+    display.mouseMove(screenPoint(top, 63, 63));
+    display.runUntilIdle();
+
+    // Entered 4 then moved 6 first; the clicks (whose own moves are left
+    // out here) give pressed 7, released 9 (a release has no button in its
+    // key flags), double clicked 2 while enabled; leaving gives exited 5.
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0], "4 b3 " + at);
+    EXPECT_EQ(log[1], "6 b3 " + at);
+    std::vector<std::string> clicks;
+    for (std::size_t i = 2; i < log.size(); ++i)
+        if (log[i].substr(0, 2) != "6 ") clicks.push_back(log[i].substr(0, 1) == "5" ? "5" : log[i]);
+    const std::vector<std::string> expected = {
+        "7 b0 " + at, "9 b3 " + at, "2 b0 " + at, "9 b3 " + at, "7 b0 " + at,
+        "9 b3 " + at, "7 b0 " + at, "9 b3 " + at, "5",
+    };
+    EXPECT_EQ(clicks, expected);
+    EXPECT_EQ(inside, (std::vector<bool>{true, false}));
+
+    // Asked directly, the pointer is in logical units too (MulDiv).
+    display.mouseMove(screenPoint(leafWindow, 15, 15));
+    display.runUntilIdle();
+    EXPECT_EQ(leaf->getMousePosition().x, host::mulDiv(15, 96, static_cast<int>(GetParam())));
+
+    // Two notches down the wheel: one scroll event of -2 at the pointer.
+    std::vector<std::string> wheels;
+    leaf->mouseWheelEvent.addListener(1, [&wheels](const cMouseEvent& event) {
+        wheels.push_back(std::to_string(static_cast<int>(event.action())) + " " +
+                         std::to_string(event.wheelDelta().y) + " " + std::to_string(event.point().x));
+    });
+    leaf->requestFocus();
+    display.wheel(screenPoint(leafWindow, 15, 15), -240);
+    display.runUntilIdle();
+    EXPECT_EQ(wheels, std::vector<std::string>{"10 " + std::to_string(-2.0f) + " " + std::to_string(logical15)});
+}
+
+TEST_P(cWIN32ComponentTest, KeysReachTheFocusedComponentAndBubble) {
+    leaf->requestFocus();
+    std::vector<std::string> log;
+    leaf->keyEvent.addListener(1, [&log](const cKeyEvent& event, KeyEventAction&) {
+        log.push_back(std::to_string(static_cast<int>(event.action())) + " " + std::to_string(event.rawCode()) +
+                      " t" + std::to_string(event.keyType()));
+    });
+    int consumedByRoot = 0;
+    root->keyEvent.addListener(1, [&consumedByRoot](const cKeyEvent& event, KeyEventAction& action) {
+        if (event.rawCode() == 'Q') {
+            action = KeyConsumed;
+            ++consumedByRoot;
+        }
+    });
+
+    display.keyDown(host::VK_SHIFT);
+    display.keyDown(host::VK_SHIFT);  // held: repeated, dropped
+    display.keyDown(19);              // Pause: no key type, not dispatched
+    display.keyDown('Q');
+    display.character(u'q');
+    display.keyUp('Q');
+    display.keyUp(host::VK_SHIFT);
+    display.runUntilIdle();
+
+    const std::string q = std::to_string(virtualKeyToKeyType('Q'));
+    const std::vector<std::string> expected = {
+        "0 16 t0", "0 81 t" + q, "2 113 t" + std::to_string(keyTypeFromCode('q')), "1 81 t" + q, "1 16 t0",
+    };
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(consumedByRoot, 2);
+
+    // A hook that answers ends the dispatch before the component.
+    std::vector<std::int32_t> hooked;
+    peerOf(*leaf).setKeyHook([&hooked](const cKeyEvent& event) {
+        hooked.push_back(event.rawCode());
+        return KeyConsumed;
+    });
+    log.clear();
+    display.keyDown('Q');
+    display.runUntilIdle();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(hooked, std::vector<std::int32_t>{'Q'});
+    display.keyUp('Q');
+    display.runUntilIdle();
+}
+
+// The tooltip windows of a window: owned, as on Windows, by its top-level.
+std::vector<host::HWND> toolTipsOf(host::HWND window) {
+    const host::HWND owner = host::getAncestor(window, host::GA_ROOT);
+    std::vector<host::HWND> found;
+    host::enumWindows([&found, owner](host::HWND window) {
+        if (host::getClassName(window) == host::TOOLTIPS_CLASS && host::getWindow(window, host::GW_OWNER) == owner)
+            found.push_back(window);
+        return true;
+    });
+    return found;
+}
+
+TEST_P(cWIN32ComponentTest, ToolTipTextBuildsOneToolTipThatShowsOnHover) {
+    const host::HWND leafWindow = leaf->getNativeHandle();
+    EXPECT_TRUE(toolTipsOf(leafWindow).empty());
+    leaf->setToolTipText(u"First");
+    leaf->setToolTipText(u"Second");
+    const auto tips = toolTipsOf(leafWindow);
+    ASSERT_EQ(tips.size(), 1u);
+
+    display.mouseMove(screenPoint(leafWindow, 5, 5));
+    display.runUntilIdle();
+    display.advance(std::chrono::milliseconds(600));
+    EXPECT_TRUE(host::isWindowVisible(tips[0]));
+    EXPECT_EQ(host::getWindowText(tips[0]), u"Second");
+
+    leaf->setToolTipText(u"");
+    EXPECT_TRUE(toolTipsOf(leafWindow).empty());
+
+    // The tooltip goes with the window.
+    leaf->setToolTipText(u"Third");
+    root->setDisplayable(false);
+    EXPECT_TRUE(toolTipsOf(top).empty());
+}
+
+TEST_P(cWIN32ComponentTest, NativeControlsTakeThePeersColour) {
+    panel->setBackgroundColor(Color3<unsigned char>(10, 20, 30));
+    panel->setBackgroundMode(2);
+    leaf->setBackgroundMode(3);
+    struct sCase {
+        const cComponent* component;
+        host::COLORREF colour;
+    };
+    for (const auto& c : {sCase{panel.get(), host::rgb(10, 20, 30)}, sCase{leaf.get(), host::rgb(10, 20, 30)}}) {
+        const auto brush = reinterpret_cast<host::HBRUSH>(
+            host::sendMessage(c.component->getNativeHandle(), host::WM_CTLCOLORSTATIC, 0, 0));
+        host::LOGBRUSH logBrush;
+        ASSERT_TRUE(host::getObject(brush, logBrush));
+        EXPECT_EQ(logBrush.lbColor, c.colour);
+    }
+    // A new colour drops the kept brush.
+    panel->setBackgroundColor(Color3<unsigned char>(40, 50, 60));
+    const auto brush =
+        reinterpret_cast<host::HBRUSH>(host::sendMessage(panel->getNativeHandle(), host::WM_CTLCOLORSTATIC, 0, 0));
+    host::LOGBRUSH logBrush;
+    ASSERT_TRUE(host::getObject(brush, logBrush));
+    EXPECT_EQ(logBrush.lbColor, host::rgb(40, 50, 60));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, cWIN32ComponentTest, testing::Values(96u, 144u, 192u));
