@@ -34,7 +34,8 @@ enum RoleIndex { Cut, Copy, Paste, SelectAll, Delete };
 }  // namespace
 
 cClipboardMenuController::~cClipboardMenuController() {
-    if (mWindow) mWindow->focusOwnerChanged.disconnect(this, &cClipboardMenuController::onFocusOwnerChanged);
+    if (auto window = mWindow.lock())
+        window->focusOwnerChanged.disconnect(this, &cClipboardMenuController::onFocusOwnerChanged);
     for (const auto& role : kRoles) {
         if (auto& item = this->*role.item) item->triggered.disconnect(this, role.onTriggered);
         if (mClipboard) (mClipboard.get()->*role.canChanged).disconnect(this, role.onCanChanged);
@@ -42,11 +43,12 @@ cClipboardMenuController::~cClipboardMenuController() {
 }
 
 void cClipboardMenuController::setWindow(std::shared_ptr<cWindow> window) {
-    if (window == mWindow) return;
-    if (mWindow) mWindow->focusOwnerChanged.disconnect(this, &cClipboardMenuController::onFocusOwnerChanged);
-    mWindow = std::move(window);
-    if (mWindow) mWindow->focusOwnerChanged.connect(this, &cClipboardMenuController::onFocusOwnerChanged);
-    onFocusOwnerChanged(mWindow ? mWindow->getFocusOwner() : nullptr);
+    auto old = mWindow.lock();
+    if (window == old) return;
+    if (old) old->focusOwnerChanged.disconnect(this, &cClipboardMenuController::onFocusOwnerChanged);
+    mWindow = window;
+    if (window) window->focusOwnerChanged.connect(this, &cClipboardMenuController::onFocusOwnerChanged);
+    onFocusOwnerChanged(window ? window->getFocusOwner() : nullptr);
 }
 
 void cClipboardMenuController::onFocusOwnerChanged(std::shared_ptr<cComponent> focusOwner) {

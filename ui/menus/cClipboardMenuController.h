@@ -13,7 +13,8 @@ class cWindow;
 // the clipboard interface of the focused component: each item is enabled
 // while the matching "can" flag is set and, when chosen, calls the matching
 // operation. Without an interface the five items are disabled. Owned by its
-// Edit menu; holds the interface while bound. Main thread only.
+// Edit menu; holds the interface while bound, and the window weakly: the
+// Edit menu usually sits in that window's own menu bar. Main thread only.
 class cClipboardMenuController {
 public:
     cClipboardMenuController() = default;
@@ -33,7 +34,7 @@ public:
     // window's, and binds the new focus owner's clipboard interface at once
     // (none without a window or a focus owner).
     void setWindow(std::shared_ptr<cWindow> window);
-    const std::shared_ptr<cWindow>& getWindow() const { return mWindow; }
+    std::shared_ptr<cWindow> getWindow() const { return mWindow.lock(); }
 
     // Follows the interface's "can" events from now on, leaving the previous
     // one's, and sets the items from its "can" operations; null disables the
@@ -61,7 +62,7 @@ private:
     void onSelectAllTriggered(const cMenuItem& item);
     void onDeleteTriggered(const cMenuItem& item);
 
-    std::shared_ptr<cWindow> mWindow;
+    std::weak_ptr<cWindow> mWindow;
     std::shared_ptr<cClipboard> mClipboard;
     std::shared_ptr<cMenuItem> mCutItem;
     std::shared_ptr<cMenuItem> mCopyItem;

@@ -127,3 +127,23 @@ TEST(EditMenuFocusTest, EditItemsFollowTheFocusedComponent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditMenuFocusTest, AWindowWithItsEditMenuInItsBarIsReleased) {
+    // The usual set-up: the Edit menu follows the window whose bar holds it.
+    zemUITest::cRecordingPeerScope peers;
+    auto frame = zemUI::cFrame::create(zemCore::cString("Main"));
+    auto bar = std::make_shared<zemUI::cMenuBar>();
+    auto menu = zemUI::cEditMenu::createEditMenu(false);
+    bar->insertMenuComponent(menu, zemUI::cMenuContainer::kAppend);
+    frame->setMenuBar(bar);
+    menu->getClipboardController()->setWindow(frame);
+
+    const std::weak_ptr<zemUI::cFrame> watch = frame;
+    frame.reset();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(menu->getClipboardController()->getWindow(), nullptr);
+}
+
+}  // namespace
