@@ -53,7 +53,28 @@ constexpr std::int32_t keypadDigitZero = 96;
 constexpr KeyType firstFunctionKey = 84;  // to 107: F1 to F24
 constexpr std::int32_t functionKeyOne = 112;
 
+// The codes whose key type is not the one of their character code.
+constexpr sVirtualKey keyTypesOfVirtualKeys[] = {
+    {8, 8},    {70, 9},   {12, 12},  {25, 13},  {63, 16},  {16, 17},  {2, 18},   {27, 27},
+    {65, 32},  {48, 33},  {47, 34},  {22, 35},  {32, 36},  {38, 37},  {73, 38},  {57, 39},
+    {21, 40},  {53, 44},  {33, 45},  {18, 46},  {44, 106}, {1, 107},  {68, 109}, {17, 110},
+    {19, 111}, {42, 188}, {31, 190}, {54, 191},
+    // Keys without a key type of their own.
+    {0, 19},   {0, 41},   {0, 42},   {0, 43},   {0, 47},   {0, 108},
+};
+
 }  // namespace
+
+KeyType virtualKeyToKeyType(std::int32_t virtualKey) {
+    if (virtualKey >= keypadDigitZero && virtualKey < keypadDigitZero + 10)
+        return firstKeypadDigit + (virtualKey - keypadDigitZero);
+    if (virtualKey >= functionKeyOne && virtualKey < functionKeyOne + 24)
+        return firstFunctionKey + (virtualKey - functionKeyOne);
+    const auto fixed = std::find_if(std::begin(keyTypesOfVirtualKeys), std::end(keyTypesOfVirtualKeys),
+                                    [virtualKey](const sVirtualKey& entry) { return entry.virtualKey == virtualKey; });
+    if (fixed != std::end(keyTypesOfVirtualKeys)) return fixed->key;
+    return keyTypeFromCode(virtualKey);
+}
 
 std::int32_t getVirtualKeyCode(KeyType key) {
     if (key >= firstKeypadDigit && key < firstKeypadDigit + 10) return keypadDigitZero + (key - firstKeypadDigit);

@@ -14,4 +14,10 @@ namespace zemUI {
 // key-type table.
 std::int32_t getVirtualKeyCode(KeyType key);
 
+// The key type of a virtual-key code, the inverse for the same keys (the
+// comma, period and slash keys give their shifted key types 42, 31 and 54);
+// Pause, Select, Print, Execute, Help and the keypad separator give 0; any
+// other code its key type by character code (keyTypeFromCode). Main thread.
+KeyType virtualKeyToKeyType(std::int32_t virtualKey);
+
 }  // namespace zemUI

@@ -51,9 +51,9 @@ public:
     virtual host::HWND getNativeWindow() const = 0;
     // The DPI of the native window; 96 while there is none.
     virtual unsigned getWindowDpi() const = 0;
-    // Shows the menu as a popup menu at the point (logical units of the
-    // component) and performs the item chosen, with the window's focus
-    // owner; returns once the menu has closed.
+    // Shows the menu as a popup menu at the point (pixels of the
+    // component's window) and performs the item chosen, with the focus
+    // owner of the component's window; returns once the menu has closed.
     virtual void showPopupMenu(std::shared_ptr<cMenu> menu, const Point2<int>& at) = 0;
 
     // What the native window allows, in logical units; the component folds

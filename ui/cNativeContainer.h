@@ -11,8 +11,9 @@ using zemMath::Inset;
 
 // The peer of a container: adds the edges its native window takes from the
 // container's area (frames, borders, scroll bars), which the container adds
-// to its own insets. Main thread only; owned by its container.
-class cNativeContainer : public cNativeComponent {
+// to its own insets. A virtual base, so that a window system's container peer
+// can also be its component peer. Main thread only; owned by its container.
+class cNativeContainer : public virtual cNativeComponent {
 public:
     ~cNativeContainer() override;
 

@@ -4,8 +4,10 @@
 
 namespace zemUI {
 
+class cAboutWindow;
 class cComponent;
 class cContainer;
+class cFrame;
 class cNativeComponent;
 class cNativeContainer;
 class cPanel;
@@ -22,6 +24,7 @@ class cSeparator;
 class cGroupPanel;
 class cBackgroundPanel;
 class cSlider;
+class cPopupWindow;
 
 // How a component class gets the peer of its own class without the component
 // tree knowing the window system above it: each class's createPeer calls its
@@ -36,26 +39,35 @@ public:
     virtual std::shared_ptr<cNativeComponent> createComponentPeer(std::shared_ptr<cComponent> component) = 0;
     // A plain native child window that holds the windows of its children.
     virtual std::shared_ptr<cNativeContainer> createContainerPeer(std::shared_ptr<cContainer> container) = 0;
+    // An overlapped top-level window with caption, system menu and sizing frame.
+    virtual std::shared_ptr<cNativeContainer> createFramePeer(std::shared_ptr<cFrame> frame) = 0;
+    // A bordered popup with the popup's three flags as they were at its making.
+    virtual std::shared_ptr<cNativeContainer> createPopupWindowPeer(std::shared_ptr<cPopupWindow> popup,
+                                                                    bool closeOnDeactivate, bool topmost,
+                                                                    bool activatable) = 0;
+    // A container peer that is also a cNativeAboutWindow.
+    virtual std::shared_ptr<cNativeContainer> createAboutWindowPeer(std::shared_ptr<cAboutWindow> about) = 0;
 
-    // The widgets (ui/widgets). The owner-drawn button serves plain and
-    // toggle buttons alike; each operation gets the component cast to its
-    // own class.
-    virtual std::shared_ptr<cNativeContainer> createPanelPeer(std::shared_ptr<cPanel> panel) = 0;
-    virtual std::shared_ptr<cNativeComponent> createTextFieldPeer(std::shared_ptr<cTextField> field) = 0;
-    virtual std::shared_ptr<cNativeComponent> createSearchFieldPeer(std::shared_ptr<cSearchField> field) = 0;
-    virtual std::shared_ptr<cNativeComponent> createButtonPeer(std::shared_ptr<cButton> button) = 0;
-    virtual std::shared_ptr<cNativeComponent> createImageButtonPeer(std::shared_ptr<cImageButton> button) = 0;
+    // The widgets (ui/widgets); each operation gets the component cast to
+    // its own class. The owner-drawn button serves plain and toggle buttons
+    // alike. A factory without a widget's own peer shows it in a plain
+    // native window (a container's for the panels).
+    virtual std::shared_ptr<cNativeContainer> createPanelPeer(std::shared_ptr<cPanel> panel);
+    virtual std::shared_ptr<cNativeComponent> createTextFieldPeer(std::shared_ptr<cTextField> field);
+    virtual std::shared_ptr<cNativeComponent> createSearchFieldPeer(std::shared_ptr<cSearchField> field);
+    virtual std::shared_ptr<cNativeComponent> createButtonPeer(std::shared_ptr<cButton> button);
+    virtual std::shared_ptr<cNativeComponent> createImageButtonPeer(std::shared_ptr<cImageButton> button);
     virtual std::shared_ptr<cNativeComponent> createImageToggleButtonPeer(
-        std::shared_ptr<cImageToggleButton> button) = 0;
-    virtual std::shared_ptr<cNativeComponent> createCheckBoxPeer(std::shared_ptr<cCheckBox> box) = 0;
-    virtual std::shared_ptr<cNativeComponent> createRadioButtonPeer(std::shared_ptr<cRadioButton> button) = 0;
+        std::shared_ptr<cImageToggleButton> button);
+    virtual std::shared_ptr<cNativeComponent> createCheckBoxPeer(std::shared_ptr<cCheckBox> box);
+    virtual std::shared_ptr<cNativeComponent> createRadioButtonPeer(std::shared_ptr<cRadioButton> button);
     virtual std::shared_ptr<cNativeComponent> createCircularColorButtonPeer(
-        std::shared_ptr<cCircularColorButton> button) = 0;
-    virtual std::shared_ptr<cNativeComponent> createLabelPeer(std::shared_ptr<cLabel> label) = 0;
-    virtual std::shared_ptr<cNativeComponent> createSeparatorPeer(std::shared_ptr<cSeparator> separator) = 0;
-    virtual std::shared_ptr<cNativeContainer> createGroupPanelPeer(std::shared_ptr<cGroupPanel> panel) = 0;
-    virtual std::shared_ptr<cNativeContainer> createBackgroundPanelPeer(std::shared_ptr<cBackgroundPanel> panel) = 0;
-    virtual std::shared_ptr<cNativeComponent> createSliderPeer(std::shared_ptr<cSlider> slider) = 0;
+        std::shared_ptr<cCircularColorButton> button);
+    virtual std::shared_ptr<cNativeComponent> createLabelPeer(std::shared_ptr<cLabel> label);
+    virtual std::shared_ptr<cNativeComponent> createSeparatorPeer(std::shared_ptr<cSeparator> separator);
+    virtual std::shared_ptr<cNativeContainer> createGroupPanelPeer(std::shared_ptr<cGroupPanel> panel);
+    virtual std::shared_ptr<cNativeContainer> createBackgroundPanelPeer(std::shared_ptr<cBackgroundPanel> panel);
+    virtual std::shared_ptr<cNativeComponent> createSliderPeer(std::shared_ptr<cSlider> slider);
 };
 
 // Replaces the factory; an empty pointer removes it. Peers already made stay.

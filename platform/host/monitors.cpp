@@ -6,7 +6,9 @@
 #include "platform/host/windowPos.h"
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
+#include <string>
 
 namespace host {
 
@@ -58,6 +60,12 @@ HMONITOR fromRect(detail::cMessageSystem& system, const RECT& rect, UINT flags) 
     if (best != nullptr)
         return best->handle;
     return fallback(system, flags, POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+}
+
+void fillInfo(const detail::cMessageSystem& system, const detail::sMonitor& monitor, MONITORINFO& info) {
+    info.rcMonitor = monitor.rect;
+    info.rcWork = monitor.work;
+    info.dwFlags = &monitor == &system.monitors.front() ? MONITORINFOF_PRIMARY : 0;
 }
 
 }  // namespace
@@ -139,9 +147,22 @@ bool getMonitorInfo(HMONITOR handle, MONITORINFO& info) {
     const auto* monitor = findMonitor(system, handle);
     if (monitor == nullptr)
         return false;
-    info.rcMonitor = monitor->rect;
-    info.rcWork = monitor->work;
-    info.dwFlags = monitor == &system.monitors.front() ? MONITORINFOF_PRIMARY : 0;
+    fillInfo(system, *monitor, info);
+    return true;
+}
+
+bool getMonitorInfo(HMONITOR handle, MONITORINFOEXW& info) {
+    auto& system = messageSystem();
+    std::lock_guard held(system.lock);
+    const auto* monitor = findMonitor(system, handle);
+    if (monitor == nullptr)
+        return false;
+    fillInfo(system, *monitor, info);
+    const auto number = std::to_string(monitor - system.monitors.data() + 1);
+    std::u16string name = u"\\\\.\\DISPLAY";
+    name.append(number.begin(), number.end());
+    std::fill(std::begin(info.szDevice), std::end(info.szDevice), u'\0');
+    std::copy_n(name.begin(), std::min(name.size(), CCHDEVICENAME - 1), info.szDevice);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/host/handles.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -28,6 +29,14 @@ struct MONITORINFO {
     UINT dwFlags = 0;
 };
 
+inline constexpr std::size_t CCHDEVICENAME = 32;
+
+// With the device name of the monitor's display adapter output: "\\.\DISPLAY"
+// and the monitor's place in the order reported, counted from 1.
+struct MONITORINFOEXW : MONITORINFO {
+    char16_t szDevice[CCHDEVICENAME] = {};
+};
+
 // What a display reports of one monitor; the first is the primary one.
 struct sMonitorSetup {
     RECT rect;
@@ -46,6 +55,7 @@ bool setMonitors(const std::vector<sMonitorSetup>& monitors);
 [[nodiscard]] HMONITOR monitorFromRect(const RECT& rect, UINT flags);
 [[nodiscard]] HMONITOR monitorFromWindow(HWND hwnd, UINT flags);
 [[nodiscard]] bool getMonitorInfo(HMONITOR monitor, MONITORINFO& info);
+[[nodiscard]] bool getMonitorInfo(HMONITOR monitor, MONITORINFOEXW& info);
 // Monitors in the order reported; the callback answers false to stop.
 void enumDisplayMonitors(const std::function<bool(HMONITOR, const RECT&)>& callback);
 

@@ -6,7 +6,11 @@
 
 #include "ui/cComponent.h"
 #include "ui/cContainer.h"
+#include "ui/cAboutWindow.h"
+#include "ui/cFrame.h"
+#include "ui/cNativeAboutWindow.h"
 #include "ui/cNativeComponent.h"
+#include "ui/cPopupWindow.h"
 #include "ui/cNativeContainer.h"
 #include "ui/cNativePeerFactory.h"
 #include "ui/menus/cMenu.h"
@@ -102,8 +106,17 @@ public:
     void refreshCompletions() override { write("refreshCompletions"); }
 };
 
-// Writes "<name> peer" as it makes each peer; a widget that is not a named
-// test component is named by its kind ("button", "slider", ...).
+// The about window's peer also writes what the window asks of it directly.
+class cRecordingAboutWindowPeer : public cRecordingContainerPeer, public cNativeAboutWindow {
+public:
+    using cRecordingContainerPeer::cRecordingContainerPeer;
+    void enableWindow() override { write("enableWindow"); }
+    void setShownInTaskbar(bool shown) override { write(std::string("taskbar ") + (shown ? "1" : "0")); }
+};
+
+// Writes "<name> peer" as it makes each peer; windows are named by their
+// title, popups "popup" (with their flags), about windows "about" and a
+// widget that is not a named test component by its kind ("button", ...).
 class cRecordingPeerFactory : public cNativePeerFactory {
 public:
     std::shared_ptr<cNativeComponent> createComponentPeer(std::shared_ptr<cComponent> component) override {
@@ -161,6 +174,22 @@ public:
     }
 
     std::shared_ptr<tPeerLog> log = std::make_shared<tPeerLog>();
+
+    std::shared_ptr<cNativeContainer> createFramePeer(std::shared_ptr<cFrame> frame) override {
+        const std::string name = frame->getTitle().utf8();
+        log->push_back(name + " peer");
+        return std::make_shared<cRecordingContainerPeer>(name, log);
+    }
+    std::shared_ptr<cNativeContainer> createPopupWindowPeer(std::shared_ptr<cPopupWindow>, bool closeOnDeactivate,
+                                                            bool topmost, bool activatable) override {
+        log->push_back(std::string("popup peer closeOnDeactivate ") + (closeOnDeactivate ? "1" : "0") +
+                       " topmost " + (topmost ? "1" : "0") + " activatable " + (activatable ? "1" : "0"));
+        return std::make_shared<cRecordingContainerPeer>("popup", log);
+    }
+    std::shared_ptr<cNativeContainer> createAboutWindowPeer(std::shared_ptr<cAboutWindow>) override {
+        log->push_back("about peer");
+        return std::make_shared<cRecordingAboutWindowPeer>("about", log);
+    }
 
 private:
     std::shared_ptr<cRecordingPeer> make(cComponent* component, const char* kind) {

@@ -131,6 +131,21 @@ TEST_F(cComponentTest, NativeLimitsJoinTheExplicitOnes) {
     }
 }
 
+TEST_F(cComponentTest, AReplacedPeerNoLongerMovesTheLimits) {
+    auto component = std::make_shared<cTestComponent>("c");
+    component->ensurePeerIfMissing();
+    auto first = std::dynamic_pointer_cast<cRecordingPeer>(component->getPeer());
+    auto second = std::make_shared<cRecordingPeer>("second", peers.factory->log);
+    second->changeNativeMaximumSize({300, 300});
+    component->attachPeer(second);
+    EXPECT_EQ(text(component->getEffectiveMaximumSize()), text({300, 300}));
+
+    first->changeNativeMaximumSize({10, 10});
+    EXPECT_EQ(text(component->getEffectiveMaximumSize()), text({300, 300}));
+    second->changeNativeMinimumSize({20, 30});
+    EXPECT_EQ(text(component->getEffectiveMinimumSize()), text({20, 30}));
+}
+
 TEST_F(cComponentTest, WillChangeListenersVetoWithoutFollowUps) {
     auto component = std::make_shared<cTestComponent>("c");
     std::vector<std::string> log;

@@ -145,3 +145,21 @@ TEST(cKeyTypeTest, VirtualKeyCodesOfFixedKeysAndOthersFromTheTable) {
         EXPECT_EQ(zemUI::getVirtualKeyCode(key), virtualKey);
     }
 }
+
+TEST(cKeyTypeTest, KeyTypesOfVirtualKeysInvertTheFixedOnes) {
+    const std::pair<std::int32_t, KeyType> cases[] = {
+        {8, 8},   {9, 70},   {12, 12},  {13, 25},  {16, 63},  {17, 16},  {18, 2},   {27, 27},  {32, 65},
+        {33, 48}, {34, 47},  {35, 22},  {36, 32},  {37, 38},  {38, 73},  {39, 57},  {40, 21},  {44, 53},
+        {45, 33}, {46, 18},  {96, 74},  {105, 83}, {106, 44}, {107, 1},  {109, 68}, {110, 17}, {111, 19},
+        {112, 84}, {135, 107}, {188, 42}, {190, 31}, {191, 54},
+        // Keys without a key type.
+        {19, 0},  {41, 0},   {42, 0},   {43, 0},   {47, 0},   {108, 0},
+        // Letters and digits by their character code, as the table has them.
+        {65, zemUI::keyTypeFromCode(65)}, {48, zemUI::keyTypeFromCode(48)},
+    };
+    for (const auto& [virtualKey, key] : cases) {
+        SCOPED_TRACE(virtualKey);
+        EXPECT_EQ(zemUI::virtualKeyToKeyType(virtualKey), key);
+    }
+    EXPECT_NE(zemUI::virtualKeyToKeyType(65), 0);
+}

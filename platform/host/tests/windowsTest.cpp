@@ -231,6 +231,10 @@ TEST_F(cWindowsTest, MovingToAMonitorOfAnotherDpiSendsTheChange) {
     ASSERT_TRUE(getMonitorInfo(monitorFromWindow(top, MONITOR_DEFAULTTONULL), info));
     EXPECT_EQ(info.rcMonitor, (RECT{1000, 0, 2000, 800}));
     EXPECT_EQ(info.dwFlags, 0u);
+    MONITORINFOEXW named;
+    ASSERT_TRUE(getMonitorInfo(monitorFromWindow(top, MONITOR_DEFAULTTONULL), named));
+    EXPECT_EQ(std::u16string(named.szDevice), u"\\\\.\\DISPLAY2");  // counted from 1 in the order set
+    EXPECT_EQ(named.rcMonitor, info.rcMonitor);
     EXPECT_EQ(monitorFromPoint(POINT{5000, 10}, MONITOR_DEFAULTTONULL), nullptr);
     EXPECT_EQ(monitorFromPoint(POINT{5000, 10}, MONITOR_DEFAULTTONEAREST), monitorFromWindow(top, 0));
     destroyWindow(top);  // before the locals its procedure uses

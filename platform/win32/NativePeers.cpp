@@ -1,0 +1,53 @@
+#include "platform/win32/NativePeers.h"
+
+#include "platform/win32/cNativeMenu.h"
+#include "platform/win32/cNativeMenuBar.h"
+#include "platform/win32/cNativeMenuItem.h"
+#include "platform/win32/cWIN32AboutWindow.h"
+#include "platform/win32/cWIN32Component.h"
+#include "platform/win32/cWIN32Container.h"
+#include "platform/win32/cWIN32Frame.h"
+#include "platform/win32/cWIN32PopupWindow.h"
+
+namespace zemUI {
+
+std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createComponentPeer(std::shared_ptr<cComponent> component) {
+    return std::make_shared<cWIN32Component>(std::move(component));
+}
+
+std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createContainerPeer(std::shared_ptr<cContainer> container) {
+    return std::make_shared<cWIN32Container>(std::move(container));
+}
+
+std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createFramePeer(std::shared_ptr<cFrame> frame) {
+    return std::make_shared<cWIN32Frame>(std::move(frame));
+}
+
+std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createPopupWindowPeer(std::shared_ptr<cPopupWindow> popup,
+                                                                         bool closeOnDeactivate, bool topmost,
+                                                                         bool activatable) {
+    return std::make_shared<cWIN32PopupWindow>(std::move(popup), closeOnDeactivate, topmost, activatable);
+}
+
+std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createAboutWindowPeer(std::shared_ptr<cAboutWindow> about) {
+    return std::make_shared<cWIN32AboutWindow>(std::move(about));
+}
+
+std::shared_ptr<cMenuPeer> cNativeMenuPeerFactory::createMenuPeer(const std::shared_ptr<cMenu>& menu) {
+    return std::make_shared<cNativeMenu>(menu);
+}
+
+std::shared_ptr<cMenuPeer> cNativeMenuPeerFactory::createMenuBarPeer(const std::shared_ptr<cMenuBar>& bar) {
+    return std::make_shared<cNativeMenuBar>(bar);
+}
+
+std::shared_ptr<cMenuPeer> cNativeMenuPeerFactory::createMenuItemPeer(const std::shared_ptr<cMenuItem>& item) {
+    return std::make_shared<cNativeMenuItem>(item);
+}
+
+void installNativePeers() {
+    installNativePeerFactory(std::make_shared<cWIN32PeerFactory>());
+    setMenuPeerFactory(std::make_shared<cNativeMenuPeerFactory>());
+}
+
+}  // namespace zemUI

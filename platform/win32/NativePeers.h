@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/cNativePeerFactory.h"
+#include "ui/menus/cMenuPeer.h"
+
+#include <memory>
+
+namespace zemUI {
+
+// Makes the window system's peer of each component class.
+class cWIN32PeerFactory : public cNativePeerFactory {
+public:
+    std::shared_ptr<cNativeComponent> createComponentPeer(std::shared_ptr<cComponent> component) override;
+    std::shared_ptr<cNativeContainer> createContainerPeer(std::shared_ptr<cContainer> container) override;
+    std::shared_ptr<cNativeContainer> createFramePeer(std::shared_ptr<cFrame> frame) override;
+    std::shared_ptr<cNativeContainer> createPopupWindowPeer(std::shared_ptr<cPopupWindow> popup, bool closeOnDeactivate,
+                                                            bool topmost, bool activatable) override;
+    std::shared_ptr<cNativeContainer> createAboutWindowPeer(std::shared_ptr<cAboutWindow> about) override;
+};
+
+// Makes the native menu peers (cNativeMenu, cNativeMenuBar, cNativeMenuItem)
+// of the menu nodes.
+class cNativeMenuPeerFactory : public cMenuPeerFactory {
+public:
+    std::shared_ptr<cMenuPeer> createMenuPeer(const std::shared_ptr<cMenu>& menu) override;
+    std::shared_ptr<cMenuPeer> createMenuBarPeer(const std::shared_ptr<cMenuBar>& bar) override;
+    std::shared_ptr<cMenuPeer> createMenuItemPeer(const std::shared_ptr<cMenuItem>& item) override;
+};
+
+// Installs cWIN32PeerFactory as the factory of every component's peer and
+// cNativeMenuPeerFactory as that of every menu node's; the program calls it
+// once before it makes its first component or menu.
+void installNativePeers();
+
+}  // namespace zemUI

@@ -1,0 +1,164 @@
+#include "platform/win32/cNativeMenuItem.h"
+
+#include "platform/win32/cNativeMenuBar.h"
+#include "platform/win32/cWIN32AcceleratorTable.h"
+
+#include "ui/menus/MenuItemLabel.h"
+#include "ui/menus/cMenuBar.h"
+#include "ui/menus/cMenuItem.h"
+
+#include "canvas/cImageSet.h"
+#include "canvas/cWIN32DIBImage.h"
+
+namespace zemUI {
+
+namespace {
+// Letters whose Control accelerators an edit control answers itself; their
+// table entries carry an id that no menu entry has.
+bool isEditLetter(KeyType key) {
+    return key == 118 || key == 122 || key == 160 || key == 164;  // A, C, V, X
+}
+
+void setText(host::MENUITEMINFOW& info, const cString& text) {
+    info.fMask |= host::MIIM_STRING;
+    info.dwTypeData.assign(text.wideChars(), static_cast<std::size_t>(text.length()));
+}
+}  // namespace
+
+cNativeMenuItem::cNativeMenuItem(const std::shared_ptr<cMenuItem>& item)
+    : cNativeMenuComponent(item), mFirstCommandId(cWIN32AcceleratorTable::application().takeCommandId()) {
+    item->enabledChanged.connect(this, &cNativeMenuItem::onEnabledChanged);
+    item->checkedChanged.connect(this, &cNativeMenuItem::onCheckedChanged);
+    item->imageSetChanged.connect(this, &cNativeMenuItem::onImageSetChanged);
+}
+
+cNativeMenuItem::~cNativeMenuItem() {
+    // The node is going; its entries must not outlive it in the table.
+    removeAccelerators();
+}
+
+std::shared_ptr<cMenuItem> cNativeMenuItem::getItem() const {
+    return std::static_pointer_cast<cMenuItem>(getNode());
+}
+
+cString cNativeMenuItem::labelText() const {
+    auto item = getItem();
+    return item ? getMenuItemLabel(*item) : cString();
+}
+
+void cNativeMenuItem::onDisplayableChanging(bool displayable) {
+    const host::HMENU parent = getParentNativeMenu();
+    if (displayable) {
+        if (!parent) return;
+        insertEntry(parent);
+        registerAccelerator();
+    } else {
+        if (parent) deleteEntry(parent, mFirstCommandId, nullptr);
+        removeAccelerators();
+    }
+}
+
+void cNativeMenuItem::insertEntry(host::HMENU parent) {
+    auto item = getItem();
+    host::MENUITEMINFOW entry;
+    entry.fMask = host::MIIM_FTYPE | host::MIIM_ID;
+    entry.wID = mFirstCommandId;
+    if (item->isSeparator()) {
+        entry.fType = host::MFT_SEPARATOR;
+        host::insertMenuItem(parent, getIndexInParent(), true, entry);
+        return;
+    }
+    entry.fType = item->getKind() == MenuItemKind::Radio ? host::MFT_RADIOCHECK : host::MFT_STRING;
+    host::insertMenuItem(parent, getIndexInParent(), true, entry);
+    applyState(item->isEnabled(), item->getText());
+    applyImage();
+}
+
+void cNativeMenuItem::applyState(bool enabled, const cString& text) {
+    auto item = getItem();
+    const host::HMENU parent = getParentNativeMenu();
+    if (!item || !parent || item->isSeparator()) return;
+    const bool marked = (item->getKind() == MenuItemKind::Check || item->getKind() == MenuItemKind::Radio) &&
+                        item->isChecked();
+    host::MENUITEMINFOW info;
+    info.fMask = host::MIIM_STATE;
+    info.fState = (enabled ? host::MFS_ENABLED : host::MFS_GRAYED) | (marked ? host::MFS_CHECKED : 0);
+    setText(info, getMenuItemLabel(text, item->getKey(), item->isShift()));
+    host::setMenuItemInfo(parent, mFirstCommandId, false, info);
+}
+
+void cNativeMenuItem::applyImage() {
+    auto item = getItem();
+    const host::HMENU parent = getParentNativeMenu();
+    if (!item || !parent || item->isSeparator()) return;
+    mBitmap.reset();
+    if (const auto& imageSet = item->getImageSet()) {
+        if (auto picture = imageSet->image(0)) {
+            mBitmap = std::make_unique<zemImaging::cWIN32DIBImage>();
+            mBitmap->reshape({picture->width(), picture->height()}, picture->pixelFormat(), picture->componentType(), false);
+            mBitmap->copyFrom(*picture, 255);
+            mBitmap->createDIBSection();
+        }
+    }
+    host::MENUITEMINFOW info;
+    info.fMask = host::MIIM_BITMAP;
+    info.hbmpItem = mBitmap ? reinterpret_cast<std::uintptr_t>(mBitmap->dibSection()) : 0;
+    host::setMenuItemInfo(parent, mFirstCommandId, false, info);
+}
+
+void cNativeMenuItem::registerAccelerator() {
+    auto item = getItem();
+    if (!item || item->getKey() == 0) return;
+    auto& table = cWIN32AcceleratorTable::application();
+    std::uint16_t commandId = mFirstCommandId;
+    if (!item->isShift() && isEditLetter(item->getKey())) {
+        mSecondCommandId = table.takeCommandId();
+        commandId = mSecondCommandId;
+    }
+    table.registerAccelerator(commandId, item->getKey(), item->isShift());
+    refreshMenuBarData();
+}
+
+void cNativeMenuItem::removeAccelerators() {
+    auto& table = cWIN32AcceleratorTable::application();
+    table.removeAccelerators(mFirstCommandId);
+    if (mSecondCommandId != kNoCommandId) table.removeAccelerators(mSecondCommandId);
+    mSecondCommandId = kNoCommandId;
+    refreshMenuBarData();
+}
+
+void cNativeMenuItem::refreshMenuBarData() {
+    auto item = getItem();
+    auto bar = item ? item->getMenuBar() : nullptr;
+    if (auto* peer = bar ? dynamic_cast<cNativeMenuBar*>(nativeMenuPeerOf(*bar)) : nullptr) peer->refreshMenuData();
+}
+
+void cNativeMenuItem::showUpdatedState() {
+    auto item = getItem();
+    if (!item || item->isSeparator()) return;
+    bool enabled = item->isEnabled();
+    cString text = item->getText();
+    item->updateRequested.fire(enabled, text);
+    applyState(enabled, text);
+}
+
+void cNativeMenuItem::perform(const std::shared_ptr<cComponent>&) {
+    if (auto item = getItem()) item->perform();
+}
+
+void cNativeMenuItem::onEnabledChanged(bool) {
+    auto item = getItem();
+    if (item && item->isDisplayable()) applyState(item->isEnabled(), item->getText());
+}
+
+void cNativeMenuItem::onCheckedChanged(bool) {
+    auto item = getItem();
+    if (item && item->isDisplayable()) applyState(item->isEnabled(), item->getText());
+}
+
+void cNativeMenuItem::onImageSetChanged(std::shared_ptr<cMenuImageSet>) {
+    auto item = getItem();
+    if (item && item->isDisplayable()) applyImage();
+}
+
+}  // namespace zemUI

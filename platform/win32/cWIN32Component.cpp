@@ -1,0 +1,459 @@
+#include "platform/win32/cWIN32Component.h"
+
+#include "platform/win32/WindowDpi.h"
+#include "platform/win32/cNativeMenu.h"
+
+#include "ui/cContainer.h"
+#include "ui/cFocusOwnerHolder.h"
+#include "ui/menus/cMenu.h"
+
+#include "core/cExceptionBase.h"
+
+#include "platform/host/focus.h"
+#include "platform/host/gdi/gdi.h"
+#include "platform/host/gdi/standardControls.h"
+#include "platform/host/gdi/windowDC.h"
+#include "platform/host/menus.h"
+#include "platform/host/messages.h"
+#include "platform/host/paint.h"
+#include "platform/host/windowPos.h"
+#include "platform/host/windows.h"
+
+namespace zemUI {
+
+namespace {
+
+constexpr char16_t kClassName[] = u"ZEM_cNativeComponent";
+
+Color4<unsigned char>& themeBackground() {
+    static Color4<unsigned char> colour(240, 240, 240, 255);
+    return colour;
+}
+
+}  // namespace
+
+cWIN32Component::cWIN32Component(std::shared_ptr<cComponent> component) : mComponent(component) {
+    if (component) connectToComponent(*component);
+}
+
+cWIN32Component::~cWIN32Component() {
+    // A replaced peer leaves a living component; a component that is going
+    // takes its events with it.
+    if (auto component = mComponent.lock()) disconnectFromComponent(*component);
+    destroyWindow();
+    dropBackgroundBrush();
+}
+
+void cWIN32Component::connectToComponent(cComponent& component) {
+    component.backgroundColorChanged.connect(this, &cWIN32Component::onBackgroundColorChanged);
+    component.boundsChanged.connect(this, &cWIN32Component::onBoundsChanged);
+    component.displayableWillChange.connect(this, &cWIN32Component::onDisplayableWillChange);
+    component.displayableChanged.connect(this, &cWIN32Component::onDisplayableChanged);
+    component.displayableChangeRefused.connect(this, &cWIN32Component::onDisplayableChangeRefused);
+    component.enabledChanged.connect(this, &cWIN32Component::onEnabledChanged);
+    component.effectiveEnabledChanged.connect(this, &cWIN32Component::onEnabledChanged);
+    component.effectiveVisibleChanged.connect(this, &cWIN32Component::onEffectiveVisibleChanged);
+    component.parentChanged.connect(this, &cWIN32Component::onParentChanged);
+    component.visibleWillChange.connect(this, &cWIN32Component::onVisibleWillChange);
+    component.visibleChanged.connect(this, &cWIN32Component::onVisibleChanged);
+    component.toolTipTextChanged.connect(this, &cWIN32Component::onToolTipTextChanged);
+}
+
+void cWIN32Component::disconnectFromComponent(cComponent& component) {
+    component.backgroundColorChanged.disconnect(this, &cWIN32Component::onBackgroundColorChanged);
+    component.boundsChanged.disconnect(this, &cWIN32Component::onBoundsChanged);
+    component.displayableWillChange.disconnect(this, &cWIN32Component::onDisplayableWillChange);
+    component.displayableChanged.disconnect(this, &cWIN32Component::onDisplayableChanged);
+    component.displayableChangeRefused.disconnect(this, &cWIN32Component::onDisplayableChangeRefused);
+    component.enabledChanged.disconnect(this, &cWIN32Component::onEnabledChanged);
+    component.effectiveEnabledChanged.disconnect(this, &cWIN32Component::onEnabledChanged);
+    component.effectiveVisibleChanged.disconnect(this, &cWIN32Component::onEffectiveVisibleChanged);
+    component.parentChanged.disconnect(this, &cWIN32Component::onParentChanged);
+    component.visibleWillChange.disconnect(this, &cWIN32Component::onVisibleWillChange);
+    component.visibleChanged.disconnect(this, &cWIN32Component::onVisibleChanged);
+    component.toolTipTextChanged.disconnect(this, &cWIN32Component::onToolTipTextChanged);
+}
+
+void cWIN32Component::repaintRect(const sRepaintBox& box) {
+    if (!mWindow) return;
+    const auto dpi = static_cast<std::int32_t>(getWindowDpi());
+    const std::int32_t left = host::mulDiv(box.left, dpi, 96);
+    const std::int32_t top = host::mulDiv(box.top, dpi, 96);
+    const std::int32_t width = host::mulDiv(box.right - box.left + 1, dpi, 96);
+    const std::int32_t height = host::mulDiv(box.bottom - box.top + 1, dpi, 96);
+    const host::RECT rect{left, top, left + width, top + height};
+    host::invalidateRect(mWindow, &rect, true);
+}
+
+void cWIN32Component::repaint() {
+    if (mWindow) host::invalidateRect(mWindow, nullptr, true);
+}
+
+void cWIN32Component::repaintNow() {
+    if (!mWindow) return;
+    host::invalidateRect(mWindow, nullptr, false);
+    host::updateWindow(mWindow);
+}
+
+void cWIN32Component::requestFocus() {
+    if (mWindow) host::setFocus(mWindow);
+}
+
+float cWIN32Component::getScaleFactor() const {
+    if (!mWindow) throw zemCore::cExceptionBase(u"Can't access monitor scale until window is displayable");
+    return static_cast<float>(zemUI::getWindowDpi(mWindow)) / 96.0f;
+}
+
+unsigned cWIN32Component::getWindowDpi() const {
+    return zemUI::getWindowDpi(mWindow);
+}
+
+host::HWND cWIN32Component::ensureWindow() {
+    if (mWindow) return mWindow;
+    auto component = mComponent.lock();
+    if (!component) return nullptr;
+    const host::HWND parent = parentWindow();
+    if (!parent && !isTopLevel()) return nullptr;
+    static const bool registered = [] {
+        host::WNDCLASSEXW windowClass;
+        windowClass.lpszClassName = kClassName;
+        windowClass.style = host::CS_DBLCLKS;
+        windowClass.lpfnWndProc = &cWIN32Component::windowProcedure;
+        return host::registerClassEx(windowClass) != 0;
+    }();
+    if (!registered) return nullptr;
+    const host::RECT rect = initialWindowRect(component->getBounds(), parent);
+    host::DWORD style = getWindowStyle();
+    if (component->isVisible() && !isTopLevel()) style |= host::WS_VISIBLE;
+    if (!component->isEffectivelyEnabled()) style |= host::WS_DISABLED;
+    // The procedure keeps the window from WM_NCCREATE on.
+    if (!host::createWindowEx(getExtendedWindowStyle(), kClassName, u"", style, rect.left, rect.top,
+                              rect.right - rect.left, rect.bottom - rect.top, parent, 0,
+                              static_cast<cWIN32Component*>(this)))
+        return nullptr;
+    return mWindow;
+}
+
+host::RECT cWIN32Component::initialWindowRect(const Rectangle<int>& bounds, host::HWND parent) const {
+    return pixelRect(bounds, zemUI::getWindowDpi(parent));
+}
+
+Point2<int> cWIN32Component::getClientOrigin() const {
+    return {0, 0};
+}
+
+unsigned cWIN32Component::getExtendedWindowStyle() const {
+    return 0;
+}
+
+bool cWIN32Component::isTopLevel() const {
+    return false;
+}
+
+void cWIN32Component::releaseWindow() {
+    if (!mWindow) return;
+    host::setWindowLongPtr(mWindow, host::GWLP_USERDATA, 0);
+    mWindow = nullptr;
+}
+
+void cWIN32Component::setHostWindow(host::HWND window) {
+    mHostWindow = window;
+}
+
+Color4<unsigned char> cWIN32Component::getBackgroundColor() const {
+    auto component = mComponent.lock();
+    if (!component) return getThemeBackgroundColor();
+    switch (component->getBackgroundMode()) {
+        case 1:
+            return getThemeBackgroundColor();
+        case 2: {
+            const Color4<unsigned char> own = component->getBackgroundColor();
+            return {own.red, own.green, own.blue, 255};
+        }
+        default:
+            // 0, and 3 where a colour is still needed: the parent's.
+            if (auto parent = component->getParent())
+                if (auto* parentPeer = dynamic_cast<cWIN32Component*>(parent->getPeer().get()))
+                    return parentPeer->getBackgroundColor();
+            return getThemeBackgroundColor();
+    }
+}
+
+void cWIN32Component::setThemeBackgroundColor(Color4<unsigned char> color) {
+    themeBackground() = Color4<unsigned char>(color.red, color.green, color.blue, 255);
+}
+
+Color4<unsigned char> cWIN32Component::getThemeBackgroundColor() {
+    return themeBackground();
+}
+
+void cWIN32Component::setKeyHook(cNativeKeyEventProducer::KeyHook hook) {
+    mKeyHook = hook;
+    if (mKeyProducer) mKeyProducer->setKeyHook(std::move(hook));
+}
+
+bool cWIN32Component::isTextInput() const {
+    return false;
+}
+
+unsigned cWIN32Component::getWindowStyle() const {
+    return host::WS_CHILD | host::WS_CLIPSIBLINGS;
+}
+
+bool cWIN32Component::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
+                                    host::LRESULT& result) {
+    if (auto component = mComponent.lock()) {
+        if (mMouseProducer.handleMessage(*component, mWindow, static_cast<float>(getWindowDpi()) / 96.0f, message,
+                                         wParam, lParam)) {
+            result = 0;
+            return true;
+        }
+        if (message == host::WM_KEYDOWN || message == host::WM_SYSKEYDOWN || message == host::WM_KEYUP ||
+            message == host::WM_SYSKEYUP || message == host::WM_CHAR) {
+            if (!mKeyProducer) {
+                mKeyProducer = std::make_unique<cNativeKeyEventProducer>(isTextInput());
+                mKeyProducer->setKeyHook(mKeyHook);
+            }
+            if (mKeyProducer->handleMessage(component, message, wParam)) {
+                result = 0;
+                return true;
+            }
+            return false;
+        }
+    }
+    switch (message) {
+        case host::WM_SETFOCUS:
+            onFocusReceived();
+            return false;
+        case host::WM_ERASEBKGND: {
+            auto component = mComponent.lock();
+            // Transparent: whatever lies below stays.
+            if (!component || component->getBackgroundMode() != 3)
+                eraseBackground(reinterpret_cast<host::HDC>(wParam));
+            result = 1;
+            return true;
+        }
+        case host::WM_CTLCOLOREDIT:
+        case host::WM_CTLCOLORBTN:
+        case host::WM_CTLCOLORSTATIC:
+            // Native controls take this peer's colour; a transparent one's is
+            // its parent's.
+            result = static_cast<host::LRESULT>(backgroundBrush());
+            return true;
+        case host::WM_PAINT: {
+            // Beginning the paint erases when the update asked for it.
+            host::PAINTSTRUCT paint;
+            host::beginPaint(mWindow, paint);
+            host::endPaint(mWindow, paint);
+            result = 0;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void cWIN32Component::onVisibleWillChange(bool&) {}
+
+void cWIN32Component::onEffectiveVisibleChanged(bool) {}
+
+host::LRESULT cWIN32Component::windowProcedure(host::HWND window, host::UINT message, host::WPARAM wParam,
+                                               host::LPARAM lParam) {
+    auto* peer = reinterpret_cast<cWIN32Component*>(host::getWindowLongPtr(window, host::GWLP_USERDATA));
+    if (message == host::WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const host::CREATESTRUCTW*>(lParam);
+        peer = static_cast<cWIN32Component*>(create->lpCreateParams);
+        host::setWindowLongPtr(window, host::GWLP_USERDATA, reinterpret_cast<host::LONG_PTR>(peer));
+        peer->mWindow = window;
+    }
+    if (!peer) return host::defWindowProc(window, message, wParam, lParam);
+    if (message == host::WM_NCDESTROY) {
+        host::setWindowLongPtr(window, host::GWLP_USERDATA, 0);
+        peer->mWindow = nullptr;
+        // Owned by the top-level, not by this window: it would outlive it.
+        peer->destroyToolTip();
+        return host::defWindowProc(window, message, wParam, lParam);
+    }
+    host::LRESULT result = 0;
+    if (peer->handleMessage(message, wParam, lParam, result)) return result;
+    return host::defWindowProc(window, message, wParam, lParam);
+}
+
+void cWIN32Component::destroyWindow() {
+    destroyToolTip();
+    if (!mWindow) return;
+    const host::HWND window = mWindow;
+    host::setWindowLongPtr(window, host::GWLP_USERDATA, 0);
+    mWindow = nullptr;
+    host::destroyWindow(window);
+}
+
+host::HWND cWIN32Component::parentWindow() const {
+    auto component = mComponent.lock();
+    if (!component) return nullptr;
+    if (auto parent = component->getParent()) {
+        if (auto* parentPeer = dynamic_cast<cWIN32Component*>(parent->getPeer().get()))
+            return parentPeer->ensureWindow();
+        return nullptr;
+    }
+    return mHostWindow;
+}
+
+host::RECT cWIN32Component::pixelRect(const Rectangle<int>& bounds, unsigned dpi) const {
+    // A child's window lies in its parent's client area, which a frame moves
+    // away from the parent component's origin.
+    Point2<int> origin{0, 0};
+    if (!isTopLevel())
+        if (auto component = mComponent.lock())
+            if (auto parent = component->getParent())
+                if (auto* parentPeer = dynamic_cast<cWIN32Component*>(parent->getPeer().get()))
+                    origin = parentPeer->getClientOrigin();
+    const auto scale = static_cast<std::int32_t>(dpi);
+    const std::int32_t x = host::mulDiv(bounds.x - origin.x, scale, 96);
+    const std::int32_t y = host::mulDiv(bounds.y - origin.y, scale, 96);
+    const std::int32_t width = host::mulDiv(bounds.width, scale, 96);
+    const std::int32_t height = host::mulDiv(bounds.height, scale, 96);
+    return {x, y, x + width, y + height};
+}
+
+void cWIN32Component::showAsComponent() {
+    auto component = mComponent.lock();
+    if (!component || !mWindow) return;
+    host::showWindow(mWindow, component->isVisible() ? host::SW_SHOWNA : host::SW_HIDE);
+}
+
+void cWIN32Component::eraseBackground(host::HDC dc) {
+    if (!dc || !mWindow) return;
+    host::RECT client;
+    if (!host::getClientRect(mWindow, client)) return;
+    const Color4<unsigned char> colour = getBackgroundColor();
+    const host::HBRUSH brush = host::createSolidBrush(host::rgb(colour.red, colour.green, colour.blue));
+    host::fillRect(dc, client, brush);
+    host::deleteObject(brush);
+}
+
+void cWIN32Component::showPopupMenu(std::shared_ptr<cMenu> menu, const Point2<int>& at) {
+    auto component = mComponent.lock();
+    if (!component || !menu) return;
+    component->setContextMenuShowing(true);
+    menu->ensurePeer();
+    menu->setDisplayable(true);
+    auto* native = dynamic_cast<cNativeMenu*>(menu->getPeer().get());
+    host::POINT screen{at.x, at.y};
+    if (mWindow) host::clientToScreen(mWindow, screen);
+    const int command =
+        native ? host::trackPopupMenu(native->getNativeMenu(), host::TPM_RETURNCMD | host::TPM_NONOTIFY, screen.x,
+                                      screen.y, mWindow)
+               : 0;
+    component->setContextMenuShowing(false);
+    // Lets the loop run once more, as Windows asks after a tracked menu.
+    if (mWindow) host::postMessage(mWindow, host::WM_NULL, 0, 0);
+    if (command == 0 || !native) return;
+    auto topLevel = component->getTopLevelContainer();
+    auto* holder = dynamic_cast<cFocusOwnerHolder*>(topLevel.get());
+    native->dispatchCommand(static_cast<host::UINT>(command), holder ? holder->getFocusOwner() : nullptr);
+}
+
+void cWIN32Component::onFocusReceived() {
+    auto component = mComponent.lock();
+    if (!component) return;
+    auto topLevel = component->getTopLevelContainer();
+    if (auto* holder = dynamic_cast<cFocusOwnerHolder*>(topLevel.get())) holder->setFocusOwner(component);
+}
+
+void cWIN32Component::onBackgroundColorChanged(const Color4<unsigned char>&) {
+    dropBackgroundBrush();
+    repaint();
+}
+
+void cWIN32Component::onBoundsChanged(const Rectangle<int>& bounds, const Rectangle<int>&) {
+    if (!mWindow) return;
+    const host::RECT rect = pixelRect(bounds, getWindowDpi());
+    host::moveWindow(mWindow, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, true);
+}
+
+void cWIN32Component::onDisplayableWillChange(bool&) {}
+
+void cWIN32Component::onDisplayableChanged(bool displayable) {
+    if (!displayable) {
+        destroyWindow();
+        return;
+    }
+    ensureWindow();
+    showAsComponent();
+    rebuildToolTip();
+}
+
+void cWIN32Component::onDisplayableChangeRefused(bool displayable) {
+    if (!displayable) destroyWindow();
+}
+
+void cWIN32Component::onEnabledChanged(bool) {
+    auto component = mComponent.lock();
+    if (component && mWindow) host::enableWindow(mWindow, component->isEffectivelyEnabled());
+}
+
+void cWIN32Component::onParentChanged(std::shared_ptr<cContainer> parent) {
+    if (!mWindow || isTopLevel()) return;
+    if (!parent) {
+        // No parent window to live in: hidden until the component has one.
+        host::showWindow(mWindow, host::SW_HIDE);
+        return;
+    }
+    if (const host::HWND parentHandle = parentWindow()) {
+        host::setParent(mWindow, parentHandle);
+        onBoundsChanged(getComponent()->getBounds(), {});
+        showAsComponent();
+    }
+}
+
+void cWIN32Component::onVisibleChanged(bool) {
+    showAsComponent();
+}
+
+void cWIN32Component::onToolTipTextChanged(const cString&) {
+    rebuildToolTip();
+}
+
+void cWIN32Component::rebuildToolTip() {
+    destroyToolTip();
+    auto component = mComponent.lock();
+    if (!component || !mWindow || component->getToolTipText().isEmpty()) return;
+    if (!host::registerStandardControls()) return;
+    mToolTip = host::createWindowEx(0, host::TOOLTIPS_CLASS, u"",
+                                    host::WS_POPUP | host::TTS_ALWAYSTIP | host::TTS_NOPREFIX, 0, 0, 0, 0, mWindow,
+                                    0, nullptr);
+    if (!mToolTip) return;
+    const cString& tip = component->getToolTipText();
+    const std::u16string text(tip.wideChars(), static_cast<std::size_t>(tip.length()));
+    host::TOOLINFOW tool;
+    tool.uFlags = host::TTF_IDISHWND | host::TTF_SUBCLASS;
+    tool.hwnd = mWindow;
+    tool.uId = reinterpret_cast<host::UINT_PTR>(mWindow);
+    tool.lpszText = text.c_str();
+    host::sendMessage(mToolTip, host::TTM_ADDTOOLW, 0, reinterpret_cast<host::LPARAM>(&tool));
+}
+
+void cWIN32Component::destroyToolTip() {
+    if (!mToolTip) return;
+    const host::HWND toolTip = mToolTip;
+    mToolTip = nullptr;
+    host::destroyWindow(toolTip);
+}
+
+std::uintptr_t cWIN32Component::backgroundBrush() {
+    if (!mBackgroundBrush) {
+        const Color4<unsigned char> colour = getBackgroundColor();
+        mBackgroundBrush =
+            reinterpret_cast<std::uintptr_t>(host::createSolidBrush(host::rgb(colour.red, colour.green, colour.blue)));
+    }
+    return mBackgroundBrush;
+}
+
+void cWIN32Component::dropBackgroundBrush() {
+    if (!mBackgroundBrush) return;
+    host::deleteObject(reinterpret_cast<host::HGDIOBJ>(mBackgroundBrush));
+    mBackgroundBrush = 0;
+}
+
+}  // namespace zemUI

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "platform/win32/cNativeKeyEventProducer.h"
+#include "platform/win32/cNativeMouseEventProducer.h"
+
+#include "ui/cComponent.h"
+#include "ui/cNativeComponent.h"
+
+#include "core/Color4.h"
+#include "core/Point2.h"
+#include "core/Rectangle.h"
+
+#include "platform/host/handles.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace zemUI {
+
+class cContainer;
+
+// The window system's peer of a component: a child window that mirrors the
+// component's bounds (in pixels of the window's DPI), visibility, enabling
+// and parent, paints its background by the component's background mode and
+// tells the top-level container where the keyboard focus went.
+//
+// The window exists while the component is displayable; it is made on
+// demand under the parent component's window (made first when missing), or
+// under a host window for a component without a parent. Every window of a
+// peer runs one shared procedure that finds its peer in the window's user
+// data. Owned by its component, which it holds weakly; main thread only.
+class cWIN32Component : public virtual cNativeComponent {
+public:
+    explicit cWIN32Component(std::shared_ptr<cComponent> component);
+    ~cWIN32Component() override;
+
+    void repaintRect(const sRepaintBox& box) override;
+    void repaint() override;
+    void repaintNow() override;
+    void requestFocus() override;
+    // Throws cExceptionBase "Can't access monitor scale until window is
+    // displayable" without a window.
+    float getScaleFactor() const override;
+    host::HWND getNativeWindow() const override { return mWindow; }
+    unsigned getWindowDpi() const override;
+    // Tracks the menu for the scripted or user's answer and dispatches the
+    // chosen command to the menu with the top-level container's focus
+    // owner, with the component's context-menu flag set meanwhile.
+    void showPopupMenu(std::shared_ptr<cMenu> menu, const Point2<int>& at) override;
+
+    // Makes the window when it is missing and it can have a parent window
+    // (a top-level window needs none); null otherwise.
+    host::HWND ensureWindow();
+    // The window under which the window of a component without a parent
+    // lives (a host's top-level); null for none.
+    void setHostWindow(host::HWND window);
+
+    // Offered every key event of this peer's window before its component.
+    void setKeyHook(cNativeKeyEventProducer::KeyHook hook);
+
+    // The colour this peer erases with: by the background mode, the
+    // parent's, the theme's or the component's own. Opaque.
+    Color4<unsigned char> getBackgroundColor() const;
+
+    // Where background mode 1 and the top of mode 0 take their colour
+    // (opaque; the overlay theme's background sets it).
+    static void setThemeBackgroundColor(Color4<unsigned char> color);
+    static Color4<unsigned char> getThemeBackgroundColor();
+
+    // Where this peer's client area starts in its component, in logical
+    // units: children's windows are placed relative to it. (0, 0) but in
+    // windows with a frame.
+    virtual Point2<int> getClientOrigin() const;
+
+protected:
+    std::shared_ptr<cComponent> getComponent() const { return mComponent.lock(); }
+    // A text field's peer answers true; asked once, when the first key comes.
+    virtual bool isTextInput() const;
+    // Styles of the child window; containers clip their children.
+    virtual unsigned getWindowStyle() const;
+    virtual unsigned getExtendedWindowStyle() const;
+    // A top-level peer's window has no parent window (only, perhaps, an
+    // owner), sits on the screen and keeps its place when its component
+    // gets a parent.
+    virtual bool isTopLevel() const;
+    // The window the new window is made under: the parent component's, or
+    // the host window; a top-level peer's owner.
+    virtual host::HWND parentWindow() const;
+    // The new window's rectangle in pixels of the parent's coordinates.
+    virtual host::RECT initialWindowRect(const Rectangle<int>& bounds, host::HWND parent) const;
+    // Shows or hides the window as the component's visible flag says.
+    virtual void showAsComponent();
+    // Forgets the window without destroying it: for a window that the
+    // system is destroying already.
+    void releaseWindow();
+    host::RECT pixelRect(const Rectangle<int>& bounds, unsigned dpi) const;
+    // The peer's own handling of a message; false hands it to the default.
+    virtual bool handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LRESULT& result);
+
+    // Empty in this peer; peers with more to do override them.
+    virtual void onVisibleWillChange(bool& visible);
+    virtual void onEffectiveVisibleChanged(bool visible);
+
+private:
+    static host::LRESULT windowProcedure(host::HWND window, host::UINT message, host::WPARAM wParam,
+                                         host::LPARAM lParam);
+    void connectToComponent(cComponent& component);
+    void disconnectFromComponent(cComponent& component);
+    void destroyWindow();
+    void eraseBackground(host::HDC dc);
+    void onFocusReceived();
+
+    void onBackgroundColorChanged(const Color4<unsigned char>&);
+    void onBoundsChanged(const Rectangle<int>&, const Rectangle<int>&);
+    void onDisplayableWillChange(bool&);
+    void onDisplayableChanged(bool displayable);
+    void onDisplayableChangeRefused(bool displayable);
+    void onEnabledChanged(bool);
+    void onParentChanged(std::shared_ptr<cContainer> parent);
+    void onVisibleChanged(bool);
+    void onToolTipTextChanged(const cString&);
+    void rebuildToolTip();
+    void destroyToolTip();
+    // The brush of getBackgroundColor, made on first use and dropped when
+    // the colour may have changed.
+    std::uintptr_t backgroundBrush();
+    void dropBackgroundBrush();
+
+    std::weak_ptr<cComponent> mComponent;
+    host::HWND mWindow = nullptr;
+    host::HWND mHostWindow = nullptr;
+    cNativeMouseEventProducer mMouseProducer;
+    std::unique_ptr<cNativeKeyEventProducer> mKeyProducer;
+    cNativeKeyEventProducer::KeyHook mKeyHook;
+    // Owned (as Windows does) by the top-level window, so destroyed here
+    // with mWindow.
+    host::HWND mToolTip = nullptr;
+    std::uintptr_t mBackgroundBrush = 0;
+};
+
+}  // namespace zemUI

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/win32/cWIN32Container.h"
+
+#include "ui/cWindow.h"
+
+#include "core/Inset.h"
+
+#include <memory>
+
+namespace zemUI {
+
+// The window system's peer of a top-level window: a window on the screen
+// (owned by the owner's window when there is one) whose frame is the
+// window's native insets. It mirrors the title, activation, close request,
+// resizability, full-screen mode and window state of its cWindow, and turns
+// the window's messages back into the window's state: activation, size
+// state and bounds (logical units of the window's DPI), moves, the tracking
+// limits, closing (with the window's veto), display changes and DPI changes.
+//
+// The concrete top-level peers (frame, popup, about window) give the styles.
+// Owned by its window; main thread only.
+class cWIN32Window : public cWIN32Container {
+public:
+    explicit cWIN32Window(std::shared_ptr<cWindow> window);
+    ~cWIN32Window() override;
+
+    // The frame's left and top edges.
+    Point2<int> getClientOrigin() const override;
+
+    // The pixel value of a logical size limit at a DPI: MulDiv, saturating
+    // at the 32-bit limit where MulDiv overflows.
+    static int toTrackingPixels(int logical, unsigned dpi);
+
+protected:
+    std::shared_ptr<cWindow> getWindow() const;
+    bool isTopLevel() const override;
+    host::HWND parentWindow() const override;
+    host::RECT initialWindowRect(const Rectangle<int>& bounds, host::HWND owner) const override;
+    void showAsComponent() override;
+    bool handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LRESULT& result) override;
+
+    // The window the new window belongs to: the owner's top-level window.
+    virtual host::HWND ownerWindow() const;
+    // How the window shows: SW_SHOW, or SW_SHOWNA for one that never takes
+    // the activation.
+    virtual int getShowCommand() const;
+    // The window's frame in logical units; none in full-screen mode.
+    void updateFrameInsets();
+
+private:
+    void connectToWindow(cWindow& window);
+    void disconnectFromWindow(cWindow& window);
+    void onClose(host::LRESULT& result, bool& handled);
+    void onSize(host::WPARAM kind);
+    void onMove();
+    void onDpiChanged(const host::RECT& suggested);
+    Rectangle<int> logicalWindowRect() const;
+
+    void onActiveChanged(bool active);
+    void onCloseRequestedChanged(bool closing);
+    void onDisplayableWillChange(bool& displayable);
+    void onDisplayableChangedAfterWindow(bool displayable);
+    void onFullScreenChanged(bool fullScreen);
+    void onResizableChanged(bool resizable);
+    void onTitleChanged(const cString& title);
+    void onWindowStateChanged(int state);
+    void onMenuBarChanged(std::shared_ptr<cMenuBar> menuBar, std::shared_ptr<cMenuBar> old);
+    // Chosen entries, accelerators and menus about to open reach the menu
+    // bar's peer; false when the bar has nothing to do with the message.
+    bool handleMenuMessage(cWindow& window, host::UINT message, host::WPARAM wParam, host::LPARAM lParam);
+
+    std::weak_ptr<cWindow> mWindowComponent;
+    // Set while the window is being made: the sizes of its creation are not
+    // the component's.
+    bool mCreating = false;
+};
+
+}  // namespace zemUI

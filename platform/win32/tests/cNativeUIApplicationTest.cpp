@@ -1,0 +1,58 @@
+#include "platform/win32/cNativeUIApplication.h"
+
+#include "core/cString.h"
+
+#include "platform/host/messages.h"
+#include "platform/host/windows.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using namespace zemUI;
+
+// A modal run inside the loop: a message starts a nested loop, which ends
+// with its own quit message, and the outer loop goes on to its own.
+TEST(cNativeUIApplicationTest, NestedLoopsEachAnswerTheirQuitCode) {
+    cNativeUIApplication application(std::vector<zemCore::cString>{});
+    constexpr host::UINT kRunModal = host::WM_APP + 1;  // wParam: the depth of the run it starts
+    constexpr host::UINT kQuit = host::WM_APP + 2;      // wParam: the quit code
+    std::vector<int> nestedCodes;
+    static const bool registered = [] {
+        host::WNDCLASSEXW windowClass;
+        windowClass.lpszClassName = u"cNativeUIApplicationTest";
+        windowClass.lpfnWndProc = &host::defWindowProc;
+        return host::registerClassEx(windowClass) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    const host::HWND window =
+        host::createWindowEx(0, u"cNativeUIApplicationTest", u"", host::WS_POPUP, 0, 0, 10, 10, nullptr, 0, nullptr);
+    ASSERT_NE(window, nullptr);
+    host::setWindowProc(window, [&](host::HWND hwnd, host::UINT message, host::WPARAM wParam, host::LPARAM lParam) {
+        if (message == kQuit) {
+            host::postQuitMessage(static_cast<int>(wParam));
+            return host::LRESULT{0};
+        }
+        if (message != kRunModal)
+            return host::defWindowProc(hwnd, message, wParam, lParam);
+        // Three runs deep; the innermost run is told to end at once.
+        const auto depth = static_cast<int>(wParam);
+        if (depth < 3)
+            host::postMessage(hwnd, kRunModal, wParam + 1, 0);
+        else
+            host::postMessage(hwnd, kQuit, 10 + depth, 0);
+        nestedCodes.push_back(application.runMessageLoop());
+        // The run around this one ends next, with its own code.
+        host::postMessage(hwnd, kQuit, depth == 1 ? 7 : 10 + depth - 1, 0);
+        return host::LRESULT{0};
+    });
+
+    host::postMessage(window, kRunModal, 1, 0);
+    EXPECT_EQ(application.run(), 7);
+    EXPECT_EQ(nestedCodes, (std::vector<int>{13, 12, 11}));
+    host::destroyWindow(window);
+}
+
+}  // namespace

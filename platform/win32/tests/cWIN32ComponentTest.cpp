@@ -1,0 +1,414 @@
+#include "platform/win32/NativePeers.h"
+#include "platform/win32/WindowDpi.h"
+#include "platform/win32/cWIN32Component.h"
+#include "platform/win32/cWIN32Container.h"
+
+#include "ui/VirtualKeyCode.h"
+#include "ui/cFocusOwnerHolder.h"
+#include "ui/cKeyType.h"
+#include "ui/tests/RecordingPeers.h"
+
+#include "platform/host/cHeadlessDisplay.h"
+#include "platform/host/focus.h"
+#include "platform/host/gdi/gdi.h"
+#include "platform/host/gdi/snapshots.h"
+#include "platform/host/gdi/standardControls.h"
+#include "platform/host/messages.h"
+#include "platform/host/paint.h"
+#include "platform/host/windowPos.h"
+#include "platform/host/windows.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace zemUI;
+using zemUITest::cTestComponent;
+using zemUITest::cTestContainer;
+
+// The top of a component tree, keeping its focus owner as a window does.
+class cTestRoot : public cTestContainer, public cFocusOwnerHolder {
+public:
+    cTestRoot() : cTestContainer("root", true) {}
+    void setFocusOwner(std::shared_ptr<cComponent> component) override { focusOwner = component; }
+    std::shared_ptr<cComponent> getFocusOwner() const override { return focusOwner; }
+    std::shared_ptr<cComponent> focusOwner;
+};
+
+std::string text(const host::RECT& r) {
+    return "(" + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) +
+           " " + std::to_string(r.bottom - r.top) + ")";
+}
+
+cWIN32Component& peerOf(const cComponent& component) {
+    return dynamic_cast<cWIN32Component&>(*component.getPeer());
+}
+
+// A window's rectangle in its parent's client coordinates.
+host::RECT rectInParent(host::HWND window) {
+    host::RECT rect;
+    EXPECT_TRUE(host::getWindowRect(window, rect));
+    host::POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    (void)host::mapWindowPoints(nullptr, host::getParent(window), corners, 2);
+    return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+// A tree of root, panel and leaf under a plain host top-level of 64 × 64
+// pixels on a monitor of the DPI under test. Logical layout by the base
+// layout: root (0, 0, 30, 30) with insets (2, 3, 4, 5) gives the panel
+// (2, 3, 24, 22); the panel's insets (1, 1, 1, 1) give the leaf (1, 1, 22, 20).
+class cWIN32ComponentTest : public testing::TestWithParam<unsigned> {
+protected:
+    void SetUp() override {
+        installNativePeers();
+        static const bool registered = [] {
+            host::WNDCLASSEXW windowClass;
+            windowClass.lpszClassName = u"cWIN32ComponentTestHost";
+            windowClass.lpfnWndProc = &host::defWindowProc;
+            return host::registerClassEx(windowClass) != 0;
+        }();
+        ASSERT_TRUE(registered);
+        top = host::createWindowEx(0, u"cWIN32ComponentTestHost", u"", host::WS_POPUP | host::WS_VISIBLE, 0, 0, 64, 64,
+                                   nullptr, 0, nullptr);
+        ASSERT_NE(top, nullptr);
+
+        root->ensurePeerIfMissing();
+        peerOf(*root).setHostWindow(top);
+        root->setBounds({0, 0, 30, 30});
+        root->setInsets({2, 3, 4, 5});
+        panel->setInsets({1, 1, 1, 1});
+        root->insertComponent(panel, 0);
+        panel->insertComponent(leaf, 0);
+        root->setDisplayable(true);
+        display.runUntilIdle();
+    }
+
+    void TearDown() override {
+        root->setDisplayable(false);
+        host::destroyWindow(top);
+        display.runUntilIdle();
+        installNativePeerFactory(nullptr);
+    }
+
+    // MulDiv of a logical value to this DPI's pixels, as Windows rounds.
+    int px(int logical) const { return host::mulDiv(logical, static_cast<int>(GetParam()), 96); }
+
+    host::COLORREF colourAtCentreOf(host::HWND window) {
+        host::RECT rect;
+        EXPECT_TRUE(host::getWindowRect(window, rect));
+        const auto snapshot = host::takeSnapshot(top);
+        EXPECT_TRUE(snapshot);
+        if (!snapshot) return 0;
+        const int x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
+        const std::uint8_t* pixel = &snapshot->pixels[static_cast<std::size_t>(y * snapshot->width + x) * 4];
+        return host::rgb(pixel[2], pixel[1], pixel[0]);
+    }
+
+    host::cHeadlessDisplay display{{host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, GetParam()}}};
+    host::HWND top = nullptr;
+    std::shared_ptr<cTestRoot> root = std::make_shared<cTestRoot>();
+    std::shared_ptr<cTestContainer> panel = std::make_shared<cTestContainer>("panel");
+    std::shared_ptr<cTestComponent> leaf = std::make_shared<cTestComponent>("leaf");
+};
+
+TEST_P(cWIN32ComponentTest, WindowsFollowTheBoundsInPixelsOfTheirDpi) {
+    const host::HWND panelWindow = panel->getNativeHandle();
+    const host::HWND leafWindow = leaf->getNativeHandle();
+    ASSERT_NE(panelWindow, nullptr);
+    ASSERT_NE(leafWindow, nullptr);
+    EXPECT_EQ(host::getParent(panelWindow), root->getNativeHandle());
+    EXPECT_EQ(host::getParent(root->getNativeHandle()), top);
+    EXPECT_EQ(getWindowDpi(leafWindow), GetParam());
+    EXPECT_FLOAT_EQ(leaf->getScaleFactor(), static_cast<float>(GetParam()) / 96.0f);
+
+    EXPECT_EQ(text(rectInParent(panelWindow)), text({px(2), px(3), px(2) + px(24), px(3) + px(22)}));
+    EXPECT_EQ(text(rectInParent(leafWindow)), text({px(1), px(1), px(1) + px(22), px(1) + px(20)}));
+    const Rectangle<int> pixels = leaf->getBoundsInPixels();
+    EXPECT_EQ(pixels.width, px(22));
+
+    // Moving the panel moves its window; the leaf follows its own layout.
+    root->setInsets({5, 3, 1, 5});
+    EXPECT_EQ(text(rectInParent(panelWindow)), text({px(5), px(3), px(5) + px(24), px(3) + px(22)}));
+
+    // Hidden and disabled components hide and disable their windows.
+    leaf->setVisible(false);
+    EXPECT_FALSE(host::isWindowVisible(leafWindow));
+    panel->setEnabled(false);
+    EXPECT_FALSE(host::isWindowEnabled(leafWindow));
+    leaf->setVisible(true);
+    panel->setEnabled(true);
+    EXPECT_TRUE(host::isWindowVisible(leafWindow));
+    EXPECT_TRUE(host::isWindowEnabled(leafWindow));
+
+    // No longer displayable: the windows go, children first.
+    root->setDisplayable(false);
+    EXPECT_FALSE(host::isWindow(leafWindow));
+    EXPECT_FALSE(host::isWindow(panelWindow));
+    EXPECT_EQ(leaf->getNativeHandle(), nullptr);
+    EXPECT_THROW((void)peerOf(*leaf).getScaleFactor(), zemCore::cExceptionBase);
+}
+
+TEST_P(cWIN32ComponentTest, ADpiChangeMovesEveryWindowToItsNewPixels) {
+    // The window procedure of the top-level announces its bounds again while
+    // the flag is set; the unchanged logical rectangles travel down the tree.
+    const unsigned newDpi = GetParam() == 96 ? 144 : 96;
+    ASSERT_TRUE(host::setMonitors({host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, newDpi}}));
+    display.runUntilIdle();
+    ASSERT_EQ(getWindowDpi(leaf->getNativeHandle()), newDpi);
+    setDpiChangeInProgress(true);
+    root->setBounds(root->getBounds());
+    setDpiChangeInProgress(false);
+
+    auto at = [newDpi](int logical) { return host::mulDiv(logical, static_cast<int>(newDpi), 96); };
+    EXPECT_EQ(text(rectInParent(root->getNativeHandle())), text({0, 0, at(30), at(30)}));
+    EXPECT_EQ(text(rectInParent(panel->getNativeHandle())), text({at(2), at(3), at(2) + at(24), at(3) + at(22)}));
+    EXPECT_EQ(text(rectInParent(leaf->getNativeHandle())), text({at(1), at(1), at(1) + at(22), at(1) + at(20)}));
+}
+
+TEST_P(cWIN32ComponentTest, RepaintInvalidatesTheBoxScaledToTheDpi) {
+    const host::HWND leafWindow = leaf->getNativeHandle();
+    host::RECT update;
+    EXPECT_FALSE(host::getUpdateRect(leafWindow, &update, false));
+
+    leaf->repaint({2, 1, 11, 5});  // inclusive: 10 × 5 logical units
+    ASSERT_TRUE(host::getUpdateRect(leafWindow, &update, false));
+    EXPECT_EQ(text(update), text({px(2), px(1), px(2) + px(10), px(1) + px(5)}));
+    display.runUntilIdle();
+    EXPECT_FALSE(host::getUpdateRect(leafWindow, &update, false));
+
+    leaf->repaint();
+    ASSERT_TRUE(host::getUpdateRect(leafWindow, &update, false));
+    EXPECT_EQ(text(update), text({0, 0, px(22), px(20)}));
+    leaf->repaintNow(false);
+    EXPECT_FALSE(host::getUpdateRect(leafWindow, &update, false));
+}
+
+TEST_P(cWIN32ComponentTest, FocusReachesTheTopLevelThroughSetFocus) {
+    leaf->requestFocus();
+    EXPECT_EQ(host::getFocus(), leaf->getNativeHandle());
+    EXPECT_EQ(root->focusOwner, leaf);
+
+    // Focus given natively, not asked for by the component, is recorded too.
+    host::setFocus(panel->getNativeHandle());
+    EXPECT_EQ(root->focusOwner, panel);
+}
+
+TEST_P(cWIN32ComponentTest, BackgroundModesChooseTheEraseColour) {
+    const host::HWND leafWindow = leaf->getNativeHandle();
+    cWIN32Component::setThemeBackgroundColor({0, 200, 0, 255});
+    panel->setBackgroundColor(Color3<unsigned char>(0, 0, 255));
+    panel->setBackgroundMode(2);
+    leaf->setBackgroundColor(Color3<unsigned char>(255, 0, 0));
+    struct sCase {
+        int mode;
+        host::COLORREF colour;
+        const char* why;
+    };
+    const sCase cases[] = {
+        {2, host::rgb(255, 0, 0), "its own colour"},
+        {0, host::rgb(0, 0, 255), "the parent's colour"},
+        {1, host::rgb(0, 200, 0), "the theme's colour"},
+        // Not erased: what the last erase left stays.
+        {3, host::rgb(0, 200, 0), "transparent"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        leaf->setBackgroundMode(c.mode);
+        leaf->repaint();
+        EXPECT_EQ(colourAtCentreOf(leafWindow), c.colour);
+    }
+    cWIN32Component::setThemeBackgroundColor({240, 240, 240, 255});
+}
+
+TEST_P(cWIN32ComponentTest, AMovedChildTakesItsWindowToTheNewParent) {
+    auto other = std::make_shared<cTestContainer>("other");
+    root->insertComponent(other, 1);
+    const host::HWND leafWindow = leaf->getNativeHandle();
+    panel->removeComponent(leaf);
+    EXPECT_FALSE(host::isWindowVisible(leafWindow));
+    other->insertComponent(leaf, 0);
+    EXPECT_EQ(host::getParent(leafWindow), other->getNativeHandle());
+    EXPECT_TRUE(host::isWindowVisible(leafWindow));
+}
+
+// The leaf's client point at these pixels, on the screen.
+host::POINT screenPoint(host::HWND window, int x, int y) {
+    host::POINT point{x, y};
+    EXPECT_TRUE(host::clientToScreen(window, point));
+    return point;
+}
+
+TEST_P(cWIN32ComponentTest, MouseMessagesBecomeEventsInLogicalUnits) {
+    const host::HWND leafWindow = leaf->getNativeHandle();
+    std::vector<std::string> log;
+    leaf->mouseEvent.addListener(1, [&log](const cMouseEvent& event) {
+        log.push_back(std::to_string(static_cast<int>(event.action())) + " b" +
+                      std::to_string(static_cast<int>(event.button())) + " " + std::to_string(event.point().x) +
+                      "," + std::to_string(event.point().y));
+    });
+    std::vector<bool> inside;
+    leaf->mouseInsideChanged.addListener(1, [&inside](bool now) { inside.push_back(now); });
+
+    // Pixel 15 is 15, 10 or 7.5 logical units: truncated after adding 0.5.
+    const int logical15 = static_cast<int>(15.0f * 96.0f / static_cast<float>(GetParam()) + 0.5f);
+    const std::string at = std::to_string(logical15) + "," + std::to_string(logical15);
+    display.mouseMove(screenPoint(leafWindow, 15, 15));
+    display.runUntilIdle();
+    display.click(host::VK_LBUTTON, screenPoint(leafWindow, 15, 15));
+    display.runUntilIdle();
+    display.click(host::VK_LBUTTON, screenPoint(leafWindow, 15, 15));
+    display.runUntilIdle();
+    leaf->setDoubleClickEnabled(false);
+    display.advance(std::chrono::milliseconds(100));
+    display.click(host::VK_LBUTTON, screenPoint(leafWindow, 15, 15));
+    display.click(host::VK_LBUTTON, screenPoint(leafWindow, 15, 15));
+    display.runUntilIdle();
+    display.mouseMove(screenPoint(top, 63, 63));
+    display.runUntilIdle();
+
+    // Entered 4 then moved 6 first; the clicks (whose own moves are left
+    // out here) give pressed 7, released 9 (a release has no button in its
+    // key flags), double clicked 2 while enabled; leaving gives exited 5.
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0], "4 b3 " + at);
+    EXPECT_EQ(log[1], "6 b3 " + at);
+    std::vector<std::string> clicks;
+    for (std::size_t i = 2; i < log.size(); ++i)
+        if (log[i].substr(0, 2) != "6 ") clicks.push_back(log[i].substr(0, 1) == "5" ? "5" : log[i]);
+    const std::vector<std::string> expected = {
+        "7 b0 " + at, "9 b3 " + at, "2 b0 " + at, "9 b3 " + at, "7 b0 " + at,
+        "9 b3 " + at, "7 b0 " + at, "9 b3 " + at, "5",
+    };
+    EXPECT_EQ(clicks, expected);
+    EXPECT_EQ(inside, (std::vector<bool>{true, false}));
+
+    // Asked directly, the pointer is in logical units too (MulDiv).
+    display.mouseMove(screenPoint(leafWindow, 15, 15));
+    display.runUntilIdle();
+    EXPECT_EQ(leaf->getMousePosition().x, host::mulDiv(15, 96, static_cast<int>(GetParam())));
+
+    // Two notches down the wheel: one scroll event of -2 at the pointer.
+    std::vector<std::string> wheels;
+    leaf->mouseWheelEvent.addListener(1, [&wheels](const cMouseEvent& event) {
+        wheels.push_back(std::to_string(static_cast<int>(event.action())) + " " +
+                         std::to_string(event.wheelDelta().y) + " " + std::to_string(event.point().x));
+    });
+    leaf->requestFocus();
+    display.wheel(screenPoint(leafWindow, 15, 15), -240);
+    display.runUntilIdle();
+    EXPECT_EQ(wheels, std::vector<std::string>{"10 " + std::to_string(-2.0f) + " " + std::to_string(logical15)});
+}
+
+TEST_P(cWIN32ComponentTest, KeysReachTheFocusedComponentAndBubble) {
+    leaf->requestFocus();
+    std::vector<std::string> log;
+    leaf->keyEvent.addListener(1, [&log](const cKeyEvent& event, KeyEventAction&) {
+        log.push_back(std::to_string(static_cast<int>(event.action())) + " " + std::to_string(event.rawCode()) +
+                      " t" + std::to_string(event.keyType()));
+    });
+    int consumedByRoot = 0;
+    root->keyEvent.addListener(1, [&consumedByRoot](const cKeyEvent& event, KeyEventAction& action) {
+        if (event.rawCode() == 'Q') {
+            action = KeyConsumed;
+            ++consumedByRoot;
+        }
+    });
+
+    display.keyDown(host::VK_SHIFT);
+    display.keyDown(host::VK_SHIFT);  // held: repeated, dropped
+    display.keyDown(19);              // Pause: no key type, not dispatched
+    display.keyDown('Q');
+    display.character(u'q');
+    display.keyUp('Q');
+    display.keyUp(host::VK_SHIFT);
+    display.runUntilIdle();
+
+    const std::string q = std::to_string(virtualKeyToKeyType('Q'));
+    const std::vector<std::string> expected = {
+        "0 16 t0", "0 81 t" + q, "2 113 t" + std::to_string(keyTypeFromCode('q')), "1 81 t" + q, "1 16 t0",
+    };
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(consumedByRoot, 2);
+
+    // A hook that answers ends the dispatch before the component.
+    std::vector<std::int32_t> hooked;
+    peerOf(*leaf).setKeyHook([&hooked](const cKeyEvent& event) {
+        hooked.push_back(event.rawCode());
+        return KeyConsumed;
+    });
+    log.clear();
+    display.keyDown('Q');
+    display.runUntilIdle();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(hooked, std::vector<std::int32_t>{'Q'});
+    display.keyUp('Q');
+    display.runUntilIdle();
+}
+
+// The tooltip windows of a window: owned, as on Windows, by its top-level.
+std::vector<host::HWND> toolTipsOf(host::HWND window) {
+    const host::HWND owner = host::getAncestor(window, host::GA_ROOT);
+    std::vector<host::HWND> found;
+    host::enumWindows([&found, owner](host::HWND window) {
+        if (host::getClassName(window) == host::TOOLTIPS_CLASS && host::getWindow(window, host::GW_OWNER) == owner)
+            found.push_back(window);
+        return true;
+    });
+    return found;
+}
+
+TEST_P(cWIN32ComponentTest, ToolTipTextBuildsOneToolTipThatShowsOnHover) {
+    const host::HWND leafWindow = leaf->getNativeHandle();
+    EXPECT_TRUE(toolTipsOf(leafWindow).empty());
+    leaf->setToolTipText(u"First");
+    leaf->setToolTipText(u"Second");
+    const auto tips = toolTipsOf(leafWindow);
+    ASSERT_EQ(tips.size(), 1u);
+
+    display.mouseMove(screenPoint(leafWindow, 5, 5));
+    display.runUntilIdle();
+    display.advance(std::chrono::milliseconds(600));
+    EXPECT_TRUE(host::isWindowVisible(tips[0]));
+    EXPECT_EQ(host::getWindowText(tips[0]), u"Second");
+
+    leaf->setToolTipText(u"");
+    EXPECT_TRUE(toolTipsOf(leafWindow).empty());
+
+    // The tooltip goes with the window.
+    leaf->setToolTipText(u"Third");
+    root->setDisplayable(false);
+    EXPECT_TRUE(toolTipsOf(top).empty());
+}
+
+TEST_P(cWIN32ComponentTest, NativeControlsTakeThePeersColour) {
+    panel->setBackgroundColor(Color3<unsigned char>(10, 20, 30));
+    panel->setBackgroundMode(2);
+    leaf->setBackgroundMode(3);
+    struct sCase {
+        const cComponent* component;
+        host::COLORREF colour;
+    };
+    for (const auto& c : {sCase{panel.get(), host::rgb(10, 20, 30)}, sCase{leaf.get(), host::rgb(10, 20, 30)}}) {
+        const auto brush = reinterpret_cast<host::HBRUSH>(
+            host::sendMessage(c.component->getNativeHandle(), host::WM_CTLCOLORSTATIC, 0, 0));
+        host::LOGBRUSH logBrush;
+        ASSERT_TRUE(host::getObject(brush, logBrush));
+        EXPECT_EQ(logBrush.lbColor, c.colour);
+    }
+    // A new colour drops the kept brush.
+    panel->setBackgroundColor(Color3<unsigned char>(40, 50, 60));
+    const auto brush =
+        reinterpret_cast<host::HBRUSH>(host::sendMessage(panel->getNativeHandle(), host::WM_CTLCOLORSTATIC, 0, 0));
+    host::LOGBRUSH logBrush;
+    ASSERT_TRUE(host::getObject(brush, logBrush));
+    EXPECT_EQ(logBrush.lbColor, host::rgb(40, 50, 60));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, cWIN32ComponentTest, testing::Values(96u, 144u, 192u));
+
+}  // namespace
