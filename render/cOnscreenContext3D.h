@@ -21,14 +21,22 @@ public:
 
     // Vendors of the graphics adapter, as gpuVendor answers them.
     enum Vendor : int { UnknownVendor = 0, NVIDIA = 1, AMD = 2, Intel = 3, Qualcomm = 4 };
+    // The drawing interfaces behind a window context, as drawingInterface
+    // answers them.
+    enum DrawingInterface : int { UnknownInterface = 0, Direct3D11 = 1 };
 
     zemCore::EventBase<unsigned> eyeChanged;
 
     ~cOnscreenContext3D() override;
 
+    // Always true: a window context draws into a window's buffers, whatever
+    // the implementation (an offscreen target's context is no window context).
+    virtual bool isOnscreen() const { return true; }
     // Fires eyeChanged only for a new eye; the implementation then makes the
     // eye's colour buffer current.
     virtual void setEye(unsigned newEye);
+    // A DrawingInterface value; the base knows none.
+    virtual int drawingInterface() const { return UnknownInterface; }
     virtual void releaseBuffers() = 0;
     // Opaque black, then a clear with depth 1.
     virtual void clearToDefault();

@@ -85,6 +85,22 @@ def layer_order(modules):
     return rank
 
 
+def source_dirs(folder, target):
+    """The subfolders that lumivor_module's SOURCE_DIRS adds to the library:
+    library code even where the name is that of an executable folder
+    (scene/tools holds the 3D manipulator)."""
+    dirs = set()
+    for args in cmake_calls(read(ROOT / folder / "CMakeLists.txt"), "lumivor_module"):
+        if args and args[0] == target:
+            keyword = None
+            for arg in args[1:]:
+                if arg.isupper():
+                    keyword = arg
+                elif keyword == "SOURCE_DIRS":
+                    dirs.add(arg)
+    return dirs
+
+
 def declared(folder, modules):
     """The module folders named in backticks on the README's "May include" text."""
     readme = ROOT / folder / "README.md"
@@ -156,6 +172,7 @@ def main():
                     faults.append(f"{folder}/README.md: declares `{name}`, which is not a layer below it")
 
     links = {folder: library_links(folder, target) for folder, target in modules.items()}
+    library_dirs = {folder: source_dirs(folder, target) for folder, target in modules.items()}
     for folder, targets in links.items():
         for link in sorted(targets):
             linked = by_target.get(link)
@@ -186,7 +203,8 @@ def main():
                 continue
             # Test support is built into test executables only, which link
             # what it uses.
-            in_library = not EXECUTABLE_FOLDERS.intersection(inner[:-1]) and folder != TESTING
+            folders = inner[1:-1] if inner[0] in library_dirs[folder] else inner[:-1]
+            in_library = not EXECUTABLE_FOLDERS.intersection(folders) and folder != TESTING
             for bracket, include in INCLUDE.findall(read(path)):
                 where = f"{relative}: #include {bracket}{include}{'>' if bracket == '<' else chr(34)}"
                 if bracket == "<":
@@ -210,7 +228,8 @@ def main():
                     faults.append(f"{where}: `{target}` is not declared in {folder}/README.md")
                     continue
                 rest = include[len(target) + 1:].split("/")
-                if in_library and rest[0] in ("detail",) + tuple(EXECUTABLE_FOLDERS):
+                if in_library and rest[0] in ("detail",) + tuple(EXECUTABLE_FOLDERS) \
+                        and rest[0] not in library_dirs[target]:
                     faults.append(f"{where}: {rest[0]}/ headers belong to `{target}` alone")
                 if in_library and target not in reachable:
                     faults.append(f"{where}: {modules[folder]} does not link {modules[target]}")

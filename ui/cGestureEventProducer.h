@@ -70,9 +70,11 @@ public:
     static void setPenInputDisabled(bool disabled);
     static bool isPenInputDisabled();
 
-private:
+protected:
+    // Fires activeChanged on a change only; the current touch target stays.
     void setActive(bool active);
 
+private:
     bool mActive = false;
     bool mEnabled = true;
 };

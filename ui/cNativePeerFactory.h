@@ -7,6 +7,7 @@ namespace zemUI {
 class cAboutWindow;
 class cComponent;
 class cContainer;
+class cGraphicsView3D;
 class cFrame;
 class cNativeComponent;
 class cNativeContainer;
@@ -39,6 +40,8 @@ public:
     virtual std::shared_ptr<cNativeComponent> createComponentPeer(std::shared_ptr<cComponent> component) = 0;
     // A plain native child window that holds the windows of its children.
     virtual std::shared_ptr<cNativeContainer> createContainerPeer(std::shared_ptr<cContainer> container) = 0;
+    // The child window a 3D view's onscreen context presents into.
+    virtual std::shared_ptr<cNativeComponent> createGraphicsView3DPeer(std::shared_ptr<cGraphicsView3D> view) = 0;
     // An overlapped top-level window with caption, system menu and sizing frame.
     virtual std::shared_ptr<cNativeContainer> createFramePeer(std::shared_ptr<cFrame> frame) = 0;
     // A bordered popup with the popup's three flags as they were at its making.

@@ -1,5 +1,6 @@
 #include "platform/win32/NativePeers.h"
 
+#include "platform/win32/cNativeGraphicsView3D.h"
 #include "platform/win32/cNativeMenu.h"
 #include "platform/win32/cNativeMenuBar.h"
 #include "platform/win32/cNativeMenuItem.h"
@@ -17,6 +18,10 @@ std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createComponentPeer(std::sh
 
 std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createContainerPeer(std::shared_ptr<cContainer> container) {
     return std::make_shared<cWIN32Container>(std::move(container));
+}
+
+std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createGraphicsView3DPeer(std::shared_ptr<cGraphicsView3D> view) {
+    return std::make_shared<cNativeGraphicsView3D>(std::move(view));
 }
 
 std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createFramePeer(std::shared_ptr<cFrame> frame) {

@@ -12,6 +12,7 @@ class cWIN32PeerFactory : public cNativePeerFactory {
 public:
     std::shared_ptr<cNativeComponent> createComponentPeer(std::shared_ptr<cComponent> component) override;
     std::shared_ptr<cNativeContainer> createContainerPeer(std::shared_ptr<cContainer> container) override;
+    std::shared_ptr<cNativeComponent> createGraphicsView3DPeer(std::shared_ptr<cGraphicsView3D> view) override;
     std::shared_ptr<cNativeContainer> createFramePeer(std::shared_ptr<cFrame> frame) override;
     std::shared_ptr<cNativeContainer> createPopupWindowPeer(std::shared_ptr<cPopupWindow> popup, bool closeOnDeactivate,
                                                             bool topmost, bool activatable) override;

@@ -31,6 +31,7 @@ public:
     bool setViewport() override;
     void resizeBuffers() override;
     void setEye(unsigned newEye) override;
+    int drawingInterface() const override { return Direct3D11; }
     void clear(float depth) override;
     void present() override;
     int gpuVendor() const override;

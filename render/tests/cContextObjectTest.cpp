@@ -59,6 +59,10 @@ TEST(cContext3DTest, SettersFireOnlyOnChange) {
     EXPECT_EQ(context->clearColor.alpha, 1.0f);
     EXPECT_EQ(context->clearColor.red, 0.0f);
     EXPECT_EQ(context->clears, std::vector<float>{1.0f});
+
+    EXPECT_TRUE(context->isOnscreen());
+    EXPECT_EQ(context->drawingInterface(), cOnscreenContext3D::UnknownInterface);
+    EXPECT_EQ(context->gpuVendor(), cOnscreenContext3D::UnknownVendor);
 }
 
 TEST(cTextureRenderTargetTest, StartsWithAnEmptyOutputTexture) {

@@ -3,6 +3,8 @@
 #include "core/cExceptionBase.h"
 #include "scene/nodes/cTexture.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -73,6 +75,19 @@ ShaderArgument* cShaderProgram::argument(const cString& name, std::int32_t& coun
 
 void cShaderProgram::addTexture(std::int32_t unit, const cString& name, std::shared_ptr<cTexture> texture) {
     mTextureBindings.push_back({std::move(texture), name, unit});
+}
+
+void cShaderProgram::setTexture(std::int32_t unit, const cString& name, std::shared_ptr<cTexture> texture) {
+    const auto first = std::find_if(mTextureBindings.begin(), mTextureBindings.end(),
+                                    [unit](const sTextureBinding& binding) { return binding.unit == unit; });
+    if (first == mTextureBindings.end()) {
+        mTextureBindings.push_back({std::move(texture), name, unit});
+        return;
+    }
+    *first = {std::move(texture), name, unit};
+    mTextureBindings.erase(std::remove_if(std::next(first), mTextureBindings.end(),
+                                          [unit](const sTextureBinding& binding) { return binding.unit == unit; }),
+                           mTextureBindings.end());
 }
 
 }  // namespace zemGraphics

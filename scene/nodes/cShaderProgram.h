@@ -95,6 +95,10 @@ public:
     // Appends the binding; a unit bound twice keeps both, the later one in
     // force. Fires nothing.
     void addTexture(std::int32_t unit, const zemCore::cString& name, std::shared_ptr<cTexture> texture);
+    // Makes the binding the unit's only one: it takes the place of the
+    // unit's first binding and the unit's others go, or it is appended when
+    // the unit has none. Fires nothing.
+    void setTexture(std::int32_t unit, const zemCore::cString& name, std::shared_ptr<cTexture> texture);
 
     // Handed to the compiler after its own, in name order.
     const DefineMap& defines() const { return mDefines; }

@@ -6,6 +6,7 @@
 
 #include "ui/cComponent.h"
 #include "ui/cContainer.h"
+#include "ui/cGraphicsView3D.h"
 #include "ui/cAboutWindow.h"
 #include "ui/cFrame.h"
 #include "ui/cNativeAboutWindow.h"
@@ -128,6 +129,11 @@ public:
         const std::string name = nameOf(container.get());
         log->push_back(name + " peer");
         return std::make_shared<cRecordingContainerPeer>(name, log);
+    }
+    std::shared_ptr<cNativeComponent> createGraphicsView3DPeer(std::shared_ptr<cGraphicsView3D> view) override {
+        const std::string name = nameOf(view.get());
+        log->push_back(name + " peer");
+        return std::make_shared<cRecordingPeer>(name, log);
     }
 
     std::shared_ptr<cNativeContainer> createPanelPeer(std::shared_ptr<cPanel> panel) override {

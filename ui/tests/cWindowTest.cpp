@@ -237,6 +237,27 @@ TEST_F(cWindowTest, PopupPeerGetsTheFlagsAndCloseOnDeactivateAnnouncesChanges) {
     popup->setAnchor(anchor, {1, 2, 3, 4});
     EXPECT_EQ(popup->getAnchor(), anchor);
     EXPECT_EQ(popup->getAnchorRect(), (Rectangle<int>{1, 2, 3, 4}));
+    // The anchor usually holds its popup: the popup does not keep it alive.
+    anchor.reset();
+    EXPECT_EQ(popup->getAnchor(), nullptr);
+}
+
+TEST_F(cWindowTest, PlacementNearTheIntegerLimitsSaturates) {
+    auto outer = cFrame::create(cString("outer"));
+    outer->setBounds({1000, 0, 800, 600});
+    auto owner = std::make_shared<cTestComponent>("owner");
+    outer->insertComponent(owner, 0);
+    owner->setBounds({2147483000, 0, 2000, 100});
+    struct cOwnedFrame : cFrame {
+        using cFrame::cFrame;
+        using cFrame::setWindowOwner;
+    };
+    auto dialog = std::make_shared<cOwnedFrame>(cString("dialog"));
+    dialog->ensurePeer();
+    dialog->setWindowOwner(owner);
+    dialog->setBounds({0, 0, 60, 40});
+    dialog->place(1);
+    EXPECT_EQ(dialog->getBounds(), (Rectangle<int>{2147483647, 50 - 20, 60, 40}));
 }
 
 TEST_F(cWindowTest, AboutWindowDismissesOnlyWhenVisible) {

@@ -123,6 +123,11 @@ TEST_P(cWIN32FrameDpiTest, ShowsTheTreeInPixelsInsideTheFrame) {
     EXPECT_EQ(text(rectInParent(leaf->getNativeHandle())),
               text(host::RECT{px(2), px(2), px(2) + px(content.width - 4), px(2) + px(content.height - 4)}));
     EXPECT_FLOAT_EQ(leaf->getScaleFactor(), static_cast<float>(GetParam()) / 96.0f);
+
+    // Full screen: no frame, so the panel starts at the window's corner.
+    frame->setFullScreen(true);
+    EXPECT_EQ(frame->getEffectiveInsets(), (Inset<int>{0, 0, 0, 0}));
+    EXPECT_EQ(text(panel->getBounds()), text(Rectangle<int>{0, 0, 200, 150}));
 }
 
 TEST_P(cWIN32FrameDpiTest, UserResizeAndMoveReachTheBoundsInLogicalUnits) {
@@ -237,6 +242,27 @@ TEST_F(cWIN32WindowTest, MovingToAMonitorOfAnotherDpiKeepsTheLogicalSize) {
     frame->setDisplayable(false);
 }
 
+TEST_F(cWIN32WindowTest, AWindowOwnedByAWindowIsCentredOnThatWindowsMonitor) {
+    struct cOwnedFrame : cFrame {
+        using cFrame::cFrame;
+        using cFrame::setWindowOwner;
+    };
+    auto owner = cFrame::create(cString("owner"));
+    owner->setBounds({-1000, 100, 200, 150});  // on the left monitor, logical (-1280, 0, 1280, 720)
+    owner->setDisplayable(true);
+    ASSERT_EQ(getWindowDpi(owner->getNativeHandle()), 144u);
+    auto dialog = std::make_shared<cOwnedFrame>(cString("dialog"));
+    dialog->ensurePeer();
+    dialog->setWindowOwner(owner);
+    dialog->setBounds({0, 0, 300, 200});
+    dialog->enableAutoPlacement();
+    dialog->setDisplayable(true);
+    EXPECT_EQ(host::getAncestor(dialog->getNativeHandle(), host::GA_ROOTOWNER), owner->getNativeHandle());
+    EXPECT_EQ(text(dialog->getBounds()), text(Rectangle<int>{-1280 + 640 - 150, 360 - 100, 300, 200}));
+    dialog->setDisplayable(false);
+    owner->setDisplayable(false);
+}
+
 TEST_F(cWIN32WindowTest, DisplayChangeRebuildsTheMonitorList) {
     auto frame = cFrame::create(cString("main"));
     frame->setBounds({10, 10, 100, 80});
@@ -289,6 +315,20 @@ TEST_F(cWIN32WindowTest, CloseIsVetoedThenGoesAndTheFrameCanShowAgain) {
     host::sendMessage(frame->getNativeHandle(), host::WM_CLOSE, 0, 0);
     EXPECT_TRUE(frame->isDisplayable());
     frame->setDisplayable(false);
+}
+
+TEST_F(cWIN32WindowTest, ReleasingAShownFrameTakesItsWindowsWithIt) {
+    auto frame = cFrame::create(cString("main"));
+    auto panel = std::make_shared<cTestContainer>("panel");
+    frame->insertComponent(panel, 0);
+    frame->setBounds({100, 100, 200, 150});
+    frame->setDisplayable(true);
+    const host::HWND window = frame->getNativeHandle();
+    const host::HWND panelWindow = panel->getNativeHandle();
+    frame.reset();
+    EXPECT_FALSE(host::isWindow(window));
+    EXPECT_FALSE(host::isWindow(panelWindow));
+    EXPECT_FALSE(panel->isDisplayable());
 }
 
 TEST_F(cWIN32WindowTest, ActivationAndItsVeto) {

@@ -104,8 +104,14 @@ TEST(cDXTextureRenderTargetTest, AResizedTargetRendersAtTheNewSize) {
     cDXTextureRenderTarget target({32, 32}, 5, 4, true, false);
     sScene scene(target);
     scene.picture();
+    // Held here too, to see whether the target lets go of them.
+    ID3D11Texture2D* oldTextures[2] = {target.renderContextTexture->texture2D.get(),
+                                       target.outputContextTexture->texture2D.get()};
+    for (ID3D11Texture2D* texture : oldTextures) texture->AddRef();
     target.setSize({16, 16});
     const auto& image = scene.picture();
+    // Ours were the last references: the textures of the old size are gone.
+    for (ID3D11Texture2D* texture : oldTextures) EXPECT_EQ(texture->Release(), 0u);
     EXPECT_EQ(image.width(), 16u);
     EXPECT_EQ(image.height(), 16u);
     EXPECT_EQ(target.renderContextTexture->textureDesc.Width, 16u);

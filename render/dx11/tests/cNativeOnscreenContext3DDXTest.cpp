@@ -3,11 +3,16 @@
 #include "core/cExceptionBase.h"
 #include "platform/host/gfx/gfxFaults.h"
 #include "render/dx11/cDXAdapter.h"
+#include "render/dx11/cDXRenderer.h"
+#include "scene/nodes/cCamera.h"
+#include "scene/nodes/cSeparator.h"
+#include "scene/nodes/cSphere.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <string>
 
 using namespace zemGraphics;
 using namespace host;
@@ -50,6 +55,41 @@ TEST(cNativeOnscreenContext3DDXTest, PresentPutsTheClearedBufferIntoTheFrame) {
         EXPECT_EQ(frame.height, 16u);
         EXPECT_EQ(presentedPixel(*context, 8, 8), (Rgba{255, 0, 0, 255})) << samples;
     }
+}
+
+// The single-sample sRGB window draws through a one-slice array view of the
+// back buffer beside a plain depth buffer: draws must land there as clears do.
+TEST(cNativeOnscreenContext3DDXTest, DrawsLandInEveryKindOfWindowBuffer) {
+    auto root = cSeparator::create();
+    auto ball = cSphere::create(zemCore::cString("ball"));
+    ball->radius = 1.0f;
+    root->addNode(ball);
+    auto camera = cCamera::create(ProjectionType::Perspective);
+    camera->setPosition({0.0f, 0.0f, 5.0f});
+    camera->lookAt({0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    for (int samples : {1, 4}) {
+        for (bool sRGB : {false, true}) {
+            SCOPED_TRACE(std::to_string(samples) + (sRGB ? " sRGB" : " linear"));
+            auto context = windowContext(samples, sRGB);
+            context->clear(1.0f);
+            auto renderer = cDXRenderer::create();
+            renderer->setHeadlightEnabled(true);
+            renderer->setContext(context);
+            renderer->setViewportSize({16, 16});
+            renderer->beginView(*camera);
+            renderer->render(root);
+            context->present();
+            const Rgba centre = presentedPixel(*context, 8, 8);
+            EXPECT_GT(centre[0] + centre[1] + centre[2], 0);
+            EXPECT_EQ(presentedPixel(*context, 0, 0), (Rgba{0, 0, 0, 255}));
+        }
+    }
+}
+
+TEST(cNativeOnscreenContext3DDXTest, AnswersAsAWindowContextOfDirect3D) {
+    const std::shared_ptr<cOnscreenContext3D> context = windowContext(1, false);
+    EXPECT_TRUE(context->isOnscreen());
+    EXPECT_EQ(context->drawingInterface(), cOnscreenContext3D::Direct3D11);
 }
 
 TEST(cNativeOnscreenContext3DDXTest, AnSRGBClearOfAHalfIsAboutPointTwoOneFourInLinear) {

@@ -58,7 +58,7 @@ std::string compileErrors(const std::string& text, const std::string& entry, con
 
 TEST(builtInShadersTest, TextsAreStoredWithCrLfLineEnds) {
     for (const char* name : {"ShaderTypeDefines.hlsl", "Standard_VS.hlsl", "Standard_PS.hlsl", "Default_VS.hlsl",
-                             "Default_PS.hlsl", "PlaneClipping_PS.hlsl"}) {
+                             "Default_PS.hlsl", "PlaneClipping_PS.hlsl", "SliceVisualization_PS.hlsl"}) {
         const std::string text = resourceText(name);
         ASSERT_FALSE(text.empty()) << name;
         for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
@@ -94,12 +94,37 @@ TEST(builtInShadersTest, PlaneClippingGoesIntoTheLitPositionLayouts) {
         EXPECT_EQ(functionOf(clipped, letters), functionOf(pixel, letters));
 }
 
+// The slice mask is late code of LNT, the rectangle's layout, placed
+// before the final conversion; every other layout stays as it was.
+TEST(builtInShadersTest, SliceMaskGoesIntoTheTexturedLitLayoutOnly) {
+    const std::string pixel = resourceText("Default_PS.hlsl");
+    const std::string masked =
+        expandTemplate(zemCore::cString(pixel), ShaderTemplateKind::Pixel,
+                       zemCore::cString(resourceText("SliceVisualization_PS.hlsl")), zemCore::cString("maskShader"))
+            .toStdString();
+    const auto functionOf = [](const std::string& text, const std::string& letters) {
+        const std::size_t head = text.find("PixelOut Shader" + letters + "(");
+        return head == std::string::npos ? std::string{} : text.substr(head, text.find("}\r\n", head) + 3 - head);
+    };
+    const std::string function = functionOf(masked, "LNT");
+    const std::size_t mask = function.find("applySliceMask");
+    ASSERT_NE(mask, std::string::npos);
+    EXPECT_LT(function.find("//EARLY\r\n"), function.find("discard;"));
+    EXPECT_LT(mask, function.find("//RETURN\r\n"));
+    for (const std::string letters : {"LN", "LT", "L", "LNTT", "LNC"})
+        EXPECT_EQ(functionOf(masked, letters), functionOf(pixel, letters)) << letters;
+}
+
 TEST(builtInShadersTest, EveryTemplateCompilesForEveryLayout) {
     const std::string vertex = resourceText("Default_VS.hlsl");
     const std::string pixel = resourceText("Default_PS.hlsl");
     const std::string clipped =
         expandTemplate(zemCore::cString(pixel), ShaderTemplateKind::Pixel,
                        zemCore::cString(resourceText("PlaneClipping_PS.hlsl")), zemCore::cString("planeClipping"))
+            .toStdString();
+    const std::string masked =
+        expandTemplate(zemCore::cString(pixel), ShaderTemplateKind::Pixel,
+                       zemCore::cString(resourceText("SliceVisualization_PS.hlsl")), zemCore::cString("maskShader"))
             .toStdString();
     // A vertex template has no forward marker, so an insert leaves it as it is.
     EXPECT_EQ(expandTemplate(zemCore::cString(vertex), ShaderTemplateKind::Vertex,
@@ -115,6 +140,7 @@ TEST(builtInShadersTest, EveryTemplateCompilesForEveryLayout) {
             EXPECT_EQ(compileErrors(vertex, entry, "vs_5_0", defines), "") << entry << what;
             EXPECT_EQ(compileErrors(pixel, entry, "ps_5_0", defines), "") << entry << what;
             EXPECT_EQ(compileErrors(clipped, entry, "ps_5_0", defines), "") << entry << " clipped" << what;
+            EXPECT_EQ(compileErrors(masked, entry, "ps_5_0", defines), "") << entry << " masked" << what;
         }
     }
 }

@@ -203,6 +203,30 @@ TEST(cShaderProgramTest, TextureBindingsKeepEveryCallInOrder) {
     EXPECT_EQ(program.textureBindings()[1].unit, 2);
 }
 
+// The unit's first binding is replaced where it stands and its later ones
+// go; other units keep theirs and their order.
+TEST(cShaderProgramTest, SetTextureLeavesTheUnitOneBindingInPlace) {
+    cShaderProgram program("p");
+    const auto first = zemGraphics::cTexture::create();
+    const auto other = zemGraphics::cTexture::create();
+    const auto second = zemGraphics::cTexture::create();
+    const auto third = zemGraphics::cTexture::create();
+    program.setTexture(2, cString("selection"), first);
+    ASSERT_EQ(program.textureBindings().size(), 1u);
+    program.addTexture(1, cString("mask"), other);
+    program.addTexture(2, cString("stale"), first);
+    program.setTexture(2, cString("selection"), second);
+    ASSERT_EQ(program.textureBindings().size(), 2u);
+    EXPECT_EQ(program.textureBindings()[0].texture, second);
+    EXPECT_EQ(program.textureBindings()[0].unit, 2);
+    EXPECT_EQ(program.textureBindings()[0].name.toStdString(), "selection");
+    EXPECT_EQ(program.textureBindings()[1].texture, other);
+    program.setTexture(3, cString("table"), third);
+    ASSERT_EQ(program.textureBindings().size(), 3u);
+    EXPECT_EQ(program.textureBindings()[2].texture, third);
+    EXPECT_EQ(program.textureBindings()[2].unit, 3);
+}
+
 TEST(cShaderProgramTest, DumpsNoProgram) {
     cShaderProgram program("p");
     program.setPixelShaderText(cString("x"));

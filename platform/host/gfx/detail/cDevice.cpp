@@ -87,7 +87,11 @@ std::optional<sTextureSight> makeSight(cTexture2D& texture, const sFormatInfo& f
         return std::nullopt;
     }
     setOwnSampling(view, target, format);
-    return sTextureSight{view, true, target, 0, -1};
+    // A one-slice array view attaches as that slice: a layered attachment
+    // beside a plain depth buffer leaves the framebuffer incomplete, and
+    // every draw into it is lost while clears still land.
+    const bool arrayTarget = target == GL_TEXTURE_2D_ARRAY || target == GL_TEXTURE_2D_MULTISAMPLE_ARRAY;
+    return sTextureSight{view, true, target, 0, attachment && arrayTarget && layerCount == 1 ? 0 : -1};
 }
 
 bool isMultisampled(const cTexture2D& texture) {

@@ -290,6 +290,54 @@ void main() { target = texture(colour, uv); }
     EXPECT_EQ(pixel(readBack(target.get()), 32, 32), (Rgba{255, 0, 0, 255}));
 }
 
+// Label images and their state tables: 16- and 8-bit unsigned texels read
+// whole by texel, whatever filtering sampler their units have.
+TEST_F(d3d11DrawTest, UnsignedIntegerTexturesReadWholeTexelsUnderALinearSampler) {
+    makeTarget(DXGI_FORMAT_R8G8B8A8_UNORM);
+    const std::uint16_t labels[] = {0x12fe, 0xab07};
+    const std::uint8_t states[] = {0x81, 0x06};
+    D3D11_TEXTURE2D_DESC desc{2, 1, 1, 1, DXGI_FORMAT_R16_UINT, {1, 0}, D3D11_USAGE_DEFAULT,
+                              D3D11_BIND_SHADER_RESOURCE, 0, 0};
+    const D3D11_SUBRESOURCE_DATA labelData{labels, 4, 4};
+    cHeld<ID3D11Texture2D> labelTexture;
+    ASSERT_EQ(device->CreateTexture2D(&desc, &labelData, labelTexture.put()), S_OK);
+    desc.Format = DXGI_FORMAT_R8_UINT;
+    const D3D11_SUBRESOURCE_DATA stateData{states, 2, 2};
+    cHeld<ID3D11Texture2D> stateTexture;
+    ASSERT_EQ(device->CreateTexture2D(&desc, &stateData, stateTexture.put()), S_OK);
+    cHeld<ID3D11ShaderResourceView> labelView;
+    ASSERT_EQ(device->CreateShaderResourceView(labelTexture.get(), nullptr, labelView.put()), S_OK);
+    cHeld<ID3D11ShaderResourceView> stateView;
+    ASSERT_EQ(device->CreateShaderResourceView(stateTexture.get(), nullptr, stateView.put()), S_OK);
+    D3D11_SAMPLER_DESC samplerDesc{D3D11_FILTER_MIN_MAG_MIP_LINEAR, D3D11_TEXTURE_ADDRESS_CLAMP,
+                                   D3D11_TEXTURE_ADDRESS_CLAMP, D3D11_TEXTURE_ADDRESS_CLAMP, 0.0f, 1,
+                                   D3D11_COMPARISON_NEVER, {0, 0, 0, 1}, -3.4e38f, 3.4e38f};
+    cHeld<ID3D11SamplerState> linear;
+    ASSERT_EQ(device->CreateSamplerState(&samplerDesc, linear.put()), S_OK);
+    ID3D11SamplerState* samplers[] = {linear.get(), linear.get(), linear.get()};
+    context->PSSetSamplers(0, 3, samplers);
+    ID3D11ShaderResourceView* views[] = {labelView.get(), stateView.get()};
+    context->PSSetShaderResources(1, 2, views);
+    // Red and green: the label's high and low byte; blue: the state; alpha
+    // full only when both textures report their size.
+    auto shader = pixelShader(R"(#version 450
+layout(binding = 1) uniform usampler2D labels;
+layout(binding = 2) uniform usampler2D states;
+layout(location = 0) out vec4 target;
+void main() {
+    const ivec2 at = ivec2(gl_FragCoord.x < 32.0 ? 0 : 1, 0);
+    const uint label = texelFetch(labels, at, 0).r;
+    const uint state = texelFetch(states, at, 0).r;
+    const bool sized = textureSize(labels, 0) == ivec2(2, 1) && textureSize(states, 0) == ivec2(2, 1);
+    target = vec4(float(label >> 8) / 255.0, float(label & 255u) / 255.0, float(state) / 255.0, sized ? 1.0 : 0.0);
+}
+)");
+    drawFullScreen(shader.get());
+    const auto bytes = readBack(target.get());
+    EXPECT_EQ(pixel(bytes, 10, 10), (Rgba{0x12, 0xfe, 0x81, 255}));
+    EXPECT_EQ(pixel(bytes, 50, 10), (Rgba{0xab, 0x07, 0x06, 255}));
+}
+
 TEST_F(d3d11DrawTest, ConstantBuffersReachTheirFixedBindings) {
     makeTarget(DXGI_FORMAT_R8G8B8A8_UNORM);
     // Pixel b2 is uniform binding 3.

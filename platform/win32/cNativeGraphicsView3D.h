@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/win32/cWIN32Component.h"
+
+#include "core/Rectangle.h"
+
+#include <memory>
+
+namespace zemUI {
+
+class cGraphicsView3D;
+
+// The window of a 3D view: the child window its onscreen context presents
+// into. The swap chain is bound to the window while the view is displayable,
+// the context keeps the view's size in device pixels, and each WM_PAINT
+// draws one frame of the view; the background is never erased, since every
+// frame covers the whole window.
+//
+// Made by the view's createPeer; owned by the view, which it holds weakly.
+// Main thread only.
+class cNativeGraphicsView3D : public cWIN32Component {
+public:
+    explicit cNativeGraphicsView3D(std::shared_ptr<cGraphicsView3D> view);
+    ~cNativeGraphicsView3D() override;
+
+    // Empty once the view is gone.
+    std::shared_ptr<cGraphicsView3D> getView() const { return mView.lock(); }
+
+protected:
+    bool handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LRESULT& result) override;
+
+private:
+    void onViewDisplayableChanged(bool displayable);
+    void onViewBoundsChanged(const Rectangle<int>& bounds, const Rectangle<int>& old);
+    void sizeContextToView(cGraphicsView3D& view);
+
+    std::weak_ptr<cGraphicsView3D> mView;
+};
+
+// While set, the 3D views' windows drop mouse messages that arrive while
+// touch contacts are down (the application's option "ignore-mouse-gesture").
+// Process-wide, false at start; main thread only.
+void setIgnoreMouseGesture(bool ignore);
+[[nodiscard]] bool isIgnoreMouseGesture();
+
+}  // namespace zemUI
