@@ -26,7 +26,6 @@
 using zemGraphics::cContext3D;
 using zemGraphics::cMaterial;
 using zemGraphics::cNode;
-using zemGraphics::cSeparator;
 using zemGraphics::cTextRegion;
 using zemGraphics::cTransform;
 using zemGraphics::DragMode;
@@ -82,7 +81,7 @@ cGraphicsView3D::cGraphicsView3D(int multisampleCount) : cGraphicsView3D(multisa
 
 cGraphicsView3D::cGraphicsView3D(int multisampleCount, const std::shared_ptr<cContext3D>& sharedContext)
     : mRenderContext(zemGraphics::cNativeOnscreenContext3DDX::makeOnscreenContext(multisampleCount, sharedContext)),
-      mSceneRoot(cSeparator::create()) {
+      mSceneRoot(zemGraphics::cSeparator::create()) {
     mRenderContext->setSRGB(true);
 
     hitTestEvent.connect(this, &cGraphicsView3D::onHitTest);
@@ -98,7 +97,7 @@ cGraphicsView3D::cGraphicsView3D(int multisampleCount, const std::shared_ptr<cCo
     mOverlayText.setAlignment(static_cast<zemGraphics::Alignment>(zemGraphics::Right | zemGraphics::Top));
     mOverlayText.setVisible(false);
 
-    mSepCenterOfRotation = cSeparator::create("mSepCenterOfRotation");
+    mSepCenterOfRotation = zemGraphics::cSeparator::create("mSepCenterOfRotation");
     mXfCenterOfRotation = std::make_shared<cTransform>("mXfCenterOfRotation");
     mSepCenterOfRotation->setEnabled(false);
     mXfCenterOfRotation->setScaleFactor({3.0f, 3.0f, 3.0f});
@@ -286,8 +285,8 @@ std::optional<Vector3<float>> cGraphicsView3D::calculateInteractiveCenterOfRotat
     return std::nullopt;
 }
 
-void cGraphicsView3D::attachCenterOfRotationMarker(std::shared_ptr<cSeparator> parent, std::shared_ptr<cNode> shape,
-                                                   std::shared_ptr<cMaterial> material) {
+void cGraphicsView3D::attachCenterOfRotationMarker(std::shared_ptr<zemGraphics::cSeparator> parent,
+                                                   std::shared_ptr<cNode> shape, std::shared_ptr<cMaterial> material) {
     if (!material) {
         material = cMaterial::create();
         material->setDiffuseColor({0.2f, 0.0f, 0.0f});

@@ -12,6 +12,20 @@ class cFrame;
 class cModalFrame;
 class cNativeComponent;
 class cNativeContainer;
+class cPanel;
+class cTextField;
+class cSearchField;
+class cButton;
+class cImageButton;
+class cImageToggleButton;
+class cCheckBox;
+class cRadioButton;
+class cCircularColorButton;
+class cLabel;
+class cSeparator;
+class cGroupPanel;
+class cBackgroundPanel;
+class cSlider;
 class cPopupWindow;
 
 // How a component class gets the peer of its own class without the component
@@ -40,6 +54,27 @@ public:
     // A top-level window over its owner without sizing frame, also a
     // cModalFramePeer that runs the frame's nested loop.
     virtual std::shared_ptr<cNativeContainer> createModalFramePeer(std::shared_ptr<cModalFrame> frame) = 0;
+
+    // The widgets (ui/widgets); each operation gets the component cast to
+    // its own class. The owner-drawn button serves plain and toggle buttons
+    // alike. A factory without a widget's own peer shows it in a plain
+    // native window (a container's for the panels).
+    virtual std::shared_ptr<cNativeContainer> createPanelPeer(std::shared_ptr<cPanel> panel);
+    virtual std::shared_ptr<cNativeComponent> createTextFieldPeer(std::shared_ptr<cTextField> field);
+    virtual std::shared_ptr<cNativeComponent> createSearchFieldPeer(std::shared_ptr<cSearchField> field);
+    virtual std::shared_ptr<cNativeComponent> createButtonPeer(std::shared_ptr<cButton> button);
+    virtual std::shared_ptr<cNativeComponent> createImageButtonPeer(std::shared_ptr<cImageButton> button);
+    virtual std::shared_ptr<cNativeComponent> createImageToggleButtonPeer(
+        std::shared_ptr<cImageToggleButton> button);
+    virtual std::shared_ptr<cNativeComponent> createCheckBoxPeer(std::shared_ptr<cCheckBox> box);
+    virtual std::shared_ptr<cNativeComponent> createRadioButtonPeer(std::shared_ptr<cRadioButton> button);
+    virtual std::shared_ptr<cNativeComponent> createCircularColorButtonPeer(
+        std::shared_ptr<cCircularColorButton> button);
+    virtual std::shared_ptr<cNativeComponent> createLabelPeer(std::shared_ptr<cLabel> label);
+    virtual std::shared_ptr<cNativeComponent> createSeparatorPeer(std::shared_ptr<cSeparator> separator);
+    virtual std::shared_ptr<cNativeContainer> createGroupPanelPeer(std::shared_ptr<cGroupPanel> panel);
+    virtual std::shared_ptr<cNativeContainer> createBackgroundPanelPeer(std::shared_ptr<cBackgroundPanel> panel);
+    virtual std::shared_ptr<cNativeComponent> createSliderPeer(std::shared_ptr<cSlider> slider);
 };
 
 // Replaces the factory; an empty pointer removes it. Peers already made stay.

@@ -2,6 +2,7 @@
 
 #include "ui/SaturatingSum.h"
 #include "ui/cMonitorDescriptor.h"
+#include "ui/menus/cMenuBar.h"
 #include "ui/toolbar/cToolbar.h"
 
 #include <cstdint>
@@ -12,17 +13,37 @@ cWindow::cWindow() : cContainer(true) {}
 
 cWindow::cWindow(const cString& title) : cContainer(true), mTitle(title) {}
 
-cWindow::~cWindow() = default;
+cWindow::~cWindow() {
+    // Whoever else holds the bar must not reach this window through it.
+    if (mMenuBar) mMenuBar->setWindow(nullptr);
+}
 
 void cWindow::onDisplayableChanged(bool displayable) {
     cContainer::onDisplayableChanged(displayable);
     if (mToolbar)
         mToolbar->setDisplayable(displayable);
+    if (mMenuBar) mMenuBar->setDisplayable(displayable);
     if (!displayable)
         return;
     if (mPlacementMode != 0)
         place(mPlacementMode);
     mCloseRequested = false;
+}
+
+void cWindow::setMenuBar(std::shared_ptr<cMenuBar> menuBar) {
+    if (menuBar == mMenuBar) return;
+    auto old = std::move(mMenuBar);
+    if (old) {
+        old->setDisplayable(false);
+        old->setWindow(nullptr);
+    }
+    mMenuBar = std::move(menuBar);
+    if (mMenuBar) {
+        mMenuBar->setWindow(this);
+        mMenuBar->ensurePeer();
+        mMenuBar->setDisplayable(isDisplayable());
+    }
+    menuBarChanged.fire(mMenuBar, old);
 }
 
 void cWindow::setFocusOwner(std::shared_ptr<cComponent> component) {

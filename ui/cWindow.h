@@ -12,6 +12,7 @@
 namespace zemUI {
 
 class cToolbar;
+class cMenuBar;
 
 // The window states, as the native size notifications number them.
 inline constexpr int windowStateNormal = 0;
@@ -50,9 +51,12 @@ public:
     zemCore::EventBase<std::shared_ptr<cToolbar>, std::shared_ptr<cToolbar>> toolbarChanged;  // new, old
     zemCore::EventBase<int> windowStateChanged;
     zemCore::EventBase<int&> windowStateWillChange;
+    // (new bar, old bar); either may be empty.
+    zemCore::EventBase<std::shared_ptr<cMenuBar>, std::shared_ptr<cMenuBar>> menuBarChanged;
 
-    // The container's handling, then the toolbar's displayable flag; when shown: the automatic placement
-    // and a cleared close request, so that a closed window can be shown again.
+    // The container's handling, then the toolbar's and the menu bar's
+    // displayable flag; when shown: the automatic placement and a cleared
+    // close request, so that a closed window can be shown again.
     void onDisplayableChanged(bool displayable) override;
     // Tells the old owner it lost the focus and the new one it has it.
     void setFocusOwner(std::shared_ptr<cComponent> component) override;
@@ -78,7 +82,11 @@ public:
     int getPlacementMode() const { return mPlacementMode; }
     // Centres the window on its owner or monitor whenever it is shown.
     void enableAutoPlacement();
-    std::shared_ptr<cComponent> getFocusOwner() const { return mFocusOwner.lock(); }
+    std::shared_ptr<cComponent> getFocusOwner() const override { return mFocusOwner.lock(); }
+    // The old bar stops being displayable and leaves the window; the new one
+    // gets its peers and takes the window's displayable flag.
+    void setMenuBar(std::shared_ptr<cMenuBar> menuBar);
+    const std::shared_ptr<cMenuBar>& getMenuBar() const { return mMenuBar; }
     std::shared_ptr<cComponent> getWindowOwner() const { return mOwner.lock(); }
     std::shared_ptr<cToolbar> getToolbar() const { return mToolbar; }
     // The old toolbar stops being displayable and leaves the window; the new
@@ -109,6 +117,7 @@ private:
     bool mClosable = true;
     bool mFullScreen = false;
     std::weak_ptr<cComponent> mFocusOwner;
+    std::shared_ptr<cMenuBar> mMenuBar;
     int mWindowState = windowStateNormal;
     bool mResizable = true;
     cString mTitle;

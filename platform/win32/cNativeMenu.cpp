@@ -1,9 +1,11 @@
 #include "platform/win32/cNativeMenu.h"
 
+#include "platform/win32/cNativeMenuBar.h"
 #include "platform/win32/cNativeMenuItem.h"
 #include "platform/win32/cWIN32AcceleratorTable.h"
 
 #include "ui/menus/cMenu.h"
+#include "ui/menus/cMenuBar.h"
 
 namespace zemUI {
 
@@ -40,6 +42,9 @@ void cNativeMenu::onDisplayableChanging(bool displayable) {
         else
             host::destroyMenu(mMenu);
     }
+    auto node = getNode();
+    if (auto bar = node ? node->getMenuBar() : nullptr)
+        if (auto* barPeer = dynamic_cast<cNativeMenuBar*>(nativeMenuPeerOf(*bar))) barPeer->redraw();
 }
 
 void cNativeMenu::onDisplayableChanged(bool displayable) {

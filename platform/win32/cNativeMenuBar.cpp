@@ -4,6 +4,7 @@
 #include "platform/win32/cNativeMenuItem.h"
 #include "platform/win32/cWIN32AcceleratorTable.h"
 
+#include "ui/cWindow.h"
 #include "ui/menus/cMenuBar.h"
 
 namespace zemUI {
@@ -15,16 +16,26 @@ cNativeMenuBar::~cNativeMenuBar() {
 }
 
 void cNativeMenuBar::onDisplayableChanging(bool displayable) {
+    const host::HWND window = getWindowHandle();
     if (displayable) {
         if (!mMenu) mMenu = host::createMenu();
         refreshMenuData();
+        if (window) host::setMenu(window, mMenu);
     } else if (mMenu) {
+        // The window that shows it has no menu bar afterwards.
         host::destroyMenu(mMenu);
     }
+    redraw();
 }
 
 void cNativeMenuBar::onDisplayableChanged(bool displayable) {
     if (!displayable) mMenu = nullptr;
+}
+
+bool cNativeMenuBar::dispatchCommand(host::UINT commandId) {
+    auto bar = std::static_pointer_cast<cMenuBar>(getNode());
+    cWindow* window = bar ? bar->getWindow() : nullptr;
+    return dispatchCommand(commandId, window ? window->getFocusOwner() : nullptr);
 }
 
 bool cNativeMenuBar::dispatchCommand(host::UINT commandId, const std::shared_ptr<cComponent>& focusOwner) {
@@ -52,6 +63,16 @@ cNativeMenu* cNativeMenuBar::findMenu(host::HMENU menu) {
             if (auto* found = peer->findMenu(menu)) return found;
     }
     return nullptr;
+}
+
+host::HWND cNativeMenuBar::getWindowHandle() const {
+    auto bar = std::static_pointer_cast<cMenuBar>(getNode());
+    cWindow* window = bar ? bar->getWindow() : nullptr;
+    return window ? window->getNativeHandle() : nullptr;
+}
+
+void cNativeMenuBar::redraw() {
+    if (const host::HWND window = getWindowHandle()) host::drawMenuBar(window);
 }
 
 void cNativeMenuBar::refreshMenuData() {

@@ -19,6 +19,9 @@ public:
 
     host::HMENU getNativeMenu() const override { return mMenu; }
 
+    // Performs the item with the command id with the focus owner of the
+    // bar's window; false when no item has it.
+    bool dispatchCommand(host::UINT commandId);
     // Performs the item, in menu order and depth first, whose first or
     // second command id this is, with the focus owner; false when no item
     // has it.
@@ -27,12 +30,18 @@ public:
     cNativeMenu* findMenu(host::HMENU menu);
     // Writes the accelerator table's current handle into the menu data.
     void refreshMenuData();
+    // Redraws the bar's window's menu bar; nothing while the bar is on no
+    // shown window.
+    void redraw();
 
 protected:
     void onDisplayableChanging(bool displayable) override;
     void onDisplayableChanged(bool displayable) override;
 
 private:
+    // The native window of the bar's window, or null.
+    host::HWND getWindowHandle() const;
+
     host::HMENU mMenu = nullptr;
 };
 

@@ -1,10 +1,14 @@
 #include "platform/win32/cWIN32Window.h"
 
 #include "platform/win32/WindowDpi.h"
+#include "platform/win32/cNativeMenu.h"
+#include "platform/win32/cNativeMenuBar.h"
 
 #include "ui/cMonitorDescriptor.h"
+#include "ui/menus/cMenuBar.h"
 
 #include "platform/host/focus.h"
+#include "platform/host/menus.h"
 #include "platform/host/messages.h"
 #include "platform/host/monitors.h"
 #include "platform/host/windowPos.h"
@@ -55,6 +59,7 @@ void cWIN32Window::connectToWindow(cWindow& window) {
     window.resizableChanged.connect(this, &cWIN32Window::onResizableChanged);
     window.titleChanged.connect(this, &cWIN32Window::onTitleChanged);
     window.windowStateChanged.connect(this, &cWIN32Window::onWindowStateChanged);
+    window.menuBarChanged.connect(this, &cWIN32Window::onMenuBarChanged);
 }
 
 void cWIN32Window::disconnectFromWindow(cWindow& window) {
@@ -67,6 +72,7 @@ void cWIN32Window::disconnectFromWindow(cWindow& window) {
     window.resizableChanged.disconnect(this, &cWIN32Window::onResizableChanged);
     window.titleChanged.disconnect(this, &cWIN32Window::onTitleChanged);
     window.windowStateChanged.disconnect(this, &cWIN32Window::onWindowStateChanged);
+    window.menuBarChanged.disconnect(this, &cWIN32Window::onMenuBarChanged);
 }
 
 std::shared_ptr<cWindow> cWIN32Window::getWindow() const {
@@ -213,9 +219,52 @@ bool cWIN32Window::handleMessage(host::UINT message, host::WPARAM wParam, host::
         onDpiChanged(*reinterpret_cast<const host::RECT*>(lParam));
         result = 0;
         return true;
+    case host::WM_COMMAND:
+    case host::WM_MENUCOMMAND:
+    case host::WM_INITMENUPOPUP:
+        if (handleMenuMessage(*window, message, wParam, lParam)) {
+            result = 0;
+            return true;
+        }
+        return cWIN32Container::handleMessage(message, wParam, lParam, result);
     default:
         return cWIN32Container::handleMessage(message, wParam, lParam, result);
     }
+}
+
+bool cWIN32Window::handleMenuMessage(cWindow& window, host::UINT message, host::WPARAM wParam, host::LPARAM lParam) {
+    const auto& bar = window.getMenuBar();
+    auto* peer = bar ? dynamic_cast<cNativeMenuBar*>(nativeMenuPeerOf(*bar)) : nullptr;
+    if (!peer) return false;
+    switch (message) {
+    case host::WM_COMMAND:
+        // A chosen entry (high word 0) or a translated accelerator (1).
+        return peer->dispatchCommand(static_cast<host::UINT>(wParam & 0xFFFF));
+    case host::WM_MENUCOMMAND: {
+        // The bar's menus notify by position.
+        host::MENUITEMINFOW entry;
+        entry.fMask = host::MIIM_ID;
+        const auto menu = reinterpret_cast<host::HMENU>(lParam);
+        if (!host::getMenuItemInfo(menu, static_cast<host::UINT>(wParam), true, entry)) return false;
+        return peer->dispatchCommand(entry.wID);
+    }
+    case host::WM_INITMENUPOPUP:
+        if (auto* menu = peer->findMenu(reinterpret_cast<host::HMENU>(wParam))) {
+            menu->prepareToOpen();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void cWIN32Window::onMenuBarChanged(std::shared_ptr<cMenuBar> menuBar, std::shared_ptr<cMenuBar>) {
+    const host::HWND window = getNativeWindow();
+    if (!window) return;
+    auto* peer = menuBar ? nativeMenuPeerOf(*menuBar) : nullptr;
+    host::setMenu(window, peer ? peer->getNativeMenu() : nullptr);
+    host::drawMenuBar(window);
 }
 
 void cWIN32Window::onClose(host::LRESULT& result, bool& handled) {

@@ -65,6 +65,10 @@ private:
     void onResizableChanged(bool resizable);
     void onTitleChanged(const cString& title);
     void onWindowStateChanged(int state);
+    void onMenuBarChanged(std::shared_ptr<cMenuBar> menuBar, std::shared_ptr<cMenuBar> old);
+    // Chosen entries, accelerators and menus about to open reach the menu
+    // bar's peer; false when the bar has nothing to do with the message.
+    bool handleMenuMessage(cWindow& window, host::UINT message, host::WPARAM wParam, host::LPARAM lParam);
 
     // Set while the window is being made: the sizes of its creation are not
     // the component's.

@@ -1,5 +1,6 @@
 #include "ui/menus/cClipboardMenuController.h"
 
+#include "ui/cWindow.h"
 #include "ui/menus/cClipboard.h"
 #include "ui/menus/cMenuItem.h"
 
@@ -33,10 +34,25 @@ enum RoleIndex { Cut, Copy, Paste, SelectAll, Delete };
 }  // namespace
 
 cClipboardMenuController::~cClipboardMenuController() {
+    if (auto window = mWindow.lock())
+        window->focusOwnerChanged.disconnect(this, &cClipboardMenuController::onFocusOwnerChanged);
     for (const auto& role : kRoles) {
         if (auto& item = this->*role.item) item->triggered.disconnect(this, role.onTriggered);
         if (mClipboard) (mClipboard.get()->*role.canChanged).disconnect(this, role.onCanChanged);
     }
+}
+
+void cClipboardMenuController::setWindow(std::shared_ptr<cWindow> window) {
+    auto old = mWindow.lock();
+    if (window == old) return;
+    if (old) old->focusOwnerChanged.disconnect(this, &cClipboardMenuController::onFocusOwnerChanged);
+    mWindow = window;
+    if (window) window->focusOwnerChanged.connect(this, &cClipboardMenuController::onFocusOwnerChanged);
+    onFocusOwnerChanged(window ? window->getFocusOwner() : nullptr);
+}
+
+void cClipboardMenuController::onFocusOwnerChanged(std::shared_ptr<cComponent> focusOwner) {
+    setClipboard(focusOwner ? focusOwner->getClipboard() : nullptr);
 }
 
 void cClipboardMenuController::setCutItem(std::shared_ptr<cMenuItem> item) {
@@ -70,12 +86,15 @@ void cClipboardMenuController::setItem(const sRole& role, std::shared_ptr<cMenuI
 }
 
 void cClipboardMenuController::setClipboard(std::shared_ptr<cClipboard> clipboard) {
-    if (clipboard == mClipboard) return;
-    for (const auto& role : kRoles) {
-        if (mClipboard) (mClipboard.get()->*role.canChanged).disconnect(this, role.onCanChanged);
-        if (clipboard) (clipboard.get()->*role.canChanged).connect(this, role.onCanChanged);
+    if (clipboard != mClipboard) {
+        for (const auto& role : kRoles) {
+            if (mClipboard) (mClipboard.get()->*role.canChanged).disconnect(this, role.onCanChanged);
+            if (clipboard) (clipboard.get()->*role.canChanged).connect(this, role.onCanChanged);
+        }
+        mClipboard = std::move(clipboard);
     }
-    mClipboard = std::move(clipboard);
+    // Also for the same interface: items enabled by someone else (or new
+    // ones, still enabled) show the flags again.
     for (const auto& role : kRoles) applyCanState(role);
 }
 

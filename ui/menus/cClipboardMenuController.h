@@ -5,13 +5,16 @@
 namespace zemUI {
 
 class cClipboard;
+class cComponent;
 class cMenuItem;
+class cWindow;
 
 // Binds the Cut, Copy, Paste, Select All and Delete items of an Edit menu to
 // the clipboard interface of the focused component: each item is enabled
 // while the matching "can" flag is set and, when chosen, calls the matching
 // operation. Without an interface the five items are disabled. Owned by its
-// Edit menu; holds the interface while bound. Main thread only.
+// Edit menu; holds the interface while bound, and the window weakly: the
+// Edit menu usually sits in that window's own menu bar. Main thread only.
 class cClipboardMenuController {
 public:
     cClipboardMenuController() = default;
@@ -27,8 +30,15 @@ public:
     void setSelectAllItem(std::shared_ptr<cMenuItem> item);
     void setDeleteItem(std::shared_ptr<cMenuItem> item);
 
+    // Follows the window's focus owner from now on, leaving the previous
+    // window's, and binds the new focus owner's clipboard interface at once
+    // (none without a window or a focus owner).
+    void setWindow(std::shared_ptr<cWindow> window);
+    std::shared_ptr<cWindow> getWindow() const { return mWindow.lock(); }
+
     // Follows the interface's "can" events from now on, leaving the previous
-    // one's; null disables the five items.
+    // one's, and sets the items from its "can" operations; null disables the
+    // five items.
     void setClipboard(std::shared_ptr<cClipboard> clipboard);
     const std::shared_ptr<cClipboard>& getClipboard() const { return mClipboard; }
 
@@ -37,6 +47,7 @@ private:
     struct sRole;
     static const sRole kRoles[5];
 
+    void onFocusOwnerChanged(std::shared_ptr<cComponent> focusOwner);
     void setItem(const sRole& role, std::shared_ptr<cMenuItem> item);
     void applyCanState(const sRole& role);
 
@@ -51,6 +62,7 @@ private:
     void onSelectAllTriggered(const cMenuItem& item);
     void onDeleteTriggered(const cMenuItem& item);
 
+    std::weak_ptr<cWindow> mWindow;
     std::shared_ptr<cClipboard> mClipboard;
     std::shared_ptr<cMenuItem> mCutItem;
     std::shared_ptr<cMenuItem> mCopyItem;

@@ -17,6 +17,20 @@
 #include "ui/cNativeContainer.h"
 #include "ui/cNativePeerFactory.h"
 #include "ui/menus/cMenu.h"
+#include "ui/widgets/cBackgroundPanel.h"
+#include "ui/widgets/cButton.h"
+#include "ui/widgets/cCheckBox.h"
+#include "ui/widgets/cCircularColorButton.h"
+#include "ui/widgets/cGroupPanel.h"
+#include "ui/widgets/cImageButton.h"
+#include "ui/widgets/cImageToggleButton.h"
+#include "ui/widgets/cLabel.h"
+#include "ui/widgets/cPanel.h"
+#include "ui/widgets/cRadioButton.h"
+#include "ui/widgets/cSearchField.h"
+#include "ui/widgets/cSeparator.h"
+#include "ui/widgets/cSlider.h"
+#include "ui/widgets/cTextField.h"
 
 #include "core/cExceptionBase.h"
 
@@ -90,6 +104,13 @@ public:
     void changeNativeInsets(const Inset<int>& insets) { setNativeInsets(insets); }
 };
 
+// A text field's peer, which also records the completion refreshes asked of it.
+class cRecordingTextFieldPeer : public cRecordingPeer, public cTextFieldPeer {
+public:
+    using cRecordingPeer::cRecordingPeer;
+    void refreshCompletions() override { write("refreshCompletions"); }
+};
+
 // The about window's peer also writes what the window asks of it directly.
 class cRecordingAboutWindowPeer : public cRecordingContainerPeer, public cNativeAboutWindow {
 public:
@@ -133,7 +154,8 @@ private:
 };
 
 // Writes "<name> peer" as it makes each peer; windows are named by their
-// title, popups "popup" (with their flags) and about windows "about".
+// title, popups "popup" (with their flags), about windows "about" and a
+// widget that is not a named test component by its kind ("button", ...).
 class cRecordingPeerFactory : public cNativePeerFactory {
 public:
     std::shared_ptr<cNativeComponent> createComponentPeer(std::shared_ptr<cComponent> component) override {
@@ -150,6 +172,49 @@ public:
         const std::string name = nameOf(view.get());
         log->push_back(name + " peer");
         return std::make_shared<cRecordingPeer>(name, log);
+    }
+
+    std::shared_ptr<cNativeContainer> createPanelPeer(std::shared_ptr<cPanel> panel) override {
+        return makeContainer(panel.get(), "panel");
+    }
+    std::shared_ptr<cNativeComponent> createTextFieldPeer(std::shared_ptr<cTextField> field) override {
+        return makeTextField(field.get(), "textField");
+    }
+    std::shared_ptr<cNativeComponent> createSearchFieldPeer(std::shared_ptr<cSearchField> field) override {
+        return makeTextField(field.get(), "searchField");
+    }
+    std::shared_ptr<cNativeComponent> createButtonPeer(std::shared_ptr<cButton> component) override {
+        return make(component.get(), "button");
+    }
+    std::shared_ptr<cNativeComponent> createImageButtonPeer(std::shared_ptr<cImageButton> component) override {
+        return make(component.get(), "imageButton");
+    }
+    std::shared_ptr<cNativeComponent> createImageToggleButtonPeer(std::shared_ptr<cImageToggleButton> component) override {
+        return make(component.get(), "imageToggleButton");
+    }
+    std::shared_ptr<cNativeComponent> createCheckBoxPeer(std::shared_ptr<cCheckBox> component) override {
+        return make(component.get(), "checkBox");
+    }
+    std::shared_ptr<cNativeComponent> createRadioButtonPeer(std::shared_ptr<cRadioButton> component) override {
+        return make(component.get(), "radioButton");
+    }
+    std::shared_ptr<cNativeComponent> createCircularColorButtonPeer(std::shared_ptr<cCircularColorButton> component) override {
+        return make(component.get(), "circularColorButton");
+    }
+    std::shared_ptr<cNativeComponent> createLabelPeer(std::shared_ptr<cLabel> component) override {
+        return make(component.get(), "label");
+    }
+    std::shared_ptr<cNativeComponent> createSeparatorPeer(std::shared_ptr<cSeparator> component) override {
+        return make(component.get(), "separator");
+    }
+    std::shared_ptr<cNativeContainer> createGroupPanelPeer(std::shared_ptr<cGroupPanel> component) override {
+        return makeContainer(component.get(), "groupPanel");
+    }
+    std::shared_ptr<cNativeContainer> createBackgroundPanelPeer(std::shared_ptr<cBackgroundPanel> component) override {
+        return makeContainer(component.get(), "backgroundPanel");
+    }
+    std::shared_ptr<cNativeComponent> createSliderPeer(std::shared_ptr<cSlider> component) override {
+        return make(component.get(), "slider");
     }
 
     std::shared_ptr<tPeerLog> log = std::make_shared<tPeerLog>();
@@ -176,9 +241,24 @@ public:
     }
 
 private:
-    static std::string nameOf(cComponent* component) {
+    std::shared_ptr<cRecordingPeer> make(cComponent* component, const char* kind) {
+        const std::string name = nameOf(component, kind);
+        log->push_back(name + " peer");
+        return std::make_shared<cRecordingPeer>(name, log);
+    }
+    std::shared_ptr<cRecordingContainerPeer> makeContainer(cComponent* component, const char* kind) {
+        const std::string name = nameOf(component, kind);
+        log->push_back(name + " peer");
+        return std::make_shared<cRecordingContainerPeer>(name, log);
+    }
+    std::shared_ptr<cRecordingTextFieldPeer> makeTextField(cComponent* component, const char* kind) {
+        const std::string name = nameOf(component, kind);
+        log->push_back(name + " peer");
+        return std::make_shared<cRecordingTextFieldPeer>(name, log);
+    }
+    static std::string nameOf(cComponent* component, const char* kind = "?") {
         auto* named = dynamic_cast<cTestNamed*>(component);
-        return named ? named->testName : std::string("?");
+        return named ? named->testName : std::string(kind);
     }
 };
 
