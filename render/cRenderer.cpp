@@ -137,7 +137,10 @@ Vector3<float> cRenderer::pixelRay(const cCamera& camera, int x, int y, Vector3<
     return pixelRay(camera, x, y, viewport, origin);
 }
 
-void cRenderer::setContext(std::shared_ptr<cContext3D> newContext) { context = std::move(newContext); }
+void cRenderer::setContext(std::shared_ptr<cContext3D> newContext) {
+    context = std::move(newContext);
+    if (transparencyRenderer) transparencyRenderer->setContext(context);
+}
 
 void cRenderer::render(const std::shared_ptr<cNode>& root) {
     mFrameStart = clock();

@@ -124,7 +124,6 @@ void cDXRenderer::setContext(std::shared_ptr<cContext3D> newContext) {
     cRenderer::setContext(newContext);
     auto& native = dynamic_cast<cNativeContext3DDX&>(*context);
     native.adapter()->getDeviceAndContext(device, immediateContext);
-    if (transparencyRenderer) transparencyRenderer->setContext(context);
     if (matrixBuffer) return;
 
     const auto createConstants = [this](unsigned size, cComRef<ID3D11Buffer>& buffer) {

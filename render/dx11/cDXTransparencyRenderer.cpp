@@ -204,22 +204,27 @@ void cDXTransparencyRenderer::render(cRenderer& renderer, const std::shared_ptr<
     }
 
     if (!capturing) beginCapture();
+    // Bound for every pass, not once a frame: each pass unbinds it, and a
+    // capture without it reads a list capacity of 0 and keeps nothing.
+    ID3D11Buffer* const args[1] = {argsBuffer.get()};
+    immediate->PSSetConstantBuffers(kArgsSlot, 1, args);
     captureRoot->addNode(root);
+    const auto endPass = [&] {
+        captureRoot->removeNode(root);
+        ID3D11Buffer* const none[1] = {nullptr};
+        immediate->PSSetConstantBuffers(kArgsSlot, 1, none);
+    };
     try {
         renderer.renderPass(captureRoot, pass);
     } catch (...) {
         // A failed pass must not leave the scene inside the capture
         // subgraph, nor the next frame without its targets.
-        captureRoot->removeNode(root);
-        ID3D11Buffer* const none[1] = {nullptr};
-        immediate->PSSetConstantBuffers(kArgsSlot, 1, none);
+        endPass();
         capturing = false;
         restoreTargets();
         throw;
     }
-    captureRoot->removeNode(root);
-    ID3D11Buffer* const none[1] = {nullptr};
-    immediate->PSSetConstantBuffers(kArgsSlot, 1, none);
+    endPass();
 }
 
 void cDXTransparencyRenderer::beginCapture() {
@@ -233,8 +238,6 @@ void cDXTransparencyRenderer::beginCapture() {
     immediate->OMSetRenderTargetsAndUnorderedAccessViews(0, nullptr, savedDepthStencilView.get(), kHeadSlot, 2, views,
                                                          initialCounts);
     capturing = true;
-    ID3D11Buffer* const args[1] = {argsBuffer.get()};
-    immediate->PSSetConstantBuffers(kArgsSlot, 1, args);
 }
 
 void cDXTransparencyRenderer::resolve(cRenderer&) {

@@ -1,9 +1,6 @@
 #include "render/dx11/cDXTransparencyRenderer.h"
 
-#include "geometry/cPlyMeshIO.h"
 #include "geometry/cTriangleMesh.h"
-#include "io/cFile.h"
-#include "io/cFileInputStream.h"
 #include "render/dx11/bench/frameRate/OrganMesh.h"
 #include "render/dx11/cDXRenderer.h"
 #include "render/dx11/cDXTextureRenderTarget.h"
@@ -15,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 #include <memory>
 
 using namespace zemGraphics;
@@ -26,23 +22,12 @@ namespace {
 // drawing benchmark at 1.4 million triangles; moved into the view volume
 // (the frame draws without a camera), depth 0.1 to 0.9.
 std::shared_ptr<ulkGeometry::cTriangleMesh> benchMesh() {
-    std::shared_ptr<ulkGeometry::cTriangleMesh> mesh;
-    if (const char* path = std::getenv("LUMIVOR_BENCH_PLY")) {
-        mesh = std::make_shared<ulkGeometry::cTriangleMesh>();
-        zemIO::cFileInputStream stream{zemIO::cFile(zemIO::cUNCPath(path))};
-        ulkGeometry::cPlyMeshIO::readMesh(*mesh, stream);
-    } else {
-        mesh = renderBench::makeOrganMesh(395);
-    }
-    zemMath::Vector3<float> low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
-                                std::numeric_limits<float>::max()};
-    zemMath::Vector3<float> high{-low.x, -low.y, -low.z};
+    const char* const path = std::getenv("LUMIVOR_BENCH_PLY");
+    const auto mesh = path ? renderBench::readPly(path) : renderBench::makeOrganMesh(renderBench::kOrganCells);
+    const auto box = mesh->bounds(true);
+    const zemMath::Vector3<float> low = box.minimum;
+    const zemMath::Vector3<float> high = box.maximum;
     auto& vertices = mesh->vertices();
-    for (std::uint64_t i = 0; i < vertices.count(); ++i) {
-        const auto& v = vertices.at(i);
-        low = {std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z)};
-        high = {std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z)};
-    }
     const float extent = std::max({high.x - low.x, high.y - low.y, 1e-6f});
     const float depth = std::max(high.z - low.z, 1e-6f);
     for (std::uint64_t i = 0; i < vertices.count(); ++i) {

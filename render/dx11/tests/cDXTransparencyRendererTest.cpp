@@ -10,6 +10,7 @@
 #include "render/dx11/cNativeContext3DDX.h"
 #include "scene/nodes/cFaceRenderOption.h"
 #include "scene/nodes/cMaterial.h"
+#include "scene/nodes/cRenderOption.h"
 #include "scene/nodes/cSeparator.h"
 #include "scene/nodes/cShaderProgram.h"
 #include "scene/nodes/cTriangleMeshNode.h"
@@ -162,6 +163,30 @@ TEST_P(cDXTransparencyRendererTest, OneLayerLooksAsPlainBlendingDrawsItEvenAtOcc
     EXPECT_LE(largestDifference(picture, reference), 2);
     // Hidden parts of the red layer leave the occluder white.
     EXPECT_EQ(channel(picture, 4, 60, 1), 255);
+}
+
+TEST_P(cDXTransparencyRendererTest, AlwaysOnTopLayersAfterTheTransparentPassAreKept) {
+    // A red layer in the transparent pass and, in an always-on-top group, a
+    // green one across it: the second capture pass must append its
+    // fragments as the first did.
+    const auto scene = makeScene({rectangle(-1.0f, 0.6f, 0.6f, -1.0f, 0.5f, {1.0f, 0.0f, 0.0f}, 0.5f)});
+    auto onTop = cSeparator::create();
+    auto always = cRenderOption::create();
+    always->setDepthFunction(DepthFunction::Always);
+    onTop->addNode(always);
+    onTop->addNode(makeScene({rectangle(-0.6f, 1.0f, 1.0f, -0.6f, 0.2f, {0.0f, 1.0f, 0.0f}, 0.5f)}));
+    scene->addNode(onTop);
+
+    sView ordered(GetParam());
+    sView plain(GetParam(), false);
+    const auto picture = ordered.picture(scene);
+    const auto reference = plain.picture(scene);
+    ASSERT_TRUE(ordered.transparency()->hasStorage());
+    EXPECT_LE(largestDifference(picture, reference), 2);
+    // Green alone, then green over red.
+    EXPECT_GT(channel(picture, 58, 6, 1), 100);
+    EXPECT_GT(channel(picture, 32, 32, 1), 100);
+    EXPECT_GT(channel(picture, 32, 32, 2), 40);
 }
 
 TEST_P(cDXTransparencyRendererTest, OverflowingFragmentsAreDroppedAndListsStayWhole) {

@@ -14,10 +14,6 @@
 
 #include "canvas/cImage.h"
 #include "core/cExceptionBase.h"
-#include "geometry/cPlyMeshIO.h"
-#include "io/cFile.h"
-#include "io/cFileInputStream.h"
-#include "io/nativePath.h"
 #include "render/dx11/cDXRenderer.h"
 #include "render/dx11/cDXTexture.h"
 #include "render/dx11/cDXTextureRenderTarget.h"
@@ -41,17 +37,7 @@ using namespace host;
 
 namespace {
 
-// About 1.4 million triangles.
-constexpr int kOrganCells = 395;
-
 std::shared_ptr<ulkGeometry::cTriangleMesh> gMesh;
-
-std::shared_ptr<ulkGeometry::cTriangleMesh> readPly(const std::string& path) {
-    auto mesh = std::make_shared<ulkGeometry::cTriangleMesh>();
-    zemIO::cFileInputStream stream(zemIO::cFile(zemIO::locationFromNativePath(path)), 1u << 20);
-    ulkGeometry::cPlyMeshIO::readMesh(*mesh, stream, zemCore::cString(path.c_str()));
-    return mesh;
-}
 
 // A camera 45 degrees high that sees the whole bounding sphere.
 std::shared_ptr<cCamera> framingCamera(ulkGeometry::cTriangleMesh& mesh) {
@@ -162,7 +148,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "usage: %s [model.ply] [--benchmark_... flags]\n", argv[0]);
             return 2;
         }
-        gMesh = argc == 2 ? readPly(argv[1]) : renderBench::makeOrganMesh(kOrganCells);
+        gMesh = argc == 2 ? renderBench::readPly(argv[1]) : renderBench::makeOrganMesh(renderBench::kOrganCells);
         if (gMesh->normals().count() == 0) gMesh->computeVertexNormals();
     } catch (const zemCore::cExceptionBase& e) {
         std::fprintf(stderr, "%s\n", e.message.toStdString().c_str());

@@ -3,6 +3,10 @@
 #include "core/Vector3.h"
 #include "core/cExceptionBase.h"
 #include "core/cString.h"
+#include "geometry/cPlyMeshIO.h"
+#include "io/cFile.h"
+#include "io/cFileInputStream.h"
+#include "io/nativePath.h"
 
 #include <array>
 #include <cmath>
@@ -214,6 +218,13 @@ void writeBinaryPly(const cTriangleMesh& mesh, const std::string& path) {
         for (std::uint32_t corner : triangles.at(t).index) shortIndices ? put16(out, corner) : put32(out, corner);
     }
     if (!out.flush()) throw zemCore::cExceptionBase(zemCore::cString::format("Cannot write %s", path.c_str()));
+}
+
+std::shared_ptr<cTriangleMesh> readPly(const std::string& path) {
+    auto mesh = std::make_shared<cTriangleMesh>();
+    zemIO::cFileInputStream stream(zemIO::cFile(zemIO::locationFromNativePath(path)), 1u << 20);
+    ulkGeometry::cPlyMeshIO::readMesh(*mesh, stream, zemCore::cString(path.c_str()));
+    return mesh;
 }
 
 }  // namespace renderBench

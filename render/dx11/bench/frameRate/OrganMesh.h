@@ -7,6 +7,10 @@
 
 namespace renderBench {
 
+// The organ's cell count for the frame benchmarks: about 1.4 million
+// triangles.
+constexpr int kOrganCells = 395;
+
 // A stand-in for an anatomical model, since none may ship with the sources:
 // the isosurface of a smooth synthetic field (two lobes, a tapered apex and
 // a vessel leaving the top, with a gentle ripple), sampled on a grid of
@@ -21,5 +25,9 @@ std::shared_ptr<ulkGeometry::cTriangleMesh> makeOrganMesh(int cells);
 // and a face list of 16-bit indices (32-bit when there are more vertices
 // than 16 bits count), the smallest form the readers take.
 void writeBinaryPly(const ulkGeometry::cTriangleMesh& mesh, const std::string& path);
+
+// The mesh of a PLY file given by its native path (as a command line or the
+// environment names it).
+std::shared_ptr<ulkGeometry::cTriangleMesh> readPly(const std::string& path);
 
 }  // namespace renderBench
