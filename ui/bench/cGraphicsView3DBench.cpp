@@ -68,7 +68,7 @@ std::shared_ptr<cCamera> framingCamera(ulkGeometry::cTriangleMesh& mesh) {
     return camera;
 }
 
-void fillModelScene(cSeparator& root) {
+void fillModelScene(zemGraphics::cSeparator& root) {
     auto faces = cFaceRenderOption::create();
     faces->faceCulling = FaceCulling::CW;
     faces->faceLighting = FaceLighting::Front;
@@ -92,7 +92,7 @@ std::shared_ptr<cDXRenderer> headlitRenderer() {
 void bareFrame(benchmark::State& state) {
     cDXTextureRenderTarget target({kWidth, kHeight}, 5, kSamples, true, true);
     auto renderer = headlitRenderer();
-    auto root = cSeparator::create();
+    auto root = zemGraphics::cSeparator::create();
     fillModelScene(*root);
     const auto camera = framingCamera(*organ());
     cComRef<host::ID3D11Texture2D> staging;
