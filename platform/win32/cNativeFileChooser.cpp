@@ -52,11 +52,7 @@ zemCore::ExitStatus cNativeFileChooser::runOpenDialog(cWindow* owner) {
     dialog.lpstrTitle = u"Open File...";
     dialog.Flags = host::OFN_EXPLORER | host::OFN_FILEMUSTEXIST | host::OFN_HIDEREADONLY |
                    (multiple ? host::OFN_ALLOWMULTISELECT : 0);
-    if (!host::getOpenFileName(dialog)) {
-        // A failure is told apart from a cancel only here; the chooser answers both alike.
-        (void)host::commDlgExtendedError();
-        return kCancelled;
-    }
+    if (!host::getOpenFileName(dialog)) return kCancelled;
     std::vector<zemIO::cFile> files;
     for (const auto& path : splitOpenDialogResult(std::u16string(buffer.data(), buffer.size())))
         files.emplace_back(zemIO::cUNCPath(path));
@@ -80,10 +76,7 @@ zemCore::ExitStatus cNativeFileChooser::runSaveDialog(cWindow* owner, const zemI
     dialog.nMaxFile = static_cast<std::uint32_t>(buffer.size());
     dialog.lpstrTitle = u"Save File As...";
     dialog.Flags = host::OFN_OVERWRITEPROMPT | host::OFN_CREATEPROMPT | host::OFN_HIDEREADONLY;
-    if (!host::getSaveFileName(dialog)) {
-        (void)host::commDlgExtendedError();
-        return kCancelled;
-    }
+    if (!host::getSaveFileName(dialog)) return kCancelled;
     mSelectedFilterIndex = static_cast<int>(dialog.nFilterIndex) - 1;
     const auto& filters = chooser->getFilters();
     const zemUtilities::cExtensionFileFilter* filter =

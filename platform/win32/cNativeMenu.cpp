@@ -13,8 +13,10 @@ cNativeMenu::cNativeMenu(const std::shared_ptr<cMenu>& menu)
     : cNativeMenuComponent(menu), mCommandId(cWIN32AcceleratorTable::application().takeCommandId()) {}
 
 cNativeMenu::~cNativeMenu() {
-    // A menu still in its parent goes with the parent's native menu.
-    if (mMenu && !getParentNativeMenu()) host::destroyMenu(mMenu);
+    // Its node is gone by now, so whether it is still an entry of its parent
+    // comes from the peer's own record: such a menu goes with the parent's
+    // native menu, which destroys its submenus.
+    if (mMenu && !mInParentMenu) host::destroyMenu(mMenu);
 }
 
 void cNativeMenu::onDisplayableChanging(bool displayable) {
@@ -28,12 +30,11 @@ void cNativeMenu::onDisplayableChanging(bool displayable) {
         host::setMenuInfo(mMenu, style);
         if (parent) {
             host::MENUITEMINFOW entry;
-            entry.fMask = host::MIIM_STRING | host::MIIM_SUBMENU | host::MIIM_ID;
-            const cString label = labelText();
-            entry.dwTypeData.assign(label.wideChars(), static_cast<std::size_t>(label.length()));
+            entry.fMask = host::MIIM_SUBMENU | host::MIIM_ID;
+            setLabel(entry, labelText());
             entry.hSubMenu = mMenu;
             entry.wID = mCommandId;
-            host::insertMenuItem(parent, getIndexInParent(), true, entry);
+            mInParentMenu = host::insertMenuItem(parent, getIndexInParent(), true, entry);
         }
     } else if (mMenu) {
         // Deleting the entry destroys the submenu with the entries below.
@@ -48,36 +49,21 @@ void cNativeMenu::onDisplayableChanging(bool displayable) {
 }
 
 void cNativeMenu::onDisplayableChanged(bool displayable) {
-    if (!displayable) mMenu = nullptr;
+    if (displayable) return;
+    mMenu = nullptr;
+    mInParentMenu = false;
 }
 
 bool cNativeMenu::dispatchCommand(host::UINT commandId, const std::shared_ptr<cComponent>& focusOwner) {
     auto node = std::static_pointer_cast<cMenu>(getNode());
-    if (!node) return false;
-    for (const auto& child : std::vector(node->getMenuComponents())) {
-        auto* peer = nativeMenuPeerOf(*child);
-        if (auto* item = dynamic_cast<cNativeMenuItem*>(peer)) {
-            if (item->hasCommandId(commandId)) {
-                item->perform(focusOwner);
-                return true;
-            }
-        } else if (auto* submenu = dynamic_cast<cNativeMenu*>(peer)) {
-            if (submenu->dispatchCommand(commandId, focusOwner)) return true;
-        }
-    }
-    return false;
+    return node && dispatchAmong(node->getMenuComponents(), commandId, focusOwner);
 }
 
 cNativeMenu* cNativeMenu::findMenu(host::HMENU menu) {
     if (!menu) return nullptr;
     if (menu == mMenu) return this;
     auto node = std::static_pointer_cast<cMenu>(getNode());
-    if (!node) return nullptr;
-    for (const auto& child : node->getMenuComponents()) {
-        if (auto* submenu = dynamic_cast<cNativeMenu*>(nativeMenuPeerOf(*child)))
-            if (auto* found = submenu->findMenu(menu)) return found;
-    }
-    return nullptr;
+    return node ? findAmong(node->getMenuComponents(), menu) : nullptr;
 }
 
 void cNativeMenu::prepareToOpen() {

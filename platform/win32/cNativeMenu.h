@@ -36,6 +36,8 @@ protected:
 private:
     std::uint16_t mCommandId;
     host::HMENU mMenu = nullptr;
+    // The native menu is a submenu entry of the parent's native menu.
+    bool mInParentMenu = false;
 };
 
 }  // namespace zemUI

@@ -1,7 +1,6 @@
 #include "platform/win32/cNativeMenuBar.h"
 
 #include "platform/win32/cNativeMenu.h"
-#include "platform/win32/cNativeMenuItem.h"
 #include "platform/win32/cWIN32AcceleratorTable.h"
 
 #include "ui/cWindow.h"
@@ -22,7 +21,8 @@ void cNativeMenuBar::onDisplayableChanging(bool displayable) {
         refreshMenuData();
         if (window) host::setMenu(window, mMenu);
     } else if (mMenu) {
-        // The window that shows it has no menu bar afterwards.
+        // A window must never hold a destroyed menu, so it lets go first.
+        if (window) host::setMenu(window, nullptr);
         host::destroyMenu(mMenu);
     }
     redraw();
@@ -40,29 +40,12 @@ bool cNativeMenuBar::dispatchCommand(host::UINT commandId) {
 
 bool cNativeMenuBar::dispatchCommand(host::UINT commandId, const std::shared_ptr<cComponent>& focusOwner) {
     auto bar = std::static_pointer_cast<cMenuBar>(getNode());
-    if (!bar) return false;
-    for (const auto& child : std::vector(bar->getMenuComponents())) {
-        auto* peer = nativeMenuPeerOf(*child);
-        if (auto* menu = dynamic_cast<cNativeMenu*>(peer)) {
-            if (menu->dispatchCommand(commandId, focusOwner)) return true;
-        } else if (auto* item = dynamic_cast<cNativeMenuItem*>(peer)) {
-            if (item->hasCommandId(commandId)) {
-                item->perform(focusOwner);
-                return true;
-            }
-        }
-    }
-    return false;
+    return bar && dispatchAmong(bar->getMenuComponents(), commandId, focusOwner);
 }
 
 cNativeMenu* cNativeMenuBar::findMenu(host::HMENU menu) {
     auto bar = std::static_pointer_cast<cMenuBar>(getNode());
-    if (!bar || !menu) return nullptr;
-    for (const auto& child : bar->getMenuComponents()) {
-        if (auto* peer = dynamic_cast<cNativeMenu*>(nativeMenuPeerOf(*child)))
-            if (auto* found = peer->findMenu(menu)) return found;
-    }
-    return nullptr;
+    return bar && menu ? findAmong(bar->getMenuComponents(), menu) : nullptr;
 }
 
 host::HWND cNativeMenuBar::getWindowHandle() const {

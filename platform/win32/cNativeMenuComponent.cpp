@@ -1,5 +1,8 @@
 #include "platform/win32/cNativeMenuComponent.h"
 
+#include "platform/win32/cNativeMenu.h"
+#include "platform/win32/cNativeMenuItem.h"
+
 #include "ui/menus/cMenuContainer.h"
 
 namespace zemUI {
@@ -48,6 +51,36 @@ void cNativeMenuComponent::deleteEntry(host::HMENU parent, host::UINT commandId,
     }
 }
 
+bool cNativeMenuComponent::dispatchAmong(std::vector<std::shared_ptr<cMenuComponent>> children, host::UINT commandId,
+                                         const std::shared_ptr<cComponent>& focusOwner) {
+    for (const auto& child : children) {
+        auto* peer = nativeMenuPeerOf(*child);
+        if (auto* item = dynamic_cast<cNativeMenuItem*>(peer)) {
+            if (item->hasCommandId(commandId)) {
+                item->perform(focusOwner);
+                return true;
+            }
+        } else if (auto* submenu = dynamic_cast<cNativeMenu*>(peer)) {
+            if (submenu->dispatchCommand(commandId, focusOwner)) return true;
+        }
+    }
+    return false;
+}
+
+cNativeMenu* cNativeMenuComponent::findAmong(const std::vector<std::shared_ptr<cMenuComponent>>& children,
+                                             host::HMENU menu) {
+    for (const auto& child : children) {
+        if (auto* submenu = dynamic_cast<cNativeMenu*>(nativeMenuPeerOf(*child)))
+            if (auto* found = submenu->findMenu(menu)) return found;
+    }
+    return nullptr;
+}
+
+void cNativeMenuComponent::setLabel(host::MENUITEMINFOW& info, const cString& label) {
+    info.fMask |= host::MIIM_STRING;
+    info.dwTypeData.assign(label.wideChars(), static_cast<std::size_t>(label.length()));
+}
+
 void cNativeMenuComponent::handleDisplayableChanging(bool& displayable) {
     auto node = getNode();
     if (node && displayable != node->isDisplayable()) onDisplayableChanging(displayable);
@@ -62,8 +95,7 @@ void cNativeMenuComponent::handleTextChanged(const cString&) {
     const host::HMENU parent = getParentNativeMenu();
     if (!node || !node->isDisplayable() || !parent) return;
     host::MENUITEMINFOW info;
-    info.fMask = host::MIIM_STRING;
-    info.dwTypeData.assign(labelText().wideChars(), static_cast<std::size_t>(labelText().length()));
+    setLabel(info, labelText());
     host::setMenuItemInfo(parent, getIndexInParent(), true, info);
 }
 

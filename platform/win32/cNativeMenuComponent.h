@@ -6,10 +6,12 @@
 #include "platform/host/menus.h"
 
 #include <memory>
+#include <vector>
 
 namespace zemUI {
 
 class cComponent;
+class cNativeMenu;
 
 // The base of the native menu peers: it joins its node's displayable and
 // text events when it is made and mirrors the node as an entry of its
@@ -43,6 +45,17 @@ protected:
     // (destroying the submenu); a node already taken out of its parent has
     // no index there any more.
     static void deleteEntry(host::HMENU parent, host::UINT commandId, host::HMENU submenu);
+    // Performs the first item among the children and below them, in menu
+    // order and depth first, whose first or second command id this is, with
+    // the focus owner; false when no item has it. Takes its own copy of the
+    // children, since performing may change them.
+    static bool dispatchAmong(std::vector<std::shared_ptr<cMenuComponent>> children, host::UINT commandId,
+                              const std::shared_ptr<cComponent>& focusOwner);
+    // The menu among the children or below them whose native menu this is,
+    // or null.
+    static cNativeMenu* findAmong(const std::vector<std::shared_ptr<cMenuComponent>>& children, host::HMENU menu);
+    // Adds the label to what the entry info writes.
+    static void setLabel(host::MENUITEMINFOW& info, const cString& label);
 
 private:
     void handleDisplayableChanging(bool& displayable);

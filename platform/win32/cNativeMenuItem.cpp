@@ -18,17 +18,12 @@ namespace {
 bool isEditLetter(KeyType key) {
     return key == 118 || key == 122 || key == 160 || key == 164;  // A, C, V, X
 }
-
-void setText(host::MENUITEMINFOW& info, const cString& text) {
-    info.fMask |= host::MIIM_STRING;
-    info.dwTypeData.assign(text.wideChars(), static_cast<std::size_t>(text.length()));
-}
 }  // namespace
 
 cNativeMenuItem::cNativeMenuItem(const std::shared_ptr<cMenuItem>& item)
     : cNativeMenuComponent(item), mFirstCommandId(cWIN32AcceleratorTable::application().takeCommandId()) {
-    item->enabledChanged.connect(this, &cNativeMenuItem::onEnabledChanged);
-    item->checkedChanged.connect(this, &cNativeMenuItem::onCheckedChanged);
+    item->enabledChanged.connect(this, &cNativeMenuItem::onStateChanged);
+    item->checkedChanged.connect(this, &cNativeMenuItem::onStateChanged);
     item->imageSetChanged.connect(this, &cNativeMenuItem::onImageSetChanged);
 }
 
@@ -83,7 +78,7 @@ void cNativeMenuItem::applyState(bool enabled, const cString& text) {
     host::MENUITEMINFOW info;
     info.fMask = host::MIIM_STATE;
     info.fState = (enabled ? host::MFS_ENABLED : host::MFS_GRAYED) | (marked ? host::MFS_CHECKED : 0);
-    setText(info, getMenuItemLabel(text, item->getKey(), item->isShift()));
+    setLabel(info, getMenuItemLabel(text, item->getKey(), item->isShift()));
     host::setMenuItemInfo(parent, mFirstCommandId, false, info);
 }
 
@@ -146,12 +141,7 @@ void cNativeMenuItem::perform(const std::shared_ptr<cComponent>&) {
     if (auto item = getItem()) item->perform();
 }
 
-void cNativeMenuItem::onEnabledChanged(bool) {
-    auto item = getItem();
-    if (item && item->isDisplayable()) applyState(item->isEnabled(), item->getText());
-}
-
-void cNativeMenuItem::onCheckedChanged(bool) {
+void cNativeMenuItem::onStateChanged(bool) {
     auto item = getItem();
     if (item && item->isDisplayable()) applyState(item->isEnabled(), item->getText());
 }

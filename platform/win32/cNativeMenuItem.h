@@ -56,8 +56,8 @@ private:
     void removeAccelerators();
     void refreshMenuBarData();
 
-    void onEnabledChanged(bool enabled);
-    void onCheckedChanged(bool checked);
+    // The enabled or checked flag changed: the entry shows the item's state.
+    void onStateChanged(bool);
     void onImageSetChanged(std::shared_ptr<cMenuImageSet> imageSet);
 
     std::uint16_t mFirstCommandId;

@@ -111,9 +111,8 @@ void cToolbarLayoutManager::componentRemoved(std::shared_ptr<cComponent> child, 
 
 void cToolbarLayoutManager::componentPreferredSizeChanged(const Dimension2<int>&, const Dimension2<int>&) {
     updatePreferredSize();
-    layoutContainer();
-    // Again with groups built from the items' sizes of now: the native item
-    // updates its item's size when its component's size changes.
+    // The groups hold the items' sizes of their build, and the native item
+    // has just updated its item's size: build them anew.
     mGroups.clear();
     layoutContainer();
 }

@@ -227,6 +227,33 @@ TEST_F(cNativeMenuTest, MenuBarKeepsTheAcceleratorTableInItsMenuData) {
               cWIN32AcceleratorTable::application().getEntries().size());
 }
 
+TEST_F(cNativeMenuTest, AFreedBarLeavesItsSubmenusToItsOwnNativeMenu) {
+    auto bar = std::make_shared<cMenuBar>();
+    auto edit = std::make_shared<cMenu>(cString("&Edit"));
+    edit->insertMenuComponent(item("&Undo", 168), cMenuContainer::kAppend);
+    bar->insertMenuComponent(edit, cMenuContainer::kAppend);
+    bar->ensurePeer();
+    bar->setDisplayable(true);
+    const host::HMENU native = nativeOf(*bar);
+    const host::HMENU submenu = nativeOf(*edit);
+    edit.reset();
+
+    // The bar's peer outlives its node here: the submenu it holds must still
+    // be there for its recursive destruction, not destroyed a first time by
+    // the submenu's own peer.
+    auto barPeer = bar->getPeer();
+    bar.reset();
+    host::MENUITEMINFOW entry;
+    entry.fMask = host::MIIM_SUBMENU;
+    ASSERT_TRUE(host::getMenuItemInfo(native, 0, true, entry));
+    EXPECT_EQ(entry.hSubMenu, submenu);
+    EXPECT_TRUE(host::isMenu(submenu));
+
+    barPeer.reset();
+    EXPECT_FALSE(host::isMenu(native));
+    EXPECT_FALSE(host::isMenu(submenu));
+}
+
 TEST_F(cNativeMenuTest, OpeningShowsWhatTheUpdateListenersSay) {
     auto menu = makeContextMenu();
     open->updateRequested.addListener(1, [](bool& enabled, cString& text) {
