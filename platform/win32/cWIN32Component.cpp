@@ -19,6 +19,11 @@
 #include "platform/host/windowPos.h"
 #include "platform/host/windows.h"
 
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
 namespace zemUI {
 
 namespace {
@@ -125,29 +130,46 @@ unsigned cWIN32Component::getWindowDpi() const {
     return zemUI::getWindowDpi(mWindow);
 }
 
+bool cWIN32Component::registerOwnClass(const char16_t* name) {
+    static std::set<std::u16string, std::less<>> registered;
+    if (registered.contains(std::u16string_view(name))) return true;
+    host::WNDCLASSEXW windowClass;
+    windowClass.lpszClassName = name;
+    windowClass.style = host::CS_DBLCLKS;
+    windowClass.lpfnWndProc = &cWIN32Component::windowProcedure;
+    if (host::registerClassEx(windowClass) == 0) return false;
+    registered.emplace(name);
+    return true;
+}
+
 host::HWND cWIN32Component::ensureWindow() {
     if (mWindow) return mWindow;
     auto component = mComponent.lock();
     if (!component) return nullptr;
     const host::HWND parent = parentWindow();
     if (!parent && !isTopLevel()) return nullptr;
-    static const bool registered = [] {
-        host::WNDCLASSEXW windowClass;
-        windowClass.lpszClassName = kClassName;
-        windowClass.style = host::CS_DBLCLKS;
-        windowClass.lpfnWndProc = &cWIN32Component::windowProcedure;
-        return host::registerClassEx(windowClass) != 0;
-    }();
-    if (!registered) return nullptr;
+    const sWindowClass windowClass = getWindowClass();
+    if (!windowClass.standardControl && !registerOwnClass(windowClass.name)) return nullptr;
     const host::RECT rect = initialWindowRect(component->getBounds(), parent);
     host::DWORD style = getWindowStyle();
     if (component->isVisible() && !isTopLevel()) style |= host::WS_VISIBLE;
     if (!component->isEffectivelyEnabled()) style |= host::WS_DISABLED;
-    // The procedure keeps the window from WM_NCCREATE on.
-    if (!host::createWindowEx(getExtendedWindowStyle(), kClassName, u"", style, rect.left, rect.top,
-                              rect.right - rect.left, rect.bottom - rect.top, parent, 0,
-                              static_cast<cWIN32Component*>(this)))
-        return nullptr;
+    if (!windowClass.standardControl) {
+        // The procedure keeps the window from WM_NCCREATE on.
+        if (!host::createWindowEx(getExtendedWindowStyle(), windowClass.name, u"", style, rect.left, rect.top,
+                                  rect.right - rect.left, rect.bottom - rect.top, parent, 0,
+                                  static_cast<cWIN32Component*>(this)))
+            return nullptr;
+        return mWindow;
+    }
+    if (!host::registerStandardControls()) return nullptr;
+    const host::HWND window =
+        host::createWindowEx(getExtendedWindowStyle(), windowClass.name, u"", style, rect.left, rect.top,
+                             rect.right - rect.left, rect.bottom - rect.top, parent, 0, nullptr);
+    if (!window) return nullptr;
+    host::setWindowLongPtr(window, host::GWLP_USERDATA, reinterpret_cast<host::LONG_PTR>(this));
+    mWindow = window;
+    mControlProcedure = host::setWindowProc(window, &cWIN32Component::windowProcedure);
     return mWindow;
 }
 
@@ -221,7 +243,9 @@ bool cWIN32Component::handleMessage(host::UINT message, host::WPARAM wParam, hos
                                     host::LRESULT& result) {
     if (auto component = mComponent.lock()) {
         if (isMouseButtonMessage(message)) mLatestInputIsTouch = false;
-        if (mMouseProducer.handleMessage(*component, mWindow, message, wParam, lParam)) {
+        // A control still needs the mouse to work: it sees every message
+        // after the component's listeners.
+        if (mMouseProducer.handleMessage(*component, mWindow, message, wParam, lParam) && !isStandardControl()) {
             result = 0;
             return true;
         }
@@ -238,6 +262,7 @@ bool cWIN32Component::handleMessage(host::UINT message, host::WPARAM wParam, hos
             return false;
         }
     }
+    if (reflectNotification(message, wParam, lParam, result)) return true;
     switch (message) {
         case host::WM_SETFOCUS:
             onFocusReceived();
@@ -255,6 +280,7 @@ bool cWIN32Component::handleMessage(host::UINT message, host::WPARAM wParam, hos
             }
             return false;
         case host::WM_ERASEBKGND: {
+            if (isStandardControl()) return false;
             auto component = mComponent.lock();
             // Transparent: whatever lies below stays.
             if (!component || component->getBackgroundMode() != 3)
@@ -270,6 +296,7 @@ bool cWIN32Component::handleMessage(host::UINT message, host::WPARAM wParam, hos
             result = static_cast<host::LRESULT>(backgroundBrush());
             return true;
         case host::WM_PAINT: {
+            if (isStandardControl()) return false;
             // Beginning the paint erases when the update asked for it.
             host::PAINTSTRUCT paint;
             host::beginPaint(mWindow, paint);
@@ -301,11 +328,60 @@ host::LRESULT cWIN32Component::windowProcedure(host::HWND window, host::UINT mes
         peer->mWindow = nullptr;
         // Owned by the top-level, not by this window: it would outlive it.
         peer->destroyToolTip();
-        return host::defWindowProc(window, message, wParam, lParam);
+        // A control frees its own state here.
+        const host::WNDPROC control = std::move(peer->mControlProcedure);
+        peer->mControlProcedure = nullptr;
+        return control ? host::callWindowProc(control, window, message, wParam, lParam)
+                       : host::defWindowProc(window, message, wParam, lParam);
     }
     host::LRESULT result = 0;
     if (peer->handleMessage(message, wParam, lParam, result)) return result;
-    return host::defWindowProc(window, message, wParam, lParam);
+    return peer->callDefaultProcedure(message, wParam, lParam);
+}
+
+host::LRESULT cWIN32Component::callDefaultProcedure(host::UINT message, host::WPARAM wParam, host::LPARAM lParam) {
+    if (mControlProcedure) return host::callWindowProc(mControlProcedure, mWindow, message, wParam, lParam);
+    return host::defWindowProc(mWindow, message, wParam, lParam);
+}
+
+cWIN32Component::sWindowClass cWIN32Component::getWindowClass() const {
+    return {kClassName};
+}
+
+bool cWIN32Component::handleNotification(host::UINT, host::WPARAM, host::LPARAM, host::LRESULT&) {
+    return false;
+}
+
+cWIN32Component* cWIN32Component::peerOfWindow(host::HWND window) {
+    if (!window) return nullptr;
+    const host::WNDPROC procedure = host::getWindowProc(window);
+    using Procedure = host::LRESULT (*)(host::HWND, host::UINT, host::WPARAM, host::LPARAM);
+    const auto* target = procedure.target<Procedure>();
+    if (!target || *target != &cWIN32Component::windowProcedure) return nullptr;
+    return reinterpret_cast<cWIN32Component*>(host::getWindowLongPtr(window, host::GWLP_USERDATA));
+}
+
+bool cWIN32Component::reflectNotification(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
+                                          host::LRESULT& result) {
+    host::HWND control = nullptr;
+    switch (message) {
+        case host::WM_COMMAND:
+        case host::WM_HSCROLL:
+        case host::WM_VSCROLL:
+        case host::WM_CTLCOLOREDIT:
+        case host::WM_CTLCOLORBTN:
+        case host::WM_CTLCOLORSTATIC:
+            control = reinterpret_cast<host::HWND>(lParam);
+            break;
+        case host::WM_DRAWITEM:
+            if (lParam != 0) control = reinterpret_cast<const host::DRAWITEMSTRUCT*>(lParam)->hwndItem;
+            break;
+        default:
+            return false;
+    }
+    if (!control || control == mWindow) return false;
+    cWIN32Component* peer = peerOfWindow(control);
+    return peer && peer->handleNotification(message, wParam, lParam, result);
 }
 
 void cWIN32Component::destroyWindow() {
@@ -314,6 +390,8 @@ void cWIN32Component::destroyWindow() {
     const host::HWND window = mWindow;
     host::setWindowLongPtr(window, host::GWLP_USERDATA, 0);
     mWindow = nullptr;
+    // The control's own procedure frees its state as the window goes.
+    if (mControlProcedure) host::setWindowProc(window, std::exchange(mControlProcedure, nullptr));
     host::destroyWindow(window);
 }
 

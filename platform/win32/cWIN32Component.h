@@ -11,6 +11,7 @@
 #include "core/Rectangle.h"
 
 #include "platform/host/handles.h"
+#include "platform/host/messages.h"
 
 #include <cstdint>
 #include <memory>
@@ -74,7 +75,26 @@ public:
     virtual Point2<int> getClientOrigin() const;
 
 protected:
+    // The class of the peer's window: one of our own, run by the shared
+    // procedure (registered on first use), or a standard control, which the
+    // peer subclasses so that what the peer leaves goes to the control.
+    struct sWindowClass {
+        const char16_t* name;
+        bool standardControl = false;
+    };
+
     std::shared_ptr<cComponent> getComponent() const { return mComponent.lock(); }
+    virtual sWindowClass getWindowClass() const;
+    // Offered the notifications that this peer's standard control sends its
+    // parent (WM_COMMAND, WM_HSCROLL, WM_VSCROLL, WM_DRAWITEM and the
+    // control-colour messages) before the parent's peer handles them; false
+    // leaves them to the parent.
+    virtual bool handleNotification(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
+                                    host::LRESULT& result);
+    bool isStandardControl() const { return static_cast<bool>(mControlProcedure); }
+    // What a message gets when the peer does not handle it: the control's
+    // own procedure for a standard control, the default procedure otherwise.
+    host::LRESULT callDefaultProcedure(host::UINT message, host::WPARAM wParam, host::LPARAM lParam);
     // A text field's peer answers true; asked once, when the first key comes.
     virtual bool isTextInput() const;
     // Styles of the child window; containers clip their children.
@@ -105,6 +125,13 @@ protected:
 private:
     static host::LRESULT windowProcedure(host::HWND window, host::UINT message, host::WPARAM wParam,
                                          host::LPARAM lParam);
+    // Our own classes share one procedure; each is registered once per
+    // process.
+    static bool registerOwnClass(const char16_t* name);
+    // The peer of a window that runs the shared procedure; null otherwise.
+    static cWIN32Component* peerOfWindow(host::HWND window);
+    // Hands a notification from a child control to that control's peer.
+    bool reflectNotification(host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LRESULT& result);
     void connectToComponent(cComponent& component);
     void disconnectFromComponent(cComponent& component);
     void destroyWindow();
@@ -133,6 +160,8 @@ private:
     std::weak_ptr<cComponent> mComponent;
     host::HWND mWindow = nullptr;
     host::HWND mHostWindow = nullptr;
+    // The standard control's own procedure; null for our own classes.
+    host::WNDPROC mControlProcedure;
     cNativeMouseEventProducer mMouseProducer;
     std::unique_ptr<cNativeKeyEventProducer> mKeyProducer;
     cNativeKeyEventProducer::KeyHook mKeyHook;
