@@ -8,6 +8,8 @@
 #include "platform/win32/cNativeMenuBar.h"
 #include "platform/win32/cNativeMenuItem.h"
 #include "platform/win32/cNativeModalFrame.h"
+#include "platform/win32/cNativeSearchField.h"
+#include "platform/win32/cNativeTextField.h"
 #include "platform/win32/cWIN32Container.h"
 #include "platform/win32/cWIN32Frame.h"
 #include "platform/win32/cWIN32PopupWindow.h"
@@ -43,6 +45,14 @@ std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createAboutWindowPeer(std::
 
 std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createModalFramePeer(std::shared_ptr<cModalFrame> frame) {
     return std::make_shared<cNativeModalFrame>(std::move(frame));
+}
+
+std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createTextFieldPeer(std::shared_ptr<cTextField> field) {
+    return std::make_shared<cNativeTextField>(std::move(field));
+}
+
+std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createSearchFieldPeer(std::shared_ptr<cSearchField> field) {
+    return std::make_shared<cNativeSearchField>(std::move(field));
 }
 
 std::shared_ptr<cMenuPeer> cNativeMenuPeerFactory::createMenuPeer(const std::shared_ptr<cMenu>& menu) {

@@ -18,6 +18,9 @@ public:
                                                             bool topmost, bool activatable) override;
     std::shared_ptr<cNativeContainer> createAboutWindowPeer(std::shared_ptr<cAboutWindow> about) override;
     std::shared_ptr<cNativeContainer> createModalFramePeer(std::shared_ptr<cModalFrame> frame) override;
+
+    std::shared_ptr<cNativeComponent> createTextFieldPeer(std::shared_ptr<cTextField> field) override;
+    std::shared_ptr<cNativeComponent> createSearchFieldPeer(std::shared_ptr<cSearchField> field) override;
 };
 
 // Makes the native menu peers (cNativeMenu, cNativeMenuBar, cNativeMenuItem)
