@@ -30,7 +30,8 @@ cNativeSearchField::cNativeSearchField(std::shared_ptr<cSearchField> field) : cN
 }
 
 cNativeSearchField::~cNativeSearchField() {
-    if (auto field = getSearchField()) field->searchMenuChanged.disconnect(this, &cNativeSearchField::onSearchMenuChanged);
+    if (auto field = getSearchField())
+        field->searchMenuChanged.disconnect(this, &cNativeSearchField::onSearchMenuChanged);
 }
 
 std::shared_ptr<cSearchField> cNativeSearchField::getSearchField() const {
@@ -54,7 +55,8 @@ Rectangle<int> cNativeSearchField::getSearchIconRect() const {
     const int edge = host::mulDiv(kEdge, dpi, 96);
     const int width = host::mulDiv(kIconWidth, dpi, 96);
     const int height = rect.bottom - rect.top;
-    return {edge, edge, std::max(0, std::min(width, rect.right - rect.left - 2 * edge)), std::max(0, height - 2 * edge)};
+    return {edge, edge, std::max(0, std::min(width, rect.right - rect.left - 2 * edge)),
+            std::max(0, height - 2 * edge)};
 }
 
 Point2<int> cNativeSearchField::getSearchMenuPoint() const {
@@ -124,7 +126,8 @@ void cNativeSearchField::drawInFrame(zemGraphics::cGDIPlusGraphics2D& canvas, co
     const bool hasMenu = field && field->getSearchMenu() && !field->getSearchMenu()->getMenuComponents().empty();
     // A lens of 9 units across, its handle pointing down to the right.
     const float diameter = 9.0f * scale;
-    const float centreX = static_cast<float>(icon.x) + static_cast<float>(icon.width) / 2.0f - (hasMenu ? 2.0f * scale : 0.0f);
+    const float centreX =
+        static_cast<float>(icon.x) + static_cast<float>(icon.width) / 2.0f - (hasMenu ? 2.0f * scale : 0.0f);
     const float centreY = static_cast<float>(icon.y) + static_cast<float>(icon.height) / 2.0f;
     const float lensX = centreX - diameter * 0.65f;
     const float lensY = centreY - diameter * 0.65f;

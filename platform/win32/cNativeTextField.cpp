@@ -317,7 +317,8 @@ void cNativeTextField::updateClipboardFlags() {
     const host::HWND window = getNativeWindow();
     const bool live = field && window;
     const bool editable = live && field->isEffectivelyEnabled();
-    const bool selected = live && field->getSelectionStart() >= 0 && field->getSelectionStart() != field->getSelectionEnd();
+    const bool selected =
+        live && field->getSelectionStart() >= 0 && field->getSelectionStart() != field->getSelectionEnd();
     const bool hidden = live && field->isPassword();
     setFlag(mCanCut, editable && selected && !hidden, canCutChanged);
     setFlag(mCanCopy, selected && !hidden, canCopyChanged);
