@@ -55,10 +55,14 @@ inline host::COLORREF pixelAt(const host::sSnapshot& snapshot, int x, int y) {
 }
 
 // A text field in a root container under a plain host top-level of 64 × 64
-// pixels at 96 DPI: the root's insets put the field at (2, 20), 60 × 22.
+// pixels (at 96 DPI unless given): the root's insets put the field at
+// (2, 20), 60 × 22 logical units.
 // The top-level lies away from the monitor's edges, where popups are moved.
 class cTextFieldPeerTest : public testing::Test {
 protected:
+    explicit cTextFieldPeerTest(unsigned dpi = 96)
+        : display({host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, dpi}}) {}
+
     static constexpr int kLeft = 100;
     static constexpr int kTop = 100;
 

@@ -101,4 +101,53 @@ TEST_F(cNativeSearchFieldTest, APressOnTheIconOpensTheSearchMenuAndDispatchesThe
     EXPECT_EQ(icon.y + icon.height, 22 - 2);
 }
 
+// The icon and the client edge scale with the monitor's DPI; the menu still
+// opens at the middle of the icon's bottom edge.
+class cNativeSearchFieldDpiTest : public zemUITest::cTextFieldPeerTest,
+                                  public testing::WithParamInterface<unsigned> {
+protected:
+    cNativeSearchFieldDpiTest() : cTextFieldPeerTest(GetParam()) {}
+    int px(int logical) const { return host::mulDiv(logical, static_cast<int>(GetParam()), 96); }
+};
+
+TEST_P(cNativeSearchFieldDpiTest, TheIconScalesAndOpensTheMenuBelowItself) {
+    auto field = std::make_shared<cSearchField>();
+    auto menu = std::make_shared<cMenu>(cString("Search in"));
+    auto names = std::make_shared<cMenuItem>(cString("Names"), MenuItemKind::Plain);
+    menu->insertMenuComponent(names, cMenuContainer::kAppend);
+    int triggered = 0;
+    names->triggered.addListener(1, [&triggered](const cMenuItem&) { ++triggered; });
+    field->setSearchMenu(menu);
+    add(field);
+    const host::HWND window = field->getNativeHandle();
+    host::RECT rect;
+    ASSERT_TRUE(host::getWindowRect(window, rect));
+    ASSERT_EQ(rect.right - rect.left, px(60));
+    host::RECT client;
+    ASSERT_TRUE(host::getClientRect(window, client));
+    EXPECT_EQ(client.right - client.left, px(60) - 2 * px(2) - px(20));
+
+    const auto& peer = dynamic_cast<const cNativeSearchField&>(*field->getPeer());
+    const Rectangle<int> icon = peer.getSearchIconRect();
+    EXPECT_EQ(icon, (Rectangle<int>{px(2), px(2), px(20), rect.bottom - rect.top - 2 * px(2)}));
+    EXPECT_EQ(peer.getSearchMenuPoint(),
+              (Point2<int>{rect.left + px(2) + px(20) / 2, rect.bottom - px(2)}));
+
+    // A press just inside the icon's right edge chooses; one just past it
+    // lands in the text.
+    menu->ensurePeer();
+    const auto press = [&](int x) {
+        display.answerPopupMenu(dynamic_cast<cNativeMenuItem&>(*names->getPeer()).getFirstCommandId());
+        host::sendMessage(window, host::WM_NCLBUTTONDOWN, static_cast<host::WPARAM>(host::HTBORDER),
+                          (static_cast<host::LPARAM>(rect.top + px(10)) << 16) | (rect.left + x));
+        display.runUntilIdle();
+    };
+    press(px(2) + px(20) - 1);
+    EXPECT_EQ(triggered, 1);
+    press(px(2) + px(20));
+    EXPECT_EQ(triggered, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, cNativeSearchFieldDpiTest, testing::Values(96u, 144u, 192u));
+
 }  // namespace
