@@ -119,8 +119,11 @@ void cNativeSearchField::onSearchMenuChanged(const cMenu&) {
     if (const host::HWND window = getNativeWindow()) host::invalidateRect(window, nullptr, true);
 }
 
-void cNativeSearchField::drawInFrame(zemGraphics::cGDIPlusGraphics2D& canvas, const Rectangle<int>&, float scale) {
-    const Rectangle<int> icon = getSearchIconRect();
+void cNativeSearchField::drawInFrame(zemGraphics::cGDIPlusGraphics2D& canvas, const Rectangle<int>& window,
+                                     float scale) {
+    Rectangle<int> icon = getSearchIconRect();
+    icon.x += window.x;
+    icon.y += window.y;
     if (icon.width <= 0 || icon.height <= 0) return;
     auto field = getSearchField();
     const bool hasMenu = field && field->getSearchMenu() && !field->getSearchMenu()->getMenuComponents().empty();

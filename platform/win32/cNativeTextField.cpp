@@ -7,11 +7,12 @@
 #include "ui/menus/ClipboardText.h"
 #include "ui/widgets/cCompletionList.h"
 
-#include "canvas/cDeviceContextSurface.h"
 #include "canvas/cGDIPlusGraphics2D.h"
+#include "canvas/sDrawingSurface.h"
 
 #include "platform/host/clipboard.h"
 #include "platform/host/focus.h"
+#include "platform/host/gdi/canvasSurface.h"
 #include "platform/host/gdi/gdi.h"
 #include "platform/host/gdi/standardControls.h"
 #include "platform/host/gdi/windowDC.h"
@@ -378,44 +379,46 @@ void cNativeTextField::deleteSelection() {
 
 void cNativeTextField::paintFrame() {
     const host::HWND window = getNativeWindow();
-    const host::HWND parent = window ? host::getParent(window) : nullptr;
     auto field = getField();
-    if (!parent || !field) return;
+    if (!window || !field) return;
     host::RECT rect;
     if (!host::getWindowRect(window, rect)) return;
-    host::POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
-    host::mapWindowPoints(nullptr, parent, corners, 2);
-    const host::RECT area{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-    const int width = area.right - area.left;
-    const int height = area.bottom - area.top;
+    const host::RECT area{0, 0, rect.right - rect.left, rect.bottom - rect.top};
+    const int width = area.right;
+    const int height = area.bottom;
     if (width <= 0 || height <= 0) return;
     const float scale = static_cast<float>(getWindowDpi()) / 96.0f;
-    const host::HDC dc = host::getDC(parent);
+    // The window's own DC, edge included: the parent's DC leaves out the
+    // rectangle of a child it clips.
+    const host::HDC dc = host::getWindowDC(window);
     if (!dc) return;
     {
-        zemGraphics::cDeviceContextSurface surface(dc, area);
-        if (surface.context()) {
-            auto canvas = std::make_shared<zemGraphics::cGDIPlusGraphics2D>(zemMath::Dimension2<int>(width, height),
-                                                                             false);
-            canvas->beginDraw({0, 0, width, height}, surface.context());
+        host::cCanvasSurfaceLease lease(dc);
+        if (lease.cairoSurface()) {
+            zemGraphics::sDrawingSurface surface{lease.cairoSurface(), lease.width(), lease.height()};
+            auto canvas = std::make_shared<zemGraphics::cGDIPlusGraphics2D>(
+                zemMath::Dimension2<int>(lease.width(), lease.height()), false);
+            canvas->beginDraw({area.left, area.top, width, height}, &surface);
             const float radius = kFrameRadius * scale;
+            const auto x = static_cast<float>(area.left);
+            const auto y = static_cast<float>(area.top);
             const auto w = static_cast<float>(width);
             const auto h = static_cast<float>(height);
             const bool enabled = field->isEffectivelyEnabled();
             canvas->setColor(colourOf(host::getSysColor(enabled ? host::COLOR_WINDOW : host::COLOR_BTNFACE)));
-            canvas->fillRoundedRectangle(0.0f, 0.0f, w, h, radius);
+            canvas->fillRoundedRectangle(x, y, w, h, radius);
             canvas->setColor({0.78f, 0.78f, 0.78f, 1.0f});
-            canvas->drawRoundedRectangle(0.0f, 0.0f, w, h, 1.0f, radius);
+            canvas->drawRoundedRectangle(x, y, w, h, 1.0f, radius);
             // The bottom edge is darker, in the highlight colour while the
             // field has the focus.
             canvas->setColor(hasFocus() ? colourOf(host::getSysColor(host::COLOR_HIGHLIGHT))
                                         : zemMath::Color4<float>{0.53f, 0.53f, 0.53f, 1.0f});
-            canvas->drawLine(1.0f, radius, h - 1.0f, w - 1.0f - radius, h - 1.0f);
-            drawInFrame(*canvas, {0, 0, width, height}, scale);
+            canvas->drawLine(1.0f, x + radius, y + h - 1.0f, x + w - 1.0f - radius, y + h - 1.0f);
+            drawInFrame(*canvas, {area.left, area.top, width, height}, scale);
             canvas->endDraw();
         }
     }
-    host::releaseDC(parent, dc);
+    host::releaseDC(window, dc);
 }
 
 void cNativeTextField::controlCreated() {}

@@ -72,8 +72,8 @@ protected:
 
     // The control was made, still empty; the field's state follows. Empty here.
     virtual void controlCreated();
-    // Paints over the frame (the canvas covers the window's rectangle, in
-    // pixels): the search field adds its icon. Empty here.
+    // Paints over the frame (window: the control's whole window, in pixels
+    // of the canvas): the search field adds its icon. Empty here.
     virtual void drawInFrame(zemGraphics::cGDIPlusGraphics2D& canvas, const Rectangle<int>& window, float scale);
     // Paints the frame around the control now (and what drawInFrame adds).
     void paintFrame();
