@@ -238,7 +238,9 @@ bool cWIN32Window::handleMenuMessage(cWindow& window, host::UINT message, host::
     if (!peer) return false;
     switch (message) {
     case host::WM_COMMAND:
-        // A chosen entry (high word 0) or a translated accelerator (1).
+        // A chosen entry (high word 0) or a translated accelerator (1); a
+        // control's notification names the control and is not a command.
+        if (lParam != 0) return false;
         return peer->dispatchCommand(static_cast<host::UINT>(wParam & 0xFFFF));
     case host::WM_MENUCOMMAND: {
         // The bar's menus notify by position.

@@ -108,6 +108,10 @@ TEST_F(WindowMenuBarTest, CommandsReachTheirItemsWithTheFocusOwner) {
     send(host::WM_MENUCOMMAND, 0, reinterpret_cast<host::LPARAM>(nativeOf(*file)));
     send(host::WM_COMMAND, (host::WPARAM{1} << 16) | firstIdOf(*close), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"close", "close"}));
+    // A child control's notification whose id happens to be the item's is
+    // no command.
+    send(host::WM_COMMAND, firstIdOf(*close), reinterpret_cast<host::LPARAM>(window()));
+    EXPECT_EQ(log, (std::vector<std::string>{"close", "close"}));
 
     // Ctrl+C translated with the table in the bar's menu data reaches Copy
     // under its second id, and Copy the focused component.
