@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <optional>
 
@@ -51,14 +52,30 @@ cDCSurface::cDCSurface(HDC handle) {
     if (clip.isEmpty()) return;
     const RECT box = clip.bounds();
 
-    std::uint8_t* corner = pixels->firstRow + static_cast<std::ptrdiff_t>(box.top) * pixels->stride +
-                           static_cast<std::ptrdiff_t>(box.left) * 4;
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(corner, CAIRO_FORMAT_ARGB32, box.right - box.left, box.bottom - box.top,
-                                            static_cast<int>(pixels->stride));
+    const int width = box.right - box.left;
+    const int height = box.bottom - box.top;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return;
+    }
+    mTarget = pixels->firstRow + static_cast<std::ptrdiff_t>(box.top) * pixels->stride +
+              static_cast<std::ptrdiff_t>(box.left) * 4;
+    mTargetStride = pixels->stride;
+    // What lies there already shows under what is drawn with alpha.
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride, mTarget + y * mTargetStride,
+                    static_cast<std::size_t>(width) * 4);
+    cairo_surface_mark_dirty(surface);
+    for (RECT rect : clip.rectangles()) {
+        rect.left -= box.left;
+        rect.right -= box.left;
+        rect.top -= box.top;
+        rect.bottom -= box.top;
+        mClipRects.push_back(rect);
     }
     // User (0, 0) is the DC's origin, which lies this far into the box.
     cairo_surface_set_device_offset(surface, dc->origin.x - box.left, dc->origin.y - box.top);
@@ -71,6 +88,13 @@ cDCSurface::~cDCSurface() {
     if (!mSurface) return;
     auto* surface = static_cast<cairo_surface_t*>(mSurface);
     cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (const RECT& rect : mClipRects)
+        for (int y = rect.top; y < rect.bottom; ++y)
+            std::memcpy(mTarget + y * mTargetStride + static_cast<std::ptrdiff_t>(rect.left) * 4,
+                        data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(rect.left) * 4,
+                        static_cast<std::size_t>(rect.right - rect.left) * 4);
     cairo_surface_destroy(surface);
 }
 

@@ -43,13 +43,14 @@ TEST_P(cDCSurfaceTest, DrawsAtTheOriginOfTheDCInsideItsClip) {
     if (row.ownClip.right > row.ownClip.left)
         intersectClipRect(dc, row.ownClip.left, row.ownClip.top, row.ownClip.right, row.ownClip.bottom);
 
-    cDCSurface surface(dc);
-    ASSERT_NE(surface.cairoSurface(), nullptr);
-    EXPECT_EQ(surface.width(), row.expectedWidth);
-    EXPECT_EQ(surface.height(), row.expectedHeight);
-    fill(surface.cairoSurface(), -1000, -1000, 3000, 3000, 1, 0, 0);
-    fill(surface.cairoSurface(), 0, 0, 1, 1, 0, 0, 1);
-    cairo_surface_flush(static_cast<cairo_surface_t*>(surface.cairoSurface()));
+    {
+        cDCSurface surface(dc);
+        ASSERT_NE(surface.cairoSurface(), nullptr);
+        EXPECT_EQ(surface.width(), row.expectedWidth);
+        EXPECT_EQ(surface.height(), row.expectedHeight);
+        fill(surface.cairoSurface(), -1000, -1000, 3000, 3000, 1, 0, 0);
+        fill(surface.cairoSurface(), 0, 0, 1, 1, 0, 0, 1);
+    }
 
     RECT reached = pixels.boundsOf(red);
     if (pixels.at(row.origin.x, row.origin.y) == blue) {
@@ -70,6 +71,25 @@ INSTANTIATE_TEST_SUITE_P(
                     // A child reaching past the surface's right and bottom edges.
                     sSurfaceCase{"PastTheEdge", {50, 60}, {0, 0, 30, 30}, {}, {50, 60, 64, 64}, 14, 4}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A clipping parent's DC leaves its children out: the clip is no rectangle,
+// and what lies in its bounding box outside it stays as it was.
+TEST(cDCSurfaceTest, KeepsToAClipRegionOfAnyShape) {
+    sTestSurface pixels(rgb(0, 0, 255));
+    cSurfaceDC dc(pixels);
+    const POINT corners[] = {{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}};
+    const HRGN shape = createPolygonRgn(corners, ALTERNATE);
+    selectClipRgn(dc, shape);
+    deleteObject(shape);
+    {
+        cDCSurface surface(dc);
+        ASSERT_NE(surface.cairoSurface(), nullptr);
+        fill(surface.cairoSurface(), 0, 0, 64, 64, 1, 0, 0);
+    }
+    EXPECT_EQ(pixels.count(red), 20 * 10 + 10 * 10);
+    EXPECT_EQ(pixels.at(15, 15), blue) << "inside the bounding box, outside the shape";
+    EXPECT_EQ(pixels.at(5, 15), red);
+}
 
 TEST(cDCSurfaceTest, ReachesOnlyThe32BitBitmapOfAMemoryDCInItsOwnRowOrder) {
     const HDC dc = createCompatibleDC(nullptr);
