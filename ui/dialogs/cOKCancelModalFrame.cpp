@@ -27,6 +27,11 @@ cOKCancelModalFrame::cOKCancelModalFrame(const cString& title, std::shared_ptr<c
 cOKCancelModalFrame::cOKCancelModalFrame(const cString& title, bool showCancel, bool showOK)
     : cOKCancelModalFrame(title, nullptr, showCancel, showOK) {}
 
+cOKCancelModalFrame::cOKCancelModalFrame(const cString& title, std::shared_ptr<cNativeHandleAccessor> parent)
+    : cModalFrame(title, std::move(parent)), mPanel(std::make_shared<cOKCancelPanel>(true, true)) {
+    connectPanel();
+}
+
 void cOKCancelModalFrame::connectPanel() {
     mPanel->okPressed.connect(this, &cOKCancelModalFrame::onOKPressed);
     mPanel->cancelPressed.connect(this, &cOKCancelModalFrame::onCancelPressed);

@@ -3,6 +3,8 @@
 #include "ui/dialogs/cModalFrame.h"
 #include "ui/dialogs/cOKCancelPanel.h"
 
+#include <concepts>
+#include <cstddef>
 #include <memory>
 
 namespace zemUI {
@@ -24,6 +26,14 @@ public:
     cOKCancelModalFrame(const cString& title, std::shared_ptr<cWindow> owner, bool showCancel, bool showOK);
     // Without an owner.
     cOKCancelModalFrame(const cString& title, bool showCancel, bool showOK);
+    // With both buttons, hosted in the parent's native window.
+    cOKCancelModalFrame(const cString& title, std::shared_ptr<cNativeHandleAccessor> parent);
+    // A window of a derived class, or none, is an owner (as cModalFrame's).
+    template <typename Window>
+        requires std::derived_from<Window, cWindow>
+    cOKCancelModalFrame(const cString& title, std::shared_ptr<Window> owner)
+        : cOKCancelModalFrame(title, std::shared_ptr<cWindow>(std::move(owner))) {}
+    cOKCancelModalFrame(const cString& title, std::nullptr_t) : cOKCancelModalFrame(title, std::shared_ptr<cWindow>()) {}
     ~cOKCancelModalFrame() override;
 
     // The modal frame's handling, then OK takes the focus when shown.
