@@ -87,11 +87,13 @@ cHeadlessDisplay::cHeadlessDisplay(std::vector<sMonitorSetup> monitors)
     // No descriptor of its own: its input is queued directly, and the queue
     // sleeps as it will under a real display.
     setMessageWaiter(std::make_shared<cPollWaiter>());
+    detail::setDisplayAnswersFileDialogs(true);
 }
 
 cHeadlessDisplay::~cHeadlessDisplay() {
     detail::clearPopupMenuAnswers();
     detail::clearFileDialogAnswers();
+    detail::setDisplayAnswersFileDialogs(false);
     setMessageWaiter(nullptr);
     setMessageClock(nullptr);
     setMonitors({sMonitorSetup{RECT{0, 0, 1920, 1080}, RECT{}, USER_DEFAULT_SCREEN_DPI}});

@@ -4,6 +4,7 @@
 #include "platform/host/utf.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -13,6 +14,7 @@ namespace {
 
 std::mutex answerLock;
 std::deque<sFileDialogAnswer> answers;
+std::atomic<bool> answeredByDisplay{false};
 thread_local std::uint32_t lastError = 0;
 
 std::size_t nameStart(std::u16string_view path) {
@@ -101,7 +103,15 @@ std::optional<sFileDialogAnswer> takeFileDialogAnswer() {
     return answer;
 }
 
+void setDisplayAnswersFileDialogs(bool answers) {
+    answeredByDisplay = answers;
+}
+
 }  // namespace detail
+
+bool displayAnswersFileDialogs() {
+    return answeredByDisplay;
+}
 
 bool getOpenFileName(OPENFILENAMEW& dialog) {
     return runFileDialog(dialog, false);

@@ -10,8 +10,9 @@
 
 // The common file dialogs and the folder browser. Nothing is shown: the
 // display answers each dialog (the headless one with the answer its test
-// scripted, oldest first; with none waiting the dialog is cancelled). For
-// the owner window's thread.
+// scripted, oldest first; with none waiting the dialog is cancelled). A
+// display that answers no dialogs (displayAnswersFileDialogs false) leaves
+// the program to show a chooser of its own. For the owner window's thread.
 namespace host {
 
 inline constexpr std::uint32_t OFN_OVERWRITEPROMPT = 0x00000002;
@@ -57,6 +58,10 @@ struct sFileDialogAnswer {
     std::vector<std::u16string> files;
     std::uint32_t filterIndex = 1;
 };
+
+// True while a display answers these dialogs itself (the headless display,
+// with its scripted answers).
+[[nodiscard]] bool displayAnswersFileDialogs();
 
 // True when files were chosen. False for a cancelled dialog
 // (commDlgExtendedError 0) and for a failure (its code, as FNERR_BUFFERTOOSMALL

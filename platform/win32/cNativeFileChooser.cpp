@@ -7,6 +7,7 @@
 
 #include "platform/host/fileDialogs.h"
 #include "platform/host/focus.h"
+#include "platform/host/folders.h"
 
 #include <string>
 #include <vector>
@@ -38,10 +39,21 @@ cString fromUnits(const char16_t* text) {
 
 cNativeFileChooser::cNativeFileChooser(std::weak_ptr<cFileChooser> chooser) : mChooser(std::move(chooser)) {}
 
+zemCore::ExitStatus cNativeFileChooser::runWindow(FileChooserMode mode, const cString& title, cWindow* owner,
+                                                  const std::string& start) {
+    auto ownerWindow = owner ? std::static_pointer_cast<cWindow>(owner->shared_from_this()) : nullptr;
+    auto window = std::make_shared<cFileChooserWindow>(mChooser, mode, title, ownerWindow,
+                                                       start.empty() ? host::currentDirectory().value_or("/") : start);
+    const bool chosen = window->runModal() == 1;
+    if (chosen && mode != FileChooserMode::Folder) mSelectedFilterIndex = window->getFilterIndex();
+    return chosen ? kChosen : kCancelled;
+}
+
 zemCore::ExitStatus cNativeFileChooser::runOpenDialog(cWindow* owner) {
     mSelectedFilterIndex = -1;
     const auto chooser = mChooser.lock();
     if (!chooser) return kCancelled;
+    if (!host::displayAnswersFileDialogs()) return runWindow(FileChooserMode::Open, u"Open File...", owner, {});
     const bool multiple = chooser->getMultipleSelection() != 0;
     std::vector<char16_t> buffer(multiple ? kMultipleFileBuffer : kSingleFileBuffer, char16_t(0));
     host::OPENFILENAMEW dialog;
@@ -65,6 +77,8 @@ zemCore::ExitStatus cNativeFileChooser::runSaveDialog(cWindow* owner, const zemI
     mSelectedFilterIndex = -1;
     const auto chooser = mChooser.lock();
     if (!chooser) return kCancelled;
+    if (!host::displayAnswersFileDialogs())
+        return runWindow(FileChooserMode::Save, u"Save File As...", owner, initialPath.toString().utf8());
     std::vector<char16_t> buffer(kSingleFileBuffer, char16_t(0));
     const std::u16string initial = units(initialPath.toString());
     // The name must leave room for its terminator.
@@ -91,6 +105,7 @@ zemCore::ExitStatus cNativeFileChooser::runFolderDialog(const cString& title, cW
     mSelectedFilterIndex = -1;
     const auto chooser = mChooser.lock();
     if (!chooser) return kCancelled;
+    if (!host::displayAnswersFileDialogs()) return runWindow(FileChooserMode::Folder, title, owner, {});
     host::BROWSEINFOW browse;
     browse.hwndOwner = ownerWindow(owner);
     browse.lpszTitle = units(title);

@@ -2,10 +2,12 @@
 
 #include "platform/win32/cNativeOwnerDrawnButton.h"
 
+#include "ui/cNativeHandleAccessor.h"
 #include "ui/widgets/cButton.h"
 
 #include "core/cNativeApplication.h"
 
+#include "platform/host/focus.h"
 #include "platform/host/messages.h"
 #include "platform/host/windowPos.h"
 #include "platform/host/windows.h"
@@ -17,6 +19,10 @@ namespace zemUI {
 namespace {
 
 constexpr unsigned kCaptionStyles = host::WS_CAPTION | host::WS_SYSMENU;
+// A parent asked to disable itself answers this when it has done so; one
+// that never does is asked no more than kDisableAttempts times.
+constexpr host::LRESULT kDisabledAnswer = 10;
+constexpr int kDisableAttempts = 10;
 
 void showAsDefaultButton(const std::shared_ptr<cButton>& button, bool isDefault) {
     if (!button) return;
@@ -51,6 +57,7 @@ unsigned cNativeModalFrame::getWindowStyle() const {
 
 host::HWND cNativeModalFrame::ownerWindow() const {
     const auto frame = getFrame();
+    if (const auto parent = frame ? frame->getParentAccessor() : nullptr) return parent->getNativeHandle();
     const auto owner = frame ? frame->getOwnerWindow() : nullptr;
     const host::HWND handle = owner ? owner->getNativeHandle() : nullptr;
     return handle ? host::getAncestor(handle, host::GA_ROOT) : nullptr;
@@ -61,6 +68,10 @@ void cNativeModalFrame::onDisplayableChanged(bool displayable) {
     if (!displayable || !frame) return;
     // A default chosen before the buttons had peers shows now.
     showAsDefaultButton(frame->getDefaultButton(), true);
+    if (const auto parent = frame->getParentAccessor()) {
+        if (const host::HWND handle = parent->getNativeHandle()) disableParent(handle);
+        return;
+    }
     if (auto owner = frame->getOwnerWindow()) {
         owner->setEnabled(false);
         mDisabledOwner = owner;
@@ -72,16 +83,47 @@ void cNativeModalFrame::enableOwner() {
     mDisabledOwner.reset();
 }
 
+void cNativeModalFrame::disableParent(host::HWND parent) {
+    static const host::UINT disableMessage = host::registerWindowMessage(u"ZEM_DisableWindow");
+    for (int attempt = 0; attempt < kDisableAttempts; ++attempt)
+        if (host::sendMessage(parent, disableMessage, 0, 0) == kDisabledAnswer) break;
+    host::enableWindow(parent, false);
+    mDisabledParent = parent;
+}
+
+void cNativeModalFrame::enableParent(bool detach) {
+    static const host::UINT enableMessage = host::registerWindowMessage(u"ZEM_EnableWindow");
+    const host::HWND parent = std::exchange(mDisabledParent, nullptr);
+    if (!parent) return;
+    const host::HWND window = getNativeWindow();
+    if (detach && window) host::setParent(window, nullptr);
+    host::enableWindow(parent, true);
+    host::sendMessage(parent, enableMessage, 0, 0);
+}
+
 bool cNativeModalFrame::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
                                       host::LRESULT& result) {
     if (message == host::WM_CLOSE) {
         const bool handled = cWIN32Window::handleMessage(message, wParam, lParam, result);
         // Not handled: the close went through and the default handling
         // destroys the window; the owner must be usable before it does.
-        if (!handled) enableOwner();
+        if (!handled) {
+            enableParent(true);
+            enableOwner();
+        }
         return handled;
     }
+    if (message == host::WM_ACTIVATEAPP && wParam != 0) {
+        // A captioned frame is no popup, whose owner getParent would name.
+        const host::HWND window = getNativeWindow();
+        host::HWND parent = host::getParent(window);
+        if (!parent) parent = host::getWindow(window, host::GW_OWNER);
+        if (parent) host::setForegroundWindow(parent);
+    }
     if (message == host::WM_DESTROY) {
+        // A window destroyed without a close (its frame hidden) stays where
+        // it is while it goes.
+        enableParent(false);
         enableOwner();
         bool running = false;
         {

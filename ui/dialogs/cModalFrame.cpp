@@ -3,6 +3,7 @@
 #include "ui/dialogs/cModalFramePeer.h"
 #include "ui/cKeyEvent.h"
 #include "ui/cKeyType.h"
+#include "ui/cNativeHandleAccessor.h"
 #include "ui/cNativeComponent.h"
 #include "ui/cNativePeerFactory.h"
 #include "ui/cUIApplication.h"
@@ -29,6 +30,12 @@ std::size_t sLastTabIndex = 0;
 
 cModalFrame::cModalFrame(const cString& title, std::shared_ptr<cWindow> owner) : cWindow(title), mOwner(owner) {
     setWindowOwner(owner);
+    setResizable(false);
+    keyEvent.connect(this, &cModalFrame::onKeyEvent);
+}
+
+cModalFrame::cModalFrame(const cString& title, std::shared_ptr<cNativeHandleAccessor> parent)
+    : cWindow(title), mParentAccessor(parent) {
     setResizable(false);
     keyEvent.connect(this, &cModalFrame::onKeyEvent);
 }

@@ -7,6 +7,7 @@
 #include "core/cRunnable.h"
 #include "core/cThreadBoundary.h"
 
+#include <concepts>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@ namespace zemUI {
 
 class cButton;
 class cKeyEvent;
+class cNativeHandleAccessor;
 
 // 0: the normal title bar; 1: no title bar, a thin border.
 using ModalFrameDisplayOptions = int;
@@ -32,6 +34,16 @@ using ModalFrameDisplayOptions = int;
 class cModalFrame : public cWindow {
 public:
     cModalFrame(const cString& title, std::shared_ptr<cWindow> owner);
+    // Hosted in the native window of the parent (held weakly) instead of
+    // over an owner.
+    cModalFrame(const cString& title, std::shared_ptr<cNativeHandleAccessor> parent);
+    // A window of a derived class, or none, is an owner: a window converts to
+    // both kinds of pointer, and only the explicit accessor means a host.
+    template <typename Window>
+        requires std::derived_from<Window, cWindow>
+    cModalFrame(const cString& title, std::shared_ptr<Window> owner)
+        : cModalFrame(title, std::shared_ptr<cWindow>(std::move(owner))) {}
+    cModalFrame(const cString& title, std::nullptr_t) : cModalFrame(title, std::shared_ptr<cWindow>()) {}
     ~cModalFrame() override;
 
     zemCore::EventBase<ModalFrameDisplayOptions, ModalFrameDisplayOptions> displayOptionsChanged;  // new, old
@@ -61,6 +73,9 @@ public:
     // that is this frame; null then.
     std::shared_ptr<cWindow> getOwnerWindow() const;
     void setOwnerWindow(std::shared_ptr<cWindow> owner);
+    // The parent given at construction while it lives; null for a frame
+    // over an owner.
+    std::shared_ptr<cNativeHandleAccessor> getParentAccessor() const { return mParentAccessor.lock(); }
     ModalFrameDisplayOptions getDisplayOptions() const { return mDisplayOptions; }
     void setDisplayOptions(ModalFrameDisplayOptions options);
     std::shared_ptr<cButton> getDefaultButton() const { return mDefaultButton; }
@@ -88,6 +103,7 @@ private:
     static bool needsBoundary();
 
     std::weak_ptr<cWindow> mOwner;
+    std::weak_ptr<cNativeHandleAccessor> mParentAccessor;
     ModalFrameDisplayOptions mDisplayOptions = 0;
     std::shared_ptr<cButton> mDefaultButton;
     zemCore::ExitStatus mResult = 1;

@@ -9,5 +9,7 @@ namespace host::detail {
 void queueFileDialogAnswer(sFileDialogAnswer answer);
 void clearFileDialogAnswers();
 std::optional<sFileDialogAnswer> takeFileDialogAnswer();
+// Set by a display that answers the dialogs, for its lifetime.
+void setDisplayAnswersFileDialogs(bool answers);
 
 }  // namespace host::detail

@@ -1,13 +1,16 @@
 #include "platform/win32/NativePeers.h"
 
 #include "ui/cFrame.h"
+#include "ui/cNativeHandleAccessor.h"
 #include "ui/dialogs/cModalFrame.h"
+#include "ui/dialogs/cOKCancelModalFrame.h"
 
 #include "core/cThreadBoundary.h"
 
 #include "testing/MainLoopTestSupport.h"
 
 #include "platform/host/cHeadlessDisplay.h"
+#include "platform/host/focus.h"
 #include "platform/host/messages.h"
 #include "platform/host/windows.h"
 
@@ -94,6 +97,99 @@ TEST_F(cNativeModalFrameTest, DisplayOptionOneRemovesTheCaptionAtOnce) {
     frame->setDisplayOptions(1);
     EXPECT_FALSE(captioned());
     frame->setDisplayable(false);
+}
+
+TEST_F(cNativeModalFrameTest, DisplayOptionsSwitchBetweenCaptionAndThinBorder) {
+    frame->setDisplayOptions(1);
+    frame->ensurePeer();
+    frame->setDisplayable(true);
+    const auto style = [&] {
+        return static_cast<host::DWORD>(host::getWindowLongPtr(frame->getNativeHandle(), host::GWL_STYLE));
+    };
+    // Made borderless: no caption, no system menu, a thin border.
+    EXPECT_EQ(style() & host::WS_CAPTION, host::WS_BORDER);
+    EXPECT_EQ(style() & host::WS_SYSMENU, 0u);
+    frame->setDisplayOptions(0);
+    EXPECT_EQ(style() & host::WS_CAPTION, host::WS_CAPTION);
+    EXPECT_NE(style() & host::WS_SYSMENU, 0u);
+    frame->setDisplayable(false);
+}
+
+// A host window standing for a native window of another part of the
+// program that hosts a frame: it counts the registered disable and enable
+// messages and answers the disable message with 10 from the answerAt-th
+// one on (never for 0).
+struct sHostLog {
+    int answerAt = 0;
+    int disables = 0;
+    int enables = 0;
+    bool enabledWhenToldEnabled = false;
+};
+sHostLog hostLog;
+
+host::LRESULT hostProcedure(host::HWND window, host::UINT message, host::WPARAM wParam, host::LPARAM lParam) {
+    static const host::UINT disable = host::registerWindowMessage(u"ZEM_DisableWindow");
+    static const host::UINT enable = host::registerWindowMessage(u"ZEM_EnableWindow");
+    if (message == disable) return ++hostLog.disables == hostLog.answerAt ? 10 : 0;
+    if (message == enable) {
+        ++hostLog.enables;
+        hostLog.enabledWhenToldEnabled = host::isWindowEnabled(window);
+        return 0;
+    }
+    return host::defWindowProc(window, message, wParam, lParam);
+}
+
+class cHostWindowAccessor : public cNativeHandleAccessor {
+public:
+    explicit cHostWindowAccessor(host::HWND window) : mWindow(window) {}
+    host::HWND getNativeHandle() const override { return mWindow; }
+
+private:
+    host::HWND mWindow;
+};
+
+TEST_F(cNativeModalFrameTest, HostedFrameAsksItsParentToDisableAndGivesItBack) {
+    static const bool registered = [] {
+        host::WNDCLASSEXW windowClass;
+        windowClass.lpszClassName = u"cNativeModalFrameTestHost";
+        windowClass.lpfnWndProc = &hostProcedure;
+        return host::registerClassEx(windowClass) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    struct sCase {
+        int answerAt;
+        int disablesSent;
+    };
+    // The parent that never answers 10 is asked ten times, no more.
+    for (const auto& c : {sCase{1, 1}, sCase{3, 3}, sCase{0, 10}, sCase{11, 10}}) {
+        SCOPED_TRACE(c.answerAt);
+        hostLog = sHostLog{c.answerAt};
+        const host::HWND parentWindow = host::createWindowEx(0, u"cNativeModalFrameTestHost", u"",
+                                                              host::WS_POPUP | host::WS_VISIBLE, 0, 0, 64, 64,
+                                                              nullptr, 0, nullptr);
+        ASSERT_NE(parentWindow, nullptr);
+        auto parent = std::make_shared<cHostWindowAccessor>(parentWindow);
+        auto hosted = std::make_shared<cOKCancelModalFrame>(u"Hosted", std::shared_ptr<cNativeHandleAccessor>(parent));
+        hosted->setBounds({10, 10, 200, 120});
+        bool parentEnabledWhileUp = true;
+        host::HWND ownerWhileUp = nullptr;
+        hosted->displayableChanged.addHandler([&](bool displayable) {
+            if (!displayable) return;
+            parentEnabledWhileUp = host::isWindowEnabled(parentWindow);
+            ownerWhileUp = host::getWindow(hosted->getNativeHandle(), host::GW_OWNER);
+            host::postMessage(hosted->getNativeHandle(), host::WM_CLOSE, 0, 0);
+        });
+        EXPECT_EQ(hosted->runModal(), 3) << "the close box cancels an OK/Cancel frame";
+        EXPECT_EQ(hostLog.disables, c.disablesSent);
+        EXPECT_FALSE(parentEnabledWhileUp);
+        EXPECT_EQ(ownerWhileUp, parentWindow);
+        EXPECT_TRUE(host::isWindowEnabled(parentWindow));
+        EXPECT_EQ(hostLog.enables, 1);
+        EXPECT_TRUE(hostLog.enabledWhenToldEnabled);
+        EXPECT_TRUE(owner->isEnabled()) << "a hosted frame leaves the owner alone";
+        EXPECT_EQ(hosted->getNativeHandle(), nullptr);
+        host::destroyWindow(parentWindow);
+    }
 }
 
 }  // namespace
