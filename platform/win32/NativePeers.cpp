@@ -8,6 +8,7 @@
 #include "platform/win32/cNativeMenuBar.h"
 #include "platform/win32/cNativeMenuItem.h"
 #include "platform/win32/cNativeModalFrame.h"
+#include "platform/win32/cNativeProgressBar.h"
 #include "platform/win32/cWIN32Container.h"
 #include "platform/win32/cWIN32Frame.h"
 #include "platform/win32/cWIN32PopupWindow.h"
@@ -43,6 +44,10 @@ std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createAboutWindowPeer(std::
 
 std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createModalFramePeer(std::shared_ptr<cModalFrame> frame) {
     return std::make_shared<cNativeModalFrame>(std::move(frame));
+}
+
+std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createProgressBarPeer(std::shared_ptr<cProgressBar> bar) {
+    return std::make_shared<cNativeProgressBar>(std::move(bar));
 }
 
 std::shared_ptr<cMenuPeer> cNativeMenuPeerFactory::createMenuPeer(const std::shared_ptr<cMenu>& menu) {

@@ -18,6 +18,9 @@ public:
                                                             bool topmost, bool activatable) override;
     std::shared_ptr<cNativeContainer> createAboutWindowPeer(std::shared_ptr<cAboutWindow> about) override;
     std::shared_ptr<cNativeContainer> createModalFramePeer(std::shared_ptr<cModalFrame> frame) override;
+
+    // The progress widgets.
+    std::shared_ptr<cNativeComponent> createProgressBarPeer(std::shared_ptr<cProgressBar> bar) override;
 };
 
 // Makes the native menu peers (cNativeMenu, cNativeMenuBar, cNativeMenuItem)
