@@ -2,11 +2,13 @@
 
 #include "ui/cBorderLayoutManager.h"
 #include "ui/cCustomLayoutManager.h"
+#include "ui/cImageViewer.h"
 #include "ui/widgets/cButton.h"
 #include "ui/widgets/cLabel.h"
 #include "ui/widgets/cProgressBar.h"
 
 #include "canvas/cFont.h"
+#include "canvas/cImage.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -62,6 +64,14 @@ void cProgressPanel::build() {
     mProgressBar = std::make_shared<cProgressBar>();
     mContentPanel->insertComponent(mProgressBar, kAppend);
 
+    mImageViewer = std::make_shared<cImageViewer>();
+    // Fitted and centred, so the picture does not size the viewer.
+    mImageViewer->setScalingMode(ImageScalingMode::FitAndCenter);
+    mImageViewer->setBackgroundColor(Color4<unsigned char>(0, 0, 0, 0));
+    mImageViewer->setVisible(false);
+    mImageViewer->setImage(mImage);
+    mContentPanel->insertComponent(mImageViewer, kAppend);
+
     layout->addComponent(mContentPanel, cBorderLayoutManager::kCentre, kAppend);
 
     auto buttonPanel = std::make_shared<cPanel>();
@@ -89,9 +99,20 @@ void cProgressPanel::layoutContent() {
     if (!layout) return;
     setInsets(kInsets);
     const bool hasTitle = !mTitle.isEmpty();
-    const int x0 = 0;
+    int x0 = 0;
     int y = 0;
-    const int h = hasTitle ? 104 : 74;
+    int h = hasTitle ? 104 : 74;
+    if (mImage) {
+        layout->setComponentBounds(mImageViewer, {0, 0, 100, 100});
+        mImageViewer->setVisible(true);
+        x0 = 120;
+        h = hasTitle ? 84 : 54;
+        // The lines are centred on the picture's middle.
+        y = 50 - h / 2;
+    } else {
+        layout->removeConstraint(mImageViewer);
+        mImageViewer->setVisible(false);
+    }
     if (hasTitle) {
         layout->setComponentBounds(mTitleLabel, {x0, y, kLineWidth, 20});
         mTitleLabel->setVisible(true);
@@ -119,6 +140,13 @@ void cProgressPanel::setTitle(const cString& title) {
     mTitle = title;
     if (!mTitleLabel) return;
     mTitleLabel->setText(mTitle);
+    layoutContent();
+}
+
+void cProgressPanel::setImage(std::shared_ptr<zemImaging::cImage> image) {
+    mImage = std::move(image);
+    if (!mImageViewer) return;
+    mImageViewer->setImage(mImage);
     layoutContent();
 }
 

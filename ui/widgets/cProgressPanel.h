@@ -14,6 +14,7 @@ class cImage;
 namespace zemUI {
 
 class cButton;
+class cImageViewer;
 class cLabel;
 class cProgressBar;
 
@@ -44,11 +45,16 @@ public:
     // progress; its enabled state still follows the progress.
     void setCancelHidden(bool hidden);
 
+    std::shared_ptr<zemImaging::cImage> getImage() const { return mImage; }
+    // Shown fitted in a 100 × 100 box left of the lines; empty hides it.
+    void setImage(std::shared_ptr<zemImaging::cImage> image);
+
     // The children; empty until the panel has its peer.
     std::shared_ptr<cProgressBar> getProgressBar() const { return mProgressBar; }
     std::shared_ptr<cLabel> getTitleLabel() const { return mTitleLabel; }
     std::shared_ptr<cLabel> getStatusLabel() const { return mStatusLabel; }
     std::shared_ptr<cButton> getCancelButton() const { return mCancelButton; }
+    std::shared_ptr<cImageViewer> getImageViewer() const { return mImageViewer; }
     std::shared_ptr<cPanel> getContentPanel() const { return mContentPanel; }
 
 private:
@@ -63,11 +69,13 @@ private:
 
     std::shared_ptr<zemCore::cProgress> mProgress;
     cString mTitle;
+    std::shared_ptr<zemImaging::cImage> mImage;
     std::shared_ptr<cProgressBar> mProgressBar;
     std::shared_ptr<cLabel> mTitleLabel;
     std::shared_ptr<cLabel> mStatusLabel;
     std::shared_ptr<cButton> mCancelButton;
     bool mCancelHidden = false;
+    std::shared_ptr<cImageViewer> mImageViewer;
     std::shared_ptr<cPanel> mContentPanel;
 };
 

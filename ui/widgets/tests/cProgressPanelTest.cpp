@@ -1,10 +1,13 @@
 #include "ui/widgets/cProgressPanel.h"
 
+#include "ui/cImageViewer.h"
 #include "ui/widgets/cButton.h"
 #include "ui/widgets/cLabel.h"
 #include "ui/widgets/cProgressBar.h"
 
 #include "ui/tests/RecordingPeers.h"
+
+#include "canvas/cImage.h"
 
 #include <gtest/gtest.h>
 
@@ -61,10 +64,12 @@ TEST_F(cProgressPanelTest, BuildsItsChildrenOnceWithItsPeer) {
     EXPECT_EQ(panel->getInsets().right, 30);
     EXPECT_EQ(panel->getInsets().bottom, 16);
     const auto content = panel->getContentPanel();
-    ASSERT_EQ(content->getComponents().size(), 3u);
+    ASSERT_EQ(content->getComponents().size(), 4u);
     EXPECT_EQ(content->getComponents()[0], panel->getTitleLabel());
     EXPECT_EQ(content->getComponents()[1], panel->getStatusLabel());
     EXPECT_EQ(content->getComponents()[2], panel->getProgressBar());
+    EXPECT_EQ(content->getComponents()[3], panel->getImageViewer());
+    EXPECT_FALSE(panel->getImageViewer()->isVisible());
     EXPECT_TRUE(panel->getStatusLabel()->isWordWrap());
     EXPECT_TRUE(panel->getStatusLabel()->isTransparent());
     EXPECT_TRUE(panel->getTitleLabel()->isTransparent());
@@ -102,6 +107,42 @@ TEST_F(cProgressPanelTest, TheTitleLineMovesTheStatusAndBarDownByThirty) {
         EXPECT_EQ(panel->getTitleLabel()->getText(), cString(c.title));
         if (c.titleShown) {
             EXPECT_EQ(text(panel->getTitleLabel()->getBounds()), "0 0 450 20");
+        }
+        EXPECT_EQ(text(panel->getStatusLabel()->getBounds()), c.status);
+        EXPECT_EQ(text(panel->getProgressBar()->getBounds()), c.bar);
+        EXPECT_EQ(panel->getExplicitMinimumSize(), c.minimum);
+    }
+}
+
+TEST_F(cProgressPanelTest, APictureTakesTheLeftAndCentresTheLinesOnIt) {
+    struct sCase {
+        bool image;
+        const char16_t* title;
+        const char* titleBounds;
+        const char* status;
+        const char* bar;
+        Dimension2<int> minimum;
+    };
+    // With a picture the lines start at x 120 and are centred on y 50:
+    // 84 high with a title (from 8), 54 without (from 23).
+    const sCase cases[] = {
+        {true, u"Loading", "120 8 450 20", "120 38 450 20", "120 68 450 24", {570, 100}},
+        {true, u"", nullptr, "120 23 450 20", "120 53 450 24", {570, 100}},
+        {false, u"", nullptr, "0 0 450 20", "0 30 450 24", {450, 100}},
+    };
+    build();
+    const auto picture = std::make_shared<zemImaging::cImage>(
+        zemImaging::RowOrder::TopDown, Dimension2<unsigned>(8, 8), zemImaging::PixelFormat::BGRA, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.image ? "picture " : "none ") + cString(c.title).utf8());
+        panel->setTitle(c.title);
+        panel->setImage(c.image ? picture : nullptr);
+        EXPECT_EQ(panel->getImageViewer()->isVisible(), c.image);
+        if (c.image) {
+            EXPECT_EQ(text(panel->getImageViewer()->getBounds()), "0 0 100 100");
+        }
+        if (c.titleBounds) {
+            EXPECT_EQ(text(panel->getTitleLabel()->getBounds()), c.titleBounds);
         }
         EXPECT_EQ(text(panel->getStatusLabel()->getBounds()), c.status);
         EXPECT_EQ(text(panel->getProgressBar()->getBounds()), c.bar);
