@@ -196,4 +196,16 @@ TEST(cApplicationAboutWindowSubclassTest, LaysOutWithTheSubclassNumbers) {
     EXPECT_EQ(window->getVersionText()->font()->size(), 24);
 }
 
+TEST(cApplicationAboutWindowBuildTest, AProgressAttachedBeforeTheBuildBuildsTheWindowFirst) {
+    cRecordingPeerScope scope;
+    auto window = std::make_shared<cApplicationAboutWindow>(u"About");
+    auto progress = std::make_shared<cProgress>();
+    progress->setText(u"Starting");
+    window->setProgress(progress);
+    ASSERT_TRUE(window->getImageViewer());
+    EXPECT_TRUE(window->getProgressBar()->isVisible());
+    EXPECT_EQ(window->getProgressText()->text(), cString(u"Starting"));
+    EXPECT_EQ(window->getBounds().width, 500);
+}
+
 }  // namespace
