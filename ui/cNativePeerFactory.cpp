@@ -11,6 +11,7 @@
 #include "ui/widgets/cImageToggleButton.h"
 #include "ui/widgets/cLabel.h"
 #include "ui/widgets/cPanel.h"
+#include "ui/widgets/cProgressBar.h"
 #include "ui/widgets/cRadioButton.h"
 #include "ui/widgets/cSearchField.h"
 #include "ui/widgets/cSeparator.h"
@@ -85,6 +86,10 @@ std::shared_ptr<cNativeContainer> cNativePeerFactory::createBackgroundPanelPeer(
 }
 
 std::shared_ptr<cNativeComponent> cNativePeerFactory::createSliderPeer(std::shared_ptr<cSlider> widget) {
+    return createComponentPeer(std::move(widget));
+}
+
+std::shared_ptr<cNativeComponent> cNativePeerFactory::createProgressBarPeer(std::shared_ptr<cProgressBar> widget) {
     return createComponentPeer(std::move(widget));
 }
 

@@ -28,6 +28,7 @@ class cGroupPanel;
 class cBackgroundPanel;
 class cSlider;
 class cPopupWindow;
+class cProgressBar;
 
 // How a component class gets the peer of its own class without the component
 // tree knowing the window system above it: each class's createPeer calls its
@@ -79,6 +80,9 @@ public:
     virtual std::shared_ptr<cNativeContainer> createGroupPanelPeer(std::shared_ptr<cGroupPanel> panel);
     virtual std::shared_ptr<cNativeContainer> createBackgroundPanelPeer(std::shared_ptr<cBackgroundPanel> panel);
     virtual std::shared_ptr<cNativeComponent> createSliderPeer(std::shared_ptr<cSlider> slider);
+
+    // The progress widgets.
+    virtual std::shared_ptr<cNativeComponent> createProgressBarPeer(std::shared_ptr<cProgressBar> bar);
 };
 
 // Replaces the factory; an empty pointer removes it. Peers already made stay.

@@ -2,21 +2,22 @@
 
 #include "platform/win32/cNativeCheckBox.h"
 #include "platform/win32/cNativeCircularColorButton.h"
+#include "platform/win32/cNativeFileChooser.h"
 #include "platform/win32/cNativeGraphicsView2D.h"
 #include "platform/win32/cNativeGraphicsView3D.h"
 #include "platform/win32/cNativeImageButton.h"
 #include "platform/win32/cNativeImageToggleButton.h"
-#include "platform/win32/cNativeOwnerDrawnButton.h"
-#include "platform/win32/cNativeRadioButton.h"
-#include "platform/win32/cWIN32Component.h"
-#include "platform/win32/cWIN32AboutWindow.h"
-#include "platform/win32/cNativeFileChooser.h"
 #include "platform/win32/cNativeMenu.h"
 #include "platform/win32/cNativeMenuBar.h"
 #include "platform/win32/cNativeMenuItem.h"
 #include "platform/win32/cNativeModalFrame.h"
+#include "platform/win32/cNativeOwnerDrawnButton.h"
+#include "platform/win32/cNativeProgressBar.h"
+#include "platform/win32/cNativeRadioButton.h"
 #include "platform/win32/cNativeSearchField.h"
 #include "platform/win32/cNativeTextField.h"
+#include "platform/win32/cWIN32AboutWindow.h"
+#include "platform/win32/cWIN32Component.h"
 #include "platform/win32/cWIN32Container.h"
 #include "platform/win32/cWIN32Frame.h"
 #include "platform/win32/cWIN32PopupWindow.h"
@@ -90,6 +91,10 @@ std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createTextFieldPeer(std::sh
 
 std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createSearchFieldPeer(std::shared_ptr<cSearchField> field) {
     return std::make_shared<cNativeSearchField>(std::move(field));
+}
+
+std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createProgressBarPeer(std::shared_ptr<cProgressBar> bar) {
+    return std::make_shared<cNativeProgressBar>(std::move(bar));
 }
 
 std::shared_ptr<cMenuPeer> cNativeMenuPeerFactory::createMenuPeer(const std::shared_ptr<cMenu>& menu) {

@@ -31,6 +31,8 @@ public:
     // Text fields.
     std::shared_ptr<cNativeComponent> createTextFieldPeer(std::shared_ptr<cTextField> field) override;
     std::shared_ptr<cNativeComponent> createSearchFieldPeer(std::shared_ptr<cSearchField> field) override;
+    // The progress widgets.
+    std::shared_ptr<cNativeComponent> createProgressBarPeer(std::shared_ptr<cProgressBar> bar) override;
 };
 
 // Makes the native menu peers (cNativeMenu, cNativeMenuBar, cNativeMenuItem)

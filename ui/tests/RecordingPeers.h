@@ -27,6 +27,7 @@
 #include "ui/widgets/cImageToggleButton.h"
 #include "ui/widgets/cLabel.h"
 #include "ui/widgets/cPanel.h"
+#include "ui/widgets/cProgressBar.h"
 #include "ui/widgets/cRadioButton.h"
 #include "ui/widgets/cSearchField.h"
 #include "ui/widgets/cSeparator.h"
@@ -233,6 +234,11 @@ public:
     }
     std::shared_ptr<cNativeComponent> createSliderPeer(std::shared_ptr<cSlider> component) override {
         return make(component.get(), "slider");
+    }
+
+    // The progress widgets.
+    std::shared_ptr<cNativeComponent> createProgressBarPeer(std::shared_ptr<cProgressBar> component) override {
+        return make(component.get(), "progressBar");
     }
 
     std::shared_ptr<tPeerLog> log = std::make_shared<tPeerLog>();

@@ -1,0 +1,91 @@
+#include "platform/win32/NativePeers.h"
+#include "platform/win32/cWIN32Component.h"
+
+#include "ui/tests/RecordingPeers.h"
+#include "ui/widgets/cButton.h"
+#include "ui/widgets/cProgressBar.h"
+#include "ui/widgets/cProgressPanel.h"
+
+#include "platform/host/cHeadlessDisplay.h"
+#include "platform/host/focus.h"
+#include "platform/host/gdi/gdi.h"
+#include "platform/host/gdi/snapshots.h"
+#include "platform/host/messages.h"
+#include "platform/host/windowPos.h"
+#include "platform/host/windows.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using namespace zemUI;
+using zemCore::cProgress;
+using zemUITest::cTestContainer;
+
+// A progress panel filling a root of 520 × 180 pixels at 96 DPI under a
+// plain host top-level: the smallest size it needs with its Cancel strip.
+TEST(ProgressPanelTest, ShowsTheBarBelowTheStatusAndCancelAtTheBottomRight) {
+    installNativePeers();
+    host::cHeadlessDisplay display{{host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, 96}}};
+    static const bool registered = [] {
+        host::WNDCLASSEXW windowClass;
+        windowClass.lpszClassName = u"ProgressPanelTestHost";
+        windowClass.lpfnWndProc = &host::defWindowProc;
+        return host::registerClassEx(windowClass) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    const host::HWND top = host::createWindowEx(0, u"ProgressPanelTestHost", u"", host::WS_POPUP | host::WS_VISIBLE,
+                                                0, 0, 520, 180, nullptr, 0, nullptr);
+    ASSERT_NE(top, nullptr);
+    auto root = std::make_shared<cTestContainer>("root", true);
+    root->ensurePeerIfMissing();
+    dynamic_cast<cWIN32Component&>(*root->getPeer()).setHostWindow(top);
+    root->setBounds({0, 0, 520, 180});
+
+    auto panel = std::make_shared<cProgressPanel>();
+    auto progress = std::make_shared<cProgress>();
+    progress->setProgress(0.5f);
+    progress->setCancellable(true);
+    progress->setText(u"Reading");
+    panel->setProgress(progress);
+    root->insertComponent(panel, 0);
+    root->setDisplayable(true);
+    display.runUntilIdle();
+
+    std::filesystem::create_directories("snapshots");
+    EXPECT_TRUE(host::writeSnapshotPng(top, "snapshots/progressPanel.png"));
+    const auto snapshot = host::takeSnapshot(top);
+    ASSERT_TRUE(snapshot);
+    auto colourAt = [&](int x, int y) {
+        const std::uint8_t* pixel = &snapshot->pixels[static_cast<std::size_t>(y * snapshot->width + x) * 4];
+        return host::rgb(pixel[2], pixel[1], pixel[0]);
+    };
+    // The bar lies 30 below the content's top (30): x 30 to 480, y 60 to 84,
+    // its first half filled.
+    EXPECT_EQ(colourAt(100, 72), host::getSysColor(host::COLOR_HIGHLIGHT));
+    EXPECT_EQ(colourAt(400, 72), host::getSysColor(host::COLOR_BTNFACE));
+    progress->setProgress(1.0f);
+    const auto full = host::takeSnapshot(top);
+    ASSERT_TRUE(full);
+    const std::uint8_t* pixel = &full->pixels[static_cast<std::size_t>(72 * full->width + 400) * 4];
+    EXPECT_EQ(host::rgb(pixel[2], pixel[1], pixel[0]), host::getSysColor(host::COLOR_HIGHLIGHT));
+
+    // The button's window: 75 × 23 at the bottom right, inside the insets.
+    host::RECT button;
+    ASSERT_TRUE(host::getWindowRect(panel->getCancelButton()->getNativeHandle(), button));
+    EXPECT_EQ(button.left, 415);
+    EXPECT_EQ(button.top, 141);
+    EXPECT_EQ(button.right - button.left, 75);
+    EXPECT_EQ(button.bottom - button.top, 23);
+    EXPECT_TRUE(host::isWindowEnabled(panel->getCancelButton()->getNativeHandle()));
+
+    root->setDisplayable(false);
+    host::destroyWindow(top);
+    display.runUntilIdle();
+    installNativePeerFactory(nullptr);
+}
+
+}  // namespace
