@@ -8,9 +8,13 @@
 #include "platform/win32/cNativeMenuBar.h"
 #include "platform/win32/cNativeMenuItem.h"
 #include "platform/win32/cNativeModalFrame.h"
+#include "platform/win32/cNativeToolbarButton.h"
+#include "platform/win32/cNativeToolbarSpacer.h"
 #include "platform/win32/cWIN32Container.h"
 #include "platform/win32/cWIN32Frame.h"
 #include "platform/win32/cWIN32PopupWindow.h"
+#include "platform/win32/cWIN32Toolbar.h"
+#include "platform/win32/cWIN32ToolbarSegmentedButton.h"
 
 namespace zemUI {
 
@@ -57,11 +61,29 @@ std::shared_ptr<cMenuPeer> cNativeMenuPeerFactory::createMenuItemPeer(const std:
     return std::make_shared<cNativeMenuItem>(item);
 }
 
+std::shared_ptr<cNativeToolbar> cWIN32ToolbarFactory::createToolbarPeer(std::shared_ptr<cToolbar> toolbar) {
+    return std::make_shared<cWIN32Toolbar>(std::move(toolbar));
+}
+
+std::shared_ptr<cNativeToolbarItem> cWIN32ToolbarFactory::createButtonItem(std::shared_ptr<cToolbarButton> button) {
+    return std::make_shared<cNativeToolbarButton>(std::move(button));
+}
+
+std::shared_ptr<cNativeToolbarSegmentedButton> cWIN32ToolbarFactory::createSegmentedButtonItem(
+    std::shared_ptr<cToolbarSegmentedButton> button) {
+    return std::make_shared<cWIN32ToolbarSegmentedButton>(std::move(button));
+}
+
+std::shared_ptr<cNativeToolbarItem> cWIN32ToolbarFactory::createSpacerItem(std::shared_ptr<cToolbarSpacer> spacer) {
+    return std::make_shared<cNativeToolbarSpacer>(std::move(spacer));
+}
+
 void installNativePeers() {
     installNativePeerFactory(std::make_shared<cWIN32PeerFactory>());
     setMenuPeerFactory(std::make_shared<cNativeMenuPeerFactory>());
     installFileChooserPeerMaker(
         [](std::weak_ptr<cFileChooser> chooser) { return std::make_shared<cNativeFileChooser>(std::move(chooser)); });
+    installNativeToolbarFactory(std::make_shared<cWIN32ToolbarFactory>());
 }
 
 }  // namespace zemUI
