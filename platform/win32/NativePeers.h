@@ -19,6 +19,15 @@ public:
                                                             bool topmost, bool activatable) override;
     std::shared_ptr<cNativeContainer> createAboutWindowPeer(std::shared_ptr<cAboutWindow> about) override;
     std::shared_ptr<cNativeContainer> createModalFramePeer(std::shared_ptr<cModalFrame> frame) override;
+
+    // Buttons.
+    std::shared_ptr<cNativeComponent> createButtonPeer(std::shared_ptr<cButton> button) override;
+    std::shared_ptr<cNativeComponent> createImageButtonPeer(std::shared_ptr<cImageButton> button) override;
+    std::shared_ptr<cNativeComponent> createImageToggleButtonPeer(std::shared_ptr<cImageToggleButton> button) override;
+    std::shared_ptr<cNativeComponent> createCheckBoxPeer(std::shared_ptr<cCheckBox> box) override;
+    std::shared_ptr<cNativeComponent> createRadioButtonPeer(std::shared_ptr<cRadioButton> button) override;
+    std::shared_ptr<cNativeComponent> createCircularColorButtonPeer(
+        std::shared_ptr<cCircularColorButton> button) override;
 };
 
 // Makes the native menu peers (cNativeMenu, cNativeMenuBar, cNativeMenuItem)

@@ -121,11 +121,31 @@ bool giveBack(HWND hwnd, HDC dc) {
     return deleteDC(dc);
 }
 
+// A window with WS_CLIPCHILDREN draws around its shown children: its paint
+// must not cover children that have nothing to paint again.
+void excludeChildren(HWND hwnd, HDC dc) {
+    if ((static_cast<DWORD>(getWindowLongPtr(hwnd, GWL_STYLE)) & WS_CLIPCHILDREN) == 0)
+        return;
+    POINT clientCorner{};
+    if (!clientToScreen(hwnd, clientCorner))
+        return;
+    for (HWND child = getWindow(hwnd, GW_CHILD); child != nullptr; child = getWindow(child, GW_HWNDNEXT)) {
+        RECT rect;
+        if (!isWindowVisible(child) || !getWindowRect(child, rect))
+            continue;
+        excludeClipRect(dc, rect.left - clientCorner.x, rect.top - clientCorner.y, rect.right - clientCorner.x,
+                        rect.bottom - clientCorner.y);
+    }
+}
+
 HDC dcOf(HWND hwnd, Area area) {
     const auto placement = placementOf(hwnd, area);
     if (!placement)
         return nullptr;
-    return handOut(hwnd, placement->topLevel, placement->origin, placement->visible);
+    const HDC dc = handOut(hwnd, placement->topLevel, placement->origin, placement->visible);
+    if (dc != nullptr && area == Area::Client)
+        excludeChildren(hwnd, dc);
+    return dc;
 }
 
 }  // namespace
@@ -138,6 +158,7 @@ HDC beginPaint(HWND hwnd, PAINTSTRUCT& paint) {
     const HDC dc = handOut(hwnd, area->topLevel, area->clientOrigin, intersect(area->visible, area->update));
     if (dc == nullptr)
         return nullptr;
+    excludeChildren(hwnd, dc);
     paint.hdc = dc;
     paint.rcPaint = area->update;
     if (area->erase)
