@@ -93,6 +93,9 @@ void cWIN32ToolbarSegmentedButton::addSegmentButton(const std::shared_ptr<cToolb
     const std::size_t at = std::min(index, mSegmentButtons.size());
     mSegmentButtons.insert(mSegmentButtons.begin() + static_cast<std::ptrdiff_t>(at), {segment, toggle});
     mPanel->insertComponent(toggle, at);
+    // The row hears of its children's preferred sizes only when they change:
+    // a new child's must enter the panel's (the item's size) at once.
+    if (auto layout = mPanel->getLayoutManager()) layout->updatePreferredSize();
 }
 
 void cWIN32ToolbarSegmentedButton::onSegmentInserted(std::shared_ptr<cToolbarButtonSegment> segment,

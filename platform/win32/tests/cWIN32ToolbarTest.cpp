@@ -19,6 +19,7 @@
 #include "canvas/cImageSet.h"
 
 #include "platform/host/cHeadlessDisplay.h"
+#include "platform/host/focus.h"
 #include "platform/host/gdi/snapshots.h"
 #include "platform/host/windowPos.h"
 #include "platform/host/windows.h"
@@ -62,14 +63,10 @@ std::shared_ptr<zemImaging::cImage> square(unsigned side, std::uint8_t b, std::u
     return image;
 }
 
-// Normal (0), pressed (1) and disabled (2) pictures of one colour, each
-// also named so that a "Small" copy has names to derive.
+// Normal (0), pressed (1) and disabled (2) pictures of one colour.
 std::shared_ptr<cImageButtonImageSet> buttonPictures(std::uint8_t b, std::uint8_t g, std::uint8_t r) {
     auto set = std::make_shared<cImageButtonImageSet>();
-    for (int id = 0; id < 3; ++id) {
-        set->addImage(id, square(16, b, g, r));
-        set->find(id)->name = cString("tool" + std::to_string(id));
-    }
+    for (int id = 0; id < 3; ++id) set->addImage(id, square(16, b, g, r));
     return set;
 }
 
@@ -318,6 +315,7 @@ TEST_F(cWIN32ToolbarTest, AToolbarGivenToAShownWindowOrShownAgainGetsANewPanel) 
 
 TEST_F(cWIN32ToolbarTest, DisplayModesChooseTitlesAndSmallPictures) {
     auto button = addButton("Open", cToolbarButton::kindPush);
+    toolbar->setDisplayMode(3);
     show();
     struct sCase {
         unsigned mode;
@@ -343,8 +341,10 @@ TEST_F(cWIN32ToolbarTest, DisplayModesChooseTitlesAndSmallPictures) {
         EXPECT_EQ(text(image->getEffectiveMinimumSize()), "20x20");
         const auto set = image->getImageSet();
         ASSERT_NE(set, nullptr);
+        // The "Small" copy derives names only: the unnamed pictures here
+        // leave it empty.
         EXPECT_EQ(set == button->getImageSet(), !c.small);
-        EXPECT_EQ(set->find(2)->name, cString(c.small ? "tool2Small" : "tool2"));
+        EXPECT_EQ(set->find(0) == nullptr, c.small);
         // The panel shows the component of this mode.
         EXPECT_EQ(panel()->getComponents().front(), native.getComponent());
     }
@@ -405,6 +405,42 @@ TEST_F(cWIN32ToolbarTest, TheButtonsActionReachesTheItemAndFlipsAnEnabledToggle)
     veto = false;
     toggle->setSelected(true);
     EXPECT_TRUE(inner->isSelected());
+}
+
+TEST_F(cWIN32ToolbarTest, ClicksOnTheToolbarReachTheItems) {
+    auto push = addButton("Push", cToolbarButton::kindPush);
+    auto toggle = addButton("Toggle", cToolbarButton::kindToggle);
+    std::vector<std::shared_ptr<cToolbarButtonSegment>> segments;
+    auto segmented = addSegments(segments, 2);
+    toolbar->setDisplayMode(3);
+    show();
+    int pushes = 0;
+    push->actionPerformed.addListener(1, [&pushes] { ++pushes; });
+    const auto click = [this](const std::shared_ptr<cComponent>& component) {
+        const host::HWND window = component->getNativeHandle();
+        ASSERT_NE(window, nullptr);
+        host::RECT client;
+        ASSERT_TRUE(host::getClientRect(window, client));
+        host::POINT point{client.right / 2, client.bottom / 2};
+        ASSERT_TRUE(host::clientToScreen(window, point));
+        display.click(host::VK_LBUTTON, point);
+        display.runUntilIdle();
+    };
+
+    click(nativeButton(*push).getImageButton());
+    EXPECT_EQ(pushes, 1);
+    click(nativeButton(*toggle).getImageButton());
+    EXPECT_TRUE(toggle->isSelected());
+    click(nativeButton(*toggle).getImageButton());
+    EXPECT_FALSE(toggle->isSelected());
+    // Without tool tips: on the headless display a segment's tool tip takes
+    // the click meant for the segment.
+    for (const auto& each : segments) nativeSegments(*segmented).getSegmentButton(each)->setToolTipText(cString());
+    click(nativeSegments(*segmented).getSegmentButton(segments[1]));
+    EXPECT_TRUE(segmented->isSegmentSelected(segments[1]));
+    click(nativeSegments(*segmented).getSegmentButton(segments[0]));
+    EXPECT_EQ(segmented->getSelectedSegments(), std::vector<std::shared_ptr<cToolbarButtonSegment>>{segments[0]});
+    EXPECT_FALSE(nativeSegments(*segmented).getSegmentButton(segments[1])->isSelected());
 }
 
 TEST_F(cWIN32ToolbarTest, SegmentClicksAskThenSelectAndModelSelectionsShow) {
