@@ -121,11 +121,32 @@ bool giveBack(HWND hwnd, HDC dc) {
     return deleteDC(dc);
 }
 
+// A window with WS_CLIPCHILDREN draws around its shown children (but the
+// transparent ones), as on Windows: its paint must not cover what they
+// painted, since they are not painted again after it. corner: where the DC's (0, 0) lies on the screen.
+void excludeChildren(HWND hwnd, HDC dc, POINT corner) {
+    if ((static_cast<DWORD>(getWindowLongPtr(hwnd, GWL_STYLE)) & WS_CLIPCHILDREN) == 0)
+        return;
+    for (HWND child = getWindow(hwnd, GW_CHILD); child != nullptr; child = getWindow(child, GW_HWNDNEXT)) {
+        RECT rect;
+        // A transparent child lets its parent paint beneath it.
+        if ((static_cast<DWORD>(getWindowLongPtr(child, GWL_STYLE)) & WS_VISIBLE) == 0 ||
+            (static_cast<DWORD>(getWindowLongPtr(child, GWL_EXSTYLE)) & WS_EX_TRANSPARENT) != 0 ||
+            !getWindowRect(child, rect))
+            continue;
+        excludeClipRect(dc, rect.left - corner.x, rect.top - corner.y, rect.right - corner.x, rect.bottom - corner.y);
+    }
+}
+
 HDC dcOf(HWND hwnd, Area area) {
     const auto placement = placementOf(hwnd, area);
     if (!placement)
         return nullptr;
-    return handOut(hwnd, placement->topLevel, placement->origin, placement->visible);
+    const HDC dc = handOut(hwnd, placement->topLevel, placement->origin, placement->visible);
+    RECT topRect;
+    if (dc != nullptr && getWindowRect(placement->topLevel, topRect))
+        excludeChildren(hwnd, dc, POINT{topRect.left + placement->origin.x, topRect.top + placement->origin.y});
+    return dc;
 }
 
 }  // namespace
@@ -138,6 +159,9 @@ HDC beginPaint(HWND hwnd, PAINTSTRUCT& paint) {
     const HDC dc = handOut(hwnd, area->topLevel, area->clientOrigin, intersect(area->visible, area->update));
     if (dc == nullptr)
         return nullptr;
+    POINT clientCorner{};
+    if (clientToScreen(hwnd, clientCorner))
+        excludeChildren(hwnd, dc, clientCorner);
     paint.hdc = dc;
     paint.rcPaint = area->update;
     if (area->erase)
