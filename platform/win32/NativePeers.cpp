@@ -1,6 +1,12 @@
 #include "platform/win32/NativePeers.h"
 
+#include "platform/win32/cNativeCheckBox.h"
+#include "platform/win32/cNativeCircularColorButton.h"
 #include "platform/win32/cNativeGraphicsView3D.h"
+#include "platform/win32/cNativeImageButton.h"
+#include "platform/win32/cNativeImageToggleButton.h"
+#include "platform/win32/cNativeOwnerDrawnButton.h"
+#include "platform/win32/cNativeRadioButton.h"
 #include "platform/win32/cWIN32Component.h"
 #include "platform/win32/cWIN32AboutWindow.h"
 #include "platform/win32/cNativeFileChooser.h"
@@ -75,6 +81,32 @@ std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createBackgroundPanelPeer(
 
 std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createSliderPeer(std::shared_ptr<cSlider> slider) {
     return std::make_shared<cNativeSlider>(std::move(slider));
+}
+
+std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createButtonPeer(std::shared_ptr<cButton> button) {
+    return std::make_shared<cNativeOwnerDrawnButton>(std::move(button));
+}
+
+std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createImageButtonPeer(std::shared_ptr<cImageButton> button) {
+    return std::make_shared<cNativeImageButton>(std::move(button));
+}
+
+std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createImageToggleButtonPeer(
+    std::shared_ptr<cImageToggleButton> button) {
+    return std::make_shared<cNativeImageToggleButton>(std::move(button));
+}
+
+std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createCheckBoxPeer(std::shared_ptr<cCheckBox> box) {
+    return std::make_shared<cNativeCheckBox>(std::move(box));
+}
+
+std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createRadioButtonPeer(std::shared_ptr<cRadioButton> button) {
+    return std::make_shared<cNativeRadioButton>(std::move(button));
+}
+
+std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createCircularColorButtonPeer(
+    std::shared_ptr<cCircularColorButton> button) {
+    return std::make_shared<cNativeCircularColorButton>(std::move(button));
 }
 
 std::shared_ptr<cMenuPeer> cNativeMenuPeerFactory::createMenuPeer(const std::shared_ptr<cMenu>& menu) {

@@ -26,6 +26,15 @@ public:
     std::shared_ptr<cNativeContainer> createGroupPanelPeer(std::shared_ptr<cGroupPanel> panel) override;
     std::shared_ptr<cNativeContainer> createBackgroundPanelPeer(std::shared_ptr<cBackgroundPanel> panel) override;
     std::shared_ptr<cNativeComponent> createSliderPeer(std::shared_ptr<cSlider> slider) override;
+
+    // Buttons.
+    std::shared_ptr<cNativeComponent> createButtonPeer(std::shared_ptr<cButton> button) override;
+    std::shared_ptr<cNativeComponent> createImageButtonPeer(std::shared_ptr<cImageButton> button) override;
+    std::shared_ptr<cNativeComponent> createImageToggleButtonPeer(std::shared_ptr<cImageToggleButton> button) override;
+    std::shared_ptr<cNativeComponent> createCheckBoxPeer(std::shared_ptr<cCheckBox> box) override;
+    std::shared_ptr<cNativeComponent> createRadioButtonPeer(std::shared_ptr<cRadioButton> button) override;
+    std::shared_ptr<cNativeComponent> createCircularColorButtonPeer(
+        std::shared_ptr<cCircularColorButton> button) override;
 };
 
 // Makes the native menu peers (cNativeMenu, cNativeMenuBar, cNativeMenuItem)

@@ -1,5 +1,9 @@
 #include "platform/win32/cNativeModalFrame.h"
 
+#include "platform/win32/cNativeOwnerDrawnButton.h"
+
+#include "ui/widgets/cButton.h"
+
 #include "core/cNativeApplication.h"
 
 #include "platform/host/messages.h"
@@ -14,6 +18,12 @@ namespace {
 
 constexpr unsigned kCaptionStyles = host::WS_CAPTION | host::WS_SYSMENU;
 
+void showAsDefaultButton(const std::shared_ptr<cButton>& button, bool isDefault) {
+    if (!button) return;
+    if (auto* peer = dynamic_cast<cNativeOwnerDrawnButton*>(button->getPeer().get()))
+        peer->setDefaultButton(isDefault);
+}
+
 unsigned stylesFor(ModalFrameDisplayOptions options) {
     return host::WS_CLIPSIBLINGS | (options == 1 ? host::WS_POPUP | host::WS_BORDER : kCaptionStyles);
 }
@@ -23,12 +33,14 @@ unsigned stylesFor(ModalFrameDisplayOptions options) {
 cNativeModalFrame::cNativeModalFrame(std::shared_ptr<cModalFrame> frame) : cWIN32Window(frame), mFrame(frame) {
     frame->displayableChanged.connect(this, &cNativeModalFrame::onDisplayableChanged);
     frame->displayOptionsChanged.connect(this, &cNativeModalFrame::onDisplayOptionsChanged);
+    frame->defaultButtonChanged.connect(this, &cNativeModalFrame::onDefaultButtonChanged);
 }
 
 cNativeModalFrame::~cNativeModalFrame() {
     if (auto frame = getFrame()) {
         frame->displayableChanged.disconnect(this, &cNativeModalFrame::onDisplayableChanged);
         frame->displayOptionsChanged.disconnect(this, &cNativeModalFrame::onDisplayOptionsChanged);
+        frame->defaultButtonChanged.disconnect(this, &cNativeModalFrame::onDefaultButtonChanged);
     }
 }
 
@@ -47,6 +59,8 @@ host::HWND cNativeModalFrame::ownerWindow() const {
 void cNativeModalFrame::onDisplayableChanged(bool displayable) {
     const auto frame = getFrame();
     if (!displayable || !frame) return;
+    // A default chosen before the buttons had peers shows now.
+    showAsDefaultButton(frame->getDefaultButton(), true);
     if (auto owner = frame->getOwnerWindow()) {
         owner->setEnabled(false);
         mDisabledOwner = owner;
@@ -101,6 +115,11 @@ std::optional<int> cNativeModalFrame::runModalLoop() {
     std::lock_guard held(mLoopLock);
     mLoopRunning = false;
     return code;
+}
+
+void cNativeModalFrame::onDefaultButtonChanged(std::shared_ptr<cButton> button, std::shared_ptr<cButton> old) {
+    showAsDefaultButton(old, false);
+    showAsDefaultButton(button, true);
 }
 
 void cNativeModalFrame::onDisplayOptionsChanged(ModalFrameDisplayOptions options, ModalFrameDisplayOptions) {

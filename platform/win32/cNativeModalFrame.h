@@ -35,6 +35,9 @@ private:
     std::shared_ptr<cModalFrame> getFrame() const { return mFrame.lock(); }
     void onDisplayableChanged(bool displayable);
     void onDisplayOptionsChanged(ModalFrameDisplayOptions options, ModalFrameDisplayOptions old);
+    // The old button's peer loses the default-push-button look, the new
+    // one's gains it.
+    void onDefaultButtonChanged(std::shared_ptr<cButton> button, std::shared_ptr<cButton> old);
     void enableOwner();
 
     std::weak_ptr<cModalFrame> mFrame;

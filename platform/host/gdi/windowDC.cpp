@@ -123,7 +123,8 @@ bool giveBack(HWND hwnd, HDC dc) {
 
 // A window with WS_CLIPCHILDREN draws around its shown children (but the
 // transparent ones), as on Windows: its paint must not cover what they
-// painted, since they are not painted again after it. corner: where the DC's (0, 0) lies on the screen.
+// painted, since they are not painted again after it. corner: where the
+// DC's (0, 0) lies on the screen.
 void excludeChildren(HWND hwnd, HDC dc, POINT corner) {
     if ((static_cast<DWORD>(getWindowLongPtr(hwnd, GWL_STYLE)) & WS_CLIPCHILDREN) == 0)
         return;

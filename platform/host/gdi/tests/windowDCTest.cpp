@@ -151,6 +151,30 @@ TEST_F(cPaintTest, AParentThatClipsItsChildrenPaintsAroundTheShownOnes) {
     EXPECT_EQ(at(*snapshot, 3, 5), blue);
 }
 
+// A parent that clips its children (WS_CLIPCHILDREN) is repainted alone,
+// as on Windows: its erase and paint leave the pixels of its shown
+// children, which do not paint again, and cover where a hidden one was.
+TEST_F(cPaintTest, AParentThatClipsItsChildrenPaintsAroundThem) {
+    const HWND top = make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, 64, 64});
+    const HWND child = make(WS_CHILD | WS_VISIBLE, RECT{10, 10, 30, 30}, top);
+    const HWND hidden = make(WS_CHILD | WS_VISIBLE, RECT{40, 10, 60, 30}, top);
+    mColours = {{top, blue}, {child, green}, {hidden, green}};
+    ASSERT_TRUE(mDisplay.runUntilIdle());
+    showWindow(hidden, SW_HIDE);
+    mColours[top] = red;
+    mLog.clear();
+    invalidateRect(top, nullptr, true);
+    ASSERT_TRUE(mDisplay.runUntilIdle());
+    EXPECT_EQ(mLog, (std::vector<sLogged>{{top, WM_PAINT, false}, {top, WM_ERASEBKGND, true}}));
+    const auto snapshot = takeSnapshot(top);
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(at(*snapshot, 5, 5), red);
+    EXPECT_EQ(at(*snapshot, 10, 10), green);
+    EXPECT_EQ(at(*snapshot, 29, 29), green);
+    EXPECT_EQ(at(*snapshot, 30, 30), red);
+    EXPECT_EQ(at(*snapshot, 50, 20), red);
+}
+
 TEST_F(cPaintTest, WindowAndClientDCsStartAtTheirCorners) {
     const HWND top = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 164, 164});
     mDisplay.runUntilIdle();

@@ -1,0 +1,41 @@
+#include "platform/win32/cNativeCheckBox.h"
+
+#include "platform/win32/detail/IndicatorLook.h"
+
+#include "canvas/cGraphics2D.h"
+
+#include <cmath>
+#include <utility>
+
+namespace zemUI {
+
+cNativeCheckBox::cNativeCheckBox(std::shared_ptr<cCheckBox> box)
+    : cNativeOwnerDrawnButton(std::move(box), ClickResponse::PerformClick) {}
+
+cNativeCheckBox::~cNativeCheckBox() = default;
+
+void cNativeCheckBox::paintButton(zemGraphics::cGraphics2D& canvas, const Dimension2<float>& size,
+                                  const sButtonState& state) {
+    paintBackground(canvas, size);
+    const auto colors = detail::indicatorColors(state.enabled, state.pressed);
+    const float x = 1;
+    const float y = std::floor((size.height - detail::kIndicatorSize) / 2);
+    canvas.setColor(colors.fill);
+    canvas.fillRoundedRectangle(x, y, detail::kIndicatorSize, detail::kIndicatorSize, 2.0f);
+    canvas.setColor(colors.outline);
+    canvas.drawRoundedRectangle(x, y, detail::kIndicatorSize, detail::kIndicatorSize, 1.0f, 2.0f);
+    if (state.selected) {
+        // A tick from the left middle down to the bottom third and up to
+        // the top right.
+        const int left = static_cast<int>(x);
+        const int top = static_cast<int>(y);
+        canvas.setColor(colors.mark);
+        canvas.drawLine(2, left + 3, top + 7, left + 5, top + 10);
+        canvas.drawLine(2, left + 5, top + 10, left + 10, top + 3);
+    }
+    const float labelX = x + detail::kIndicatorSize + detail::kIndicatorGap;
+    drawLabel(canvas, {labelX, 0, size.width - labelX, size.height},
+              zemGraphics::Alignment(zemGraphics::Alignment::Left | zemGraphics::Alignment::VCenter), state.enabled);
+}
+
+}  // namespace zemUI

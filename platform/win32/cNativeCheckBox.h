@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/win32/cNativeOwnerDrawnButton.h"
+
+#include "ui/widgets/cCheckBox.h"
+
+#include <memory>
+
+namespace zemUI {
+
+// The window system's peer of a check box: a box at the left, ticked while
+// the check box is selected, with the label beside it. A click goes to
+// cToggleButton::performClick, which alone changes the selection. Owned by
+// its check box; main thread only.
+class cNativeCheckBox : public cNativeOwnerDrawnButton {
+public:
+    explicit cNativeCheckBox(std::shared_ptr<cCheckBox> box);
+    ~cNativeCheckBox() override;
+
+protected:
+    void paintButton(zemGraphics::cGraphics2D& canvas, const Dimension2<float>& size,
+                     const sButtonState& state) override;
+};
+
+}  // namespace zemUI
