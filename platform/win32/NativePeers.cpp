@@ -22,6 +22,13 @@
 #include "platform/win32/cWIN32Toolbar.h"
 #include "platform/win32/cWIN32ToolbarSegmentedButton.h"
 
+#include "platform/win32/cNativeBackgroundPanel.h"
+#include "platform/win32/cNativeGroupPanel.h"
+#include "platform/win32/cNativeLabel.h"
+#include "platform/win32/cNativePanel.h"
+#include "platform/win32/cNativeSeparator.h"
+#include "platform/win32/cNativeSlider.h"
+
 namespace zemUI {
 
 std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createComponentPeer(std::shared_ptr<cComponent> component) {
@@ -53,6 +60,31 @@ std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createAboutWindowPeer(std::
 
 std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createModalFramePeer(std::shared_ptr<cModalFrame> frame) {
     return std::make_shared<cNativeModalFrame>(std::move(frame));
+}
+
+std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createPanelPeer(std::shared_ptr<cPanel> panel) {
+    return std::make_shared<cNativePanel>(std::move(panel));
+}
+
+std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createLabelPeer(std::shared_ptr<cLabel> label) {
+    return std::make_shared<cNativeLabel>(std::move(label));
+}
+
+std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createSeparatorPeer(std::shared_ptr<cSeparator> separator) {
+    return std::make_shared<cNativeSeparator>(std::move(separator));
+}
+
+std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createGroupPanelPeer(std::shared_ptr<cGroupPanel> panel) {
+    return std::make_shared<cNativeGroupPanel>(std::move(panel));
+}
+
+std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createBackgroundPanelPeer(
+    std::shared_ptr<cBackgroundPanel> panel) {
+    return std::make_shared<cNativeBackgroundPanel>(std::move(panel));
+}
+
+std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createSliderPeer(std::shared_ptr<cSlider> slider) {
+    return std::make_shared<cNativeSlider>(std::move(slider));
 }
 
 std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createButtonPeer(std::shared_ptr<cButton> button) {

@@ -20,6 +20,14 @@ public:
     std::shared_ptr<cNativeContainer> createAboutWindowPeer(std::shared_ptr<cAboutWindow> about) override;
     std::shared_ptr<cNativeContainer> createModalFramePeer(std::shared_ptr<cModalFrame> frame) override;
 
+    // Panels, labels, separators and sliders.
+    std::shared_ptr<cNativeContainer> createPanelPeer(std::shared_ptr<cPanel> panel) override;
+    std::shared_ptr<cNativeComponent> createLabelPeer(std::shared_ptr<cLabel> label) override;
+    std::shared_ptr<cNativeComponent> createSeparatorPeer(std::shared_ptr<cSeparator> separator) override;
+    std::shared_ptr<cNativeContainer> createGroupPanelPeer(std::shared_ptr<cGroupPanel> panel) override;
+    std::shared_ptr<cNativeContainer> createBackgroundPanelPeer(std::shared_ptr<cBackgroundPanel> panel) override;
+    std::shared_ptr<cNativeComponent> createSliderPeer(std::shared_ptr<cSlider> slider) override;
+
     // Buttons.
     std::shared_ptr<cNativeComponent> createButtonPeer(std::shared_ptr<cButton> button) override;
     std::shared_ptr<cNativeComponent> createImageButtonPeer(std::shared_ptr<cImageButton> button) override;
