@@ -40,10 +40,13 @@ void invalidate(detail::cMessageSystem& system, HWND hwnd, const RECT* area, boo
         return;
     window->update = detail::unionOf(window->update.value_or(RECT{}), part);
     window->erase = window->erase || erase;
-    if (!reachesChildren(*window, flags))
-        return;
+    const bool reaches = reachesChildren(*window, flags);
     for (const HWND child : window->children) {
         const auto* childWindow = system.findWindow(child);
+        // A transparent child is not clipped out of its parent's paint, so
+        // it paints again after it.
+        if (!reaches && ((childWindow->exStyle & WS_EX_TRANSPARENT) == 0 || (flags & RDW_NOCHILDREN) != 0))
+            continue;
         const RECT inChild = detail::offset(part, -(childWindow->rect.left + childWindow->client.left),
                                             -(childWindow->rect.top + childWindow->client.top));
         invalidate(system, child, &inChild, erase, flags);

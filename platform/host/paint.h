@@ -13,7 +13,9 @@
 //
 // Invalidating reaches the children too unless the window has
 // WS_CLIPCHILDREN (or RDW_NOCHILDREN is given; RDW_ALLCHILDREN always reaches
-// them). Hidden windows and windows with redraw off collect nothing.
+// them); it reaches the children with WS_EX_TRANSPARENT of a clipping window
+// too, since its paint covers them (see windowDC.h). Hidden windows and
+// windows with redraw off collect nothing.
 namespace host {
 
 inline constexpr UINT RDW_INVALIDATE = 0x0001;

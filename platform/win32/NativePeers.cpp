@@ -1,26 +1,36 @@
 #include "platform/win32/NativePeers.h"
 
+#include "platform/win32/cNativeBackgroundPanel.h"
 #include "platform/win32/cNativeCheckBox.h"
 #include "platform/win32/cNativeCircularColorButton.h"
 #include "platform/win32/cNativeFileChooser.h"
 #include "platform/win32/cNativeGraphicsView2D.h"
 #include "platform/win32/cNativeGraphicsView3D.h"
+#include "platform/win32/cNativeGroupPanel.h"
 #include "platform/win32/cNativeImageButton.h"
 #include "platform/win32/cNativeImageToggleButton.h"
+#include "platform/win32/cNativeLabel.h"
 #include "platform/win32/cNativeMenu.h"
 #include "platform/win32/cNativeMenuBar.h"
 #include "platform/win32/cNativeMenuItem.h"
 #include "platform/win32/cNativeModalFrame.h"
 #include "platform/win32/cNativeOwnerDrawnButton.h"
+#include "platform/win32/cNativePanel.h"
 #include "platform/win32/cNativeProgressBar.h"
 #include "platform/win32/cNativeRadioButton.h"
 #include "platform/win32/cNativeSearchField.h"
+#include "platform/win32/cNativeSeparator.h"
+#include "platform/win32/cNativeSlider.h"
 #include "platform/win32/cNativeTextField.h"
+#include "platform/win32/cNativeToolbarButton.h"
+#include "platform/win32/cNativeToolbarSpacer.h"
 #include "platform/win32/cWIN32AboutWindow.h"
 #include "platform/win32/cWIN32Component.h"
 #include "platform/win32/cWIN32Container.h"
 #include "platform/win32/cWIN32Frame.h"
 #include "platform/win32/cWIN32PopupWindow.h"
+#include "platform/win32/cWIN32Toolbar.h"
+#include "platform/win32/cWIN32ToolbarSegmentedButton.h"
 
 namespace zemUI {
 
@@ -57,6 +67,31 @@ std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createAboutWindowPeer(std::
 
 std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createModalFramePeer(std::shared_ptr<cModalFrame> frame) {
     return std::make_shared<cNativeModalFrame>(std::move(frame));
+}
+
+std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createPanelPeer(std::shared_ptr<cPanel> panel) {
+    return std::make_shared<cNativePanel>(std::move(panel));
+}
+
+std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createLabelPeer(std::shared_ptr<cLabel> label) {
+    return std::make_shared<cNativeLabel>(std::move(label));
+}
+
+std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createSeparatorPeer(std::shared_ptr<cSeparator> separator) {
+    return std::make_shared<cNativeSeparator>(std::move(separator));
+}
+
+std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createGroupPanelPeer(std::shared_ptr<cGroupPanel> panel) {
+    return std::make_shared<cNativeGroupPanel>(std::move(panel));
+}
+
+std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createBackgroundPanelPeer(
+    std::shared_ptr<cBackgroundPanel> panel) {
+    return std::make_shared<cNativeBackgroundPanel>(std::move(panel));
+}
+
+std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createSliderPeer(std::shared_ptr<cSlider> slider) {
+    return std::make_shared<cNativeSlider>(std::move(slider));
 }
 
 std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createButtonPeer(std::shared_ptr<cButton> button) {
@@ -109,11 +144,29 @@ std::shared_ptr<cMenuPeer> cNativeMenuPeerFactory::createMenuItemPeer(const std:
     return std::make_shared<cNativeMenuItem>(item);
 }
 
+std::shared_ptr<cNativeToolbar> cWIN32ToolbarFactory::createToolbarPeer(std::shared_ptr<cToolbar> toolbar) {
+    return std::make_shared<cWIN32Toolbar>(std::move(toolbar));
+}
+
+std::shared_ptr<cNativeToolbarItem> cWIN32ToolbarFactory::createButtonItem(std::shared_ptr<cToolbarButton> button) {
+    return std::make_shared<cNativeToolbarButton>(std::move(button));
+}
+
+std::shared_ptr<cNativeToolbarSegmentedButton> cWIN32ToolbarFactory::createSegmentedButtonItem(
+    std::shared_ptr<cToolbarSegmentedButton> button) {
+    return std::make_shared<cWIN32ToolbarSegmentedButton>(std::move(button));
+}
+
+std::shared_ptr<cNativeToolbarItem> cWIN32ToolbarFactory::createSpacerItem(std::shared_ptr<cToolbarSpacer> spacer) {
+    return std::make_shared<cNativeToolbarSpacer>(std::move(spacer));
+}
+
 void installNativePeers() {
     installNativePeerFactory(std::make_shared<cWIN32PeerFactory>());
     setMenuPeerFactory(std::make_shared<cNativeMenuPeerFactory>());
     installFileChooserPeerMaker(
         [](std::weak_ptr<cFileChooser> chooser) { return std::make_shared<cNativeFileChooser>(std::move(chooser)); });
+    installNativeToolbarFactory(std::make_shared<cWIN32ToolbarFactory>());
 }
 
 }  // namespace zemUI

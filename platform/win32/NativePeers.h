@@ -2,6 +2,7 @@
 
 #include "ui/cNativePeerFactory.h"
 #include "ui/menus/cMenuPeer.h"
+#include "ui/toolbar/cNativeToolbar.h"
 
 #include <memory>
 
@@ -19,6 +20,14 @@ public:
                                                             bool topmost, bool activatable) override;
     std::shared_ptr<cNativeContainer> createAboutWindowPeer(std::shared_ptr<cAboutWindow> about) override;
     std::shared_ptr<cNativeContainer> createModalFramePeer(std::shared_ptr<cModalFrame> frame) override;
+
+    // Panels, labels, separators and sliders.
+    std::shared_ptr<cNativeContainer> createPanelPeer(std::shared_ptr<cPanel> panel) override;
+    std::shared_ptr<cNativeComponent> createLabelPeer(std::shared_ptr<cLabel> label) override;
+    std::shared_ptr<cNativeComponent> createSeparatorPeer(std::shared_ptr<cSeparator> separator) override;
+    std::shared_ptr<cNativeContainer> createGroupPanelPeer(std::shared_ptr<cGroupPanel> panel) override;
+    std::shared_ptr<cNativeContainer> createBackgroundPanelPeer(std::shared_ptr<cBackgroundPanel> panel) override;
+    std::shared_ptr<cNativeComponent> createSliderPeer(std::shared_ptr<cSlider> slider) override;
 
     // Buttons.
     std::shared_ptr<cNativeComponent> createButtonPeer(std::shared_ptr<cButton> button) override;
@@ -44,9 +53,21 @@ public:
     std::shared_ptr<cMenuPeer> createMenuItemPeer(const std::shared_ptr<cMenuItem>& item) override;
 };
 
+// Makes the window system's toolbar (cWIN32Toolbar) and the native items of
+// toolbar buttons, segmented buttons and spacers.
+class cWIN32ToolbarFactory : public cNativeToolbarFactory {
+public:
+    std::shared_ptr<cNativeToolbar> createToolbarPeer(std::shared_ptr<cToolbar> toolbar) override;
+    std::shared_ptr<cNativeToolbarItem> createButtonItem(std::shared_ptr<cToolbarButton> button) override;
+    std::shared_ptr<cNativeToolbarSegmentedButton> createSegmentedButtonItem(
+        std::shared_ptr<cToolbarSegmentedButton> button) override;
+    std::shared_ptr<cNativeToolbarItem> createSpacerItem(std::shared_ptr<cToolbarSpacer> spacer) override;
+};
+
 // Installs cWIN32PeerFactory as the factory of every component's peer,
-// cNativeMenuPeerFactory as that of every menu node's and cNativeFileChooser
-// as the file choosers' peer; the program calls it
+// cNativeMenuPeerFactory as that of every menu node's, cNativeFileChooser
+// as the file choosers' peer and cWIN32ToolbarFactory as the toolbars'
+// factory; the program calls it
 // once before it makes its first component or menu.
 void installNativePeers();
 

@@ -6,6 +6,8 @@
 
 #include "ui/cMonitorDescriptor.h"
 #include "ui/menus/cMenuBar.h"
+#include "ui/toolbar/cNativeToolbar.h"
+#include "ui/toolbar/cToolbar.h"
 
 #include "platform/host/focus.h"
 #include "platform/host/menus.h"
@@ -14,6 +16,7 @@
 #include "platform/host/windowPos.h"
 #include "platform/host/windows.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -40,11 +43,14 @@ int toLogical(int pixels, unsigned dpi) {
 
 cWIN32Window::cWIN32Window(std::shared_ptr<cWindow> window)
     : cWIN32Container(window) {
-    if (window)
+    if (window) {
         connectToWindow(*window);
+        joinToolbar(window->getToolbar());
+    }
 }
 
 cWIN32Window::~cWIN32Window() {
+    leaveToolbar();
     if (auto window = getWindow())
         disconnectFromWindow(*window);
 }
@@ -60,6 +66,8 @@ void cWIN32Window::connectToWindow(cWindow& window) {
     window.titleChanged.connect(this, &cWIN32Window::onTitleChanged);
     window.windowStateChanged.connect(this, &cWIN32Window::onWindowStateChanged);
     window.menuBarChanged.connect(this, &cWIN32Window::onMenuBarChanged);
+    window.toolbarChanged.connect(this, &cWIN32Window::onToolbarChanged);
+    window.contentBoundsChanged.connect(this, &cWIN32Window::onContentBoundsChanged);
 }
 
 void cWIN32Window::disconnectFromWindow(cWindow& window) {
@@ -73,6 +81,8 @@ void cWIN32Window::disconnectFromWindow(cWindow& window) {
     window.titleChanged.disconnect(this, &cWIN32Window::onTitleChanged);
     window.windowStateChanged.disconnect(this, &cWIN32Window::onWindowStateChanged);
     window.menuBarChanged.disconnect(this, &cWIN32Window::onMenuBarChanged);
+    window.toolbarChanged.disconnect(this, &cWIN32Window::onToolbarChanged);
+    window.contentBoundsChanged.disconnect(this, &cWIN32Window::onContentBoundsChanged);
 }
 
 std::shared_ptr<cWindow> cWIN32Window::getWindow() const {
@@ -81,7 +91,7 @@ std::shared_ptr<cWindow> cWIN32Window::getWindow() const {
 }
 
 Point2<int> cWIN32Window::getClientOrigin() const {
-    return {getNativeInsets().left, getNativeInsets().top};
+    return {mFrameInsets.left, mFrameInsets.top};
 }
 
 int cWIN32Window::toTrackingPixels(int logical, unsigned dpi) {
@@ -141,7 +151,8 @@ void cWIN32Window::updateFrameInsets() {
     if (!window || !handle)
         return;
     if (window->isFullScreen()) {
-        setNativeInsets({0, 0, 0, 0});
+        mFrameInsets = {0, 0, 0, 0};
+        applyInsets();
         return;
     }
     const unsigned dpi = getWindowDpi();
@@ -149,8 +160,77 @@ void cWIN32Window::updateFrameInsets() {
     host::adjustWindowRectExForDpi(frame, static_cast<host::DWORD>(host::getWindowLongPtr(handle, host::GWL_STYLE)),
                                    false, static_cast<host::DWORD>(host::getWindowLongPtr(handle, host::GWL_EXSTYLE)),
                                    dpi);
-    setNativeInsets({toLogical(-frame.left, dpi), toLogical(-frame.top, dpi), toLogical(frame.right, dpi),
-                     toLogical(frame.bottom, dpi)});
+    mFrameInsets = {toLogical(-frame.left, dpi), toLogical(-frame.top, dpi), toLogical(frame.right, dpi),
+                    toLogical(frame.bottom, dpi)};
+    applyInsets();
+}
+
+std::shared_ptr<cContainer> cWIN32Window::getToolbarPanel() const {
+    const auto toolbar = mJoinedToolbar.lock();
+    return toolbar ? toolbar->getPanel() : nullptr;
+}
+
+void cWIN32Window::applyInsets() {
+    Inset<int> insets = mFrameInsets;
+    auto window = getWindow();
+    if (auto panel = getToolbarPanel(); panel && window) {
+        // The panel's own limits hold its height: the toolbar row and the
+        // panel's insets.
+        const int strip = panel->getLayoutMinimumSize().height;
+        const auto toolbar = window->getToolbar();
+        if (toolbar && toolbar->getPosition() != 0)
+            insets.bottom += strip;
+        else
+            insets.top += strip;
+    }
+    setNativeInsets(insets);
+    placeToolbarPanel();
+}
+
+void cWIN32Window::placeToolbarPanel() {
+    auto window = getWindow();
+    auto panel = getToolbarPanel();
+    if (!window || !panel)
+        return;
+    const Rectangle<int>& bounds = window->getBounds();
+    const int width = std::max(0, bounds.width - mFrameInsets.left - mFrameInsets.right);
+    const int height = panel->getLayoutMinimumSize().height;
+    const auto toolbar = window->getToolbar();
+    const int y = toolbar && toolbar->getPosition() != 0 ? bounds.height - mFrameInsets.bottom - height
+                                                         : mFrameInsets.top;
+    // The panel's layout takes its widest width from the panel's own width:
+    // the new width must be allowed before the panel can take it.
+    panel->applyMaximumSize({width, height});
+    panel->setBounds({mFrameInsets.left, y, width, height});
+}
+
+void cWIN32Window::joinToolbar(const std::shared_ptr<cToolbar>& toolbar) {
+    const auto native = toolbar ? toolbar->getNativeToolbar() : nullptr;
+    if (native)
+        native->panelChanged.connect(this, &cWIN32Window::onToolbarPanelChanged);
+    mJoinedToolbar = native;
+}
+
+void cWIN32Window::leaveToolbar() {
+    if (const auto native = mJoinedToolbar.lock())
+        native->panelChanged.disconnect(this, &cWIN32Window::onToolbarPanelChanged);
+    mJoinedToolbar.reset();
+}
+
+void cWIN32Window::onToolbarChanged(std::shared_ptr<cToolbar> toolbar, std::shared_ptr<cToolbar>) {
+    // The old toolbar has a new native toolbar already: this window leaves
+    // the one it joined.
+    leaveToolbar();
+    joinToolbar(toolbar);
+    applyInsets();
+}
+
+void cWIN32Window::onToolbarPanelChanged(std::shared_ptr<cContainer>) {
+    applyInsets();
+}
+
+void cWIN32Window::onContentBoundsChanged(const Rectangle<int>&, const Rectangle<int>&) {
+    placeToolbarPanel();
 }
 
 Rectangle<int> cWIN32Window::logicalWindowRect() const {

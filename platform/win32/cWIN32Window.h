@@ -10,6 +10,9 @@
 
 namespace zemUI {
 
+class cNativeToolbar;
+class cToolbar;
+
 // The window system's peer of a top-level window: a window on the screen
 // (owned by the owner's window when there is one) whose frame is the
 // window's native insets. It mirrors the title, activation, close request,
@@ -17,6 +20,10 @@ namespace zemUI {
 // the window's messages back into the window's state: activation, size
 // state and bounds (logical units of the window's DPI), moves, the tracking
 // limits, closing (with the window's veto), display changes and DPI changes.
+//
+// A toolbar's panel lies across the top (position 0) or the bottom of the
+// client area, as wide as it; the native insets are the frame plus the
+// panel's height on that side, so the window's content stays clear of it.
 //
 // The concrete top-level peers (frame, popup, about window) give the styles.
 // Owned by its window; main thread only.
@@ -49,6 +56,17 @@ protected:
     void updateFrameInsets();
 
 private:
+    // The native insets: the frame and the toolbar panel's strip; then
+    // the panel's place.
+    void applyInsets();
+    void placeToolbarPanel();
+    std::shared_ptr<cContainer> getToolbarPanel() const;
+    void joinToolbar(const std::shared_ptr<cToolbar>& toolbar);
+    void leaveToolbar();
+    void onToolbarChanged(std::shared_ptr<cToolbar> toolbar, std::shared_ptr<cToolbar> old);
+    void onToolbarPanelChanged(std::shared_ptr<cContainer>);
+    void onContentBoundsChanged(const Rectangle<int>&, const Rectangle<int>&);
+
     void connectToWindow(cWindow& window);
     void disconnectFromWindow(cWindow& window);
     void onClose(host::LRESULT& result, bool& handled);
@@ -73,6 +91,11 @@ private:
     // Set while the window is being made: the sizes of its creation are not
     // the component's.
     bool mCreating = false;
+    // Logical units; none without a window.
+    Inset<int> mFrameInsets{0, 0, 0, 0};
+    // The native toolbar whose panel this window places. Weak: the toolbar
+    // replaces it when it leaves the window, before the window hears of it.
+    std::weak_ptr<cNativeToolbar> mJoinedToolbar;
 };
 
 }  // namespace zemUI

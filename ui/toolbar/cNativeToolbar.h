@@ -7,6 +7,7 @@
 namespace zemUI {
 
 class cComponent;
+class cContainer;
 class cNativeToolbarItem;
 class cNativeToolbarSegmentedButton;
 class cToolbar;
@@ -15,14 +16,25 @@ class cToolbarItem;
 class cToolbarSegmentedButton;
 class cToolbarSpacer;
 
-// What the toolbar model asks of the native toolbar that shows it: which
-// item made a component of the toolbar's panel. The window system's toolbar
-// builds the panel from the items' native components and lays it out with a
-// cToolbarLayoutManager. Made by the installed cNativeToolbarFactory each time
-// the toolbar's window changes; main thread only.
+// What the toolbar model and its window ask of the native toolbar that shows
+// it: which item made a component of the toolbar's panel, and the panel. The
+// window system's toolbar builds the panel from the items' native components
+// while the toolbar is displayable and lays it out with a
+// cToolbarLayoutManager; the window keeps room for it. Made by the installed
+// cNativeToolbarFactory each time the toolbar's window changes; main thread
+// only.
 class cNativeToolbar {
 public:
     virtual ~cNativeToolbar() = default;
+
+    // The new panel, or empty when the panel went.
+    zemCore::EventBase<std::shared_ptr<cContainer>> panelChanged;
+
+    // Empty while the toolbar is not displayable. Its parent is the window,
+    // which does not hold it among its children: the window's layout never
+    // places it.
+    [[nodiscard]] virtual std::shared_ptr<cContainer> getPanel() const = 0;
+
     // The toolbar's item whose native item created the component, in item
     // order; empty when none did or the pointer is empty.
     [[nodiscard]] virtual std::shared_ptr<cToolbarItem> findItem(

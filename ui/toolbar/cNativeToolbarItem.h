@@ -27,8 +27,9 @@ public:
 
 // The native item of a segmented button reports the user's toggles of a
 // segment: first the proposed value, which a listener may turn back, then the
-// value the control took.
-class cNativeToolbarSegmentedButton : public cNativeToolbarItem {
+// value the control took. The item part is a virtual base, so that a window
+// system's item can share its own item base.
+class cNativeToolbarSegmentedButton : public virtual cNativeToolbarItem {
 public:
     zemCore::EventBase<std::shared_ptr<cToolbarButtonSegment>, bool&> segmentWillToggle;
     zemCore::EventBase<std::shared_ptr<cToolbarButtonSegment>, bool> segmentToggled;

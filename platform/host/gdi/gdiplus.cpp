@@ -1,5 +1,9 @@
 #include "platform/host/gdi/gdiplus.h"
 
+#include "platform/host/gdi/detail/GdiTables.h"
+
+#include <cairo.h>
+
 #include <mutex>
 #include <set>
 
@@ -95,6 +99,39 @@ std::unique_ptr<cGdiplusBitmap> cGdiplusBitmap::withPixels(std::int32_t width, s
     bitmap->mOwned = std::move(pixels);
     bitmap->mScan0 = bitmap->mOwned.data();
     return bitmap;
+}
+
+namespace {
+
+void addColourStop(cairo_pattern_t* pattern, double offset, ARGB colour) {
+    cairo_pattern_add_color_stop_rgba(pattern, offset, ((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
+                                      (colour & 0xFF) / 255.0, ((colour >> 24) & 0xFF) / 255.0);
+}
+
+}  // namespace
+
+GpStatus fillRectangleWithHorizontalGradient(HDC handle, const RECT& rect, ARGB left, ARGB right) {
+    if (!isGdiplusStarted()) return GpStatus::GdiplusNotInitialized;
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return GpStatus::InvalidParameter;
+    auto& tables = detail::gdiTables();
+    std::lock_guard guard(tables.lock);
+    detail::sDeviceContext* dc = detail::findDC(tables, handle);
+    if (!dc) return GpStatus::InvalidParameter;
+    detail::cDrawTarget target(tables, *dc);
+    auto* cr = static_cast<cairo_t*>(target.context());
+    cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    // The brush's rectangle is one period of the tiled gradient.
+    cairo_pattern_t* pattern = cairo_pattern_create_linear(rect.left, 0, rect.right, 0);
+    addColourStop(pattern, 0.0, left);
+    addColourStop(pattern, 1.0, right);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_rectangle(cr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    cairo_set_source(cr, pattern);
+    cairo_fill(cr);
+    cairo_pattern_destroy(pattern);
+    cairo_restore(cr);
+    return GpStatus::Ok;
 }
 
 }  // namespace host

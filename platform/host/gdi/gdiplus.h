@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/host/handles.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -81,5 +83,21 @@ private:
     const std::uint8_t* mScan0 = nullptr;
     std::vector<std::uint8_t> mOwned;
 };
+
+// A GDI+ colour: alpha in the top byte, then red, green and blue; the colour
+// is not multiplied by alpha.
+using ARGB = std::uint32_t;
+
+constexpr ARGB makeARGB(std::uint8_t alpha, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return (static_cast<ARGB>(alpha) << 24) | (static_cast<ARGB>(red) << 16) | (static_cast<ARGB>(green) << 8) |
+           static_cast<ARGB>(blue);
+}
+
+// What a GDI+ Graphics on the DC does with a linear gradient brush over the
+// rectangle in horizontal mode with tile wrapping: the rectangle filled from
+// the left colour at its left edge to the right colour at its right edge,
+// blended over what lies below. InvalidParameter for a DC that is not live
+// or an empty rectangle; GdiplusNotInitialized while GDI+ is not started.
+GpStatus fillRectangleWithHorizontalGradient(HDC dc, const RECT& rect, ARGB left, ARGB right);
 
 }  // namespace host

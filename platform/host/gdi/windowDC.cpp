@@ -121,20 +121,21 @@ bool giveBack(HWND hwnd, HDC dc) {
     return deleteDC(dc);
 }
 
-// A window with WS_CLIPCHILDREN draws around its shown children: its paint
-// must not cover children that have nothing to paint again.
-void excludeChildren(HWND hwnd, HDC dc) {
+// A window with WS_CLIPCHILDREN draws around its shown children (but the
+// transparent ones), as on Windows: its paint must not cover what they
+// painted, since they are not painted again after it. corner: where the
+// DC's (0, 0) lies on the screen.
+void excludeChildren(HWND hwnd, HDC dc, POINT corner) {
     if ((static_cast<DWORD>(getWindowLongPtr(hwnd, GWL_STYLE)) & WS_CLIPCHILDREN) == 0)
-        return;
-    POINT clientCorner{};
-    if (!clientToScreen(hwnd, clientCorner))
         return;
     for (HWND child = getWindow(hwnd, GW_CHILD); child != nullptr; child = getWindow(child, GW_HWNDNEXT)) {
         RECT rect;
-        if (!isWindowVisible(child) || !getWindowRect(child, rect))
+        // A transparent child lets its parent paint beneath it.
+        if ((static_cast<DWORD>(getWindowLongPtr(child, GWL_STYLE)) & WS_VISIBLE) == 0 ||
+            (static_cast<DWORD>(getWindowLongPtr(child, GWL_EXSTYLE)) & WS_EX_TRANSPARENT) != 0 ||
+            !getWindowRect(child, rect))
             continue;
-        excludeClipRect(dc, rect.left - clientCorner.x, rect.top - clientCorner.y, rect.right - clientCorner.x,
-                        rect.bottom - clientCorner.y);
+        excludeClipRect(dc, rect.left - corner.x, rect.top - corner.y, rect.right - corner.x, rect.bottom - corner.y);
     }
 }
 
@@ -143,8 +144,9 @@ HDC dcOf(HWND hwnd, Area area) {
     if (!placement)
         return nullptr;
     const HDC dc = handOut(hwnd, placement->topLevel, placement->origin, placement->visible);
-    if (dc != nullptr && area == Area::Client)
-        excludeChildren(hwnd, dc);
+    RECT topRect;
+    if (dc != nullptr && getWindowRect(placement->topLevel, topRect))
+        excludeChildren(hwnd, dc, POINT{topRect.left + placement->origin.x, topRect.top + placement->origin.y});
     return dc;
 }
 
@@ -158,7 +160,9 @@ HDC beginPaint(HWND hwnd, PAINTSTRUCT& paint) {
     const HDC dc = handOut(hwnd, area->topLevel, area->clientOrigin, intersect(area->visible, area->update));
     if (dc == nullptr)
         return nullptr;
-    excludeChildren(hwnd, dc);
+    POINT clientCorner{};
+    if (clientToScreen(hwnd, clientCorner))
+        excludeChildren(hwnd, dc, clientCorner);
     paint.hdc = dc;
     paint.rcPaint = area->update;
     if (area->erase)

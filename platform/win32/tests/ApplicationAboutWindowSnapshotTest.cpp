@@ -8,6 +8,7 @@
 #include "platform/host/gdi/gdi.h"
 #include "platform/host/gdi/snapshots.h"
 #include "platform/host/windowPos.h"
+#include "SnapshotFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +48,7 @@ TEST(ApplicationAboutWindowSnapshotTest, ShowsThePictureAndTheProgressOverIt) {
 
     const host::HWND window = about->getNativeHandle();
     ASSERT_NE(window, nullptr);
-    std::filesystem::create_directories("snapshots");
-    EXPECT_TRUE(host::writeSnapshotPng(window, "snapshots/aboutWindow.png"));
+    EXPECT_TRUE(host::writeSnapshotPng(window, zemUITest::snapshotFolder() / "aboutWindow.png"));
     const auto snapshot = host::takeSnapshot(window);
     ASSERT_TRUE(snapshot);
     ASSERT_EQ(snapshot->width, 500);

@@ -12,6 +12,7 @@
 #include "platform/host/gdi/snapshots.h"
 #include "platform/host/windowPos.h"
 #include "platform/host/windows.h"
+#include "SnapshotFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -128,9 +129,7 @@ public:
 
     // Writes the top-level's snapshot for a person to look at.
     void savePng(const std::string& name) {
-        const std::filesystem::path folder = LUMIVOR_TEST_OUTPUT;
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(host::writeSnapshotPng(top, folder / (name + ".png")));
+        EXPECT_TRUE(host::writeSnapshotPng(top, zemUITest::snapshotFolder() / (name + ".png")));
     }
 
     host::cHeadlessDisplay display;

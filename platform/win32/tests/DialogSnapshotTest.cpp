@@ -11,6 +11,7 @@
 
 #include "platform/host/cHeadlessDisplay.h"
 #include "platform/host/gdi/snapshots.h"
+#include "SnapshotFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -37,12 +38,11 @@ protected:
     void snapshot(cModalFrame& frame, const char* name) {
         display.runUntilIdle();
         ASSERT_TRUE(frame.isDisplayable());
-        EXPECT_TRUE(host::writeSnapshotPng(frame.getNativeHandle(), fs::path(kFolder) / name));
+        EXPECT_TRUE(host::writeSnapshotPng(frame.getNativeHandle(), zemUITest::snapshotFolder() / name));
         frame.cancel();
         display.runUntilIdle();
     }
 
-    static constexpr const char* kFolder = LUMIVOR_WIN32_SNAPSHOTS;
     host::cHeadlessDisplay display;
     std::shared_ptr<cFrame> owner;
 };

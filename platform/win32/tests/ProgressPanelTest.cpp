@@ -13,6 +13,7 @@
 #include "platform/host/messages.h"
 #include "platform/host/windowPos.h"
 #include "platform/host/windows.h"
+#include "SnapshotFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +56,7 @@ TEST(ProgressPanelTest, ShowsTheBarBelowTheStatusAndCancelAtTheBottomRight) {
     root->setDisplayable(true);
     display.runUntilIdle();
 
-    std::filesystem::create_directories("snapshots");
-    EXPECT_TRUE(host::writeSnapshotPng(top, "snapshots/progressPanel.png"));
+    EXPECT_TRUE(host::writeSnapshotPng(top, zemUITest::snapshotFolder() / "progressPanel.png"));
     const auto snapshot = host::takeSnapshot(top);
     ASSERT_TRUE(snapshot);
     auto colourAt = [&](int x, int y) {

@@ -18,6 +18,7 @@
 #include "platform/host/messages.h"
 #include "platform/host/windowPos.h"
 #include "platform/host/windows.h"
+#include "SnapshotFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -37,11 +38,6 @@ public:
     std::shared_ptr<cComponent> getFocusOwner() const override { return focusOwner; }
     std::shared_ptr<cComponent> focusOwner;
 };
-
-inline std::filesystem::path snapshotFolder() {
-    std::filesystem::create_directories(LUMIVOR_WIN32_SNAPSHOTS);
-    return LUMIVOR_WIN32_SNAPSHOTS;
-}
 
 inline host::POINT screenPoint(host::HWND window, int x, int y) {
     host::POINT point{x, y};

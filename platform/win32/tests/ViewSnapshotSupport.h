@@ -14,6 +14,7 @@
 #include "platform/host/gdi/snapshots.h"
 #include "platform/host/windowPos.h"
 #include "platform/host/windows.h"
+#include "SnapshotFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -94,9 +95,7 @@ protected:
 
     // The snapshot as a PNG under the build folder, to be looked at.
     void save(const std::string& name) {
-        const std::filesystem::path folder(LUMIVOR_TEST_OUTPUT);
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(host::writeSnapshotPng(top, folder / (name + "-" + std::to_string(GetParam()) + ".png")));
+        EXPECT_TRUE(host::writeSnapshotPng(top, zemUITest::snapshotFolder() / (name + "-" + std::to_string(GetParam()) + ".png")));
     }
 
     static constexpr int kTopSize = 64;

@@ -12,6 +12,7 @@
 #include "platform/host/messages.h"
 #include "platform/host/windowPos.h"
 #include "platform/host/windows.h"
+#include "SnapshotFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -146,8 +147,7 @@ TEST_F(cNativeProgressBarTest, DrawsTheFilledPartFromTheLeft) {
     progress->setProgress(0.5f);
     bar->setProgress(progress);
     show();
-    std::filesystem::create_directories("snapshots");
-    EXPECT_TRUE(host::writeSnapshotPng(top, "snapshots/progressBarHalf.png"));
+    EXPECT_TRUE(host::writeSnapshotPng(top, zemUITest::snapshotFolder() / "progressBarHalf.png"));
     const auto snapshot = host::takeSnapshot(top);
     ASSERT_TRUE(snapshot);
     auto colourAt = [&](int x, int y) {

@@ -38,6 +38,7 @@ public:
 class cFakeNativeToolbar : public cNativeToolbar {
 public:
     explicit cFakeNativeToolbar(std::weak_ptr<cToolbar> toolbar) : mToolbar(std::move(toolbar)) {}
+    std::shared_ptr<cContainer> getPanel() const override { return nullptr; }
     std::shared_ptr<cToolbarItem> findItem(const std::shared_ptr<cComponent>& component) const override {
         const auto toolbar = mToolbar.lock();
         if (!component || !toolbar) return nullptr;
@@ -86,7 +87,7 @@ public:
 };
 
 inline cFakeToolbarItem& fakeItem(const cToolbarItem& item) {
-    return static_cast<cFakeToolbarItem&>(*item.getNativeItem());
+    return dynamic_cast<cFakeToolbarItem&>(*item.getNativeItem());
 }
 
 }  // namespace zemUITest

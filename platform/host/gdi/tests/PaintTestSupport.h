@@ -75,8 +75,8 @@ protected:
         host::setSysColor(host::COLOR_WINDOW, mOldWindowColour);
     }
 
-    host::HWND make(host::DWORD style, host::RECT rect, host::HWND parent = nullptr) {
-        const host::HWND hwnd = host::createWindowEx(0, mClassName, u"", style, rect.left, rect.top,
+    host::HWND make(host::DWORD style, host::RECT rect, host::HWND parent = nullptr, host::DWORD exStyle = 0) {
+        const host::HWND hwnd = host::createWindowEx(exStyle, mClassName, u"", style, rect.left, rect.top,
                                                      rect.right - rect.left, rect.bottom - rect.top, parent, 0,
                                                      nullptr);
         mMade.push_back(hwnd);

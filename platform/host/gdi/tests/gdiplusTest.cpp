@@ -1,6 +1,10 @@
 #include "platform/host/gdi/gdiplus.h"
 
+#include "platform/host/gdi/tests/GdiTestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace host;
 
@@ -51,6 +55,40 @@ TEST(gdiplusTest, BitmapsNeedGdiplusAndRowsThatHoldThem) {
     EXPECT_EQ(owned->stride(), 12);
     EXPECT_EQ(cGdiplusBitmap::withPixels(3, 2, PixelFormat24bppRGB, std::vector<std::uint8_t>(23)), nullptr);
     gdiplusShutdown(token);
+}
+
+// Whether two colours differ by at most one step in every channel.
+bool near(COLORREF actual, COLORREF expected) {
+    return std::abs(getRValue(actual) - getRValue(expected)) <= 1 &&
+           std::abs(getGValue(actual) - getGValue(expected)) <= 1 &&
+           std::abs(getBValue(actual) - getBValue(expected)) <= 1;
+}
+
+TEST(gdiplusTest, HorizontalGradientRunsFromTheLeftColourToTheRightInsideTheRectangle) {
+    sTestSurface surface(rgb(0, 0, 255));
+    cSurfaceDC dc(surface, {4, 0});
+    const RECT rect{0, 10, 50, 20};
+    const ARGB left = makeARGB(255, 10, 20, 30);
+    const ARGB right = makeARGB(255, 210, 220, 230);
+    EXPECT_EQ(fillRectangleWithHorizontalGradient(dc, rect, left, right), GpStatus::GdiplusNotInitialized);
+    EXPECT_EQ(surface.count(rgb(0, 0, 255)), 64 * 64);
+
+    GdiplusToken token = 0;
+    ASSERT_EQ(gdiplusStartup(token, {}), GpStatus::Ok);
+    EXPECT_EQ(fillRectangleWithHorizontalGradient(dc, RECT{5, 5, 5, 9}, left, right), GpStatus::InvalidParameter);
+    EXPECT_EQ(fillRectangleWithHorizontalGradient(nullptr, rect, left, right), GpStatus::InvalidParameter);
+    ASSERT_EQ(fillRectangleWithHorizontalGradient(dc, rect, left, right), GpStatus::Ok);
+    gdiplusShutdown(token);
+
+    // Pixel centres: the first lies half a pixel in, the last half a pixel
+    // short of the right edge, the middle one half-way (offset 4 by the DC).
+    EXPECT_TRUE(near(surface.at(4, 15), rgb(12, 22, 32))) << std::hex << surface.at(4, 15);
+    EXPECT_TRUE(near(surface.at(53, 15), rgb(208, 218, 228))) << std::hex << surface.at(53, 15);
+    EXPECT_TRUE(near(surface.at(29, 12), rgb(112, 122, 132))) << std::hex << surface.at(29, 12);
+    EXPECT_EQ(surface.at(29, 9), rgb(0, 0, 255));
+    EXPECT_EQ(surface.at(29, 20), rgb(0, 0, 255));
+    EXPECT_EQ(surface.at(3, 15), rgb(0, 0, 255));
+    EXPECT_EQ(surface.at(54, 15), rgb(0, 0, 255));
 }
 
 }  // namespace

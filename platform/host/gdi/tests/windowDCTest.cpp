@@ -5,6 +5,8 @@
 #include "platform/host/paint.h"
 #include "platform/host/windowPos.h"
 
+#include <algorithm>
+
 using namespace host;
 
 namespace {
@@ -99,6 +101,54 @@ TEST_F(cPaintTest, AChildPaintsOnlyInsideItselfAndItsParent) {
     EXPECT_EQ(at(*again, 43, 43), red);
     EXPECT_EQ(at(*again, 44, 44), green);
     EXPECT_EQ(at(*again, 39, 39), blue);
+}
+
+TEST_F(cPaintTest, AParentThatClipsItsChildrenPaintsAroundTheShownOnes) {
+    const HWND top = make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 64, 64});
+    const HWND clipping = make(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, 32, 64}, top);
+    const HWND plain = make(WS_CHILD | WS_VISIBLE, RECT{32, 0, 64, 64}, top);
+    const HWND shown = make(WS_CHILD | WS_VISIBLE, RECT{4, 4, 12, 12}, clipping);
+    const HWND hidden = make(WS_CHILD, RECT{4, 20, 12, 28}, clipping);
+    const HWND covered = make(WS_CHILD | WS_VISIBLE, RECT{4, 4, 12, 12}, plain);
+    const HWND transparent = make(WS_CHILD | WS_VISIBLE, RECT{4, 40, 12, 48}, clipping, WS_EX_TRANSPARENT);
+    mColours = {{top, blue},     {clipping, blue}, {plain, blue},      {shown, green},
+                {hidden, green}, {covered, green}, {transparent, green}};
+    ASSERT_TRUE(mDisplay.runUntilIdle());
+
+    // A clipping parent paints again alone (its invalidation does not reach
+    // its children) and leaves its shown child be; a plain parent's
+    // invalidation has its child painted again after it.
+    mColours[clipping] = red;
+    mColours[plain] = red;
+    mColours.erase(transparent);
+    mEraseAnswers[transparent] = 1;
+    mLog.clear();
+    invalidateRect(clipping, nullptr, true);
+    invalidateRect(plain, nullptr, false);
+    ASSERT_TRUE(mDisplay.runUntilIdle());
+    auto snapshot = takeSnapshot(top);
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(at(*snapshot, 5, 5), green);
+    EXPECT_EQ(at(*snapshot, 3, 5), red);
+    EXPECT_EQ(at(*snapshot, 5, 21), red);  // a hidden child keeps no place
+    EXPECT_EQ(at(*snapshot, 37, 5), green);
+    EXPECT_EQ(at(*snapshot, 33, 5), red);
+    // The parent paints beneath its transparent child (which now paints
+    // nothing of its own), and the child is asked to paint again after it.
+    EXPECT_EQ(at(*snapshot, 5, 41), red);
+    EXPECT_EQ(std::count(mLog.begin(), mLog.end(), sLogged{transparent, WM_PAINT, false}), 1);
+
+    // A DC of the window's own clips the same way.
+    const HDC dc = getDC(clipping);
+    ASSERT_NE(dc, nullptr);
+    const HBRUSH brush = createSolidBrush(blue);
+    fillRect(dc, RECT{0, 0, 32, 64}, brush);
+    deleteObject(brush);
+    EXPECT_EQ(releaseDC(clipping, dc), 1);
+    snapshot = takeSnapshot(top);
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(at(*snapshot, 5, 5), green);
+    EXPECT_EQ(at(*snapshot, 3, 5), blue);
 }
 
 // A parent that clips its children (WS_CLIPCHILDREN) is repainted alone,

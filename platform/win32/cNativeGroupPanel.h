@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/win32/cNativePanel.h"
+
+#include "ui/widgets/cGroupPanel.h"
+
+#include "core/Color4.h"
+#include "core/cString.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace zemUI {
+
+// The peer of a group panel: a standard "button" control with the group-box
+// style whose caption is the panel's title, holding the children's windows
+// inside the frame (the frame and caption are the native insets). Owned by
+// its panel; main thread only.
+class cNativeGroupPanel : public cNativePanel {
+public:
+    explicit cNativeGroupPanel(std::shared_ptr<cGroupPanel> panel);
+    ~cNativeGroupPanel() override;
+
+    // Room of the frame and caption around the children, in logical units.
+    static constexpr int kInsetLeft = 4;
+    static constexpr int kInsetTop = 14;
+    static constexpr int kInsetRight = 4;
+    static constexpr int kInsetBottom = 6;
+
+protected:
+    sWindowClass getWindowClass() const override;
+    unsigned getWindowStyle() const override;
+    bool handleNotification(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
+                            host::LRESULT& result) override;
+
+private:
+    void onTitleChanged(const cString& title);
+    void onDisplayableChanged(bool displayable);
+    void showTitle();
+    void dropBrush();
+
+    // The box's own background colour (the parent's unless it has one).
+    std::uintptr_t mBrush = 0;
+    Color4<unsigned char> mBrushColour{0, 0, 0, 0};
+};
+
+}  // namespace zemUI

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ui/toolbar/cNativeToolbar.h"
+#include "ui/widgets/cBackgroundPanel.h"
+
+#include <cstddef>
+#include <memory>
+
+namespace zemUI {
+
+class cToolbar;
+class cToolbarItem;
+
+// The window system's toolbar: while its toolbar is displayable, a panel
+// that holds the components of the items' native items in item order, laid
+// out by a cToolbarLayoutManager linked to the toolbar, with a grey outline
+// and 3 units above and below the row. The panel's parent is the toolbar's
+// window, which places it across the top (position 0) or bottom of its
+// client area and keeps its content clear of it (cWIN32Window). A new
+// display mode or item builds the panel anew.
+//
+// Made by the toolbar each time its window changes and held by it, which it
+// holds weakly; main thread only.
+class cWIN32Toolbar : public cNativeToolbar {
+public:
+    // The panel of a toolbar, told apart from other panels by its class.
+    class cToolbarPanel : public cBackgroundPanel {
+    public:
+        cToolbarPanel();
+        ~cToolbarPanel() override;
+    };
+
+    explicit cWIN32Toolbar(std::shared_ptr<cToolbar> toolbar);
+    ~cWIN32Toolbar() override;
+
+    std::shared_ptr<cContainer> getPanel() const override;
+    std::shared_ptr<cToolbarItem> findItem(const std::shared_ptr<cComponent>& component) const override;
+
+private:
+    void buildPanel();
+    void tearDownPanel();
+
+    void onDisplayableChanged(bool displayable);
+    void onDisplayModeChanged(unsigned);
+    void onItemInserted(std::shared_ptr<cToolbarItem>, std::size_t);
+
+    std::weak_ptr<cToolbar> mToolbar;
+    std::shared_ptr<cToolbarPanel> mPanel;
+};
+
+}  // namespace zemUI
