@@ -14,6 +14,8 @@
 #include "platform/win32/cNativeMenuBar.h"
 #include "platform/win32/cNativeMenuItem.h"
 #include "platform/win32/cNativeModalFrame.h"
+#include "platform/win32/cNativeSearchField.h"
+#include "platform/win32/cNativeTextField.h"
 #include "platform/win32/cWIN32Container.h"
 #include "platform/win32/cWIN32Frame.h"
 #include "platform/win32/cWIN32PopupWindow.h"
@@ -107,6 +109,14 @@ std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createRadioButtonPeer(std::
 std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createCircularColorButtonPeer(
     std::shared_ptr<cCircularColorButton> button) {
     return std::make_shared<cNativeCircularColorButton>(std::move(button));
+}
+
+std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createTextFieldPeer(std::shared_ptr<cTextField> field) {
+    return std::make_shared<cNativeTextField>(std::move(field));
+}
+
+std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createSearchFieldPeer(std::shared_ptr<cSearchField> field) {
+    return std::make_shared<cNativeSearchField>(std::move(field));
 }
 
 std::shared_ptr<cMenuPeer> cNativeMenuPeerFactory::createMenuPeer(const std::shared_ptr<cMenu>& menu) {

@@ -35,6 +35,9 @@ public:
     std::shared_ptr<cNativeComponent> createRadioButtonPeer(std::shared_ptr<cRadioButton> button) override;
     std::shared_ptr<cNativeComponent> createCircularColorButtonPeer(
         std::shared_ptr<cCircularColorButton> button) override;
+
+    std::shared_ptr<cNativeComponent> createTextFieldPeer(std::shared_ptr<cTextField> field) override;
+    std::shared_ptr<cNativeComponent> createSearchFieldPeer(std::shared_ptr<cSearchField> field) override;
 };
 
 // Makes the native menu peers (cNativeMenu, cNativeMenuBar, cNativeMenuItem)

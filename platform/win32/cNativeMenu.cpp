@@ -66,11 +66,11 @@ cNativeMenu* cNativeMenu::findMenu(host::HMENU menu) {
     return node ? findAmong(node->getMenuComponents(), menu) : nullptr;
 }
 
-void cNativeMenu::prepareToOpen() {
+void cNativeMenu::prepareToOpen(const std::shared_ptr<cComponent>& focusOwner) {
     auto node = std::static_pointer_cast<cMenu>(getNode());
     if (!node) return;
     for (const auto& child : std::vector(node->getMenuComponents()))
-        if (auto* item = dynamic_cast<cNativeMenuItem*>(nativeMenuPeerOf(*child))) item->showUpdatedState();
+        if (auto* item = dynamic_cast<cNativeMenuItem*>(nativeMenuPeerOf(*child))) item->showUpdatedState(focusOwner);
 }
 
 }  // namespace zemUI

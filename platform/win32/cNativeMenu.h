@@ -26,8 +26,8 @@ public:
     // The menu, this one or one below, whose native menu this is.
     cNativeMenu* findMenu(host::HMENU menu);
     // Before the native menu opens: its items show what their update
-    // listeners say.
-    void prepareToOpen();
+    // listeners say (the undo items what a focused text field says).
+    void prepareToOpen(const std::shared_ptr<cComponent>& focusOwner);
 
 protected:
     void onDisplayableChanging(bool displayable) override;

@@ -6,6 +6,12 @@
 #include "ui/menus/MenuItemLabel.h"
 #include "ui/menus/cMenuBar.h"
 #include "ui/menus/cMenuItem.h"
+#include "ui/widgets/cTextField.h"
+
+#include "core/LocalizedString.h"
+
+#include "platform/host/gdi/standardControls.h"
+#include "platform/host/messages.h"
 
 #include "canvas/cImageSet.h"
 #include "canvas/cWIN32DIBImage.h"
@@ -18,6 +24,13 @@ namespace {
 bool isEditLetter(KeyType key) {
     return key == 118 || key == 122 || key == 160 || key == 164;  // A, C, V, X
 }
+
+constexpr KeyType kKeyY = 166;
+constexpr KeyType kKeyZ = 168;
+// "&Undo", "Can't Undo", "Can't Redo".
+constexpr std::int32_t kUndoText = 116;
+constexpr std::int32_t kCannotUndoText = 118;
+constexpr std::int32_t kCannotRedoText = 119;
 }  // namespace
 
 cNativeMenuItem::cNativeMenuItem(const std::shared_ptr<cMenuItem>& item)
@@ -128,17 +141,46 @@ void cNativeMenuItem::refreshMenuBarData() {
     if (auto* peer = bar ? dynamic_cast<cNativeMenuBar*>(nativeMenuPeerOf(*bar)) : nullptr) peer->refreshMenuData();
 }
 
-void cNativeMenuItem::showUpdatedState() {
+std::optional<cNativeMenuItem::sTextFieldUndo> cNativeMenuItem::textFieldUndo(
+    const std::shared_ptr<cComponent>& focusOwner) const {
+    auto item = getItem();
+    if (!item || (item->getKey() != kKeyZ && item->getKey() != kKeyY)) return std::nullopt;
+    if (!std::dynamic_pointer_cast<cTextField>(focusOwner)) return std::nullopt;
+    sTextFieldUndo undo;
+    if (item->getKey() == kKeyY) {
+        // The control keeps one step back and none forward.
+        undo.label = zemCore::getLocalizedString(kCannotRedoText);
+        return undo;
+    }
+    undo.control = focusOwner->getNativeHandle();
+    undo.enabled = undo.control && host::sendMessage(undo.control, host::EM_CANUNDO, 0, 0) != 0;
+    undo.label = zemCore::getLocalizedString(undo.enabled ? kUndoText : kCannotUndoText);
+    return undo;
+}
+
+void cNativeMenuItem::showUpdatedState(const std::shared_ptr<cComponent>& focusOwner) {
     auto item = getItem();
     if (!item || item->isSeparator()) return;
+    if (const auto undo = textFieldUndo(focusOwner)) {
+        applyState(undo->enabled, undo->label);
+        return;
+    }
     bool enabled = item->isEnabled();
     cString text = item->getText();
     item->updateRequested.fire(enabled, text);
     applyState(enabled, text);
 }
 
-void cNativeMenuItem::perform(const std::shared_ptr<cComponent>&) {
-    if (auto item = getItem()) item->perform();
+void cNativeMenuItem::perform(const std::shared_ptr<cComponent>& focusOwner) {
+    auto item = getItem();
+    if (!item) return;
+    // The field's own undo, not the application's: its listeners are not asked.
+    if (const auto undo = textFieldUndo(focusOwner)) {
+        applyState(undo->enabled, undo->label);
+        if (undo->enabled) host::sendMessage(undo->control, host::EM_UNDO, 0, 0);
+        return;
+    }
+    item->perform();
 }
 
 void cNativeMenuItem::onStateChanged(bool) {

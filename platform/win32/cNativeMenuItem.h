@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace zemImaging {
 class cWIN32DIBImage;
@@ -38,10 +39,14 @@ public:
     }
 
     // Before its menu opens: shows the enabled state and label that the
-    // update listeners leave, without storing them in the item.
-    void showUpdatedState();
+    // update listeners leave, without storing them in the item. An item
+    // with key Z or Y shows the text field's own undo state instead while
+    // a text field is the focus owner (the window's, given here).
+    void showUpdatedState(const std::shared_ptr<cComponent>& focusOwner);
     // The user chose the item (from a menu or by its accelerator): performs
-    // it as the model says. The focus owner is the chosen window's.
+    // it as the model says. The focus owner is the chosen window's. While
+    // it is a text field, key Z undoes in the field's edit control (when
+    // that can undo) and key Y does nothing; neither triggers the item.
     void perform(const std::shared_ptr<cComponent>& focusOwner);
 
 protected:
@@ -51,6 +56,14 @@ private:
     std::shared_ptr<cMenuItem> getItem() const;
     void insertEntry(host::HMENU parent);
     void applyState(bool enabled, const cString& label);
+    // For key Z or Y with a text field as the focus owner: the field's
+    // edit control (null while it has none) and the state the item shows.
+    struct sTextFieldUndo {
+        host::HWND control = nullptr;
+        bool enabled = false;
+        cString label;
+    };
+    std::optional<sTextFieldUndo> textFieldUndo(const std::shared_ptr<cComponent>& focusOwner) const;
     void applyImage();
     void registerAccelerator();
     void removeAccelerators();

@@ -250,7 +250,7 @@ bool cWIN32Window::handleMenuMessage(cWindow& window, host::UINT message, host::
     }
     case host::WM_INITMENUPOPUP:
         if (auto* menu = peer->findMenu(reinterpret_cast<host::HMENU>(wParam))) {
-            menu->prepareToOpen();
+            menu->prepareToOpen(window.getFocusOwner());
             return true;
         }
         return false;

@@ -121,7 +121,7 @@ bool giveBack(HWND hwnd, HDC dc) {
     return deleteDC(dc);
 }
 
-// A window with WS_CLIPCHILDREN draws around its shown children (but the
+// A window with WS_CLIPCHILDREN paints around its shown children (but the
 // transparent ones), as on Windows: its paint must not cover what they
 // painted, since they are not painted again after it. corner: where the
 // DC's (0, 0) lies on the screen.
@@ -143,11 +143,9 @@ HDC dcOf(HWND hwnd, Area area) {
     const auto placement = placementOf(hwnd, area);
     if (!placement)
         return nullptr;
-    const HDC dc = handOut(hwnd, placement->topLevel, placement->origin, placement->visible);
-    RECT topRect;
-    if (dc != nullptr && getWindowRect(placement->topLevel, topRect))
-        excludeChildren(hwnd, dc, POINT{topRect.left + placement->origin.x, topRect.top + placement->origin.y});
-    return dc;
+    // Not clipped around the children: a peer draws the frame of its native
+    // control over the control's edge on its parent's DC.
+    return handOut(hwnd, placement->topLevel, placement->origin, placement->visible);
 }
 
 }  // namespace

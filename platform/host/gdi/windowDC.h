@@ -5,9 +5,10 @@
 // The device contexts of windows: BeginPaint and EndPaint, GetDC,
 // GetWindowDC and ReleaseDC. Every one draws on its top-level window's back
 // buffer (see snapshots.h), placed at the window and clipped to what its
-// ancestors leave visible, so a child never draws outside itself. A window
-// with WS_CLIPCHILDREN draws around its shown children, except those with
-// WS_EX_TRANSPARENT, beneath which it paints (they paint again after it).
+// ancestors leave visible, so a child never draws outside itself. The paint
+// of a window with WS_CLIPCHILDREN goes around its shown children, except
+// those with WS_EX_TRANSPARENT, beneath which it paints (they paint again
+// after it); its other DCs are not clipped around them.
 // Siblings do not clip each other: the later painted lies on top. For the
 // window's own thread.
 namespace host {

@@ -260,7 +260,7 @@ TEST_F(cNativeMenuTest, OpeningShowsWhatTheUpdateListenersSay) {
         enabled = false;
         text = cString("Open Recent");
     });
-    dynamic_cast<cNativeMenu&>(*menu->getPeer()).prepareToOpen();
+    dynamic_cast<cNativeMenu&>(*menu->getPeer()).prepareToOpen(nullptr);
     EXPECT_EQ(describe(nativeOf(*menu), 0), "Open Recent\tCtrl+O|g");
     // Shown, not stored.
     EXPECT_TRUE(open->isEnabled());

@@ -138,7 +138,8 @@ TEST_F(cPaintTest, AParentThatClipsItsChildrenPaintsAroundTheShownOnes) {
     EXPECT_EQ(at(*snapshot, 5, 41), red);
     EXPECT_EQ(std::count(mLog.begin(), mLog.end(), sLogged{transparent, WM_PAINT, false}), 1);
 
-    // A DC of the window's own clips the same way.
+    // A DC of the window's own is not clipped around them: the peers draw a
+    // control's frame over its edge on the parent's DC.
     const HDC dc = getDC(clipping);
     ASSERT_NE(dc, nullptr);
     const HBRUSH brush = createSolidBrush(blue);
@@ -147,7 +148,7 @@ TEST_F(cPaintTest, AParentThatClipsItsChildrenPaintsAroundTheShownOnes) {
     EXPECT_EQ(releaseDC(clipping, dc), 1);
     snapshot = takeSnapshot(top);
     ASSERT_TRUE(snapshot);
-    EXPECT_EQ(at(*snapshot, 5, 5), green);
+    EXPECT_EQ(at(*snapshot, 5, 5), blue);
     EXPECT_EQ(at(*snapshot, 3, 5), blue);
 }
 
