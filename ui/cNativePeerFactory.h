@@ -8,6 +8,7 @@ class cAboutWindow;
 class cComponent;
 class cContainer;
 class cGraphicsView3D;
+class cGraphicsView2D;
 class cFrame;
 class cModalFrame;
 class cNativeComponent;
@@ -43,6 +44,9 @@ public:
     virtual std::shared_ptr<cNativeContainer> createContainerPeer(std::shared_ptr<cContainer> container) = 0;
     // The child window a 3D view's onscreen context presents into.
     virtual std::shared_ptr<cNativeComponent> createGraphicsView3DPeer(std::shared_ptr<cGraphicsView3D> view) = 0;
+    // The child window a 2D view paints into; also a cGraphicsView2DPeer
+    // that owns the view's canvas. Serves the image viewers too.
+    virtual std::shared_ptr<cNativeComponent> createGraphicsView2DPeer(std::shared_ptr<cGraphicsView2D> view) = 0;
     // An overlapped top-level window with caption, system menu and sizing frame.
     virtual std::shared_ptr<cNativeContainer> createFramePeer(std::shared_ptr<cFrame> frame) = 0;
     // A bordered popup with the popup's three flags as they were at its making.

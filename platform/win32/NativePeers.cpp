@@ -2,6 +2,7 @@
 
 #include "platform/win32/cNativeCheckBox.h"
 #include "platform/win32/cNativeCircularColorButton.h"
+#include "platform/win32/cNativeGraphicsView2D.h"
 #include "platform/win32/cNativeGraphicsView3D.h"
 #include "platform/win32/cNativeImageButton.h"
 #include "platform/win32/cNativeImageToggleButton.h"
@@ -39,6 +40,10 @@ std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createContainerPeer(std::sh
 
 std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createGraphicsView3DPeer(std::shared_ptr<cGraphicsView3D> view) {
     return std::make_shared<cNativeGraphicsView3D>(std::move(view));
+}
+
+std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createGraphicsView2DPeer(std::shared_ptr<cGraphicsView2D> view) {
+    return std::make_shared<cNativeGraphicsView2D>(std::move(view));
 }
 
 std::shared_ptr<cNativeContainer> cWIN32PeerFactory::createFramePeer(std::shared_ptr<cFrame> frame) {

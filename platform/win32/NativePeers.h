@@ -13,6 +13,7 @@ public:
     std::shared_ptr<cNativeComponent> createComponentPeer(std::shared_ptr<cComponent> component) override;
     std::shared_ptr<cNativeContainer> createContainerPeer(std::shared_ptr<cContainer> container) override;
     std::shared_ptr<cNativeComponent> createGraphicsView3DPeer(std::shared_ptr<cGraphicsView3D> view) override;
+    std::shared_ptr<cNativeComponent> createGraphicsView2DPeer(std::shared_ptr<cGraphicsView2D> view) override;
     std::shared_ptr<cNativeContainer> createFramePeer(std::shared_ptr<cFrame> frame) override;
     std::shared_ptr<cNativeContainer> createPopupWindowPeer(std::shared_ptr<cPopupWindow> popup, bool closeOnDeactivate,
                                                             bool topmost, bool activatable) override;

@@ -7,6 +7,7 @@
 #include "ui/cComponent.h"
 #include "ui/cContainer.h"
 #include "ui/cGraphicsView3D.h"
+#include "ui/cGraphicsView2D.h"
 #include "ui/cAboutWindow.h"
 #include "ui/cFrame.h"
 #include "ui/cNativeAboutWindow.h"
@@ -32,6 +33,7 @@
 #include "ui/widgets/cSlider.h"
 #include "ui/widgets/cTextField.h"
 
+#include "canvas/cD2DGraphics2D.h"
 #include "core/cExceptionBase.h"
 
 #include <functional>
@@ -153,6 +155,17 @@ private:
     bool mRunning = false;
 };
 
+// A 2D view's peer owns an offscreen canvas where the window's peer owns one
+// for its window, so that tests can paint the view themselves.
+class cRecordingGraphicsView2DPeer : public cRecordingPeer, public cGraphicsView2DPeer {
+public:
+    using cRecordingPeer::cRecordingPeer;
+    std::shared_ptr<zemGraphics::cGraphics2D> getGraphics() const override { return mCanvas; }
+
+private:
+    std::shared_ptr<zemGraphics::cGraphics2D> mCanvas = zemGraphics::cD2DGraphics2D::create({0, 0}, true);
+};
+
 // Writes "<name> peer" as it makes each peer; windows are named by their
 // title, popups "popup" (with their flags), about windows "about" and a
 // widget that is not a named test component by its kind ("button", ...).
@@ -172,6 +185,11 @@ public:
         const std::string name = nameOf(view.get());
         log->push_back(name + " peer");
         return std::make_shared<cRecordingPeer>(name, log);
+    }
+    std::shared_ptr<cNativeComponent> createGraphicsView2DPeer(std::shared_ptr<cGraphicsView2D> view) override {
+        const std::string name = nameOf(view.get(), "view2D");
+        log->push_back(name + " peer");
+        return std::make_shared<cRecordingGraphicsView2DPeer>(name, log);
     }
 
     std::shared_ptr<cNativeContainer> createPanelPeer(std::shared_ptr<cPanel> panel) override {

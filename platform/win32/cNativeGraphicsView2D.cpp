@@ -1,0 +1,90 @@
+#include "platform/win32/cNativeGraphicsView2D.h"
+
+#include "canvas/cD2DGraphics2D.h"
+#include "canvas/sDrawingSurface.h"
+#include "core/cExceptionBase.h"
+
+#include "platform/host/gdi/dcSurface.h"
+#include "platform/host/gdi/windowDC.h"
+#include "platform/host/messages.h"
+#include "platform/host/windowPos.h"
+#include "platform/host/windows.h"
+
+namespace zemUI {
+
+cNativeGraphicsView2D::cNativeGraphicsView2D(std::shared_ptr<cGraphicsView2D> view)
+    : cWIN32Component(view), mView(view) {
+    const Rectangle<int>& bounds = view->getBounds();
+    mCanvas = std::static_pointer_cast<zemGraphics::cWindowsGraphics2D>(
+        zemGraphics::cD2DGraphics2D::create({bounds.width, bounds.height}, true));
+    mCanvas->setAntialiasing(true);
+    view->boundsChanged.connect(this, &cNativeGraphicsView2D::onViewBoundsChanged);
+}
+
+cNativeGraphicsView2D::~cNativeGraphicsView2D() {
+    if (auto view = mView.lock()) view->boundsChanged.disconnect(this, &cNativeGraphicsView2D::onViewBoundsChanged);
+}
+
+std::shared_ptr<zemGraphics::cGraphics2D> cNativeGraphicsView2D::getGraphics() const { return mCanvas; }
+
+cWIN32Component::sWindowClass cNativeGraphicsView2D::getWindowClass() const { return {u"ZEM_cGraphicsView2D"}; }
+
+unsigned cNativeGraphicsView2D::getExtendedWindowStyle() const { return host::WS_EX_NOPARENTNOTIFY; }
+
+void cNativeGraphicsView2D::paint(host::HDC dc, const Rectangle<int>& dirty) {
+    const host::HWND window = getNativeWindow();
+    if (!window) throw zemCore::cExceptionBase(u"dpiAwareBounds valid only after component has been created.");
+    auto view = mView.lock();
+    if (!view) return;
+    host::RECT client;
+    if (!host::getClientRect(window, client)) return;
+    mCanvas->setSize({client.right - client.left, client.bottom - client.top});
+    mCanvas->setScale(getScaleFactor());
+    // Nothing to draw on when the paint's clip leaves no pixel.
+    const host::cDCSurface pixels(dc);
+    if (!pixels.cairoSurface()) return;
+    zemGraphics::sDrawingSurface surface{pixels.cairoSurface(), pixels.width(), pixels.height()};
+    mCanvas->beginDraw(dirty, &surface);
+    try {
+        view->paint(*mCanvas);
+    } catch (...) {
+        // The frame must not stay open on pixels that are gone after this paint.
+        try {
+            mCanvas->endDraw();
+        } catch (...) {
+        }
+        throw;
+    }
+    mCanvas->endDraw();
+}
+
+bool cNativeGraphicsView2D::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
+                                          host::LRESULT& result) {
+    switch (message) {
+        case host::WM_PAINT: {
+            host::PAINTSTRUCT paintInfo;
+            const host::HDC dc = host::beginPaint(getNativeWindow(), paintInfo);
+            const host::RECT& area = paintInfo.rcPaint;
+            try {
+                if (dc) paint(dc, {area.left, area.top, area.right - area.left, area.bottom - area.top});
+            } catch (...) {
+                host::endPaint(getNativeWindow(), paintInfo);
+                throw;
+            }
+            host::endPaint(getNativeWindow(), paintInfo);
+            result = 0;
+            return true;
+        }
+        case host::WM_ERASEBKGND:
+            result = 1;
+            return true;
+        default:
+            return cWIN32Component::handleMessage(message, wParam, lParam, result);
+    }
+}
+
+void cNativeGraphicsView2D::onViewBoundsChanged(const Rectangle<int>& bounds, const Rectangle<int>& old) {
+    if (bounds.width != old.width || bounds.height != old.height) repaint();
+}
+
+}  // namespace zemUI
