@@ -30,7 +30,6 @@ protected:
     void SetUp() override {
         installNativePeers();
         owner = cFrame::create(u"Owner");
-        fs::create_directories(kFolder);
         owner->setBounds({0, 0, 640, 600});
         owner->setDisplayable(true);
     }

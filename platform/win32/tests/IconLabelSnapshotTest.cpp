@@ -18,26 +18,30 @@ class cIconLabelSnapshotTest : public cViewSnapshotTest {};
 TEST_P(cIconLabelSnapshotTest, ThePictureShowsLeftOfTheText) {
     auto icon = std::make_shared<cIconLabel>();
     icon->getLabel()->setAlignment(static_cast<zemGraphics::Alignment>(zemGraphics::HCenter | zemGraphics::VCenter));
-    // What a label's peer makes its preferred size from its text.
-    icon->getLabel()->setPreferredSize({6, 8});
     icon->setImage(solidImage(8, 8, kGreen));
     root->insertComponent(icon, 0);
-    icon->setBounds({0, 0, 32, 16});
+    icon->setBounds({0, 0, 40, 16});
     display.runUntilIdle();
     save("iconLabel");
 
-    // Text 8 wide centred at 12; the picture 8 x 8 at (2, 4).
-    EXPECT_EQ(icon->getLabel()->getBounds(), (Rectangle<int>{12, 0, 8, 16}));
-    EXPECT_EQ(at(3, 5), kGreen);
-    EXPECT_EQ(at(9, 11), kGreen);
-    EXPECT_NE(at(1, 8), kGreen);
-    EXPECT_NE(at(11, 8), kGreen) << "the gap before the text";
-    EXPECT_NE(at(15, 8), kGreen) << "the text's place";
-    EXPECT_NE(at(5, 2), kGreen) << "the picture is centred in the text's height";
+    // The label's peer measures its (empty) text: w = pw + 2 centred in 40,
+    // the picture 8 x 8 left of it by 2, centred in the text's height.
+    const Dimension2<int> preferred = icon->getLabel()->getPreferredSize();
+    const int w = preferred.width + 2;
+    const int x = 40 / 2 - w / 2;
+    const int left = x - 10;
+    ASSERT_GT(left, 1);
+    EXPECT_EQ(icon->getLabel()->getBounds(), (Rectangle<int>{x, 0, w, 16}));
+    EXPECT_EQ(at(left + 1, 5), kGreen);
+    EXPECT_EQ(at(left + 7, 11), kGreen);
+    EXPECT_NE(at(left - 1, 8), kGreen);
+    EXPECT_NE(at(left + 9, 8), kGreen) << "the gap before the text";
+    EXPECT_NE(at(x + 3, 8), kGreen) << "the text's place";
+    EXPECT_NE(at(left + 3, 2), kGreen) << "the picture is centred in the text's height";
 
     // Without a picture nothing green is left.
     icon->setImage(nullptr);
-    EXPECT_NE(at(5, 8), kGreen);
+    EXPECT_NE(at(left + 3, 8), kGreen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, cIconLabelSnapshotTest, testing::Values(96u, 144u, 192u));
