@@ -22,6 +22,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace zemUI {
@@ -167,8 +168,7 @@ host::HWND cWIN32Component::ensureWindow() {
         host::createWindowEx(getExtendedWindowStyle(), windowClass.name, u"", style, rect.left, rect.top,
                              rect.right - rect.left, rect.bottom - rect.top, parent, 0, nullptr);
     if (!window) return nullptr;
-    host::setWindowLongPtr(window, host::GWLP_USERDATA, reinterpret_cast<host::LONG_PTR>(this));
-    mWindow = window;
+    attachWindow(window);
     mControlProcedure = host::setWindowProc(window, &cWIN32Component::windowProcedure);
     return mWindow;
 }
@@ -190,8 +190,24 @@ bool cWIN32Component::isTopLevel() const {
 }
 
 void cWIN32Component::releaseWindow() {
+    detachWindow();
+}
+
+std::unordered_map<host::HWND, cWIN32Component*>& cWIN32Component::peersByWindow() {
+    static std::unordered_map<host::HWND, cWIN32Component*> peers;
+    return peers;
+}
+
+void cWIN32Component::attachWindow(host::HWND window) {
+    host::setWindowLongPtr(window, host::GWLP_USERDATA, reinterpret_cast<host::LONG_PTR>(this));
+    mWindow = window;
+    peersByWindow()[window] = this;
+}
+
+void cWIN32Component::detachWindow() {
     if (!mWindow) return;
     host::setWindowLongPtr(mWindow, host::GWLP_USERDATA, 0);
+    peersByWindow().erase(mWindow);
     mWindow = nullptr;
 }
 
@@ -319,13 +335,11 @@ host::LRESULT cWIN32Component::windowProcedure(host::HWND window, host::UINT mes
     if (message == host::WM_NCCREATE) {
         const auto* create = reinterpret_cast<const host::CREATESTRUCTW*>(lParam);
         peer = static_cast<cWIN32Component*>(create->lpCreateParams);
-        host::setWindowLongPtr(window, host::GWLP_USERDATA, reinterpret_cast<host::LONG_PTR>(peer));
-        peer->mWindow = window;
+        peer->attachWindow(window);
     }
     if (!peer) return host::defWindowProc(window, message, wParam, lParam);
     if (message == host::WM_NCDESTROY) {
-        host::setWindowLongPtr(window, host::GWLP_USERDATA, 0);
-        peer->mWindow = nullptr;
+        peer->detachWindow();
         // Owned by the top-level, not by this window: it would outlive it.
         peer->destroyToolTip();
         // A control frees its own state here.
@@ -353,12 +367,10 @@ bool cWIN32Component::handleNotification(host::UINT, host::WPARAM, host::LPARAM,
 }
 
 cWIN32Component* cWIN32Component::peerOfWindow(host::HWND window) {
-    if (!window) return nullptr;
-    const host::WNDPROC procedure = host::getWindowProc(window);
-    using Procedure = host::LRESULT (*)(host::HWND, host::UINT, host::WPARAM, host::LPARAM);
-    const auto* target = procedure.target<Procedure>();
-    if (!target || *target != &cWIN32Component::windowProcedure) return nullptr;
-    return reinterpret_cast<cWIN32Component*>(host::getWindowLongPtr(window, host::GWLP_USERDATA));
+    // Not by the window's procedure: a tool tip may have subclassed it.
+    const auto& peers = peersByWindow();
+    const auto found = peers.find(window);
+    return found == peers.end() ? nullptr : found->second;
 }
 
 bool cWIN32Component::reflectNotification(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
@@ -388,8 +400,7 @@ void cWIN32Component::destroyWindow() {
     destroyToolTip();
     if (!mWindow) return;
     const host::HWND window = mWindow;
-    host::setWindowLongPtr(window, host::GWLP_USERDATA, 0);
-    mWindow = nullptr;
+    detachWindow();
     // The control's own procedure frees its state as the window goes.
     if (mControlProcedure) host::setWindowProc(window, std::exchange(mControlProcedure, nullptr));
     host::destroyWindow(window);

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 namespace zemUI {
 
@@ -128,8 +129,13 @@ private:
     // Our own classes share one procedure; each is registered once per
     // process.
     static bool registerOwnClass(const char16_t* name);
-    // The peer of a window that runs the shared procedure; null otherwise.
+    // The peer of a window that a peer made and still keeps; null otherwise.
     static cWIN32Component* peerOfWindow(host::HWND window);
+    // Every peer's window, for peerOfWindow; main thread only.
+    static std::unordered_map<host::HWND, cWIN32Component*>& peersByWindow();
+    // Binds the window to this peer (user data, mWindow, the map) and back.
+    void attachWindow(host::HWND window);
+    void detachWindow();
     // Hands a notification from a child control to that control's peer.
     bool reflectNotification(host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LRESULT& result);
     void connectToComponent(cComponent& component);

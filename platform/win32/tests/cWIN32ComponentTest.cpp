@@ -505,6 +505,8 @@ TEST_P(cWIN32ComponentTest, AStandardControlPeerGetsItsNotificationsAndLeavesThe
     panel->insertComponent(button, 1);
     button->setBounds({1, 1, 20, 18});
     display.runUntilIdle();
+    // A tool tip subclasses the control after its peer did.
+    button->setToolTipText(cString("Tip"));
     const host::HWND window = button->getNativeHandle();
     ASSERT_NE(window, nullptr);
     auto& peer = dynamic_cast<cButtonControlPeer&>(*button->getPeer());

@@ -434,9 +434,6 @@ TEST_F(cWIN32ToolbarTest, ClicksOnTheToolbarReachTheItems) {
     EXPECT_TRUE(toggle->isSelected());
     click(nativeButton(*toggle).getImageButton());
     EXPECT_FALSE(toggle->isSelected());
-    // Without tool tips: on the headless display a segment's tool tip takes
-    // the click meant for the segment.
-    for (const auto& each : segments) nativeSegments(*segmented).getSegmentButton(each)->setToolTipText(cString());
     click(nativeSegments(*segmented).getSegmentButton(segments[1]));
     EXPECT_TRUE(segmented->isSegmentSelected(segments[1]));
     click(nativeSegments(*segmented).getSegmentButton(segments[0]));
