@@ -12,7 +12,7 @@
 #include "platform/host/gdi/snapshots.h"
 #include "platform/host/windowPos.h"
 #include "platform/host/windows.h"
-#include "SnapshotFolder.h"
+#include "HostWindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,30 +31,15 @@ public:
     explicit cButtonPeerFixture(unsigned dpi = 96)
         : display({host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, dpi}}) {
         zemUI::installNativePeers();
-        static const bool registered = [] {
-            host::WNDCLASSEXW windowClass;
-            windowClass.lpszClassName = u"ButtonTestHost";
-            windowClass.lpfnWndProc = &host::defWindowProc;
-            windowClass.hbrBackground = host::COLOR_WINDOW + 1;
-            return host::registerClassEx(windowClass) != 0;
-        }();
-        EXPECT_TRUE(registered);
-        top = host::createWindowEx(0, u"ButtonTestHost", u"", host::WS_POPUP | host::WS_VISIBLE, 0, 0, 64, 64, nullptr,
-                                   0, nullptr);
+        top = zemUITest::makeHostTopLevel(u"ButtonTestHost", 0, 0, 64, 64, host::COLOR_WINDOW + 1);
         root->setLayoutManager(layout);
-        root->ensurePeerIfMissing();
-        dynamic_cast<zemUI::cWIN32Component&>(*root->getPeer()).setHostWindow(top);
+        zemUITest::hostRoot(*root, top);
         root->setBounds({0, 0, 64, 64});
         root->setDisplayable(true);
         display.runUntilIdle();
     }
 
-    ~cButtonPeerFixture() {
-        root->setDisplayable(false);
-        host::destroyWindow(top);
-        display.runUntilIdle();
-        zemUI::installNativePeerFactory(nullptr);
-    }
+    ~cButtonPeerFixture() { zemUITest::closeHostRoot(*root, top, display); }
 
     // Adds the component at the logical rectangle; its window.
     host::HWND add(const std::shared_ptr<zemUI::cComponent>& component, const zemMath::Rectangle<int>& bounds) {
@@ -63,16 +48,10 @@ public:
         return component->getNativeHandle();
     }
 
-    host::POINT screenPoint(host::HWND window, int x, int y) {
-        host::POINT point{x, y};
-        EXPECT_TRUE(host::clientToScreen(window, point));
-        return point;
-    }
-
     void click(host::HWND window) {
         host::RECT client;
         EXPECT_TRUE(host::getClientRect(window, client));
-        display.click(host::VK_LBUTTON, screenPoint(window, client.right / 2, client.bottom / 2));
+        display.click(host::VK_LBUTTON, zemUITest::screenPoint(window, client.right / 2, client.bottom / 2));
         display.runUntilIdle();
     }
 
@@ -83,11 +62,7 @@ public:
         int width = 0;
         int height = 0;
 
-        host::COLORREF at(int x, int y) const {
-            const std::uint8_t* pixel =
-                &snapshot.pixels[static_cast<std::size_t>(((origin.y + y) * snapshot.width + origin.x + x) * 4)];
-            return host::rgb(pixel[2], pixel[1], pixel[0]);
-        }
+        host::COLORREF at(int x, int y) const { return zemUITest::pixelAt(snapshot, origin.x + x, origin.y + y); }
         // How many of the window's pixels differ from other's.
         int differences(const sPixels& other) const {
             int count = 0;
@@ -129,7 +104,7 @@ public:
 
     // Writes the top-level's snapshot for a person to look at.
     void savePng(const std::string& name) {
-        EXPECT_TRUE(host::writeSnapshotPng(top, zemUITest::snapshotFolder() / (name + ".png")));
+        zemUITest::saveSnapshot(top, name);
     }
 
     host::cHeadlessDisplay display;

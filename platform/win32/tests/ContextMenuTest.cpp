@@ -9,6 +9,7 @@
 
 #include "platform/host/cHeadlessDisplay.h"
 #include "platform/host/windows.h"
+#include "HostWindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,17 +37,8 @@ class ContextMenuTest : public testing::Test {
 protected:
     void SetUp() override {
         installNativePeers();
-        static const bool registered = [] {
-            host::WNDCLASSEXW windowClass;
-            windowClass.lpszClassName = u"ContextMenuTestHost";
-            windowClass.lpfnWndProc = &host::defWindowProc;
-            return host::registerClassEx(windowClass) != 0;
-        }();
-        ASSERT_TRUE(registered);
-        top = host::createWindowEx(0, u"ContextMenuTestHost", u"", host::WS_POPUP | host::WS_VISIBLE, 0, 0, 64, 64,
-                                   nullptr, 0, nullptr);
-        root->ensurePeerIfMissing();
-        dynamic_cast<cWIN32Component&>(*root->getPeer()).setHostWindow(top);
+        top = zemUITest::makeHostTopLevel(u"ContextMenuTestHost", 0, 0, 64, 64);
+        zemUITest::hostRoot(*root, top);
         root->setBounds({0, 0, 40, 40});
         root->insertComponent(view, 0);
         root->setDisplayable(true);
@@ -68,10 +60,7 @@ protected:
     }
 
     void TearDown() override {
-        root->setDisplayable(false);
-        host::destroyWindow(top);
-        display.runUntilIdle();
-        installNativePeerFactory(nullptr);
+        zemUITest::closeHostRoot(*root, top, display);
         setMenuPeerFactory(nullptr);
     }
 

@@ -13,7 +13,7 @@
 #include "platform/host/messages.h"
 #include "platform/host/windowPos.h"
 #include "platform/host/windows.h"
-#include "SnapshotFolder.h"
+#include "HostWindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,19 +31,10 @@ using zemUITest::cTestContainer;
 TEST(ProgressPanelTest, ShowsTheBarBelowTheStatusAndCancelAtTheBottomRight) {
     installNativePeers();
     host::cHeadlessDisplay display{{host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, 96}}};
-    static const bool registered = [] {
-        host::WNDCLASSEXW windowClass;
-        windowClass.lpszClassName = u"ProgressPanelTestHost";
-        windowClass.lpfnWndProc = &host::defWindowProc;
-        return host::registerClassEx(windowClass) != 0;
-    }();
-    ASSERT_TRUE(registered);
-    const host::HWND top = host::createWindowEx(0, u"ProgressPanelTestHost", u"", host::WS_POPUP | host::WS_VISIBLE,
-                                                0, 0, 520, 180, nullptr, 0, nullptr);
+    const host::HWND top = zemUITest::makeHostTopLevel(u"ProgressPanelTestHost", 0, 0, 520, 180);
     ASSERT_NE(top, nullptr);
     auto root = std::make_shared<cTestContainer>("root", true);
-    root->ensurePeerIfMissing();
-    dynamic_cast<cWIN32Component&>(*root->getPeer()).setHostWindow(top);
+    zemUITest::hostRoot(*root, top);
     root->setBounds({0, 0, 520, 180});
 
     auto panel = std::make_shared<cProgressPanel>();
@@ -56,13 +47,10 @@ TEST(ProgressPanelTest, ShowsTheBarBelowTheStatusAndCancelAtTheBottomRight) {
     root->setDisplayable(true);
     display.runUntilIdle();
 
-    EXPECT_TRUE(host::writeSnapshotPng(top, zemUITest::snapshotFolder() / "progressPanel.png"));
+    zemUITest::saveSnapshot(top, "progressPanel");
     const auto snapshot = host::takeSnapshot(top);
     ASSERT_TRUE(snapshot);
-    auto colourAt = [&](int x, int y) {
-        const std::uint8_t* pixel = &snapshot->pixels[static_cast<std::size_t>(y * snapshot->width + x) * 4];
-        return host::rgb(pixel[2], pixel[1], pixel[0]);
-    };
+    auto colourAt = [&](int x, int y) { return zemUITest::pixelAt(*snapshot, x, y); };
     // The bar lies 30 below the content's top (30): x 30 to 480, y 60 to 84,
     // its first half filled.
     EXPECT_EQ(colourAt(100, 72), host::getSysColor(host::COLOR_HIGHLIGHT));
@@ -70,8 +58,7 @@ TEST(ProgressPanelTest, ShowsTheBarBelowTheStatusAndCancelAtTheBottomRight) {
     progress->setProgress(1.0f);
     const auto full = host::takeSnapshot(top);
     ASSERT_TRUE(full);
-    const std::uint8_t* pixel = &full->pixels[static_cast<std::size_t>(72 * full->width + 400) * 4];
-    EXPECT_EQ(host::rgb(pixel[2], pixel[1], pixel[0]), host::getSysColor(host::COLOR_HIGHLIGHT));
+    EXPECT_EQ(zemUITest::pixelAt(*full, 400, 72), host::getSysColor(host::COLOR_HIGHLIGHT));
 
     // The button's window: 75 × 23 at the bottom right, inside the insets.
     host::RECT button;
@@ -82,10 +69,7 @@ TEST(ProgressPanelTest, ShowsTheBarBelowTheStatusAndCancelAtTheBottomRight) {
     EXPECT_EQ(button.bottom - button.top, 23);
     EXPECT_TRUE(host::isWindowEnabled(panel->getCancelButton()->getNativeHandle()));
 
-    root->setDisplayable(false);
-    host::destroyWindow(top);
-    display.runUntilIdle();
-    installNativePeerFactory(nullptr);
+    zemUITest::closeHostRoot(*root, top, display);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "platform/host/messages.h"
 #include "platform/host/windowPos.h"
 #include "platform/host/windows.h"
-#include "SnapshotFolder.h"
+#include "HostWindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -39,17 +39,6 @@ public:
     std::shared_ptr<cComponent> focusOwner;
 };
 
-inline host::POINT screenPoint(host::HWND window, int x, int y) {
-    host::POINT point{x, y};
-    EXPECT_TRUE(host::clientToScreen(window, point));
-    return point;
-}
-
-inline host::COLORREF pixelAt(const host::sSnapshot& snapshot, int x, int y) {
-    const std::uint8_t* pixel = &snapshot.pixels[static_cast<std::size_t>(y * snapshot.width + x) * 4];
-    return host::rgb(pixel[2], pixel[1], pixel[0]);
-}
-
 // A text field in a root container under a plain host top-level of 64 × 64
 // pixels (at 96 DPI unless given): the root's insets put the field at
 // (2, 20), 60 × 22 logical units.
@@ -64,31 +53,17 @@ protected:
 
     void SetUp() override {
         installNativePeers();
-        static const bool registered = [] {
-            host::WNDCLASSEXW windowClass;
-            windowClass.lpszClassName = u"cTextFieldPeerTestHost";
-            windowClass.lpfnWndProc = &host::defWindowProc;
-            return host::registerClassEx(windowClass) != 0;
-        }();
-        ASSERT_TRUE(registered);
-        top = host::createWindowEx(0, u"cTextFieldPeerTestHost", u"", host::WS_POPUP | host::WS_VISIBLE, kLeft, kTop,
-                                   64, 64, nullptr, 0, nullptr);
+        top = makeHostTopLevel(u"cTextFieldPeerTestHost", kLeft, kTop, 64, 64);
         ASSERT_NE(top, nullptr);
         host::setActiveWindow(top);
-        root->ensurePeerIfMissing();
-        dynamic_cast<cWIN32Component&>(*root->getPeer()).setHostWindow(top);
+        hostRoot(*root, top);
         root->setBounds({0, 0, 64, 64});
         root->setInsets({2, 20, 2, 22});
         root->setDisplayable(true);
         display.runUntilIdle();
     }
 
-    void TearDown() override {
-        root->setDisplayable(false);
-        host::destroyWindow(top);
-        display.runUntilIdle();
-        installNativePeerFactory(nullptr);
-    }
+    void TearDown() override { closeHostRoot(*root, top, display); }
 
     void add(const std::shared_ptr<cTextField>& field) {
         root->insertComponent(field, 0);

@@ -7,6 +7,7 @@
 #include "platform/win32/cWIN32Component.h"
 
 #include "ui/tests/RecordingPeers.h"
+#include "ui/tests/ViewPaintSupport.h"
 
 #include "canvas/cImage.h"
 
@@ -14,7 +15,7 @@
 #include "platform/host/gdi/snapshots.h"
 #include "platform/host/windowPos.h"
 #include "platform/host/windows.h"
-#include "SnapshotFolder.h"
+#include "HostWindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,20 +28,10 @@ namespace zemWin32Test {
 
 using namespace zemUI;
 using zemUITest::cTestContainer;
+using zemUITest::solidImage;
 
 inline constexpr std::uint32_t kBlack = 0x000000;
 inline constexpr std::uint32_t kGreen = 0x00FF00;
-
-// An opaque picture of one colour (0xRRGGBB).
-inline std::shared_ptr<zemImaging::cImage> solidImage(unsigned width, unsigned height, std::uint32_t rgb) {
-    auto image = std::make_shared<zemImaging::cImage>(zemImaging::RowOrder::TopDown,
-                                                      zemMath::Dimension2<unsigned>{width, height},
-                                                      zemImaging::PixelFormat::RGBA, 0);
-    const std::uint8_t pixel[4] = {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
-                                   static_cast<std::uint8_t>(rgb), 255};
-    image->fill(pixel);
-    return image;
-}
 
 // A root container on a plain host top-level of 64 x 64 pixels, on a monitor
 // of the DPI under test; the views under test go into the root at logical
@@ -49,18 +40,9 @@ class cViewSnapshotTest : public testing::TestWithParam<unsigned> {
 protected:
     void SetUp() override {
         installNativePeers();
-        static const bool registered = [] {
-            host::WNDCLASSEXW windowClass;
-            windowClass.lpszClassName = u"cViewSnapshotTestHost";
-            windowClass.lpfnWndProc = &host::defWindowProc;
-            return host::registerClassEx(windowClass) != 0;
-        }();
-        ASSERT_TRUE(registered);
-        top = host::createWindowEx(0, u"cViewSnapshotTestHost", u"", host::WS_POPUP | host::WS_VISIBLE, 0, 0,
-                                   kTopSize, kTopSize, nullptr, 0, nullptr);
+        top = zemUITest::makeHostTopLevel(u"cViewSnapshotTestHost", 0, 0, kTopSize, kTopSize);
         ASSERT_NE(top, nullptr);
-        root->ensurePeerIfMissing();
-        dynamic_cast<cWIN32Component&>(*root->getPeer()).setHostWindow(top);
+        zemUITest::hostRoot(*root, top);
         root->setBounds({0, 0, 200, 200});
         root->setBackgroundMode(2);
         root->setBackgroundColor(Color4<unsigned char>{0x80, 0x80, 0x80, 255});
@@ -68,12 +50,7 @@ protected:
         display.runUntilIdle();
     }
 
-    void TearDown() override {
-        root->setDisplayable(false);
-        host::destroyWindow(top);
-        display.runUntilIdle();
-        installNativePeerFactory(nullptr);
-    }
+    void TearDown() override { zemUITest::closeHostRoot(*root, top, display); }
 
     int px(int logical) const { return host::mulDiv(logical, static_cast<int>(GetParam()), 96); }
 
@@ -95,7 +72,7 @@ protected:
 
     // The snapshot as a PNG under the build folder, to be looked at.
     void save(const std::string& name) {
-        EXPECT_TRUE(host::writeSnapshotPng(top, zemUITest::snapshotFolder() / (name + "-" + std::to_string(GetParam()) + ".png")));
+        zemUITest::saveSnapshot(top, name + "-" + std::to_string(GetParam()));
     }
 
     static constexpr int kTopSize = 64;

@@ -13,6 +13,7 @@
 #include "platform/host/gdi/snapshots.h"
 #include "platform/host/windowPos.h"
 #include "platform/host/windows.h"
+#include "HostWindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,19 +37,9 @@ public:
     explicit cWidgetWindow(unsigned dpi = 96, int width = 64, int height = 64)
         : display({host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, dpi}}) {
         zemUI::installNativePeers();
-        static const bool registered = [] {
-            host::WNDCLASSEXW windowClass;
-            windowClass.lpszClassName = u"cWidgetWindowHost";
-            windowClass.lpfnWndProc = &host::defWindowProc;
-            return host::registerClassEx(windowClass) != 0;
-        }();
-        EXPECT_TRUE(registered);
-        top = host::createWindowEx(0, u"cWidgetWindowHost", u"", host::WS_POPUP | host::WS_VISIBLE, 0, 0,
-                                   host::mulDiv(width, static_cast<int>(dpi), 96),
-                                   host::mulDiv(height, static_cast<int>(dpi), 96), nullptr, 0, nullptr);
-        EXPECT_NE(top, nullptr);
-        root->ensurePeerIfMissing();
-        dynamic_cast<zemUI::cWIN32Component&>(*root->getPeer()).setHostWindow(top);
+        top = makeHostTopLevel(u"cWidgetWindowHost", 0, 0, host::mulDiv(width, static_cast<int>(dpi), 96),
+                               host::mulDiv(height, static_cast<int>(dpi), 96));
+        hostRoot(*root, top);
         root->setBounds({0, 0, width, height});
         root->setBackgroundMode(2);
         root->setBackgroundColor(rootColour());
@@ -57,12 +48,7 @@ public:
         display.runUntilIdle();
     }
 
-    ~cWidgetWindow() {
-        root->setDisplayable(false);
-        host::destroyWindow(top);
-        display.runUntilIdle();
-        zemUI::installNativePeerFactory(nullptr);
-    }
+    ~cWidgetWindow() { closeHostRoot(*root, top, display); }
 
     cWidgetWindow(const cWidgetWindow&) = delete;
     cWidgetWindow& operator=(const cWidgetWindow&) = delete;
@@ -78,9 +64,7 @@ public:
     host::COLORREF colourAt(int x, int y) {
         const auto snapshot = host::takeSnapshot(top);
         EXPECT_TRUE(snapshot);
-        if (!snapshot) return 0;
-        const std::uint8_t* pixel = &snapshot->pixels[static_cast<std::size_t>(y * snapshot->width + x) * 4];
-        return host::rgb(pixel[2], pixel[1], pixel[0]);
+        return snapshot ? pixelAt(*snapshot, x, y) : 0;
     }
 
     // The pixels of the rectangle (pixels of the top-level), blue, green,

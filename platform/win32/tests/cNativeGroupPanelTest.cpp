@@ -23,15 +23,7 @@ namespace {
 using namespace zemUI;
 using zemUITest::colourRef;
 using zemUITest::cWidgetWindow;
-
-// A window's rectangle in its parent's client coordinates.
-host::RECT rectInParent(host::HWND window) {
-    host::RECT rect;
-    EXPECT_TRUE(host::getWindowRect(window, rect));
-    host::POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
-    (void)host::mapWindowPoints(nullptr, host::getParent(window), corners, 2);
-    return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-}
+using zemUITest::rectInParent;
 
 TEST(cNativeGroupPanelTest, APanelHoldsItsChildrensWindows) {
     cWidgetWindow window;

@@ -12,7 +12,7 @@
 #include "platform/host/messages.h"
 #include "platform/host/windowPos.h"
 #include "platform/host/windows.h"
-#include "SnapshotFolder.h"
+#include "HostWindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,27 +32,13 @@ class cNativeProgressBarTest : public testing::Test {
 protected:
     void SetUp() override {
         installNativePeers();
-        static const bool registered = [] {
-            host::WNDCLASSEXW windowClass;
-            windowClass.lpszClassName = u"cNativeProgressBarTestHost";
-            windowClass.lpfnWndProc = &host::defWindowProc;
-            return host::registerClassEx(windowClass) != 0;
-        }();
-        ASSERT_TRUE(registered);
-        top = host::createWindowEx(0, u"cNativeProgressBarTestHost", u"", host::WS_POPUP | host::WS_VISIBLE, 0, 0,
-                                   64, 64, nullptr, 0, nullptr);
+        top = zemUITest::makeHostTopLevel(u"cNativeProgressBarTestHost", 0, 0, 64, 64);
         ASSERT_NE(top, nullptr);
-        root->ensurePeerIfMissing();
-        dynamic_cast<cWIN32Component&>(*root->getPeer()).setHostWindow(top);
+        zemUITest::hostRoot(*root, top);
         root->setBounds({0, 0, 64, 64});
     }
 
-    void TearDown() override {
-        root->setDisplayable(false);
-        host::destroyWindow(top);
-        display.runUntilIdle();
-        installNativePeerFactory(nullptr);
-    }
+    void TearDown() override { zemUITest::closeHostRoot(*root, top, display); }
 
     // Adds the bar and shows the tree.
     host::HWND show() {
@@ -147,13 +133,10 @@ TEST_F(cNativeProgressBarTest, DrawsTheFilledPartFromTheLeft) {
     progress->setProgress(0.5f);
     bar->setProgress(progress);
     show();
-    EXPECT_TRUE(host::writeSnapshotPng(top, zemUITest::snapshotFolder() / "progressBarHalf.png"));
+    zemUITest::saveSnapshot(top, "progressBarHalf");
     const auto snapshot = host::takeSnapshot(top);
     ASSERT_TRUE(snapshot);
-    auto colourAt = [&](int x, int y) {
-        const std::uint8_t* pixel = &snapshot->pixels[static_cast<std::size_t>(y * snapshot->width + x) * 4];
-        return host::rgb(pixel[2], pixel[1], pixel[0]);
-    };
+    auto colourAt = [&](int x, int y) { return zemUITest::pixelAt(*snapshot, x, y); };
     // The bar spans x 4 to 59: half of its 56 pixels is filled.
     EXPECT_EQ(colourAt(10, 26), host::getSysColor(host::COLOR_HIGHLIGHT));
     EXPECT_EQ(colourAt(30, 26), host::getSysColor(host::COLOR_HIGHLIGHT));

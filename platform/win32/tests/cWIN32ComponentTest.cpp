@@ -18,6 +18,7 @@
 #include "platform/host/touch.h"
 #include "platform/host/windowPos.h"
 #include "platform/host/windows.h"
+#include "HostWindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,8 @@ namespace {
 using namespace zemUI;
 using zemUITest::cTestComponent;
 using zemUITest::cTestContainer;
+using zemUITest::rectInParent;
+using zemUITest::screenPoint;
 
 // The top of a component tree, keeping its focus owner as a window does.
 class cTestRoot : public cTestContainer, public cFocusOwnerHolder {
@@ -51,15 +54,6 @@ cWIN32Component& peerOf(const cComponent& component) {
     return dynamic_cast<cWIN32Component&>(*component.getPeer());
 }
 
-// A window's rectangle in its parent's client coordinates.
-host::RECT rectInParent(host::HWND window) {
-    host::RECT rect;
-    EXPECT_TRUE(host::getWindowRect(window, rect));
-    host::POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
-    (void)host::mapWindowPoints(nullptr, host::getParent(window), corners, 2);
-    return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-}
-
 // A tree of root, panel and leaf under a plain host top-level of 64 × 64
 // pixels on a monitor of the DPI under test. Logical layout by the base
 // layout: root (0, 0, 30, 30) with insets (2, 3, 4, 5) gives the panel
@@ -68,19 +62,10 @@ class cWIN32ComponentTest : public testing::TestWithParam<unsigned> {
 protected:
     void SetUp() override {
         installNativePeers();
-        static const bool registered = [] {
-            host::WNDCLASSEXW windowClass;
-            windowClass.lpszClassName = u"cWIN32ComponentTestHost";
-            windowClass.lpfnWndProc = &host::defWindowProc;
-            return host::registerClassEx(windowClass) != 0;
-        }();
-        ASSERT_TRUE(registered);
-        top = host::createWindowEx(0, u"cWIN32ComponentTestHost", u"", host::WS_POPUP | host::WS_VISIBLE, 0, 0, 64, 64,
-                                   nullptr, 0, nullptr);
+        top = zemUITest::makeHostTopLevel(u"cWIN32ComponentTestHost", 0, 0, 64, 64);
         ASSERT_NE(top, nullptr);
 
-        root->ensurePeerIfMissing();
-        peerOf(*root).setHostWindow(top);
+        zemUITest::hostRoot(*root, top);
         root->setBounds({0, 0, 30, 30});
         root->setInsets({2, 3, 4, 5});
         panel->setInsets({1, 1, 1, 1});
@@ -90,12 +75,7 @@ protected:
         display.runUntilIdle();
     }
 
-    void TearDown() override {
-        root->setDisplayable(false);
-        host::destroyWindow(top);
-        display.runUntilIdle();
-        installNativePeerFactory(nullptr);
-    }
+    void TearDown() override { zemUITest::closeHostRoot(*root, top, display); }
 
     // MulDiv of a logical value to this DPI's pixels, as Windows rounds.
     int px(int logical) const { return host::mulDiv(logical, static_cast<int>(GetParam()), 96); }
@@ -106,9 +86,7 @@ protected:
         const auto snapshot = host::takeSnapshot(top);
         EXPECT_TRUE(snapshot);
         if (!snapshot) return 0;
-        const int x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
-        const std::uint8_t* pixel = &snapshot->pixels[static_cast<std::size_t>(y * snapshot->width + x) * 4];
-        return host::rgb(pixel[2], pixel[1], pixel[0]);
+        return zemUITest::pixelAt(*snapshot, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     }
 
     host::cHeadlessDisplay display{{host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, GetParam()}}};
@@ -236,13 +214,6 @@ TEST_P(cWIN32ComponentTest, AMovedChildTakesItsWindowToTheNewParent) {
     other->insertComponent(leaf, 0);
     EXPECT_EQ(host::getParent(leafWindow), other->getNativeHandle());
     EXPECT_TRUE(host::isWindowVisible(leafWindow));
-}
-
-// The leaf's client point at these pixels, on the screen.
-host::POINT screenPoint(host::HWND window, int x, int y) {
-    host::POINT point{x, y};
-    EXPECT_TRUE(host::clientToScreen(window, point));
-    return point;
 }
 
 TEST_P(cWIN32ComponentTest, MouseMessagesBecomeEventsInLogicalUnits) {
