@@ -119,6 +119,10 @@ protected:
     // The peer's own handling of a message; false hands it to the default.
     virtual bool handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LRESULT& result);
 
+    // The brush of getBackgroundColor, kept by this peer (no caller deletes
+    // it), made on first use and made again when the colour has changed.
+    std::uintptr_t backgroundBrush();
+
     // Empty in this peer; peers with more to do override them.
     virtual void onVisibleWillChange(bool& visible);
     virtual void onEffectiveVisibleChanged(bool visible);
@@ -158,9 +162,6 @@ private:
     void onToolTipTextChanged(const cString&);
     void rebuildToolTip();
     void destroyToolTip();
-    // The brush of getBackgroundColor, made on first use and made again when
-    // the colour has changed.
-    std::uintptr_t backgroundBrush();
     void dropBackgroundBrush();
 
     std::weak_ptr<cComponent> mComponent;
