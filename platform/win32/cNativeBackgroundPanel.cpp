@@ -85,14 +85,11 @@ void cNativeBackgroundPanel::paint() {
         switch (fill.kind) {
             case sBackgroundFill::Kind::None:
                 break;
-            case sBackgroundFill::Kind::Solid: {
+            case sBackgroundFill::Kind::Solid:
                 // By the background mode, as the base erases: the parent's
                 // colour in mode 0, the theme's in mode 1, its own in mode 2.
-                const host::HBRUSH brush = host::createSolidBrush(colorRef(getBackgroundColor()));
-                host::fillRect(dc, client, brush);
-                host::deleteObject(brush);
+                eraseBackground(dc);
                 break;
-            }
             case sBackgroundFill::Kind::Gradient:
                 if (!mGdiplus) mGdiplus = std::make_unique<zemImaging::cWIN32Gdiplus>();
                 // A failed fill leaves the area unpainted for this paint.

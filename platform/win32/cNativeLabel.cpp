@@ -185,12 +185,7 @@ void cNativeLabel::paint() {
                                   static_cast<std::uint8_t>(colour.blue * 255));
         const host::COLORREF previousText = host::setTextColor(dc, text);
         const int previousMode = host::setBkMode(dc, host::TRANSPARENT);
-        if (!label->isTransparent()) {
-            const Color4<unsigned char> background = getBackgroundColor();
-            const host::HBRUSH brush = host::createSolidBrush(host::rgb(background.red, background.green, background.blue));
-            host::fillRect(dc, client, brush);
-            host::deleteObject(brush);
-        }
+        if (!label->isTransparent()) eraseBackground(dc);
         host::drawText(dc, textOf(label->getText()), client,
                        drawTextFormat(label->getAlignment(), label->getLineBreakMode(), label->isWordWrap()));
         host::setBkMode(dc, previousMode);

@@ -123,6 +123,9 @@ protected:
     // it), made on first use and made again when the colour has changed.
     std::uintptr_t backgroundBrush();
 
+    // Fills the window's client area on dc with getBackgroundColor.
+    void eraseBackground(host::HDC dc);
+
     // Empty in this peer; peers with more to do override them.
     virtual void onVisibleWillChange(bool& visible);
     virtual void onEffectiveVisibleChanged(bool visible);
@@ -145,7 +148,6 @@ private:
     void connectToComponent(cComponent& component);
     void disconnectFromComponent(cComponent& component);
     void destroyWindow();
-    void eraseBackground(host::HDC dc);
     void onFocusReceived();
     // While the latest input came from touch and the component asks for it,
     // no cursor shows over the window.
