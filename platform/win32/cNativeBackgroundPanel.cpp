@@ -56,18 +56,9 @@ void cNativeBackgroundPanel::repaint() {
 
 bool cNativeBackgroundPanel::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
                                            host::LRESULT& result) {
-    switch (message) {
-        case host::WM_ERASEBKGND:
-            // WM_PAINT covers the whole area; with nothing to fill the parent shows.
-            result = 1;
-            return true;
-        case host::WM_PAINT:
-            paint();
-            result = 0;
-            return true;
-        default:
-            return cNativePanel::handleMessage(message, wParam, lParam, result);
-    }
+    // WM_PAINT covers the whole area; with nothing to fill the parent shows.
+    return handleOwnPaint(message, result, [this] { paint(); }) ||
+           cNativePanel::handleMessage(message, wParam, lParam, result);
 }
 
 void cNativeBackgroundPanel::onBorderColorChanged(const Color4<unsigned char>&) {

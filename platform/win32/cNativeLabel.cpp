@@ -106,18 +106,9 @@ host::HFONT cNativeLabel::fontHandle() const {
 
 bool cNativeLabel::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
                                  host::LRESULT& result) {
-    switch (message) {
-        case host::WM_ERASEBKGND:
-            // The paint fills the background itself (or, transparent, leaves it).
-            result = 1;
-            return true;
-        case host::WM_PAINT:
-            paint();
-            result = 0;
-            return true;
-        default:
-            return cWIN32Component::handleMessage(message, wParam, lParam, result);
-    }
+    // The paint fills the background itself (or, transparent, leaves it).
+    return handleOwnPaint(message, result, [this] { paint(); }) ||
+           cWIN32Component::handleMessage(message, wParam, lParam, result);
 }
 
 void cNativeLabel::updatePreferredSize() {

@@ -447,6 +447,20 @@ void cWIN32Component::eraseBackground(host::HDC dc) {
     host::fillRect(dc, client, reinterpret_cast<host::HBRUSH>(backgroundBrush()));
 }
 
+bool cWIN32Component::handleOwnPaint(host::UINT message, host::LRESULT& result, const std::function<void()>& paint) {
+    switch (message) {
+        case host::WM_ERASEBKGND:
+            result = 1;
+            return true;
+        case host::WM_PAINT:
+            paint();
+            result = 0;
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool cWIN32Component::hidesCursor() const {
     auto component = mComponent.lock();
     return mLatestInputIsTouch && component && component->isHideCursorOnTouch();

@@ -14,6 +14,7 @@
 #include "platform/host/messages.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -125,6 +126,11 @@ protected:
 
     // Fills the window's client area on dc with getBackgroundColor.
     void eraseBackground(host::HDC dc);
+
+    // For a peer that paints its whole window itself (or, transparent,
+    // leaves it): WM_ERASEBKGND erases nothing and WM_PAINT runs paint.
+    // False, leaving result alone, for any other message.
+    static bool handleOwnPaint(host::UINT message, host::LRESULT& result, const std::function<void()>& paint);
 
     // Empty in this peer; peers with more to do override them.
     virtual void onVisibleWillChange(bool& visible);
