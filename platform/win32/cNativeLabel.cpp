@@ -1,5 +1,7 @@
 #include "platform/win32/cNativeLabel.h"
 
+#include "platform/win32/detail/messageFont.h"
+
 #include "canvas/cFont.h"
 
 #include "platform/host/gdi/gdi.h"
@@ -23,13 +25,6 @@ constexpr int kShrinkableMinimumWidth = 5;
 
 std::u16string textOf(const cString& text) {
     return std::u16string(text.wideChars(), static_cast<std::size_t>(text.length()));
-}
-
-// One message font for every label without a font of its own; its handle
-// follows the scale asked for.
-zemGraphics::cFont& defaultFont() {
-    static const std::shared_ptr<zemGraphics::cFont> font = zemGraphics::cFont::systemFont(nullptr);
-    return *font;
 }
 
 // A negative size (MulDiv's overflow) is no limit.
@@ -100,7 +95,8 @@ host::HFONT cNativeLabel::fontHandle() const {
     if (label && label->getFont())
         if (const auto& native = label->getFont()->nativeFont())
             if (host::HFONT handle = native->fontHandle(scale)) return handle;
-    const auto& native = defaultFont().nativeFont();
+    // Labels without a font of their own show the message font.
+    const auto& native = detail::messageFont()->nativeFont();
     return native ? native->fontHandle(scale) : nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/win32/cNativeOwnerDrawnButton.h"
 
+#include "platform/win32/detail/messageFont.h"
+
 #include "ui/widgets/cToggleButton.h"
 
 #include "canvas/cD2DGraphics2D.h"
@@ -32,13 +34,6 @@ sFaceColors faceColors(bool enabled, bool pressed, bool selected) {
 
 // The outline of the default button: darker and twice as wide.
 constexpr Color4<float> kDefaultOutline{0.10f, 0.24f, 0.48f, 1};
-
-// Buttons without a font of their own show the desktop's message font, as
-// Windows' buttons do. Made once; main thread only.
-std::shared_ptr<zemGraphics::cFont> messageFont() {
-    static const std::shared_ptr<zemGraphics::cFont> font = zemGraphics::cFont::systemFont(nullptr);
-    return font;
-}
 
 }  // namespace
 
@@ -173,7 +168,8 @@ void cNativeOwnerDrawnButton::prepareLabel() {
     auto button = getButton();
     mLabel.setText(button ? button->getText() : cString());
     auto font = button ? button->getFont() : nullptr;
-    mLabel.setFont(font ? font : messageFont());
+    // Without a font of its own, the message font, as Windows' buttons show.
+    mLabel.setFont(font ? font : detail::messageFont());
 }
 
 void cNativeOwnerDrawnButton::drawLabel(zemGraphics::cGraphics2D& canvas, const Rectangle<float>& box,
