@@ -1,6 +1,7 @@
 #include "platform/win32/cNativeTextField.h"
 
 #include "platform/win32/detail/cCompletionRows.h"
+#include "platform/win32/detail/drawOnDC.h"
 
 #include "ui/cContainer.h"
 #include "ui/cPopupWindow.h"
@@ -8,11 +9,9 @@
 #include "ui/widgets/cCompletionList.h"
 
 #include "canvas/cGDIPlusGraphics2D.h"
-#include "canvas/sDrawingSurface.h"
 
 #include "platform/host/clipboard.h"
 #include "platform/host/focus.h"
-#include "platform/host/gdi/canvasSurface.h"
 #include "platform/host/gdi/gdi.h"
 #include "platform/host/gdi/standardControls.h"
 #include "platform/host/gdi/windowDC.h"
@@ -392,32 +391,31 @@ void cNativeTextField::paintFrame() {
     // rectangle of a child it clips.
     const host::HDC dc = host::getWindowDC(window);
     if (!dc) return;
-    {
-        host::cCanvasSurfaceLease lease(dc);
-        if (lease.cairoSurface()) {
-            zemGraphics::sDrawingSurface surface{lease.cairoSurface(), lease.width(), lease.height()};
-            auto canvas = std::make_shared<zemGraphics::cGDIPlusGraphics2D>(
-                zemMath::Dimension2<int>(lease.width(), lease.height()), false);
-            canvas->beginDraw({area.left, area.top, width, height}, &surface);
+    std::shared_ptr<zemGraphics::cGDIPlusGraphics2D> gdiplus;
+    (void)detail::drawOnDC(
+        dc, {area.left, area.top, width, height},
+        [&gdiplus](const zemMath::Dimension2<int>& pixels) -> zemGraphics::cWindowsGraphics2D& {
+            gdiplus = std::make_shared<zemGraphics::cGDIPlusGraphics2D>(pixels, false);
+            return *gdiplus;
+        },
+        [&](zemGraphics::cWindowsGraphics2D& canvas) {
             const float radius = kFrameRadius * scale;
             const auto x = static_cast<float>(area.left);
             const auto y = static_cast<float>(area.top);
             const auto w = static_cast<float>(width);
             const auto h = static_cast<float>(height);
             const bool enabled = field->isEffectivelyEnabled();
-            canvas->setColor(colourOf(host::getSysColor(enabled ? host::COLOR_WINDOW : host::COLOR_BTNFACE)));
-            canvas->fillRoundedRectangle(x, y, w, h, radius);
-            canvas->setColor({0.78f, 0.78f, 0.78f, 1.0f});
-            canvas->drawRoundedRectangle(x, y, w, h, 1.0f, radius);
+            canvas.setColor(colourOf(host::getSysColor(enabled ? host::COLOR_WINDOW : host::COLOR_BTNFACE)));
+            canvas.fillRoundedRectangle(x, y, w, h, radius);
+            canvas.setColor({0.78f, 0.78f, 0.78f, 1.0f});
+            canvas.drawRoundedRectangle(x, y, w, h, 1.0f, radius);
             // The bottom edge is darker, in the highlight colour while the
             // field has the focus.
-            canvas->setColor(hasFocus() ? colourOf(host::getSysColor(host::COLOR_HIGHLIGHT))
-                                        : zemMath::Color4<float>{0.53f, 0.53f, 0.53f, 1.0f});
-            canvas->drawLine(1.0f, x + radius, y + h - 1.0f, x + w - 1.0f - radius, y + h - 1.0f);
-            drawInFrame(*canvas, {area.left, area.top, width, height}, scale);
-            canvas->endDraw();
-        }
-    }
+            canvas.setColor(hasFocus() ? colourOf(host::getSysColor(host::COLOR_HIGHLIGHT))
+                                       : zemMath::Color4<float>{0.53f, 0.53f, 0.53f, 1.0f});
+            canvas.drawLine(1.0f, x + radius, y + h - 1.0f, x + w - 1.0f - radius, y + h - 1.0f);
+            drawInFrame(*gdiplus, {area.left, area.top, width, height}, scale);
+        });
     host::releaseDC(window, dc);
 }
 
