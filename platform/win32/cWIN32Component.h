@@ -132,6 +132,14 @@ protected:
     // False, leaving result alone, for any other message.
     static bool handleOwnPaint(host::UINT message, host::LRESULT& result, const std::function<void()>& paint);
 
+    // Makes the menu's native menu, tracks it at screen (pixels of the
+    // screen) for the display's answer and dispatches the chosen command to
+    // the menu with the top-level container's focus owner. A menu without a
+    // native menu is not shown. A context menu sets the component's
+    // context-menu flag from before the menu is made until the tracking ends.
+    enum class MenuKind { Plain, Context };
+    void trackPopupMenu(cMenu& menu, const Point2<int>& screen, MenuKind kind);
+
     // Empty in this peer; peers with more to do override them.
     virtual void onVisibleWillChange(bool& visible);
     virtual void onEffectiveVisibleChanged(bool visible);
