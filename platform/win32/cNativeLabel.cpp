@@ -1,6 +1,7 @@
 #include "platform/win32/cNativeLabel.h"
 
 #include "platform/win32/detail/messageFont.h"
+#include "platform/win32/detail/toU16String.h"
 
 #include "canvas/cFont.h"
 
@@ -22,10 +23,6 @@ namespace {
 constexpr int kLineBreakClip = static_cast<int>(LineBreakMode::Clip);
 // The narrowest a label that may cut or shorten its text becomes.
 constexpr int kShrinkableMinimumWidth = 5;
-
-std::u16string textOf(const cString& text) {
-    return std::u16string(text.wideChars(), static_cast<std::size_t>(text.length()));
-}
 
 // A negative size (MulDiv's overflow) is no limit.
 int toLogical(int pixels, int dpi) {
@@ -121,7 +118,8 @@ void cNativeLabel::updatePreferredSize() {
     const host::HDC dc = host::getDC(window);
     if (!dc) return;
     const host::HGDIOBJ previous = host::selectObject(dc, font);
-    const std::u16string text = label->getText().isEmpty() ? std::u16string(u"M") : textOf(label->getText());
+    const std::u16string text =
+        label->getText().isEmpty() ? std::u16string(u"M") : detail::toU16String(label->getText());
     host::SIZE extent;
     const bool measured = host::getTextExtentPoint32(dc, text, extent);
     host::selectObject(dc, previous);
@@ -173,7 +171,7 @@ void cNativeLabel::paint() {
         const host::COLORREF previousText = host::setTextColor(dc, text);
         const int previousMode = host::setBkMode(dc, host::TRANSPARENT);
         if (!label->isTransparent()) eraseBackground(dc);
-        host::drawText(dc, textOf(label->getText()), client,
+        host::drawText(dc, detail::toU16String(label->getText()), client,
                        drawTextFormat(label->getAlignment(), label->getLineBreakMode(), label->isWordWrap()));
         host::setBkMode(dc, previousMode);
         host::setTextColor(dc, previousText);

@@ -2,6 +2,7 @@
 
 #include "platform/win32/detail/cCompletionRows.h"
 #include "platform/win32/detail/drawOnDC.h"
+#include "platform/win32/detail/toU16String.h"
 
 #include "ui/cContainer.h"
 #include "ui/cPopupWindow.h"
@@ -40,11 +41,6 @@ unsigned alignmentStyle(int alignment) {
     if (alignment == 2) return host::ES_CENTER;
     if (alignment == 4) return host::ES_RIGHT;
     return host::ES_LEFT;
-}
-
-std::u16string units(const cString& text) {
-    if (text.isEmpty()) return {};
-    return std::u16string(text.wideChars(), static_cast<std::size_t>(text.length()));
 }
 
 zemMath::Color4<float> colourOf(host::COLORREF colour) {
@@ -214,7 +210,7 @@ void cNativeTextField::setControlText(const cString& text) {
     const host::HWND window = getNativeWindow();
     if (!window) return;
     const bool before = std::exchange(mSettingControlText, true);
-    host::setWindowText(window, units(text));
+    host::setWindowText(window, detail::toU16String(text));
     mSettingControlText = before;
     syncSelection();
 }
@@ -330,7 +326,7 @@ void cNativeTextField::updateClipboardFlags() {
 std::u16string cNativeTextField::selectedText() const {
     auto field = getField();
     if (!field || field->getSelectionStart() < 0) return {};
-    const std::u16string text = units(controlText());
+    const std::u16string text = detail::toU16String(controlText());
     const auto start = static_cast<std::size_t>(field->getSelectionStart());
     const auto end = static_cast<std::size_t>(field->getSelectionEnd());
     if (start >= end || end > text.size()) return {};
@@ -363,7 +359,7 @@ void cNativeTextField::paste() {
     cString pasted;
     if (!getClipboardText(pasted)) return;
     // One line: what follows the first line break stays out.
-    std::u16string text = units(pasted);
+    std::u16string text = detail::toU16String(pasted);
     text = text.substr(0, text.find_first_of(u"\r\n"));
     if (!text.empty()) replaceSelection(text);
 }
@@ -437,7 +433,7 @@ void cNativeTextField::paintPlaceholder() {
     unsigned format = host::DT_SINGLELINE | host::DT_VCENTER | host::DT_NOPREFIX | host::DT_END_ELLIPSIS;
     if (field->getAlignment() == 2) format |= host::DT_CENTER;
     if (field->getAlignment() == 4) format |= host::DT_RIGHT;
-    host::drawText(dc, units(field->getPlaceholder()), box, format);
+    host::drawText(dc, detail::toU16String(field->getPlaceholder()), box, format);
     host::releaseDC(window, dc);
 }
 
