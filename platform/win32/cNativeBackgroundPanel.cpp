@@ -56,18 +56,9 @@ void cNativeBackgroundPanel::repaint() {
 
 bool cNativeBackgroundPanel::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
                                            host::LRESULT& result) {
-    switch (message) {
-        case host::WM_ERASEBKGND:
-            // WM_PAINT covers the whole area; with nothing to fill the parent shows.
-            result = 1;
-            return true;
-        case host::WM_PAINT:
-            paint();
-            result = 0;
-            return true;
-        default:
-            return cNativePanel::handleMessage(message, wParam, lParam, result);
-    }
+    // WM_PAINT covers the whole area; with nothing to fill the parent shows.
+    return handleOwnPaint(message, result, [this] { paint(); }) ||
+           cNativePanel::handleMessage(message, wParam, lParam, result);
 }
 
 void cNativeBackgroundPanel::onBorderColorChanged(const Color4<unsigned char>&) {
@@ -85,14 +76,11 @@ void cNativeBackgroundPanel::paint() {
         switch (fill.kind) {
             case sBackgroundFill::Kind::None:
                 break;
-            case sBackgroundFill::Kind::Solid: {
+            case sBackgroundFill::Kind::Solid:
                 // By the background mode, as the base erases: the parent's
                 // colour in mode 0, the theme's in mode 1, its own in mode 2.
-                const host::HBRUSH brush = host::createSolidBrush(colorRef(getBackgroundColor()));
-                host::fillRect(dc, client, brush);
-                host::deleteObject(brush);
+                eraseBackground(dc);
                 break;
-            }
             case sBackgroundFill::Kind::Gradient:
                 if (!mGdiplus) mGdiplus = std::make_unique<zemImaging::cWIN32Gdiplus>();
                 // A failed fill leaves the area unpainted for this paint.

@@ -4,22 +4,16 @@
 
 #include "canvas/cGraphics2D.h"
 
-#include <cmath>
 #include <utility>
 
 namespace zemUI {
 
-cNativeCheckBox::cNativeCheckBox(std::shared_ptr<cCheckBox> box)
-    : cNativeOwnerDrawnButton(std::move(box), ClickResponse::PerformClick) {}
+cNativeCheckBox::cNativeCheckBox(std::shared_ptr<cCheckBox> box) : cNativeIndicatorButton(std::move(box)) {}
 
 cNativeCheckBox::~cNativeCheckBox() = default;
 
-void cNativeCheckBox::paintButton(zemGraphics::cGraphics2D& canvas, const Dimension2<float>& size,
-                                  const sButtonState& state) {
-    paintBackground(canvas, size);
+void cNativeCheckBox::paintIndicator(zemGraphics::cGraphics2D& canvas, float x, float y, const sButtonState& state) {
     const auto colors = detail::indicatorColors(state.enabled, state.pressed);
-    const float x = 1;
-    const float y = std::floor((size.height - detail::kIndicatorSize) / 2);
     canvas.setColor(colors.fill);
     canvas.fillRoundedRectangle(x, y, detail::kIndicatorSize, detail::kIndicatorSize, 2.0f);
     canvas.setColor(colors.outline);
@@ -33,9 +27,6 @@ void cNativeCheckBox::paintButton(zemGraphics::cGraphics2D& canvas, const Dimens
         canvas.drawLine(2, left + 3, top + 7, left + 5, top + 10);
         canvas.drawLine(2, left + 5, top + 10, left + 10, top + 3);
     }
-    const float labelX = x + detail::kIndicatorSize + detail::kIndicatorGap;
-    drawLabel(canvas, {labelX, 0, size.width - labelX, size.height},
-              zemGraphics::Alignment(zemGraphics::Alignment::Left | zemGraphics::Alignment::VCenter), state.enabled);
 }
 
 }  // namespace zemUI

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/win32/cNativeOwnerDrawnButton.h"
+#include "platform/win32/cNativeIndicatorButton.h"
 
 #include "ui/widgets/cCheckBox.h"
 
@@ -12,14 +12,13 @@ namespace zemUI {
 // the check box is selected, with the label beside it. A click goes to
 // cToggleButton::performClick, which alone changes the selection. Owned by
 // its check box; main thread only.
-class cNativeCheckBox : public cNativeOwnerDrawnButton {
+class cNativeCheckBox : public cNativeIndicatorButton {
 public:
     explicit cNativeCheckBox(std::shared_ptr<cCheckBox> box);
     ~cNativeCheckBox() override;
 
 protected:
-    void paintButton(zemGraphics::cGraphics2D& canvas, const Dimension2<float>& size,
-                     const sButtonState& state) override;
+    void paintIndicator(zemGraphics::cGraphics2D& canvas, float x, float y, const sButtonState& state) override;
 };
 
 }  // namespace zemUI

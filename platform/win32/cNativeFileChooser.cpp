@@ -1,5 +1,7 @@
 #include "platform/win32/cNativeFileChooser.h"
 
+#include "platform/win32/detail/toU16String.h"
+
 #include "ui/cWindow.h"
 #include "ui/dialogs/FileChooserRules.h"
 
@@ -24,10 +26,6 @@ constexpr std::uint32_t kMultipleFileBuffer = 65535;
 host::HWND ownerWindow(cWindow* owner) {
     const host::HWND handle = owner ? owner->getNativeHandle() : nullptr;
     return handle ? handle : host::getActiveWindow();
-}
-
-std::u16string units(const cString& text) {
-    return std::u16string(text.wideChars(), static_cast<size_t>(text.length()));
 }
 
 // The text up to the first null unit.
@@ -80,7 +78,7 @@ zemCore::ExitStatus cNativeFileChooser::runSaveDialog(cWindow* owner, const zemI
     if (!host::displayAnswersFileDialogs())
         return runWindow(FileChooserMode::Save, u"Save File As...", owner, initialPath.toString().utf8());
     std::vector<char16_t> buffer(kSingleFileBuffer, char16_t(0));
-    const std::u16string initial = units(initialPath.toString());
+    const std::u16string initial = detail::toU16String(initialPath.toString());
     // The name must leave room for its terminator.
     if (!initial.empty() && initial.size() < buffer.size()) std::copy(initial.begin(), initial.end(), buffer.begin());
     host::OPENFILENAMEW dialog;
@@ -108,7 +106,7 @@ zemCore::ExitStatus cNativeFileChooser::runFolderDialog(const cString& title, cW
     if (!host::displayAnswersFileDialogs()) return runWindow(FileChooserMode::Folder, title, owner, {});
     host::BROWSEINFOW browse;
     browse.hwndOwner = ownerWindow(owner);
-    browse.lpszTitle = units(title);
+    browse.lpszTitle = detail::toU16String(title);
     browse.ulFlags = host::BIF_NEWDIALOGSTYLE | host::BIF_EDITBOX;
     const auto folder = host::shBrowseForFolder(browse);
     if (!folder) return kCancelled;

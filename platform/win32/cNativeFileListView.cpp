@@ -46,18 +46,9 @@ void cNativeFileListView::onContentChanged() {
 
 bool cNativeFileListView::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
                                         host::LRESULT& result) {
-    switch (message) {
-        case host::WM_ERASEBKGND:
-            // The paint covers every pixel.
-            result = 1;
-            return true;
-        case host::WM_PAINT:
-            paint();
-            result = 0;
-            return true;
-        default:
-            return cWIN32Component::handleMessage(message, wParam, lParam, result);
-    }
+    // The paint covers every pixel.
+    return handleOwnPaint(message, result, [this] { paint(); }) ||
+           cWIN32Component::handleMessage(message, wParam, lParam, result);
 }
 
 void cNativeFileListView::paint() {

@@ -1,10 +1,10 @@
 #include "platform/win32/cNativeGraphicsView2D.h"
 
+#include "platform/win32/detail/drawOnDC.h"
+
 #include "canvas/cD2DGraphics2D.h"
-#include "canvas/sDrawingSurface.h"
 #include "core/cExceptionBase.h"
 
-#include "platform/host/gdi/canvasSurface.h"
 #include "platform/host/gdi/windowDC.h"
 #include "platform/host/messages.h"
 #include "platform/host/windowPos.h"
@@ -41,21 +41,9 @@ void cNativeGraphicsView2D::paint(host::HDC dc, const Rectangle<int>& dirty) {
     mCanvas->setSize({client.right - client.left, client.bottom - client.top});
     mCanvas->setScale(getScaleFactor());
     // Nothing to draw on when the paint's clip leaves no pixel.
-    const host::cCanvasSurfaceLease pixels(dc);
-    if (!pixels.cairoSurface()) return;
-    zemGraphics::sDrawingSurface surface{pixels.cairoSurface(), pixels.width(), pixels.height()};
-    mCanvas->beginDraw(dirty, &surface);
-    try {
-        view->paint(*mCanvas);
-    } catch (...) {
-        // The frame must not stay open on pixels that are gone after this paint.
-        try {
-            mCanvas->endDraw();
-        } catch (...) {
-        }
-        throw;
-    }
-    mCanvas->endDraw();
+    (void)detail::drawOnDC(
+        dc, dirty, [this](const Dimension2<int>&) -> zemGraphics::cWindowsGraphics2D& { return *mCanvas; },
+        [&view](zemGraphics::cWindowsGraphics2D& canvas) { view->paint(canvas); });
 }
 
 bool cNativeGraphicsView2D::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,

@@ -35,7 +35,6 @@ cNativeGroupPanel::~cNativeGroupPanel() {
         panel->titleChanged.disconnect(this, &cNativeGroupPanel::onTitleChanged);
         panel->displayableChanged.disconnect(this, &cNativeGroupPanel::onDisplayableChanged);
     }
-    dropBrush();
 }
 
 cWIN32Component::sWindowClass cNativeGroupPanel::getWindowClass() const {
@@ -48,16 +47,11 @@ unsigned cNativeGroupPanel::getWindowStyle() const {
 
 bool cNativeGroupPanel::handleNotification(host::UINT message, host::WPARAM wParam, host::LPARAM, host::LRESULT& result) {
     if (message != host::WM_CTLCOLORSTATIC) return false;
-    const Color4<unsigned char> colour = getBackgroundColor();
-    if (mBrush && colour != mBrushColour) dropBrush();
-    if (!mBrush) {
-        mBrush =
-            reinterpret_cast<std::uintptr_t>(host::createSolidBrush(host::rgb(colour.red, colour.green, colour.blue)));
-        mBrushColour = colour;
-    }
     const auto dc = reinterpret_cast<host::HDC>(wParam);
     host::setBkMode(dc, host::TRANSPARENT);
-    result = static_cast<host::LRESULT>(mBrush);
+    // The box is filled with its own background colour (the parent's unless
+    // it has one).
+    result = static_cast<host::LRESULT>(backgroundBrush());
     return true;
 }
 
@@ -73,12 +67,6 @@ void cNativeGroupPanel::onDisplayableChanged(bool displayable) {
 void cNativeGroupPanel::showTitle() {
     auto panel = std::dynamic_pointer_cast<cGroupPanel>(getComponent());
     if (panel && getNativeWindow()) host::setWindowText(getNativeWindow(), escapeMnemonics(panel->getTitle()));
-}
-
-void cNativeGroupPanel::dropBrush() {
-    if (!mBrush) return;
-    host::deleteObject(reinterpret_cast<host::HGDIOBJ>(mBrush));
-    mBrush = 0;
 }
 
 }  // namespace zemUI

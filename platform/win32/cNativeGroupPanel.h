@@ -4,10 +4,8 @@
 
 #include "ui/widgets/cGroupPanel.h"
 
-#include "core/Color4.h"
 #include "core/cString.h"
 
-#include <cstdint>
 #include <memory>
 
 namespace zemUI {
@@ -36,12 +34,6 @@ protected:
 private:
     void onTitleChanged(const cString& title);
     void onDisplayableChanged(bool displayable);
-    void showTitle();
-    void dropBrush();
-
-    // The box's own background colour (the parent's unless it has one).
-    std::uintptr_t mBrush = 0;
-    Color4<unsigned char> mBrushColour{0, 0, 0, 0};
-};
+    void showTitle();};
 
 }  // namespace zemUI

@@ -1,5 +1,8 @@
 #include "platform/win32/cNativeLabel.h"
 
+#include "platform/win32/detail/messageFont.h"
+#include "platform/win32/detail/toU16String.h"
+
 #include "canvas/cFont.h"
 
 #include "platform/host/gdi/gdi.h"
@@ -20,17 +23,6 @@ namespace {
 constexpr int kLineBreakClip = static_cast<int>(LineBreakMode::Clip);
 // The narrowest a label that may cut or shorten its text becomes.
 constexpr int kShrinkableMinimumWidth = 5;
-
-std::u16string textOf(const cString& text) {
-    return std::u16string(text.wideChars(), static_cast<std::size_t>(text.length()));
-}
-
-// One message font for every label without a font of its own; its handle
-// follows the scale asked for.
-zemGraphics::cFont& defaultFont() {
-    static const std::shared_ptr<zemGraphics::cFont> font = zemGraphics::cFont::systemFont(nullptr);
-    return *font;
-}
 
 // A negative size (MulDiv's overflow) is no limit.
 int toLogical(int pixels, int dpi) {
@@ -100,24 +92,16 @@ host::HFONT cNativeLabel::fontHandle() const {
     if (label && label->getFont())
         if (const auto& native = label->getFont()->nativeFont())
             if (host::HFONT handle = native->fontHandle(scale)) return handle;
-    const auto& native = defaultFont().nativeFont();
+    // Labels without a font of their own show the message font.
+    const auto& native = detail::messageFont()->nativeFont();
     return native ? native->fontHandle(scale) : nullptr;
 }
 
 bool cNativeLabel::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
                                  host::LRESULT& result) {
-    switch (message) {
-        case host::WM_ERASEBKGND:
-            // The paint fills the background itself (or, transparent, leaves it).
-            result = 1;
-            return true;
-        case host::WM_PAINT:
-            paint();
-            result = 0;
-            return true;
-        default:
-            return cWIN32Component::handleMessage(message, wParam, lParam, result);
-    }
+    // The paint fills the background itself (or, transparent, leaves it).
+    return handleOwnPaint(message, result, [this] { paint(); }) ||
+           cWIN32Component::handleMessage(message, wParam, lParam, result);
 }
 
 void cNativeLabel::updatePreferredSize() {
@@ -134,7 +118,8 @@ void cNativeLabel::updatePreferredSize() {
     const host::HDC dc = host::getDC(window);
     if (!dc) return;
     const host::HGDIOBJ previous = host::selectObject(dc, font);
-    const std::u16string text = label->getText().isEmpty() ? std::u16string(u"M") : textOf(label->getText());
+    const std::u16string text =
+        label->getText().isEmpty() ? std::u16string(u"M") : detail::toU16String(label->getText());
     host::SIZE extent;
     const bool measured = host::getTextExtentPoint32(dc, text, extent);
     host::selectObject(dc, previous);
@@ -185,13 +170,8 @@ void cNativeLabel::paint() {
                                   static_cast<std::uint8_t>(colour.blue * 255));
         const host::COLORREF previousText = host::setTextColor(dc, text);
         const int previousMode = host::setBkMode(dc, host::TRANSPARENT);
-        if (!label->isTransparent()) {
-            const Color4<unsigned char> background = getBackgroundColor();
-            const host::HBRUSH brush = host::createSolidBrush(host::rgb(background.red, background.green, background.blue));
-            host::fillRect(dc, client, brush);
-            host::deleteObject(brush);
-        }
-        host::drawText(dc, textOf(label->getText()), client,
+        if (!label->isTransparent()) eraseBackground(dc);
+        host::drawText(dc, detail::toU16String(label->getText()), client,
                        drawTextFormat(label->getAlignment(), label->getLineBreakMode(), label->isWordWrap()));
         host::setBkMode(dc, previousMode);
         host::setTextColor(dc, previousText);

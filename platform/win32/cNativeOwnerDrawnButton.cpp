@@ -1,12 +1,12 @@
 #include "platform/win32/cNativeOwnerDrawnButton.h"
 
+#include "platform/win32/detail/drawOnDC.h"
+#include "platform/win32/detail/messageFont.h"
+
 #include "ui/widgets/cToggleButton.h"
 
 #include "canvas/cD2DGraphics2D.h"
 #include "canvas/cFont.h"
-#include "canvas/sDrawingSurface.h"
-
-#include "platform/host/gdi/canvasSurface.h"
 
 #include <utility>
 
@@ -32,13 +32,6 @@ sFaceColors faceColors(bool enabled, bool pressed, bool selected) {
 
 // The outline of the default button: darker and twice as wide.
 constexpr Color4<float> kDefaultOutline{0.10f, 0.24f, 0.48f, 1};
-
-// Buttons without a font of their own show the desktop's message font, as
-// Windows' buttons do. Made once; main thread only.
-std::shared_ptr<zemGraphics::cFont> messageFont() {
-    static const std::shared_ptr<zemGraphics::cFont> font = zemGraphics::cFont::systemFont(nullptr);
-    return font;
-}
 
 }  // namespace
 
@@ -123,23 +116,26 @@ void cNativeOwnerDrawnButton::draw(const host::DRAWITEMSTRUCT& item) {
     const int width = item.rcItem.right - item.rcItem.left;
     const int height = item.rcItem.bottom - item.rcItem.top;
     if (width <= 0 || height <= 0 || !getNativeWindow()) return;
-    host::cCanvasSurfaceLease lease(item.hDC);
-    if (!lease.cairoSurface()) return;
-    zemGraphics::sDrawingSurface surface{lease.cairoSurface(), lease.width(), lease.height()};
     const float scale = getScaleFactor();
-    if (!mCanvas) mCanvas = std::make_shared<zemGraphics::cD2DGraphics2D>(Dimension2<int>(width, height), false);
-    mCanvas->setSize({item.rcItem.right, item.rcItem.bottom});
-    mCanvas->setScale(scale);
-    mCanvas->setAntialiasing(true);
     sButtonState state;
     state.pressed = (item.itemState & host::ODS_SELECTED) != 0;
     state.enabled = (item.itemState & host::ODS_DISABLED) == 0;
     state.focused = (item.itemState & host::ODS_FOCUS) != 0;
     if (auto toggle = mToggle.lock()) state.selected = toggle->isSelected();
-    prepareLabel();
-    mCanvas->beginDraw({0, 0, 0, 0}, &surface);
-    paintButton(*mCanvas, {width / scale, height / scale}, state);
-    mCanvas->endDraw();
+    (void)detail::drawOnDC(
+        item.hDC, {0, 0, 0, 0},
+        [&](const Dimension2<int>&) -> zemGraphics::cWindowsGraphics2D& {
+            if (!mCanvas)
+                mCanvas = std::make_shared<zemGraphics::cD2DGraphics2D>(Dimension2<int>(width, height), false);
+            mCanvas->setSize({item.rcItem.right, item.rcItem.bottom});
+            mCanvas->setScale(scale);
+            mCanvas->setAntialiasing(true);
+            prepareLabel();
+            return *mCanvas;
+        },
+        [&](zemGraphics::cWindowsGraphics2D& canvas) {
+            paintButton(canvas, {width / scale, height / scale}, state);
+        });
 }
 
 void cNativeOwnerDrawnButton::paintButton(zemGraphics::cGraphics2D& canvas, const Dimension2<float>& size,
@@ -173,7 +169,8 @@ void cNativeOwnerDrawnButton::prepareLabel() {
     auto button = getButton();
     mLabel.setText(button ? button->getText() : cString());
     auto font = button ? button->getFont() : nullptr;
-    mLabel.setFont(font ? font : messageFont());
+    // Without a font of its own, the message font, as Windows' buttons show.
+    mLabel.setFont(font ? font : detail::messageFont());
 }
 
 void cNativeOwnerDrawnButton::drawLabel(zemGraphics::cGraphics2D& canvas, const Rectangle<float>& box,

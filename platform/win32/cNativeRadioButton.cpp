@@ -4,22 +4,17 @@
 
 #include "canvas/cGraphics2D.h"
 
-#include <cmath>
 #include <utility>
 
 namespace zemUI {
 
 cNativeRadioButton::cNativeRadioButton(std::shared_ptr<cRadioButton> button)
-    : cNativeOwnerDrawnButton(std::move(button), ClickResponse::PerformClick) {}
+    : cNativeIndicatorButton(std::move(button)) {}
 
 cNativeRadioButton::~cNativeRadioButton() = default;
 
-void cNativeRadioButton::paintButton(zemGraphics::cGraphics2D& canvas, const Dimension2<float>& size,
-                                     const sButtonState& state) {
-    paintBackground(canvas, size);
+void cNativeRadioButton::paintIndicator(zemGraphics::cGraphics2D& canvas, float x, float y, const sButtonState& state) {
     const auto colors = detail::indicatorColors(state.enabled, state.pressed);
-    const float x = 1;
-    const float y = std::floor((size.height - detail::kIndicatorSize) / 2);
     canvas.setColor(colors.fill);
     canvas.fillEllipse(x, y, detail::kIndicatorSize, detail::kIndicatorSize);
     canvas.setColor(colors.outline);
@@ -30,9 +25,6 @@ void cNativeRadioButton::paintButton(zemGraphics::cGraphics2D& canvas, const Dim
         canvas.setColor(colors.mark);
         canvas.fillEllipse(x + inset, y + inset, dot, dot);
     }
-    const float labelX = x + detail::kIndicatorSize + detail::kIndicatorGap;
-    drawLabel(canvas, {labelX, 0, size.width - labelX, size.height},
-              zemGraphics::Alignment(zemGraphics::Alignment::Left | zemGraphics::Alignment::VCenter), state.enabled);
 }
 
 }  // namespace zemUI

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/win32/cNativeOwnerDrawnButton.h"
+#include "platform/win32/cNativeIndicatorButton.h"
 
 #include "ui/widgets/cRadioButton.h"
 
@@ -12,14 +12,13 @@ namespace zemUI {
 // while the button is selected, with the label beside it. A click goes to
 // cToggleButton::performClick, which alone changes the selection (and, in a
 // group, deselects the others). Owned by its button; main thread only.
-class cNativeRadioButton : public cNativeOwnerDrawnButton {
+class cNativeRadioButton : public cNativeIndicatorButton {
 public:
     explicit cNativeRadioButton(std::shared_ptr<cRadioButton> button);
     ~cNativeRadioButton() override;
 
 protected:
-    void paintButton(zemGraphics::cGraphics2D& canvas, const Dimension2<float>& size,
-                     const sButtonState& state) override;
+    void paintIndicator(zemGraphics::cGraphics2D& canvas, float x, float y, const sButtonState& state) override;
 };
 
 }  // namespace zemUI

@@ -1,14 +1,10 @@
 #include "platform/win32/cNativeSearchField.h"
 
-#include "platform/win32/cNativeMenu.h"
-
 #include "ui/cContainer.h"
-#include "ui/cFocusOwnerHolder.h"
 #include "ui/menus/cMenu.h"
 
 #include "canvas/cGDIPlusGraphics2D.h"
 
-#include "platform/host/menus.h"
 #include "platform/host/messages.h"
 #include "platform/host/paint.h"
 #include "platform/host/windowPos.h"
@@ -99,20 +95,7 @@ void cNativeSearchField::pressSearchIcon() {
     if (!field) return;
     auto menu = field->pressSearchIcon();
     if (!menu) return;
-    menu->ensurePeer();
-    menu->setDisplayable(true);
-    auto* native = dynamic_cast<cNativeMenu*>(menu->getPeer().get());
-    if (!native) return;
-    const host::HWND window = getNativeWindow();
-    const Point2<int> at = getSearchMenuPoint();
-    const int command =
-        host::trackPopupMenu(native->getNativeMenu(), host::TPM_RETURNCMD | host::TPM_NONOTIFY, at.x, at.y, window);
-    // Lets the loop run once more, as Windows asks after a tracked menu.
-    if (window) host::postMessage(window, host::WM_NULL, 0, 0);
-    if (command == 0) return;
-    auto topLevel = field->getTopLevelContainer();
-    auto* holder = dynamic_cast<cFocusOwnerHolder*>(topLevel.get());
-    native->dispatchCommand(static_cast<host::UINT>(command), holder ? holder->getFocusOwner() : nullptr);
+    trackPopupMenu(*menu, getSearchMenuPoint(), MenuKind::Plain);
 }
 
 void cNativeSearchField::onSearchMenuChanged(const cMenu&) {

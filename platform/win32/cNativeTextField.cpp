@@ -1,6 +1,8 @@
 #include "platform/win32/cNativeTextField.h"
 
 #include "platform/win32/detail/cCompletionRows.h"
+#include "platform/win32/detail/drawOnDC.h"
+#include "platform/win32/detail/toU16String.h"
 
 #include "ui/cContainer.h"
 #include "ui/cPopupWindow.h"
@@ -8,11 +10,9 @@
 #include "ui/widgets/cCompletionList.h"
 
 #include "canvas/cGDIPlusGraphics2D.h"
-#include "canvas/sDrawingSurface.h"
 
 #include "platform/host/clipboard.h"
 #include "platform/host/focus.h"
-#include "platform/host/gdi/canvasSurface.h"
 #include "platform/host/gdi/gdi.h"
 #include "platform/host/gdi/standardControls.h"
 #include "platform/host/gdi/windowDC.h"
@@ -41,11 +41,6 @@ unsigned alignmentStyle(int alignment) {
     if (alignment == 2) return host::ES_CENTER;
     if (alignment == 4) return host::ES_RIGHT;
     return host::ES_LEFT;
-}
-
-std::u16string units(const cString& text) {
-    if (text.isEmpty()) return {};
-    return std::u16string(text.wideChars(), static_cast<std::size_t>(text.length()));
 }
 
 zemMath::Color4<float> colourOf(host::COLORREF colour) {
@@ -215,7 +210,7 @@ void cNativeTextField::setControlText(const cString& text) {
     const host::HWND window = getNativeWindow();
     if (!window) return;
     const bool before = std::exchange(mSettingControlText, true);
-    host::setWindowText(window, units(text));
+    host::setWindowText(window, detail::toU16String(text));
     mSettingControlText = before;
     syncSelection();
 }
@@ -331,7 +326,7 @@ void cNativeTextField::updateClipboardFlags() {
 std::u16string cNativeTextField::selectedText() const {
     auto field = getField();
     if (!field || field->getSelectionStart() < 0) return {};
-    const std::u16string text = units(controlText());
+    const std::u16string text = detail::toU16String(controlText());
     const auto start = static_cast<std::size_t>(field->getSelectionStart());
     const auto end = static_cast<std::size_t>(field->getSelectionEnd());
     if (start >= end || end > text.size()) return {};
@@ -364,7 +359,7 @@ void cNativeTextField::paste() {
     cString pasted;
     if (!getClipboardText(pasted)) return;
     // One line: what follows the first line break stays out.
-    std::u16string text = units(pasted);
+    std::u16string text = detail::toU16String(pasted);
     text = text.substr(0, text.find_first_of(u"\r\n"));
     if (!text.empty()) replaceSelection(text);
 }
@@ -392,32 +387,31 @@ void cNativeTextField::paintFrame() {
     // rectangle of a child it clips.
     const host::HDC dc = host::getWindowDC(window);
     if (!dc) return;
-    {
-        host::cCanvasSurfaceLease lease(dc);
-        if (lease.cairoSurface()) {
-            zemGraphics::sDrawingSurface surface{lease.cairoSurface(), lease.width(), lease.height()};
-            auto canvas = std::make_shared<zemGraphics::cGDIPlusGraphics2D>(
-                zemMath::Dimension2<int>(lease.width(), lease.height()), false);
-            canvas->beginDraw({area.left, area.top, width, height}, &surface);
+    std::shared_ptr<zemGraphics::cGDIPlusGraphics2D> gdiplus;
+    (void)detail::drawOnDC(
+        dc, {area.left, area.top, width, height},
+        [&gdiplus](const zemMath::Dimension2<int>& pixels) -> zemGraphics::cWindowsGraphics2D& {
+            gdiplus = std::make_shared<zemGraphics::cGDIPlusGraphics2D>(pixels, false);
+            return *gdiplus;
+        },
+        [&](zemGraphics::cWindowsGraphics2D& canvas) {
             const float radius = kFrameRadius * scale;
             const auto x = static_cast<float>(area.left);
             const auto y = static_cast<float>(area.top);
             const auto w = static_cast<float>(width);
             const auto h = static_cast<float>(height);
             const bool enabled = field->isEffectivelyEnabled();
-            canvas->setColor(colourOf(host::getSysColor(enabled ? host::COLOR_WINDOW : host::COLOR_BTNFACE)));
-            canvas->fillRoundedRectangle(x, y, w, h, radius);
-            canvas->setColor({0.78f, 0.78f, 0.78f, 1.0f});
-            canvas->drawRoundedRectangle(x, y, w, h, 1.0f, radius);
+            canvas.setColor(colourOf(host::getSysColor(enabled ? host::COLOR_WINDOW : host::COLOR_BTNFACE)));
+            canvas.fillRoundedRectangle(x, y, w, h, radius);
+            canvas.setColor({0.78f, 0.78f, 0.78f, 1.0f});
+            canvas.drawRoundedRectangle(x, y, w, h, 1.0f, radius);
             // The bottom edge is darker, in the highlight colour while the
             // field has the focus.
-            canvas->setColor(hasFocus() ? colourOf(host::getSysColor(host::COLOR_HIGHLIGHT))
-                                        : zemMath::Color4<float>{0.53f, 0.53f, 0.53f, 1.0f});
-            canvas->drawLine(1.0f, x + radius, y + h - 1.0f, x + w - 1.0f - radius, y + h - 1.0f);
-            drawInFrame(*canvas, {area.left, area.top, width, height}, scale);
-            canvas->endDraw();
-        }
-    }
+            canvas.setColor(hasFocus() ? colourOf(host::getSysColor(host::COLOR_HIGHLIGHT))
+                                       : zemMath::Color4<float>{0.53f, 0.53f, 0.53f, 1.0f});
+            canvas.drawLine(1.0f, x + radius, y + h - 1.0f, x + w - 1.0f - radius, y + h - 1.0f);
+            drawInFrame(*gdiplus, {area.left, area.top, width, height}, scale);
+        });
     host::releaseDC(window, dc);
 }
 
@@ -439,7 +433,7 @@ void cNativeTextField::paintPlaceholder() {
     unsigned format = host::DT_SINGLELINE | host::DT_VCENTER | host::DT_NOPREFIX | host::DT_END_ELLIPSIS;
     if (field->getAlignment() == 2) format |= host::DT_CENTER;
     if (field->getAlignment() == 4) format |= host::DT_RIGHT;
-    host::drawText(dc, units(field->getPlaceholder()), box, format);
+    host::drawText(dc, detail::toU16String(field->getPlaceholder()), box, format);
     host::releaseDC(window, dc);
 }
 

@@ -447,28 +447,48 @@ void cWIN32Component::eraseBackground(host::HDC dc) {
     host::fillRect(dc, client, reinterpret_cast<host::HBRUSH>(backgroundBrush()));
 }
 
+bool cWIN32Component::handleOwnPaint(host::UINT message, host::LRESULT& result, const std::function<void()>& paint) {
+    switch (message) {
+        case host::WM_ERASEBKGND:
+            result = 1;
+            return true;
+        case host::WM_PAINT:
+            paint();
+            result = 0;
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool cWIN32Component::hidesCursor() const {
     auto component = mComponent.lock();
     return mLatestInputIsTouch && component && component->isHideCursorOnTouch();
 }
 
 void cWIN32Component::showPopupMenu(std::shared_ptr<cMenu> menu, const Point2<int>& at) {
-    auto component = mComponent.lock();
-    if (!component || !menu) return;
-    component->setContextMenuShowing(true);
-    menu->ensurePeer();
-    menu->setDisplayable(true);
-    auto* native = dynamic_cast<cNativeMenu*>(menu->getPeer().get());
+    if (!mComponent.lock() || !menu) return;
     host::POINT screen{at.x, at.y};
     if (mWindow) host::clientToScreen(mWindow, screen);
+    trackPopupMenu(*menu, {screen.x, screen.y}, MenuKind::Context);
+}
+
+void cWIN32Component::trackPopupMenu(cMenu& menu, const Point2<int>& screen, MenuKind kind) {
+    auto component = mComponent.lock();
+    const bool context = kind == MenuKind::Context && component;
+    if (context) component->setContextMenuShowing(true);
+    menu.ensurePeer();
+    menu.setDisplayable(true);
+    auto* native = dynamic_cast<cNativeMenu*>(menu.getPeer().get());
     const int command =
         native ? host::trackPopupMenu(native->getNativeMenu(), host::TPM_RETURNCMD | host::TPM_NONOTIFY, screen.x,
                                       screen.y, mWindow)
                : 0;
-    component->setContextMenuShowing(false);
+    if (context) component->setContextMenuShowing(false);
+    if (!native) return;
     // Lets the loop run once more, as Windows asks after a tracked menu.
     if (mWindow) host::postMessage(mWindow, host::WM_NULL, 0, 0);
-    if (command == 0 || !native) return;
+    if (command == 0 || !component) return;
     auto topLevel = component->getTopLevelContainer();
     auto* holder = dynamic_cast<cFocusOwnerHolder*>(topLevel.get());
     native->dispatchCommand(static_cast<host::UINT>(command), holder ? holder->getFocusOwner() : nullptr);

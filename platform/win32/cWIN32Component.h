@@ -14,6 +14,7 @@
 #include "platform/host/messages.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -119,6 +120,26 @@ protected:
     // The peer's own handling of a message; false hands it to the default.
     virtual bool handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LRESULT& result);
 
+    // The brush of getBackgroundColor, kept by this peer (no caller deletes
+    // it), made on first use and made again when the colour has changed.
+    std::uintptr_t backgroundBrush();
+
+    // Fills the window's client area on dc with getBackgroundColor.
+    void eraseBackground(host::HDC dc);
+
+    // For a peer that paints its whole window itself (or, transparent,
+    // leaves it): WM_ERASEBKGND erases nothing and WM_PAINT runs paint.
+    // False, leaving result alone, for any other message.
+    static bool handleOwnPaint(host::UINT message, host::LRESULT& result, const std::function<void()>& paint);
+
+    // Makes the menu's native menu, tracks it at screen (pixels of the
+    // screen) for the display's answer and dispatches the chosen command to
+    // the menu with the top-level container's focus owner. A menu without a
+    // native menu is not shown. A context menu sets the component's
+    // context-menu flag from before the menu is made until the tracking ends.
+    enum class MenuKind { Plain, Context };
+    void trackPopupMenu(cMenu& menu, const Point2<int>& screen, MenuKind kind);
+
     // Empty in this peer; peers with more to do override them.
     virtual void onVisibleWillChange(bool& visible);
     virtual void onEffectiveVisibleChanged(bool visible);
@@ -141,7 +162,6 @@ private:
     void connectToComponent(cComponent& component);
     void disconnectFromComponent(cComponent& component);
     void destroyWindow();
-    void eraseBackground(host::HDC dc);
     void onFocusReceived();
     // While the latest input came from touch and the component asks for it,
     // no cursor shows over the window.
@@ -158,9 +178,6 @@ private:
     void onToolTipTextChanged(const cString&);
     void rebuildToolTip();
     void destroyToolTip();
-    // The brush of getBackgroundColor, made on first use and made again when
-    // the colour has changed.
-    std::uintptr_t backgroundBrush();
     void dropBackgroundBrush();
 
     std::weak_ptr<cComponent> mComponent;

@@ -3,6 +3,7 @@
 #include "platform/win32/WindowDpi.h"
 #include "platform/win32/cNativeMenu.h"
 #include "platform/win32/cNativeMenuBar.h"
+#include "platform/win32/detail/toU16String.h"
 
 #include "ui/cMonitorDescriptor.h"
 #include "ui/menus/cMenuBar.h"
@@ -27,10 +28,6 @@ namespace zemUI {
 namespace {
 
 constexpr host::DWORD kSizingStyles = host::WS_THICKFRAME | host::WS_MINIMIZEBOX | host::WS_MAXIMIZEBOX;
-
-std::u16string toText(const cString& text) {
-    return std::u16string(text.wideChars(), static_cast<std::size_t>(text.length()));
-}
 
 // A pixel value of a window in logical units; MulDiv's failure keeps the
 // pixel value.
@@ -431,7 +428,7 @@ void cWIN32Window::onDisplayableChangedAfterWindow(bool displayable) {
     auto window = getWindow();
     if (!displayable || !window || !getNativeWindow())
         return;
-    host::setWindowText(getNativeWindow(), toText(window->getTitle()));
+    host::setWindowText(getNativeWindow(), detail::toU16String(window->getTitle()));
     if (!window->isResizable())
         onResizableChanged(false);
     updateFrameInsets();
@@ -460,7 +457,7 @@ void cWIN32Window::onResizableChanged(bool resizable) {
 
 void cWIN32Window::onTitleChanged(const cString& title) {
     if (getNativeWindow())
-        host::setWindowText(getNativeWindow(), toText(title));
+        host::setWindowText(getNativeWindow(), detail::toU16String(title));
 }
 
 void cWIN32Window::onWindowStateChanged(int state) {

@@ -1,5 +1,7 @@
 #include "platform/win32/detail/cCompletionRows.h"
 
+#include "platform/win32/detail/toU16String.h"
+
 #include "platform/host/gdi/gdi.h"
 #include "platform/host/gdi/windowDC.h"
 #include "platform/host/messages.h"
@@ -104,8 +106,7 @@ void cCompletionRowsPeer::paint() {
             for (const cString& row : rows->getRows()) {
                 if (top >= client.bottom) break;
                 host::RECT box{client.left + inset, top + padding, client.right - inset, top + height - padding};
-                const std::u16string text(row.wideChars(), static_cast<std::size_t>(row.length()));
-                host::drawText(dc, text, box,
+                host::drawText(dc, detail::toU16String(row), box,
                                host::DT_NOPREFIX | (oneLine ? host::DT_SINGLELINE | host::DT_VCENTER |
                                                                   host::DT_END_ELLIPSIS
                                                             : host::DT_WORDBREAK));
