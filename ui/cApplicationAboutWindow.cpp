@@ -3,6 +3,7 @@
 #include "ui/cCustomLayoutManager.h"
 #include "ui/widgets/cButton.h"
 #include "ui/widgets/cProgressBar.h"
+#include "ui/widgets/makeStandardButton.h"
 #include "ui/cProgressImageViewer.h"
 
 #include "canvas/ImageLoading.h"
@@ -127,9 +128,7 @@ void cApplicationAboutWindow::build() {
 
     insertComponent(mImageViewer, kAppend);
 
-    mCancelButton = std::make_shared<cButton>(cString(u"Cancel"));
-    mCancelButton->setMaximumSize({75, 23});
-    mCancelButton->setMinimumSize({75, 23});
+    mCancelButton = makeStandardButton(StandardButton::Cancel);
     mCancelButton->actionPerformed.connect(this, &cApplicationAboutWindow::onCancel);
     mCancelButton->setVisible(false);
     insertComponent(mCancelButton, kAppend);
