@@ -3,6 +3,7 @@
 #include "ui/cCustomLayoutManager.h"
 #include "ui/widgets/cButton.h"
 #include "ui/widgets/cProgressBar.h"
+#include "ui/widgets/makeStandardButton.h"
 #include "ui/cProgressImageViewer.h"
 
 #include "canvas/ImageLoading.h"
@@ -84,15 +85,9 @@ void cApplicationAboutWindow::build() {
     setLayoutManager(std::make_shared<cCustomLayoutManager>());
 
     const cString name = mImageName.isEmpty() ? cString(u"About") : mImageName;
-    const cString doubleName = name + u"-2x";
-    std::shared_ptr<zemImaging::cImage> image;
-    float scale = 1.0f;
-    if (zemImaging::resourceImageExists(doubleName)) {
-        image = zemImaging::loadResourceImage(doubleName);
-        scale = 0.5f;
-    } else {
-        image = zemImaging::loadResourceImage(name);
-    }
+    bool is2x = false;
+    const std::shared_ptr<zemImaging::cImage> image = zemImaging::loadResourceImagePreferring2x(name, is2x);
+    const float scale = is2x ? 0.5f : 1.0f;
     const int width = static_cast<int>(static_cast<float>(image->width()) * scale);
     const int height = static_cast<int>(static_cast<float>(image->height()) * scale);
     if (mMetrics.empty()) fillLayoutMetrics(mMetrics, width, height);
@@ -133,9 +128,7 @@ void cApplicationAboutWindow::build() {
 
     insertComponent(mImageViewer, kAppend);
 
-    mCancelButton = std::make_shared<cButton>(cString(u"Cancel"));
-    mCancelButton->setMaximumSize({75, 23});
-    mCancelButton->setMinimumSize({75, 23});
+    mCancelButton = makeStandardButton(StandardButton::Cancel);
     mCancelButton->actionPerformed.connect(this, &cApplicationAboutWindow::onCancel);
     mCancelButton->setVisible(false);
     insertComponent(mCancelButton, kAppend);

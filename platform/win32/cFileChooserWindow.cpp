@@ -5,6 +5,7 @@
 #include "ui/dialogs/makePanelWithLayout.h"
 #include "ui/cBorderLayoutManager.h"
 #include "ui/widgets/cButton.h"
+#include "ui/widgets/cLabel.h"
 #include "ui/widgets/cTextField.h"
 
 #include "io/cExtensionFileFilter.h"
@@ -45,6 +46,27 @@ std::string joined(const std::string& folder, const std::string& name) {
 cString filterText(const zemUtilities::cExtensionFileFilter& filter) {
     return filter.getDescription() + u" (" + filter.getPatternText() + u")";
 }
+
+// OK or Cancel to a one-line question; anything but OK is a no.
+class cQuestionFrame : public cOKCancelModalFrame {
+public:
+    cQuestionFrame(const cString& title, std::shared_ptr<cWindow> owner, const cString& question)
+        : cOKCancelModalFrame(title, std::move(owner)), mQuestion(std::make_shared<cLabel>(question)) {}
+
+    void addButtonPanel() override {
+        cOKCancelModalFrame::addButtonPanel();
+        setInsets(Inset<int>(6, 6, 6, 6));
+        mQuestion->setWordWrap(true);
+        getButtonPanelLayout()->addComponent(mQuestion, cBorderLayoutManager::kCentre, kAppend);
+        // Sized once the text is in: the button row alone would cut the height.
+        const Rectangle<int>& bounds = getBounds();
+        setBounds(Rectangle<int>(bounds.x, bounds.y, 360, 120));
+        setResult(3);
+    }
+
+private:
+    std::shared_ptr<cLabel> mQuestion;
+};
 
 }  // namespace
 
@@ -192,18 +214,42 @@ std::string cFileChooserWindow::resolvedFieldPath() const {
 }
 
 void cFileChooserWindow::accept() {
-    const std::string path = resolvedFieldPath();
+    std::string path = resolvedFieldPath();
     if (host::isDirectory(path)) {
         if (mMode != FileChooserMode::Folder) {
             static_cast<void>(showFolder(path));
             return;
         }
-    } else if (mMode == FileChooserMode::Folder || (mMode == FileChooserMode::Open && !host::exists(path)) ||
-               (mMode == FileChooserMode::Save && !host::isDirectory(parentOf(path)))) {
+    } else if (mMode == FileChooserMode::Folder || (mMode == FileChooserMode::Open && !host::exists(path))) {
         return;
+    }
+    if (mMode == FileChooserMode::Save) {
+        // The checks go to the name that is stored: the filter's extension
+        // can turn a free name into a folder's or an existing file's.
+        path = savedPath(path);
+        if (host::isDirectory(path) || !host::isDirectory(parentOf(path))) return;
+        if (host::exists(path) && !confirmReplace(path)) return;
     }
     storeChoice(path);
     cOKCancelModalFrame::accept();
+}
+
+std::string cFileChooserWindow::savedPath(const std::string& path) const {
+    const auto chooser = mChooser.lock();
+    const zemUtilities::cExtensionFileFilter* filter =
+        chooser && mFilterIndex >= 0 ? chooser->getFilters()[static_cast<std::size_t>(mFilterIndex)].get() : nullptr;
+    return withFilterExtension(cString(path), filter).utf8();
+}
+
+bool cFileChooserWindow::confirmReplace(const std::string& path) {
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    const auto question = makeReplaceQuestion(cString(name) + u" already exists. Do you want to replace it?");
+    return question->runModal() == 1;
+}
+
+std::shared_ptr<cOKCancelModalFrame> cFileChooserWindow::makeReplaceQuestion(const cString& question) {
+    return std::make_shared<cQuestionFrame>(getTitle(), std::static_pointer_cast<cWindow>(shared_from_this()),
+                                            question);
 }
 
 void cFileChooserWindow::storeChoice(const std::string& path) {
@@ -213,12 +259,7 @@ void cFileChooserWindow::storeChoice(const std::string& path) {
         case FileChooserMode::Open:
             chooser->replaceSelectedFiles({zemIO::cFile(zemIO::cUNCPath(cString(path)))});
             break;
-        case FileChooserMode::Save: {
-            const zemUtilities::cExtensionFileFilter* filter =
-                mFilterIndex >= 0 ? chooser->getFilters()[static_cast<std::size_t>(mFilterIndex)].get() : nullptr;
-            chooser->addSelectedFile(zemIO::cFile(zemIO::cUNCPath(withFilterExtension(cString(path), filter))));
-            break;
-        }
+        case FileChooserMode::Save:
         case FileChooserMode::Folder:
             chooser->addSelectedFile(zemIO::cFile(zemIO::cUNCPath(cString(path))));
             break;

@@ -22,10 +22,11 @@ enum class FileChooserMode { Open, Save, Folder };
 // field; a double click opens a folder or chooses a file. OK takes the
 // field's path (relative to the shown folder unless it starts with "/"): a
 // folder is opened, except when choosing a folder, where it is the choice;
-// an open needs an existing file, a save an existing folder to hold the
-// file. The choice goes into the chooser by its rules: an open replaces the
-// chosen files, a save adds the file with its filter's extension, a folder
-// is added. Paths are only looked at and listed here, never run.
+// an open needs an existing file. A save takes the path with its filter's
+// extension, which must not be a folder and must have an existing folder
+// to hold it; an existing file is replaced only when the user says so.
+// The choice goes into the chooser by its rules: an open replaces the
+// chosen files, a save or a folder is added. Paths are only looked at and listed here, never run.
 //
 // Lives in a std::shared_ptr; main thread only.
 class cFileChooserWindow : public cOKCancelModalFrame {
@@ -55,6 +56,11 @@ public:
     // Empty without filters.
     const std::shared_ptr<cButton>& getFilterButton() const { return mFilterButton; }
 
+protected:
+    // The OK/Cancel question over this window before a save replaces an
+    // existing file; its OK lets the save go on.
+    virtual std::shared_ptr<cOKCancelModalFrame> makeReplaceQuestion(const cString& question);
+
 private:
     void refreshList();
     void onRowSelected(int row);
@@ -64,6 +70,9 @@ private:
     std::string pathOfRow(int row) const;
     // The field's text as an absolute path, resolved against the folder.
     std::string resolvedFieldPath() const;
+    // A save's path with the chosen filter's extension.
+    std::string savedPath(const std::string& path) const;
+    bool confirmReplace(const std::string& path);
     void storeChoice(const std::string& path);
 
     std::weak_ptr<cFileChooser> mChooser;

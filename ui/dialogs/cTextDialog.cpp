@@ -60,7 +60,9 @@ void cTextDialog::keyPressed(const cKeyEvent& event, KeyEventAction& action) {
     if (event.action() == KeyEventKind::Typed) {
         if (event.keyType() == kEnterKey) {
             if (const auto button = getDefaultButton()) {
-                button->actionPerformed.fire();
+                // A disabled default button still takes the key, so that no
+                // other handler acts on it.
+                if (button->isEnabled()) button->actionPerformed.fire();
                 action = KeyConsumed;
             }
             return;

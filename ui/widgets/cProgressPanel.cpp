@@ -6,6 +6,7 @@
 #include "ui/widgets/cButton.h"
 #include "ui/widgets/cLabel.h"
 #include "ui/widgets/cProgressBar.h"
+#include "ui/widgets/makeStandardButton.h"
 
 #include "canvas/cFont.h"
 #include "canvas/cImage.h"
@@ -77,9 +78,7 @@ void cProgressPanel::build() {
     auto buttonPanel = std::make_shared<cPanel>();
     auto buttonLayout = std::make_shared<cBorderLayoutManager>(0);
     buttonPanel->setLayoutManager(buttonLayout);
-    mCancelButton = std::make_shared<cButton>(cString(u"Cancel"));
-    mCancelButton->setMinimumSize({75, 23});
-    mCancelButton->setMaximumSize({75, 23});
+    mCancelButton = makeStandardButton(StandardButton::Cancel);
     mCancelButton->actionPerformed.connect(this, &cProgressPanel::onCancel);
     buttonLayout->addComponent(mCancelButton, cBorderLayoutManager::kRight, kAppend);
     buttonLayout->addComponent(std::make_shared<cPanel>(), cBorderLayoutManager::kCentre, kAppend);

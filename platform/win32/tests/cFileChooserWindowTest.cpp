@@ -3,6 +3,7 @@
 
 #include "ui/cFrame.h"
 #include "ui/dialogs/cFileChooser.h"
+#include "ui/dialogs/cOKCancelModalFrame.h"
 #include "ui/widgets/cButton.h"
 #include "ui/widgets/cTextField.h"
 
@@ -42,6 +43,30 @@ int rowOf(const cFileChooserWindow& window, const std::string& name) {
     return -1;
 }
 
+// Answers the question before a replace as soon as it is shown, and keeps
+// what it was asked.
+class cAnsweringChooserWindow : public cFileChooserWindow {
+public:
+    using cFileChooserWindow::cFileChooserWindow;
+
+    bool replace = true;
+    std::vector<std::string> asked;
+    std::shared_ptr<cWindow> questionOwner;
+
+protected:
+    std::shared_ptr<cOKCancelModalFrame> makeReplaceQuestion(const cString& question) override {
+        asked.push_back(question.utf8());
+        auto frame = cFileChooserWindow::makeReplaceQuestion(question);
+        questionOwner = frame->getOwnerWindow();
+        cOKCancelModalFrame* shown = frame.get();
+        frame->displayableChanged.addHandler([this, shown](bool displayable) {
+            if (!displayable) return;
+            (replace ? shown->getOKButton() : shown->getCancelButton())->actionPerformed.fire();
+        });
+        return frame;
+    }
+};
+
 // A folder of two sub-folders (one holding a picture), pictures, a text
 // file and hidden entries; the chooser filters pictures, then text.
 class cFileChooserWindowTest : public testing::Test {
@@ -64,8 +89,8 @@ protected:
         owner->setDisplayable(false);
         fs::remove_all(root);
     }
-    std::shared_ptr<cFileChooserWindow> show(FileChooserMode mode, const std::string& start) {
-        auto window = std::make_shared<cFileChooserWindow>(chooser, mode, u"Choose", owner, start);
+    std::shared_ptr<cAnsweringChooserWindow> show(FileChooserMode mode, const std::string& start) {
+        auto window = std::make_shared<cAnsweringChooserWindow>(chooser, mode, u"Choose", owner, start);
         window->ensurePeer();
         window->setDisplayable(true);
         return window;
@@ -138,7 +163,7 @@ TEST_F(cFileChooserWindowTest, OKStoresTheChoiceByTheChoosersRules) {
         {"openMissing", FileChooserMode::Open, nullptr, "gone.png", 0, ""},
         {"saveGetsTheFilterExtension", FileChooserMode::Save, nullptr, "view", 0, "view.png"},
         {"saveSecondFilter", FileChooserMode::Save, nullptr, "list", 1, "list.txt"},
-        {"saveExisting", FileChooserMode::Save, "a.JPG", nullptr, 0, "a.JPG"},
+        {"saveExistingReplaced", FileChooserMode::Save, "a.JPG", nullptr, 0, "a.JPG"},
         {"saveNoFolder", FileChooserMode::Save, nullptr, "missing/view.png", 0, ""},
         {"folderSelected", FileChooserMode::Folder, "b-scans", nullptr, 0, "b-scans"},
         {"folderShown", FileChooserMode::Folder, nullptr, nullptr, 0, "."},
@@ -169,6 +194,46 @@ TEST_F(cFileChooserWindowTest, OKStoresTheChoiceByTheChoosersRules) {
         const auto expectedFiles = c.mode == FileChooserMode::Open ? std::vector<std::string>{path}
                                                                    : std::vector<std::string>{"/earlier", path};
         EXPECT_EQ(chosen(*chooser), expectedFiles);
+    }
+}
+
+// The checks of a save go to the name with the filter's extension, the one
+// stored; an existing file is replaced only after the user agreed.
+TEST_F(cFileChooserWindowTest, SaveChecksAndAsksAboutTheNameItStores) {
+    fs::create_directories(root / "scan.png");
+    struct sCase {
+        const char* name;
+        const char* typed;
+        bool replace;
+        const char* expected;  // in the folder; empty: still open, nothing chosen
+        const char* question;  // asked when set
+    };
+    const sCase cases[] = {
+        {"extensionMakesAFolder", "scan", true, "", nullptr},
+        {"extensionMakesAnExistingFile", "z", true, "z.png", "z.png already exists. Do you want to replace it?"},
+        {"replaceRefused", "z.png", false, "", "z.png already exists. Do you want to replace it?"},
+        {"newName", "fresh", false, "fresh.png", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        chooser->replaceSelectedFiles({});
+        auto window = show(FileChooserMode::Save, root.string());
+        window->replace = c.replace;
+        static_cast<void>(window->getPathField()->setText(cString(c.typed)));
+        window->getOKButton()->actionPerformed.fire();
+        EXPECT_EQ(window->asked, c.question ? std::vector<std::string>{c.question} : std::vector<std::string>{});
+        if (c.question) {
+            EXPECT_EQ(window->questionOwner, window);
+        }
+        const std::string expected = c.expected;
+        if (expected.empty()) {
+            EXPECT_TRUE(window->isDisplayable());
+            EXPECT_TRUE(chooser->getSelectedFiles().empty());
+            window->cancel();
+            continue;
+        }
+        EXPECT_FALSE(window->isDisplayable());
+        EXPECT_EQ(chosen(*chooser), (std::vector<std::string>{in(expected)}));
     }
 }
 

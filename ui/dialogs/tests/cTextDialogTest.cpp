@@ -97,6 +97,22 @@ TEST_F(cTextDialogTest, EnterAcceptsAnyTextWithoutValidator) {
     EXPECT_EQ(std::string(dialog->getText().utf8()), "");
 }
 
+// A final answer that would accept must not be reached past a disabled OK;
+// the key is still taken.
+TEST_F(cTextDialogTest, EnterDoesNotPressADisabledOK) {
+    auto dialog = makeDialog();
+    validateWith(*dialog, [](const std::string&, bool final) { return final; });
+    dialog->setDisplayable(true);
+    dialog->setText(u"x");
+    ASSERT_FALSE(dialog->getOKButton()->isEnabled());
+    const auto& field = dialog->getTextField();
+    EXPECT_EQ(field->fireKeyEvent(cKeyEvent(KeyEventKind::Typed, 0, kEnter, 0, true, field), field), KeyConsumed);
+    EXPECT_TRUE(dialog->isDisplayable());
+    EXPECT_EQ(calls, (tCalls{" typing", "x typing"})) << "never asked for a final answer";
+    dialog->cancel();
+    EXPECT_EQ(dialog->getResult(), 3);
+}
+
 TEST_F(cTextDialogTest, EveryCloseButOKGivesThree) {
     const std::pair<const char*, std::function<void(cTextDialog&)>> closes[] = {
         {"escape", [](cTextDialog& d) { type(d, kEscape); }},
