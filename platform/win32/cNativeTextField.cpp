@@ -1,5 +1,6 @@
 #include "platform/win32/cNativeTextField.h"
 
+#include "platform/win32/detail/ComponentFont.h"
 #include "platform/win32/detail/cCompletionRows.h"
 #include "platform/win32/detail/drawOnDC.h"
 #include "platform/win32/detail/toU16String.h"
@@ -83,6 +84,9 @@ cNativeTextField::cNativeTextField(std::shared_ptr<cTextField> field) : cWIN32Co
     field->passwordChanged.connect(this, &cNativeTextField::onPasswordChanged);
     field->placeholderChanged.connect(this, &cNativeTextField::onPlaceholderChanged);
     field->effectiveEnabledChanged.connect(this, &cNativeTextField::onFieldEnabledChanged);
+    field->fontChanged.connect(this, &cNativeTextField::onFieldFontChanged);
+    // After the base's own listener, which moves the window to its new pixels.
+    field->boundsChanged.connect(this, &cNativeTextField::onFieldBoundsChanged);
 }
 
 cNativeTextField::~cNativeTextField() {
@@ -93,6 +97,8 @@ cNativeTextField::~cNativeTextField() {
         field->passwordChanged.disconnect(this, &cNativeTextField::onPasswordChanged);
         field->placeholderChanged.disconnect(this, &cNativeTextField::onPlaceholderChanged);
         field->effectiveEnabledChanged.disconnect(this, &cNativeTextField::onFieldEnabledChanged);
+        field->fontChanged.disconnect(this, &cNativeTextField::onFieldFontChanged);
+        field->boundsChanged.disconnect(this, &cNativeTextField::onFieldBoundsChanged);
     }
     if (mRows) mRows->setChooser(nullptr);
     hideCompletions();
@@ -185,6 +191,7 @@ void cNativeTextField::onFieldDisplayableChanged(bool displayable) {
         return;
     }
     if (!field || !getNativeWindow()) return;
+    applyFont();
     controlCreated();
     // The control starts empty: it shows the field's text and selection.
     setControlText(field->getText());
@@ -245,6 +252,30 @@ void cNativeTextField::onFieldEnabledChanged(bool) {
     updateClipboardFlags();
     // The frame's fill follows.
     if (const host::HWND window = getNativeWindow()) host::invalidateRect(window, nullptr, true);
+}
+
+void cNativeTextField::onFieldFontChanged(std::shared_ptr<zemGraphics::cFont>, std::shared_ptr<zemGraphics::cFont>) {
+    applyFont();
+}
+
+void cNativeTextField::onFieldBoundsChanged(const Rectangle<int>&, const Rectangle<int>&) {
+    const host::HWND window = getNativeWindow();
+    if (window && getWindowDpi() != mFontDpi) applyFont();
+}
+
+void cNativeTextField::applyFont() {
+    auto field = getField();
+    if (!field) return;
+    // The rows draw with the field's font too, the message font when it has none.
+    if (mRows) {
+        mRows->setFont(field->getFont());
+        mRows->repaint();
+    }
+    const host::HWND window = getNativeWindow();
+    if (!window) return;
+    mFontDpi = getWindowDpi();
+    host::sendMessage(window, host::WM_SETFONT, reinterpret_cast<host::WPARAM>(componentFontHandle(*field, mFontDpi)),
+                      1);
 }
 
 void cNativeTextField::onUserEdit() {
@@ -427,6 +458,9 @@ void cNativeTextField::paintPlaceholder() {
     if (!host::getClientRect(window, client)) return;
     const host::HDC dc = host::getDC(window);
     if (!dc) return;
+    // The control's font, which it was given with the DPI it has now.
+    const auto font = reinterpret_cast<host::HFONT>(host::sendMessage(window, host::WM_GETFONT, 0, 0));
+    const host::HGDIOBJ previousFont = font ? host::selectObject(dc, font) : nullptr;
     host::setBkMode(dc, host::TRANSPARENT);
     host::setTextColor(dc, host::getSysColor(host::COLOR_GRAYTEXT));
     host::RECT box{client.left + kTextMargin, client.top, client.right - kTextMargin, client.bottom};
@@ -434,6 +468,7 @@ void cNativeTextField::paintPlaceholder() {
     if (field->getAlignment() == 2) format |= host::DT_CENTER;
     if (field->getAlignment() == 4) format |= host::DT_RIGHT;
     host::drawText(dc, detail::toU16String(field->getPlaceholder()), box, format);
+    if (previousFont) host::selectObject(dc, previousFont);
     host::releaseDC(window, dc);
 }
 
@@ -469,6 +504,7 @@ void cNativeTextField::showCompletions() {
         mPopup->setPreferredSide(cPopupWindow::sideBelow);
         mRows = std::make_shared<cCompletionRows>();
         mRows->setChooser([this](std::size_t row) { chooseCompletion(row); });
+        mRows->setFont(field->getFont());
         mPopup->insertComponent(mRows, 0);
     }
     mRows->setRows(mCompletions->getRows(), minimumRowHeight, linesPerRow);

@@ -12,6 +12,7 @@
 
 namespace zemGraphics {
 class cGDIPlusGraphics2D;
+class cFont;
 }
 
 namespace zemUI {
@@ -86,6 +87,12 @@ private:
     void onPasswordChanged(bool password);
     void onPlaceholderChanged(const cString& placeholder);
     void onFieldEnabledChanged(bool enabled);
+    void onFieldFontChanged(std::shared_ptr<zemGraphics::cFont> font, std::shared_ptr<zemGraphics::cFont> old);
+    // A DPI change announces the same bounds again: the font follows the DPI.
+    void onFieldBoundsChanged(const Rectangle<int>& bounds, const Rectangle<int>& old);
+    // Hands the control, and the completion rows, the field's font at the
+    // window's DPI.
+    void applyFont();
 
     cString controlText() const;
     // Puts the text into the control; the control's change notice that
@@ -108,6 +115,8 @@ private:
     void hideCompletions();
 
     bool mSettingControlText = false;
+    // The DPI of the font the control was last given; 0 before the first.
+    unsigned mFontDpi = 0;
     std::unique_ptr<cCompletionList> mCompletions;
     std::shared_ptr<cPopupWindow> mPopup;
     std::shared_ptr<cCompletionRows> mRows;

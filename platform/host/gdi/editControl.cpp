@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace host::detail {
@@ -32,6 +33,7 @@ struct sEditState {
     bool selecting = false;  // the left button went down on it and it holds the capture
     bool focused = false;
     int scroll = 0;          // pixels of text hidden at the left
+    HFONT font = nullptr;    // WM_SETFONT's; owned by the sender, null for the DC's default
 
     std::size_t selStart() const { return std::min(anchor, caret); }
     std::size_t selEnd() const { return std::max(anchor, caret); }
@@ -41,6 +43,47 @@ cControlStates<sEditState>& states() {
     static cControlStates<sEditState> table;
     return table;
 }
+
+// Keeps the control's font selected into a DC while text is measured or
+// drawn with it, and puts the DC's own font back afterwards. A font the
+// sender has deleted already is not selected: the DC's font stays.
+class cFontSelection {
+public:
+    cFontSelection(HDC dc, HFONT font) : mDc(dc), mPrevious(font != nullptr ? selectObject(dc, font) : nullptr) {}
+    ~cFontSelection() {
+        if (mPrevious != nullptr)
+            selectObject(mDc, mPrevious);
+    }
+    cFontSelection(const cFontSelection&) = delete;
+    cFontSelection& operator=(const cFontSelection&) = delete;
+
+private:
+    HDC mDc;
+    HGDIOBJ mPrevious;
+};
+
+// The control's own DC with its font selected, released when it goes.
+class cMeasuringDC {
+public:
+    cMeasuringDC(HWND hwnd, HFONT font) : mHwnd(hwnd), mDc(getDC(hwnd)) {
+        if (mDc != nullptr)
+            mSelection.emplace(mDc, font);
+    }
+    ~cMeasuringDC() {
+        mSelection.reset();
+        if (mDc != nullptr)
+            releaseDC(mHwnd, mDc);
+    }
+    cMeasuringDC(const cMeasuringDC&) = delete;
+    cMeasuringDC& operator=(const cMeasuringDC&) = delete;
+
+    HDC get() const { return mDc; }
+
+private:
+    HWND mHwnd;
+    HDC mDc;
+    std::optional<cFontSelection> mSelection;
+};
 
 DWORD styleOf(HWND hwnd) { return static_cast<DWORD>(getWindowLongPtr(hwnd, GWL_STYLE)); }
 
@@ -73,7 +116,8 @@ int textOrigin(HWND hwnd, const sEditState& state, HDC dc, const std::u16string&
 
 // Keeps the caret inside the visible part of the text.
 void scrollToCaret(HWND hwnd, sEditState& state) {
-    const HDC dc = getDC(hwnd);
+    const cMeasuringDC measuring(hwnd, state.font);
+    const HDC dc = measuring.get();
     if (dc == nullptr)
         return;
     const RECT client = clientRect(hwnd);
@@ -85,7 +129,6 @@ void scrollToCaret(HWND hwnd, sEditState& state) {
     else if (caretX > state.scroll + room)
         state.scroll = caretX - room;
     state.scroll = std::max(0, std::min(state.scroll, std::max(0, textWidth(dc, shown) - room)));
-    releaseDC(hwnd, dc);
 }
 
 void changed(HWND hwnd, sEditState& state) {
@@ -124,7 +167,8 @@ bool replaceSelection(HWND hwnd, sEditState& state, std::u16string_view insert, 
 }
 
 std::size_t characterAt(HWND hwnd, const sEditState& state, int x) {
-    const HDC dc = getDC(hwnd);
+    const cMeasuringDC measuring(hwnd, state.font);
+    const HDC dc = measuring.get();
     if (dc == nullptr)
         return 0;
     const std::u16string shown = shownText(hwnd, state);
@@ -138,7 +182,6 @@ std::size_t characterAt(HWND hwnd, const sEditState& state, int x) {
             bestDistance = distance;
         }
     }
-    releaseDC(hwnd, dc);
     return best;
 }
 
@@ -156,6 +199,7 @@ void paint(HWND hwnd, const sEditState& state, HDC dc) {
             background = reinterpret_cast<HBRUSH>(answer);
     }
     fillRect(dc, client, background);
+    const cFontSelection selection(dc, state.font);
     const std::u16string shown = shownText(hwnd, state);
     const std::u16string_view view = shown;
     const int origin = textOrigin(hwnd, state, dc, shown);
@@ -299,6 +343,15 @@ LRESULT editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE:
         invalidateRect(hwnd, nullptr, true);
         return 0;
+    case WM_SETFONT:
+        state.font = reinterpret_cast<HFONT>(wParam);
+        // The caret's place in pixels changes with the font.
+        scrollToCaret(hwnd, state);
+        if (loWord(static_cast<std::uintptr_t>(lParam)) != 0)
+            invalidateRect(hwnd, nullptr, true);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(state.font);
     case EM_GETSEL: {
         const auto start = static_cast<std::uint32_t>(state.selStart());
         const auto end = static_cast<std::uint32_t>(state.selEnd());

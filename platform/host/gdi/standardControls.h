@@ -24,6 +24,10 @@ inline constexpr char16_t TRACKBAR_CLASS[] = u"msctls_trackbar32";
 inline constexpr char16_t PROGRESS_CLASS[] = u"msctls_progress32";
 
 inline constexpr UINT WM_DRAWITEM = 0x002B;
+// wParam the HFONT (null: the DC's default font), low word of lParam true to
+// redraw at once. The sender keeps the font alive while the control uses it.
+inline constexpr UINT WM_SETFONT = 0x0030;
+inline constexpr UINT WM_GETFONT = 0x0031;
 inline constexpr UINT WM_CTLCOLOREDIT = 0x0133;
 inline constexpr UINT WM_CTLCOLORBTN = 0x0135;
 inline constexpr UINT WM_CTLCOLORSTATIC = 0x0138;

@@ -1,5 +1,6 @@
 #include "platform/win32/detail/cCompletionRows.h"
 
+#include "platform/win32/detail/ComponentFont.h"
 #include "platform/win32/detail/toU16String.h"
 
 #include "platform/host/gdi/gdi.h"
@@ -44,12 +45,20 @@ std::shared_ptr<cCompletionRows> cCompletionRowsPeer::getRows() const {
     return std::static_pointer_cast<cCompletionRows>(getComponent());
 }
 
+host::HFONT cCompletionRowsPeer::fontHandle() const {
+    auto rows = getRows();
+    return rows ? componentFontHandle(*rows, getWindowDpi()) : nullptr;
+}
+
 int cCompletionRowsPeer::rowHeight(host::HDC dc) const {
     auto rows = getRows();
     if (!rows) return 1;
     const auto dpi = static_cast<std::int32_t>(getWindowDpi());
+    const host::HFONT font = dc ? fontHandle() : nullptr;
+    const host::HGDIOBJ previousFont = font ? host::selectObject(dc, font) : nullptr;
     host::TEXTMETRICW metrics;
     const int line = dc && host::getTextMetrics(dc, metrics) ? metrics.tmHeight : 0;
+    if (previousFont) host::selectObject(dc, previousFont);
     const int needed = rows->getLinesPerRow() * line + 2 * host::mulDiv(kRowPadding, dpi, 96);
     return std::max({1, host::mulDiv(rows->getMinimumRowHeight(), dpi, 96), needed});
 }
@@ -98,6 +107,8 @@ void cCompletionRowsPeer::paint() {
             host::setBkMode(dc, host::TRANSPARENT);
             host::setTextColor(dc, host::getSysColor(host::COLOR_WINDOWTEXT));
             const int height = rowHeight(dc);
+            const host::HFONT font = fontHandle();
+            const host::HGDIOBJ previousFont = font ? host::selectObject(dc, font) : nullptr;
             const auto dpi = static_cast<std::int32_t>(getWindowDpi());
             const int inset = host::mulDiv(kTextInset, dpi, 96);
             const int padding = host::mulDiv(kRowPadding, dpi, 96);
@@ -112,6 +123,7 @@ void cCompletionRowsPeer::paint() {
                                                             : host::DT_WORDBREAK));
                 top += height;
             }
+            if (previousFont) host::selectObject(dc, previousFont);
         }
     }
     if (dc) host::endPaint(window, paint);

@@ -6,6 +6,8 @@
 
 #include "core/cString.h"
 
+#include "platform/host/fonts.h"
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -41,13 +43,13 @@ private:
     tChooser mChooser;
 };
 
-// The rows' peer: paints them with GDI in the window's font and turns a
-// left press into the row under it.
+// The rows' peer: paints them with GDI in the rows' font (the text field's,
+// else the message font) and turns a left press into the row under it.
 class cCompletionRowsPeer : public cWIN32Component {
 public:
     explicit cCompletionRowsPeer(std::shared_ptr<cCompletionRows> rows);
 
-    // In pixels of the window's DPI, measured with the DC's font.
+    // In pixels of the window's DPI, measured in the DC with the rows' font.
     int rowHeight(host::HDC dc) const;
     // The row at a client y in pixels; none below the last row.
     std::optional<std::size_t> rowAt(int y) const;
@@ -57,6 +59,7 @@ protected:
 
 private:
     std::shared_ptr<cCompletionRows> getRows() const;
+    host::HFONT fontHandle() const;
     void paint();
 };
 

@@ -9,6 +9,8 @@
 #include "ui/tests/RecordingPeers.h"
 #include "ui/widgets/cTextField.h"
 
+#include "canvas/cFont.h"
+
 #include "core/Inset.h"
 
 #include "platform/host/cHeadlessDisplay.h"
@@ -19,6 +21,7 @@
 #include "platform/host/gdi/snapshots.h"
 #include "platform/host/gdi/standardControls.h"
 #include "platform/host/messages.h"
+#include "platform/host/monitors.h"
 #include "platform/host/windowPos.h"
 #include "platform/host/windows.h"
 
@@ -349,6 +352,32 @@ TEST_F(cNativeTextFieldTest, APlaceholderShowsWhileEmptyAndUnfocused) {
     clickInto(*field);
     // Only the caret is left.
     EXPECT_LT(inkInClient(), 20);
+}
+
+TEST_F(cNativeTextFieldTest, TheControlsFontFollowsTheFieldsFontAndTheDpi) {
+    auto field = std::make_shared<cTextField>();
+    add(field);
+    const host::HWND window = field->getNativeHandle();
+    const auto controlFont = [window] {
+        return reinterpret_cast<host::HFONT>(host::sendMessage(window, host::WM_GETFONT, 0, 0));
+    };
+    // Without a font of its own: the message font, not the DC's default.
+    EXPECT_NE(controlFont(), nullptr);
+
+    auto font = std::make_shared<zemGraphics::cFont>(cString(), -14, true, false);
+    field->setFont(font);
+    EXPECT_EQ(controlFont(), font->nativeFont()->fontHandle(1.0f));
+
+    ASSERT_TRUE(host::setMonitors({host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, 144}}));
+    display.runUntilIdle();
+    setDpiChangeInProgress(true);
+    root->setBounds(root->getBounds());
+    setDpiChangeInProgress(false);
+    EXPECT_EQ(controlFont(), font->nativeFont()->fontHandle(1.5f));
+
+    field->setFont(nullptr);
+    EXPECT_NE(controlFont(), nullptr);
+    EXPECT_NE(controlFont(), font->nativeFont()->fontHandle(1.5f));
 }
 
 }  // namespace

@@ -191,6 +191,64 @@ INSTANTIATE_TEST_SUITE_P(Cases, cEditRefusesTest,
                                          sRefusedCase{"Password", ES_PASSWORD, 0, u"abxyz", 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The rightmost column of an edit's client area that is not its background.
+static int rightmostInk(const sSnapshot& snapshot, const RECT& area) {
+    for (int x = area.right - 1; x >= area.left; --x)
+        for (int y = area.top; y < area.bottom; ++y) {
+            const std::uint8_t* pixel = &snapshot.pixels[static_cast<std::size_t>(y * snapshot.width + x) * 4];
+            if (rgb(pixel[2], pixel[1], pixel[0]) != getSysColor(COLOR_WINDOW))
+                return x;
+        }
+    return -1;
+}
+
+TEST_F(cControlsTest, AnEditMeasuresDrawsAndPlacesItsCaretWithItsFont) {
+    const HWND edit = makeControl(WC_EDIT, 0, RECT{0, 0, 64, 40}, 7, u"mmmm");
+    EXPECT_EQ(sendMessage(edit, WM_GETFONT, 0, 0), 0);
+    const auto makeFont = [](std::int32_t height) {
+        LOGFONTW logFont{};
+        logFont.lfHeight = height;
+        return createFontIndirect(logFont);
+    };
+    const HFONT small = makeFont(-8);
+    const HFONT large = makeFont(-20);
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(large, nullptr);
+
+    struct sSeen {
+        int inkRight;
+        std::uint32_t caretAtClick;
+    };
+    const auto look = [&](HFONT font) {
+        sendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), 1);
+        EXPECT_EQ(sendMessage(edit, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font));
+        setFocus(mParent);
+        mDisplay.runUntilIdle();
+        const auto snapshot = takeSnapshot(mParent);
+        EXPECT_TRUE(snapshot);
+        const int ink = snapshot ? rightmostInk(*snapshot, RECT{0, 0, 64, 40}) : -1;
+        // A press some way in lands after fewer characters the wider they are.
+        mDisplay.click(VK_LBUTTON, POINT{24, 20});
+        mDisplay.runUntilIdle();
+        std::uint32_t start = 0;
+        std::uint32_t end = 0;
+        sendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return sSeen{ink, end};
+    };
+    const sSeen withSmall = look(small);
+    const sSeen withLarge = look(large);
+    EXPECT_GT(withSmall.inkRight, 0);
+    EXPECT_GT(withLarge.inkRight, withSmall.inkRight + 8);
+    EXPECT_LT(withLarge.caretAtClick, withSmall.caretAtClick);
+
+    // No font again: the DC's default, as before any was set.
+    sendMessage(edit, WM_SETFONT, 0, 1);
+    EXPECT_EQ(sendMessage(edit, WM_GETFONT, 0, 0), 0);
+    destroyWindow(edit);
+    deleteObject(small);
+    deleteObject(large);
+}
+
 TEST_F(cControlsTest, ClickingAButtonSendsBnClickedUnlessDisabled) {
     const HWND button = makeControl(WC_BUTTON, BS_PUSHBUTTON, RECT{4, 4, 40, 24}, 12, u"OK");
     mDisplay.click(VK_LBUTTON, POINT{10, 10});
