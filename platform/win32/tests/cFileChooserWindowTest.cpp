@@ -51,13 +51,14 @@ public:
 
     bool replace = true;
     std::vector<std::string> asked;
-    std::shared_ptr<cWindow> questionOwner;
+    // Not held: the question's owner is this window.
+    const cWindow* questionOwner = nullptr;
 
 protected:
     std::shared_ptr<cOKCancelModalFrame> makeReplaceQuestion(const cString& question) override {
         asked.push_back(question.utf8());
         auto frame = cFileChooserWindow::makeReplaceQuestion(question);
-        questionOwner = frame->getOwnerWindow();
+        questionOwner = frame->getOwnerWindow().get();
         cOKCancelModalFrame* shown = frame.get();
         frame->displayableChanged.addHandler([this, shown](bool displayable) {
             if (!displayable) return;
@@ -223,7 +224,7 @@ TEST_F(cFileChooserWindowTest, SaveChecksAndAsksAboutTheNameItStores) {
         window->getOKButton()->actionPerformed.fire();
         EXPECT_EQ(window->asked, c.question ? std::vector<std::string>{c.question} : std::vector<std::string>{});
         if (c.question) {
-            EXPECT_EQ(window->questionOwner, window);
+            EXPECT_EQ(window->questionOwner, window.get());
         }
         const std::string expected = c.expected;
         if (expected.empty()) {
