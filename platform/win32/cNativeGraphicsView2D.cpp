@@ -48,27 +48,21 @@ void cNativeGraphicsView2D::paint(host::HDC dc, const Rectangle<int>& dirty) {
 
 bool cNativeGraphicsView2D::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
                                           host::LRESULT& result) {
-    switch (message) {
-        case host::WM_PAINT: {
-            host::PAINTSTRUCT paintInfo;
-            const host::HDC dc = host::beginPaint(getNativeWindow(), paintInfo);
-            const host::RECT& area = paintInfo.rcPaint;
-            try {
-                if (dc) paint(dc, {area.left, area.top, area.right - area.left, area.bottom - area.top});
-            } catch (...) {
-                host::endPaint(getNativeWindow(), paintInfo);
-                throw;
-            }
-            host::endPaint(getNativeWindow(), paintInfo);
-            result = 0;
-            return true;
-        }
-        case host::WM_ERASEBKGND:
-            result = 1;
-            return true;
-        default:
-            return cWIN32Component::handleMessage(message, wParam, lParam, result);
-    }
+    return handleOwnPaint(message, result,
+                          [this] {
+                              host::PAINTSTRUCT paintInfo;
+                              const host::HDC dc = host::beginPaint(getNativeWindow(), paintInfo);
+                              const host::RECT& area = paintInfo.rcPaint;
+                              try {
+                                  if (dc)
+                                      paint(dc, {area.left, area.top, area.right - area.left, area.bottom - area.top});
+                              } catch (...) {
+                                  host::endPaint(getNativeWindow(), paintInfo);
+                                  throw;
+                              }
+                              host::endPaint(getNativeWindow(), paintInfo);
+                          }) ||
+           cWIN32Component::handleMessage(message, wParam, lParam, result);
 }
 
 void cNativeGraphicsView2D::onViewBoundsChanged(const Rectangle<int>& bounds, const Rectangle<int>& old) {

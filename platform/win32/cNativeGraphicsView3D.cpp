@@ -31,21 +31,14 @@ cNativeGraphicsView3D::~cNativeGraphicsView3D() {
 
 bool cNativeGraphicsView3D::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
                                           host::LRESULT& result) {
-    switch (message) {
-        case host::WM_PAINT: {
-            host::PAINTSTRUCT paint;
-            host::beginPaint(getNativeWindow(), paint);
-            if (auto view = mView.lock()) view->paint();
-            host::endPaint(getNativeWindow(), paint);
-            result = 0;
-            return true;
-        }
-        case host::WM_ERASEBKGND:
-            result = 1;
-            return true;
-        default:
-            return cWIN32Component::handleMessage(message, wParam, lParam, result);
-    }
+    return handleOwnPaint(message, result,
+                          [this] {
+                              host::PAINTSTRUCT paint;
+                              host::beginPaint(getNativeWindow(), paint);
+                              if (auto view = mView.lock()) view->paint();
+                              host::endPaint(getNativeWindow(), paint);
+                          }) ||
+           cWIN32Component::handleMessage(message, wParam, lParam, result);
 }
 
 void cNativeGraphicsView3D::onViewDisplayableChanged(bool displayable) {
