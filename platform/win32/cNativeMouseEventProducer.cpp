@@ -40,13 +40,8 @@ ModifierFlags modifiers() {
 
 }  // namespace
 
-bool cNativeMouseEventProducer::handleMessage(cComponent& component, host::HWND window, host::UINT message,
-                                              host::WPARAM wParam, host::LPARAM lParam) {
-    // Every message of the window comes here; only a mouse message asks for
-    // the window's DPI.
-    const auto scale = [window] { return static_cast<float>(getWindowDpi(window)) / 96.0f; };
+bool cNativeMouseEventProducer::isButtonMessage(host::UINT message) {
     switch (message) {
-        case host::WM_MOUSEMOVE:
         case host::WM_LBUTTONDOWN:
         case host::WM_LBUTTONUP:
         case host::WM_LBUTTONDBLCLK:
@@ -56,15 +51,24 @@ bool cNativeMouseEventProducer::handleMessage(cComponent& component, host::HWND 
         case host::WM_MBUTTONDOWN:
         case host::WM_MBUTTONUP:
         case host::WM_MBUTTONDBLCLK:
-        case host::WM_MOUSELEAVE:
-            deliver(component, window, scale(), message, wParam, lParam);
-            return true;
-        case host::WM_MOUSEWHEEL:
-            deliverWheel(component, window, scale(), wParam, lParam);
             return true;
         default:
             return false;
     }
+}
+
+bool cNativeMouseEventProducer::handleMessage(cComponent& component, host::HWND window, host::UINT message,
+                                              host::WPARAM wParam, host::LPARAM lParam) {
+    // Every message of the window comes here; only a mouse message asks for
+    // the window's DPI.
+    const auto scale = [window] { return static_cast<float>(getWindowDpi(window)) / 96.0f; };
+    if (message == host::WM_MOUSEMOVE || message == host::WM_MOUSELEAVE || isButtonMessage(message)) {
+        deliver(component, window, scale(), message, wParam, lParam);
+        return true;
+    }
+    if (message != host::WM_MOUSEWHEEL) return false;
+    deliverWheel(component, window, scale(), wParam, lParam);
+    return true;
 }
 
 void cNativeMouseEventProducer::deliver(cComponent& component, host::HWND window, float scale, host::UINT message,

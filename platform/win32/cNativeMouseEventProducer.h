@@ -20,6 +20,9 @@ public:
     bool handleMessage(cComponent& component, host::HWND window, host::UINT message, host::WPARAM wParam,
                        host::LPARAM lParam);
 
+    // A press, release or double click of the left, right or middle button.
+    static bool isButtonMessage(host::UINT message);
+
 private:
     void deliver(cComponent& component, host::HWND window, float scale, host::UINT message, host::WPARAM wParam,
                  host::LPARAM lParam);

@@ -31,23 +31,6 @@ namespace {
 
 constexpr char16_t kClassName[] = u"ZEM_cNativeComponent";
 
-bool isMouseButtonMessage(host::UINT message) {
-    switch (message) {
-        case host::WM_LBUTTONDOWN:
-        case host::WM_LBUTTONUP:
-        case host::WM_LBUTTONDBLCLK:
-        case host::WM_RBUTTONDOWN:
-        case host::WM_RBUTTONUP:
-        case host::WM_RBUTTONDBLCLK:
-        case host::WM_MBUTTONDOWN:
-        case host::WM_MBUTTONUP:
-        case host::WM_MBUTTONDBLCLK:
-            return true;
-        default:
-            return false;
-    }
-}
-
 Color4<unsigned char>& themeBackground() {
     static Color4<unsigned char> colour(240, 240, 240, 255);
     return colour;
@@ -258,7 +241,7 @@ unsigned cWIN32Component::getWindowStyle() const {
 bool cWIN32Component::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
                                     host::LRESULT& result) {
     if (auto component = mComponent.lock()) {
-        if (isMouseButtonMessage(message)) mLatestInputIsTouch = false;
+        if (cNativeMouseEventProducer::isButtonMessage(message)) mLatestInputIsTouch = false;
         // A control still needs the mouse to work: it sees every message
         // after the component's listeners.
         if (mMouseProducer.handleMessage(*component, mWindow, message, wParam, lParam) && !isStandardControl()) {
