@@ -4,7 +4,7 @@
 #include "canvas/cImage.h"
 #include "core/cExceptionBase.h"
 #include "io/cFileInputStream.h"
-#include "platform/host/image/imageFiles.h"
+#include "host/image/imageFiles.h"
 
 #include <algorithm>
 #include <typeinfo>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "canvas/cImage.h"
-#include "platform/host/gdi/gdi.h"
+#include "host/gdi/gdi.h"
 
 namespace zemImaging {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/host/gdi/gdiplus.h"
+#include "host/gdi/gdiplus.h"
 
 namespace zemImaging {
 

@@ -6,7 +6,7 @@
 # from bench/*.cpp. Each subfolder named in SOURCE_DIRS adds its own *.cpp,
 # detail/*.cpp, tests/*.cpp and bench/*.cpp to the same targets, for an area
 # that grows too big for one folder. A subfolder with a CMakeLists.txt of its
-# own is a library of its own instead (platform/host/<area>/ makes
+# own is a library of its own instead (host/<area>/ makes
 # lumivor_host_<area>), for an area whose system libraries the layers above it
 # need not link.
 #

@@ -4,11 +4,11 @@
 
 #include "core/SystemFunctions.h"
 
-#include "platform/host/console.h"
-#include "platform/host/process.h"
-#include "platform/host/sound.h"
-#include "platform/host/sysinfo.h"
-#include "platform/host/uuid.h"
+#include "host/console.h"
+#include "host/process.h"
+#include "host/sound.h"
+#include "host/sysinfo.h"
+#include "host/uuid.h"
 
 #include <chrono>
 #include <thread>

@@ -1,6 +1,6 @@
 #include "core/Utf8Conversion.h"
 
-#include "platform/host/utf.h"
+#include "host/utf.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "core/WideChar.h"
 
-#include "platform/host/unicode.h"
+#include "host/unicode.h"
 
 #include <algorithm>
 #include <array>

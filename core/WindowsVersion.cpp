@@ -1,6 +1,6 @@
 #include "core/WindowsVersion.h"
 
-#include "platform/host/sysinfo.h"
+#include "host/sysinfo.h"
 
 #include <atomic>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/cString.h"
-#include "platform/host/datetime.h"
+#include "host/datetime.h"
 
 namespace zemCore {
 

@@ -5,9 +5,9 @@
 #include "core/cThreadBoundaryCallEventProducer.h"
 #include "core/detail/caughtFailure.h"
 
-#include "platform/host/eventlog.h"
-#include "platform/host/folders.h"
-#include "platform/host/resources.h"
+#include "host/eventlog.h"
+#include "host/folders.h"
+#include "host/resources.h"
 
 #include <cstdint>
 #include <mutex>

@@ -2,8 +2,8 @@
 
 #include "core/cNativeApplicationBase.h"
 
-#include "platform/host/messages.h"
-#include "platform/host/threads.h"
+#include "host/messages.h"
+#include "host/threads.h"
 
 #include <vector>
 

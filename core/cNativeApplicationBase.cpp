@@ -1,6 +1,6 @@
 #include "core/cNativeApplicationBase.h"
 
-#include "platform/host/folders.h"
+#include "host/folders.h"
 
 #include <atomic>
 #include <mutex>

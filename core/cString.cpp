@@ -3,8 +3,8 @@
 #include "core/Utf8Conversion.h"
 #include "core/WideChar.h"
 #include "core/detail/WideFormat.h"
-#include "platform/host/cformat.h"
-#include "platform/host/typename.h"
+#include "host/cformat.h"
+#include "host/typename.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,6 +1,6 @@
 #include "core/cTimestamp.h"
 
-#include "platform/host/datetime.h"
+#include "host/datetime.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "core/cWIN32Error.h"
 
-#include "platform/host/errors.h"
+#include "host/errors.h"
 
 namespace zemCore {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "io/nativePath.h"
 
-#include "platform/host/folders.h"
+#include "host/folders.h"
 
 #include <mutex>
 #include <optional>

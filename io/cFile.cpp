@@ -4,8 +4,8 @@
 #include "io/cFileIterator.h"
 #include "io/nativePath.h"
 
-#include "platform/host/files.h"
-#include "platform/host/folders.h"
+#include "host/files.h"
+#include "host/folders.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "io/nativePath.h"
 
-#include "platform/host/files.h"
+#include "host/files.h"
 
 #include <string>
 

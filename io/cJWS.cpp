@@ -3,7 +3,7 @@
 #include "core/Base64.h"
 #include "core/cBuffer.h"
 #include "core/cExceptionBase.h"
-#include "platform/host/crypto/crypto.h"
+#include "host/crypto/crypto.h"
 
 #include <span>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "io/cNEEncryptionKey.h"
 
 #include "core/cExceptionBase.h"
-#include "platform/host/crypto/crypto.h"
+#include "host/crypto/crypto.h"
 
 #include <span>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/cString.h"
-#include "platform/host/crypto/crypto.h"
+#include "host/crypto/crypto.h"
 
 #include <cstddef>
 #include <memory>

@@ -8,7 +8,7 @@
 
 #include "core/cExceptionBase.h"
 #include "core/cLocale.h"
-#include "platform/host/resources.h"
+#include "host/resources.h"
 
 #include <algorithm>
 #include <cstdint>

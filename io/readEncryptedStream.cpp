@@ -5,7 +5,7 @@
 #include "io/detail/EncryptedContainer.h"
 
 #include "core/cExceptionBase.h"
-#include "platform/host/crypto/crypto.h"
+#include "host/crypto/crypto.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,7 +4,7 @@
 
 #include "core/cRunnable.h"
 #include "core/cThread.h"
-#include "platform/host/http/http.h"
+#include "host/http/http.h"
 #include "system/cThreadPool.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "net/cDownloadableFile.h"
 
-#include "platform/host/http/http.h"
+#include "host/http/http.h"
 
 #include <algorithm>
 #include <cstdint>

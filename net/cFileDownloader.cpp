@@ -2,7 +2,7 @@
 
 #include "net/detail/transferSupport.h"
 
-#include "platform/host/http/http.h"
+#include "host/http/http.h"
 
 #include <chrono>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "net/cMultipartInput.h"
 
-#include "platform/host/uuid.h"
+#include "host/uuid.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "net/DownloadState.h"
 #include "net/detail/transferSupport.h"
 
-#include "platform/host/http/http.h"
+#include "host/http/http.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "net/signRequestAWSv4.h"
 
 #include "core/cExceptionBase.h"
-#include "platform/host/crypto/crypto.h"
+#include "host/crypto/crypto.h"
 
 #include <algorithm>
 

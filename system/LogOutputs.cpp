@@ -1,6 +1,6 @@
 #include "system/LogOutputs.h"
 
-#include "platform/host/console.h"
+#include "host/console.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "system/cBase64.h"
 
 #include "core/Base64.h"
-#include "platform/host/crypto/crypto.h"
+#include "host/crypto/crypto.h"
 
 #include <algorithm>
 #include <cassert>

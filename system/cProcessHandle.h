@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/host/process.h"
+#include "host/process.h"
 
 #include <memory>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/cString.h"
-#include "platform/host/uuid.h"
+#include "host/uuid.h"
 
 namespace zemUtilities {
 

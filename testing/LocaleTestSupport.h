@@ -2,7 +2,7 @@
 
 #include "core/cLocale.h"
 #include "core/detail/processLocales.h"
-#include "platform/host/locale.h"
+#include "host/locale.h"
 
 #include <gtest/gtest.h>
 

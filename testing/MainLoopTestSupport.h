@@ -4,9 +4,9 @@
 #include "core/cApplication.h"
 #include "core/cNativeApplication.h"
 
-#include "platform/host/eventlog.h"
-#include "platform/host/messages.h"
-#include "platform/host/threads.h"
+#include "host/eventlog.h"
+#include "host/messages.h"
+#include "host/threads.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 A module is a folder whose CMakeLists.txt calls lumivor_module(). The layers
 are the modules in the order the root CMakeLists.txt adds them, lowest first;
-an area of the host layer (platform/host/<area>/, added by
-platform/host/CMakeLists.txt) sits on the host layer. Each module's README.md
-lists what it may include ("May include: `core`, `platform/host`").
+an area of the host layer (host/<area>/, added by
+host/CMakeLists.txt) sits on the host layer. Each module's README.md
+lists what it may include ("May include: `core`, `host`").
 
 Faults:
 - a module declares a folder that is not below it;
@@ -15,7 +15,7 @@ Faults:
 - a library links (lumivor_module DEPS/PRIVATE_DEPS, target_link_libraries)
   a module its README does not declare, or includes a module that its links
   do not reach;
-- a library source outside platform/host includes an operating-system header;
+- a library source outside host includes an operating-system header;
 - a header of ours includes a third-party library's header.
 The include root is the source tree for every module; this check, not the
 include path, keeps the layers apart.
@@ -80,8 +80,8 @@ def layer_order(modules):
     # Areas of the host layer share its place.
     rank = {folder: index for index, folder in enumerate(order)}
     for folder in modules:
-        if folder not in rank and folder.startswith("platform/host/"):
-            rank[folder] = rank["platform/host"]
+        if folder not in rank and folder.startswith("host/"):
+            rank[folder] = rank["host"]
     return rank
 
 
@@ -208,7 +208,7 @@ def main():
             for bracket, include in INCLUDE.findall(read(path)):
                 where = f"{relative}: #include {bracket}{include}{'>' if bracket == '<' else chr(34)}"
                 if bracket == "<":
-                    if in_library and folder != "platform/host" and not folder.startswith("platform/host/") \
+                    if in_library and folder != "host" and not folder.startswith("host/") \
                             and OS_HEADERS.match(include):
                         faults.append(f"{where}: only the host layer includes operating-system headers")
                     if path.suffix in (".h", ".hpp") and THIRD_PARTY_HEADERS.match(include) \

@@ -4,8 +4,8 @@
 #include "ui/menus/cClipboard.h"
 #include "ui/menus/cMenu.h"
 
-#include "platform/host/focus.h"
-#include "platform/host/windowPos.h"
+#include "host/focus.h"
+#include "host/windowPos.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,7 +2,7 @@
 
 #include "core/Point2.h"
 
-#include "platform/host/cursors.h"
+#include "host/cursors.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "ui/cManipulationEventProducer.h"
 
-#include "platform/host/messages.h"
+#include "host/messages.h"
 
 #include <chrono>
 #include <cmath>

@@ -6,7 +6,7 @@
 
 #include "core/EventBase.h"
 
-#include "platform/host/clock.h"
+#include "host/clock.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "ui/cComponent.h"
 
-#include "platform/host/windowPos.h"
+#include "host/windowPos.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 #include "core/Rectangle.h"
 #include "core/cString.h"
 
-#include "platform/host/handles.h"
-#include "platform/host/monitors.h"
+#include "host/handles.h"
+#include "host/monitors.h"
 
 #include <vector>
 

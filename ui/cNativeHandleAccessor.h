@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/host/handles.h"
+#include "host/handles.h"
 
 namespace zemUI {
 

@@ -4,7 +4,7 @@
 #include "canvas/cImage.h"
 #include "canvas/cMultipleResolutionImage.h"
 #include "core/cExceptionBase.h"
-#include "platform/host/gdi/gdiplus.h"
+#include "host/gdi/gdiplus.h"
 
 #include <cairo.h>
 

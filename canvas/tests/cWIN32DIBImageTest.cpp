@@ -1,6 +1,6 @@
 #include "canvas/cWIN32DIBImage.h"
 
-#include "platform/host/gdi/gdi.h"
+#include "host/gdi/gdi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/detail/JsonParser.h"
 
-#include "platform/host/utf.h"
+#include "host/utf.h"
 
 #include <charconv>
 #include <cstdint>

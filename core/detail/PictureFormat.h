@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/cString.h"
-#include "platform/host/datenames.h"
-#include "platform/host/datetime.h"
+#include "host/datenames.h"
+#include "host/datetime.h"
 
 #include <initializer_list>
 #include <optional>

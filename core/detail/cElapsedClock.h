@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/host/clock.h"
+#include "host/clock.h"
 
 #include <chrono>
 #include <mutex>

@@ -2,7 +2,7 @@
 
 #include "core/cLocale.h"
 #include "core/detail/processLocales.h"
-#include "platform/host/resources.h"
+#include "host/resources.h"
 
 #include <utility>
 

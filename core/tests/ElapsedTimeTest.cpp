@@ -2,7 +2,7 @@
 
 #include "core/detail/cElapsedClock.h"
 
-#include "platform/host/clock.h"
+#include "host/clock.h"
 
 #include <gtest/gtest.h>
 

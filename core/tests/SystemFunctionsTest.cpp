@@ -1,10 +1,10 @@
 #include "core/SystemFunctions.h"
-#include "platform/host/process.h"
+#include "host/process.h"
 
 #include "testing/StringTestSupport.h"
-#include "platform/host/console.h"
-#include "platform/host/sound.h"
-#include "platform/host/sysinfo.h"
+#include "host/console.h"
+#include "host/sound.h"
+#include "host/sysinfo.h"
 
 #include <gtest/gtest.h>
 

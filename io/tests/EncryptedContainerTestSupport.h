@@ -2,7 +2,7 @@
 
 #include "io/cNEEncryptionKey.h"
 
-#include "platform/host/crypto/crypto.h"
+#include "host/crypto/crypto.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "io/SpecialFolder.h"
 
-#include "platform/host/folders.h"
+#include "host/folders.h"
 #include "testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "testing/StreamTestSupport.h"
 
 #include "core/cExceptionBase.h"
-#include "platform/host/crypto/crypto.h"
+#include "host/crypto/crypto.h"
 
 #include <gtest/gtest.h>
 

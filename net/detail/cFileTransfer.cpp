@@ -4,9 +4,9 @@
 #include "net/detail/transferSupport.h"
 
 #include "io/nativePath.h"
-#include "platform/host/cFileHandle.h"
-#include "platform/host/files.h"
-#include "platform/host/http/http.h"
+#include "host/cFileHandle.h"
+#include "host/files.h"
+#include "host/http/http.h"
 
 #include <charconv>
 #include <filesystem>

@@ -5,7 +5,7 @@
 #include "net/cHTTPResponse.h"
 
 #include "io/cURI.h"
-#include "platform/host/http/http.h"
+#include "host/http/http.h"
 
 #include <functional>
 #include <memory>

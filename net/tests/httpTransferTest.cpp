@@ -1,7 +1,7 @@
 #include "net/tests/support/cLoopbackServer.h"
 
 #include "core/Json.h"
-#include "platform/host/http/http.h"
+#include "host/http/http.h"
 
 #include "testing/cClosedPort.h"
 #include "testing/cScopedEnvironment.h"

@@ -1,6 +1,6 @@
 #include "platform/win32/WindowDpi.h"
 
-#include "platform/host/monitors.h"
+#include "host/monitors.h"
 
 namespace zemUI {
 

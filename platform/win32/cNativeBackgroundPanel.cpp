@@ -2,12 +2,12 @@
 
 #include "canvas/cWIN32Gdiplus.h"
 
-#include "platform/host/gdi/gdi.h"
-#include "platform/host/gdi/gdiplus.h"
-#include "platform/host/gdi/windowDC.h"
-#include "platform/host/messages.h"
-#include "platform/host/windowPos.h"
-#include "platform/host/windows.h"
+#include "host/gdi/gdi.h"
+#include "host/gdi/gdiplus.h"
+#include "host/gdi/windowDC.h"
+#include "host/messages.h"
+#include "host/windowPos.h"
+#include "host/windows.h"
 
 #include <utility>
 

@@ -7,9 +7,9 @@
 
 #include "io/cExtensionFileFilter.h"
 
-#include "platform/host/fileDialogs.h"
-#include "platform/host/focus.h"
-#include "platform/host/folders.h"
+#include "host/fileDialogs.h"
+#include "host/focus.h"
+#include "host/folders.h"
 
 #include <string>
 #include <vector>

@@ -2,10 +2,10 @@
 
 #include "platform/win32/cFileListView.h"
 
-#include "platform/host/gdi/gdi.h"
-#include "platform/host/gdi/windowDC.h"
-#include "platform/host/messages.h"
-#include "platform/host/windowPos.h"
+#include "host/gdi/gdi.h"
+#include "host/gdi/windowDC.h"
+#include "host/messages.h"
+#include "host/windowPos.h"
 
 #include <string>
 

@@ -5,10 +5,10 @@
 #include "canvas/cD2DGraphics2D.h"
 #include "core/cExceptionBase.h"
 
-#include "platform/host/gdi/windowDC.h"
-#include "platform/host/messages.h"
-#include "platform/host/windowPos.h"
-#include "platform/host/windows.h"
+#include "host/gdi/windowDC.h"
+#include "host/messages.h"
+#include "host/windowPos.h"
+#include "host/windows.h"
 
 namespace zemUI {
 

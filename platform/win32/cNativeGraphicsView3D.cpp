@@ -4,8 +4,8 @@
 
 #include "render/dx11/cNativeOnscreenContext3DDX.h"
 
-#include "platform/host/gdi/windowDC.h"
-#include "platform/host/messages.h"
+#include "host/gdi/windowDC.h"
+#include "host/messages.h"
 
 namespace zemUI {
 

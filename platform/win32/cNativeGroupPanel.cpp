@@ -1,8 +1,8 @@
 #include "platform/win32/cNativeGroupPanel.h"
 
-#include "platform/host/gdi/gdi.h"
-#include "platform/host/gdi/standardControls.h"
-#include "platform/host/windows.h"
+#include "host/gdi/gdi.h"
+#include "host/gdi/standardControls.h"
+#include "host/windows.h"
 
 #include <string>
 #include <utility>

@@ -6,8 +6,8 @@
 #include "ui/cComponent.h"
 #include "ui/cKeyType.h"
 
-#include "platform/host/focus.h"
-#include "platform/host/messages.h"
+#include "host/focus.h"
+#include "host/messages.h"
 
 namespace zemUI {
 

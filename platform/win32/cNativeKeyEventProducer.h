@@ -2,7 +2,7 @@
 
 #include "ui/cKeyEvent.h"
 
-#include "platform/host/handles.h"
+#include "host/handles.h"
 
 #include <functional>
 #include <memory>

@@ -5,12 +5,12 @@
 
 #include "canvas/cFont.h"
 
-#include "platform/host/gdi/gdi.h"
-#include "platform/host/gdi/windowDC.h"
-#include "platform/host/messages.h"
-#include "platform/host/paint.h"
-#include "platform/host/windowPos.h"
-#include "platform/host/windows.h"
+#include "host/gdi/gdi.h"
+#include "host/gdi/windowDC.h"
+#include "host/messages.h"
+#include "host/paint.h"
+#include "host/windowPos.h"
+#include "host/windows.h"
 
 #include <limits>
 #include <string>

@@ -10,8 +10,8 @@
 
 #include "core/LocalizedString.h"
 
-#include "platform/host/gdi/standardControls.h"
-#include "platform/host/messages.h"
+#include "host/gdi/standardControls.h"
+#include "host/messages.h"
 
 #include "canvas/cImageSet.h"
 #include "canvas/cWIN32DIBImage.h"

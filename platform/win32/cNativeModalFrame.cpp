@@ -7,10 +7,10 @@
 
 #include "core/cNativeApplication.h"
 
-#include "platform/host/focus.h"
-#include "platform/host/messages.h"
-#include "platform/host/windowPos.h"
-#include "platform/host/windows.h"
+#include "host/focus.h"
+#include "host/messages.h"
+#include "host/windowPos.h"
+#include "host/windows.h"
 
 #include <utility>
 

@@ -6,9 +6,9 @@
 #include "ui/cComponent.h"
 #include "ui/cMouseEvent.h"
 
-#include "platform/host/focus.h"
-#include "platform/host/messages.h"
-#include "platform/host/windowPos.h"
+#include "host/focus.h"
+#include "host/messages.h"
+#include "host/windowPos.h"
 
 #include <cstdint>
 

@@ -2,10 +2,10 @@
 
 #include "ui/widgets/cProgressBar.h"
 
-#include "platform/host/gdi/standardControls.h"
-#include "platform/host/messages.h"
-#include "platform/host/paint.h"
-#include "platform/host/windows.h"
+#include "host/gdi/standardControls.h"
+#include "host/messages.h"
+#include "host/paint.h"
+#include "host/windows.h"
 
 #include <cmath>
 #include <utility>

@@ -5,10 +5,10 @@
 
 #include "canvas/cGDIPlusGraphics2D.h"
 
-#include "platform/host/messages.h"
-#include "platform/host/paint.h"
-#include "platform/host/windowPos.h"
-#include "platform/host/windows.h"
+#include "host/messages.h"
+#include "host/paint.h"
+#include "host/windowPos.h"
+#include "host/windows.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "platform/win32/cNativeSeparator.h"
 
-#include "platform/host/gdi/windowDC.h"
-#include "platform/host/messages.h"
-#include "platform/host/windows.h"
+#include "host/gdi/windowDC.h"
+#include "host/messages.h"
+#include "host/windows.h"
 
 #include <utility>
 

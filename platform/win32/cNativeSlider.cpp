@@ -1,10 +1,10 @@
 #include "platform/win32/cNativeSlider.h"
 
-#include "platform/host/focus.h"
-#include "platform/host/gdi/standardControls.h"
-#include "platform/host/messages.h"
-#include "platform/host/paint.h"
-#include "platform/host/windows.h"
+#include "host/focus.h"
+#include "host/gdi/standardControls.h"
+#include "host/messages.h"
+#include "host/paint.h"
+#include "host/windows.h"
 
 #include <cstdint>
 #include <limits>

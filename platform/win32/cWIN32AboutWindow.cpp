@@ -1,9 +1,9 @@
 #include "platform/win32/cWIN32AboutWindow.h"
 
-#include "platform/host/focus.h"
-#include "platform/host/messages.h"
-#include "platform/host/windowPos.h"
-#include "platform/host/windows.h"
+#include "host/focus.h"
+#include "host/messages.h"
+#include "host/windowPos.h"
+#include "host/windows.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 
 #include "ui/cKeyType.h"
 
-#include "platform/host/accelerators.h"
+#include "host/accelerators.h"
 
 #include <cstdint>
 #include <vector>

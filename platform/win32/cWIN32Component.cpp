@@ -9,15 +9,15 @@
 
 #include "core/cExceptionBase.h"
 
-#include "platform/host/focus.h"
-#include "platform/host/gdi/gdi.h"
-#include "platform/host/gdi/standardControls.h"
-#include "platform/host/gdi/windowDC.h"
-#include "platform/host/menus.h"
-#include "platform/host/messages.h"
-#include "platform/host/paint.h"
-#include "platform/host/windowPos.h"
-#include "platform/host/windows.h"
+#include "host/focus.h"
+#include "host/gdi/gdi.h"
+#include "host/gdi/standardControls.h"
+#include "host/gdi/windowDC.h"
+#include "host/menus.h"
+#include "host/messages.h"
+#include "host/paint.h"
+#include "host/windowPos.h"
+#include "host/windows.h"
 
 #include <set>
 #include <string>

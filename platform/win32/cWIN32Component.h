@@ -10,8 +10,8 @@
 #include "core/Point2.h"
 #include "core/Rectangle.h"
 
-#include "platform/host/handles.h"
-#include "platform/host/messages.h"
+#include "host/handles.h"
+#include "host/messages.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "platform/win32/cWIN32Frame.h"
 
-#include "platform/host/windows.h"
+#include "host/windows.h"
 
 #include <utility>
 

@@ -3,10 +3,10 @@
 #include "ui/PopupPlacement.h"
 #include "ui/cMonitorDescriptor.h"
 
-#include "platform/host/focus.h"
-#include "platform/host/messages.h"
-#include "platform/host/windowPos.h"
-#include "platform/host/windows.h"
+#include "host/focus.h"
+#include "host/messages.h"
+#include "host/windowPos.h"
+#include "host/windows.h"
 
 #include <utility>
 

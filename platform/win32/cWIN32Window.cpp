@@ -10,12 +10,12 @@
 #include "ui/toolbar/cNativeToolbar.h"
 #include "ui/toolbar/cToolbar.h"
 
-#include "platform/host/focus.h"
-#include "platform/host/menus.h"
-#include "platform/host/messages.h"
-#include "platform/host/monitors.h"
-#include "platform/host/windowPos.h"
-#include "platform/host/windows.h"
+#include "host/focus.h"
+#include "host/menus.h"
+#include "host/messages.h"
+#include "host/monitors.h"
+#include "host/windowPos.h"
+#include "host/windows.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "core/cExceptionBase.h"
 #include "core/cString.h"
-#include "platform/host/gfx/d3dcommon.h"
+#include "host/gfx/d3dcommon.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/cArray.h"
-#include "platform/host/gfx/d3d11.h"
-#include "platform/host/gfx/dxgi.h"
+#include "host/gfx/d3d11.h"
+#include "host/gfx/dxgi.h"
 #include "render/dx11/cComRef.h"
 
 #include <memory>

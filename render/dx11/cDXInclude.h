@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/host/gfx/d3dcompiler.h"
+#include "host/gfx/d3dcompiler.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/host/gfx/d3d11.h"
+#include "host/gfx/d3d11.h"
 #include "render/cRenderer.h"
 #include "render/dx11/cComRef.h"
 

@@ -6,7 +6,7 @@
 #include "core/cArray.h"
 #include "core/cString.h"
 
-#include "platform/host/gfx/d3d11.h"
+#include "host/gfx/d3d11.h"
 
 #include <array>
 #include <cstdint>

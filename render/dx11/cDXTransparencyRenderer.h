@@ -2,7 +2,7 @@
 
 #include "core/cErrorProducer.h"
 #include "core/cString.h"
-#include "platform/host/gfx/d3d11.h"
+#include "host/gfx/d3d11.h"
 #include "render/cTransparencyRenderer.h"
 #include "render/dx11/cComRef.h"
 

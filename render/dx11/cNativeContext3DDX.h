@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/host/gfx/d3d11.h"
+#include "host/gfx/d3d11.h"
 #include "render/cContext3D.h"
 
 #include "core/cString.h"

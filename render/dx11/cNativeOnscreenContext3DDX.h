@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/host/gfx/d3d11.h"
-#include "platform/host/gfx/dxgi.h"
-#include "platform/host/handles.h"
+#include "host/gfx/d3d11.h"
+#include "host/gfx/dxgi.h"
+#include "host/handles.h"
 #include "render/cOnscreenContext3D.h"
 #include "render/dx11/cComRef.h"
 #include "render/dx11/cNativeContext3DDX.h"

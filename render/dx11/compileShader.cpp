@@ -4,7 +4,7 @@
 
 #include "core/cExceptionBase.h"
 
-#include "platform/host/console.h"
+#include "host/console.h"
 
 #include <string>
 

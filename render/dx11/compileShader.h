@@ -2,8 +2,8 @@
 
 #include "core/cString.h"
 
-#include "platform/host/gfx/d3d11.h"
-#include "platform/host/gfx/d3dcompiler.h"
+#include "host/gfx/d3d11.h"
+#include "host/gfx/d3dcompiler.h"
 
 namespace zemGraphics {
 

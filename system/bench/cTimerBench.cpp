@@ -4,7 +4,7 @@
 #include "core/MainThread.h"
 #include "core/cApplication.h"
 
-#include "platform/host/messages.h"
+#include "host/messages.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,9 +8,9 @@
 #include "core/cMutex.h"
 #include "core/cNativeApplicationBase.h"
 
-#include "platform/host/clock.h"
-#include "platform/host/messages.h"
-#include "platform/host/threads.h"
+#include "host/clock.h"
+#include "host/messages.h"
+#include "host/threads.h"
 
 #include <algorithm>
 #include <cassert>

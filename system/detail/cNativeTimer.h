@@ -3,7 +3,7 @@
 #include "core/EventBase.h"
 #include "core/cString.h"
 
-#include "platform/host/handles.h"
+#include "host/handles.h"
 
 #include <atomic>
 #include <chrono>

@@ -6,7 +6,7 @@
 
 #include "core/cError.h"
 #include "testing/StringTestSupport.h"
-#include "platform/host/console.h"
+#include "host/console.h"
 #include "testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "core/cApplication.h"
 #include "testing/StringTestSupport.h"
 #include "testing/MainLoopTestSupport.h"
-#include "platform/host/folders.h"
+#include "host/folders.h"
 #include "testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 
 #include "testing/MainLoopTestSupport.h"
 
-#include "platform/host/clock.h"
-#include "platform/host/messages.h"
+#include "host/clock.h"
+#include "host/messages.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "core/MainThread.h"
 #include "core/cExceptionBase.h"
 
-#include "platform/host/threads.h"
+#include "host/threads.h"
 
 #include "testing/MainLoopTestSupport.h"
 

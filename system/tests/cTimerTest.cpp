@@ -7,8 +7,8 @@
 #include "core/cExceptionBase.h"
 #include "testing/MainLoopTestSupport.h"
 
-#include "platform/host/eventlog.h"
-#include "platform/host/threads.h"
+#include "host/eventlog.h"
+#include "host/threads.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "core/cWIN32Error.h"
 #include "testing/StringTestSupport.h"
 
-#include "platform/host/devices.h"
+#include "host/devices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tools/resgen/utf16.h"
 
-#include "platform/host/utf.h"
+#include "host/utf.h"
 
 namespace resgen {
 

@@ -15,7 +15,7 @@
 
 #include "canvas/cImage.h"
 #include "core/cExceptionBase.h"
-#include "platform/host/gfx/dxgi.h"
+#include "host/gfx/dxgi.h"
 #include "render/dx11/bench/frameRate/OrganMesh.h"
 #include "render/dx11/cDXRenderer.h"
 #include "render/dx11/cDXTexture.h"

@@ -6,8 +6,8 @@
 #include "system/cTimer.h"
 #include "testing/MainLoopTestSupport.h"
 
-#include "platform/host/clock.h"
-#include "platform/host/messages.h"
+#include "host/clock.h"
+#include "host/messages.h"
 
 #include <gtest/gtest.h>
 

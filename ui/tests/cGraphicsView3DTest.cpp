@@ -6,7 +6,7 @@
 #include "canvas/cImage.h"
 #include "core/Quaternion.h"
 #include "core/cExceptionBase.h"
-#include "platform/host/gfx/dxgi.h"
+#include "host/gfx/dxgi.h"
 #include "render/dx11/cDXRenderer.h"
 #include "render/dx11/cNativeOnscreenContext3DDX.h"
 #include "scene/nodes/cCamera.h"

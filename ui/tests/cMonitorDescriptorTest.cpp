@@ -2,8 +2,8 @@
 
 #include "testing/StringTestSupport.h"
 
-#include "platform/host/cHeadlessDisplay.h"
-#include "platform/host/windows.h"
+#include "host/cHeadlessDisplay.h"
+#include "host/windows.h"
 
 #include <gtest/gtest.h>
 

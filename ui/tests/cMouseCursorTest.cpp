@@ -8,7 +8,7 @@
 #include "io/cResourceInputStreamProducer.h"
 #include "system/JsonFile.h"
 
-#include "platform/host/cursors.h"
+#include "host/cursors.h"
 
 #include <gtest/gtest.h>
 

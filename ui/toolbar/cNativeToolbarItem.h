@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/EventBase.h"
-#include "platform/host/handles.h"
+#include "host/handles.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/host/fonts.h"
+#include "host/fonts.h"
 
 namespace zemUI {
 

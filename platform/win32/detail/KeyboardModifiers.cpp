@@ -1,6 +1,6 @@
 #include "platform/win32/detail/KeyboardModifiers.h"
 
-#include "platform/host/focus.h"
+#include "host/focus.h"
 
 namespace zemUI {
 

@@ -3,10 +3,10 @@
 #include "platform/win32/detail/ComponentFont.h"
 #include "platform/win32/detail/toU16String.h"
 
-#include "platform/host/gdi/gdi.h"
-#include "platform/host/gdi/windowDC.h"
-#include "platform/host/messages.h"
-#include "platform/host/windowPos.h"
+#include "host/gdi/gdi.h"
+#include "host/gdi/windowDC.h"
+#include "host/messages.h"
+#include "host/windowPos.h"
 
 #include <algorithm>
 #include <string>

@@ -6,7 +6,7 @@
 
 #include "core/cString.h"
 
-#include "platform/host/fonts.h"
+#include "host/fonts.h"
 
 #include <cstddef>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "canvas/cGraphics2D.h"
 #include "canvas/sDrawingSurface.h"
 
-#include "platform/host/gdi/canvasSurface.h"
+#include "host/gdi/canvasSurface.h"
 
 namespace zemUI::detail {
 

@@ -7,8 +7,8 @@
 #include "ui/widgets/cRadioButton.h"
 #include "ui/widgets/cToggleButton.h"
 
-#include "platform/host/gdi/standardControls.h"
-#include "platform/host/messages.h"
+#include "host/gdi/standardControls.h"
+#include "host/messages.h"
 
 namespace {
 

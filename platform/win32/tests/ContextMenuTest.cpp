@@ -7,8 +7,8 @@
 #include "ui/menus/cMenuItem.h"
 #include "ui/tests/RecordingPeers.h"
 
-#include "platform/host/cHeadlessDisplay.h"
-#include "platform/host/windows.h"
+#include "host/cHeadlessDisplay.h"
+#include "host/windows.h"
 #include "HostWindowFixture.h"
 
 #include <gtest/gtest.h>

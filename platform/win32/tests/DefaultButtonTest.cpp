@@ -6,7 +6,7 @@
 #include "ui/dialogs/cModalFrame.h"
 #include "ui/widgets/makeStandardButton.h"
 
-#include "platform/host/cHeadlessDisplay.h"
+#include "host/cHeadlessDisplay.h"
 
 #include <gtest/gtest.h>
 

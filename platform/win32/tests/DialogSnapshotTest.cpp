@@ -9,8 +9,8 @@
 #include "ui/widgets/cButton.h"
 #include "ui/widgets/cLabel.h"
 
-#include "platform/host/cHeadlessDisplay.h"
-#include "platform/host/gdi/snapshots.h"
+#include "host/cHeadlessDisplay.h"
+#include "host/gdi/snapshots.h"
 #include "SnapshotFolder.h"
 
 #include <gtest/gtest.h>

@@ -9,11 +9,11 @@
 
 #include "ui/cComponent.h"
 
-#include "platform/host/cHeadlessDisplay.h"
-#include "platform/host/gdi/gdi.h"
-#include "platform/host/gdi/snapshots.h"
-#include "platform/host/windowPos.h"
-#include "platform/host/windows.h"
+#include "host/cHeadlessDisplay.h"
+#include "host/gdi/gdi.h"
+#include "host/gdi/snapshots.h"
+#include "host/windowPos.h"
+#include "host/windows.h"
 #include "SnapshotFolder.h"
 
 #include <gtest/gtest.h>

@@ -11,13 +11,13 @@
 #include "ui/menus/cMenuItem.h"
 #include "ui/widgets/cTextField.h"
 
-#include "platform/host/cHeadlessDisplay.h"
-#include "platform/host/clipboard.h"
-#include "platform/host/focus.h"
-#include "platform/host/gdi/standardControls.h"
-#include "platform/host/menus.h"
-#include "platform/host/messages.h"
-#include "platform/host/windows.h"
+#include "host/cHeadlessDisplay.h"
+#include "host/clipboard.h"
+#include "host/focus.h"
+#include "host/gdi/standardControls.h"
+#include "host/menus.h"
+#include "host/messages.h"
+#include "host/windows.h"
 
 #include <gtest/gtest.h>
 

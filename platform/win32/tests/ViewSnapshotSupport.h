@@ -11,10 +11,10 @@
 
 #include "canvas/cImage.h"
 
-#include "platform/host/cHeadlessDisplay.h"
-#include "platform/host/gdi/snapshots.h"
-#include "platform/host/windowPos.h"
-#include "platform/host/windows.h"
+#include "host/cHeadlessDisplay.h"
+#include "host/gdi/snapshots.h"
+#include "host/windowPos.h"
+#include "host/windows.h"
 #include "HostWindowFixture.h"
 
 #include <gtest/gtest.h>

@@ -26,8 +26,8 @@
 #include "canvas/cImage.h"
 #include "canvas/cImageSet.h"
 
-#include "platform/host/cHeadlessDisplay.h"
-#include "platform/host/gdi/snapshots.h"
+#include "host/cHeadlessDisplay.h"
+#include "host/gdi/snapshots.h"
 #include "SnapshotFolder.h"
 
 #include <gtest/gtest.h>

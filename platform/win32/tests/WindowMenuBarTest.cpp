@@ -10,11 +10,11 @@
 #include "ui/menus/tests/ClipboardTestSupport.h"
 #include "ui/tests/RecordingPeers.h"
 
-#include "platform/host/accelerators.h"
-#include "platform/host/cHeadlessDisplay.h"
-#include "platform/host/focus.h"
-#include "platform/host/menus.h"
-#include "platform/host/messages.h"
+#include "host/accelerators.h"
+#include "host/cHeadlessDisplay.h"
+#include "host/focus.h"
+#include "host/menus.h"
+#include "host/messages.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "io/cExtensionFileFilter.h"
 
-#include "platform/host/cHeadlessDisplay.h"
+#include "host/cHeadlessDisplay.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include "canvas/cWIN32Gdiplus.h"
 
-#include "platform/host/gdi/gdi.h"
-#include "platform/host/windows.h"
+#include "host/gdi/gdi.h"
+#include "host/windows.h"
 
 #include <gtest/gtest.h>
 

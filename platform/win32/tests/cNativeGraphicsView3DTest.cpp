@@ -15,11 +15,11 @@
 #include "scene/nodes/cSeparator.h"
 #include "scene/nodes/cSphere.h"
 
-#include "platform/host/cHeadlessDisplay.h"
-#include "platform/host/focus.h"
-#include "platform/host/gfx/dxgi.h"
-#include "platform/host/paint.h"
-#include "platform/host/windowPos.h"
+#include "host/cHeadlessDisplay.h"
+#include "host/focus.h"
+#include "host/gfx/dxgi.h"
+#include "host/paint.h"
+#include "host/windowPos.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include "ui/widgets/cPanel.h"
 #include "ui/widgets/cSeparator.h"
 
-#include "platform/host/gdi/gdi.h"
-#include "platform/host/gdi/standardControls.h"
-#include "platform/host/windowPos.h"
-#include "platform/host/windows.h"
+#include "host/gdi/gdi.h"
+#include "host/gdi/standardControls.h"
+#include "host/windowPos.h"
+#include "host/windows.h"
 
 #include <gtest/gtest.h>
 

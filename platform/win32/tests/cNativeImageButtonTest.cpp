@@ -10,8 +10,8 @@
 #include "canvas/cImage.h"
 #include "canvas/cImageSet.h"
 
-#include "platform/host/gdi/standardControls.h"
-#include "platform/host/messages.h"
+#include "host/gdi/standardControls.h"
+#include "host/messages.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -6,9 +6,9 @@
 
 #include "canvas/cFont.h"
 
-#include "platform/host/gdi/gdi.h"
-#include "platform/host/gdi/windowDC.h"
-#include "platform/host/windows.h"
+#include "host/gdi/gdi.h"
+#include "host/gdi/windowDC.h"
+#include "host/windows.h"
 
 #include <gtest/gtest.h>
 

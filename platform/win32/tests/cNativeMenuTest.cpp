@@ -12,10 +12,10 @@
 
 #include "canvas/cImageSet.h"
 
-#include "platform/host/accelerators.h"
-#include "platform/host/cHeadlessDisplay.h"
-#include "platform/host/focus.h"
-#include "platform/host/windows.h"
+#include "host/accelerators.h"
+#include "host/cHeadlessDisplay.h"
+#include "host/focus.h"
+#include "host/windows.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 
 #include "testing/MainLoopTestSupport.h"
 
-#include "platform/host/cHeadlessDisplay.h"
-#include "platform/host/focus.h"
-#include "platform/host/messages.h"
-#include "platform/host/windows.h"
+#include "host/cHeadlessDisplay.h"
+#include "host/focus.h"
+#include "host/messages.h"
+#include "host/windows.h"
 
 #include <gtest/gtest.h>
 

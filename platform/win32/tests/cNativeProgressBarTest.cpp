@@ -5,13 +5,13 @@
 #include "ui/tests/RecordingPeers.h"
 #include "ui/widgets/cProgressBar.h"
 
-#include "platform/host/cHeadlessDisplay.h"
-#include "platform/host/gdi/gdi.h"
-#include "platform/host/gdi/snapshots.h"
-#include "platform/host/gdi/standardControls.h"
-#include "platform/host/messages.h"
-#include "platform/host/windowPos.h"
-#include "platform/host/windows.h"
+#include "host/cHeadlessDisplay.h"
+#include "host/gdi/gdi.h"
+#include "host/gdi/snapshots.h"
+#include "host/gdi/standardControls.h"
+#include "host/messages.h"
+#include "host/windowPos.h"
+#include "host/windows.h"
 #include "HostWindowFixture.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 
 #include "ui/widgets/cSlider.h"
 
-#include "platform/host/focus.h"
-#include "platform/host/gdi/standardControls.h"
-#include "platform/host/messages.h"
-#include "platform/host/windowPos.h"
-#include "platform/host/windows.h"
+#include "host/focus.h"
+#include "host/gdi/standardControls.h"
+#include "host/messages.h"
+#include "host/windowPos.h"
+#include "host/windows.h"
 
 #include <gtest/gtest.h>
 

@@ -13,17 +13,17 @@
 
 #include "core/Inset.h"
 
-#include "platform/host/cHeadlessDisplay.h"
-#include "platform/host/clipboard.h"
-#include "platform/host/focus.h"
-#include "platform/host/gdi/gdi.h"
-#include "platform/host/gdi/windowDC.h"
-#include "platform/host/gdi/snapshots.h"
-#include "platform/host/gdi/standardControls.h"
-#include "platform/host/messages.h"
-#include "platform/host/monitors.h"
-#include "platform/host/windowPos.h"
-#include "platform/host/windows.h"
+#include "host/cHeadlessDisplay.h"
+#include "host/clipboard.h"
+#include "host/focus.h"
+#include "host/gdi/gdi.h"
+#include "host/gdi/windowDC.h"
+#include "host/gdi/snapshots.h"
+#include "host/gdi/standardControls.h"
+#include "host/messages.h"
+#include "host/monitors.h"
+#include "host/windowPos.h"
+#include "host/windows.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "core/cString.h"
 
-#include "platform/host/messages.h"
-#include "platform/host/windows.h"
+#include "host/messages.h"
+#include "host/windows.h"
 
 #include <gtest/gtest.h>
 

@@ -18,11 +18,11 @@
 #include "canvas/cImage.h"
 #include "canvas/cImageSet.h"
 
-#include "platform/host/cHeadlessDisplay.h"
-#include "platform/host/focus.h"
-#include "platform/host/gdi/snapshots.h"
-#include "platform/host/windowPos.h"
-#include "platform/host/windows.h"
+#include "host/cHeadlessDisplay.h"
+#include "host/focus.h"
+#include "host/gdi/snapshots.h"
+#include "host/windowPos.h"
+#include "host/windows.h"
 #include "SnapshotFolder.h"
 
 #include <gtest/gtest.h>

@@ -9,11 +9,11 @@
 #include "ui/cUIApplication.h"
 #include "ui/tests/RecordingPeers.h"
 
-#include "platform/host/cHeadlessDisplay.h"
-#include "platform/host/focus.h"
-#include "platform/host/messages.h"
-#include "platform/host/windowPos.h"
-#include "platform/host/windows.h"
+#include "host/cHeadlessDisplay.h"
+#include "host/focus.h"
+#include "host/messages.h"
+#include "host/windowPos.h"
+#include "host/windows.h"
 
 #include <gtest/gtest.h>
 

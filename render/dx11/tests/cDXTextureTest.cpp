@@ -4,7 +4,7 @@
 #include "canvas/cCompressedImage.h"
 #include "canvas/cImage.h"
 #include "core/cExceptionBase.h"
-#include "platform/host/gfx/gfxFaults.h"
+#include "host/gfx/gfxFaults.h"
 #include "render/dx11/cNativeContext3DDX.h"
 #include "scene/nodes/cTexture.h"
 

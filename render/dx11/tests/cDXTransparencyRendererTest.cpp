@@ -4,7 +4,7 @@
 #include "core/cError.h"
 #include "core/cExceptionBase.h"
 #include "geometry/cTriangleMesh.h"
-#include "platform/host/gfx/gfxFaults.h"
+#include "host/gfx/gfxFaults.h"
 #include "render/dx11/cDXRenderer.h"
 #include "render/dx11/cDXTextureRenderTarget.h"
 #include "render/dx11/cNativeContext3DDX.h"

@@ -1,7 +1,7 @@
 #include "render/dx11/cDXVertexArraySet.h"
 
 #include "core/cExceptionBase.h"
-#include "platform/host/gfx/gfxFaults.h"
+#include "host/gfx/gfxFaults.h"
 #include "render/dx11/cNativeContext3DDX.h"
 
 #include <gtest/gtest.h>

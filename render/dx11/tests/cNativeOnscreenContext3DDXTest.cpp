@@ -1,7 +1,7 @@
 #include "render/dx11/cNativeOnscreenContext3DDX.h"
 
 #include "core/cExceptionBase.h"
-#include "platform/host/gfx/gfxFaults.h"
+#include "host/gfx/gfxFaults.h"
 #include "render/dx11/cDXAdapter.h"
 #include "render/dx11/cDXRenderer.h"
 #include "scene/nodes/cCamera.h"

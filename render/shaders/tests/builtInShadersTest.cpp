@@ -2,7 +2,7 @@
 
 #include "system/ResourceText.h"
 
-#include "platform/host/gfx/d3dcompiler.h"
+#include "host/gfx/d3dcompiler.h"
 
 #include <gtest/gtest.h>
 

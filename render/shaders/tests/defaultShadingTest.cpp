@@ -1,7 +1,7 @@
 #include "system/ResourceText.h"
 
-#include "platform/host/gfx/d3d11.h"
-#include "platform/host/gfx/d3dcompiler.h"
+#include "host/gfx/d3d11.h"
+#include "host/gfx/d3dcompiler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ui/menus/ClipboardText.h"
 
-#include "platform/host/clipboard.h"
+#include "host/clipboard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,189 @@
+#include "host/gdi/windowDC.h"
+
+#include "host/gdi/detail/cBackBuffers.h"
+
+#include "host/gdi/gdi.h"
+#include "host/messages.h"
+#include "host/paint.h"
+#include "host/windowPos.h"
+#include "host/windows.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <mutex>
+
+namespace host {
+
+namespace {
+
+RECT intersect(const RECT& a, const RECT& b) {
+    RECT both{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
+    if (both.right <= both.left || both.bottom <= both.top)
+        return RECT{};
+    return both;
+}
+
+RECT shifted(const RECT& rect, POINT by) {
+    return RECT{rect.left + by.x, rect.top + by.y, rect.right + by.x, rect.bottom + by.y};
+}
+
+bool isChildWindow(HWND hwnd) {
+    return (static_cast<DWORD>(getWindowLongPtr(hwnd, GWL_STYLE)) & WS_CHILD) != 0;
+}
+
+// Where a DC of the window lies on its top-level's back buffer and what of
+// it may be drawn on, in the DC's own coordinates.
+struct sPlacement {
+    HWND topLevel = nullptr;
+    POINT origin;
+    RECT visible;
+};
+
+enum class Area { Client, Window };
+
+std::optional<sPlacement> placementOf(HWND hwnd, Area area) {
+    RECT windowRect;
+    RECT clientRect;
+    if (!getWindowRect(hwnd, windowRect) || !getClientRect(hwnd, clientRect))
+        return std::nullopt;
+    sPlacement placement;
+    placement.topLevel = getAncestor(hwnd, GA_ROOT);
+    RECT topRect;
+    if (!getWindowRect(placement.topLevel, topRect))
+        return std::nullopt;
+    POINT corner{windowRect.left, windowRect.top};
+    RECT own{0, 0, windowRect.right - windowRect.left, windowRect.bottom - windowRect.top};
+    if (area == Area::Client) {
+        corner = POINT{};
+        clientToScreen(hwnd, corner);
+        own = clientRect;
+    }
+    placement.origin = POINT{corner.x - topRect.left, corner.y - topRect.top};
+    placement.visible = own;
+    for (HWND child = hwnd; isChildWindow(child);) {
+        const HWND parent = getAncestor(child, GA_PARENT);
+        RECT parentClient;
+        POINT parentCorner{};
+        if (!getClientRect(parent, parentClient) || !clientToScreen(parent, parentCorner))
+            break;
+        placement.visible = intersect(
+            placement.visible, shifted(parentClient, POINT{parentCorner.x - corner.x, parentCorner.y - corner.y}));
+        child = parent;
+    }
+    return placement;
+}
+
+// The DCs handed out by getDC, getWindowDC and beginPaint, with their
+// windows, so that only those are given back, and the pixels each draws on,
+// kept while it lives.
+struct sHandedOut {
+    HWND hwnd = nullptr;
+    std::shared_ptr<const void> pixels;
+};
+std::mutex handedOutLock;
+std::map<HDC, sHandedOut> handedOut;
+
+void fillClassBackground(HWND hwnd, HDC dc) {
+    const std::uintptr_t background = getClassLongPtr(hwnd, GCLP_HBRBACKGROUND);
+    RECT client;
+    if (background == 0 || !getClientRect(hwnd, client))
+        return;
+    fillRect(dc, client, reinterpret_cast<HBRUSH>(background));
+}
+
+HDC handOut(HWND hwnd, HWND topLevel, POINT origin, const RECT& clip) {
+    static std::once_flag eraserInstalled;
+    std::call_once(eraserInstalled, [] { setBackgroundEraser(fillClassBackground); });
+    auto held = detail::cBackBuffers::instance().surfaceOf(topLevel);
+    if (held.surface.pixels == nullptr)
+        return nullptr;
+    const HDC dc = createSurfaceDC(held.surface, origin, clip);
+    if (dc == nullptr)
+        return nullptr;
+    std::lock_guard lock(handedOutLock);
+    handedOut.insert_or_assign(dc, sHandedOut{hwnd, std::move(held.pixels)});
+    return dc;
+}
+
+bool giveBack(HWND hwnd, HDC dc) {
+    std::shared_ptr<const void> pixels;  // let go only after the DC
+    {
+        std::lock_guard held(handedOutLock);
+        const auto found = handedOut.find(dc);
+        if (found == handedOut.end() || found->second.hwnd != hwnd)
+            return false;
+        pixels = std::move(found->second.pixels);
+        handedOut.erase(found);
+    }
+    return deleteDC(dc);
+}
+
+// A window with WS_CLIPCHILDREN draws around its shown children (but the
+// transparent ones), as on Windows: its paint must not cover what they
+// painted, since they are not painted again after it. corner: where the
+// DC's (0, 0) lies on the screen.
+void excludeChildren(HWND hwnd, HDC dc, POINT corner) {
+    if ((static_cast<DWORD>(getWindowLongPtr(hwnd, GWL_STYLE)) & WS_CLIPCHILDREN) == 0)
+        return;
+    for (HWND child = getWindow(hwnd, GW_CHILD); child != nullptr; child = getWindow(child, GW_HWNDNEXT)) {
+        RECT rect;
+        // A transparent child lets its parent paint beneath it.
+        if ((static_cast<DWORD>(getWindowLongPtr(child, GWL_STYLE)) & WS_VISIBLE) == 0 ||
+            (static_cast<DWORD>(getWindowLongPtr(child, GWL_EXSTYLE)) & WS_EX_TRANSPARENT) != 0 ||
+            !getWindowRect(child, rect))
+            continue;
+        excludeClipRect(dc, rect.left - corner.x, rect.top - corner.y, rect.right - corner.x, rect.bottom - corner.y);
+    }
+}
+
+HDC dcOf(HWND hwnd, Area area) {
+    const auto placement = placementOf(hwnd, area);
+    if (!placement)
+        return nullptr;
+    const HDC dc = handOut(hwnd, placement->topLevel, placement->origin, placement->visible);
+    RECT topRect;
+    if (dc != nullptr && getWindowRect(placement->topLevel, topRect))
+        excludeChildren(hwnd, dc, POINT{topRect.left + placement->origin.x, topRect.top + placement->origin.y});
+    return dc;
+}
+
+}  // namespace
+
+HDC beginPaint(HWND hwnd, PAINTSTRUCT& paint) {
+    paint = PAINTSTRUCT{};
+    const auto area = takePaintArea(hwnd);
+    if (!area)
+        return nullptr;
+    const HDC dc = handOut(hwnd, area->topLevel, area->clientOrigin, intersect(area->visible, area->update));
+    if (dc == nullptr)
+        return nullptr;
+    POINT clientCorner{};
+    if (clientToScreen(hwnd, clientCorner))
+        excludeChildren(hwnd, dc, clientCorner);
+    paint.hdc = dc;
+    paint.rcPaint = area->update;
+    if (area->erase)
+        paint.fErase = sendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) == 0;
+    return dc;
+}
+
+bool endPaint(HWND hwnd, const PAINTSTRUCT& paint) {
+    return giveBack(hwnd, paint.hdc);
+}
+
+HDC getDC(HWND hwnd) {
+    return dcOf(hwnd, Area::Client);
+}
+
+HDC getWindowDC(HWND hwnd) {
+    return dcOf(hwnd, Area::Window);
+}
+
+int releaseDC(HWND hwnd, HDC dc) {
+    return giveBack(hwnd, dc) ? 1 : 0;
+}
+
+}  // namespace host
