@@ -2,7 +2,7 @@
 
 #include "core/EventBase.h"
 #include "core/cString.h"
-#include "host/fonts.h"
+#include "host/gdi/fonts.h"
 
 #include <functional>
 #include <memory>

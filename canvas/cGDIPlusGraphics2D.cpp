@@ -10,7 +10,7 @@
 #include "canvas/makeGdiplusBitmap.h"
 #include "canvas/sDrawingSurface.h"
 #include "core/cExceptionBase.h"
-#include "host/fonts.h"
+#include "host/gdi/fonts.h"
 
 #include <cairo.h>
 

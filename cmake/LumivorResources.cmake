@@ -5,7 +5,7 @@
 # generator lumivor_resgen (tools/resgen) writes assembler source with one
 # .incbin per data item, the string tables as 16-entry string blocks, the
 # version resource made from the project version, and the index that
-# host/resources.cpp searches. Each executable carries at most one
+# host/system/resources.cpp searches. Each executable carries at most one
 # index: the program's, or a test's own set.
 #
 # The host layer refers to the index through weak symbols, so an executable

@@ -4,11 +4,11 @@
 
 #include "core/SystemFunctions.h"
 
-#include "host/console.h"
-#include "host/process.h"
-#include "host/sound.h"
-#include "host/sysinfo.h"
-#include "host/uuid.h"
+#include "host/system/console.h"
+#include "host/process/process.h"
+#include "host/system/sound.h"
+#include "host/system/sysinfo.h"
+#include "host/system/uuid.h"
 
 #include <chrono>
 #include <thread>

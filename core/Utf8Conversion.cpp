@@ -1,6 +1,6 @@
 #include "core/Utf8Conversion.h"
 
-#include "host/utf.h"
+#include "host/text/utf.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 
 namespace zemCore {
 
-// The host's conversions between UTF-8 and UTF-16 (host/utf.h, with
+// The host's conversions between UTF-8 and UTF-16 (host/text/utf.h, with
 // its one rule: every maximal ill-formed subpart becomes one U+FFFD) in the
 // array form that cString keeps its text in.
 //

@@ -1,6 +1,6 @@
 #include "core/WideChar.h"
 
-#include "host/unicode.h"
+#include "host/text/unicode.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "core/cStringTokenizer.h"
 #include "core/detail/PictureFormat.h"
-#include "host/datenames.h"
+#include "host/time/datenames.h"
 
 #include <cstdint>
 

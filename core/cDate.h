@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/cString.h"
-#include "host/datetime.h"
+#include "host/time/datetime.h"
 
 namespace zemCore {
 

@@ -5,9 +5,9 @@
 #include "core/cThreadBoundaryCallEventProducer.h"
 #include "core/detail/caughtFailure.h"
 
-#include "host/eventlog.h"
-#include "host/folders.h"
-#include "host/resources.h"
+#include "host/system/eventlog.h"
+#include "host/files/folders.h"
+#include "host/system/resources.h"
 
 #include <cstdint>
 #include <mutex>

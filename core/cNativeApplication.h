@@ -2,8 +2,8 @@
 
 #include "core/cNativeApplicationBase.h"
 
-#include "host/messages.h"
-#include "host/threads.h"
+#include "host/window/messages.h"
+#include "host/process/threads.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "core/cNativeApplicationBase.h"
 
-#include "host/folders.h"
+#include "host/files/folders.h"
 
 #include <atomic>
 #include <mutex>

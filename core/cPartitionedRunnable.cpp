@@ -2,7 +2,7 @@
 
 #include "core/detail/caughtFailure.h"
 
-#include "host/threads.h"
+#include "host/process/threads.h"
 
 #include <optional>
 #include <string>

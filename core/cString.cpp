@@ -3,8 +3,8 @@
 #include "core/Utf8Conversion.h"
 #include "core/WideChar.h"
 #include "core/detail/WideFormat.h"
-#include "host/cformat.h"
-#include "host/typename.h"
+#include "host/text/cformat.h"
+#include "host/text/typename.h"
 
 #include <algorithm>
 #include <cassert>

@@ -2,7 +2,7 @@
 
 #include "core/EventBase.h"
 #include "core/cObjectBase.h"
-#include "host/handles.h"
+#include "host/window/handles.h"
 
 #include <concepts>
 #include <cstdarg>

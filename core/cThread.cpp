@@ -4,7 +4,7 @@
 #include "core/cExceptionBase.h"
 #include "core/detail/caughtFailure.h"
 
-#include "host/threads.h"
+#include "host/process/threads.h"
 
 #include <condition_variable>
 #include <mutex>

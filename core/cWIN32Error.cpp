@@ -1,6 +1,6 @@
 #include "core/cWIN32Error.h"
 
-#include "host/errors.h"
+#include "host/system/errors.h"
 
 namespace zemCore {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "io/nativePath.h"
 
-#include "host/folders.h"
+#include "host/files/folders.h"
 
 #include <mutex>
 #include <optional>

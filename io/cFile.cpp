@@ -4,8 +4,8 @@
 #include "io/cFileIterator.h"
 #include "io/nativePath.h"
 
-#include "host/files.h"
-#include "host/folders.h"
+#include "host/files/files.h"
+#include "host/files/folders.h"
 
 #include <memory>
 

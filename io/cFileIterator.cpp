@@ -2,7 +2,7 @@
 
 #include "io/nativePath.h"
 
-#include "host/files.h"
+#include "host/files/files.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "io/cBufferableOutputStream.h"
 #include "io/cFile.h"
 
-#include "host/cFileHandle.h"
+#include "host/files/cFileHandle.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,7 +8,7 @@
 
 #include "core/cExceptionBase.h"
 #include "core/cLocale.h"
-#include "host/resources.h"
+#include "host/system/resources.h"
 
 #include <algorithm>
 #include <cstdint>

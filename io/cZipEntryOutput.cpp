@@ -4,7 +4,7 @@
 #include "io/cFileInputStream.h"
 #include "io/nativePath.h"
 
-#include "host/files.h"
+#include "host/files/files.h"
 
 #include <chrono>
 #include <utility>

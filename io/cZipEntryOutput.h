@@ -6,7 +6,7 @@
 #include "core/cBuffer.h"
 #include "core/cString.h"
 
-#include "host/datetime.h"
+#include "host/time/datetime.h"
 
 #include <cstdint>
 #include <memory>

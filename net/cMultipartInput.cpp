@@ -1,6 +1,6 @@
 #include "net/cMultipartInput.h"
 
-#include "host/uuid.h"
+#include "host/system/uuid.h"
 
 #include <algorithm>
 #include <cstring>

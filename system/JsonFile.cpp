@@ -9,7 +9,7 @@
 #include "core/JsonText.h"
 #include "core/Utf8Conversion.h"
 #include "core/cExceptionBase.h"
-#include "host/utf.h"
+#include "host/text/utf.h"
 
 #include <bit>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "system/LogOutputs.h"
 
-#include "host/console.h"
+#include "host/system/console.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/cString.h"
-#include "host/registry.h"
+#include "host/system/registry.h"
 
 #include <cstdint>
 #include <optional>

@@ -8,7 +8,7 @@
 #include "core/cError.h"
 #include "core/cErrorProducer.h"
 #include "core/cExceptionBase.h"
-#include "host/files.h"
+#include "host/files/files.h"
 
 #include <climits>
 #include <cstddef>

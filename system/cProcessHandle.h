@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/process.h"
+#include "host/process/process.h"
 
 #include <memory>
 #include <utility>

@@ -4,7 +4,7 @@
 
 #include "core/cNativeApplicationBase.h"
 
-#include "host/process.h"
+#include "host/process/process.h"
 
 #include <optional>
 #include <string>

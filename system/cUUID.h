@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/cString.h"
-#include "host/uuid.h"
+#include "host/system/uuid.h"
 
 namespace zemUtilities {
 

@@ -2,7 +2,7 @@
 
 #include "core/cWIN32Error.h"
 
-#include "host/devices.h"
+#include "host/system/devices.h"
 
 #include <cerrno>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "core/cLocale.h"
 #include "core/detail/processLocales.h"
-#include "host/locale.h"
+#include "host/system/locale.h"
 
 #include <gtest/gtest.h>
 

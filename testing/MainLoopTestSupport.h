@@ -4,9 +4,9 @@
 #include "core/cApplication.h"
 #include "core/cNativeApplication.h"
 
-#include "host/eventlog.h"
-#include "host/messages.h"
-#include "host/threads.h"
+#include "host/system/eventlog.h"
+#include "host/window/messages.h"
+#include "host/process/threads.h"
 
 #include <gtest/gtest.h>
 

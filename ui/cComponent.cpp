@@ -4,8 +4,8 @@
 #include "ui/menus/cClipboard.h"
 #include "ui/menus/cMenu.h"
 
-#include "host/focus.h"
-#include "host/windowPos.h"
+#include "host/window/focus.h"
+#include "host/window/windowPos.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,7 +2,7 @@
 
 #include "core/Point2.h"
 
-#include "host/cursors.h"
+#include "host/window/cursors.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "ui/cManipulationEventProducer.h"
 
-#include "host/messages.h"
+#include "host/window/messages.h"
 
 #include <chrono>
 #include <cmath>

@@ -6,7 +6,7 @@
 
 #include "core/EventBase.h"
 
-#include "host/clock.h"
+#include "host/time/clock.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "ui/cComponent.h"
 
-#include "host/windowPos.h"
+#include "host/window/windowPos.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 #include "core/Rectangle.h"
 #include "core/cString.h"
 
-#include "host/handles.h"
-#include "host/monitors.h"
+#include "host/window/handles.h"
+#include "host/window/monitors.h"
 
 #include <vector>
 

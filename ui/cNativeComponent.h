@@ -4,7 +4,7 @@
 #include "core/EventBase.h"
 #include "core/Point2.h"
 
-#include "host/handles.h"
+#include "host/window/handles.h"
 
 #include <limits>
 #include <memory>

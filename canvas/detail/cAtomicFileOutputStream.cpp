@@ -3,7 +3,7 @@
 #include "io/cFile.h"
 #include "io/cOutputStreamException.h"
 #include "io/nativePath.h"
-#include "host/files.h"
+#include "host/files/files.h"
 
 #include <span>
 

@@ -4,7 +4,7 @@
 #include "core/cApplication.h"
 #include "core/cNativeApplication.h"
 
-#include "host/messages.h"
+#include "host/window/messages.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "core/detail/JsonParser.h"
 
-#include "host/utf.h"
+#include "host/text/utf.h"
 
 #include <charconv>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/cString.h"
-#include "host/datenames.h"
-#include "host/datetime.h"
+#include "host/time/datenames.h"
+#include "host/time/datetime.h"
 
 #include <initializer_list>
 #include <optional>

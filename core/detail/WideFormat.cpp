@@ -1,6 +1,6 @@
 #include "core/detail/WideFormat.h"
 
-#include "host/cformat.h"
+#include "host/text/cformat.h"
 
 #include <climits>
 #include <cstddef>

@@ -2,7 +2,7 @@
 
 #include "core/cLocale.h"
 #include "core/detail/processLocales.h"
-#include "host/resources.h"
+#include "host/system/resources.h"
 
 #include <utility>
 

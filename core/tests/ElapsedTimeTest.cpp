@@ -2,7 +2,7 @@
 
 #include "core/detail/cElapsedClock.h"
 
-#include "host/clock.h"
+#include "host/time/clock.h"
 
 #include <gtest/gtest.h>
 

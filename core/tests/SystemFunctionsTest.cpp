@@ -1,10 +1,10 @@
 #include "core/SystemFunctions.h"
-#include "host/process.h"
+#include "host/process/process.h"
 
 #include "testing/StringTestSupport.h"
-#include "host/console.h"
-#include "host/sound.h"
-#include "host/sysinfo.h"
+#include "host/system/console.h"
+#include "host/system/sound.h"
+#include "host/system/sysinfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/WindowsVersion.h"
 
-#include "host/sysinfo.h"
+#include "host/system/sysinfo.h"
 
 #include <gtest/gtest.h>
 

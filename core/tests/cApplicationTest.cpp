@@ -5,7 +5,7 @@
 #include "testing/StringTestSupport.h"
 #include "testing/MainLoopTestSupport.h"
 
-#include "host/folders.h"
+#include "host/files/folders.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "testing/StringTestSupport.h"
 #include "testing/MainLoopTestSupport.h"
 
-#include "host/messages.h"
+#include "host/window/messages.h"
 
 #include <gtest/gtest.h>
 

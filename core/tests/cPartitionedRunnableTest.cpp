@@ -5,7 +5,7 @@
 #include "testing/StringTestSupport.h"
 #include "testing/MainLoopTestSupport.h"
 
-#include "host/threads.h"
+#include "host/process/threads.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/cTimestamp.h"
 
-#include "host/datetime.h"
+#include "host/time/datetime.h"
 #include "testing/cScopedEnvironment.h"
 
 #include <gtest/gtest.h>

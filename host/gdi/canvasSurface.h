@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/handles.h"
+#include "host/window/handles.h"
 
 // What a 2D canvas draws on when a window hands it a DC: a Cairo image
 // surface (cairo_surface_t*, held as void* so that no header of ours names

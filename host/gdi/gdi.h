@@ -1,7 +1,7 @@
 #pragma once
 
-#include "host/fonts.h"
-#include "host/handles.h"
+#include "host/gdi/fonts.h"
+#include "host/window/handles.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 #include "host/gdi/gdi.h"
 
 #include "host/gdi/detail/GdiTables.h"
-#include "host/utf.h"
+#include "host/text/utf.h"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>

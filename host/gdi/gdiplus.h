@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/handles.h"
+#include "host/window/handles.h"
 
 #include <cstddef>
 #include <cstdint>

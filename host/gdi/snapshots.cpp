@@ -2,8 +2,8 @@
 
 #include "host/gdi/detail/cBackBuffers.h"
 
-#include "host/paint.h"
-#include "host/windows.h"
+#include "host/window/paint.h"
+#include "host/window/windows.h"
 
 #include <cairo.h>
 

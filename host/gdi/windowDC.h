@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/handles.h"
+#include "host/window/handles.h"
 
 // The device contexts of windows: BeginPaint and EndPaint, GetDC,
 // GetWindowDC and ReleaseDC. Every one draws on its top-level window's back

@@ -5,7 +5,7 @@
 #include "host/gfx/detail/faults.h"
 #include "host/gfx/detail/glContext.h"
 #include "host/gfx/detail/objects.h"
-#include "host/utf.h"
+#include "host/text/utf.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/gfx/d3dcommon.h"
-#include "host/handles.h"
+#include "host/window/handles.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "io/SpecialFolder.h"
 
-#include "host/folders.h"
+#include "host/files/folders.h"
 #include "testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "io/nativePath.h"
 
 #include "testing/StringTestSupport.h"
-#include "host/folders.h"
+#include "host/files/folders.h"
 #include "testing/fileTestSupport.h"
 
 #include <gmock/gmock.h>

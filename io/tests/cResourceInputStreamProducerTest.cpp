@@ -5,7 +5,7 @@
 #include "testing/LocaleTestSupport.h"
 #include "testing/StringTestSupport.h"
 
-#include "host/folders.h"
+#include "host/files/folders.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 
 #include "core/cExceptionBase.h"
 #include "testing/StringTestSupport.h"
-#include "host/datetime.h"
+#include "host/time/datetime.h"
 #include "testing/cScopedEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "net/tests/support/cLoopbackServer.h"
 
 #include "io/nativePath.h"
-#include "host/process.h"
+#include "host/process/process.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@
 #include "net/detail/transferSupport.h"
 
 #include "io/nativePath.h"
-#include "host/cFileHandle.h"
-#include "host/files.h"
+#include "host/files/cFileHandle.h"
+#include "host/files/files.h"
 #include "host/http/http.h"
 
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "platform/win32/WindowDpi.h"
 
-#include "host/monitors.h"
+#include "host/window/monitors.h"
 
 namespace zemUI {
 

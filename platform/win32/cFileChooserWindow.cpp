@@ -12,8 +12,8 @@
 #include "io/cFile.h"
 #include "io/cUNCPath.h"
 
-#include "host/files.h"
-#include "host/folders.h"
+#include "host/files/files.h"
+#include "host/files/folders.h"
 
 #include <climits>
 #include <cstddef>

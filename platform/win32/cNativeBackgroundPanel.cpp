@@ -5,9 +5,9 @@
 #include "host/gdi/gdi.h"
 #include "host/gdi/gdiplus.h"
 #include "host/gdi/windowDC.h"
-#include "host/messages.h"
-#include "host/windowPos.h"
-#include "host/windows.h"
+#include "host/window/messages.h"
+#include "host/window/windowPos.h"
+#include "host/window/windows.h"
 
 #include <utility>
 

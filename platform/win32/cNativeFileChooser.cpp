@@ -7,9 +7,9 @@
 
 #include "io/cExtensionFileFilter.h"
 
-#include "host/fileDialogs.h"
-#include "host/focus.h"
-#include "host/folders.h"
+#include "host/window/fileDialogs.h"
+#include "host/window/focus.h"
+#include "host/files/folders.h"
 
 #include <string>
 #include <vector>

@@ -6,9 +6,9 @@
 #include "core/cExceptionBase.h"
 
 #include "host/gdi/windowDC.h"
-#include "host/messages.h"
-#include "host/windowPos.h"
-#include "host/windows.h"
+#include "host/window/messages.h"
+#include "host/window/windowPos.h"
+#include "host/window/windows.h"
 
 namespace zemUI {
 

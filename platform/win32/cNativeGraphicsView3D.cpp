@@ -5,7 +5,7 @@
 #include "render/dx11/cNativeOnscreenContext3DDX.h"
 
 #include "host/gdi/windowDC.h"
-#include "host/messages.h"
+#include "host/window/messages.h"
 
 namespace zemUI {
 

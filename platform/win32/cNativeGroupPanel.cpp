@@ -1,8 +1,8 @@
 #include "platform/win32/cNativeGroupPanel.h"
 
 #include "host/gdi/gdi.h"
-#include "host/gdi/standardControls.h"
-#include "host/windows.h"
+#include "host/gdi/controls/standardControls.h"
+#include "host/window/windows.h"
 
 #include <string>
 #include <utility>

@@ -6,8 +6,8 @@
 #include "ui/cComponent.h"
 #include "ui/cKeyType.h"
 
-#include "host/focus.h"
-#include "host/messages.h"
+#include "host/window/focus.h"
+#include "host/window/messages.h"
 
 namespace zemUI {
 

@@ -2,7 +2,7 @@
 
 #include "ui/cKeyEvent.h"
 
-#include "host/handles.h"
+#include "host/window/handles.h"
 
 #include <functional>
 #include <memory>

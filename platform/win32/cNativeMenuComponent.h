@@ -3,7 +3,7 @@
 #include "ui/menus/cMenuComponent.h"
 #include "ui/menus/cMenuPeer.h"
 
-#include "host/menus.h"
+#include "host/window/menus.h"
 
 #include <memory>
 #include <vector>

@@ -10,8 +10,8 @@
 
 #include "core/LocalizedString.h"
 
-#include "host/gdi/standardControls.h"
-#include "host/messages.h"
+#include "host/gdi/controls/standardControls.h"
+#include "host/window/messages.h"
 
 #include "canvas/cImageSet.h"
 #include "canvas/cWIN32DIBImage.h"

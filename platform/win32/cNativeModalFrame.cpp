@@ -7,10 +7,10 @@
 
 #include "core/cNativeApplication.h"
 
-#include "host/focus.h"
-#include "host/messages.h"
-#include "host/windowPos.h"
-#include "host/windows.h"
+#include "host/window/focus.h"
+#include "host/window/messages.h"
+#include "host/window/windowPos.h"
+#include "host/window/windows.h"
 
 #include <utility>
 

@@ -6,9 +6,9 @@
 #include "ui/cComponent.h"
 #include "ui/cMouseEvent.h"
 
-#include "host/focus.h"
-#include "host/messages.h"
-#include "host/windowPos.h"
+#include "host/window/focus.h"
+#include "host/window/messages.h"
+#include "host/window/windowPos.h"
 
 #include <cstdint>
 

@@ -10,7 +10,7 @@
 #include "core/Dimension2.h"
 #include "core/Rectangle.h"
 
-#include "host/gdi/standardControls.h"
+#include "host/gdi/controls/standardControls.h"
 
 #include <memory>
 

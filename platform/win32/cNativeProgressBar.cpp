@@ -2,10 +2,10 @@
 
 #include "ui/widgets/cProgressBar.h"
 
-#include "host/gdi/standardControls.h"
-#include "host/messages.h"
-#include "host/paint.h"
-#include "host/windows.h"
+#include "host/gdi/controls/standardControls.h"
+#include "host/window/messages.h"
+#include "host/window/paint.h"
+#include "host/window/windows.h"
 
 #include <cmath>
 #include <utility>

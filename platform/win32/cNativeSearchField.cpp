@@ -5,10 +5,10 @@
 
 #include "canvas/cGDIPlusGraphics2D.h"
 
-#include "host/messages.h"
-#include "host/paint.h"
-#include "host/windowPos.h"
-#include "host/windows.h"
+#include "host/window/messages.h"
+#include "host/window/paint.h"
+#include "host/window/windowPos.h"
+#include "host/window/windows.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "platform/win32/cNativeSeparator.h"
 
 #include "host/gdi/windowDC.h"
-#include "host/messages.h"
-#include "host/windows.h"
+#include "host/window/messages.h"
+#include "host/window/windows.h"
 
 #include <utility>
 

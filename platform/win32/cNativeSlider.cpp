@@ -1,10 +1,10 @@
 #include "platform/win32/cNativeSlider.h"
 
-#include "host/focus.h"
-#include "host/gdi/standardControls.h"
-#include "host/messages.h"
-#include "host/paint.h"
-#include "host/windows.h"
+#include "host/window/focus.h"
+#include "host/gdi/controls/standardControls.h"
+#include "host/window/messages.h"
+#include "host/window/paint.h"
+#include "host/window/windows.h"
 
 #include <cstdint>
 #include <limits>

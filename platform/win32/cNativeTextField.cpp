@@ -12,15 +12,15 @@
 
 #include "canvas/cGDIPlusGraphics2D.h"
 
-#include "host/clipboard.h"
-#include "host/focus.h"
+#include "host/window/clipboard.h"
+#include "host/window/focus.h"
 #include "host/gdi/gdi.h"
-#include "host/gdi/standardControls.h"
+#include "host/gdi/controls/standardControls.h"
 #include "host/gdi/windowDC.h"
-#include "host/messages.h"
-#include "host/paint.h"
-#include "host/windowPos.h"
-#include "host/windows.h"
+#include "host/window/messages.h"
+#include "host/window/paint.h"
+#include "host/window/windowPos.h"
+#include "host/window/windows.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "ui/cKeyType.h"
 
-#include "host/accelerators.h"
+#include "host/window/accelerators.h"
 
 #include <cstdint>
 #include <vector>

@@ -9,15 +9,15 @@
 
 #include "core/cExceptionBase.h"
 
-#include "host/focus.h"
+#include "host/window/focus.h"
 #include "host/gdi/gdi.h"
-#include "host/gdi/standardControls.h"
+#include "host/gdi/controls/standardControls.h"
 #include "host/gdi/windowDC.h"
-#include "host/menus.h"
-#include "host/messages.h"
-#include "host/paint.h"
-#include "host/windowPos.h"
-#include "host/windows.h"
+#include "host/window/menus.h"
+#include "host/window/messages.h"
+#include "host/window/paint.h"
+#include "host/window/windowPos.h"
+#include "host/window/windows.h"
 
 #include <set>
 #include <string>

@@ -10,8 +10,8 @@
 #include "core/Point2.h"
 #include "core/Rectangle.h"
 
-#include "host/handles.h"
-#include "host/messages.h"
+#include "host/window/handles.h"
+#include "host/window/messages.h"
 
 #include <cstdint>
 #include <functional>

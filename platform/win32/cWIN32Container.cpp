@@ -1,6 +1,6 @@
 #include "platform/win32/cWIN32Container.h"
 
-#include "host/windows.h"
+#include "host/window/windows.h"
 
 namespace zemUI {
 

@@ -1,6 +1,6 @@
 #include "platform/win32/cWIN32Frame.h"
 
-#include "host/windows.h"
+#include "host/window/windows.h"
 
 #include <utility>
 

@@ -3,10 +3,10 @@
 #include "ui/PopupPlacement.h"
 #include "ui/cMonitorDescriptor.h"
 
-#include "host/focus.h"
-#include "host/messages.h"
-#include "host/windowPos.h"
-#include "host/windows.h"
+#include "host/window/focus.h"
+#include "host/window/messages.h"
+#include "host/window/windowPos.h"
+#include "host/window/windows.h"
 
 #include <utility>
 

@@ -10,12 +10,12 @@
 #include "ui/toolbar/cNativeToolbar.h"
 #include "ui/toolbar/cToolbar.h"
 
-#include "host/focus.h"
-#include "host/menus.h"
-#include "host/messages.h"
-#include "host/monitors.h"
-#include "host/windowPos.h"
-#include "host/windows.h"
+#include "host/window/focus.h"
+#include "host/window/menus.h"
+#include "host/window/messages.h"
+#include "host/window/monitors.h"
+#include "host/window/windowPos.h"
+#include "host/window/windows.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "host/gfx/d3d11.h"
 #include "host/gfx/dxgi.h"
-#include "host/handles.h"
+#include "host/window/handles.h"
 #include "render/cOnscreenContext3D.h"
 #include "render/dx11/cComRef.h"
 #include "render/dx11/cNativeContext3DDX.h"

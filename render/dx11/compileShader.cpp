@@ -4,7 +4,7 @@
 
 #include "core/cExceptionBase.h"
 
-#include "host/console.h"
+#include "host/system/console.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "scene/nodes/cNodeContextObject.h"
 
 #include "core/cExceptionBase.h"
-#include "host/typename.h"
+#include "host/text/typename.h"
 
 #include <array>
 #include <typeinfo>

@@ -4,7 +4,7 @@
 #include "core/MainThread.h"
 #include "core/cApplication.h"
 
-#include "host/messages.h"
+#include "host/window/messages.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,9 +8,9 @@
 #include "core/cMutex.h"
 #include "core/cNativeApplicationBase.h"
 
-#include "host/clock.h"
-#include "host/messages.h"
-#include "host/threads.h"
+#include "host/time/clock.h"
+#include "host/window/messages.h"
+#include "host/process/threads.h"
 
 #include <algorithm>
 #include <cassert>

@@ -3,7 +3,7 @@
 #include "core/EventBase.h"
 #include "core/cString.h"
 
-#include "host/handles.h"
+#include "host/window/handles.h"
 
 #include <atomic>
 #include <chrono>

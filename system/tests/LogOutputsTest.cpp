@@ -6,7 +6,7 @@
 
 #include "core/cError.h"
 #include "testing/StringTestSupport.h"
-#include "host/console.h"
+#include "host/system/console.h"
 #include "testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "core/cApplication.h"
 #include "testing/StringTestSupport.h"
 #include "testing/MainLoopTestSupport.h"
-#include "host/folders.h"
+#include "host/files/folders.h"
 #include "testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "system/Registry.h"
 
 #include "testing/StringTestSupport.h"
-#include "host/registry.h"
+#include "host/system/registry.h"
 #include "testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>

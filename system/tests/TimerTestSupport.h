@@ -4,8 +4,8 @@
 
 #include "testing/MainLoopTestSupport.h"
 
-#include "host/clock.h"
-#include "host/messages.h"
+#include "host/time/clock.h"
+#include "host/window/messages.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "core/cNativeApplicationBase.h"
 #include "testing/MainLoopTestSupport.h"
 
-#include "host/messages.h"
+#include "host/window/messages.h"
 
 #include <gtest/gtest.h>
 

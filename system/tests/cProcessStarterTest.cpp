@@ -5,7 +5,7 @@
 #include "testing/MainLoopTestSupport.h"
 #include "testing/StringTestSupport.h"
 
-#include "host/process.h"
+#include "host/process/process.h"
 #include "testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>

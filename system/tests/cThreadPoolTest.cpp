@@ -6,7 +6,7 @@
 #include "core/cExceptionBase.h"
 #include "core/cThread.h"
 
-#include "host/threads.h"
+#include "host/process/threads.h"
 
 #include "testing/MainLoopTestSupport.h"
 

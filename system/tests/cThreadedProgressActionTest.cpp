@@ -5,7 +5,7 @@
 #include "core/MainThread.h"
 #include "core/cExceptionBase.h"
 
-#include "host/threads.h"
+#include "host/process/threads.h"
 
 #include "testing/MainLoopTestSupport.h"
 

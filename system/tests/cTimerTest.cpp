@@ -7,8 +7,8 @@
 #include "core/cExceptionBase.h"
 #include "testing/MainLoopTestSupport.h"
 
-#include "host/eventlog.h"
-#include "host/threads.h"
+#include "host/system/eventlog.h"
+#include "host/process/threads.h"
 
 #include <gtest/gtest.h>
 

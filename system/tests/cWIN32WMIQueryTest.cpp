@@ -3,7 +3,7 @@
 #include "core/cWIN32Error.h"
 #include "testing/StringTestSupport.h"
 
-#include "host/devices.h"
+#include "host/system/devices.h"
 
 #include <gtest/gtest.h>
 

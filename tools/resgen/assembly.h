@@ -21,7 +21,7 @@ struct sResourceItem {
 };
 
 // GNU assembler source that puts every item's bytes in read-only data and
-// defines the index the host layer reads (host/resources.cpp):
+// defines the index the host layer reads (host/system/resources.cpp):
 //   lumivorResourceIndex: per item seven address-sized words, in this order:
 //     type number, type text, name number, name text, bytes, size, language
 //     (a text is a NUL-terminated UTF-16 string, or 0 when the number names

@@ -1,6 +1,6 @@
 #include "tools/resgen/utf16.h"
 
-#include "host/utf.h"
+#include "host/text/utf.h"
 
 namespace resgen {
 

@@ -1,6 +1,6 @@
 #include "ui/menus/ClipboardText.h"
 
-#include "host/clipboard.h"
+#include "host/window/clipboard.h"
 
 #include <cstring>
 #include <vector>

@@ -6,8 +6,8 @@
 #include "system/cTimer.h"
 #include "testing/MainLoopTestSupport.h"
 
-#include "host/clock.h"
-#include "host/messages.h"
+#include "host/time/clock.h"
+#include "host/window/messages.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "testing/StringTestSupport.h"
 
-#include "host/cHeadlessDisplay.h"
-#include "host/windows.h"
+#include "host/window/headless/cHeadlessDisplay.h"
+#include "host/window/windows.h"
 
 #include <gtest/gtest.h>
 

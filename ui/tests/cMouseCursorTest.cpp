@@ -8,7 +8,7 @@
 #include "io/cResourceInputStreamProducer.h"
 #include "system/JsonFile.h"
 
-#include "host/cursors.h"
+#include "host/window/cursors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/EventBase.h"
-#include "host/handles.h"
+#include "host/window/handles.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
-#include "host/cHeadlessDisplay.h"
+#include "host/window/headless/cHeadlessDisplay.h"
 #include "host/gdi/gdi.h"
 #include "host/gdi/windowDC.h"
-#include "host/messages.h"
-#include "host/paint.h"
-#include "host/windows.h"
+#include "host/window/messages.h"
+#include "host/window/paint.h"
+#include "host/window/windows.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "host/gdi/detail/cBackBuffers.h"
 
-#include "host/messages.h"
-#include "host/windowPos.h"
+#include "host/window/messages.h"
+#include "host/window/windowPos.h"
 
 #include <algorithm>
 #include <cstring>

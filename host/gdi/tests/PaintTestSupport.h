@@ -1,11 +1,11 @@
 #pragma once
 
-#include "host/cHeadlessDisplay.h"
+#include "host/window/headless/cHeadlessDisplay.h"
 #include "host/gdi/gdi.h"
-#include "host/messages.h"
+#include "host/window/messages.h"
 #include "host/gdi/snapshots.h"
 #include "host/gdi/windowDC.h"
-#include "host/windows.h"
+#include "host/window/windows.h"
 
 #include <gtest/gtest.h>
 

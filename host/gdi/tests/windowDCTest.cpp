@@ -2,8 +2,8 @@
 
 #include "PaintTestSupport.h"
 
-#include "host/paint.h"
-#include "host/windowPos.h"
+#include "host/window/paint.h"
+#include "host/window/windowPos.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/fonts.h"
+#include "host/gdi/fonts.h"
 
 namespace zemUI {
 

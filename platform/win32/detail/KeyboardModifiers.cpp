@@ -1,6 +1,6 @@
 #include "platform/win32/detail/KeyboardModifiers.h"
 
-#include "host/focus.h"
+#include "host/window/focus.h"
 
 namespace zemUI {
 

@@ -5,8 +5,8 @@
 
 #include "host/gdi/gdi.h"
 #include "host/gdi/windowDC.h"
-#include "host/messages.h"
-#include "host/windowPos.h"
+#include "host/window/messages.h"
+#include "host/window/windowPos.h"
 
 #include <algorithm>
 #include <string>

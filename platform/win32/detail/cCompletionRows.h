@@ -6,7 +6,7 @@
 
 #include "core/cString.h"
 
-#include "host/fonts.h"
+#include "host/gdi/fonts.h"
 
 #include <cstddef>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "core/Dimension2.h"
 #include "core/Rectangle.h"
 
-#include "host/handles.h"
+#include "host/window/handles.h"
 
 #include <functional>
 

@@ -4,10 +4,10 @@
 #include "ui/cMonitorDescriptor.h"
 #include "ui/widgets/cButton.h"
 
-#include "host/cHeadlessDisplay.h"
+#include "host/window/headless/cHeadlessDisplay.h"
 #include "host/gdi/gdi.h"
 #include "host/gdi/snapshots.h"
-#include "host/windowPos.h"
+#include "host/window/windowPos.h"
 #include "SnapshotFolder.h"
 
 #include <gtest/gtest.h>

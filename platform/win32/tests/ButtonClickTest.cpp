@@ -15,8 +15,8 @@
 #include "ui/widgets/cToggleButton.h"
 #include "ui/widgets/cToggleButtonGroup.h"
 
-#include "host/focus.h"
-#include "host/gdi/standardControls.h"
+#include "host/window/focus.h"
+#include "host/gdi/controls/standardControls.h"
 
 #include <functional>
 #include <optional>

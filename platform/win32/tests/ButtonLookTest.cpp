@@ -7,8 +7,8 @@
 #include "ui/widgets/cRadioButton.h"
 #include "ui/widgets/cToggleButton.h"
 
-#include "host/gdi/standardControls.h"
-#include "host/messages.h"
+#include "host/gdi/controls/standardControls.h"
+#include "host/window/messages.h"
 
 namespace {
 

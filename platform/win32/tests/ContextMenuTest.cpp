@@ -7,8 +7,8 @@
 #include "ui/menus/cMenuItem.h"
 #include "ui/tests/RecordingPeers.h"
 
-#include "host/cHeadlessDisplay.h"
-#include "host/windows.h"
+#include "host/window/headless/cHeadlessDisplay.h"
+#include "host/window/windows.h"
 #include "HostWindowFixture.h"
 
 #include <gtest/gtest.h>

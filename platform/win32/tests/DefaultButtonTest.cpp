@@ -6,7 +6,7 @@
 #include "ui/dialogs/cModalFrame.h"
 #include "ui/widgets/makeStandardButton.h"
 
-#include "host/cHeadlessDisplay.h"
+#include "host/window/headless/cHeadlessDisplay.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "ui/widgets/cButton.h"
 #include "ui/widgets/cLabel.h"
 
-#include "host/cHeadlessDisplay.h"
+#include "host/window/headless/cHeadlessDisplay.h"
 #include "host/gdi/snapshots.h"
 #include "SnapshotFolder.h"
 

@@ -9,11 +9,11 @@
 
 #include "ui/cComponent.h"
 
-#include "host/cHeadlessDisplay.h"
+#include "host/window/headless/cHeadlessDisplay.h"
 #include "host/gdi/gdi.h"
 #include "host/gdi/snapshots.h"
-#include "host/windowPos.h"
-#include "host/windows.h"
+#include "host/window/windowPos.h"
+#include "host/window/windows.h"
 #include "SnapshotFolder.h"
 
 #include <gtest/gtest.h>

@@ -6,13 +6,13 @@
 #include "ui/widgets/cProgressBar.h"
 #include "ui/widgets/cProgressPanel.h"
 
-#include "host/cHeadlessDisplay.h"
-#include "host/focus.h"
+#include "host/window/headless/cHeadlessDisplay.h"
+#include "host/window/focus.h"
 #include "host/gdi/gdi.h"
 #include "host/gdi/snapshots.h"
-#include "host/messages.h"
-#include "host/windowPos.h"
-#include "host/windows.h"
+#include "host/window/messages.h"
+#include "host/window/windowPos.h"
+#include "host/window/windows.h"
 #include "HostWindowFixture.h"
 
 #include <gtest/gtest.h>

@@ -11,13 +11,13 @@
 #include "ui/menus/cMenuItem.h"
 #include "ui/widgets/cTextField.h"
 
-#include "host/cHeadlessDisplay.h"
-#include "host/clipboard.h"
-#include "host/focus.h"
-#include "host/gdi/standardControls.h"
-#include "host/menus.h"
-#include "host/messages.h"
-#include "host/windows.h"
+#include "host/window/headless/cHeadlessDisplay.h"
+#include "host/window/clipboard.h"
+#include "host/window/focus.h"
+#include "host/gdi/controls/standardControls.h"
+#include "host/window/menus.h"
+#include "host/window/messages.h"
+#include "host/window/windows.h"
 
 #include <gtest/gtest.h>
 

@@ -11,10 +11,10 @@
 
 #include "canvas/cImage.h"
 
-#include "host/cHeadlessDisplay.h"
+#include "host/window/headless/cHeadlessDisplay.h"
 #include "host/gdi/snapshots.h"
-#include "host/windowPos.h"
-#include "host/windows.h"
+#include "host/window/windowPos.h"
+#include "host/window/windows.h"
 #include "HostWindowFixture.h"
 
 #include <gtest/gtest.h>

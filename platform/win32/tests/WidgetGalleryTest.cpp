@@ -26,7 +26,7 @@
 #include "canvas/cImage.h"
 #include "canvas/cImageSet.h"
 
-#include "host/cHeadlessDisplay.h"
+#include "host/window/headless/cHeadlessDisplay.h"
 #include "host/gdi/snapshots.h"
 #include "SnapshotFolder.h"
 

@@ -10,11 +10,11 @@
 #include "ui/menus/tests/ClipboardTestSupport.h"
 #include "ui/tests/RecordingPeers.h"
 
-#include "host/accelerators.h"
-#include "host/cHeadlessDisplay.h"
-#include "host/focus.h"
-#include "host/menus.h"
-#include "host/messages.h"
+#include "host/window/accelerators.h"
+#include "host/window/headless/cHeadlessDisplay.h"
+#include "host/window/focus.h"
+#include "host/window/menus.h"
+#include "host/window/messages.h"
 
 #include <gtest/gtest.h>
 

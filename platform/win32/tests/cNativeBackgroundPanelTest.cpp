@@ -7,7 +7,7 @@
 #include "canvas/cWIN32Gdiplus.h"
 
 #include "host/gdi/gdi.h"
-#include "host/windows.h"
+#include "host/window/windows.h"
 
 #include <gtest/gtest.h>
 

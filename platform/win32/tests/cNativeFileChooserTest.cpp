@@ -4,7 +4,7 @@
 
 #include "io/cExtensionFileFilter.h"
 
-#include "host/cHeadlessDisplay.h"
+#include "host/window/headless/cHeadlessDisplay.h"
 
 #include <gtest/gtest.h>
 

@@ -15,11 +15,11 @@
 #include "scene/nodes/cSeparator.h"
 #include "scene/nodes/cSphere.h"
 
-#include "host/cHeadlessDisplay.h"
-#include "host/focus.h"
+#include "host/window/headless/cHeadlessDisplay.h"
+#include "host/window/focus.h"
 #include "host/gfx/dxgi.h"
-#include "host/paint.h"
-#include "host/windowPos.h"
+#include "host/window/paint.h"
+#include "host/window/windowPos.h"
 
 #include <gtest/gtest.h>
 

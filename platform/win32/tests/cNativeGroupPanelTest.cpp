@@ -10,9 +10,9 @@
 #include "ui/widgets/cSeparator.h"
 
 #include "host/gdi/gdi.h"
-#include "host/gdi/standardControls.h"
-#include "host/windowPos.h"
-#include "host/windows.h"
+#include "host/gdi/controls/standardControls.h"
+#include "host/window/windowPos.h"
+#include "host/window/windows.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "canvas/cImage.h"
 #include "canvas/cImageSet.h"
 
-#include "host/gdi/standardControls.h"
-#include "host/messages.h"
+#include "host/gdi/controls/standardControls.h"
+#include "host/window/messages.h"
 
 #include <algorithm>
 #include <cstdint>

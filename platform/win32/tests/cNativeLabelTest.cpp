@@ -8,7 +8,7 @@
 
 #include "host/gdi/gdi.h"
 #include "host/gdi/windowDC.h"
-#include "host/windows.h"
+#include "host/window/windows.h"
 
 #include <gtest/gtest.h>
 

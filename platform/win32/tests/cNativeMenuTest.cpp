@@ -12,10 +12,10 @@
 
 #include "canvas/cImageSet.h"
 
-#include "host/accelerators.h"
-#include "host/cHeadlessDisplay.h"
-#include "host/focus.h"
-#include "host/windows.h"
+#include "host/window/accelerators.h"
+#include "host/window/headless/cHeadlessDisplay.h"
+#include "host/window/focus.h"
+#include "host/window/windows.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 
 #include "testing/MainLoopTestSupport.h"
 
-#include "host/cHeadlessDisplay.h"
-#include "host/focus.h"
-#include "host/messages.h"
-#include "host/windows.h"
+#include "host/window/headless/cHeadlessDisplay.h"
+#include "host/window/focus.h"
+#include "host/window/messages.h"
+#include "host/window/windows.h"
 
 #include <gtest/gtest.h>
 

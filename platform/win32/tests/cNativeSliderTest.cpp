@@ -4,11 +4,11 @@
 
 #include "ui/widgets/cSlider.h"
 
-#include "host/focus.h"
-#include "host/gdi/standardControls.h"
-#include "host/messages.h"
-#include "host/windowPos.h"
-#include "host/windows.h"
+#include "host/window/focus.h"
+#include "host/gdi/controls/standardControls.h"
+#include "host/window/messages.h"
+#include "host/window/windowPos.h"
+#include "host/window/windows.h"
 
 #include <gtest/gtest.h>
 

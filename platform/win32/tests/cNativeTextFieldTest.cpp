@@ -13,17 +13,17 @@
 
 #include "core/Inset.h"
 
-#include "host/cHeadlessDisplay.h"
-#include "host/clipboard.h"
-#include "host/focus.h"
+#include "host/window/headless/cHeadlessDisplay.h"
+#include "host/window/clipboard.h"
+#include "host/window/focus.h"
 #include "host/gdi/gdi.h"
 #include "host/gdi/windowDC.h"
 #include "host/gdi/snapshots.h"
-#include "host/gdi/standardControls.h"
-#include "host/messages.h"
-#include "host/monitors.h"
-#include "host/windowPos.h"
-#include "host/windows.h"
+#include "host/gdi/controls/standardControls.h"
+#include "host/window/messages.h"
+#include "host/window/monitors.h"
+#include "host/window/windowPos.h"
+#include "host/window/windows.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "core/cString.h"
 
-#include "host/messages.h"
-#include "host/windows.h"
+#include "host/window/messages.h"
+#include "host/window/windows.h"
 
 #include <gtest/gtest.h>
 

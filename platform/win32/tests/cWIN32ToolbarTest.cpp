@@ -18,11 +18,11 @@
 #include "canvas/cImage.h"
 #include "canvas/cImageSet.h"
 
-#include "host/cHeadlessDisplay.h"
-#include "host/focus.h"
+#include "host/window/headless/cHeadlessDisplay.h"
+#include "host/window/focus.h"
 #include "host/gdi/snapshots.h"
-#include "host/windowPos.h"
-#include "host/windows.h"
+#include "host/window/windowPos.h"
+#include "host/window/windows.h"
 #include "SnapshotFolder.h"
 
 #include <gtest/gtest.h>

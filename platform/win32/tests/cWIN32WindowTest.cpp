@@ -9,11 +9,11 @@
 #include "ui/cUIApplication.h"
 #include "ui/tests/RecordingPeers.h"
 
-#include "host/cHeadlessDisplay.h"
-#include "host/focus.h"
-#include "host/messages.h"
-#include "host/windowPos.h"
-#include "host/windows.h"
+#include "host/window/headless/cHeadlessDisplay.h"
+#include "host/window/focus.h"
+#include "host/window/messages.h"
+#include "host/window/windowPos.h"
+#include "host/window/windows.h"
 
 #include <gtest/gtest.h>
 

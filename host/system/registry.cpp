@@ -1,0 +1,502 @@
+#include "host/system/registry.h"
+
+#include "host/files/files.h"
+#include "host/files/folders.h"
+#include "host/text/utf.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+
+namespace host {
+namespace {
+
+constexpr const char* kFormat = "lumivor-registry";
+constexpr int kVersion = 1;
+constexpr const char* kCurrentUser = "HKEY_CURRENT_USER";
+// The registry's own limit, which also bounds every recursion over the tree.
+constexpr std::size_t kMaxDepth = 512;
+
+struct sValueNode {
+    std::u16string name;
+    std::uint32_t type = REG_NONE;
+    std::vector<std::uint8_t> data;
+};
+
+struct sKeyNode {
+    std::u16string name;
+    std::vector<sValueNode> values;  // in the order they were first set
+    std::vector<sKeyNode> keys;      // ordered by lessName
+};
+
+// The registry compares names unit by unit after simple upper-casing;
+// surrogates stay as they are.
+char16_t upcase(char16_t unit) {
+    if (unit >= 0xD800 && unit <= 0xDFFF)
+        return unit;
+    const UChar32 upper = u_toupper(unit);
+    return upper <= 0xFFFF ? static_cast<char16_t>(upper) : unit;
+}
+
+bool sameName(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return upcase(x) == upcase(y); });
+}
+
+bool lessName(std::u16string_view a, std::u16string_view b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char16_t x, char16_t y) { return upcase(x) < upcase(y); });
+}
+
+// Names are stored as UTF-8; a name that has no exact UTF-8 form (a lone
+// surrogate) is refused rather than stored changed.
+std::optional<std::string> toUtf8(std::u16string_view text) {
+    if (!isWellFormed(text))
+        return std::nullopt;
+    return utf16ToUtf8(text);
+}
+
+std::optional<std::u16string> toUtf16(std::string_view text) {
+    if (!isWellFormed(text))
+        return std::nullopt;
+    return utf8ToUtf16(text);
+}
+
+std::string toHex(const std::vector<std::uint8_t>& data) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(data.size() * 2);
+    for (std::uint8_t byte : data) {
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 0x0F];
+    }
+    return hex;
+}
+
+std::optional<std::vector<std::uint8_t>> fromHex(std::string_view hex) {
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    if (hex.size() % 2 != 0)
+        return std::nullopt;
+    std::vector<std::uint8_t> data;
+    data.reserve(hex.size() / 2);
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        const int high = digit(hex[i]);
+        const int low = digit(hex[i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        data.push_back(static_cast<std::uint8_t>(high << 4 | low));
+    }
+    return data;
+}
+
+// The levels of a sub-key text below the root's own tree; empty when a level
+// cannot be stored.
+std::optional<std::vector<std::u16string>> keyPath(RegistryRoot root, std::u16string_view subKey) {
+    std::vector<std::u16string> path;
+    if (root == RegistryRoot::ClassesRoot)
+        path = {u"Software", u"Classes"};
+    std::size_t start = 0;
+    while (start <= subKey.size()) {
+        std::size_t end = subKey.find(u'\\', start);
+        if (end == std::u16string_view::npos)
+            end = subKey.size();
+        if (end > start) {
+            std::u16string level(subKey.substr(start, end - start));
+            if (!toUtf8(level))
+                return std::nullopt;
+            path.push_back(std::move(level));
+        }
+        start = end + 1;
+    }
+    if (path.size() > kMaxDepth)
+        return std::nullopt;
+    return path;
+}
+
+std::size_t rootLevels(RegistryRoot root) {
+    return root == RegistryRoot::ClassesRoot ? 2 : 0;
+}
+
+const sKeyNode* findKey(const sKeyNode& tree, const std::vector<std::u16string>& path) {
+    const sKeyNode* key = &tree;
+    for (const std::u16string& level : path) {
+        auto found = std::find_if(key->keys.begin(), key->keys.end(),
+                                  [&](const sKeyNode& child) { return sameName(child.name, level); });
+        if (found == key->keys.end())
+            return nullptr;
+        key = &*found;
+    }
+    return key;
+}
+
+sKeyNode* findKey(sKeyNode& tree, const std::vector<std::u16string>& path) {
+    return const_cast<sKeyNode*>(findKey(static_cast<const sKeyNode&>(tree), path));
+}
+
+// Creates the missing levels; tells whether any was missing.
+sKeyNode& makeKey(sKeyNode& tree, const std::vector<std::u16string>& path, bool& created) {
+    sKeyNode* key = &tree;
+    for (const std::u16string& level : path) {
+        auto at = std::lower_bound(key->keys.begin(), key->keys.end(), level,
+                                   [](const sKeyNode& child, const std::u16string& name) {
+                                       return lessName(child.name, name);
+                                   });
+        if (at == key->keys.end() || !sameName(at->name, level)) {
+            at = key->keys.insert(at, sKeyNode{level, {}, {}});
+            created = true;
+        }
+        key = &*at;
+    }
+    return *key;
+}
+
+nlohmann::ordered_json keyToJson(const sKeyNode& key) {
+    nlohmann::ordered_json values = nlohmann::ordered_json::array();
+    for (const sValueNode& value : key.values)
+        values.push_back({{"name", *toUtf8(value.name)}, {"type", value.type}, {"data", toHex(value.data)}});
+    nlohmann::ordered_json keys = nlohmann::ordered_json::array();
+    for (const sKeyNode& child : key.keys) {
+        nlohmann::ordered_json entry = {{"name", *toUtf8(child.name)}};
+        entry.update(keyToJson(child));
+        keys.push_back(std::move(entry));
+    }
+    return {{"values", std::move(values)}, {"keys", std::move(keys)}};
+}
+
+std::optional<std::u16string> nameFromJson(const nlohmann::ordered_json& entry) {
+    auto name = entry.find("name");
+    if (name == entry.end() || !name->is_string())
+        return std::nullopt;
+    return toUtf16(name->get_ref<const std::string&>());
+}
+
+bool keyFromJson(const nlohmann::ordered_json& json, sKeyNode& key, std::size_t depth) {
+    if (!json.is_object() || depth > kMaxDepth)
+        return false;
+    auto values = json.find("values");
+    auto keys = json.find("keys");
+    if (values == json.end() || !values->is_array() || keys == json.end() || !keys->is_array())
+        return false;
+    for (const nlohmann::ordered_json& entry : *values) {
+        if (!entry.is_object())
+            return false;
+        auto name = nameFromJson(entry);
+        auto type = entry.find("type");
+        auto data = entry.find("data");
+        if (!name || type == entry.end() || !type->is_number_unsigned() || data == entry.end() ||
+            !data->is_string() || type->get<std::uint64_t>() > UINT32_MAX)
+            return false;
+        auto bytes = fromHex(data->get_ref<const std::string&>());
+        if (!bytes)
+            return false;
+        const bool duplicate = std::any_of(key.values.begin(), key.values.end(),
+                                           [&](const sValueNode& other) { return sameName(other.name, *name); });
+        if (duplicate)
+            return false;
+        key.values.push_back({std::move(*name), type->get<std::uint32_t>(), std::move(*bytes)});
+    }
+    for (const nlohmann::ordered_json& entry : *keys) {
+        auto name = entry.is_object() ? nameFromJson(entry) : std::nullopt;
+        if (!name || name->empty() || name->find(u'\\') != std::u16string::npos)
+            return false;
+        sKeyNode child;
+        child.name = std::move(*name);
+        if (!keyFromJson(entry, child, depth + 1))
+            return false;
+        key.keys.push_back(std::move(child));
+    }
+    // Order and uniqueness are what every lookup relies on; a hand-edited
+    // store may break them, so they are restored or refused here.
+    std::sort(key.keys.begin(), key.keys.end(),
+              [](const sKeyNode& a, const sKeyNode& b) { return lessName(a.name, b.name); });
+    auto same = std::adjacent_find(key.keys.begin(), key.keys.end(),
+                                   [](const sKeyNode& a, const sKeyNode& b) { return sameName(a.name, b.name); });
+    return same == key.keys.end();
+}
+
+enum class StoreState { Missing, Loaded, Corrupt, Unreadable };
+
+struct sStore {
+    StoreState state = StoreState::Missing;
+    sKeyNode tree;
+};
+
+sStore loadStore(const std::string& path) {
+    sStore store;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        store.state = errno == ENOENT ? StoreState::Missing : StoreState::Unreadable;
+        return store;
+    }
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            close(fd);
+            store.state = StoreState::Unreadable;
+            return store;
+        }
+        if (count == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+    close(fd);
+
+    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(text, nullptr, false);
+    store.state = StoreState::Corrupt;
+    if (json.is_discarded() || !json.is_object())
+        return store;
+    auto format = json.find("format");
+    auto version = json.find("version");
+    auto root = json.find(kCurrentUser);
+    if (format == json.end() || *format != kFormat || version == json.end() || *version != kVersion ||
+        root == json.end())
+        return store;
+    if (!keyFromJson(*root, store.tree, 0)) {
+        store.tree = {};
+        return store;
+    }
+    store.state = StoreState::Loaded;
+    return store;
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Holds an exclusive lock of the store's lock file for its lifetime. The
+// lock lives on a file of its own because the store file is replaced by
+// every change. Each object opens the file anew, so threads of one process
+// exclude each other as processes do.
+class cStoreLock {
+public:
+    explicit cStoreLock(const std::string& storePath) {
+        mFd = open((storePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (mFd < 0)
+            return;
+        int result = 0;
+        do {
+            result = flock(mFd, LOCK_EX);
+        } while (result != 0 && errno == EINTR);
+        if (result != 0) {
+            close(mFd);
+            mFd = -1;
+        }
+    }
+    ~cStoreLock() {
+        if (mFd >= 0)
+            close(mFd);
+    }
+    cStoreLock(const cStoreLock&) = delete;
+    cStoreLock& operator=(const cStoreLock&) = delete;
+
+    bool isHeld() const { return mFd >= 0; }
+
+private:
+    int mFd = -1;
+};
+
+// Applies an edit to the tree as stored now and writes the result back when
+// the edit succeeded and changed something.
+using Edit = std::function<RegistryResult(sKeyNode& tree, bool& changed)>;
+
+RegistryResult modifyStore(const std::string& path, const Edit& edit) {
+    // Configuration folders are private to the user.
+    if (!createDirectories(folderOf(path), 0700))
+        return RegistryResult::StoreFailed;
+    cStoreLock lock(path);
+    if (!lock.isHeld())
+        return RegistryResult::StoreFailed;
+    sStore store = loadStore(path);
+    // A store that exists but cannot be read is left alone rather than
+    // replaced by a tree that lacks its content.
+    if (store.state == StoreState::Unreadable)
+        return RegistryResult::StoreFailed;
+    bool changed = false;
+    const RegistryResult result = edit(store.tree, changed);
+    if (result != RegistryResult::Success || !changed)
+        return result;
+    if (store.state == StoreState::Corrupt && rename(path.c_str(), (path + ".corrupt").c_str()) != 0)
+        return RegistryResult::StoreFailed;
+    const nlohmann::ordered_json json = {
+        {"format", kFormat}, {"version", kVersion}, {kCurrentUser, keyToJson(store.tree)}};
+    const std::string text = json.dump(1) + "\n";
+    return writeFileAtomically(path, std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()))
+               ? RegistryResult::Success
+               : RegistryResult::StoreFailed;
+}
+
+std::mutex gRegistryMutex;
+std::shared_ptr<cRegistry> gRegistry;
+
+// The names of a key's sub-keys or values (by `member`); a missing root key
+// has none, any other missing key is not there.
+template <typename Node>
+std::optional<std::vector<std::u16string>> namesBelow(const std::string& storePath, RegistryRoot root,
+                                                      std::u16string_view subKey,
+                                                      std::vector<Node> sKeyNode::*member) {
+    const auto path = keyPath(root, subKey);
+    if (!path)
+        return std::nullopt;
+    const sStore store = loadStore(storePath);
+    const sKeyNode* key = findKey(store.tree, *path);
+    if (!key)
+        return path->size() == rootLevels(root) ? std::optional(std::vector<std::u16string>{}) : std::nullopt;
+    std::vector<std::u16string> names;
+    for (const Node& node : key->*member)
+        names.push_back(node.name);
+    return names;
+}
+
+}  // namespace
+
+cRegistry::cRegistry(std::string storePath) : mStorePath(std::move(storePath)) {}
+
+std::string cRegistry::defaultStorePath() {
+    const std::string folder = knownFolder(KnownFolder::RoamingAppData);
+    return folder.empty() ? std::string() : folder + "/lumivor/registry.json";
+}
+
+bool cRegistry::keyExists(RegistryRoot root, std::u16string_view subKey) const {
+    const auto path = keyPath(root, subKey);
+    if (!path)
+        return false;
+    return path->size() == rootLevels(root) || findKey(loadStore(mStorePath).tree, *path);
+}
+
+RegistryResult cRegistry::createKey(RegistryRoot root, std::u16string_view subKey) {
+    const auto path = keyPath(root, subKey);
+    if (!path)
+        return RegistryResult::BadName;
+    return modifyStore(mStorePath, [&](sKeyNode& tree, bool& changed) {
+        makeKey(tree, *path, changed);
+        return RegistryResult::Success;
+    });
+}
+
+RegistryResult cRegistry::deleteKey(RegistryRoot root, std::u16string_view subKey) {
+    auto path = keyPath(root, subKey);
+    if (!path || path->size() == rootLevels(root))
+        return RegistryResult::BadName;
+    const std::u16string leaf = path->back();
+    path->pop_back();
+    return modifyStore(mStorePath, [&](sKeyNode& tree, bool& changed) {
+        sKeyNode* parent = findKey(tree, *path);
+        if (!parent)
+            return RegistryResult::NotFound;
+        auto key = std::find_if(parent->keys.begin(), parent->keys.end(),
+                                [&](const sKeyNode& child) { return sameName(child.name, leaf); });
+        if (key == parent->keys.end())
+            return RegistryResult::NotFound;
+        if (!key->keys.empty())
+            return RegistryResult::HasSubKeys;
+        parent->keys.erase(key);
+        changed = true;
+        return RegistryResult::Success;
+    });
+}
+
+std::optional<sRegistryValue> cRegistry::readValue(RegistryRoot root, std::u16string_view subKey,
+                                                   std::u16string_view name) const {
+    const auto path = keyPath(root, subKey);
+    if (!path)
+        return std::nullopt;
+    const sStore store = loadStore(mStorePath);
+    const sKeyNode* key = findKey(store.tree, *path);
+    if (!key)
+        return std::nullopt;
+    for (const sValueNode& value : key->values) {
+        if (sameName(value.name, name))
+            return sRegistryValue{value.type, value.data};
+    }
+    return std::nullopt;
+}
+
+RegistryResult cRegistry::setValue(RegistryRoot root, std::u16string_view subKey, std::u16string_view name,
+                                   std::uint32_t type, std::span<const std::uint8_t> data) {
+    const auto path = keyPath(root, subKey);
+    if (!path || !toUtf8(name))
+        return RegistryResult::BadName;
+    const bool isRoot = path->size() == rootLevels(root);
+    return modifyStore(mStorePath, [&](sKeyNode& tree, bool& changed) {
+        // A root exists always, even where the store has not made it yet.
+        sKeyNode* key = isRoot ? &makeKey(tree, *path, changed) : findKey(tree, *path);
+        if (!key)
+            return RegistryResult::NotFound;
+        auto value = std::find_if(key->values.begin(), key->values.end(),
+                                  [&](const sValueNode& other) { return sameName(other.name, name); });
+        if (value == key->values.end())
+            value = key->values.insert(key->values.end(), sValueNode{std::u16string(name), REG_NONE, {}});
+        value->type = type;
+        value->data.assign(data.begin(), data.end());
+        changed = true;
+        return RegistryResult::Success;
+    });
+}
+
+RegistryResult cRegistry::deleteValue(RegistryRoot root, std::u16string_view subKey, std::u16string_view name) {
+    const auto path = keyPath(root, subKey);
+    if (!path)
+        return RegistryResult::BadName;
+    return modifyStore(mStorePath, [&](sKeyNode& tree, bool& changed) {
+        sKeyNode* key = findKey(tree, *path);
+        if (!key)
+            return RegistryResult::NotFound;
+        auto value = std::find_if(key->values.begin(), key->values.end(),
+                                  [&](const sValueNode& other) { return sameName(other.name, name); });
+        if (value == key->values.end())
+            return RegistryResult::NotFound;
+        key->values.erase(value);
+        changed = true;
+        return RegistryResult::Success;
+    });
+}
+
+std::optional<std::vector<std::u16string>> cRegistry::subKeyNames(RegistryRoot root,
+                                                                  std::u16string_view subKey) const {
+    return namesBelow(mStorePath, root, subKey, &sKeyNode::keys);
+}
+
+std::optional<std::vector<std::u16string>> cRegistry::valueNames(RegistryRoot root,
+                                                                 std::u16string_view subKey) const {
+    return namesBelow(mStorePath, root, subKey, &sKeyNode::values);
+}
+
+std::shared_ptr<cRegistry> registry() {
+    std::lock_guard lock(gRegistryMutex);
+    if (!gRegistry)
+        gRegistry = std::make_shared<cRegistry>(cRegistry::defaultStorePath());
+    return gRegistry;
+}
+
+std::shared_ptr<cRegistry> setRegistry(std::shared_ptr<cRegistry> replacement) {
+    std::lock_guard lock(gRegistryMutex);
+    std::swap(gRegistry, replacement);
+    return replacement;
+}
+
+}  // namespace host

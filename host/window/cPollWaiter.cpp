@@ -1,0 +1,62 @@
+#include "host/window/cPollWaiter.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <system_error>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace host {
+
+cPollWaiter::cPollWaiter() : cPollWaiter(-1, {}) {}
+
+cPollWaiter::cPollWaiter(int displayDescriptor, std::function<void()> onReadable)
+    : mDisplay(displayDescriptor), mOnReadable(std::move(onReadable)) {
+    mEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (mEvent < 0)
+        throw std::system_error(errno, std::generic_category(), "eventfd for the message queue");
+}
+
+cPollWaiter::~cPollWaiter() {
+    close(mEvent);
+}
+
+void cPollWaiter::wait(std::unique_lock<std::mutex>& held, Deadline until) {
+    int timeoutMs = -1;
+    if (until) {
+        const auto left = *until - std::chrono::steady_clock::now();
+        // Rounded up: waking before the deadline would only wait again.
+        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+        timeoutMs = static_cast<int>(std::clamp<std::int64_t>(ms, 0, INT_MAX));
+    }
+    pollfd watched[2] = {{mEvent, POLLIN, 0}, {mDisplay, POLLIN, 0}};
+    const nfds_t count = mDisplay >= 0 ? 2 : 1;
+    held.unlock();
+    const int ready = poll(watched, count, timeoutMs);
+    if (ready > 0 && (watched[0].revents & POLLIN) != 0) {
+        std::uint64_t wakes = 0;
+        // Drains the count; a failure only means another wait returns early.
+        (void)read(mEvent, &wakes, sizeof wakes);
+    }
+    try {
+        if (ready > 0 && count == 2 && (watched[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && mOnReadable)
+            mOnReadable();
+    } catch (...) {
+        held.lock();
+        throw;
+    }
+    held.lock();
+}
+
+void cPollWaiter::wake() {
+    const std::uint64_t one = 1;
+    // Only fails when the count is at its limit, which wakes the wait anyway.
+    (void)write(mEvent, &one, sizeof one);
+}
+
+}  // namespace host

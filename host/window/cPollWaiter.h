@@ -1,0 +1,35 @@
+#pragma once
+
+#include "host/window/cMessageWaiter.h"
+
+#include <functional>
+
+namespace host {
+
+// A waiter that sleeps in poll() on an eventfd of its own, which posts, sends
+// and clock moves wake, and on a display's descriptor when given one, so that
+// the display's events end the same wait. The deadline (the next timer, a
+// send's time-out) becomes poll's time-out.
+//
+// Installed by a display on the thread whose loop serves it (setMessageWaiter).
+// `onReadable` runs on that thread, without the message system's lock, each
+// time the descriptor is readable; it reads the events and queues what they
+// mean. Throws std::system_error when no eventfd can be had.
+class cPollWaiter final : public cMessageWaiter {
+public:
+    cPollWaiter();
+    cPollWaiter(int displayDescriptor, std::function<void()> onReadable);
+    ~cPollWaiter() override;
+    cPollWaiter(const cPollWaiter&) = delete;
+    cPollWaiter& operator=(const cPollWaiter&) = delete;
+
+    void wait(std::unique_lock<std::mutex>& held, Deadline until) override;
+    void wake() override;
+
+private:
+    int mEvent = -1;
+    int mDisplay = -1;  // not ours: the display closes it
+    std::function<void()> mOnReadable;
+};
+
+}  // namespace host

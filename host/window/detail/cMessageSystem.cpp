@@ -1,0 +1,433 @@
+#include "host/window/detail/cMessageSystem.h"
+
+#include "host/window/cMessageWaiter.h"
+#include "host/text/detail/caseFold.h"
+#include "host/window/windowPos.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <utility>
+
+namespace host::detail {
+
+namespace {
+
+// The waiter of every queue that has not been given another.
+class cConditionWaiter final : public cMessageWaiter {
+public:
+    void wait(std::unique_lock<std::mutex>& held, Deadline until) override {
+        if (until)
+            mWake.wait_until(held, *until);
+        else
+            mWake.wait(held);
+    }
+    void wake() override { mWake.notify_one(); }
+
+private:
+    std::condition_variable mWake;
+};
+
+// Ends the thread's queue when the thread ends, before its id can be reused.
+struct sQueueOwner {
+    ThreadId id = 0;
+    ~sQueueOwner() {
+        if (id != 0)
+            messageSystem().endThread(id);
+    }
+};
+
+thread_local sQueueOwner tQueueOwner;
+
+// Handles carry the slot (from bit 4) and its generation (from bit 32): a
+// slot used again gets a new generation, so an old handle is no window. Never
+// null and never one of the special values near 0 and -1.
+constexpr unsigned kSlotShift = 4;
+constexpr unsigned kGenerationShift = 32;
+
+HWND handleOf(std::uint32_t slot, std::uint32_t generation) {
+    return reinterpret_cast<HWND>((static_cast<std::uintptr_t>(generation) << kGenerationShift) |
+                                  (static_cast<std::uintptr_t>(slot + 1) << kSlotShift));
+}
+
+}  // namespace
+
+std::shared_ptr<cMessageWaiter> makeConditionWaiter() {
+    return std::make_shared<cConditionWaiter>();
+}
+
+cMessageSystem::cMessageSystem() : mClock(std::make_shared<SteadyClock>()) {
+    monitors.push_back(sMonitor{reinterpret_cast<HMONITOR>(std::uintptr_t{0x10}), RECT{0, 0, 1920, 1080},
+                                RECT{0, 0, 1920, 1080}, USER_DEFAULT_SCREEN_DPI});
+}
+
+cMessageSystem& messageSystem() {
+    // Never destroyed: threads may still use it while the process exits.
+    static auto* system = new cMessageSystem;
+    return *system;
+}
+
+std::shared_ptr<cThreadQueue> cMessageSystem::currentQueue() {
+    const ThreadId id = currentThreadId();
+    auto& queue = mQueues[id];
+    if (!queue) {
+        queue = std::make_shared<cThreadQueue>(id, makeConditionWaiter());
+        tQueueOwner.id = id;
+    }
+    return queue;
+}
+
+std::shared_ptr<cThreadQueue> cMessageSystem::findQueue(ThreadId id) const {
+    const auto found = mQueues.find(id);
+    return found == mQueues.end() ? nullptr : found->second;
+}
+
+void cMessageSystem::endThread(ThreadId id) {
+    std::lock_guard held(lock);
+    const auto found = mQueues.find(id);
+    if (found == mQueues.end())
+        return;
+    const auto queue = found->second;
+    mQueues.erase(found);
+    // The thread cannot take the messages of destruction any more: its
+    // windows just go.
+    for (const HWND hwnd : windowsInCreationOrder())
+        if (const auto* window = findWindow(hwnd); window != nullptr && window->owner == queue)
+            removeWindow(hwnd);
+    for (const auto& sent : queue->sent)
+        complete(*sent, 0);
+    queue->sent.clear();
+    queue->posted.clear();
+    queue->input.clear();
+    queue->timers.clear();
+}
+
+sWindow* cMessageSystem::findWindow(HWND hwnd) {
+    const auto value = reinterpret_cast<std::uintptr_t>(hwnd);
+    const auto slot = static_cast<std::uint32_t>((value & 0xFFFFFFFFu) >> kSlotShift);
+    const auto generation = static_cast<std::uint32_t>(value >> kGenerationShift);
+    if (slot == 0 || slot > mSlots.size() || (value & ((1u << kSlotShift) - 1)) != 0)
+        return nullptr;
+    auto& entry = mSlots[slot - 1];
+    if (entry.generation != generation || !entry.window)
+        return nullptr;
+    return &*entry.window;
+}
+
+sWindow& cMessageSystem::addWindow() {
+    std::uint32_t slot = 0;
+    if (!mFreeSlots.empty()) {
+        slot = mFreeSlots.back();
+        mFreeSlots.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(mSlots.size());
+        mSlots.emplace_back();
+    }
+    auto& entry = mSlots[slot];
+    ++entry.generation;
+    if (entry.generation == 0)
+        entry.generation = 1;
+    auto& window = entry.window.emplace();
+    window.handle = handleOf(slot, entry.generation);
+    window.serial = ++mLastSerial;
+    return window;
+}
+
+void cMessageSystem::removeWindow(HWND hwnd) {
+    auto* window = findWindow(hwnd);
+    if (window == nullptr)
+        return;
+    auto& queue = *window->owner;
+    std::erase_if(queue.posted, [&](const MSG& msg) { return msg.hwnd == hwnd; });
+    std::erase_if(queue.input, [&](const MSG& msg) { return msg.hwnd == hwnd; });
+    std::erase_if(queue.timers, [&](const sTimer& timer) { return timer.hwnd == hwnd; });
+    std::erase_if(queue.sent, [&](const auto& sent) {
+        if (sent->msg.hwnd != hwnd)
+            return false;
+        complete(*sent, 0);
+        return true;
+    });
+    if (auto* parent = findWindow(window->parent))
+        std::erase(parent->children, hwnd);
+    std::erase(mTopLevels, hwnd);
+    for (const HWND child : window->children)
+        if (auto* orphan = findWindow(child))
+            orphan->parent = nullptr;
+    std::erase_if(touchTargets, [&](const auto& entry) { return entry.second == hwnd; });
+    for (HWND* held : {&input.capture, &input.focus, &input.active, &input.tracking, &input.underMouse,
+                       &input.lastClickWindow})
+        if (*held == hwnd)
+            *held = nullptr;
+    const auto value = reinterpret_cast<std::uintptr_t>(hwnd);
+    const auto slot = static_cast<std::uint32_t>((value & 0xFFFFFFFFu) >> kSlotShift) - 1;
+    mSlots[slot].window.reset();
+    mFreeSlots.push_back(slot);
+}
+
+std::vector<HWND> cMessageSystem::windowsInCreationOrder() const {
+    std::vector<std::pair<std::uint64_t, HWND>> live;
+    for (const auto& entry : mSlots)
+        if (entry.window)
+            live.emplace_back(entry.window->serial, entry.window->handle);
+    std::sort(live.begin(), live.end());
+    std::vector<HWND> handles;
+    handles.reserve(live.size());
+    for (const auto& [serial, hwnd] : live)
+        handles.push_back(hwnd);
+    return handles;
+}
+
+bool cMessageSystem::addClass(sWindowClass windowClass) {
+    auto key = foldCase(windowClass.name);
+    return mClasses.try_emplace(std::move(key), std::make_shared<sWindowClass>(std::move(windowClass))).second;
+}
+
+std::shared_ptr<sWindowClass> cMessageSystem::findClass(std::u16string_view name) const {
+    const auto found = mClasses.find(foldCase(name));
+    return found == mClasses.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<void> cMessageSystem::replaceClock(std::shared_ptr<const Clock> clock, std::shared_ptr<void> watch) {
+    mClock = std::move(clock);
+    std::swap(mClockWatch, watch);
+    // Due times read from the old clock mean nothing on the new one.
+    const auto now = mClock->now();
+    for (auto& [id, queue] : mQueues)
+        for (auto& timer : queue->timers)
+            timer.due = now + timer.interval;
+    wakeAll();
+    return watch;
+}
+
+void cMessageSystem::wakeAll() {
+    for (auto& [id, queue] : mQueues)
+        queue->waiter->wake();
+}
+
+void cMessageSystem::complete(sSentMessage& sent, LRESULT result) {
+    sent.result = result;
+    sent.done = true;
+    sent.sender->waiter->wake();
+}
+
+bool cMessageSystem::runOneSent(std::unique_lock<std::mutex>& held, cThreadQueue& queue) {
+    if (queue.sent.empty())
+        return false;
+    const auto sent = queue.sent.front();
+    queue.sent.pop_front();
+    std::shared_ptr<const WNDPROC> proc;
+    if (const auto* window = findWindow(sent->msg.hwnd); window != nullptr && window->owner.get() == &queue)
+        proc = window->proc;
+    if (!proc) {
+        complete(*sent, 0);
+        return true;
+    }
+    held.unlock();
+    LRESULT result = 0;
+    try {
+        result = (*proc)(sent->msg.hwnd, sent->msg.message, sent->msg.wParam, sent->msg.lParam);
+    } catch (...) {
+        // The exception stays on this thread; the sender must not wait for a
+        // result that will never come.
+        held.lock();
+        complete(*sent, 0);
+        throw;
+    }
+    held.lock();
+    complete(*sent, result);
+    return true;
+}
+
+void cMessageSystem::runAllSent(std::unique_lock<std::mutex>& held, cThreadQueue& queue) {
+    while (runOneSent(held, queue)) {
+    }
+}
+
+bool cMessageSystem::takeNext(cThreadQueue& queue, MSG& msg, bool remove) {
+    if (!queue.posted.empty()) {
+        msg = queue.posted.front();
+        if (remove)
+            queue.posted.pop_front();
+        return true;
+    }
+    if (queue.quitCode) {
+        msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(*queue.quitCode), 0};
+        if (remove)
+            queue.quitCode.reset();
+        return true;
+    }
+    if (!queue.input.empty()) {
+        msg = queue.input.front();
+        if (remove)
+            queue.input.pop_front();
+        return true;
+    }
+    // WM_PAINT stays until the window is validated; parents come before
+    // their children, top-level windows in z-order. Most looks find nothing
+    // to paint, so a plain pass over the windows comes first.
+    const bool anyToPaint = std::any_of(mSlots.begin(), mSlots.end(), [&](const sSlot& slot) {
+        return slot.window && slot.window->update && slot.window->owner.get() == &queue;
+    });
+    std::vector<HWND> order;
+    if (anyToPaint)
+        for (const HWND top : mTopLevels)
+            collectSubtree(top, order);
+    for (const HWND hwnd : order) {
+        const auto* window = findWindow(hwnd);
+        if (window->owner.get() == &queue && window->update && window->redraw && isVisibleWindow(hwnd)) {
+            msg = MSG{hwnd, WM_PAINT, 0, 0};
+            return true;
+        }
+    }
+    const auto now = mClock->now();
+    sTimer* next = nullptr;
+    for (auto& timer : queue.timers)
+        if (timer.due <= now && (next == nullptr || timer.due < next->due ||
+                                 (timer.due == next->due && timer.serial < next->serial)))
+            next = &timer;
+    if (next == nullptr)
+        return false;
+    msg = MSG{next->hwnd, WM_TIMER, next->id, next->proc ? static_cast<LPARAM>(next->serial) : 0};
+    if (remove)
+        next->due = now + next->interval;
+    return true;
+}
+
+void cMessageSystem::waitForWork(std::unique_lock<std::mutex>& held, cThreadQueue& queue,
+                                 std::optional<Clock::TimePoint> until) {
+    std::optional<Clock::TimePoint> wakeAt = until;
+    for (const auto& timer : queue.timers)
+        if (!wakeAt || timer.due < *wakeAt)
+            wakeAt = timer.due;
+    cMessageWaiter::Deadline deadline;
+    if (wakeAt) {
+        // The wait itself runs in real time; a clock moved by hand wakes us
+        // through its watch instead.
+        deadline = std::chrono::steady_clock::now() + std::max(*wakeAt - mClock->now(), Clock::Duration::zero());
+    }
+    queue.waiter->wait(held, deadline);
+}
+
+bool cMessageSystem::isVisibleWindow(HWND hwnd) {
+    for (auto* window = findWindow(hwnd); window != nullptr; window = findWindow(window->parent)) {
+        if ((window->style & WS_VISIBLE) == 0 || window->messageOnly)
+            return false;
+        if (window->parent == nullptr)
+            return true;
+    }
+    return false;
+}
+
+bool cMessageSystem::isEnabledWindow(HWND hwnd) {
+    for (auto* window = findWindow(hwnd); window != nullptr; window = findWindow(window->parent)) {
+        if ((window->style & WS_DISABLED) != 0)
+            return false;
+        if (window->parent == nullptr)
+            return true;
+    }
+    return false;
+}
+
+bool cMessageSystem::isDescendant(HWND ancestor, HWND hwnd) {
+    for (auto* window = findWindow(hwnd); window != nullptr; window = findWindow(window->parent))
+        if (window->handle == ancestor)
+            return true;
+    return false;
+}
+
+HWND cMessageSystem::rootOf(HWND hwnd) {
+    auto* window = findWindow(hwnd);
+    while (window != nullptr && window->parent != nullptr)
+        window = findWindow(window->parent);
+    return window != nullptr ? window->handle : nullptr;
+}
+
+POINT cMessageSystem::clientOrigin(HWND hwnd) {
+    POINT origin;
+    for (auto* window = findWindow(hwnd); window != nullptr; window = findWindow(window->parent)) {
+        origin.x += window->rect.left + window->client.left;
+        origin.y += window->rect.top + window->client.top;
+    }
+    return origin;
+}
+
+RECT cMessageSystem::screenRect(HWND hwnd) {
+    auto* window = findWindow(hwnd);
+    if (window == nullptr)
+        return RECT{};
+    const POINT parentOrigin = window->parent != nullptr ? clientOrigin(window->parent) : POINT{};
+    return offset(window->rect, parentOrigin.x, parentOrigin.y);
+}
+
+void cMessageSystem::collectSubtree(HWND hwnd, std::vector<HWND>& into) {
+    auto* window = findWindow(hwnd);
+    if (window == nullptr)
+        return;
+    into.push_back(hwnd);
+    for (const HWND child : window->children)
+        collectSubtree(child, into);
+}
+
+void cMessageSystem::orderTopLevels() {
+    auto topmost = [this](HWND hwnd) {
+        const auto* window = findWindow(hwnd);
+        return window != nullptr && (window->exStyle & WS_EX_TOPMOST) != 0;
+    };
+    std::stable_partition(mTopLevels.begin(), mTopLevels.end(), topmost);
+    // An owned window stays above its owner: move it just above when it fell
+    // below. Owner chains are short, so a few passes settle them.
+    for (std::size_t pass = 0; pass < mTopLevels.size(); ++pass) {
+        bool moved = false;
+        for (std::size_t i = 0; i < mTopLevels.size(); ++i) {
+            const auto* window = findWindow(mTopLevels[i]);
+            const auto ownerAt = std::find(mTopLevels.begin(), mTopLevels.end(), window->ownerWindow);
+            if (ownerAt == mTopLevels.end() || ownerAt > mTopLevels.begin() + static_cast<std::ptrdiff_t>(i))
+                continue;
+            const HWND hwnd = mTopLevels[i];
+            mTopLevels.erase(mTopLevels.begin() + static_cast<std::ptrdiff_t>(i));
+            mTopLevels.insert(std::find(mTopLevels.begin(), mTopLevels.end(), window->ownerWindow), hwnd);
+            moved = true;
+        }
+        if (!moved)
+            break;
+    }
+}
+
+LRESULT send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return sendMessage(hwnd, message, wParam, lParam);
+}
+
+RECT frameInsets(DWORD style, DWORD exStyle, UINT dpi) {
+    std::int32_t side = 0;
+    if ((style & WS_THICKFRAME) != 0)
+        side = 8;
+    else if ((style & WS_DLGFRAME) != 0 || (exStyle & WS_EX_DLGMODALFRAME) != 0)
+        side = 3;
+    else if ((style & WS_BORDER) != 0)
+        side = 1;
+    if ((exStyle & WS_EX_CLIENTEDGE) != 0)
+        side += 2;
+    if ((exStyle & WS_EX_STATICEDGE) != 0)
+        side += 1;
+    std::int32_t caption = 0;
+    if ((style & WS_CAPTION) == WS_CAPTION)
+        caption = (exStyle & WS_EX_TOOLWINDOW) != 0 ? 17 : 23;
+    const auto scaled = [dpi](std::int32_t value) { return mulDiv(value, static_cast<std::int32_t>(dpi), 96); };
+    return RECT{scaled(side), scaled(side) + scaled(caption), scaled(side), scaled(side)};
+}
+
+RECT intersection(const RECT& a, const RECT& b) {
+    RECT result{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+    return isEmpty(result) ? RECT{} : result;
+}
+
+RECT unionOf(const RECT& a, const RECT& b) {
+    if (isEmpty(a))
+        return b;
+    if (isEmpty(b))
+        return a;
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+}  // namespace host::detail

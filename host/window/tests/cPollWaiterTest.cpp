@@ -1,0 +1,75 @@
+#include "host/window/cPollWaiter.h"
+
+#include "host/window/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Only a guard against hanging: every wait below ends as soon as its event happens.
+constexpr auto kGuard = 20s;
+
+class cPipe {
+public:
+    cPipe() { EXPECT_EQ(pipe(mEnds), 0); }
+    ~cPipe() {
+        close(mEnds[0]);
+        close(mEnds[1]);
+    }
+    int readEnd() const { return mEnds[0]; }
+    int writeEnd() const { return mEnds[1]; }
+
+private:
+    int mEnds[2] = {-1, -1};
+};
+
+TEST(cPollWaiterTest, PostsFromAnotherThreadAndDisplayEventsEndTheWait) {
+    cPipe display;
+    std::promise<host::ThreadId> started;
+    auto loop = std::async(std::launch::async, [&] {
+        const auto self = host::currentThreadId();
+        // The display's events become messages of the loop's thread.
+        host::setMessageWaiter(std::make_shared<host::cPollWaiter>(display.readEnd(), [&display, self] {
+            char byte = 0;
+            if (read(display.readEnd(), &byte, 1) == 1)
+                host::postThreadMessage(self, host::WM_APP + static_cast<host::UINT>(byte), 0, 0);
+        }));
+        started.set_value(self);
+        std::vector<host::UINT> seen;
+        host::MSG msg;
+        // Only the display's byte, seen by nothing but the wait, ends this.
+        while (seen.empty() || seen.back() != host::WM_APP + 5) {
+            if (!host::getMessage(msg))
+                break;
+            seen.push_back(msg.message);
+        }
+        return seen;
+    });
+    auto id = started.get_future();
+    ASSERT_EQ(id.wait_for(kGuard), std::future_status::ready);
+    ASSERT_TRUE(host::postThreadMessage(id.get(), host::WM_USER, 0, 0));
+    const char event = 5;
+    ASSERT_EQ(write(display.writeEnd(), &event, 1), 1);
+    ASSERT_EQ(loop.wait_for(kGuard), std::future_status::ready);
+    EXPECT_EQ(loop.get(), (std::vector<host::UINT>{host::WM_USER, host::WM_APP + 5}));
+}
+
+TEST(cPollWaiterTest, WaitEndsAtItsDeadline) {
+    auto done = std::async(std::launch::async, [] {
+        host::setMessageWaiter(std::make_shared<host::cPollWaiter>());
+        return host::waitMessage(1ms);
+    });
+    ASSERT_EQ(done.wait_for(kGuard), std::future_status::ready);
+    EXPECT_FALSE(done.get());
+}
+
+}  // namespace
