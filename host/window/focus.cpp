@@ -1,7 +1,7 @@
 #include "host/window/focus.h"
 
 #include "host/window/detail/cMessageSystem.h"
-#include "host/window/detail/windowSupport.h"
+#include "host/window/detail/activation.h"
 #include "host/window/messages.h"
 #include "host/window/windows.h"
 

@@ -1,7 +1,7 @@
 #include "host/window/monitors.h"
 
 #include "host/window/detail/cMessageSystem.h"
-#include "host/window/detail/windowSupport.h"
+#include "host/window/detail/windowGeometry.h"
 #include "host/window/messages.h"
 #include "host/window/windowPos.h"
 

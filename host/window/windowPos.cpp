@@ -1,7 +1,9 @@
 #include "host/window/windowPos.h"
 
 #include "host/window/detail/cMessageSystem.h"
-#include "host/window/detail/windowSupport.h"
+#include "host/window/detail/packedWords.h"
+#include "host/window/detail/windowGeometry.h"
+#include "host/window/detail/activation.h"
 #include "host/window/focus.h"
 #include "host/window/monitors.h"
 #include "host/window/paint.h"

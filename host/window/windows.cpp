@@ -2,7 +2,9 @@
 
 #include "host/window/detail/cMessageSystem.h"
 #include "host/text/detail/caseFold.h"
-#include "host/window/detail/windowSupport.h"
+#include "host/window/detail/packedWords.h"
+#include "host/window/detail/windowGeometry.h"
+#include "host/window/detail/activation.h"
 #include "host/window/focus.h"
 #include "host/window/menus.h"
 #include "host/window/paint.h"

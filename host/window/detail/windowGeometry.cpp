@@ -1,4 +1,4 @@
-#include "host/window/detail/windowSupport.h"
+#include "host/window/detail/windowGeometry.h"
 
 #include "host/window/monitors.h"
 
@@ -89,23 +89,6 @@ void recalcClientArea(HWND hwnd, WINDOWPOS* pos) {
     client.right = std::clamp(client.right, client.left, rect.right);
     client.bottom = std::clamp(client.bottom, client.top, rect.bottom);
     window->client = offset(client, -rect.left, -rect.top);
-}
-
-bool canActivate(cMessageSystem& system, HWND hwnd) {
-    const auto* window = system.findWindow(hwnd);
-    return window != nullptr && window->parent == nullptr && !window->messageOnly && !window->destroying &&
-           (window->style & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE;
-}
-
-HWND nextToActivate(cMessageSystem& system, HWND leaving) {
-    const auto* window = system.findWindow(leaving);
-    if (window != nullptr && canActivate(system, window->ownerWindow))
-        return window->ownerWindow;
-    for (const HWND other : system.topLevels())
-        if (other != leaving && canActivate(system, other) &&
-            (system.findWindow(other)->exStyle & WS_EX_NOACTIVATE) == 0)
-            return other;
-    return nullptr;
 }
 
 }  // namespace host::detail
