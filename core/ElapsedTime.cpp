@@ -5,7 +5,7 @@
 namespace zemCore {
 
 double getElapsedSeconds() {
-    static const host::SteadyClock steady;
+    static const host::cSteadyClock steady;
     static detail::cElapsedClock clock(steady);
     return clock.seconds();
 }

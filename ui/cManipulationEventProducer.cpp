@@ -8,7 +8,7 @@
 namespace zemUI {
 namespace {
 
-host::Clock::TimePoint now() {
+host::cClock::TimePoint now() {
     return host::messageClock()->now();
 }
 

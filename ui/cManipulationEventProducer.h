@@ -77,7 +77,7 @@ private:
     DragTargetAction mDragAction = DragTargetAction::None;
     Phase mPhase = Phase::Ended;
     Point2<int> mPressLocation;
-    host::Clock::TimePoint mPressTime;
+    host::cClock::TimePoint mPressTime;
     Vector2<float> mScrollTranslation;
     Point2<int> mRotateOrigin;
     Point2<int> mLastLocation;

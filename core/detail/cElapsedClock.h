@@ -13,7 +13,7 @@ namespace zemCore::detail {
 class cElapsedClock {
 public:
     // The clock must outlive this object.
-    explicit cElapsedClock(const host::Clock& clock) : mClock(clock) {}
+    explicit cElapsedClock(const host::cClock& clock) : mClock(clock) {}
 
     double seconds() {
         bool first = false;
@@ -27,9 +27,9 @@ public:
     }
 
 private:
-    const host::Clock& mClock;
+    const host::cClock& mClock;
     std::once_flag mOriginTaken;
-    host::Clock::TimePoint mOrigin;
+    host::cClock::TimePoint mOrigin;
 };
 
 }  // namespace zemCore::detail

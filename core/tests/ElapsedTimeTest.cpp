@@ -15,7 +15,7 @@ using zemCore::detail::cElapsedClock;
 namespace {
 
 TEST(cElapsedClockTest, FirstReadingIsZeroAndLaterOnesCountFromIt) {
-    host::ManualClock clock(host::Clock::TimePoint(5s));
+    host::cManualClock clock(host::cClock::TimePoint(5s));
     cElapsedClock elapsed(clock);
     clock.advance(2s);
     EXPECT_EQ(elapsed.seconds(), 0.0);

@@ -4,22 +4,22 @@
 
 namespace host {
 
-Clock::TimePoint SteadyClock::now() const {
+cClock::TimePoint cSteadyClock::now() const {
     return std::chrono::steady_clock::now();
 }
 
-std::shared_ptr<void> SteadyClock::watchMoves(std::function<void()> listener) const {
+std::shared_ptr<void> cSteadyClock::watchMoves(std::function<void()> listener) const {
     // Real time moves by itself: a waiter's own timed wait already follows it.
     return std::make_shared<std::function<void()>>(std::move(listener));
 }
 
-ManualClock::ManualClock(TimePoint start) : mSinceEpoch(start.time_since_epoch().count()) {}
+cManualClock::cManualClock(TimePoint start) : mSinceEpoch(start.time_since_epoch().count()) {}
 
-Clock::TimePoint ManualClock::now() const {
+cClock::TimePoint cManualClock::now() const {
     return TimePoint(Duration(mSinceEpoch.load()));
 }
 
-std::shared_ptr<void> ManualClock::watchMoves(std::function<void()> listener) const {
+std::shared_ptr<void> cManualClock::watchMoves(std::function<void()> listener) const {
     auto handle = std::make_shared<std::function<void()>>(std::move(listener));
     std::lock_guard lock(mWatchersLock);
     std::erase_if(mWatchers, [](const auto& watcher) { return watcher.expired(); });
@@ -27,7 +27,7 @@ std::shared_ptr<void> ManualClock::watchMoves(std::function<void()> listener) co
     return handle;
 }
 
-void ManualClock::advance(Duration step) {
+void cManualClock::advance(Duration step) {
     if (step <= Duration::zero())
         return;
     mSinceEpoch.fetch_add(step.count());

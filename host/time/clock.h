@@ -10,14 +10,14 @@
 namespace host {
 
 // The time that rules behaviour (timers, double clicks, deadlines). Code ruled
-// by time reads it from a Clock it is given, so that tests move time by hand
+// by time reads it from a cClock it is given, so that tests move time by hand
 // instead of sleeping. Readable from any thread.
-class Clock {
+class cClock {
 public:
     using TimePoint = std::chrono::steady_clock::time_point;
     using Duration = std::chrono::steady_clock::duration;
 
-    virtual ~Clock() = default;
+    virtual ~cClock() = default;
 
     // Never goes backwards.
     [[nodiscard]] virtual TimePoint now() const = 0;
@@ -32,7 +32,7 @@ public:
 };
 
 // The monotonic clock of the machine.
-class SteadyClock final : public Clock {
+class cSteadyClock final : public cClock {
 public:
     [[nodiscard]] TimePoint now() const override;
     [[nodiscard]] std::shared_ptr<void> watchMoves(std::function<void()> listener) const override;
@@ -40,9 +40,9 @@ public:
 
 // A clock that stands still until advanced; for tests. Starts at the given time
 // point (the clock's epoch by default). Safe to read and advance from any thread.
-class ManualClock final : public Clock {
+class cManualClock final : public cClock {
 public:
-    explicit ManualClock(TimePoint start = TimePoint{});
+    explicit cManualClock(TimePoint start = TimePoint{});
 
     [[nodiscard]] TimePoint now() const override;
     [[nodiscard]] std::shared_ptr<void> watchMoves(std::function<void()> listener) const override;

@@ -20,7 +20,7 @@ std::chrono::milliseconds clampedInterval(UINT elapseMs) {
     return std::chrono::milliseconds(std::clamp(elapseMs, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM));
 }
 
-std::uint32_t clockMilliseconds(Clock::TimePoint time) {
+std::uint32_t clockMilliseconds(cClock::TimePoint time) {
     // Wraps like a tick count.
     return static_cast<std::uint32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count());
@@ -30,7 +30,7 @@ std::uint32_t clockMilliseconds(Clock::TimePoint time) {
 // meanwhile; `until` (on the message clock) bounds the wait. Null when the
 // window's thread is the caller's.
 std::optional<LRESULT> sendAcross(std::unique_lock<std::mutex>& held, HWND hwnd, UINT message, WPARAM wParam,
-                                  LPARAM lParam, std::optional<Clock::TimePoint> until, bool& timedOut) {
+                                  LPARAM lParam, std::optional<cClock::TimePoint> until, bool& timedOut) {
     auto& system = messageSystem();
     const auto* window = system.findWindow(hwnd);
     const auto self = system.currentQueue();
@@ -231,9 +231,9 @@ bool killTimer(HWND hwnd, UINT_PTR id) {
                     }) > 0;
 }
 
-void setMessageClock(std::shared_ptr<const Clock> clock) {
+void setMessageClock(std::shared_ptr<const cClock> clock) {
     if (!clock)
-        clock = std::make_shared<SteadyClock>();
+        clock = std::make_shared<cSteadyClock>();
     auto& system = messageSystem();
     auto watch = clock->watchMoves([&system] {
         std::lock_guard held(system.lock);
@@ -256,7 +256,7 @@ void setMessageWaiter(std::shared_ptr<cMessageWaiter> waiter) {
     previous = std::exchange(system.currentQueue()->waiter, std::move(waiter));
 }
 
-std::shared_ptr<const Clock> messageClock() {
+std::shared_ptr<const cClock> messageClock() {
     auto& system = messageSystem();
     std::lock_guard held(system.lock);
     return system.clock();

@@ -247,7 +247,7 @@ void setMessageWaiter(std::shared_ptr<cMessageWaiter> waiter);
 // The clock of the timers, the steady clock until replaced. Replacing it
 // (null: back to the steady clock) restarts every running interval from the
 // new clock's present.
-void setMessageClock(std::shared_ptr<const Clock> clock);
-[[nodiscard]] std::shared_ptr<const Clock> messageClock();
+void setMessageClock(std::shared_ptr<const cClock> clock);
+[[nodiscard]] std::shared_ptr<const cClock> messageClock();
 
 }  // namespace host

@@ -45,7 +45,7 @@ struct cNativeTimer::sControl {
     bool threadEnded = false;
     // The armed expiry on the message clock; taken when it comes, like a
     // waitable timer that resets itself on release.
-    std::optional<host::Clock::TimePoint> due;
+    std::optional<host::cClock::TimePoint> due;
 };
 
 namespace {
@@ -121,7 +121,7 @@ cNativeTimer::~cNativeTimer() {
     });
     while (!control.threadEnded) {
         const auto left = deadline - clock->now();
-        if (left <= host::Clock::Duration::zero())
+        if (left <= host::cClock::Duration::zero())
             break;
         control.wake.wait_until(held, std::chrono::steady_clock::now() + left);
     }
@@ -249,7 +249,7 @@ void cNativeTimer::threadMain(std::shared_ptr<sControl> control) {
     if (!control->name.empty())
         host::setCurrentThreadName(control->name);
     const std::weak_ptr<sControl> watched = control;
-    std::shared_ptr<const host::Clock> clock;
+    std::shared_ptr<const host::cClock> clock;
     std::shared_ptr<void> clockWatch;
 
     std::unique_lock held(control->lock);

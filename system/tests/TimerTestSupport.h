@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 
 // The message clock, standing still until a test moves it. It counts its
 // readings, so that a test can see that a timer thread has looked at a move.
-class cSteppedClock final : public host::Clock {
+class cSteppedClock final : public host::cClock {
 public:
     TimePoint now() const override {
         const TimePoint time = mClock.now();
@@ -48,7 +48,7 @@ public:
     }
 
 private:
-    host::ManualClock mClock;
+    host::cManualClock mClock;
     mutable std::atomic<std::uint64_t> mReadings{0};
 };
 

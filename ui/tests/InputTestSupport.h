@@ -45,10 +45,10 @@ protected:
         return std::chrono::duration_cast<std::chrono::milliseconds>(clock->now() - mStart).count();
     }
 
-    std::shared_ptr<host::ManualClock> clock = std::make_shared<host::ManualClock>();
+    std::shared_ptr<host::cManualClock> clock = std::make_shared<host::cManualClock>();
 
 private:
-    host::Clock::TimePoint mStart = clock->now();
+    host::cClock::TimePoint mStart = clock->now();
 };
 
 inline cMouseEvent mouse(MouseEventAction action, int x, int y, MouseButton button = MouseButton::Left,

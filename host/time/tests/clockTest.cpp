@@ -7,17 +7,17 @@ using namespace std::chrono_literals;
 namespace {
 
 TEST(clockTest, ManualClockMovesOnlyForwardAndOnlyWhenAdvanced) {
-    host::ManualClock clock(host::Clock::TimePoint(5s));
-    EXPECT_EQ(clock.now(), host::Clock::TimePoint(5s));
+    host::cManualClock clock(host::cClock::TimePoint(5s));
+    EXPECT_EQ(clock.now(), host::cClock::TimePoint(5s));
     clock.advance(250ms);
-    EXPECT_EQ(clock.now(), host::Clock::TimePoint(5250ms));
+    EXPECT_EQ(clock.now(), host::cClock::TimePoint(5250ms));
     clock.advance(-1s);
     clock.advance(0s);
-    EXPECT_EQ(clock.now(), host::Clock::TimePoint(5250ms));
+    EXPECT_EQ(clock.now(), host::cClock::TimePoint(5250ms));
 }
 
 TEST(clockTest, WatchersHearEveryMoveWhileTheirHandleIsHeld) {
-    host::ManualClock clock;
+    host::cManualClock clock;
     int moves = 0;
     auto handle = clock.watchMoves([&] { ++moves; });
     clock.advance(1ms);
@@ -29,7 +29,7 @@ TEST(clockTest, WatchersHearEveryMoveWhileTheirHandleIsHeld) {
 }
 
 TEST(clockTest, SteadyClockFollowsRealTime) {
-    host::SteadyClock clock;
+    host::cSteadyClock clock;
     const auto before = std::chrono::steady_clock::now();
     const auto reading = clock.now();
     EXPECT_LE(before, reading);

@@ -55,7 +55,7 @@ std::shared_ptr<cMessageWaiter> makeConditionWaiter() {
     return std::make_shared<cConditionWaiter>();
 }
 
-cMessageSystem::cMessageSystem() : mClock(std::make_shared<SteadyClock>()) {
+cMessageSystem::cMessageSystem() : mClock(std::make_shared<cSteadyClock>()) {
     monitors.push_back(sMonitor{reinterpret_cast<HMONITOR>(std::uintptr_t{0x10}), RECT{0, 0, 1920, 1080},
                                 RECT{0, 0, 1920, 1080}, USER_DEFAULT_SCREEN_DPI});
 }
@@ -186,7 +186,7 @@ std::shared_ptr<sWindowClass> cMessageSystem::findClass(std::u16string_view name
     return found == mClasses.end() ? nullptr : found->second;
 }
 
-std::shared_ptr<void> cMessageSystem::replaceClock(std::shared_ptr<const Clock> clock, std::shared_ptr<void> watch) {
+std::shared_ptr<void> cMessageSystem::replaceClock(std::shared_ptr<const cClock> clock, std::shared_ptr<void> watch) {
     mClock = std::move(clock);
     std::swap(mClockWatch, watch);
     // Due times read from the old clock mean nothing on the new one.
@@ -293,8 +293,8 @@ bool cMessageSystem::takeNext(cThreadQueue& queue, MSG& msg, bool remove) {
 }
 
 void cMessageSystem::waitForWork(std::unique_lock<std::mutex>& held, cThreadQueue& queue,
-                                 std::optional<Clock::TimePoint> until) {
-    std::optional<Clock::TimePoint> wakeAt = until;
+                                 std::optional<cClock::TimePoint> until) {
+    std::optional<cClock::TimePoint> wakeAt = until;
     for (const auto& timer : queue.timers)
         if (!wakeAt || timer.due < *wakeAt)
             wakeAt = timer.due;
@@ -302,7 +302,7 @@ void cMessageSystem::waitForWork(std::unique_lock<std::mutex>& held, cThreadQueu
     if (wakeAt) {
         // The wait itself runs in real time; a clock moved by hand wakes us
         // through its watch instead.
-        deadline = std::chrono::steady_clock::now() + std::max(*wakeAt - mClock->now(), Clock::Duration::zero());
+        deadline = std::chrono::steady_clock::now() + std::max(*wakeAt - mClock->now(), cClock::Duration::zero());
     }
     queue.waiter->wait(held, deadline);
 }

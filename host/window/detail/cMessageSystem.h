@@ -37,8 +37,8 @@ struct sSentMessage {
 struct sTimer {
     HWND hwnd = nullptr;
     UINT_PTR id = 0;
-    Clock::Duration interval{};
-    Clock::TimePoint due{};
+    cClock::Duration interval{};
+    cClock::TimePoint due{};
     std::shared_ptr<const TIMERPROC> proc;  // null: WM_TIMER goes to the window
     // Unique per start over the process; ties between due timers go to the
     // oldest, and a taken WM_TIMER names its procedure by it (in lParam) so
@@ -129,7 +129,7 @@ struct sInputState {
     HWND lastClickWindow = nullptr;
     UINT lastClickMessage = 0;
     POINT lastClickPoint;
-    Clock::TimePoint lastClickTime{};
+    cClock::TimePoint lastClickTime{};
     bool lastClickWasDouble = false;
 };
 
@@ -159,10 +159,10 @@ public:
     std::uint64_t newTimerSerial() { return ++mLastTimerSerial; }
     UINT_PTR newThreadTimerId() { return ++mLastThreadTimerId; }
 
-    Clock::TimePoint now() const { return mClock->now(); }
-    std::shared_ptr<const Clock> clock() const { return mClock; }
+    cClock::TimePoint now() const { return mClock->now(); }
+    std::shared_ptr<const cClock> clock() const { return mClock; }
     // Returns the previous clock's watch, to be let go without the lock.
-    std::shared_ptr<void> replaceClock(std::shared_ptr<const Clock> clock, std::shared_ptr<void> watch);
+    std::shared_ptr<void> replaceClock(std::shared_ptr<const cClock> clock, std::shared_ptr<void> watch);
     void wakeAll();
 
     // Runs the oldest sent message waiting in `queue` with the lock released;
@@ -174,7 +174,7 @@ public:
     bool takeNext(cThreadQueue& queue, MSG& msg, bool remove);
     // Sleeps until woken, the queue's next timer is due, or `until` (on the
     // message clock).
-    void waitForWork(std::unique_lock<std::mutex>& held, cThreadQueue& queue, std::optional<Clock::TimePoint> until);
+    void waitForWork(std::unique_lock<std::mutex>& held, cThreadQueue& queue, std::optional<cClock::TimePoint> until);
     static void complete(sSentMessage& sent, LRESULT result);
 
     // Window geometry and tree helpers; all need the lock.
@@ -211,7 +211,7 @@ private:
     std::unordered_map<std::u16string, std::shared_ptr<sWindowClass>> mClasses;  // by folded name
     std::uint64_t mLastTimerSerial = 0;
     UINT_PTR mLastThreadTimerId = 0;
-    std::shared_ptr<const Clock> mClock;
+    std::shared_ptr<const cClock> mClock;
     std::shared_ptr<void> mClockWatch;
 };
 

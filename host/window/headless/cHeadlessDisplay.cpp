@@ -83,7 +83,7 @@ HWND hitTest(POINT screen, LRESULT& hitCode) {
 }  // namespace
 
 cHeadlessDisplay::cHeadlessDisplay(std::vector<sMonitorSetup> monitors)
-    : mClock(std::make_shared<ManualClock>()) {
+    : mClock(std::make_shared<cManualClock>()) {
     setMonitors(monitors);
     setMessageClock(mClock);
     // No descriptor of its own: its input is queued directly, and the queue
@@ -311,7 +311,7 @@ void cHeadlessDisplay::touchFrame(const std::vector<sContact>& contacts) {
     queueInput(system, MSG{target, WM_TOUCH, count, static_cast<LPARAM>(handle)});
 }
 
-bool cHeadlessDisplay::advance(Clock::Duration step) {
+bool cHeadlessDisplay::advance(cClock::Duration step) {
     mClock->advance(step);
     return runUntilIdle();
 }

@@ -33,7 +33,7 @@ public:
     cHeadlessDisplay(const cHeadlessDisplay&) = delete;
     cHeadlessDisplay& operator=(const cHeadlessDisplay&) = delete;
 
-    [[nodiscard]] ManualClock& clock() { return *mClock; }
+    [[nodiscard]] cManualClock& clock() { return *mClock; }
 
     // The pointer; `button` is VK_LBUTTON, VK_RBUTTON or VK_MBUTTON. Two
     // presses of one button within 500 ms and 2 pixels on a window whose
@@ -75,7 +75,7 @@ public:
     void answerFileDialog(sFileDialogAnswer answer);
 
     // Moves the clock and then runs the loop until idle.
-    bool advance(Clock::Duration step);
+    bool advance(cClock::Duration step);
     // Takes and dispatches the calling thread's messages until none is left;
     // false when `limit` messages did not empty the queue (a window that
     // never validates, a timer of no interval).
@@ -85,7 +85,7 @@ private:
     void mouseButton(int button, POINT screen, bool down);
     void deliverMouse(POINT screen, UINT clientMessage);
 
-    std::shared_ptr<ManualClock> mClock;
+    std::shared_ptr<cManualClock> mClock;
 };
 
 }  // namespace host

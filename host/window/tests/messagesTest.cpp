@@ -164,7 +164,7 @@ protected:
         host::setMessageClock(nullptr);
     }
 
-    std::shared_ptr<host::ManualClock> mClock = std::make_shared<host::ManualClock>();
+    std::shared_ptr<host::cManualClock> mClock = std::make_shared<host::cManualClock>();
 };
 
 TEST_F(cMessagesTest, PostedMessagesKeepTheirOrder) {
@@ -623,7 +623,7 @@ TEST_F(cMessagesTest, ReplacingTheClockRestartsRunningIntervals) {
     int ticks = 0;
     const UINT_PTR id = host::setTimer(nullptr, 0, 100, [&](HWND, UINT, UINT_PTR, std::uint32_t) { ++ticks; });
     mClock->advance(60ms);
-    auto later = std::make_shared<host::ManualClock>(mClock->now() + 1h);
+    auto later = std::make_shared<host::cManualClock>(mClock->now() + 1h);
     host::setMessageClock(later);
     EXPECT_EQ(host::messageClock(), later);
     later->advance(99ms);
