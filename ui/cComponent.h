@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/cKeyEventProducer.h"
-#include "ui/cMouseEventProducer.h"
+#include "ui/input/cKeyEventProducer.h"
+#include "ui/input/cMouseEventProducer.h"
 #include "ui/cNativeComponent.h"
 #include "ui/cNativeHandleAccessor.h"
 

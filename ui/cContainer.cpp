@@ -1,7 +1,7 @@
 #include "ui/cContainer.h"
 
 #include "ui/SaturatingSum.h"
-#include "ui/cLayoutManager.h"
+#include "ui/layout/cLayoutManager.h"
 
 #include "core/cExceptionBase.h"
 

@@ -1,6 +1,6 @@
 #include "ui/cUIApplication.h"
 
-#include "ui/cWindow.h"
+#include "ui/windows/cWindow.h"
 
 #include "core/MainThread.h"
 #include "core/cThread.h"

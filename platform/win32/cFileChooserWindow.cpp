@@ -3,7 +3,7 @@
 #include "ui/dialogs/FileChooserRules.h"
 #include "ui/dialogs/cFileChooser.h"
 #include "ui/dialogs/makePanelWithLayout.h"
-#include "ui/cBorderLayoutManager.h"
+#include "ui/layout/cBorderLayoutManager.h"
 #include "ui/widgets/cButton.h"
 #include "ui/widgets/cLabel.h"
 #include "ui/widgets/cTextField.h"

@@ -2,8 +2,8 @@
 
 #include "platform/win32/cNativeFileListView.h"
 
-#include "ui/cKeyEvent.h"
-#include "ui/cMouseEvent.h"
+#include "ui/input/cKeyEvent.h"
+#include "ui/input/cMouseEvent.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "platform/win32/detail/toU16String.h"
 
-#include "ui/cWindow.h"
+#include "ui/windows/cWindow.h"
 #include "ui/dialogs/FileChooserRules.h"
 
 #include "io/cExtensionFileFilter.h"

@@ -2,7 +2,7 @@
 
 #include "platform/win32/cWIN32Component.h"
 
-#include "ui/cGraphicsView2D.h"
+#include "ui/views/cGraphicsView2D.h"
 
 #include "core/Rectangle.h"
 

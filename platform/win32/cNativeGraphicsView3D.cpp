@@ -1,6 +1,6 @@
 #include "platform/win32/cNativeGraphicsView3D.h"
 
-#include "ui/cGraphicsView3D.h"
+#include "ui/views/cGraphicsView3D.h"
 
 #include "render/dx11/cNativeOnscreenContext3DDX.h"
 

@@ -2,9 +2,9 @@
 
 #include "platform/win32/detail/KeyboardModifiers.h"
 
-#include "ui/VirtualKeyCode.h"
+#include "ui/input/VirtualKeyCode.h"
 #include "ui/cComponent.h"
-#include "ui/cKeyType.h"
+#include "ui/input/cKeyType.h"
 
 #include "host/window/focus.h"
 #include "host/window/messages.h"

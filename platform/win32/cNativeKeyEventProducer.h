@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/cKeyEvent.h"
+#include "ui/input/cKeyEvent.h"
 
 #include "host/window/handles.h"
 

@@ -3,7 +3,7 @@
 #include "platform/win32/cNativeMenu.h"
 #include "platform/win32/cWIN32AcceleratorTable.h"
 
-#include "ui/cWindow.h"
+#include "ui/windows/cWindow.h"
 #include "ui/menus/cMenuBar.h"
 
 namespace zemUI {

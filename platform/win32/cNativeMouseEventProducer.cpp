@@ -4,7 +4,7 @@
 #include "platform/win32/detail/KeyboardModifiers.h"
 
 #include "ui/cComponent.h"
-#include "ui/cMouseEvent.h"
+#include "ui/input/cMouseEvent.h"
 
 #include "host/window/focus.h"
 #include "host/window/messages.h"

@@ -6,7 +6,7 @@
 #include "platform/win32/detail/toU16String.h"
 
 #include "ui/cContainer.h"
-#include "ui/cPopupWindow.h"
+#include "ui/windows/cPopupWindow.h"
 #include "ui/menus/ClipboardText.h"
 #include "ui/widgets/cCompletionList.h"
 

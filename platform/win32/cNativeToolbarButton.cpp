@@ -1,6 +1,6 @@
 #include "platform/win32/cNativeToolbarButton.h"
 
-#include "ui/cBorderLayoutManager.h"
+#include "ui/layout/cBorderLayoutManager.h"
 #include "ui/toolbar/cToolbarButton.h"
 #include "ui/widgets/cBackgroundPanel.h"
 #include "ui/widgets/cImageButton.h"

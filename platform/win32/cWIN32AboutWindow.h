@@ -2,8 +2,8 @@
 
 #include "platform/win32/cWIN32Window.h"
 
-#include "ui/cAboutWindow.h"
-#include "ui/cNativeAboutWindow.h"
+#include "ui/windows/cAboutWindow.h"
+#include "ui/windows/cNativeAboutWindow.h"
 
 #include <memory>
 

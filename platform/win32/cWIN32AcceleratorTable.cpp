@@ -1,7 +1,7 @@
 #include "platform/win32/cWIN32AcceleratorTable.h"
 
-#include "ui/KeyDisplayName.h"
-#include "ui/VirtualKeyCode.h"
+#include "ui/input/KeyDisplayName.h"
+#include "ui/input/VirtualKeyCode.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "platform/win32/cWIN32Window.h"
 
-#include "ui/cFrame.h"
+#include "ui/windows/cFrame.h"
 
 #include <memory>
 

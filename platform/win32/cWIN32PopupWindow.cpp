@@ -1,7 +1,7 @@
 #include "platform/win32/cWIN32PopupWindow.h"
 
-#include "ui/PopupPlacement.h"
-#include "ui/cMonitorDescriptor.h"
+#include "ui/windows/PopupPlacement.h"
+#include "ui/windows/cMonitorDescriptor.h"
 
 #include "host/window/focus.h"
 #include "host/window/messages.h"

@@ -2,7 +2,7 @@
 
 #include "platform/win32/cWIN32Window.h"
 
-#include "ui/cPopupWindow.h"
+#include "ui/windows/cPopupWindow.h"
 
 #include <memory>
 

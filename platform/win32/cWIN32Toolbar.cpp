@@ -2,7 +2,7 @@
 
 #include "platform/win32/cWIN32ToolbarItem.h"
 
-#include "ui/cWindow.h"
+#include "ui/windows/cWindow.h"
 #include "ui/toolbar/cToolbar.h"
 #include "ui/toolbar/cToolbarItem.h"
 #include "ui/toolbar/cToolbarLayoutManager.h"

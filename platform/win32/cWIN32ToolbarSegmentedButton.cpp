@@ -1,6 +1,6 @@
 #include "platform/win32/cWIN32ToolbarSegmentedButton.h"
 
-#include "ui/cRowLayoutManager.h"
+#include "ui/layout/cRowLayoutManager.h"
 #include "ui/toolbar/cToolbarSegmentedButton.h"
 #include "ui/widgets/cBackgroundPanel.h"
 #include "ui/widgets/cImageToggleButton.h"

@@ -5,7 +5,7 @@
 #include "platform/win32/cNativeMenuBar.h"
 #include "platform/win32/detail/toU16String.h"
 
-#include "ui/cMonitorDescriptor.h"
+#include "ui/windows/cMonitorDescriptor.h"
 #include "ui/menus/cMenuBar.h"
 #include "ui/toolbar/cNativeToolbar.h"
 #include "ui/toolbar/cToolbar.h"

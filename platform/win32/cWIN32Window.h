@@ -2,7 +2,7 @@
 
 #include "platform/win32/cWIN32Container.h"
 
-#include "ui/cWindow.h"
+#include "ui/windows/cWindow.h"
 
 #include "core/Inset.h"
 

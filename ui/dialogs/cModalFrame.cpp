@@ -1,8 +1,8 @@
 #include "ui/dialogs/cModalFrame.h"
 
 #include "ui/dialogs/cModalFramePeer.h"
-#include "ui/cKeyEvent.h"
-#include "ui/cKeyType.h"
+#include "ui/input/cKeyEvent.h"
+#include "ui/input/cKeyType.h"
 #include "ui/cNativeHandleAccessor.h"
 #include "ui/cNativeComponent.h"
 #include "ui/cNativePeerFactory.h"

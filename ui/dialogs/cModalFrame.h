@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/cWindow.h"
-#include "ui/InputEventTypes.h"
+#include "ui/windows/cWindow.h"
+#include "ui/input/InputEventTypes.h"
 
 #include "core/EventBase.h"
 #include "core/cRunnable.h"

@@ -1,8 +1,8 @@
 #include "ui/dialogs/cOKCancelPanel.h"
 
 #include "ui/dialogs/makePanelWithLayout.h"
-#include "ui/cBorderLayoutManager.h"
-#include "ui/cRowLayoutManager.h"
+#include "ui/layout/cBorderLayoutManager.h"
+#include "ui/layout/cRowLayoutManager.h"
 #include "ui/widgets/cButton.h"
 #include "ui/widgets/makeStandardButton.h"
 

@@ -1,8 +1,8 @@
 #include "ui/dialogs/cTextDialog.h"
 
 #include "ui/dialogs/makePanelWithLayout.h"
-#include "ui/cBorderLayoutManager.h"
-#include "ui/cKeyEvent.h"
+#include "ui/layout/cBorderLayoutManager.h"
+#include "ui/input/cKeyEvent.h"
 #include "ui/widgets/cButton.h"
 #include "ui/widgets/cLabel.h"
 #include "ui/widgets/cTextField.h"

@@ -1,6 +1,6 @@
 #include "ui/menus/MenuItemLabel.h"
 
-#include "ui/KeyDisplayName.h"
+#include "ui/input/KeyDisplayName.h"
 #include "ui/menus/cMenuItem.h"
 
 namespace zemUI {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/cKeyType.h"
+#include "ui/input/cKeyType.h"
 
 namespace zemUI {
 

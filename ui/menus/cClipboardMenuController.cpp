@@ -1,6 +1,6 @@
 #include "ui/menus/cClipboardMenuController.h"
 
-#include "ui/cWindow.h"
+#include "ui/windows/cWindow.h"
 #include "ui/menus/cClipboard.h"
 #include "ui/menus/cMenuItem.h"
 

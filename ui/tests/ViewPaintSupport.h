@@ -3,7 +3,7 @@
 // Painting a 2D view the way its peer does, on an offscreen canvas of
 // 64 x 64 pixels at scale 1, and probing the pixels it left.
 
-#include "ui/cGraphicsView2D.h"
+#include "ui/views/cGraphicsView2D.h"
 
 #include "canvas/cD2DGraphics2D.h"
 #include "canvas/cImage.h"

@@ -2,7 +2,7 @@
 
 #include "ui/toolbar/cNativeToolbar.h"
 #include "ui/toolbar/cToolbarItem.h"
-#include "ui/cWindow.h"
+#include "ui/windows/cWindow.h"
 
 #include "core/cExceptionBase.h"
 

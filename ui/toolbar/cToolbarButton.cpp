@@ -3,9 +3,9 @@
 #include "ui/toolbar/cNativeToolbar.h"
 #include "ui/toolbar/cNativeToolbarItem.h"
 #include "ui/toolbar/cToolbar.h"
-#include "ui/cPopupWindow.h"
+#include "ui/windows/cPopupWindow.h"
 #include "ui/cUIApplication.h"
-#include "ui/cWindow.h"
+#include "ui/windows/cWindow.h"
 
 namespace zemUI {
 

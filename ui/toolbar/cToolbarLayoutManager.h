@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/cLayoutManager.h"
+#include "ui/layout/cLayoutManager.h"
 
 #include <memory>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "ui/widgets/cIconLabel.h"
 
-#include "ui/cCustomLayoutManager.h"
-#include "ui/cImageViewer.h"
+#include "ui/layout/cCustomLayoutManager.h"
+#include "ui/views/cImageViewer.h"
 #include "ui/widgets/cLabel.h"
 
 #include "canvas/cImage.h"

@@ -1,6 +1,6 @@
 #include "ui/widgets/cLabeledComponent.h"
 
-#include "ui/cBorderLayoutManager.h"
+#include "ui/layout/cBorderLayoutManager.h"
 #include "ui/widgets/cLabel.h"
 
 #include <cstddef>

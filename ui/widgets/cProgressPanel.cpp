@@ -1,8 +1,8 @@
 #include "ui/widgets/cProgressPanel.h"
 
-#include "ui/cBorderLayoutManager.h"
-#include "ui/cCustomLayoutManager.h"
-#include "ui/cImageViewer.h"
+#include "ui/layout/cBorderLayoutManager.h"
+#include "ui/layout/cCustomLayoutManager.h"
+#include "ui/views/cImageViewer.h"
 #include "ui/widgets/cButton.h"
 #include "ui/widgets/cLabel.h"
 #include "ui/widgets/cProgressBar.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/InputEventTypes.h"
+#include "ui/input/InputEventTypes.h"
 
 namespace zemUI {
 

@@ -1,7 +1,7 @@
 #include "platform/win32/NativePeers.h"
 
-#include "ui/cApplicationAboutWindow.h"
-#include "ui/cMonitorDescriptor.h"
+#include "ui/windows/cApplicationAboutWindow.h"
+#include "ui/windows/cMonitorDescriptor.h"
 #include "ui/widgets/cButton.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"

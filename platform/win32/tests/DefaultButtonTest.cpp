@@ -1,8 +1,8 @@
 #include "platform/win32/NativePeers.h"
 #include "platform/win32/cNativeOwnerDrawnButton.h"
 
-#include "ui/cCustomLayoutManager.h"
-#include "ui/cFrame.h"
+#include "ui/layout/cCustomLayoutManager.h"
+#include "ui/windows/cFrame.h"
 #include "ui/dialogs/cModalFrame.h"
 #include "ui/widgets/makeStandardButton.h"
 

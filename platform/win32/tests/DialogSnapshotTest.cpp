@@ -1,8 +1,8 @@
 #include "platform/win32/NativePeers.h"
 #include "platform/win32/cFileChooserWindow.h"
 
-#include "ui/cBorderLayoutManager.h"
-#include "ui/cFrame.h"
+#include "ui/layout/cBorderLayoutManager.h"
+#include "ui/windows/cFrame.h"
 #include "ui/dialogs/cFileChooser.h"
 #include "ui/dialogs/cOKCancelModalFrame.h"
 #include "ui/dialogs/cTextDialog.h"

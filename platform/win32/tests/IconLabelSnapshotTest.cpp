@@ -1,6 +1,6 @@
 #include "ViewSnapshotSupport.h"
 
-#include "ui/cImageViewer.h"
+#include "ui/views/cImageViewer.h"
 #include "ui/widgets/cIconLabel.h"
 #include "ui/widgets/cLabel.h"
 

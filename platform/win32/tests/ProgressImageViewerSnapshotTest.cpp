@@ -1,6 +1,6 @@
 #include "ViewSnapshotSupport.h"
 
-#include "ui/cProgressImageViewer.h"
+#include "ui/views/cProgressImageViewer.h"
 
 #include "canvas/cFont.h"
 #include "canvas/cTextRegion.h"

@@ -2,7 +2,7 @@
 #include "platform/win32/cNativeMenuComponent.h"
 #include "platform/win32/cNativeMenuItem.h"
 
-#include "ui/cFrame.h"
+#include "ui/windows/cFrame.h"
 #include "ui/menus/ClipboardText.h"
 #include "ui/menus/cClipboard.h"
 #include "ui/menus/cClipboardMenuController.h"

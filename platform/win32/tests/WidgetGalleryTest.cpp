@@ -1,8 +1,8 @@
 #include "platform/win32/NativePeers.h"
 
-#include "ui/cCustomLayoutManager.h"
-#include "ui/cFrame.h"
-#include "ui/cMonitorDescriptor.h"
+#include "ui/layout/cCustomLayoutManager.h"
+#include "ui/windows/cFrame.h"
+#include "ui/windows/cMonitorDescriptor.h"
 #include "ui/widgets/cBackgroundPanel.h"
 #include "ui/widgets/cButton.h"
 #include "ui/widgets/cCheckBox.h"

@@ -3,7 +3,7 @@
 #include "platform/win32/NativePeers.h"
 #include "platform/win32/cWIN32Component.h"
 
-#include "ui/cCustomLayoutManager.h"
+#include "ui/layout/cCustomLayoutManager.h"
 #include "ui/tests/RecordingPeers.h"
 
 #include "core/Rectangle.h"

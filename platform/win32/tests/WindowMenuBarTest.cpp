@@ -2,7 +2,7 @@
 #include "platform/win32/cNativeMenuItem.h"
 #include "platform/win32/cWIN32AcceleratorTable.h"
 
-#include "ui/cFrame.h"
+#include "ui/windows/cFrame.h"
 #include "ui/menus/cClipboardMenuController.h"
 #include "ui/menus/cEditMenu.h"
 #include "ui/menus/cMenuBar.h"

@@ -1,7 +1,7 @@
 #include "platform/win32/NativePeers.h"
 #include "platform/win32/cFileChooserWindow.h"
 
-#include "ui/cFrame.h"
+#include "ui/windows/cFrame.h"
 #include "ui/dialogs/cFileChooser.h"
 #include "ui/dialogs/cOKCancelModalFrame.h"
 #include "ui/widgets/cButton.h"

@@ -2,7 +2,7 @@
 
 #include "ViewSnapshotSupport.h"
 
-#include "ui/cImageViewer.h"
+#include "ui/views/cImageViewer.h"
 
 #include "canvas/cD2DGraphics2D.h"
 #include "core/cExceptionBase.h"

@@ -2,9 +2,9 @@
 
 #include "platform/win32/NativePeers.h"
 
-#include "ui/cFrame.h"
-#include "ui/cGraphicsView3D.h"
-#include "ui/cMonitorDescriptor.h"
+#include "ui/windows/cFrame.h"
+#include "ui/views/cGraphicsView3D.h"
+#include "ui/windows/cMonitorDescriptor.h"
 
 #include "render/dx11/cDXRenderer.h"
 #include "render/dx11/cNativeOnscreenContext3DDX.h"

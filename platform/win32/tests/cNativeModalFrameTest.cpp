@@ -1,6 +1,6 @@
 #include "platform/win32/NativePeers.h"
 
-#include "ui/cFrame.h"
+#include "ui/windows/cFrame.h"
 #include "ui/cNativeHandleAccessor.h"
 #include "ui/dialogs/cModalFrame.h"
 #include "ui/dialogs/cOKCancelModalFrame.h"

@@ -4,7 +4,7 @@
 #include "platform/win32/detail/cCompletionRows.h"
 
 #include "ui/cFocusOwnerHolder.h"
-#include "ui/cPopupWindow.h"
+#include "ui/windows/cPopupWindow.h"
 #include "ui/menus/ClipboardText.h"
 #include "ui/tests/RecordingPeers.h"
 #include "ui/widgets/cTextField.h"

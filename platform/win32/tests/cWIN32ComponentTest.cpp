@@ -3,9 +3,9 @@
 #include "platform/win32/cWIN32Component.h"
 #include "platform/win32/cWIN32Container.h"
 
-#include "ui/VirtualKeyCode.h"
+#include "ui/input/VirtualKeyCode.h"
 #include "ui/cFocusOwnerHolder.h"
-#include "ui/cKeyType.h"
+#include "ui/input/cKeyType.h"
 #include "ui/tests/RecordingPeers.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"

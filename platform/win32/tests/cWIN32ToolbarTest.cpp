@@ -4,8 +4,8 @@
 #include "platform/win32/cWIN32Toolbar.h"
 #include "platform/win32/cWIN32ToolbarSegmentedButton.h"
 
-#include "ui/cFrame.h"
-#include "ui/cMonitorDescriptor.h"
+#include "ui/windows/cFrame.h"
+#include "ui/windows/cMonitorDescriptor.h"
 #include "ui/tests/RecordingPeers.h"
 #include "ui/toolbar/cNativeToolbar.h"
 #include "ui/toolbar/cToolbar.h"

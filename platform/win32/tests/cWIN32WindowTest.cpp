@@ -2,10 +2,10 @@
 #include "platform/win32/WindowDpi.h"
 #include "platform/win32/cWIN32Window.h"
 
-#include "ui/cAboutWindow.h"
-#include "ui/cFrame.h"
-#include "ui/cMonitorDescriptor.h"
-#include "ui/cPopupWindow.h"
+#include "ui/windows/cAboutWindow.h"
+#include "ui/windows/cFrame.h"
+#include "ui/windows/cMonitorDescriptor.h"
+#include "ui/windows/cPopupWindow.h"
 #include "ui/cUIApplication.h"
 #include "ui/tests/RecordingPeers.h"
 

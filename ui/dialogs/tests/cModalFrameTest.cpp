@@ -1,6 +1,6 @@
 #include "ui/dialogs/cModalFrame.h"
 
-#include "ui/cKeyEvent.h"
+#include "ui/input/cKeyEvent.h"
 #include "ui/tests/RecordingPeers.h"
 
 

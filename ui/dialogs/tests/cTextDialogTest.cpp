@@ -1,7 +1,7 @@
 #include "ui/dialogs/cTextDialog.h"
 
-#include "ui/cBorderLayoutManager.h"
-#include "ui/cKeyEvent.h"
+#include "ui/layout/cBorderLayoutManager.h"
+#include "ui/input/cKeyEvent.h"
 #include "ui/tests/RecordingPeers.h"
 
 #include <gtest/gtest.h>

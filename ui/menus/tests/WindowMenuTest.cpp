@@ -1,4 +1,4 @@
-#include "ui/cFrame.h"
+#include "ui/windows/cFrame.h"
 
 #include "ui/menus/cClipboardMenuController.h"
 #include "ui/menus/cEditMenu.h"

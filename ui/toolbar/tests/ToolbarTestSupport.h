@@ -10,7 +10,7 @@
 #include "ui/toolbar/cToolbarButton.h"
 #include "ui/toolbar/cToolbarSegmentedButton.h"
 #include "ui/toolbar/cToolbarSpacer.h"
-#include "ui/cWindow.h"
+#include "ui/windows/cWindow.h"
 
 #include <memory>
 #include <vector>

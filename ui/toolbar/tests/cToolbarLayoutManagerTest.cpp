@@ -2,7 +2,7 @@
 
 #include "ui/toolbar/cToolbarLayoutManager.h"
 
-#include "../../tests/LayoutTestSupport.h"
+#include "ui/layout/tests/LayoutTestSupport.h"
 
 #include <gtest/gtest.h>
 

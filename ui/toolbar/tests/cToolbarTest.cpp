@@ -1,6 +1,6 @@
 #include "ToolbarTestSupport.h"
 
-#include "ui/cPopupWindow.h"
+#include "ui/windows/cPopupWindow.h"
 #include "ui/tests/RecordingPeers.h"
 
 #include "canvas/cImageSet.h"

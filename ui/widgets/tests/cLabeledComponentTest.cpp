@@ -1,9 +1,9 @@
 #include "ui/widgets/cLabeledComponent.h"
 
-#include "ui/cBorderLayoutManager.h"
+#include "ui/layout/cBorderLayoutManager.h"
 #include "ui/widgets/cLabel.h"
 
-#include "ui/tests/LayoutTestSupport.h"
+#include "ui/layout/tests/LayoutTestSupport.h"
 #include "ui/tests/RecordingPeers.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "ui/widgets/cProgressPanel.h"
 
-#include "ui/cImageViewer.h"
+#include "ui/views/cImageViewer.h"
 #include "ui/widgets/cButton.h"
 #include "ui/widgets/cLabel.h"
 #include "ui/widgets/cProgressBar.h"

@@ -1,7 +1,0 @@
-#include "ui/cGestureEvent.h"
-
-namespace zemUI {
-
-cGestureEvent::~cGestureEvent() = default;
-
-}  // namespace zemUI

@@ -1,7 +1,0 @@
-#include "ui/cNativeAboutWindow.h"
-
-namespace zemUI {
-
-cNativeAboutWindow::~cNativeAboutWindow() = default;
-
-}  // namespace zemUI

@@ -1,0 +1,7 @@
+#include "ui/input/cGestureEvent.h"
+
+namespace zemUI {
+
+cGestureEvent::~cGestureEvent() = default;
+
+}  // namespace zemUI

@@ -1,0 +1,7 @@
+#include "ui/windows/cNativeAboutWindow.h"
+
+namespace zemUI {
+
+cNativeAboutWindow::~cNativeAboutWindow() = default;
+
+}  // namespace zemUI
