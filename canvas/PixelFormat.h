@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Color4.h"
+#include "core/math/Color4.h"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/Color4.h"
-#include "core/Dimension2.h"
-#include "core/Point2.h"
-#include "core/Rectangle.h"
+#include "core/math/Color4.h"
+#include "core/math/Dimension2.h"
+#include "core/math/Point2.h"
+#include "core/math/Rectangle.h"
 
 #include <vector>
 

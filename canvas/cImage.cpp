@@ -1,7 +1,7 @@
 #include "canvas/cImage.h"
 
 #include "core/cExceptionBase.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <algorithm>
 #include <cstring>

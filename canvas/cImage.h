@@ -1,9 +1,9 @@
 #pragma once
 
 #include "canvas/c2DImage.h"
-#include "core/Dimension2.h"
+#include "core/math/Dimension2.h"
 #include "core/EventBase.h"
-#include "core/Point2.h"
+#include "core/math/Point2.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "canvas/cImage.h"
-#include "core/Color3.h"
-#include "core/Color4.h"
-#include "core/Dimension2.h"
-#include "core/cString.h"
+#include "core/math/Color3.h"
+#include "core/math/Color4.h"
+#include "core/math/Dimension2.h"
+#include "core/text/cString.h"
 
 #include <cstdint>
 #include <map>

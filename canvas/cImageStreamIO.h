@@ -1,8 +1,8 @@
 #pragma once
 
 #include "canvas/PixelFormat.h"
-#include "core/Dimension2.h"
-#include "core/cString.h"
+#include "core/math/Dimension2.h"
+#include "core/text/cString.h"
 #include "io/cInputStream.h"
 #include "io/cOutputStream.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "canvas/cFont.h"
-#include "core/Color4.h"
+#include "core/math/Color4.h"
 #include "core/EventBase.h"
-#include "core/Rectangle.h"
-#include "core/cString.h"
+#include "core/math/Rectangle.h"
+#include "core/text/cString.h"
 
 #include <memory>
 

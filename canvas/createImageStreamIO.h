@@ -1,7 +1,7 @@
 #pragma once
 
 #include "canvas/cImageStreamIO.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <memory>
 

@@ -4,17 +4,17 @@
 # Makes one static library from the folder's *.cpp and detail/*.cpp files, one
 # GoogleTest executable from tests/*.cpp and one Google Benchmark executable
 # from bench/*.cpp. Each subfolder named in SOURCE_DIRS adds its own *.cpp,
-# detail/*.cpp, tests/*.cpp and bench/*.cpp to the same targets, for an area
-# that grows too big for one folder. A subfolder with a CMakeLists.txt of its
+# detail/*.cpp, tests/*.cpp, bench/*.cpp and fuzz/*.cpp to the same targets,
+# for an area that grows too big for one folder. A subfolder with a CMakeLists.txt of its
 # own is a library of its own instead (host/<area>/ makes
 # lumivor_host_<area>), for an area whose system libraries the layers above it
 # need not link.
 #
 # The source tree root is the include root of every library, so headers are
-# included as "core/cString.h". What a folder may include is what its
+# included as "core/text/cString.h". What a folder may include is what its
 # README.md declares; tools/check-layers.py holds every folder to that.
-# With LUMIVOR_FUZZ each fuzz/*.cpp becomes a libFuzzer executable
-# <name>_fuzz_<file>, which ctest does not run.
+# With LUMIVOR_FUZZ each fuzz/*.cpp (of the folder and of its SOURCE_DIRS)
+# becomes a libFuzzer executable <name>_fuzz_<file>, which ctest does not run.
 # The test executable is registered with ctest through lumivor_add_gtest (below).
 function(lumivor_module name)
     cmake_parse_arguments(ARG "" "TEST_SHARDS" "DEPS;PRIVATE_DEPS;TEST_DEPS;SOURCE_DIRS" ${ARGN})
@@ -63,7 +63,11 @@ function(lumivor_module name)
     endif()
 
     if(LUMIVOR_FUZZ)
-        file(GLOB fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)
+        set(fuzz_patterns)
+        foreach(folder IN LISTS folders)
+            list(APPEND fuzz_patterns ${folder}/fuzz/*.cpp)
+        endforeach()
+        file(GLOB fuzzers CONFIGURE_DEPENDS ${fuzz_patterns})
         foreach(source IN LISTS fuzzers)
             get_filename_component(fuzzer ${source} NAME_WE)
             add_executable(${name}_fuzz_${fuzzer} ${source})

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Point2.h"
-#include "core/Vector2.h"
+#include "core/math/Point2.h"
+#include "core/math/Vector2.h"
 
 #include <cstdint>
 

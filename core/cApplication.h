@@ -2,9 +2,9 @@
 
 #include "core/cErrorProducer.h"
 #include "core/cExceptionBase.h"
-#include "core/cRunnable.h"
-#include "core/cString.h"
-#include "core/cThreadBoundaryCallEventProducer.h"
+#include "core/threads/cRunnable.h"
+#include "core/text/cString.h"
+#include "core/threads/cThreadBoundaryCallEventProducer.h"
 #include "core/cVersion.h"
 
 #include <cstdint>

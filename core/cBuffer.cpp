@@ -1,6 +1,6 @@
 #include "core/cBuffer.h"
 
-#include "core/Base64.h"
+#include "core/text/Base64.h"
 
 #include <zlib.h>
 

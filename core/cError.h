@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "core/EventBase.h"
 #include "core/cError.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "core/cApplication.h"
 #include "core/cExceptionBase.h"
-#include "core/cThreadBoundaryCallEventProducer.h"
+#include "core/threads/cThreadBoundaryCallEventProducer.h"
 #include "core/detail/caughtFailure.h"
 
 #include "host/system/eventlog.h"

@@ -1,6 +1,6 @@
 #include "core/cObjectBase.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <typeinfo>
 

@@ -1,6 +1,6 @@
 #include "core/cVersion.h"
 
-#include "core/cStringTokenizer.h"
+#include "core/text/cStringTokenizer.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Vector3.h"
+#include "core/math/Vector3.h"
 #include "core/cArray.h"
 
 namespace ulkGeometry {

@@ -2,9 +2,9 @@
 
 #include "geometry/cTriangleMesh.h"
 
-#include "core/Vector3.h"
+#include "core/math/Vector3.h"
 #include "core/cArray.h"
-#include "core/cBoundingBox.h"
+#include "core/math/cBoundingBox.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,8 +5,8 @@
 #include "geometry/cTriangleSimplex.h"
 #include "geometry/sCylinderControlPoint.h"
 
-#include "core/Vector2.h"
-#include "core/Vector3.h"
+#include "core/math/Vector2.h"
+#include "core/math/Vector3.h"
 #include "core/cArray.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/EventBase.h"
-#include "core/cBoundingBox.h"
-#include "core/cString.h"
+#include "core/math/cBoundingBox.h"
+#include "core/text/cString.h"
 
 #include <cstdint>
 

@@ -4,8 +4,8 @@
 #include "geometry/cCylindricalSpline.h"
 #include "geometry/cSplinedGeometricObject.h"
 
-#include "core/Vector2.h"
-#include "core/Vector3.h"
+#include "core/math/Vector2.h"
+#include "core/math/Vector3.h"
 #include "core/cArray.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "geometry/cTriangleMesh.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 namespace zemIO {
 class cInputStream;

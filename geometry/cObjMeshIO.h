@@ -2,8 +2,8 @@
 
 #include "geometry/cTriangleMesh.h"
 
-#include "core/Color3.h"
-#include "core/cString.h"
+#include "core/math/Color3.h"
+#include "core/text/cString.h"
 
 #include <memory>
 #include <vector>

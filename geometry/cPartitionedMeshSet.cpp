@@ -2,7 +2,7 @@
 
 #include "geometry/detail/sBoxUnion.h"
 
-#include "core/cPartitionedRunnable.h"
+#include "core/threads/cPartitionedRunnable.h"
 #include "io/cInputStream.h"
 #include "io/cOutputStream.h"
 

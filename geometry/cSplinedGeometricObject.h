@@ -2,7 +2,7 @@
 
 #include "geometry/cGeometricObject.h"
 
-#include "core/cUniformSplineBase.h"
+#include "core/math/cUniformSplineBase.h"
 
 #include <cstdint>
 

@@ -3,10 +3,10 @@
 #include "geometry/cGeometricObject.h"
 #include "geometry/cTriangleSimplex.h"
 
-#include "core/Color3.h"
-#include "core/Vector2.h"
-#include "core/Vector3.h"
-#include "core/Vector4.h"
+#include "core/math/Color3.h"
+#include "core/math/Vector2.h"
+#include "core/math/Vector3.h"
+#include "core/math/Vector4.h"
 #include "core/cArray.h"
 
 #include <cstdint>

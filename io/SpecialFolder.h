@@ -2,7 +2,7 @@
 
 #include "io/cUNCPath.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <functional>
 

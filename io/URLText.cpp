@@ -2,7 +2,7 @@
 
 #include "io/detail/textUnits.h"
 
-#include "core/Utf8Conversion.h"
+#include "core/text/Utf8Conversion.h"
 
 #include <string>
 #include <string_view>

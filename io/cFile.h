@@ -5,7 +5,7 @@
 #include "io/cURI.h"
 
 #include "core/EventBase.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <cstdint>
 #include <functional>

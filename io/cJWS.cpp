@@ -1,6 +1,6 @@
 #include "io/cJWS.h"
 
-#include "core/Base64.h"
+#include "core/text/Base64.h"
 #include "core/cBuffer.h"
 #include "core/cExceptionBase.h"
 #include "host/crypto/crypto.h"

@@ -2,7 +2,7 @@
 
 #include "io/cInputStream.h"
 
-#include "core/Base64.h"
+#include "core/text/Base64.h"
 
 #include <cstring>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "io/detail/textUnits.h"
 
-#include "core/WideChar.h"
+#include "core/text/WideChar.h"
 #include "core/cExceptionBase.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "io/cFilename.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "io/cInputStreamProducer.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 #include "io/cEncodedOutputStream.h"
 #include "io/cFile.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <cstddef>
 #include <memory>

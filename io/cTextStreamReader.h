@@ -2,7 +2,7 @@
 
 #include "io/cInputStream.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <array>
 #include <cstddef>

@@ -2,7 +2,7 @@
 
 #include "io/cPath.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 namespace zemIO {
 

@@ -4,7 +4,7 @@
 #include "io/cInputStreamProducer.h"
 #include "io/cPath.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <cstddef>
 #include <cstdint>

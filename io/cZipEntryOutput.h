@@ -4,7 +4,7 @@
 #include "io/cInputStream.h"
 
 #include "core/cBuffer.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include "host/time/datetime.h"
 

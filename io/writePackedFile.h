@@ -3,7 +3,7 @@
 #include "io/cOutputStream.h"
 
 #include "core/cBuffer.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <memory>
 #include <vector>

@@ -2,8 +2,8 @@
 
 #include "net/detail/cFileTransfer.h"
 
-#include "core/cRunnable.h"
-#include "core/cThread.h"
+#include "core/threads/cRunnable.h"
+#include "core/threads/cThread.h"
 #include "host/http/http.h"
 #include "system/cThreadPool.h"
 

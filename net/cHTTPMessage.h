@@ -3,7 +3,7 @@
 #include "net/cHTTPHeader.h"
 
 #include "core/cBuffer.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <memory>
 #include <vector>

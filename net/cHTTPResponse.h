@@ -2,7 +2,7 @@
 
 #include "net/cHTTPMessage.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <cstdint>
 

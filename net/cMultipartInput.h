@@ -3,7 +3,7 @@
 #include "net/cHTTPMessage.h"
 #include "net/cMediaType.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <memory>
 #include <vector>

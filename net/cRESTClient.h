@@ -6,7 +6,7 @@
 #include "net/cMultipartInput.h"
 #include "net/cRESTResponse.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 #include "io/cURI.h"
 
 #include <cstdint>

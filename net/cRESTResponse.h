@@ -3,7 +3,7 @@
 #include "net/cHTTPMessage.h"
 #include "net/cHTTPResponse.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <memory>
 

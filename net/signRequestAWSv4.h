@@ -3,7 +3,7 @@
 #include "net/cHTTPHeader.h"
 #include "net/cHTTPRequest.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <chrono>
 #include <span>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/Matrix4.h"
-#include "core/Vector2.h"
-#include "core/Vector3.h"
-#include "core/Vector4.h"
+#include "core/math/Matrix4.h"
+#include "core/math/Vector2.h"
+#include "core/math/Vector3.h"
+#include "core/math/Vector4.h"
 #include "core/cArray.h"
 #include "scene/nodes/cFaceRenderOption.h"
 #include "scene/nodes/cRenderOption.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Color4.h"
-#include "core/Dimension2.h"
+#include "core/math/Color4.h"
+#include "core/math/Dimension2.h"
 #include "core/EventBase.h"
 
 namespace zemGraphics {

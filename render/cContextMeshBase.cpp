@@ -1,7 +1,7 @@
 #include "render/cContextMeshBase.h"
 
 #include "core/cExceptionBase.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 #include "render/cContextCylindricalSpline.h"
 #include "render/cContextTriangleMesh.h"
 #include "render/cContextVertexSpline.h"

@@ -2,7 +2,7 @@
 
 #include "canvas/PixelFormat.h"
 #include "canvas/cImage.h"
-#include "core/ElapsedTime.h"
+#include "core/time/ElapsedTime.h"
 #include "render/cContext3D.h"
 #include "render/cContextShaderProgram.h"
 #include "render/cContextTexture.h"

@@ -2,7 +2,7 @@
 
 #include "canvas/cImage.h"
 #include "core/cExceptionBase.h"
-#include "core/cUniformSplineBase.h"
+#include "core/math/cUniformSplineBase.h"
 #include "geometry/cTriangleMesh.h"
 #include "render/cContext3D.h"
 #include "render/cContextIndexedTriangleArrays.h"

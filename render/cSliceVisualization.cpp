@@ -2,8 +2,8 @@
 
 #include "canvas/PixelFormat.h"
 #include "canvas/cImage.h"
-#include "core/Dimension2.h"
-#include "core/TransformT.h"
+#include "core/math/Dimension2.h"
+#include "core/math/TransformT.h"
 #include "geometry/Intersections.h"
 #include "io/TextEncoding.h"
 #include "scene/nodes/cFaceRenderOption.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/Color3.h"
+#include "core/math/Color3.h"
 #include "core/EventBase.h"
-#include "core/Point2.h"
-#include "core/Vector3.h"
-#include "core/cString.h"
+#include "core/math/Point2.h"
+#include "core/math/Vector3.h"
+#include "core/text/cString.h"
 
 #include <array>
 #include <cstddef>

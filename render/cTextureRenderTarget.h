@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Dimension2.h"
+#include "core/math/Dimension2.h"
 
 #include <memory>
 

@@ -6,8 +6,8 @@
 #include "io/cFileInputStream.h"
 #include "io/nativePath.h"
 
-#include "core/JsonText.h"
-#include "core/Utf8Conversion.h"
+#include "core/text/JsonText.h"
+#include "core/text/Utf8Conversion.h"
 #include "core/cExceptionBase.h"
 #include "host/text/utf.h"
 

@@ -5,7 +5,7 @@
 #include "io/SpecialFolder.h"
 #include "io/cUNCPath.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "io/TextEncoding.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <memory>
 

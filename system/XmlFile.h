@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/XmlDocument.h"
-#include "core/cString.h"
+#include "core/text/XmlDocument.h"
+#include "core/text/cString.h"
 
 namespace zemIO {
 class cFile;

@@ -1,6 +1,6 @@
 #include "system/cBase64.h"
 
-#include "core/Base64.h"
+#include "core/text/Base64.h"
 #include "host/crypto/crypto.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/cBuffer.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "io/TextEncoding.h"
 
 #include "core/cBuffer.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include "io/cTextOutput.h"
 #include "io/cUNCPath.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <memory>
 

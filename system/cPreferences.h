@@ -3,7 +3,7 @@
 #include "io/cFile.h"
 #include "io/cPath.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 
 #include "io/nativePath.h"
 
-#include "core/JsonText.h"
+#include "core/text/JsonText.h"
 #include "core/cError.h"
 #include "core/cErrorProducer.h"
 #include "core/cExceptionBase.h"

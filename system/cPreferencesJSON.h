@@ -2,7 +2,7 @@
 
 #include "system/cPreferences.h"
 
-#include "core/Json.h"
+#include "core/text/Json.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 
 #include "io/cUNCPath.h"
 
-#include "core/cRunnable.h"
-#include "core/cString.h"
+#include "core/threads/cRunnable.h"
+#include "core/text/cString.h"
 
 #include <memory>
 #include <vector>

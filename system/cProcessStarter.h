@@ -2,8 +2,8 @@
 
 #include "system/cProcessInfo.h"
 
-#include "core/cRunnable.h"
-#include "core/cWaitable.h"
+#include "core/threads/cRunnable.h"
+#include "core/threads/cWaitable.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/EventBase.h"
-#include "core/cRunnable.h"
+#include "core/threads/cRunnable.h"
 
 namespace zemUtilities {
 

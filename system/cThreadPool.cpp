@@ -2,8 +2,8 @@
 
 #include "system/cTask.h"
 
-#include "core/cMutex.h"
-#include "core/cThread.h"
+#include "core/threads/cMutex.h"
+#include "core/threads/cThread.h"
 
 #include <cassert>
 #include <cstdint>

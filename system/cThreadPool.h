@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/EventBase.h"
-#include "core/cConditionalMutex.h"
-#include "core/cRunnable.h"
-#include "core/cString.h"
-#include "core/cThreadBoundary.h"
+#include "core/threads/cConditionalMutex.h"
+#include "core/threads/cRunnable.h"
+#include "core/text/cString.h"
+#include "core/threads/cThreadBoundary.h"
 
 #include <atomic>
 #include <cstdint>

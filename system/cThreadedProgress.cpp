@@ -1,7 +1,7 @@
 #include "system/cThreadedProgress.h"
 
-#include "core/MainThread.h"
-#include "core/cString.h"
+#include "core/threads/MainThread.h"
+#include "core/text/cString.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/cProgress.h"
-#include "core/cThreadBoundary.h"
+#include "core/threads/cThreadBoundary.h"
 
 #include <memory>
 

@@ -3,8 +3,8 @@
 #include "system/cConcreteProgress.h"
 #include "system/cThreadedProgress.h"
 
-#include "core/MainThread.h"
-#include "core/cThread.h"
+#include "core/threads/MainThread.h"
+#include "core/threads/cThread.h"
 
 #include <cassert>
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include "core/cExceptionBase.h"
 #include "core/cProgress.h"
-#include "core/cRunnable.h"
-#include "core/cString.h"
+#include "core/threads/cRunnable.h"
+#include "core/text/cString.h"
 
 #include <any>
 #include <cstdint>

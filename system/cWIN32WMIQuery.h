@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/cErrorProducer.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MainThread.h"
+#include "core/threads/MainThread.h"
 #include "core/cApplication.h"
 #include "core/cNativeApplication.h"
 

@@ -5,13 +5,13 @@
 #include "ui/cNativeComponent.h"
 #include "ui/cNativeHandleAccessor.h"
 
-#include "core/Color3.h"
-#include "core/Color4.h"
-#include "core/Dimension2.h"
+#include "core/math/Color3.h"
+#include "core/math/Color4.h"
+#include "core/math/Dimension2.h"
 #include "core/EventBase.h"
-#include "core/Point2.h"
-#include "core/Rectangle.h"
-#include "core/cString.h"
+#include "core/math/Point2.h"
+#include "core/math/Rectangle.h"
+#include "core/text/cString.h"
 
 #include <cstddef>
 #include <memory>

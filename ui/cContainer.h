@@ -4,7 +4,7 @@
 #include "ui/cNativeContainer.h"
 
 #include "core/EventBase.h"
-#include "core/Inset.h"
+#include "core/math/Inset.h"
 
 #include <cstddef>
 #include <cstdint>

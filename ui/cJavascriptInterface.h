@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Json.h"
-#include "core/cString.h"
+#include "core/text/Json.h"
+#include "core/text/cString.h"
 
 #include <cstddef>
 #include <functional>

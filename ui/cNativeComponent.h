@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Dimension2.h"
+#include "core/math/Dimension2.h"
 #include "core/EventBase.h"
-#include "core/Point2.h"
+#include "core/math/Point2.h"
 
 #include "host/window/handles.h"
 

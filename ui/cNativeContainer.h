@@ -3,7 +3,7 @@
 #include "ui/cNativeComponent.h"
 
 #include "core/EventBase.h"
-#include "core/Inset.h"
+#include "core/math/Inset.h"
 
 namespace zemUI {
 

@@ -2,8 +2,8 @@
 
 #include "ui/windows/cWindow.h"
 
-#include "core/MainThread.h"
-#include "core/cThread.h"
+#include "core/threads/MainThread.h"
+#include "core/threads/cThread.h"
 
 #include <cstdint>
 #include <utility>

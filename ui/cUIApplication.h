@@ -4,7 +4,7 @@
 
 #include "core/EventBase.h"
 #include "core/cApplication.h"
-#include "core/cThreadBoundary.h"
+#include "core/threads/cThreadBoundary.h"
 
 #include <cstdint>
 #include <memory>

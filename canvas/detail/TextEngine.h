@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Rectangle.h"
-#include "core/cString.h"
+#include "core/math/Rectangle.h"
+#include "core/text/cString.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Rectangle.h"
+#include "core/math/Rectangle.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "canvas/PixelWriter.h"
 
-#include "core/Color3.h"
+#include "core/math/Color3.h"
 
 #include <gtest/gtest.h>
 

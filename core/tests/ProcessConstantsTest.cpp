@@ -1,12 +1,12 @@
-#include "core/MathConstants.h"
-#include "core/SideWords.h"
-#include "core/TextConstants.h"
+#include "core/math/MathConstants.h"
+#include "core/text/SideWords.h"
+#include "core/text/TextConstants.h"
 #include "core/VersionConstants.h"
 
 #include "core/cApplication.h"
 #include "core/cErrorProducer.h"
 #include "core/detail/processLocales.h"
-#include "core/languageFromCode.h"
+#include "core/text/languageFromCode.h"
 
 #include "testing/StringTestSupport.h"
 

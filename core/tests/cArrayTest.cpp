@@ -1,7 +1,7 @@
 #include "core/cArray.h"
 
 #include "core/cExceptionBase.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <gtest/gtest.h>
 

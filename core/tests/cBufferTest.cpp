@@ -1,6 +1,6 @@
 #include "core/cBuffer.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "core/cApplication.h"
 #include "core/cExceptionBase.h"
-#include "core/cThread.h"
-#include "core/cThreadBoundary.h"
-#include "core/cThreadBoundaryCallEventProducer.h"
+#include "core/threads/cThread.h"
+#include "core/threads/cThreadBoundary.h"
+#include "core/threads/cThreadBoundaryCallEventProducer.h"
 
 #include "testing/StringTestSupport.h"
 #include "testing/MainLoopTestSupport.h"

@@ -2,7 +2,7 @@
 
 #include "geometry/cTriangleMeshBase.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <charconv>
 #include <cstdint>

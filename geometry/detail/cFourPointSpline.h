@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/cUniformSpline.h"
+#include "core/math/cUniformSpline.h"
 
 #include <array>
 #include <cstdint>

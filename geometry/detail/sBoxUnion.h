@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/cBoundingBox.h"
-#include "core/Vector3.h"
+#include "core/math/cBoundingBox.h"
+#include "core/math/Vector3.h"
 
 #include <algorithm>
 

@@ -64,7 +64,7 @@ inline std::unique_ptr<zemIO::cInputStream> streamOver(const std::string& text) 
 
 #include "geometry/MeshImageLoader.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 #include "io/cFileInputStreamProducer.h"
 #include "io/nativePath.h"
 

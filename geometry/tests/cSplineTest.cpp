@@ -1,7 +1,7 @@
 #include "geometry/cCatmullRomSpline.h"
 #include "geometry/cCubicSpline.h"
 
-#include "core/Vector3.h"
+#include "core/math/Vector3.h"
 #include "core/cExceptionBase.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "ui/cComponent.h"
 
 #include "core/EventBase.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <memory>
 #include <vector>

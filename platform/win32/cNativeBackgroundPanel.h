@@ -4,7 +4,7 @@
 
 #include "ui/widgets/cBackgroundPanel.h"
 
-#include "core/Color4.h"
+#include "core/math/Color4.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 
 #include "ui/views/cGraphicsView2D.h"
 
-#include "core/Rectangle.h"
+#include "core/math/Rectangle.h"
 
 #include <memory>
 

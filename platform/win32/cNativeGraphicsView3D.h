@@ -2,7 +2,7 @@
 
 #include "platform/win32/cWIN32Component.h"
 
-#include "core/Rectangle.h"
+#include "core/math/Rectangle.h"
 
 #include <memory>
 

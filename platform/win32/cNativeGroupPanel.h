@@ -4,7 +4,7 @@
 
 #include "ui/widgets/cGroupPanel.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <memory>
 

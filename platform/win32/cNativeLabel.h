@@ -6,7 +6,7 @@
 
 #include "canvas/cTextRegion.h"
 
-#include "core/Dimension2.h"
+#include "core/math/Dimension2.h"
 
 #include <memory>
 

@@ -8,7 +8,7 @@
 #include "ui/menus/cMenuItem.h"
 #include "ui/widgets/cTextField.h"
 
-#include "core/LocalizedString.h"
+#include "core/text/LocalizedString.h"
 
 #include "host/gdi/controls/standardControls.h"
 #include "host/window/messages.h"

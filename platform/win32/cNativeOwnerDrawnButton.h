@@ -6,9 +6,9 @@
 
 #include "canvas/cTextRegion.h"
 
-#include "core/Color4.h"
-#include "core/Dimension2.h"
-#include "core/Rectangle.h"
+#include "core/math/Color4.h"
+#include "core/math/Dimension2.h"
+#include "core/math/Rectangle.h"
 
 #include "host/gdi/controls/standardControls.h"
 

@@ -4,7 +4,7 @@
 
 #include "ui/widgets/cSearchField.h"
 
-#include "core/Point2.h"
+#include "core/math/Point2.h"
 
 #include <memory>
 

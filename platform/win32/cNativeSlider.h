@@ -4,7 +4,7 @@
 
 #include "ui/widgets/cSlider.h"
 
-#include "core/Dimension2.h"
+#include "core/math/Dimension2.h"
 
 #include <memory>
 

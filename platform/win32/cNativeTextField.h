@@ -5,7 +5,7 @@
 #include "ui/menus/cClipboard.h"
 #include "ui/widgets/cTextField.h"
 
-#include "core/Rectangle.h"
+#include "core/math/Rectangle.h"
 
 #include <cstddef>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "platform/win32/cWIN32ToolbarItem.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <memory>
 

@@ -6,9 +6,9 @@
 #include "ui/cComponent.h"
 #include "ui/cNativeComponent.h"
 
-#include "core/Color4.h"
-#include "core/Point2.h"
-#include "core/Rectangle.h"
+#include "core/math/Color4.h"
+#include "core/math/Point2.h"
+#include "core/math/Rectangle.h"
 
 #include "host/window/handles.h"
 #include "host/window/messages.h"

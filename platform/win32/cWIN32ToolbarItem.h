@@ -2,7 +2,7 @@
 
 #include "ui/toolbar/cNativeToolbarItem.h"
 
-#include "core/Dimension2.h"
+#include "core/math/Dimension2.h"
 
 #include <memory>
 

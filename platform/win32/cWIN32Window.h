@@ -4,7 +4,7 @@
 
 #include "ui/windows/cWindow.h"
 
-#include "core/Inset.h"
+#include "core/math/Inset.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Vector2.h"
-#include "core/Vector3.h"
+#include "core/math/Vector2.h"
+#include "core/math/Vector3.h"
 #include "core/cArray.h"
 
 namespace zemGraphics::detail {

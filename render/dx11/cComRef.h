@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/cExceptionBase.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 #include "host/gfx/d3dcommon.h"
 
 #include <utility>

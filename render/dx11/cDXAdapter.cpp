@@ -1,7 +1,7 @@
 #include "render/dx11/cDXAdapter.h"
 
 #include "core/cExceptionBase.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <mutex>
 

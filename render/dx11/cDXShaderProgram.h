@@ -4,7 +4,7 @@
 #include "render/dx11/cComRef.h"
 
 #include "core/cArray.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include "host/gfx/d3d11.h"
 

@@ -4,7 +4,7 @@
 #include "canvas/cCompressedImage.h"
 #include "canvas/cImage.h"
 #include "core/cExceptionBase.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 #include "render/dx11/cNativeContext3DDX.h"
 #include "render/dx11/detail/checkResult.h"
 #include "scene/nodes/cTexture.h"

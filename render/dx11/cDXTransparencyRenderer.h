@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/cErrorProducer.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 #include "host/gfx/d3d11.h"
 #include "render/cTransparencyRenderer.h"
 #include "render/dx11/cComRef.h"

@@ -3,7 +3,7 @@
 #include "host/gfx/d3d11.h"
 #include "render/cContext3D.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <cstdint>
 #include <map>

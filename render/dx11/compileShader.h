@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include "host/gfx/d3d11.h"
 #include "host/gfx/d3dcompiler.h"

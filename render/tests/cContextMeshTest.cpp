@@ -3,7 +3,7 @@
 #include "render/cContextVertexSpline.h"
 
 #include "core/cExceptionBase.h"
-#include "core/cHermiteSpline.h"
+#include "core/math/cHermiteSpline.h"
 #include "geometry/cCylindricalSpline.h"
 #include "geometry/cTriangleMesh.h"
 #include "render/tests/RecordingDevice.h"

@@ -1,6 +1,6 @@
 #include "render/cRenderer.h"
 
-#include "core/cHermiteSpline.h"
+#include "core/math/cHermiteSpline.h"
 #include "geometry/cTriangleMesh.h"
 #include "render/tests/RecordingDevice.h"
 #include "scene/nodes/cIndexedTriangleSet.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/TransformT.h"
-#include "core/Vector3.h"
+#include "core/math/TransformT.h"
+#include "core/math/Vector3.h"
 
 namespace zemGraphics {
 

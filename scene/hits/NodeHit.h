@@ -2,8 +2,8 @@
 
 #include "scene/hits/HitInfo.h"
 
-#include "core/Vector2.h"
-#include "core/Vector3.h"
+#include "core/math/Vector2.h"
+#include "core/math/Vector3.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "scene/nodes/cCamera.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 #include "scene/nodes/detail/NodeText.h"
 
 #include <cmath>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/Dimension2.h"
+#include "core/math/Dimension2.h"
 #include "core/EventBase.h"
-#include "core/Matrix4.h"
-#include "core/Quaternion.h"
-#include "core/RigidBodyTransformT.h"
-#include "core/Vector2.h"
-#include "core/Vector3.h"
+#include "core/math/Matrix4.h"
+#include "core/math/Quaternion.h"
+#include "core/math/RigidBodyTransformT.h"
+#include "core/math/Vector2.h"
+#include "core/math/Vector3.h"
 #include "scene/nodes/cNode.h"
 
 #include <cstdint>

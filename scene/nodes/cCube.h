@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Vector3.h"
+#include "core/math/Vector3.h"
 #include "scene/nodes/cNode.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "scene/nodes/cDirectionalLight.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 #include "scene/nodes/detail/ColorText.h"
 #include "scene/nodes/detail/NodeText.h"
 

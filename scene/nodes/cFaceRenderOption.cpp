@@ -1,6 +1,6 @@
 #include "scene/nodes/cFaceRenderOption.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 using zemCore::cString;
 

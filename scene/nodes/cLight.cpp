@@ -1,6 +1,6 @@
 #include "scene/nodes/cLight.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 #include "scene/nodes/detail/ColorText.h"
 
 using zemCore::cString;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Color3.h"
+#include "core/math/Color3.h"
 #include "core/EventBase.h"
 #include "scene/nodes/cNode.h"
 

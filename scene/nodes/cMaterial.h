@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Color3.h"
-#include "core/Color4.h"
+#include "core/math/Color3.h"
+#include "core/math/Color4.h"
 #include "core/EventBase.h"
 #include "scene/nodes/cNode.h"
 

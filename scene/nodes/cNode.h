@@ -2,8 +2,8 @@
 
 #include "core/EventBase.h"
 #include "core/cArray.h"
-#include "core/Vector3.h"
-#include "core/cString.h"
+#include "core/math/Vector3.h"
+#include "core/text/cString.h"
 
 #include <cstdint>
 #include <memory>

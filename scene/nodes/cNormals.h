@@ -2,7 +2,7 @@
 
 #include "scene/nodes/cNode.h"
 
-#include "core/Vector3.h"
+#include "core/math/Vector3.h"
 #include "core/cArray.h"
 
 #include <memory>

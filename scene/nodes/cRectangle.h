@@ -2,7 +2,7 @@
 
 #include "scene/nodes/cNode.h"
 
-#include "core/Vector2.h"
+#include "core/math/Vector2.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "scene/nodes/cRenderOption.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 using zemCore::cString;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Quaternion.h"
+#include "core/math/Quaternion.h"
 #include "scene/nodes/cCoordinateAxes.h"
 #include "scene/nodes/cNode.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/EventBase.h"
 #include "core/cArray.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 #include "scene/nodes/cNode.h"
 
 #include <cstdint>

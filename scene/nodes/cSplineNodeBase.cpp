@@ -2,7 +2,7 @@
 
 #include "geometry/cSplinedGeometricObject.h"
 
-#include "core/cUniformSplineBase.h"
+#include "core/math/cUniformSplineBase.h"
 
 namespace zemGraphics {
 

@@ -5,9 +5,9 @@
 #include "canvas/cGraphics2D.h"
 #include "canvas/cImage.h"
 #include "canvas/cMultipleResolutionImage.h"
-#include "core/Color4.h"
-#include "core/Dimension2.h"
-#include "core/Rectangle.h"
+#include "core/math/Color4.h"
+#include "core/math/Dimension2.h"
+#include "core/math/Rectangle.h"
 #include "scene/hits/NodeHit.h"
 #include "scene/nodes/cTexture.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "canvas/cTextRegion.h"
-#include "core/RigidBodyTransformT.h"
-#include "core/Vector2.h"
-#include "core/Vector3.h"
-#include "core/cString.h"
+#include "core/math/RigidBodyTransformT.h"
+#include "core/math/Vector2.h"
+#include "core/math/Vector3.h"
+#include "core/text/cString.h"
 #include "scene/nodes/cNode.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "scene/nodes/cCoordinateAxes.h"
 #include "scene/nodes/cNode.h"
 
-#include "core/TransformT.h"
+#include "core/math/TransformT.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 #include "scene/nodes/cNode.h"
 
 #include "core/EventBase.h"
-#include "core/Vector3.h"
+#include "core/math/Vector3.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 
 #include "scene/nodes/cNode.h"
 
-#include "core/Vector3.h"
-#include "core/Vector4.h"
+#include "core/math/Vector3.h"
+#include "core/math/Vector4.h"
 #include "core/cArray.h"
 
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "scene/nodes/cSplineNodeBase.h"
 
-#include "core/Vector3.h"
-#include "core/cUniformSpline.h"
+#include "core/math/Vector3.h"
+#include "core/math/cUniformSpline.h"
 
 #include <cstdint>
 #include <memory>

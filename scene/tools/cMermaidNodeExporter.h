@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Color4.h"
-#include "core/cString.h"
+#include "core/math/Color4.h"
+#include "core/text/cString.h"
 
 #include <cstdint>
 #include <map>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/Dimension2.h"
+#include "core/math/Dimension2.h"
 #include "core/EventBase.h"
 #include "core/ManipulationEventArg.h"
-#include "core/Point2.h"
-#include "core/Quaternion.h"
-#include "core/Vector2.h"
-#include "core/Vector3.h"
+#include "core/math/Point2.h"
+#include "core/math/Quaternion.h"
+#include "core/math/Vector2.h"
+#include "core/math/Vector3.h"
 
 #include <cstdint>
 #include <memory>

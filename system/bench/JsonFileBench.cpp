@@ -8,8 +8,8 @@
 #include "io/cFile.h"
 #include "io/nativePath.h"
 
-#include "core/JsonText.h"
-#include "core/bench/JsonBenchSupport.h"
+#include "core/text/JsonText.h"
+#include "core/text/bench/JsonBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

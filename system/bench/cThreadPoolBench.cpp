@@ -1,9 +1,9 @@
 #include "system/cThreadPool.h"
 
-#include "core/MainThread.h"
+#include "core/threads/MainThread.h"
 #include "core/cApplication.h"
 #include "core/cNativeApplication.h"
-#include "core/cThread.h"
+#include "core/threads/cThread.h"
 
 #include <benchmark/benchmark.h>
 

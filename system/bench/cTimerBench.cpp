@@ -1,7 +1,7 @@
 #include "system/cFutureAction.h"
 #include "system/cTimer.h"
 
-#include "core/MainThread.h"
+#include "core/threads/MainThread.h"
 #include "core/cApplication.h"
 
 #include "host/window/messages.h"

@@ -2,10 +2,10 @@
 
 #include "system/cTimer.h"
 
-#include "core/MainThread.h"
+#include "core/threads/MainThread.h"
 #include "core/cApplication.h"
 #include "core/cExceptionBase.h"
-#include "core/cMutex.h"
+#include "core/threads/cMutex.h"
 #include "core/cNativeApplicationBase.h"
 
 #include "host/time/clock.h"

@@ -2,7 +2,7 @@
 
 #include "TimerTestSupport.h"
 
-#include "core/MainThread.h"
+#include "core/threads/MainThread.h"
 #include "core/cApplication.h"
 #include "core/cExceptionBase.h"
 #include "core/cNativeApplicationBase.h"

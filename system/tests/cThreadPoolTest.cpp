@@ -2,9 +2,9 @@
 
 #include "system/cTask.h"
 
-#include "core/MainThread.h"
+#include "core/threads/MainThread.h"
 #include "core/cExceptionBase.h"
-#include "core/cThread.h"
+#include "core/threads/cThread.h"
 
 #include "host/process/threads.h"
 

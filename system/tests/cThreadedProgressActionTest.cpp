@@ -2,7 +2,7 @@
 
 #include "system/cThreadedProgress.h"
 
-#include "core/MainThread.h"
+#include "core/threads/MainThread.h"
 #include "core/cExceptionBase.h"
 
 #include "host/process/threads.h"

@@ -2,8 +2,8 @@
 
 #include "system/cConcreteProgress.h"
 
-#include "core/MainThread.h"
-#include "core/cThreadBoundary.h"
+#include "core/threads/MainThread.h"
+#include "core/threads/cThreadBoundary.h"
 
 #include "testing/MainLoopTestSupport.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/cRunnable.h"
-#include "core/cString.h"
+#include "core/threads/cRunnable.h"
+#include "core/text/cString.h"
 #include "io/cFile.h"
 #include "io/cUNCPath.h"
 

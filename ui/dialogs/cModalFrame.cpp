@@ -8,7 +8,7 @@
 #include "ui/cNativePeerFactory.h"
 #include "ui/cUIApplication.h"
 
-#include "core/MainThread.h"
+#include "core/threads/MainThread.h"
 #include "core/ManipulationEventArg.h"
 #include "core/cApplication.h"
 

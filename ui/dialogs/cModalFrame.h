@@ -4,8 +4,8 @@
 #include "ui/input/InputEventTypes.h"
 
 #include "core/EventBase.h"
-#include "core/cRunnable.h"
-#include "core/cThreadBoundary.h"
+#include "core/threads/cRunnable.h"
+#include "core/threads/cThreadBoundary.h"
 
 #include <concepts>
 #include <cstddef>

@@ -2,10 +2,10 @@
 
 #include "ui/input/InputEventTypes.h"
 
-#include "core/Inset.h"
+#include "core/math/Inset.h"
 #include "core/ManipulationEventArg.h"
-#include "core/Point2.h"
-#include "core/Vector2.h"
+#include "core/math/Point2.h"
+#include "core/math/Vector2.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Point2.h"
+#include "core/math/Point2.h"
 
 #include "host/window/cursors.h"
 

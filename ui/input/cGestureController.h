@@ -2,7 +2,7 @@
 
 #include "ui/input/cGestureEvent.h"
 
-#include "core/Inset.h"
+#include "core/math/Inset.h"
 #include "system/cController.h"
 
 #include <memory>

@@ -3,8 +3,8 @@
 #include "ui/input/cGestureEvent.h"
 
 #include "core/EventBase.h"
-#include "core/Inset.h"
-#include "core/Point2.h"
+#include "core/math/Inset.h"
+#include "core/math/Point2.h"
 #include "core/cArray.h"
 
 #include <cstdint>

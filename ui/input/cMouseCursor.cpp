@@ -3,8 +3,8 @@
 #include "canvas/ImageLoading.h"
 #include "canvas/cImage.h"
 
-#include "core/Json.h"
-#include "core/MathJson.h"
+#include "core/text/Json.h"
+#include "core/math/MathJson.h"
 
 #include <utility>
 

@@ -2,8 +2,8 @@
 
 #include "ui/input/cMouseCursorType.h"
 
-#include "core/Point2.h"
-#include "core/cString.h"
+#include "core/math/Point2.h"
+#include "core/text/cString.h"
 
 #include <functional>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "ui/input/InputEventTypes.h"
 
-#include "core/Point2.h"
-#include "core/Vector2.h"
+#include "core/math/Point2.h"
+#include "core/math/Vector2.h"
 
 namespace zemUI {
 

@@ -3,7 +3,7 @@
 #include "ui/input/cMouseEvent.h"
 
 #include "core/EventBase.h"
-#include "core/Point2.h"
+#include "core/math/Point2.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Dimension2.h"
+#include "core/math/Dimension2.h"
 #include "core/EventBase.h"
-#include "core/Rectangle.h"
+#include "core/math/Rectangle.h"
 
 #include <cstddef>
 #include <memory>

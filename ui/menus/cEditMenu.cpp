@@ -3,7 +3,7 @@
 #include "ui/menus/cClipboardMenuController.h"
 #include "ui/menus/cMenuItem.h"
 
-#include "core/LocalizedString.h"
+#include "core/text/LocalizedString.h"
 
 namespace zemUI {
 

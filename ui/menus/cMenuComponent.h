@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/EventBase.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <memory>
 

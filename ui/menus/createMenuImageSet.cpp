@@ -2,7 +2,7 @@
 
 #include "canvas/ImageLoading.h"
 #include "canvas/cImageSet.h"
-#include "core/Color4.h"
+#include "core/math/Color4.h"
 
 namespace zemUI {
 

@@ -1,7 +1,7 @@
 #include "ui/cUIApplication.h"
 
-#include "core/cRunnable.h"
-#include "core/cThread.h"
+#include "core/threads/cRunnable.h"
+#include "core/threads/cThread.h"
 #include "testing/MainLoopTestSupport.h"
 #include "testing/StringTestSupport.h"
 

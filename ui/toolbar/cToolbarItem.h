@@ -2,9 +2,9 @@
 
 #include "ui/cNativeHandleAccessor.h"
 
-#include "core/Dimension2.h"
+#include "core/math/Dimension2.h"
 #include "core/EventBase.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <memory>
 

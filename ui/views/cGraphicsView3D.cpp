@@ -6,7 +6,7 @@
 #include "canvas/cGraphics2D.h"
 #include "canvas/cImage.h"
 #include "core/cExceptionBase.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 #include "render/cRenderer.h"
 #include "render/dx11/cDXRenderer.h"
 #include "render/dx11/cDXTextureRenderTarget.h"

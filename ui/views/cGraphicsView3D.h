@@ -3,11 +3,11 @@
 #include "ui/views/cGraphicsView.h"
 
 #include "canvas/cTextRegion.h"
-#include "core/Color4.h"
-#include "core/Dimension2.h"
+#include "core/math/Color4.h"
+#include "core/math/Dimension2.h"
 #include "core/EventBase.h"
-#include "core/Rectangle.h"
-#include "core/Vector3.h"
+#include "core/math/Rectangle.h"
+#include "core/math/Vector3.h"
 #include "scene/tools/cSceneManipulator3D.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "ui/widgets/cToggleButton.h"
 
-#include "core/Color3.h"
+#include "core/math/Color3.h"
 #include "core/EventBase.h"
 
 namespace zemUI {

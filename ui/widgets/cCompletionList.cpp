@@ -2,7 +2,7 @@
 
 #include "ui/widgets/cTextField.h"
 
-#include "core/Inset.h"
+#include "core/math/Inset.h"
 
 #include <any>
 

@@ -5,7 +5,7 @@
 #include "canvas/cTextRegion.h"
 
 #include "core/EventBase.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <memory>
 

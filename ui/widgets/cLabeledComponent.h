@@ -2,7 +2,7 @@
 
 #include "ui/widgets/cPanel.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "ui/widgets/cPanel.h"
 
 #include "core/cProgress.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "ui/cNativePeerFactory.h"
 #include "ui/menus/cMenu.h"
 
-#include "core/LocalizedString.h"
+#include "core/text/LocalizedString.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 #include "ui/windows/cNativeAboutWindow.h"
 #include "ui/cNativePeerFactory.h"
 
-#include "core/MainThread.h"
+#include "core/threads/MainThread.h"
 
 namespace zemUI {
 

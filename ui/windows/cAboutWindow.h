@@ -2,7 +2,7 @@
 
 #include "ui/windows/cWindow.h"
 
-#include "core/cThreadBoundary.h"
+#include "core/threads/cThreadBoundary.h"
 
 #include <memory>
 

@@ -11,7 +11,7 @@
 #include "canvas/cImage.h"
 #include "canvas/cTextRegion.h"
 
-#include "core/LocalizedString.h"
+#include "core/text/LocalizedString.h"
 #include "core/cApplication.h"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 #include "ui/windows/cAboutWindow.h"
 
 #include "core/cProgress.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 #include "core/cVersion.h"
 
 #include <map>

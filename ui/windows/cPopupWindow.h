@@ -3,7 +3,7 @@
 #include "ui/windows/cWindow.h"
 
 #include "core/EventBase.h"
-#include "core/Rectangle.h"
+#include "core/math/Rectangle.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 #include "ui/cFocusOwnerHolder.h"
 
 #include "core/EventBase.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include <functional>
 #include <memory>

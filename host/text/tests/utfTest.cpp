@@ -5,7 +5,7 @@
 #include <string>
 
 // The substitution itself is tabled beside cString's array form
-// (core/tests/Utf8ConversionTest.cpp); these are the parts callers that refuse
+// (core/text/tests/Utf8ConversionTest.cpp); these are the parts callers that refuse
 // ill-formed text, or build text a code point at a time, rely on.
 
 TEST(utfTest, WellFormedOnlyWithoutASubstitution) {

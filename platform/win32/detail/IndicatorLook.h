@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Color4.h"
+#include "core/math/Color4.h"
 
 // The look check boxes and radio buttons share: the indicator's size and
 // colours by state, in logical units.

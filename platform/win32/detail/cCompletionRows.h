@@ -4,7 +4,7 @@
 
 #include "ui/cComponent.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include "host/gdi/fonts.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Dimension2.h"
-#include "core/Rectangle.h"
+#include "core/math/Dimension2.h"
+#include "core/math/Rectangle.h"
 
 #include "host/window/handles.h"
 

@@ -6,7 +6,7 @@
 #include "ui/layout/cCustomLayoutManager.h"
 #include "ui/tests/RecordingPeers.h"
 
-#include "core/Rectangle.h"
+#include "core/math/Rectangle.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/gdi/gdi.h"

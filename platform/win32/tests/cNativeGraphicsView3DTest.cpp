@@ -8,7 +8,7 @@
 
 #include "render/dx11/cDXRenderer.h"
 #include "render/dx11/cNativeOnscreenContext3DDX.h"
-#include "core/Quaternion.h"
+#include "core/math/Quaternion.h"
 #include "scene/nodes/cCamera.h"
 #include "scene/nodes/cDirectionalLight.h"
 #include "scene/nodes/cMaterial.h"

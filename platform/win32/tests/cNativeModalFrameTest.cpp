@@ -5,7 +5,7 @@
 #include "ui/dialogs/cModalFrame.h"
 #include "ui/dialogs/cOKCancelModalFrame.h"
 
-#include "core/cThreadBoundary.h"
+#include "core/threads/cThreadBoundary.h"
 
 #include "testing/MainLoopTestSupport.h"
 

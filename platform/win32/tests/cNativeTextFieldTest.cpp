@@ -11,7 +11,7 @@
 
 #include "canvas/cFont.h"
 
-#include "core/Inset.h"
+#include "core/math/Inset.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/clipboard.h"

@@ -1,6 +1,6 @@
 #include "platform/win32/cNativeUIApplication.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 
 #include "host/window/messages.h"
 #include "host/window/windows.h"

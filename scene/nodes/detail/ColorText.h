@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Color3.h"
-#include "core/cString.h"
+#include "core/math/Color3.h"
+#include "core/text/cString.h"
 
 namespace zemGraphics::detail {
 

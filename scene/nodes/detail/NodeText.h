@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Quaternion.h"
-#include "core/Vector3.h"
-#include "core/cString.h"
+#include "core/math/Quaternion.h"
+#include "core/math/Vector3.h"
+#include "core/text/cString.h"
 
 namespace zemGraphics::detail {
 

@@ -3,7 +3,7 @@
 
 #include "geometry/cCylindricalSpline.h"
 
-#include "core/cHermiteSpline.h"
+#include "core/math/cHermiteSpline.h"
 
 #include <gtest/gtest.h>
 

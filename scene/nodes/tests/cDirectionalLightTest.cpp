@@ -1,6 +1,6 @@
 #include "scene/nodes/cDirectionalLight.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 #include "scene/nodes/tests/AppearanceTestSupport.h"
 
 #include <gtest/gtest.h>

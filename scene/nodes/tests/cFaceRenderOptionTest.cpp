@@ -1,6 +1,6 @@
 #include "scene/nodes/cFaceRenderOption.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 #include "scene/nodes/tests/AppearanceTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "scene/nodes/cShaderProgram.h"
 
 #include "core/cExceptionBase.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 #include "scene/nodes/cNodeContextObject.h"
 #include "scene/nodes/cTexture.h"
 #include "testing/StringTestSupport.h"

@@ -1,6 +1,6 @@
 #include "scene/nodes/cStereoscopicCamera.h"
 
-#include "core/cString.h"
+#include "core/text/cString.h"
 #include "testing/StringTestSupport.h"
 
 #include <gtest/gtest.h>

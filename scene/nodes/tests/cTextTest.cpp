@@ -4,7 +4,7 @@
 #include "canvas/cFont.h"
 #include "canvas/cImage.h"
 #include "canvas/cMultipleResolutionImage.h"
-#include "core/TransformT.h"
+#include "core/math/TransformT.h"
 #include "scene/hits/HitTypeInfo.h"
 #include "scene/hits/NodeHit.h"
 #include "scene/nodes/cTexture.h"

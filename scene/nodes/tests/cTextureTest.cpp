@@ -2,7 +2,7 @@
 
 #include "canvas/cCompressedImage.h"
 #include "canvas/cImage.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 #include "scene/nodes/tests/AppearanceTestSupport.h"
 
 #include <gtest/gtest.h>

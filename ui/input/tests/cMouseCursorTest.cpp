@@ -2,8 +2,8 @@
 #include "ui/input/cMouseCursor.h"
 
 #include "canvas/cImage.h"
-#include "core/Json.h"
-#include "core/JsonText.h"
+#include "core/text/Json.h"
+#include "core/text/JsonText.h"
 #include "core/cLocale.h"
 #include "io/cResourceInputStreamProducer.h"
 #include "system/JsonFile.h"

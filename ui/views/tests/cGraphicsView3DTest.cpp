@@ -4,7 +4,7 @@
 #include "ui/tests/RecordingPeers.h"
 
 #include "canvas/cImage.h"
-#include "core/Quaternion.h"
+#include "core/math/Quaternion.h"
 #include "core/cExceptionBase.h"
 #include "host/gfx/dxgi.h"
 #include "render/dx11/cDXRenderer.h"

@@ -6,7 +6,7 @@
 #include "ui/menus/cMenuItem.h"
 #include "ui/tests/RecordingPeers.h"
 
-#include "core/Inset.h"
+#include "core/math/Inset.h"
 
 #include "testing/LocaleTestSupport.h"
 

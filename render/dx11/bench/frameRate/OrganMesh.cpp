@@ -1,8 +1,8 @@
 #include "render/dx11/bench/frameRate/OrganMesh.h"
 
-#include "core/Vector3.h"
+#include "core/math/Vector3.h"
 #include "core/cExceptionBase.h"
-#include "core/cString.h"
+#include "core/text/cString.h"
 #include "geometry/cPlyMeshIO.h"
 #include "io/cFile.h"
 #include "io/cFileInputStream.h"

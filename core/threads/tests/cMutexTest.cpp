@@ -1,0 +1,83 @@
+#include "core/threads/cMutex.h"
+
+#include "core/cExceptionBase.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <string>
+
+using zemCore::cMutex;
+
+namespace {
+
+// Only a guard against a hang: no test depends on how long anything takes.
+template <typename T>
+T resultOf(std::future<T>& future) {
+    if (future.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        ADD_FAILURE() << "a thread is stuck";
+        std::abort();  // a stuck thread cannot be joined
+    }
+    return future.get();
+}
+
+bool tryLockElsewhere(cMutex& mutex) {
+    auto attempt = std::async(std::launch::async, [&mutex] {
+        const bool locked = mutex.tryLock();
+        if (locked) mutex.unlock();
+        return locked;
+    });
+    return resultOf(attempt);
+}
+
+}  // namespace
+
+TEST(cMutexTest, IsRecursiveForItsHolderOnly) {
+    cMutex mutex;
+    EXPECT_TRUE(tryLockElsewhere(mutex));
+    EXPECT_TRUE(mutex.lock());
+    EXPECT_TRUE(mutex.lock());
+    EXPECT_TRUE(mutex.tryLock());  // the holder again
+    EXPECT_FALSE(tryLockElsewhere(mutex));
+    mutex.unlock();
+    mutex.unlock();
+    EXPECT_FALSE(tryLockElsewhere(mutex));  // still held once
+    mutex.unlock();
+    EXPECT_TRUE(tryLockElsewhere(mutex));
+}
+
+TEST(cMutexTest, LockWaitsForTheHolder) {
+    cMutex mutex;
+    std::atomic<bool> entered{false};
+    std::promise<void> trying;
+    zemCore::lockMutex(mutex);
+    auto other = std::async(std::launch::async, [&] {
+        trying.set_value();
+        zemCore::lockMutex(mutex);
+        entered = true;
+        zemCore::unlockMutex(mutex);
+    });
+    trying.get_future().wait();
+    // The other thread is at the lock: a lock that let it through would show
+    // within this wait, while a real one keeps it out however long it lasts.
+    EXPECT_EQ(other.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    EXPECT_FALSE(entered);
+    zemCore::unlockMutex(mutex);
+    resultOf(other);
+    EXPECT_TRUE(entered);
+}
+
+TEST(cMutexTest, TimedAccessIsNotAvailable) {
+    cMutex mutex;
+    zemCore::cMutexBase& base = mutex;
+    try {
+        base.accessCriticalSection(100);
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const zemCore::cExceptionBase& e) {
+        EXPECT_EQ(e.message.toStdString(), "Method 'cMutex::accessCriticalSection( int timeout )' not implemented.");
+    }
+    EXPECT_TRUE(tryLockElsewhere(mutex));
+}
