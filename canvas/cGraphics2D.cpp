@@ -1,7 +1,7 @@
 #include "canvas/cGraphics2D.h"
 
 #include "canvas/cTextRegion.h"
-#include "canvas/cImage.h"
+#include "canvas/image/cImage.h"
 
 #include <algorithm>
 #include <cmath>

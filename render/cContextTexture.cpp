@@ -1,7 +1,7 @@
 #include "render/cContextTexture.h"
 
-#include "canvas/PixelFormat.h"
-#include "canvas/cImage.h"
+#include "canvas/image/PixelFormat.h"
+#include "canvas/image/cImage.h"
 #include "core/cExceptionBase.h"
 #include "scene/nodes/cTexture.h"
 

@@ -1,7 +1,7 @@
 #include "render/cRenderer.h"
 
-#include "canvas/PixelFormat.h"
-#include "canvas/cImage.h"
+#include "canvas/image/PixelFormat.h"
+#include "canvas/image/cImage.h"
 #include "core/time/ElapsedTime.h"
 #include "render/cContext3D.h"
 #include "render/cContextShaderProgram.h"

@@ -1,6 +1,6 @@
 #include "render/cRenderer.h"
 
-#include "canvas/cImage.h"
+#include "canvas/image/cImage.h"
 #include "core/cExceptionBase.h"
 #include "core/math/cUniformSplineBase.h"
 #include "geometry/cTriangleMesh.h"

@@ -1,4 +1,4 @@
-#include "canvas/cImage.h"
+#include "canvas/image/cImage.h"
 #include "render/cContext3D.h"
 #include "render/cContextShaderProgram.h"
 #include "render/cContextTexture.h"

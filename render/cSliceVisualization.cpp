@@ -1,7 +1,7 @@
 #include "render/cSliceVisualization.h"
 
-#include "canvas/PixelFormat.h"
-#include "canvas/cImage.h"
+#include "canvas/image/PixelFormat.h"
+#include "canvas/image/cImage.h"
 #include "core/math/Dimension2.h"
 #include "core/math/TransformT.h"
 #include "geometry/Intersections.h"

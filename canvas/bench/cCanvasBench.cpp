@@ -1,7 +1,7 @@
-#include "canvas/PixelFormat.h"
+#include "canvas/image/PixelFormat.h"
 #include "canvas/cD2DGraphics2D.h"
 #include "canvas/cGDIPlusGraphics2D.h"
-#include "canvas/cImage.h"
+#include "canvas/image/cImage.h"
 #include "canvas/cTextRegion.h"
 #include "canvas/sDrawingSurface.h"
 

@@ -1,8 +1,8 @@
 #include "canvas/detail/CairoSupport.h"
 
-#include "canvas/PixelFormat.h"
-#include "canvas/cImage.h"
-#include "canvas/cMultipleResolutionImage.h"
+#include "canvas/image/PixelFormat.h"
+#include "canvas/image/cImage.h"
+#include "canvas/image/cMultipleResolutionImage.h"
 #include "core/cExceptionBase.h"
 #include "host/gdi/gdiplus.h"
 

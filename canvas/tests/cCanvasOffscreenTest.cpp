@@ -1,7 +1,7 @@
 #include "canvas/tests/CanvasTestSupport.h"
 
-#include "canvas/PixelFormat.h"
-#include "canvas/cImage.h"
+#include "canvas/image/PixelFormat.h"
+#include "canvas/image/cImage.h"
 #include "core/cExceptionBase.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "canvas/cGraphics2D.h"
 
-#include "canvas/PixelFormat.h"
-#include "canvas/cImage.h"
+#include "canvas/image/PixelFormat.h"
+#include "canvas/image/cImage.h"
 #include "canvas/cTextRegion.h"
 
 #include <gtest/gtest.h>

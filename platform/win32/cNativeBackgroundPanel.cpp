@@ -1,6 +1,6 @@
 #include "platform/win32/cNativeBackgroundPanel.h"
 
-#include "canvas/cWIN32Gdiplus.h"
+#include "canvas/image/cWIN32Gdiplus.h"
 
 #include "host/gdi/gdi.h"
 #include "host/gdi/gdiplus.h"

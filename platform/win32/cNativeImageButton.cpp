@@ -1,8 +1,8 @@
 #include "platform/win32/cNativeImageButton.h"
 
 #include "canvas/cGraphics2D.h"
-#include "canvas/cImage.h"
-#include "canvas/cImageSet.h"
+#include "canvas/image/cImage.h"
+#include "canvas/imageset/cImageSet.h"
 
 #include <algorithm>
 #include <cmath>

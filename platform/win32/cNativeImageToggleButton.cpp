@@ -1,7 +1,7 @@
 #include "platform/win32/cNativeImageToggleButton.h"
 
-#include "canvas/cImage.h"
-#include "canvas/cImageSet.h"
+#include "canvas/image/cImage.h"
+#include "canvas/imageset/cImageSet.h"
 
 #include <utility>
 

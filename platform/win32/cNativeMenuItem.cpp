@@ -13,8 +13,8 @@
 #include "host/gdi/controls/standardControls.h"
 #include "host/window/messages.h"
 
-#include "canvas/cImageSet.h"
-#include "canvas/cWIN32DIBImage.h"
+#include "canvas/imageset/cImageSet.h"
+#include "canvas/image/cWIN32DIBImage.h"
 
 namespace zemUI {
 

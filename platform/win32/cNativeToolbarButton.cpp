@@ -7,7 +7,7 @@
 #include "ui/widgets/cImageToggleButton.h"
 #include "ui/widgets/cLabel.h"
 
-#include "canvas/cImageSet.h"
+#include "canvas/imageset/cImageSet.h"
 #include "canvas/cTextRegion.h"
 
 namespace zemUI {

@@ -5,7 +5,7 @@
 #include "ui/widgets/cBackgroundPanel.h"
 #include "ui/widgets/cImageToggleButton.h"
 
-#include "canvas/cImageSet.h"
+#include "canvas/imageset/cImageSet.h"
 
 #include <algorithm>
 #include <cstdint>

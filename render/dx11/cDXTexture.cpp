@@ -1,8 +1,8 @@
 #include "render/dx11/cDXTexture.h"
 
-#include "canvas/PixelFormat.h"
-#include "canvas/cCompressedImage.h"
-#include "canvas/cImage.h"
+#include "canvas/image/PixelFormat.h"
+#include "canvas/image/cCompressedImage.h"
+#include "canvas/image/cImage.h"
 #include "core/cExceptionBase.h"
 #include "core/text/cString.h"
 #include "render/dx11/cNativeContext3DDX.h"

@@ -1,7 +1,7 @@
 #include "render/dx11/cDXTextureRenderTarget.h"
 
-#include "canvas/PixelFormat.h"
-#include "canvas/cImage.h"
+#include "canvas/image/PixelFormat.h"
+#include "canvas/image/cImage.h"
 #include "core/cExceptionBase.h"
 #include "render/cRenderer.h"
 #include "render/dx11/cDXRenderer.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "canvas/PixelFormat.h"
-#include "canvas/cImage.h"
+#include "canvas/image/PixelFormat.h"
+#include "canvas/image/cImage.h"
 #include "render/cContext3D.h"
 #include "render/cContextShaderProgram.h"
 #include "render/cContextTexture.h"

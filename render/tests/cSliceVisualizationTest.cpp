@@ -1,7 +1,7 @@
 #include "render/cSliceVisualization.h"
 
-#include "canvas/PixelFormat.h"
-#include "canvas/cImage.h"
+#include "canvas/image/PixelFormat.h"
+#include "canvas/image/cImage.h"
 #include "scene/nodes/cFaceRenderOption.h"
 #include "scene/nodes/cMaterial.h"
 #include "scene/nodes/cRectangle.h"

@@ -1,7 +1,7 @@
 #include "scene/nodes/cTexture.h"
 
-#include "canvas/cCompressedImage.h"
-#include "canvas/cImage.h"
+#include "canvas/image/cCompressedImage.h"
+#include "canvas/image/cImage.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #include "ui/input/cCustomMouseCursor.h"
 
-#include "canvas/PixelFormat.h"
-#include "canvas/cImage.h"
+#include "canvas/image/PixelFormat.h"
+#include "canvas/image/cImage.h"
 
 #include <cstdint>
 #include <vector>

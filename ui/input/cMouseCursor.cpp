@@ -1,7 +1,7 @@
 #include "ui/input/cMouseCursor.h"
 
-#include "canvas/ImageLoading.h"
-#include "canvas/cImage.h"
+#include "canvas/image/ImageLoading.h"
+#include "canvas/image/cImage.h"
 
 #include "core/text/Json.h"
 #include "core/math/MathJson.h"

@@ -3,7 +3,7 @@
 #include "ui/menus/cMenuItemGroup.h"
 #include "ui/menus/cMenuPeer.h"
 
-#include "canvas/cImageSet.h"
+#include "canvas/imageset/cImageSet.h"
 
 namespace zemUI {
 

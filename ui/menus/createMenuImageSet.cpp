@@ -1,7 +1,7 @@
 #include "ui/menus/createMenuImageSet.h"
 
-#include "canvas/ImageLoading.h"
-#include "canvas/cImageSet.h"
+#include "canvas/image/ImageLoading.h"
+#include "canvas/imageset/cImageSet.h"
 #include "core/math/Color4.h"
 
 namespace zemUI {

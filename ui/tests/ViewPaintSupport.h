@@ -6,8 +6,8 @@
 #include "ui/views/cGraphicsView2D.h"
 
 #include "canvas/cD2DGraphics2D.h"
-#include "canvas/cImage.h"
-#include "canvas/PixelFormat.h"
+#include "canvas/image/cImage.h"
+#include "canvas/image/PixelFormat.h"
 
 #include <cstdint>
 #include <memory>

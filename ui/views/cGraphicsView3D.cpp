@@ -4,7 +4,7 @@
 
 #include "canvas/cD2DGraphics2D.h"
 #include "canvas/cGraphics2D.h"
-#include "canvas/cImage.h"
+#include "canvas/image/cImage.h"
 #include "core/cExceptionBase.h"
 #include "core/text/cString.h"
 #include "render/cRenderer.h"

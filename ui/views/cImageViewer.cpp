@@ -1,7 +1,7 @@
 #include "ui/views/cImageViewer.h"
 
 #include "canvas/cGraphics2D.h"
-#include "canvas/cImage.h"
+#include "canvas/image/cImage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "ui/views/cImageViewer.h"
 #include "ui/widgets/cLabel.h"
 
-#include "canvas/cImage.h"
+#include "canvas/image/cImage.h"
 
 #include <algorithm>
 #include <cstddef>

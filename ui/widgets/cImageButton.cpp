@@ -2,7 +2,7 @@
 
 #include "ui/cNativePeerFactory.h"
 
-#include "canvas/cImageSet.h"
+#include "canvas/imageset/cImageSet.h"
 
 #include <utility>
 

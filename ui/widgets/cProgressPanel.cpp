@@ -9,7 +9,7 @@
 #include "ui/widgets/makeStandardButton.h"
 
 #include "canvas/cFont.h"
-#include "canvas/cImage.h"
+#include "canvas/image/cImage.h"
 
 #include <algorithm>
 #include <cstddef>

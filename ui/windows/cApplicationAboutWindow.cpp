@@ -6,9 +6,9 @@
 #include "ui/widgets/makeStandardButton.h"
 #include "ui/views/cProgressImageViewer.h"
 
-#include "canvas/ImageLoading.h"
+#include "canvas/image/ImageLoading.h"
 #include "canvas/cFont.h"
-#include "canvas/cImage.h"
+#include "canvas/image/cImage.h"
 #include "canvas/cTextRegion.h"
 
 #include "core/text/LocalizedString.h"

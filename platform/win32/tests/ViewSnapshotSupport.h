@@ -9,7 +9,7 @@
 #include "ui/tests/RecordingPeers.h"
 #include "ui/tests/ViewPaintSupport.h"
 
-#include "canvas/cImage.h"
+#include "canvas/image/cImage.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/gdi/snapshots.h"

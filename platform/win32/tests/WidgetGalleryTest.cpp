@@ -23,8 +23,8 @@
 #include "ui/widgets/cToggleButtonGroup.h"
 #include "ui/widgets/makeStandardButton.h"
 
-#include "canvas/cImage.h"
-#include "canvas/cImageSet.h"
+#include "canvas/image/cImage.h"
+#include "canvas/imageset/cImageSet.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/gdi/snapshots.h"

@@ -4,7 +4,7 @@
 
 #include "ui/widgets/cBackgroundPanel.h"
 
-#include "canvas/cWIN32Gdiplus.h"
+#include "canvas/image/cWIN32Gdiplus.h"
 
 #include "host/gdi/gdi.h"
 #include "host/window/windows.h"

@@ -6,9 +6,9 @@
 #include "ui/widgets/cImageButton.h"
 #include "ui/widgets/cImageToggleButton.h"
 
-#include "canvas/PixelFormat.h"
-#include "canvas/cImage.h"
-#include "canvas/cImageSet.h"
+#include "canvas/image/PixelFormat.h"
+#include "canvas/image/cImage.h"
+#include "canvas/imageset/cImageSet.h"
 
 #include "host/gdi/controls/standardControls.h"
 #include "host/window/messages.h"

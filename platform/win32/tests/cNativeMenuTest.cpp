@@ -10,7 +10,7 @@
 #include "ui/menus/cMenuItem.h"
 #include "ui/menus/cMenuItemGroup.h"
 
-#include "canvas/cImageSet.h"
+#include "canvas/imageset/cImageSet.h"
 
 #include "host/window/accelerators.h"
 #include "host/window/headless/cHeadlessDisplay.h"

@@ -15,8 +15,8 @@
 #include "ui/widgets/cImageToggleButton.h"
 #include "ui/widgets/cLabel.h"
 
-#include "canvas/cImage.h"
-#include "canvas/cImageSet.h"
+#include "canvas/image/cImage.h"
+#include "canvas/imageset/cImageSet.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/focus.h"

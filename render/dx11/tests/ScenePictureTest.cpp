@@ -8,8 +8,8 @@
 #include "render/dx11/cDXRenderer.h"
 #include "render/dx11/cDXTextureRenderTarget.h"
 
-#include "canvas/ImageLoading.h"
-#include "canvas/cImage.h"
+#include "canvas/image/ImageLoading.h"
+#include "canvas/image/cImage.h"
 #include "geometry/cPlyMeshIO.h"
 #include "io/cFile.h"
 #include "io/cFileInputStream.h"

@@ -1,6 +1,6 @@
 #include "render/dx11/cDXTextureRenderTarget.h"
 
-#include "canvas/cImage.h"
+#include "canvas/image/cImage.h"
 #include "render/dx11/cDXRenderer.h"
 #include "render/dx11/cDXShaderProgram.h"
 #include "render/dx11/cDXTexture.h"

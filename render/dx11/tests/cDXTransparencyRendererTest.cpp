@@ -1,6 +1,6 @@
 #include "render/dx11/cDXTransparencyRenderer.h"
 
-#include "canvas/cImage.h"
+#include "canvas/image/cImage.h"
 #include "core/cError.h"
 #include "core/cExceptionBase.h"
 #include "geometry/cTriangleMesh.h"

@@ -1,7 +1,7 @@
 #include "render/cSliceVisualization.h"
 
-#include "canvas/PixelFormat.h"
-#include "canvas/cImage.h"
+#include "canvas/image/PixelFormat.h"
+#include "canvas/image/cImage.h"
 #include "io/TextEncoding.h"
 #include "render/dx11/cDXRenderer.h"
 #include "render/dx11/cDXTextureRenderTarget.h"

@@ -2,8 +2,8 @@
 
 #include "canvas/cD2DGraphics2D.h"
 #include "canvas/cFont.h"
-#include "canvas/cImage.h"
-#include "canvas/cMultipleResolutionImage.h"
+#include "canvas/image/cImage.h"
+#include "canvas/image/cMultipleResolutionImage.h"
 #include "core/math/TransformT.h"
 #include "scene/hits/HitTypeInfo.h"
 #include "scene/hits/NodeHit.h"

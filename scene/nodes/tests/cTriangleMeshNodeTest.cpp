@@ -7,7 +7,7 @@
 
 #include "geometry/cTriangleMesh.h"
 
-#include "canvas/cImage.h"
+#include "canvas/image/cImage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ui/input/cCustomMouseCursor.h"
 #include "ui/input/cMouseCursor.h"
 
-#include "canvas/cImage.h"
+#include "canvas/image/cImage.h"
 #include "core/text/Json.h"
 #include "core/text/JsonText.h"
 #include "core/cLocale.h"

@@ -4,7 +4,7 @@
 #include "ui/menus/cTextToggleMenuItem.h"
 #include "ui/menus/tests/MenuTestSupport.h"
 
-#include "canvas/cImageSet.h"
+#include "canvas/imageset/cImageSet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ui/menus/createMenuImageSet.h"
 
-#include "canvas/cImageSet.h"
-#include "canvas/cMultipleResolutionImage.h"
+#include "canvas/imageset/cImageSet.h"
+#include "canvas/image/cMultipleResolutionImage.h"
 
 #include <gtest/gtest.h>
 

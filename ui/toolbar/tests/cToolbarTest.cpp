@@ -3,7 +3,7 @@
 #include "ui/windows/cPopupWindow.h"
 #include "ui/tests/RecordingPeers.h"
 
-#include "canvas/cImageSet.h"
+#include "canvas/imageset/cImageSet.h"
 #include "core/cExceptionBase.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "ui/views/cGraphicsView3D.h"
 #include "ui/tests/RecordingPeers.h"
 
-#include "canvas/cImage.h"
+#include "canvas/image/cImage.h"
 #include "core/cExceptionBase.h"
 #include "host/gfx/dxgi.h"
 #include "render/dx11/bench/frameRate/OrganMesh.h"

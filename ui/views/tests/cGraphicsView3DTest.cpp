@@ -3,7 +3,7 @@
 #include "ui/input/tests/InputTestSupport.h"
 #include "ui/tests/RecordingPeers.h"
 
-#include "canvas/cImage.h"
+#include "canvas/image/cImage.h"
 #include "core/math/Quaternion.h"
 #include "core/cExceptionBase.h"
 #include "host/gfx/dxgi.h"

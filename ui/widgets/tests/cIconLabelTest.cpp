@@ -5,7 +5,7 @@
 
 #include "ui/tests/RecordingPeers.h"
 
-#include "canvas/cImage.h"
+#include "canvas/image/cImage.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "ui/tests/RecordingPeers.h"
 
 #include "canvas/cFont.h"
-#include "canvas/cImage.h"
+#include "canvas/image/cImage.h"
 #include "canvas/cTextRegion.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 
 #include "render/dx11/bench/frameRate/OrganMesh.h"
 
-#include "canvas/cImage.h"
+#include "canvas/image/cImage.h"
 #include "core/cExceptionBase.h"
 #include "render/dx11/cDXRenderer.h"
 #include "render/dx11/cDXTexture.h"
