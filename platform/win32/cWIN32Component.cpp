@@ -1,7 +1,7 @@
 #include "platform/win32/cWIN32Component.h"
 
-#include "platform/win32/WindowDpi.h"
-#include "platform/win32/cNativeMenu.h"
+#include "platform/win32/windows/WindowDpi.h"
+#include "platform/win32/menus/cNativeMenu.h"
 
 #include "ui/cContainer.h"
 #include "ui/cFocusOwnerHolder.h"

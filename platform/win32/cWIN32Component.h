@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/win32/cNativeKeyEventProducer.h"
-#include "platform/win32/cNativeMouseEventProducer.h"
+#include "platform/win32/input/cNativeKeyEventProducer.h"
+#include "platform/win32/input/cNativeMouseEventProducer.h"
 
 #include "ui/cComponent.h"
 #include "ui/cNativeComponent.h"

@@ -1,5 +1,5 @@
 #include "platform/win32/NativePeers.h"
-#include "platform/win32/WindowDpi.h"
+#include "platform/win32/windows/WindowDpi.h"
 #include "platform/win32/cWIN32Component.h"
 #include "platform/win32/cWIN32Container.h"
 

@@ -1,0 +1,196 @@
+#include "platform/win32/menus/cNativeMenuItem.h"
+
+#include "platform/win32/menus/cNativeMenuBar.h"
+#include "platform/win32/menus/cWIN32AcceleratorTable.h"
+
+#include "ui/menus/MenuItemLabel.h"
+#include "ui/menus/cMenuBar.h"
+#include "ui/menus/cMenuItem.h"
+#include "ui/widgets/cTextField.h"
+
+#include "core/text/LocalizedString.h"
+
+#include "host/gdi/controls/standardControls.h"
+#include "host/window/messages.h"
+
+#include "canvas/imageset/cImageSet.h"
+#include "canvas/image/cWIN32DIBImage.h"
+
+namespace zemUI {
+
+namespace {
+// Letters whose Control accelerators an edit control answers itself; their
+// table entries carry an id that no menu entry has.
+bool isEditLetter(KeyType key) {
+    return key == 118 || key == 122 || key == 160 || key == 164;  // A, C, V, X
+}
+
+constexpr KeyType kKeyY = 166;
+constexpr KeyType kKeyZ = 168;
+// "&Undo", "Can't Undo", "Can't Redo".
+constexpr std::int32_t kUndoText = 116;
+constexpr std::int32_t kCannotUndoText = 118;
+constexpr std::int32_t kCannotRedoText = 119;
+}  // namespace
+
+cNativeMenuItem::cNativeMenuItem(const std::shared_ptr<cMenuItem>& item)
+    : cNativeMenuComponent(item), mFirstCommandId(cWIN32AcceleratorTable::application().takeCommandId()) {
+    item->enabledChanged.connect(this, &cNativeMenuItem::onStateChanged);
+    item->checkedChanged.connect(this, &cNativeMenuItem::onStateChanged);
+    item->imageSetChanged.connect(this, &cNativeMenuItem::onImageSetChanged);
+}
+
+cNativeMenuItem::~cNativeMenuItem() {
+    // The node is going; its entries must not outlive it in the table.
+    removeAccelerators();
+}
+
+std::shared_ptr<cMenuItem> cNativeMenuItem::getItem() const {
+    return std::static_pointer_cast<cMenuItem>(getNode());
+}
+
+cString cNativeMenuItem::labelText() const {
+    auto item = getItem();
+    return item ? getMenuItemLabel(*item) : cString();
+}
+
+void cNativeMenuItem::onDisplayableChanging(bool displayable) {
+    const host::HMENU parent = getParentNativeMenu();
+    if (displayable) {
+        if (!parent) return;
+        insertEntry(parent);
+        registerAccelerator();
+    } else {
+        if (parent) deleteEntry(parent, mFirstCommandId, nullptr);
+        removeAccelerators();
+    }
+}
+
+void cNativeMenuItem::insertEntry(host::HMENU parent) {
+    auto item = getItem();
+    host::MENUITEMINFOW entry;
+    entry.fMask = host::MIIM_FTYPE | host::MIIM_ID;
+    entry.wID = mFirstCommandId;
+    if (item->isSeparator()) {
+        entry.fType = host::MFT_SEPARATOR;
+        host::insertMenuItem(parent, getIndexInParent(), true, entry);
+        return;
+    }
+    entry.fType = item->getKind() == MenuItemKind::Radio ? host::MFT_RADIOCHECK : host::MFT_STRING;
+    host::insertMenuItem(parent, getIndexInParent(), true, entry);
+    applyState(item->isEnabled(), item->getText());
+    applyImage();
+}
+
+void cNativeMenuItem::applyState(bool enabled, const cString& text) {
+    auto item = getItem();
+    const host::HMENU parent = getParentNativeMenu();
+    if (!item || !parent || item->isSeparator()) return;
+    const bool marked = (item->getKind() == MenuItemKind::Check || item->getKind() == MenuItemKind::Radio) &&
+                        item->isChecked();
+    host::MENUITEMINFOW info;
+    info.fMask = host::MIIM_STATE;
+    info.fState = (enabled ? host::MFS_ENABLED : host::MFS_GRAYED) | (marked ? host::MFS_CHECKED : 0);
+    setLabel(info, getMenuItemLabel(text, item->getKey(), item->isShift()));
+    host::setMenuItemInfo(parent, mFirstCommandId, false, info);
+}
+
+void cNativeMenuItem::applyImage() {
+    auto item = getItem();
+    const host::HMENU parent = getParentNativeMenu();
+    if (!item || !parent || item->isSeparator()) return;
+    mBitmap.reset();
+    if (const auto& imageSet = item->getImageSet()) {
+        if (auto picture = imageSet->image(0)) {
+            mBitmap = std::make_unique<zemImaging::cWIN32DIBImage>();
+            mBitmap->reshape({picture->width(), picture->height()}, picture->pixelFormat(), picture->componentType(), false);
+            mBitmap->copyFrom(*picture, 255);
+            mBitmap->createDIBSection();
+        }
+    }
+    host::MENUITEMINFOW info;
+    info.fMask = host::MIIM_BITMAP;
+    info.hbmpItem = mBitmap ? reinterpret_cast<std::uintptr_t>(mBitmap->dibSection()) : 0;
+    host::setMenuItemInfo(parent, mFirstCommandId, false, info);
+}
+
+void cNativeMenuItem::registerAccelerator() {
+    auto item = getItem();
+    if (!item || item->getKey() == 0) return;
+    auto& table = cWIN32AcceleratorTable::application();
+    std::uint16_t commandId = mFirstCommandId;
+    if (!item->isShift() && isEditLetter(item->getKey())) {
+        mSecondCommandId = table.takeCommandId();
+        commandId = mSecondCommandId;
+    }
+    table.registerAccelerator(commandId, item->getKey(), item->isShift());
+    refreshMenuBarData();
+}
+
+void cNativeMenuItem::removeAccelerators() {
+    auto& table = cWIN32AcceleratorTable::application();
+    table.removeAccelerators(mFirstCommandId);
+    if (mSecondCommandId != kNoCommandId) table.removeAccelerators(mSecondCommandId);
+    mSecondCommandId = kNoCommandId;
+    refreshMenuBarData();
+}
+
+void cNativeMenuItem::refreshMenuBarData() {
+    auto item = getItem();
+    auto bar = item ? item->getMenuBar() : nullptr;
+    if (auto* peer = bar ? dynamic_cast<cNativeMenuBar*>(nativeMenuPeerOf(*bar)) : nullptr) peer->refreshMenuData();
+}
+
+std::optional<cNativeMenuItem::sTextFieldUndo> cNativeMenuItem::textFieldUndo(
+    const std::shared_ptr<cComponent>& focusOwner) const {
+    auto item = getItem();
+    if (!item || (item->getKey() != kKeyZ && item->getKey() != kKeyY)) return std::nullopt;
+    if (!std::dynamic_pointer_cast<cTextField>(focusOwner)) return std::nullopt;
+    sTextFieldUndo undo;
+    if (item->getKey() == kKeyY) {
+        // The control keeps one step back and none forward.
+        undo.label = zemCore::getLocalizedString(kCannotRedoText);
+        return undo;
+    }
+    undo.control = focusOwner->getNativeHandle();
+    undo.enabled = undo.control && host::sendMessage(undo.control, host::EM_CANUNDO, 0, 0) != 0;
+    undo.label = zemCore::getLocalizedString(undo.enabled ? kUndoText : kCannotUndoText);
+    return undo;
+}
+
+void cNativeMenuItem::showUpdatedState(const std::shared_ptr<cComponent>& focusOwner) {
+    auto item = getItem();
+    if (!item || item->isSeparator()) return;
+    if (const auto undo = textFieldUndo(focusOwner)) {
+        applyState(undo->enabled, undo->label);
+        return;
+    }
+    bool enabled = item->isEnabled();
+    cString text = item->getText();
+    item->updateRequested.fire(enabled, text);
+    applyState(enabled, text);
+}
+
+void cNativeMenuItem::perform(const std::shared_ptr<cComponent>& focusOwner) {
+    auto item = getItem();
+    if (!item) return;
+    // The field's own undo, not the application's: its listeners are not asked.
+    if (const auto undo = textFieldUndo(focusOwner)) {
+        applyState(undo->enabled, undo->label);
+        if (undo->enabled) host::sendMessage(undo->control, host::EM_UNDO, 0, 0);
+        return;
+    }
+    item->perform();
+}
+
+void cNativeMenuItem::onStateChanged(bool) {
+    auto item = getItem();
+    if (item && item->isDisplayable()) applyState(item->isEnabled(), item->getText());
+}
+
+void cNativeMenuItem::onImageSetChanged(std::shared_ptr<cMenuImageSet>) {
+    auto item = getItem();
+    if (item && item->isDisplayable()) applyImage();
+}
+
+}  // namespace zemUI

@@ -1,0 +1,149 @@
+#include "platform/win32/NativePeers.h"
+#include "platform/win32/menus/cNativeMenuItem.h"
+#include "platform/win32/menus/cWIN32AcceleratorTable.h"
+
+#include "ui/windows/cFrame.h"
+#include "ui/menus/cClipboardMenuController.h"
+#include "ui/menus/cEditMenu.h"
+#include "ui/menus/cMenuBar.h"
+#include "ui/menus/cMenuItem.h"
+#include "ui/menus/tests/ClipboardTestSupport.h"
+#include "ui/tests/RecordingPeers.h"
+
+#include "host/window/accelerators.h"
+#include "host/window/headless/cHeadlessDisplay.h"
+#include "host/window/focus.h"
+#include "host/window/menus.h"
+#include "host/window/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace zemUI;
+using zemCore::cString;
+
+// An editable component, as a text field is, whose clipboard is itself.
+class cEditable : public zemUITest::cTestComponent, public zemUITest::cTestClipboard {
+public:
+    using cTestComponent::cTestComponent;
+};
+
+std::uint16_t firstIdOf(const cMenuItem& item) {
+    return dynamic_cast<cNativeMenuItem&>(*item.getPeer()).getFirstCommandId();
+}
+
+// A shown frame on the headless display with the menu bar File (Close,
+// Ctrl+W) and the standard Edit menu following the frame's focus, over an
+// editable component that has the focus.
+class WindowMenuBarTest : public testing::Test {
+protected:
+    void SetUp() override {
+        installNativePeers();
+        frame = cFrame::create(cString("main"));
+        file->insertMenuComponent(close, cMenuContainer::kAppend);
+        bar->insertMenuComponent(file, cMenuContainer::kAppend);
+        bar->insertMenuComponent(edit, cMenuContainer::kAppend);
+        edit->getClipboardController()->setWindow(frame);
+        close->triggered.addListener(1, [this](const cMenuItem&) { log.push_back("close"); });
+        frame->insertComponent(field, 0);
+        frame->setMenuBar(bar);
+        frame->setDisplayable(true);
+        frame->setFocusOwner(field);
+        field->setAll(true);
+        display.runUntilIdle();
+    }
+
+    void TearDown() override {
+        frame->setDisplayable(false);
+        display.runUntilIdle();
+        installNativePeerFactory(nullptr);
+        setMenuPeerFactory(nullptr);
+    }
+
+    host::HMENU nativeOf(const cMenuComponent& node) const {
+        return dynamic_cast<cNativeMenuComponent&>(*node.getPeer()).getNativeMenu();
+    }
+    host::HWND window() const { return frame->getNativeHandle(); }
+
+    host::cHeadlessDisplay display;
+    std::shared_ptr<cFrame> frame;
+    std::shared_ptr<cEditable> field = std::make_shared<cEditable>("field");
+    std::shared_ptr<cMenuBar> bar = std::make_shared<cMenuBar>();
+    std::shared_ptr<cMenu> file = std::make_shared<cMenu>(cString("&File"));
+    std::shared_ptr<cMenuItem> close = std::make_shared<cMenuItem>(cString("&Close"), 162, MenuItemKind::Plain);  // W
+    std::shared_ptr<cEditMenu> edit = cEditMenu::createEditMenu(true);
+    std::vector<std::string> log;
+};
+
+TEST_F(WindowMenuBarTest, TheShownFrameCarriesTheBarAndItsAcceleratorTable) {
+    const host::HMENU native = nativeOf(*bar);
+    ASSERT_TRUE(host::isMenu(native));
+    EXPECT_EQ(host::getMenu(window()), native);
+    EXPECT_EQ(host::getMenuItemCount(native), 2);
+    host::MENUINFO data;
+    data.fMask = host::MIM_MENUDATA;
+    ASSERT_TRUE(host::getMenuInfo(native, data));
+    EXPECT_EQ(data.dwMenuData, reinterpret_cast<std::uintptr_t>(cWIN32AcceleratorTable::application().getHandle()));
+
+    // Another bar replaces it on the window; none leaves the window bare.
+    auto other = std::make_shared<cMenuBar>();
+    frame->setMenuBar(other);
+    EXPECT_EQ(host::getMenu(window()), nativeOf(*other));
+    EXPECT_FALSE(host::isMenu(native));
+    frame->setMenuBar(nullptr);
+    EXPECT_EQ(host::getMenu(window()), nullptr);
+}
+
+TEST_F(WindowMenuBarTest, CommandsReachTheirItemsWithTheFocusOwner) {
+    const auto send = [this](host::UINT message, host::WPARAM wParam, host::LPARAM lParam) {
+        host::sendMessage(window(), message, wParam, lParam);
+        display.runUntilIdle();
+    };
+    // A chosen entry (by position in the File menu), then an accelerator's
+    // command.
+    send(host::WM_MENUCOMMAND, 0, reinterpret_cast<host::LPARAM>(nativeOf(*file)));
+    send(host::WM_COMMAND, (host::WPARAM{1} << 16) | firstIdOf(*close), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"close", "close"}));
+    // A child control's notification whose id happens to be the item's is
+    // no command.
+    send(host::WM_COMMAND, firstIdOf(*close), reinterpret_cast<host::LPARAM>(window()));
+    EXPECT_EQ(log, (std::vector<std::string>{"close", "close"}));
+
+    // Ctrl+C translated with the table in the bar's menu data reaches Copy
+    // under its second id, and Copy the focused component.
+    host::MENUINFO data;
+    data.fMask = host::MIM_MENUDATA;
+    ASSERT_TRUE(host::getMenuInfo(host::getMenu(window()), data));
+    display.keyDown(host::VK_CONTROL);
+    display.runUntilIdle();
+    EXPECT_TRUE(host::translateAccelerator(window(), reinterpret_cast<host::HACCEL>(data.dwMenuData),
+                                           host::MSG{window(), host::WM_KEYDOWN, 'C', 0}));
+    display.keyUp(host::VK_CONTROL);
+    display.runUntilIdle();
+    EXPECT_EQ(field->operations, (std::vector<std::string>{"copy"}));
+
+    // Without a clipboard at the focus Copy is disabled and does nothing.
+    frame->setFocusOwner(nullptr);
+    send(host::WM_COMMAND, firstIdOf(*edit->getCopyItem()), 0);
+    EXPECT_EQ(field->operations, (std::vector<std::string>{"copy"}));
+}
+
+TEST_F(WindowMenuBarTest, OpeningAMenuAsksItsItemsForTheirState) {
+    close->updateRequested.addListener(1, [](bool& enabled, cString& text) {
+        enabled = false;
+        text = cString("&Close Dataset");
+    });
+    host::sendMessage(window(), host::WM_INITMENUPOPUP, reinterpret_cast<host::WPARAM>(nativeOf(*file)), 0);
+    host::MENUITEMINFOW entry;
+    entry.fMask = host::MIIM_STRING | host::MIIM_STATE;
+    ASSERT_TRUE(host::getMenuItemInfo(nativeOf(*file), 0, true, entry));
+    EXPECT_EQ(cString(entry.dwTypeData.c_str()).toStdString(), "&Close Dataset\tCtrl+W");
+    EXPECT_NE(entry.fState & host::MFS_GRAYED, 0u);
+    EXPECT_TRUE(close->isEnabled());  // shown, not stored
+}
+
+}  // namespace

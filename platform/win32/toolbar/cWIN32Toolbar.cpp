@@ -1,0 +1,108 @@
+#include "platform/win32/toolbar/cWIN32Toolbar.h"
+
+#include "platform/win32/toolbar/cWIN32ToolbarItem.h"
+
+#include "ui/windows/cWindow.h"
+#include "ui/toolbar/cToolbar.h"
+#include "ui/toolbar/cToolbarItem.h"
+#include "ui/toolbar/cToolbarLayoutManager.h"
+
+namespace zemUI {
+
+namespace {
+
+// The panel's own colour: the toolbar model has no colours of its own.
+const Color4<unsigned char> kPanelColour(202, 202, 202, 255);
+const Color4<unsigned char> kOutlineColour(0x85, 0x85, 0x85, 0xFF);
+constexpr int kOwnBackground = 2;
+
+}  // namespace
+
+cWIN32Toolbar::cToolbarPanel::cToolbarPanel() = default;
+
+cWIN32Toolbar::cToolbarPanel::~cToolbarPanel() = default;
+
+cWIN32Toolbar::cWIN32Toolbar(std::shared_ptr<cToolbar> toolbar) : mToolbar(toolbar) {
+    if (!toolbar) return;
+    toolbar->displayableChanged.connect(this, &cWIN32Toolbar::onDisplayableChanged);
+    toolbar->displayModeChanged.connect(this, &cWIN32Toolbar::onDisplayModeChanged);
+    toolbar->itemInserted.connect(this, &cWIN32Toolbar::onItemInserted);
+}
+
+cWIN32Toolbar::~cWIN32Toolbar() {
+    tearDownPanel();
+    // Gone already while the toolbar itself is being destroyed.
+    if (auto toolbar = mToolbar.lock()) {
+        toolbar->displayableChanged.disconnect(this, &cWIN32Toolbar::onDisplayableChanged);
+        toolbar->displayModeChanged.disconnect(this, &cWIN32Toolbar::onDisplayModeChanged);
+        toolbar->itemInserted.disconnect(this, &cWIN32Toolbar::onItemInserted);
+    }
+}
+
+std::shared_ptr<cContainer> cWIN32Toolbar::getPanel() const {
+    return mPanel;
+}
+
+std::shared_ptr<cToolbarItem> cWIN32Toolbar::findItem(const std::shared_ptr<cComponent>& component) const {
+    auto toolbar = mToolbar.lock();
+    if (!component || !toolbar) return nullptr;
+    for (const auto& item : toolbar->getItems()) {
+        const auto native = item->getNativeItem();
+        if (native && native->getComponent() == component) return item;
+    }
+    return nullptr;
+}
+
+void cWIN32Toolbar::buildPanel() {
+    tearDownPanel();
+    auto toolbar = mToolbar.lock();
+    auto window = toolbar ? toolbar->getWindow() : nullptr;
+    if (!window) return;
+    auto panel = std::make_shared<cToolbarPanel>();
+    panel->setLayoutManager(std::make_shared<cToolbarLayoutManager>(toolbar));
+    panel->setBackgroundMode(kOwnBackground);
+    panel->setBackgroundColor(kPanelColour);
+    panel->setBorderColor(kOutlineColour);
+    panel->setInsets({0, 3, 0, 3});
+    for (const auto& item : toolbar->getItems()) {
+        auto* native = dynamic_cast<cWIN32ToolbarItem*>(item->getNativeItem().get());
+        if (!native) continue;
+        if (auto component = native->buildComponent(toolbar->getDisplayMode()))
+            panel->insertComponent(component, static_cast<std::size_t>(-1));
+    }
+    mPanel = panel;
+    panel->setParent(window);
+    if (!window->isEventsEnabled()) panel->disableEvents();
+    panel->setDisplayable(true);
+    panelChanged.fire(mPanel);
+}
+
+void cWIN32Toolbar::tearDownPanel() {
+    if (!mPanel) return;
+    const auto panel = std::move(mPanel);
+    mPanel.reset();
+    panel->setDisplayable(false);
+    panel->setParent(nullptr);
+    if (auto toolbar = mToolbar.lock())
+        for (const auto& item : toolbar->getItems())
+            if (auto* native = dynamic_cast<cWIN32ToolbarItem*>(item->getNativeItem().get()))
+                native->releaseComponent();
+    panelChanged.fire(nullptr);
+}
+
+void cWIN32Toolbar::onDisplayableChanged(bool displayable) {
+    if (displayable)
+        buildPanel();
+    else
+        tearDownPanel();
+}
+
+void cWIN32Toolbar::onDisplayModeChanged(unsigned) {
+    if (mPanel) buildPanel();
+}
+
+void cWIN32Toolbar::onItemInserted(std::shared_ptr<cToolbarItem>, std::size_t) {
+    if (mPanel) buildPanel();
+}
+
+}  // namespace zemUI

@@ -1,0 +1,75 @@
+#include "platform/win32/views/cNativeGraphicsView3D.h"
+
+#include "ui/views/cGraphicsView3D.h"
+
+#include "render/dx11/cNativeOnscreenContext3DDX.h"
+
+#include "host/gdi/windowDC.h"
+#include "host/window/messages.h"
+
+namespace zemUI {
+
+namespace {
+
+bool ignoreMouseGesture = false;
+
+}  // namespace
+
+cNativeGraphicsView3D::cNativeGraphicsView3D(std::shared_ptr<cGraphicsView3D> view)
+    : cWIN32Component(view), mView(view) {
+    view->displayableChanged.connect(this, &cNativeGraphicsView3D::onViewDisplayableChanged);
+    view->boundsChanged.connect(this, &cNativeGraphicsView3D::onViewBoundsChanged);
+    sizeContextToView(*view);
+}
+
+cNativeGraphicsView3D::~cNativeGraphicsView3D() {
+    if (auto view = mView.lock()) {
+        view->displayableChanged.disconnect(this, &cNativeGraphicsView3D::onViewDisplayableChanged);
+        view->boundsChanged.disconnect(this, &cNativeGraphicsView3D::onViewBoundsChanged);
+    }
+}
+
+bool cNativeGraphicsView3D::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
+                                          host::LRESULT& result) {
+    return handleOwnPaint(message, result,
+                          [this] {
+                              host::PAINTSTRUCT paint;
+                              host::beginPaint(getNativeWindow(), paint);
+                              if (auto view = mView.lock()) view->paint();
+                              host::endPaint(getNativeWindow(), paint);
+                          }) ||
+           cWIN32Component::handleMessage(message, wParam, lParam, result);
+}
+
+void cNativeGraphicsView3D::onViewDisplayableChanged(bool displayable) {
+    auto view = mView.lock();
+    if (!view) return;
+    // The window exists by now: the base made it as displayability was
+    // about to change, and destroys it only after this when it goes.
+    if (displayable) {
+        // The window's DPI is known only now.
+        sizeContextToView(*view);
+        view->getRenderContext()->createSwapChain(getNativeWindow());
+    } else {
+        view->getRenderContext()->releaseBuffers();
+    }
+}
+
+void cNativeGraphicsView3D::onViewBoundsChanged(const Rectangle<int>&, const Rectangle<int>&) {
+    if (auto view = mView.lock()) sizeContextToView(*view);
+}
+
+void cNativeGraphicsView3D::sizeContextToView(cGraphicsView3D& view) {
+    const Rectangle<int> pixels = view.getBoundsInPixels();
+    view.getRenderContext()->setViewportSize({pixels.width, pixels.height});
+}
+
+void setIgnoreMouseGesture(bool ignore) {
+    ignoreMouseGesture = ignore;
+}
+
+bool isIgnoreMouseGesture() {
+    return ignoreMouseGesture;
+}
+
+}  // namespace zemUI

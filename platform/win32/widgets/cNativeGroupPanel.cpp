@@ -1,0 +1,72 @@
+#include "platform/win32/widgets/cNativeGroupPanel.h"
+
+#include "host/gdi/gdi.h"
+#include "host/gdi/controls/standardControls.h"
+#include "host/window/windows.h"
+
+#include <string>
+#include <utility>
+
+namespace zemUI {
+
+namespace {
+
+// The control reads "&x" as a mnemonic; a title shows its ampersands.
+std::u16string escapeMnemonics(const cString& text) {
+    std::u16string escaped;
+    for (int i = 0; i < text.length(); ++i) {
+        const char16_t unit = text.wideChars()[i];
+        if (unit == u'&') escaped.push_back(u'&');
+        escaped.push_back(unit);
+    }
+    return escaped;
+}
+
+}  // namespace
+
+cNativeGroupPanel::cNativeGroupPanel(std::shared_ptr<cGroupPanel> panel) : cNativePanel(panel) {
+    panel->titleChanged.connect(this, &cNativeGroupPanel::onTitleChanged);
+    panel->displayableChanged.connect(this, &cNativeGroupPanel::onDisplayableChanged);
+    setNativeInsets({kInsetLeft, kInsetTop, kInsetRight, kInsetBottom});
+}
+
+cNativeGroupPanel::~cNativeGroupPanel() {
+    if (auto panel = std::dynamic_pointer_cast<cGroupPanel>(getComponent())) {
+        panel->titleChanged.disconnect(this, &cNativeGroupPanel::onTitleChanged);
+        panel->displayableChanged.disconnect(this, &cNativeGroupPanel::onDisplayableChanged);
+    }
+}
+
+cWIN32Component::sWindowClass cNativeGroupPanel::getWindowClass() const {
+    return {host::WC_BUTTON, true};
+}
+
+unsigned cNativeGroupPanel::getWindowStyle() const {
+    return cNativePanel::getWindowStyle() | host::BS_GROUPBOX;
+}
+
+bool cNativeGroupPanel::handleNotification(host::UINT message, host::WPARAM wParam, host::LPARAM, host::LRESULT& result) {
+    if (message != host::WM_CTLCOLORSTATIC) return false;
+    const auto dc = reinterpret_cast<host::HDC>(wParam);
+    host::setBkMode(dc, host::TRANSPARENT);
+    // The box is filled with its own background colour (the parent's unless
+    // it has one).
+    result = static_cast<host::LRESULT>(backgroundBrush());
+    return true;
+}
+
+void cNativeGroupPanel::onTitleChanged(const cString&) {
+    showTitle();
+}
+
+void cNativeGroupPanel::onDisplayableChanged(bool displayable) {
+    // The window is made with an empty text.
+    if (displayable) showTitle();
+}
+
+void cNativeGroupPanel::showTitle() {
+    auto panel = std::dynamic_pointer_cast<cGroupPanel>(getComponent());
+    if (panel && getNativeWindow()) host::setWindowText(getNativeWindow(), escapeMnemonics(panel->getTitle()));
+}
+
+}  // namespace zemUI

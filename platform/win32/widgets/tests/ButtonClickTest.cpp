@@ -1,0 +1,181 @@
+#include "ButtonTestSupport.h"
+
+#include "platform/win32/widgets/cNativeCheckBox.h"
+#include "platform/win32/widgets/cNativeCircularColorButton.h"
+#include "platform/win32/widgets/cNativeImageButton.h"
+#include "platform/win32/widgets/cNativeImageToggleButton.h"
+#include "platform/win32/widgets/cNativeOwnerDrawnButton.h"
+#include "platform/win32/widgets/cNativeRadioButton.h"
+
+#include "ui/widgets/cCheckBox.h"
+#include "ui/widgets/cCircularColorButton.h"
+#include "ui/widgets/cImageButton.h"
+#include "ui/widgets/cImageToggleButton.h"
+#include "ui/widgets/cRadioButton.h"
+#include "ui/widgets/cToggleButton.h"
+#include "ui/widgets/cToggleButtonGroup.h"
+
+#include "host/window/focus.h"
+#include "host/gdi/controls/standardControls.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace zemUI;
+
+struct sClickCase {
+    const char* kind;
+    std::function<std::shared_ptr<cButton>()> make;
+    // The peer class the factory must make for the kind.
+    std::function<bool(const cNativeComponent*)> isItsPeer;
+    // After one click, then after a second; empty for push buttons.
+    std::optional<bool> selectedAfterOne;
+    std::optional<bool> selectedAfterTwo;
+};
+
+template <typename Peer>
+bool isPeer(const cNativeComponent* peer) {
+    return dynamic_cast<const Peer*>(peer) != nullptr;
+}
+
+std::vector<sClickCase> clickCases() {
+    return {
+        {"button", [] { return std::make_shared<cButton>(u"Go"); }, isPeer<cNativeOwnerDrawnButton>, {}, {}},
+        {"image button", [] { return std::make_shared<cImageButton>(u"Go"); }, isPeer<cNativeImageButton>, {}, {}},
+        {"check box", [] { return std::make_shared<cCheckBox>(u"Box", false); }, isPeer<cNativeCheckBox>, true, false},
+        {"radio button", [] { return std::make_shared<cRadioButton>(u"One", false); }, isPeer<cNativeRadioButton>, true,
+         false},
+        {"image toggle", [] { return std::make_shared<cImageToggleButton>(u"On", false); },
+         isPeer<cNativeImageToggleButton>, true, false},
+        {"colour swatch", [] { return std::make_shared<cCircularColorButton>(Color3<float>(1, 0, 0)); },
+         isPeer<cNativeCircularColorButton>, true, false},
+        // Toggle mode 1 (a click only selects): the peer leaves the choice to
+        // performClick and never sets the selection itself.
+        {"check box, click selects only",
+         [] {
+             auto box = std::make_shared<cCheckBox>(u"Box", true);
+             box->setToggleMode(cToggleButton::kClickSelects);
+             return box;
+         },
+         isPeer<cNativeCheckBox>, true, true},
+    };
+}
+
+// Every click reports one action; a toggle button's selection moves only as
+// performClick decides, and its peer follows without setting it.
+TEST(ButtonClickTest, EachKindAnswersAClickWithItsActionAndItsToggle) {
+    for (const sClickCase& row : clickCases()) {
+        SCOPED_TRACE(row.kind);
+        buttonTesting::cButtonPeerFixture fixture;
+        auto button = row.make();
+        int actions = 0;
+        button->actionPerformed.addHandler([&actions] { ++actions; });
+        const host::HWND window = fixture.add(button, {4, 4, 40, 24});
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(row.isItsPeer(button->getPeer().get()));
+        auto toggle = std::dynamic_pointer_cast<cToggleButton>(button);
+        ASSERT_EQ(static_cast<bool>(toggle), row.selectedAfterOne.has_value());
+        const bool initial = toggle && toggle->isSelected();
+        int selectionEvents = 0;
+        if (toggle) toggle->selectedChanged.addHandler([&selectionEvents](bool) { ++selectionEvents; });
+
+        fixture.click(window);
+        EXPECT_EQ(actions, 1);
+        if (toggle) {
+            EXPECT_EQ(toggle->isSelected(), *row.selectedAfterOne);
+        }
+        fixture.click(window);
+        EXPECT_EQ(actions, 2);
+        if (!toggle) continue;
+        EXPECT_EQ(toggle->isSelected(), *row.selectedAfterTwo);
+        EXPECT_EQ(selectionEvents,
+                  (initial != *row.selectedAfterOne) + (*row.selectedAfterOne != *row.selectedAfterTwo));
+    }
+}
+
+// The keyboard's click (Space on the focused button) is a click too.
+TEST(ButtonClickTest, SpaceOnTheFocusedButtonClicksIt) {
+    buttonTesting::cButtonPeerFixture fixture;
+    auto button = std::make_shared<cButton>(u"Go");
+    int actions = 0;
+    button->actionPerformed.addHandler([&actions] { ++actions; });
+    const host::HWND window = fixture.add(button, {4, 4, 40, 24});
+    button->requestFocus();
+    fixture.display.keyDown(host::VK_SPACE);
+    fixture.display.keyUp(host::VK_SPACE);
+    fixture.display.runUntilIdle();
+    EXPECT_EQ(host::getFocus(), window);
+    EXPECT_EQ(actions, 1);
+}
+
+// A push button whose events are off (its container switched them off)
+// reports no click; switched on again, it does.
+TEST(ButtonClickTest, APushButtonReportsNoClickWhileItsEventsAreOff) {
+    buttonTesting::cButtonPeerFixture fixture;
+    auto button = std::make_shared<cButton>(u"Go");
+    int actions = 0;
+    button->actionPerformed.addHandler([&actions] { ++actions; });
+    const host::HWND window = fixture.add(button, {4, 4, 40, 24});
+    fixture.root->disableEvents();
+    fixture.click(window);
+    EXPECT_EQ(actions, 0);
+    fixture.root->enableEvents();
+    fixture.click(window);
+    EXPECT_EQ(actions, 1);
+}
+
+// A disabled button's window takes no input at all.
+TEST(ButtonClickTest, ADisabledButtonTakesNoClick) {
+    for (bool toggleKind : {false, true}) {
+        SCOPED_TRACE(toggleKind ? "check box" : "button");
+        buttonTesting::cButtonPeerFixture fixture;
+        std::shared_ptr<cButton> button = toggleKind
+                                              ? std::shared_ptr<cButton>(std::make_shared<cCheckBox>(u"B", false))
+                                              : std::make_shared<cButton>(u"Go");
+        int actions = 0;
+        button->actionPerformed.addHandler([&actions] { ++actions; });
+        const host::HWND window = fixture.add(button, {4, 4, 40, 24});
+        button->setEnabled(false);
+        fixture.click(window);
+        EXPECT_EQ(actions, 0);
+        if (auto box = std::dynamic_pointer_cast<cCheckBox>(button)) {
+            EXPECT_FALSE(box->isSelected());
+        }
+    }
+}
+
+// Radio buttons in a group, clicked as a user would: the newly selected one
+// deselects the previous one (once), leaves the third alone, and a click on
+// the selected one keeps it selected and still reports an action.
+TEST(ButtonClickTest, ClicksInAGroupSelectOneMemberAtATime) {
+    buttonTesting::cButtonPeerFixture fixture;
+    auto group = std::make_shared<cToggleButtonGroup>();
+    std::vector<std::shared_ptr<cRadioButton>> radios;
+    std::vector<host::HWND> windows;
+    std::vector<std::vector<bool>> changes(3);
+    int actions = 0;
+    for (int i = 0; i < 3; ++i) {
+        auto radio = std::make_shared<cRadioButton>(u"R", false);
+        radio->setGroup(group);
+        radio->selectedChanged.addHandler([&changes, i](bool value) { changes[i].push_back(value); });
+        radio->actionPerformed.addHandler([&actions] { ++actions; });
+        windows.push_back(fixture.add(radio, {2, 2 + 20 * i, 60, 18}));
+        radios.push_back(radio);
+    }
+    fixture.click(windows[1]);
+    fixture.click(windows[2]);
+    fixture.click(windows[2]);
+    EXPECT_EQ(actions, 3);
+    EXPECT_FALSE(radios[0]->isSelected());
+    EXPECT_FALSE(radios[1]->isSelected());
+    EXPECT_TRUE(radios[2]->isSelected());
+    EXPECT_EQ(changes[0], std::vector<bool>{});
+    EXPECT_EQ(changes[1], (std::vector<bool>{true, false}));
+    EXPECT_EQ(changes[2], std::vector<bool>{true});
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "platform/win32/widgets/cNativeGroupPanel.h"
+
+#include "platform/win32/widgets/cNativePanel.h"
+#include "platform/win32/widgets/cNativeSeparator.h"
+#include "platform/win32/widgets/tests/WidgetWindow.h"
+
+#include "ui/widgets/cGroupPanel.h"
+#include "ui/widgets/cLabel.h"
+#include "ui/widgets/cPanel.h"
+#include "ui/widgets/cSeparator.h"
+
+#include "host/gdi/gdi.h"
+#include "host/gdi/controls/standardControls.h"
+#include "host/window/windowPos.h"
+#include "host/window/windows.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace zemUI;
+using zemUITest::colourRef;
+using zemUITest::cWidgetWindow;
+using zemUITest::rectInParent;
+
+TEST(cNativeGroupPanelTest, APanelHoldsItsChildrensWindows) {
+    cWidgetWindow window;
+    auto panel = std::make_shared<cPanel>();
+    auto label = std::make_shared<cLabel>(cString(u"x"));
+    panel->insertComponent(label, 0);
+    window.place(panel, {10, 10, 40, 40});
+    EXPECT_NE(dynamic_cast<cNativePanel*>(panel->getPeer().get()), nullptr);
+    ASSERT_NE(panel->getNativeHandle(), nullptr);
+    EXPECT_EQ(host::getParent(label->getNativeHandle()), panel->getNativeHandle());
+    EXPECT_EQ(rectInParent(label->getNativeHandle()), (host::RECT{0, 0, 40, 40}));
+}
+
+TEST(cNativeGroupPanelTest, IsAGroupBoxCaptionedWithTheTitleAroundItsChildren) {
+    cWidgetWindow window(144);
+    auto group = std::make_shared<cGroupPanel>(cString(u"A&B"));
+    auto child = std::make_shared<cPanel>();
+    group->insertComponent(child, 0);
+    window.place(group, {0, 0, 40, 40});
+    const host::HWND box = group->getNativeHandle();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(host::getClassName(box), u"button");
+    EXPECT_EQ(static_cast<unsigned>(host::getWindowLongPtr(box, host::GWL_STYLE)) & host::BS_TYPEMASK,
+              host::BS_GROUPBOX);
+    // The control reads "&B" as a mnemonic: the ampersand is doubled.
+    EXPECT_EQ(host::getWindowText(box), u"A&&B");
+    group->setTitle(u"Next");
+    EXPECT_EQ(host::getWindowText(box), u"Next");
+
+    // The frame and caption are native insets: the child sits inside them.
+    EXPECT_EQ(group->getPeer()->getNativeMinimumSize(), (Dimension2<int>{0, 0}));
+    const auto& insets = dynamic_cast<cNativeContainer&>(*group->getPeer()).getNativeInsets();
+    EXPECT_EQ(insets, (Inset<int>{cNativeGroupPanel::kInsetLeft, cNativeGroupPanel::kInsetTop,
+                                  cNativeGroupPanel::kInsetRight, cNativeGroupPanel::kInsetBottom}));
+    EXPECT_EQ(host::getParent(child->getNativeHandle()), box);
+    EXPECT_EQ(child->getBounds(), (Rectangle<int>{4, 14, 32, 20}));
+    EXPECT_EQ(rectInParent(child->getNativeHandle()), (host::RECT{6, 21, 6 + 48, 21 + 30}));
+}
+
+TEST(cNativeGroupPanelTest, TheBoxTakesItsOwnBackgroundColour) {
+    cWidgetWindow window;
+    auto group = std::make_shared<cGroupPanel>(cString(u"Group"));
+    window.place(group, {0, 0, 60, 60});
+    // Inside the frame: the parent's colour, the box being of mode 0.
+    EXPECT_EQ(window.colourAt(30, 40), colourRef(cWidgetWindow::rootColour()));
+    // The frame itself is drawn.
+    EXPECT_NE(window.colourAt(0, 40), colourRef(cWidgetWindow::rootColour()));
+
+    group->setBackgroundMode(2);
+    group->setBackgroundColor(Color4<unsigned char>(50, 60, 70, 255));
+    window.display.runUntilIdle();
+    EXPECT_EQ(window.colourAt(30, 40), host::rgb(50, 60, 70));
+}
+
+TEST(cNativeGroupPanelTest, ASeparatorNeitherErasesNorPaints) {
+    cWidgetWindow window;
+    auto separator = std::make_shared<cSeparator>(1, 0);
+    separator->setBackgroundMode(2);
+    separator->setBackgroundColor(Color4<unsigned char>(0, 0, 0, 255));
+    window.place(separator, {0, 30, 64, 4});
+    ASSERT_NE(separator->getNativeHandle(), nullptr);
+    EXPECT_EQ(host::getClassName(separator->getNativeHandle()), u"ZEM_cSeparator");
+    EXPECT_NE(dynamic_cast<cNativeSeparator*>(separator->getPeer().get()), nullptr);
+    separator->repaint();
+    EXPECT_EQ(window.colourAt(30, 31), colourRef(cWidgetWindow::rootColour()));
+}
+
+}  // namespace

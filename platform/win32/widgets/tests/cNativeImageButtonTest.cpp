@@ -1,0 +1,217 @@
+#include "ButtonTestSupport.h"
+
+#include "platform/win32/widgets/cNativeImageButton.h"
+#include "platform/win32/widgets/cNativeImageToggleButton.h"
+
+#include "ui/widgets/cImageButton.h"
+#include "ui/widgets/cImageToggleButton.h"
+
+#include "canvas/image/PixelFormat.h"
+#include "canvas/image/cImage.h"
+#include "canvas/imageset/cImageSet.h"
+
+#include "host/gdi/controls/standardControls.h"
+#include "host/window/messages.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+using namespace zemUI;
+using buttonTesting::cButtonPeerFixture;
+
+constexpr host::COLORREF kRed = host::rgb(255, 0, 0);
+constexpr host::COLORREF kGreen = host::rgb(0, 255, 0);
+constexpr host::COLORREF kBlue = host::rgb(0, 0, 255);
+constexpr host::COLORREF kGrey = host::rgb(128, 128, 128);
+
+std::shared_ptr<zemImaging::cImage> solid(unsigned width, unsigned height, host::COLORREF colour) {
+    auto image =
+        std::make_shared<zemImaging::cImage>(zemMath::Dimension2<unsigned>(width, height),
+                                             zemImaging::PixelFormat::BGRA, zemImaging::componentType8Bit, nullptr);
+    const std::uint8_t pixel[4] = {host::getBValue(colour), host::getGValue(colour), host::getRValue(colour), 255};
+    image->fill(pixel);
+    return image;
+}
+
+// Push-button states: 0 normal, 1 pressed, 2 disabled.
+std::shared_ptr<cImageButtonImageSet> buttonSet(unsigned size = 12) {
+    auto set = std::make_shared<cImageButtonImageSet>();
+    set->addImage(0, solid(size, size, kRed));
+    set->addImage(1, solid(size, size, kGreen));
+    set->addImage(2, solid(size, size, kGrey));
+    return set;
+}
+
+// The centre of the pixels of a colour in the window; (-1, -1) for none.
+host::POINT centreOf(const cButtonPeerFixture::sPixels& pixels, host::COLORREF colour) {
+    int left = pixels.width, top = pixels.height, right = -1, bottom = -1;
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if (pixels.at(x, y) == colour) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0) return {-1, -1};
+    return {(left + right + 1) / 2, (top + bottom + 1) / 2};
+}
+
+// The picture of the state: pressed and disabled pictures replace the
+// normal one; a state the set lacks shows the normal picture.
+TEST(cNativeImageButtonTest, DrawsThePictureOfItsState) {
+    cButtonPeerFixture fixture;
+    auto button = std::make_shared<cImageButton>(u"");
+    button->setImageSet(buttonSet());
+    auto sparse = std::make_shared<cImageButton>(u"");
+    auto normalOnly = std::make_shared<cImageButtonImageSet>();
+    normalOnly->addImage(0, solid(12, 12, kBlue));
+    sparse->setImageSet(normalOnly);
+    const host::HWND window = fixture.add(button, {2, 2, 28, 28});
+    const host::HWND sparseWindow = fixture.add(sparse, {34, 2, 28, 28});
+    EXPECT_EQ(fixture.pixelsOf(window).at(14, 14), kRed);
+
+    host::sendMessage(window, host::BM_SETSTATE, 1, 0);
+    host::sendMessage(sparseWindow, host::BM_SETSTATE, 1, 0);
+    EXPECT_EQ(fixture.pixelsOf(window).at(14, 14), kGreen);
+    EXPECT_EQ(fixture.pixelsOf(sparseWindow).at(14, 14), kBlue);
+    host::sendMessage(window, host::BM_SETSTATE, 0, 0);
+
+    button->setEnabled(false);
+    sparse->setEnabled(false);
+    EXPECT_EQ(fixture.pixelsOf(window).at(14, 14), kGrey);
+    EXPECT_EQ(fixture.pixelsOf(sparseWindow).at(14, 14), kBlue);
+
+    // A new set is drawn at once.
+    button->setEnabled(true);
+    auto blue = std::make_shared<cImageButtonImageSet>();
+    blue->addImage(0, solid(12, 12, kBlue));
+    button->setImageSet(blue);
+    EXPECT_EQ(fixture.pixelsOf(window).at(14, 14), kBlue);
+}
+
+struct sLayoutCase {
+    TextLocation location;
+    int gap;
+    // Where the picture's centre lies from the button's centre: -1 before
+    // (left or above), 0 on it, 1 after.
+    int dx;
+    int dy;
+};
+
+// Picture and label make one block centred in the button; the location
+// puts the label on its side of the picture, the gap between them.
+TEST(cNativeImageButtonTest, PlacesPictureAndLabelAsOneCentredBlock) {
+    const sLayoutCase cases[] = {
+        {TextLocation::Below, 0, 0, -1}, {TextLocation::Left, 0, 1, 0},      {TextLocation::Right, 0, -1, 0},
+        {TextLocation::Above, 0, 0, 1},  {TextLocation::ImageOnly, 0, 0, 0}, {TextLocation::Right, 12, -1, 0},
+    };
+    int rightWithoutGap = 0;
+    for (const sLayoutCase& row : cases) {
+        SCOPED_TRACE(static_cast<int>(row.location) * 100 + row.gap);
+        cButtonPeerFixture fixture;
+        auto button = std::make_shared<cImageButton>(u"Ab");
+        button->setImageSet(buttonSet(10));
+        button->setTextLocation(row.location);
+        button->setImageTextGap(row.gap);
+        const host::HWND window = fixture.add(button, {0, 0, 64, 64});
+        const auto pixels = fixture.pixelsOf(window);
+        const host::POINT centre = centreOf(pixels, kRed);
+        ASSERT_NE(centre.x, -1);
+        const auto side = [](int offset) { return offset < -2 ? -1 : offset > 2 ? 1 : 0; };
+        EXPECT_EQ(side(centre.x - 32), row.dx) << centre.x;
+        EXPECT_EQ(side(centre.y - 32), row.dy) << centre.y;
+        if (row.location == TextLocation::Right && row.gap == 0) rightWithoutGap = centre.x;
+        // The block stays centred: a wider gap pushes the picture out by
+        // half of it.
+        if (row.location == TextLocation::Right && row.gap == 12) {
+            EXPECT_EQ(centre.x, rightWithoutGap - 6);
+        }
+        // The label is drawn unless the button shows its picture only.
+        int ink = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) ink += cButtonPeerFixture::sPixels::near(pixels.at(x, y), 0, 70);
+        EXPECT_EQ(ink > 0, row.location != TextLocation::ImageOnly);
+    }
+}
+
+// The focus rectangle 3 pixels in (dotted) while focused and asked for, the
+// drop-down mark ending 7 pixels from the right edge while asked for.
+TEST(cNativeImageButtonTest, DrawsFocusRectangleAndDropDownMarkWhenAskedFor) {
+    cButtonPeerFixture fixture;
+    auto button = std::make_shared<cImageButton>(u"");
+    button->setImageSet(buttonSet());
+    const host::HWND window = fixture.add(button, {2, 2, 40, 24});
+    const auto dark = [](host::COLORREF colour) { return cButtonPeerFixture::sPixels::near(colour, 0, 60); };
+    EXPECT_FALSE(dark(fixture.pixelsOf(window).at(3, 3)));
+
+    button->requestFocus();
+    fixture.display.runUntilIdle();
+    auto pixels = fixture.pixelsOf(window);
+    EXPECT_TRUE(dark(pixels.at(3, 3)));
+    EXPECT_FALSE(dark(pixels.at(4, 3))) << "dotted";
+    EXPECT_TRUE(dark(pixels.at(36, 19))) << "the right edge";
+    EXPECT_FALSE(dark(pixels.at(2, 2)));
+
+    button->setShowsMenuIndicator(true);
+    fixture.savePng("image-button");
+    pixels = fixture.pixelsOf(window);
+    EXPECT_TRUE(dark(pixels.at(40 - 8, 10)));
+    EXPECT_FALSE(dark(pixels.at(40 - 7, 10)));
+    EXPECT_TRUE(dark(pixels.at(40 - 10, 12))) << "the point of the mark";
+    EXPECT_FALSE(dark(pixels.at(40 - 8, 12)));
+
+    button->setShowsFocusRect(false);
+    EXPECT_FALSE(dark(fixture.pixelsOf(window).at(3, 3)));
+}
+
+// An image-only button that sizes to its picture prefers the picture's
+// size; with a label it keeps its own preferred size.
+TEST(cNativeImageButtonTest, AnImageOnlyButtonPrefersItsPicturesSize) {
+    cButtonPeerFixture fixture;
+    auto sized = std::make_shared<cImageButton>(u"");
+    sized->setSizeToImage(true);
+    sized->setTextLocation(TextLocation::ImageOnly);
+    auto labelled = std::make_shared<cImageButton>(u"Label");
+    labelled->setSizeToImage(true);
+    fixture.add(sized, {0, 0, 30, 30});
+    fixture.add(labelled, {32, 0, 30, 30});
+    auto set = std::make_shared<cImageButtonImageSet>();
+    set->addImage(0, solid(24, 20, kRed));
+    sized->setImageSet(set);
+    labelled->setImageSet(set);
+    EXPECT_EQ(sized->getPreferredSize(), Dimension2<int>(24, 20));
+    EXPECT_EQ(labelled->getPreferredSize(), Dimension2<int>(0, 0));
+}
+
+// An image toggle shows on and off pictures of a toggle set by its
+// selection; with a push-button set its on state is the pressed picture. A
+// click toggles through performClick and the picture follows.
+TEST(cNativeImageButtonTest, AnImageToggleShowsItsSelection) {
+    cButtonPeerFixture fixture;
+    auto toggleSet = std::make_shared<cImageToggleButtonImageSet>();
+    toggleSet->addImage(cNativeImageToggleButton::kNormalOn, solid(12, 12, kRed));
+    toggleSet->addImage(cNativeImageToggleButton::kNormalOn + cNativeImageToggleButton::kOff, solid(12, 12, kBlue));
+    auto toggle = std::make_shared<cImageToggleButton>(u"", false);
+    toggle->setImageSet(toggleSet);
+    toggle->setTextLocation(TextLocation::ImageOnly);
+    auto plainSet = std::make_shared<cImageToggleButton>(u"", true);
+    plainSet->setImageSet(buttonSet());
+    plainSet->setTextLocation(TextLocation::ImageOnly);
+    const host::HWND window = fixture.add(toggle, {2, 2, 28, 28});
+    const host::HWND plainWindow = fixture.add(plainSet, {34, 2, 28, 28});
+    EXPECT_EQ(fixture.pixelsOf(window).at(14, 14), kBlue);
+    EXPECT_EQ(fixture.pixelsOf(plainWindow).at(14, 14), kGreen);
+
+    fixture.click(window);
+    EXPECT_TRUE(toggle->isSelected());
+    EXPECT_EQ(fixture.pixelsOf(window).at(14, 14), kRed);
+    fixture.savePng("image-toggle-button");
+    plainSet->setSelected(false);
+    EXPECT_EQ(fixture.pixelsOf(plainWindow).at(14, 14), kRed);
+}
+
+}  // namespace

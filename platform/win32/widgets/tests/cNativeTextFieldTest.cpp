@@ -1,0 +1,383 @@
+#include "platform/win32/widgets/tests/TextFieldTestSupport.h"
+
+#include "platform/win32/widgets/cNativeTextField.h"
+#include "platform/win32/widgets/detail/cCompletionRows.h"
+
+#include "ui/cFocusOwnerHolder.h"
+#include "ui/windows/cPopupWindow.h"
+#include "ui/menus/ClipboardText.h"
+#include "ui/tests/RecordingPeers.h"
+#include "ui/widgets/cTextField.h"
+
+#include "canvas/cFont.h"
+
+#include "core/math/Inset.h"
+
+#include "host/window/headless/cHeadlessDisplay.h"
+#include "host/window/clipboard.h"
+#include "host/window/focus.h"
+#include "host/gdi/gdi.h"
+#include "host/gdi/windowDC.h"
+#include "host/gdi/snapshots.h"
+#include "host/gdi/controls/standardControls.h"
+#include "host/window/messages.h"
+#include "host/window/monitors.h"
+#include "host/window/windowPos.h"
+#include "host/window/windows.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <any>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+using namespace zemUI;
+class cNativeTextFieldTest : public zemUITest::cTextFieldPeerTest {};
+using zemUITest::pixelAt;
+using zemUITest::screenPoint;
+using zemUITest::snapshotFolder;
+
+TEST_F(cNativeTextFieldTest, TypingReachesTheFieldWithCaretSelectionAndEditingEvents) {
+    auto field = std::make_shared<cTextField>();
+    std::vector<std::string> log;
+    field->textChanged.addListener(1, [&log](const cString& text) { log.push_back("text " + text.toStdString()); });
+    field->caretPositionChanged.addListener(1, [&log](int caret) { log.push_back("caret " + std::to_string(caret)); });
+    field->selectionStartChanged.addListener(1, [&log](int at) { log.push_back("start " + std::to_string(at)); });
+    field->selectionEndChanged.addListener(1, [&log](int at) { log.push_back("end " + std::to_string(at)); });
+    field->editingStarted.addListener(1, [&log] { log.push_back("editing started"); });
+    field->editingEnded.addListener(1, [&log] { log.push_back("editing ended"); });
+    add(field);
+    ASSERT_EQ(host::getClassName(field->getNativeHandle()), u"EDIT");
+
+    clickInto(*field);
+    type(u"ab");
+    key(host::VK_LEFT, true);
+    EXPECT_EQ(log, (std::vector<std::string>{"editing started", "text a", "caret 1", "text ab", "caret 2", "start 1",
+                                             "end 2"}));
+    EXPECT_EQ(field->getCaretPosition(), 2);  // the selection's end
+    log.clear();
+
+    // Typing over the selection replaces it; the selection is gone.
+    type(u"c");
+    EXPECT_EQ(log, (std::vector<std::string>{"text ac", "start -1", "end -1"}));
+    log.clear();
+
+    // The program's text reaches the control once, as no user edit.
+    EXPECT_TRUE(field->setText(cString("xyz")));
+    display.runUntilIdle();
+    EXPECT_EQ(controlText(*field), "xyz");
+    EXPECT_THAT(log, testing::UnorderedElementsAre("text xyz", "caret 0"));
+    log.clear();
+
+    // A listener that keeps the text: the control shows the field's text again.
+    field->textWillChange.addListener(2, [](cString& proposed, const cString& current) {
+        if (proposed == cString("xyz!")) proposed = current;
+    });
+    key(host::VK_END);
+    type(u"!");
+    EXPECT_EQ(field->getText(), u"xyz");
+    EXPECT_EQ(controlText(*field), "xyz");
+    EXPECT_EQ(field->getCaretPosition(), 3);
+
+    // A listener that moves the caret moves the control's too.
+    field->caretPositionWillChange.addListener(2, [](int& proposed, int) {
+        if (proposed == 0) proposed = 1;
+    });
+    key(host::VK_HOME);
+    std::uint32_t start = 9, end = 9;
+    host::sendMessage(field->getNativeHandle(), host::EM_GETSEL, reinterpret_cast<host::WPARAM>(&start),
+                      reinterpret_cast<host::LPARAM>(&end));
+    EXPECT_EQ(end, 1u);
+    EXPECT_EQ(field->getCaretPosition(), 1);
+
+    log.clear();
+    host::setFocus(top);
+    display.runUntilIdle();
+    EXPECT_EQ(log, (std::vector<std::string>{"editing ended"}));
+    EXPECT_FALSE(field->isEditing());
+}
+
+TEST_F(cNativeTextFieldTest, SelectsTheWholeTextOnFocusWhenAsked) {
+    for (const bool selectAll : {false, true}) {
+        SCOPED_TRACE(selectAll);
+        auto field = std::make_shared<cTextField>();
+        field->setText(cString("hello"));
+        field->setSelectAllOnFocus(selectAll);
+        add(field);
+        // By a click (whose own caret placement comes first) and by the program.
+        clickInto(*field, 4);
+        EXPECT_EQ(field->getSelectionStart(), selectAll ? 0 : -1);
+        EXPECT_EQ(field->getSelectionEnd(), selectAll ? 5 : -1);
+        host::setFocus(top);
+        host::sendMessage(field->getNativeHandle(), host::EM_SETSEL, 1, 1);
+        field->requestFocus();
+        display.runUntilIdle();
+        EXPECT_EQ(field->getSelectionEnd(), selectAll ? 5 : -1);
+        root->removeComponent(field);
+        display.runUntilIdle();
+    }
+}
+
+TEST_F(cNativeTextFieldTest, StylesFollowPasswordAndAlignment) {
+    auto field = std::make_shared<cTextField>();
+    field->setText(cString("secret"));
+    add(field);
+    const host::HWND window = field->getNativeHandle();
+    const auto style = [window] { return static_cast<host::DWORD>(host::getWindowLongPtr(window, host::GWL_STYLE)); };
+    constexpr host::DWORD always = host::WS_CHILD | host::WS_CLIPSIBLINGS | host::WS_TABSTOP | host::ES_AUTOHSCROLL;
+    EXPECT_EQ(style() & always, always);
+    EXPECT_NE(static_cast<host::DWORD>(host::getWindowLongPtr(window, host::GWL_EXSTYLE)) & host::WS_EX_CLIENTEDGE,
+              0u);
+    EXPECT_EQ(controlText(*field), "secret");
+
+    struct sCase {
+        int alignment;
+        bool password;
+        host::DWORD styles;
+    };
+    for (const sCase& row : {sCase{2, false, host::ES_CENTER}, sCase{4, true, host::ES_RIGHT | host::ES_PASSWORD},
+                             sCase{1, true, host::ES_LEFT | host::ES_PASSWORD}, sCase{8, false, host::ES_LEFT},
+                             sCase{4, false, host::ES_RIGHT}}) {
+        SCOPED_TRACE(row.alignment);
+        field->setAlignment(row.alignment);
+        field->setPassword(row.password);
+        EXPECT_EQ(style() & (host::ES_CENTER | host::ES_RIGHT | host::ES_PASSWORD), row.styles);
+        EXPECT_EQ(style() & always, always);
+    }
+    // A new control takes the field's styles at its making.
+    field->setPassword(true);
+    field->setDisplayable(false);
+    field->setDisplayable(true);
+    EXPECT_EQ(static_cast<host::DWORD>(host::getWindowLongPtr(field->getNativeHandle(), host::GWL_STYLE)) &
+                  (host::ES_CENTER | host::ES_RIGHT | host::ES_PASSWORD),
+              host::ES_RIGHT | host::ES_PASSWORD);
+    EXPECT_EQ(controlText(*field), "secret");
+}
+
+// Completion option 0 and the popup it gives: its size, and where it lies
+// against the field's window (2, 20, 60 × 22 in the top-level here): 6
+// below the anchor, whose left and lower edges the inset moves.
+struct sPlacementCase {
+    const char* name;
+    std::any inset;
+    int x, y, width, height;
+    bool throws;
+};
+
+TEST_F(cNativeTextFieldTest, CompletionPopupSitsBelowTheFieldAsOptionZeroSays) {
+    const sPlacementCase cases[] = {
+        {"absent", std::any(), 2, 48, 60, 300, false},
+        {"inset", std::any(zemMath::Inset<int>(3, 4, 5, 6)), 5, 52, 52, 290, false},
+        {"not an inset", std::any(7), 0, 0, 0, 0, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        auto field = std::make_shared<cTextField>();
+        field->setCompletionProvider([](const cString& typed) {
+            return std::vector<cString>{typed + cString("1"), typed + cString("2")};
+        });
+        add(field);
+        clickInto(*field);
+        type(u"a");
+        auto& peer = peerOf(*field);
+        auto popup = peer.getCompletionPopup();
+        ASSERT_TRUE(popup);
+        EXPECT_TRUE(popup->isDisplayable());
+        if (row.inset.has_value()) field->setCompletionOption(cTextField::kOptionPopupInset, row.inset);
+        if (row.throws) {
+            EXPECT_THROW(field->refreshCompletions(), std::bad_any_cast);
+        } else {
+            field->refreshCompletions();
+            const auto& bounds = popup->getBounds();
+            EXPECT_EQ(bounds.x, kLeft + row.x);
+            EXPECT_EQ(bounds.y, kTop + row.y);
+            EXPECT_EQ(bounds.width, row.width);
+            EXPECT_EQ(bounds.height, row.height);
+        }
+        EXPECT_EQ(popup->getPreferredSide(), cPopupWindow::sideBelow);
+        root->removeComponent(field);
+        display.runUntilIdle();
+        EXPECT_FALSE(popup->isDisplayable());
+    }
+}
+
+TEST_F(cNativeTextFieldTest, CompletionRowsFollowTheProviderAndAChoiceActsByTheAcceptMode) {
+    auto field = std::make_shared<cTextField>();
+    std::vector<std::string> log;
+    field->completionChosen.addListener(1, [&log](int row, const cString& text) {
+        log.push_back("chosen " + std::to_string(row) + " " + text.toStdString());
+    });
+    field->setCompletionProvider([](const cString& typed) {
+        std::vector<cString> rows;
+        for (const char* word : {"apple", "apricot", "banana"})
+            if (cString(word).toStdString().rfind(typed.toStdString(), 0) == 0) rows.emplace_back(word);
+        return rows;
+    });
+    field->setCompletionOption(cTextField::kOptionMinimumRowHeight, 30);
+    field->setCompletionOption(cTextField::kOptionLinesPerRow, 2);
+    // 60 high: small enough to look at.
+    field->setCompletionOption(cTextField::kOptionPopupInset, zemMath::Inset<int>(0, 0, 0, 240));
+    add(field);
+    clickInto(*field);
+    type(u"ap");
+    auto& peer = peerOf(*field);
+    auto popup = peer.getCompletionPopup();
+    ASSERT_TRUE(popup && popup->isDisplayable());
+    ASSERT_EQ(popup->getComponents().size(), 1u);
+    auto rows = std::dynamic_pointer_cast<cCompletionRows>(popup->getComponents()[0]);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->getRows().size(), 2u);
+    EXPECT_EQ(rows->getMinimumRowHeight(), 30);
+    EXPECT_EQ(rows->getLinesPerRow(), 2);
+
+    // No row for the text: the popup goes; rows again: it comes back.
+    type(u"x");
+    EXPECT_FALSE(popup->isDisplayable());
+    type(u"\b");
+    ASSERT_TRUE(popup->isDisplayable());
+    EXPECT_TRUE(host::writeSnapshotPng(top, snapshotFolder() / "focusedFieldWithCompletions.png"));
+    EXPECT_TRUE(host::writeSnapshotPng(popup->getNativeHandle(), snapshotFolder() / "completionPopup.png"));
+
+    // Without hiding, a choice leaves the popup; without setting, the text.
+    field->setCompletionAcceptMode(0);
+    peer.chooseCompletion(1);
+    EXPECT_EQ(field->getText(), u"ap");
+    EXPECT_TRUE(popup->isDisplayable());
+
+    // A click on the second row chooses it.
+    field->setCompletionAcceptMode(cTextField::kAcceptSetsText | cTextField::kAcceptHidesPopup);
+    const host::HWND rowsWindow = rows->getNativeHandle();
+    const host::HDC dc = host::getDC(rowsWindow);
+    const int rowHeight = dynamic_cast<cCompletionRowsPeer&>(*rows->getPeer()).rowHeight(dc);
+    host::releaseDC(rowsWindow, dc);
+    EXPECT_GE(rowHeight, 30);
+    display.click(host::VK_LBUTTON, screenPoint(rowsWindow, 10, rowHeight + 2));
+    display.runUntilIdle();
+    EXPECT_EQ(log, (std::vector<std::string>{"chosen 1 apricot", "chosen 1 apricot"}));
+    EXPECT_EQ(field->getText(), u"apricot");
+    EXPECT_EQ(controlText(*field), "apricot");
+    EXPECT_EQ(field->getCaretPosition(), 7);
+    EXPECT_FALSE(popup->isDisplayable());
+    EXPECT_EQ(host::getFocus(), field->getNativeHandle());
+
+    // Losing the focus closes the popup.
+    type(u"\b");
+    EXPECT_TRUE(popup->isDisplayable());
+    host::setFocus(top);
+    display.runUntilIdle();
+    EXPECT_FALSE(popup->isDisplayable());
+}
+
+TEST_F(cNativeTextFieldTest, ClipboardOperationsWorkOnTheSelection) {
+    ASSERT_TRUE(host::openClipboard(nullptr));
+    host::emptyClipboard();
+    host::closeClipboard();
+    auto field = std::make_shared<cTextField>();
+    field->setText(cString("hello"));
+    add(field);
+    auto clipboard = field->getClipboard();
+    ASSERT_EQ(clipboard.get(), dynamic_cast<cClipboard*>(&peerOf(*field)));
+    clickInto(*field);
+    EXPECT_FALSE(clipboard->canCopy());
+    EXPECT_FALSE(clipboard->canPaste());
+    EXPECT_TRUE(clipboard->canSelectAll());
+
+    clipboard->selectAll();
+    EXPECT_TRUE(clipboard->canCut() && clipboard->canCopy() && clipboard->canDelete());
+    clipboard->copy();
+    EXPECT_TRUE(clipboard->canPaste());
+    key(host::VK_END);
+    // Pasting takes the text up to the first line break.
+    ASSERT_TRUE(setClipboardText(cString(" you\r\nthere")));
+    clipboard->paste();
+    EXPECT_EQ(field->getText(), u"hello you");
+    key(host::VK_LEFT, true);
+    key(host::VK_LEFT, true);
+    key(host::VK_LEFT, true);
+    clipboard->cut();
+    EXPECT_EQ(field->getText(), u"hello ");
+    cString cutText;
+    ASSERT_TRUE(getClipboardText(cutText));
+    EXPECT_EQ(cutText, u"you");
+    key(host::VK_LEFT, true);
+    clipboard->deleteSelection();
+    EXPECT_EQ(field->getText(), u"hello");
+
+    // Nothing leaves a password field.
+    field->setPassword(true);
+    clipboard->selectAll();
+    EXPECT_FALSE(clipboard->canCopy());
+    EXPECT_FALSE(clipboard->canCut());
+    EXPECT_TRUE(clipboard->canDelete());
+}
+
+TEST_F(cNativeTextFieldTest, TheRoundedFrameIsPaintedAroundTheControl) {
+    auto field = std::make_shared<cTextField>();
+    field->setText(cString("Text"));
+    add(field);
+    const auto snapshot = host::takeSnapshot(top);
+    ASSERT_TRUE(snapshot);
+    EXPECT_TRUE(host::writeSnapshotPng(top, snapshotFolder() / "textField.png"));
+    // The field's window is (2, 20)-(62, 42); its client area starts 2 in.
+    const host::COLORREF background = pixelAt(*snapshot, 1, 1);
+    const host::COLORREF outline = pixelAt(*snapshot, 32, 20);
+    EXPECT_NE(outline, background);
+    EXPECT_NE(outline, host::rgb(255, 255, 255));
+    EXPECT_EQ(pixelAt(*snapshot, 32, 21), host::rgb(255, 255, 255));  // fill under the client edge
+    // The corner is rounded: its outermost pixel keeps the parent's colour.
+    EXPECT_EQ(pixelAt(*snapshot, 2, 20), background);
+    // The bottom edge is darker than the rest of the outline.
+    const host::COLORREF bottom = pixelAt(*snapshot, 32, 41);
+    EXPECT_LT(host::getGValue(bottom), host::getGValue(outline));
+}
+
+TEST_F(cNativeTextFieldTest, APlaceholderShowsWhileEmptyAndUnfocused) {
+    auto field = std::make_shared<cTextField>();
+    field->setPlaceholder(cString("Name"));
+    add(field);
+    const auto inkInClient = [&] {
+        const auto snapshot = host::takeSnapshot(top);
+        int ink = 0;
+        for (int y = 24; y < 38; ++y)
+            for (int x = 6; x < 58; ++x) ink += pixelAt(*snapshot, x, y) != host::rgb(255, 255, 255) ? 1 : 0;
+        return ink;
+    };
+    EXPECT_GT(inkInClient(), 0);
+    clickInto(*field);
+    // Only the caret is left.
+    EXPECT_LT(inkInClient(), 20);
+}
+
+TEST_F(cNativeTextFieldTest, TheControlsFontFollowsTheFieldsFontAndTheDpi) {
+    auto field = std::make_shared<cTextField>();
+    add(field);
+    const host::HWND window = field->getNativeHandle();
+    const auto controlFont = [window] {
+        return reinterpret_cast<host::HFONT>(host::sendMessage(window, host::WM_GETFONT, 0, 0));
+    };
+    // Without a font of its own: the message font, not the DC's default.
+    EXPECT_NE(controlFont(), nullptr);
+
+    auto font = std::make_shared<zemGraphics::cFont>(cString(), -14, true, false);
+    field->setFont(font);
+    EXPECT_EQ(controlFont(), font->nativeFont()->fontHandle(1.0f));
+
+    ASSERT_TRUE(host::setMonitors({host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, 144}}));
+    display.runUntilIdle();
+    setDpiChangeInProgress(true);
+    root->setBounds(root->getBounds());
+    setDpiChangeInProgress(false);
+    EXPECT_EQ(controlFont(), font->nativeFont()->fontHandle(1.5f));
+
+    field->setFont(nullptr);
+    EXPECT_NE(controlFont(), nullptr);
+    EXPECT_NE(controlFont(), font->nativeFont()->fontHandle(1.5f));
+}
+
+}  // namespace

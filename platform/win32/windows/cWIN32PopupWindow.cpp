@@ -1,0 +1,156 @@
+#include "platform/win32/windows/cWIN32PopupWindow.h"
+
+#include "ui/windows/PopupPlacement.h"
+#include "ui/windows/cMonitorDescriptor.h"
+
+#include "host/window/focus.h"
+#include "host/window/messages.h"
+#include "host/window/windowPos.h"
+#include "host/window/windows.h"
+
+#include <utility>
+
+namespace zemUI {
+
+cWIN32PopupWindow::cWIN32PopupWindow(std::shared_ptr<cPopupWindow> popup, bool topmost, bool activatable)
+    : cWIN32Window(popup), mTopmost(topmost), mActivatable(activatable) {
+    if (!popup)
+        return;
+    popup->repositionRequested.connect(this, &cWIN32PopupWindow::placeAgainstAnchor);
+    popup->displayableChanged.connect(this, &cWIN32PopupWindow::onPopupDisplayableChanged);
+    popup->visibleChanged.connect(this, &cWIN32PopupWindow::onPopupVisibleChanged);
+}
+
+cWIN32PopupWindow::~cWIN32PopupWindow() {
+    if (auto popup = getPopup()) {
+        popup->repositionRequested.disconnect(this, &cWIN32PopupWindow::placeAgainstAnchor);
+        popup->displayableChanged.disconnect(this, &cWIN32PopupWindow::onPopupDisplayableChanged);
+        popup->visibleChanged.disconnect(this, &cWIN32PopupWindow::onPopupVisibleChanged);
+    }
+}
+
+std::shared_ptr<cPopupWindow> cWIN32PopupWindow::getPopup() const {
+    // Made from a cPopupWindow: its component is one.
+    return std::static_pointer_cast<cPopupWindow>(getComponent());
+}
+
+unsigned cWIN32PopupWindow::getWindowStyle() const {
+    return host::WS_POPUP | host::WS_CLIPSIBLINGS | host::WS_BORDER;
+}
+
+unsigned cWIN32PopupWindow::getExtendedWindowStyle() const {
+    unsigned style = host::WS_EX_TOOLWINDOW | host::WS_EX_CONTROLPARENT | host::WS_EX_NOPARENTNOTIFY;
+    if (mTopmost)
+        style |= host::WS_EX_TOPMOST;
+    if (!mActivatable)
+        style |= host::WS_EX_NOACTIVATE;
+    return style;
+}
+
+host::HWND cWIN32PopupWindow::ownerWindow() const {
+    auto popup = getPopup();
+    auto owner = popup ? popup->getOwner() : nullptr;
+    const host::HWND handle = owner ? owner->getNativeHandle() : nullptr;
+    return handle ? host::getAncestor(handle, host::GA_ROOT) : nullptr;
+}
+
+int cWIN32PopupWindow::getShowCommand() const {
+    return mActivatable ? host::SW_SHOW : host::SW_SHOWNA;
+}
+
+void cWIN32PopupWindow::placeAgainstAnchor() {
+    auto popup = getPopup();
+    auto anchor = popup ? popup->getAnchor() : nullptr;
+    if (!anchor)
+        return;
+    // The anchor on the screen in logical units of the popup's window, and
+    // the monitor it lies on; an anchor without a window of its own counts
+    // from its ancestors' origins on the popup's monitor.
+    Rectangle<int> area;
+    cMonitorDescriptor monitor;
+    if (const host::HWND anchorWindow = anchor->getNativeHandle()) {
+        host::RECT rect{};
+        if (!host::getWindowRect(anchorWindow, rect))
+            return;
+        const auto dpi = static_cast<std::int32_t>(getWindowDpi());
+        area = {host::mulDiv(rect.left, 96, dpi), host::mulDiv(rect.top, 96, dpi),
+                host::mulDiv(rect.right - rect.left, 96, dpi), host::mulDiv(rect.bottom - rect.top, 96, dpi)};
+        monitor = cMonitorDescriptor(anchorWindow);
+    } else {
+        area = anchor->getBounds();
+        for (auto parent = anchor->getParent(); parent; parent = parent->getParent()) {
+            area.x += parent->getBounds().x;
+            area.y += parent->getBounds().y;
+        }
+        monitor = cMonitorDescriptor(static_cast<const cComponent&>(*popup));
+    }
+    const Rectangle<int>& within = popup->getAnchorRect();
+    if (within != Rectangle<int>{0, 0, 0, 0})
+        area = {area.x + within.x, area.y + within.y, within.width, within.height};
+    if (monitor.isEmpty())
+        monitor = cMonitorDescriptor(MonitorPosition::Primary);
+    const Rectangle<int>& bounds = popup->getBounds();
+    const Point2<int> place = placePopup(area, popup->getPreferredSide(), {bounds.width, bounds.height},
+                                         monitor.getLogicalBounds());
+    popup->setBounds({place.x, place.y, bounds.width, bounds.height});
+}
+
+bool cWIN32PopupWindow::keepsPopup(host::HWND activated) const {
+    const host::HWND own = getNativeWindow();
+    for (host::HWND window = activated; window != nullptr; window = host::getParent(window))
+        if (window == own)
+            return true;
+    auto popup = getPopup();
+    auto anchor = popup ? popup->getAnchor() : nullptr;
+    return anchor && activated != nullptr && anchor->getNativeHandle() == activated;
+}
+
+bool cWIN32PopupWindow::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
+                                      host::LRESULT& result) {
+    switch (message) {
+    case host::WM_MOUSEACTIVATE:
+        if (!mActivatable) {
+            result = host::MA_NOACTIVATE;
+            return true;
+        }
+        break;
+    case host::WM_ACTIVATE:
+        if (auto popup = getPopup(); popup && (wParam & 0xFFFF) == host::WA_INACTIVE && popup->isCloseOnDeactivate() &&
+            !keepsPopup(reinterpret_cast<host::HWND>(lParam))) {
+            cWIN32Window::handleMessage(message, wParam, lParam, result);
+            host::postMessage(getNativeWindow(), host::WM_CLOSE, 0, 0);
+            result = 0;
+            return true;
+        }
+        break;
+    case host::WM_ACTIVATEAPP:
+        if (wParam == 0) {
+            // Another program took the activation: the owner is drawn inactive.
+            if (const host::HWND owner = ownerWindow())
+                host::sendMessage(owner, host::WM_NCACTIVATE, 0, 0);
+            result = 0;
+            return true;
+        }
+        break;
+    case host::WM_SHOWWINDOW:
+        if (wParam != 0)
+            if (auto popup = getPopup())
+                popup->setWindowState(windowStateNormal);
+        break;
+    default:
+        break;
+    }
+    return cWIN32Window::handleMessage(message, wParam, lParam, result);
+}
+
+void cWIN32PopupWindow::onPopupDisplayableChanged(bool displayable) {
+    if (displayable)
+        placeAgainstAnchor();
+}
+
+void cWIN32PopupWindow::onPopupVisibleChanged(bool visible) {
+    if (visible)
+        placeAgainstAnchor();
+}
+
+}  // namespace zemUI

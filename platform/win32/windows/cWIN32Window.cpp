@@ -1,0 +1,478 @@
+#include "platform/win32/windows/cWIN32Window.h"
+
+#include "platform/win32/windows/WindowDpi.h"
+#include "platform/win32/menus/cNativeMenu.h"
+#include "platform/win32/menus/cNativeMenuBar.h"
+#include "platform/win32/detail/toU16String.h"
+
+#include "ui/windows/cMonitorDescriptor.h"
+#include "ui/menus/cMenuBar.h"
+#include "ui/toolbar/cNativeToolbar.h"
+#include "ui/toolbar/cToolbar.h"
+
+#include "host/window/focus.h"
+#include "host/window/menus.h"
+#include "host/window/messages.h"
+#include "host/window/monitors.h"
+#include "host/window/windowPos.h"
+#include "host/window/windows.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+namespace zemUI {
+
+namespace {
+
+constexpr host::DWORD kSizingStyles = host::WS_THICKFRAME | host::WS_MINIMIZEBOX | host::WS_MAXIMIZEBOX;
+
+// A pixel value of a window in logical units; MulDiv's failure keeps the
+// pixel value.
+int toLogical(int pixels, unsigned dpi) {
+    const std::int32_t logical = host::mulDiv(pixels, 96, static_cast<std::int32_t>(dpi));
+    return logical == -1 && pixels != -1 ? pixels : logical;
+}
+
+}  // namespace
+
+cWIN32Window::cWIN32Window(std::shared_ptr<cWindow> window)
+    : cWIN32Container(window) {
+    if (window) {
+        connectToWindow(*window);
+        joinToolbar(window->getToolbar());
+    }
+}
+
+cWIN32Window::~cWIN32Window() {
+    leaveToolbar();
+    if (auto window = getWindow())
+        disconnectFromWindow(*window);
+}
+
+void cWIN32Window::connectToWindow(cWindow& window) {
+    window.activeChanged.connect(this, &cWIN32Window::onActiveChanged);
+    window.closeRequestedChanged.connect(this, &cWIN32Window::onCloseRequestedChanged);
+    window.displayableWillChange.connect(this, &cWIN32Window::onDisplayableWillChange);
+    window.displayableChanged.connect(this, &cWIN32Window::onDisplayableChangedAfterWindow);
+    window.displayableChangeRefused.connect(this, &cWIN32Window::onDisplayableChangedAfterWindow);
+    window.fullScreenChanged.connect(this, &cWIN32Window::onFullScreenChanged);
+    window.resizableChanged.connect(this, &cWIN32Window::onResizableChanged);
+    window.titleChanged.connect(this, &cWIN32Window::onTitleChanged);
+    window.windowStateChanged.connect(this, &cWIN32Window::onWindowStateChanged);
+    window.menuBarChanged.connect(this, &cWIN32Window::onMenuBarChanged);
+    window.toolbarChanged.connect(this, &cWIN32Window::onToolbarChanged);
+    window.contentBoundsChanged.connect(this, &cWIN32Window::onContentBoundsChanged);
+}
+
+void cWIN32Window::disconnectFromWindow(cWindow& window) {
+    window.activeChanged.disconnect(this, &cWIN32Window::onActiveChanged);
+    window.closeRequestedChanged.disconnect(this, &cWIN32Window::onCloseRequestedChanged);
+    window.displayableWillChange.disconnect(this, &cWIN32Window::onDisplayableWillChange);
+    window.displayableChanged.disconnect(this, &cWIN32Window::onDisplayableChangedAfterWindow);
+    window.displayableChangeRefused.disconnect(this, &cWIN32Window::onDisplayableChangedAfterWindow);
+    window.fullScreenChanged.disconnect(this, &cWIN32Window::onFullScreenChanged);
+    window.resizableChanged.disconnect(this, &cWIN32Window::onResizableChanged);
+    window.titleChanged.disconnect(this, &cWIN32Window::onTitleChanged);
+    window.windowStateChanged.disconnect(this, &cWIN32Window::onWindowStateChanged);
+    window.menuBarChanged.disconnect(this, &cWIN32Window::onMenuBarChanged);
+    window.toolbarChanged.disconnect(this, &cWIN32Window::onToolbarChanged);
+    window.contentBoundsChanged.disconnect(this, &cWIN32Window::onContentBoundsChanged);
+}
+
+std::shared_ptr<cWindow> cWIN32Window::getWindow() const {
+    // Made from a cWindow: its component is one.
+    return std::static_pointer_cast<cWindow>(getComponent());
+}
+
+Point2<int> cWIN32Window::getClientOrigin() const {
+    return {mFrameInsets.left, mFrameInsets.top};
+}
+
+int cWIN32Window::toTrackingPixels(int logical, unsigned dpi) {
+    const std::int32_t pixels = host::mulDiv(logical, static_cast<std::int32_t>(dpi), 96);
+    if (pixels == -1 && logical != -1)
+        return logical < 0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    return pixels;
+}
+
+bool cWIN32Window::isTopLevel() const {
+    return true;
+}
+
+host::HWND cWIN32Window::parentWindow() const {
+    return ownerWindow();
+}
+
+host::HWND cWIN32Window::ownerWindow() const {
+    auto window = getWindow();
+    auto owner = window ? window->getWindowOwner() : nullptr;
+    const host::HWND handle = owner ? owner->getNativeHandle() : nullptr;
+    return handle ? host::getAncestor(handle, host::GA_ROOT) : nullptr;
+}
+
+int cWIN32Window::getShowCommand() const {
+    return host::SW_SHOW;
+}
+
+host::RECT cWIN32Window::initialWindowRect(const Rectangle<int>& bounds, host::HWND) const {
+    // The window takes the DPI of the monitor it will lie on: the one whose
+    // logical rectangle holds the window's centre, else the primary one.
+    const std::int64_t centreX = std::int64_t{bounds.x} + bounds.width / 2;
+    const std::int64_t centreY = std::int64_t{bounds.y} + bounds.height / 2;
+    unsigned dpi = host::getDpiForMonitor(host::monitorFromPoint({0, 0}, host::MONITOR_DEFAULTTOPRIMARY));
+    for (const auto& monitor : cMonitorDescriptor::getMonitors()) {
+        const Rectangle<int> area = monitor.getLogicalBounds();
+        if (centreX >= area.x && centreX < std::int64_t{area.x} + area.width && centreY >= area.y &&
+            centreY < std::int64_t{area.y} + area.height) {
+            dpi = monitor.getDpi();
+            break;
+        }
+    }
+    return pixelRect(bounds, dpi == 0 ? 96 : dpi);
+}
+
+void cWIN32Window::showAsComponent() {
+    auto window = getWindow();
+    const host::HWND handle = getNativeWindow();
+    if (!window || !handle)
+        return;
+    host::showWindow(handle, window->isVisible() ? getShowCommand() : host::SW_HIDE);
+}
+
+void cWIN32Window::updateFrameInsets() {
+    auto window = getWindow();
+    const host::HWND handle = getNativeWindow();
+    if (!window || !handle)
+        return;
+    if (window->isFullScreen()) {
+        mFrameInsets = {0, 0, 0, 0};
+        applyInsets();
+        return;
+    }
+    const unsigned dpi = getWindowDpi();
+    host::RECT frame{0, 0, 0, 0};
+    host::adjustWindowRectExForDpi(frame, static_cast<host::DWORD>(host::getWindowLongPtr(handle, host::GWL_STYLE)),
+                                   false, static_cast<host::DWORD>(host::getWindowLongPtr(handle, host::GWL_EXSTYLE)),
+                                   dpi);
+    mFrameInsets = {toLogical(-frame.left, dpi), toLogical(-frame.top, dpi), toLogical(frame.right, dpi),
+                    toLogical(frame.bottom, dpi)};
+    applyInsets();
+}
+
+std::shared_ptr<cContainer> cWIN32Window::getToolbarPanel() const {
+    const auto toolbar = mJoinedToolbar.lock();
+    return toolbar ? toolbar->getPanel() : nullptr;
+}
+
+void cWIN32Window::applyInsets() {
+    Inset<int> insets = mFrameInsets;
+    auto window = getWindow();
+    if (auto panel = getToolbarPanel(); panel && window) {
+        // The panel's own limits hold its height: the toolbar row and the
+        // panel's insets.
+        const int strip = panel->getLayoutMinimumSize().height;
+        const auto toolbar = window->getToolbar();
+        if (toolbar && toolbar->getPosition() != 0)
+            insets.bottom += strip;
+        else
+            insets.top += strip;
+    }
+    setNativeInsets(insets);
+    placeToolbarPanel();
+}
+
+void cWIN32Window::placeToolbarPanel() {
+    auto window = getWindow();
+    auto panel = getToolbarPanel();
+    if (!window || !panel)
+        return;
+    const Rectangle<int>& bounds = window->getBounds();
+    const int width = std::max(0, bounds.width - mFrameInsets.left - mFrameInsets.right);
+    const int height = panel->getLayoutMinimumSize().height;
+    const auto toolbar = window->getToolbar();
+    const int y = toolbar && toolbar->getPosition() != 0 ? bounds.height - mFrameInsets.bottom - height
+                                                         : mFrameInsets.top;
+    // The panel's layout takes its widest width from the panel's own width:
+    // the new width must be allowed before the panel can take it.
+    panel->applyMaximumSize({width, height});
+    panel->setBounds({mFrameInsets.left, y, width, height});
+}
+
+void cWIN32Window::joinToolbar(const std::shared_ptr<cToolbar>& toolbar) {
+    const auto native = toolbar ? toolbar->getNativeToolbar() : nullptr;
+    if (native)
+        native->panelChanged.connect(this, &cWIN32Window::onToolbarPanelChanged);
+    mJoinedToolbar = native;
+}
+
+void cWIN32Window::leaveToolbar() {
+    if (const auto native = mJoinedToolbar.lock())
+        native->panelChanged.disconnect(this, &cWIN32Window::onToolbarPanelChanged);
+    mJoinedToolbar.reset();
+}
+
+void cWIN32Window::onToolbarChanged(std::shared_ptr<cToolbar> toolbar, std::shared_ptr<cToolbar>) {
+    // The old toolbar has a new native toolbar already: this window leaves
+    // the one it joined.
+    leaveToolbar();
+    joinToolbar(toolbar);
+    applyInsets();
+}
+
+void cWIN32Window::onToolbarPanelChanged(std::shared_ptr<cContainer>) {
+    applyInsets();
+}
+
+void cWIN32Window::onContentBoundsChanged(const Rectangle<int>&, const Rectangle<int>&) {
+    placeToolbarPanel();
+}
+
+Rectangle<int> cWIN32Window::logicalWindowRect() const {
+    host::RECT rect{};
+    static_cast<void>(host::getWindowRect(getNativeWindow(), rect));  // callers hold a window
+    const unsigned dpi = getWindowDpi();
+    return {toLogical(rect.left, dpi), toLogical(rect.top, dpi), toLogical(rect.right - rect.left, dpi),
+            toLogical(rect.bottom - rect.top, dpi)};
+}
+
+bool cWIN32Window::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
+                                 host::LRESULT& result) {
+    auto window = getWindow();
+    if (!window)
+        return cWIN32Container::handleMessage(message, wParam, lParam, result);
+    switch (message) {
+    case host::WM_ACTIVATE:
+        window->setActive((wParam & 0xFFFF) != host::WA_INACTIVE);
+        result = 0;
+        return true;
+    case host::WM_MOUSEACTIVATE: {
+        // The window's veto holds: a refused activation eats the click.
+        window->activeChanged.disconnect(this, &cWIN32Window::onActiveChanged);
+        window->setActive(true);
+        const bool active = window->isActive();
+        window->activeChanged.connect(this, &cWIN32Window::onActiveChanged);
+        result = active ? host::MA_ACTIVATE : host::MA_NOACTIVATEANDEAT;
+        return true;
+    }
+    case host::WM_CLOSE: {
+        bool handled = false;
+        onClose(result, handled);
+        return handled;
+    }
+    case host::WM_DESTROY:
+        // The system is destroying the window: the tree stops being displayable.
+        releaseWindow();
+        window->setDisplayable(false);
+        result = 0;
+        return true;
+    case host::WM_SIZE:
+        if (!mCreating)
+            onSize(wParam);
+        result = 0;
+        return true;
+    case host::WM_MOVE:
+        if (!mCreating)
+            onMove();
+        result = 0;
+        return true;
+    case host::WM_GETMINMAXINFO: {
+        auto* info = reinterpret_cast<host::MINMAXINFO*>(lParam);
+        const unsigned dpi = getWindowDpi();
+        const Dimension2<int>& minimum = window->getEffectiveMinimumSize();
+        const Dimension2<int>& maximum = window->getEffectiveMaximumSize();
+        info->ptMinTrackSize = {toTrackingPixels(minimum.width, dpi), toTrackingPixels(minimum.height, dpi)};
+        info->ptMaxTrackSize = {toTrackingPixels(maximum.width, dpi), toTrackingPixels(maximum.height, dpi)};
+        result = 0;
+        return true;
+    }
+    case host::WM_DISPLAYCHANGE:
+        cMonitorDescriptor::refreshMonitors();
+        result = 0;
+        return true;
+    case host::WM_DPICHANGED:
+        onDpiChanged(*reinterpret_cast<const host::RECT*>(lParam));
+        result = 0;
+        return true;
+    case host::WM_COMMAND:
+    case host::WM_MENUCOMMAND:
+    case host::WM_INITMENUPOPUP:
+        if (handleMenuMessage(*window, message, wParam, lParam)) {
+            result = 0;
+            return true;
+        }
+        return cWIN32Container::handleMessage(message, wParam, lParam, result);
+    default:
+        return cWIN32Container::handleMessage(message, wParam, lParam, result);
+    }
+}
+
+bool cWIN32Window::handleMenuMessage(cWindow& window, host::UINT message, host::WPARAM wParam, host::LPARAM lParam) {
+    const auto& bar = window.getMenuBar();
+    auto* peer = bar ? dynamic_cast<cNativeMenuBar*>(nativeMenuPeerOf(*bar)) : nullptr;
+    if (!peer) return false;
+    switch (message) {
+    case host::WM_COMMAND:
+        // A chosen entry (high word 0) or a translated accelerator (1); a
+        // control's notification names the control and is not a command.
+        if (lParam != 0) return false;
+        return peer->dispatchCommand(static_cast<host::UINT>(wParam & 0xFFFF));
+    case host::WM_MENUCOMMAND: {
+        // The bar's menus notify by position.
+        host::MENUITEMINFOW entry;
+        entry.fMask = host::MIIM_ID;
+        const auto menu = reinterpret_cast<host::HMENU>(lParam);
+        if (!host::getMenuItemInfo(menu, static_cast<host::UINT>(wParam), true, entry)) return false;
+        return peer->dispatchCommand(entry.wID);
+    }
+    case host::WM_INITMENUPOPUP:
+        if (auto* menu = peer->findMenu(reinterpret_cast<host::HMENU>(wParam))) {
+            menu->prepareToOpen(window.getFocusOwner());
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void cWIN32Window::onMenuBarChanged(std::shared_ptr<cMenuBar> menuBar, std::shared_ptr<cMenuBar>) {
+    const host::HWND window = getNativeWindow();
+    if (!window) return;
+    auto* peer = menuBar ? nativeMenuPeerOf(*menuBar) : nullptr;
+    host::setMenu(window, peer ? peer->getNativeMenu() : nullptr);
+    host::drawMenuBar(window);
+}
+
+void cWIN32Window::onClose(host::LRESULT& result, bool& handled) {
+    auto window = getWindow();
+    // The close request must not send this message again.
+    window->closeRequestedChanged.disconnect(this, &cWIN32Window::onCloseRequestedChanged);
+    window->requestClose();
+    // Joins again for a vetoed close and for the next time a closed window
+    // is shown.
+    window->closeRequestedChanged.connect(this, &cWIN32Window::onCloseRequestedChanged);
+    // A request that stood goes on to the default handling, which destroys
+    // the window.
+    handled = !window->isCloseRequested();
+    result = 0;
+}
+
+void cWIN32Window::onSize(host::WPARAM kind) {
+    auto window = getWindow();
+    if (kind == host::SIZE_MINIMIZED) {
+        window->setWindowState(windowStateMinimised);
+        return;
+    }
+    if (kind == host::SIZE_MAXIMIZED)
+        window->setWindowState(windowStateMaximised);
+    Rectangle<int> rect = logicalWindowRect();
+    const auto style = static_cast<host::DWORD>(host::getWindowLongPtr(getNativeWindow(), host::GWL_STYLE));
+    if (kind == host::SIZE_MAXIMIZED && (style & (host::WS_CAPTION | host::WS_SYSMENU)) == 0) {
+        const cMonitorDescriptor monitor(getNativeWindow());
+        if (!monitor.isEmpty())
+            rect = monitor.getLogicalBounds();
+    }
+    const Rectangle<int>& bounds = window->getBounds();
+    if (rect.width != bounds.width || rect.height != bounds.height || dpiChangeInProgress())
+        window->setBounds(rect);
+    if (kind == host::SIZE_RESTORED)
+        window->setWindowState(windowStateNormal);
+}
+
+void cWIN32Window::onMove() {
+    const host::HWND handle = getNativeWindow();
+    if (host::isIconic(handle))
+        return;
+    auto window = getWindow();
+    const Rectangle<int> rect = logicalWindowRect();
+    const Rectangle<int>& bounds = window->getBounds();
+    // A unit of rounding between pixels and logical units is no move.
+    if (std::abs(rect.x - bounds.x) > 1 || std::abs(rect.y - bounds.y) > 1)
+        window->setBounds(rect);
+}
+
+void cWIN32Window::onDpiChanged(const host::RECT& suggested) {
+    auto window = getWindow();
+    setDpiChangeInProgress(true);
+    updateFrameInsets();
+    host::setWindowPos(getNativeWindow(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                       suggested.bottom - suggested.top, host::SWP_NOZORDER | host::SWP_NOACTIVATE);
+    window->scaleFactorChanged.fire(getScaleFactor());
+    setDpiChangeInProgress(false);
+}
+
+void cWIN32Window::onActiveChanged(bool active) {
+    if (active && getNativeWindow())
+        host::setActiveWindow(getNativeWindow());
+}
+
+void cWIN32Window::onCloseRequestedChanged(bool closing) {
+    if (closing && getNativeWindow())
+        host::sendMessage(getNativeWindow(), host::WM_CLOSE, 0, 0);
+}
+
+void cWIN32Window::onDisplayableWillChange(bool& displayable) {
+    // Made hidden before the window becomes displayable, so that its
+    // placement finds the monitor; shown once it is.
+    if (!displayable)
+        return;
+    mCreating = true;
+    ensureWindow();
+}
+
+void cWIN32Window::onDisplayableChangedAfterWindow(bool displayable) {
+    mCreating = false;
+    auto window = getWindow();
+    if (!displayable || !window || !getNativeWindow())
+        return;
+    host::setWindowText(getNativeWindow(), detail::toU16String(window->getTitle()));
+    if (!window->isResizable())
+        onResizableChanged(false);
+    updateFrameInsets();
+    onWindowStateChanged(window->getWindowState());
+}
+
+void cWIN32Window::onFullScreenChanged(bool) {
+    updateFrameInsets();
+}
+
+void cWIN32Window::onResizableChanged(bool resizable) {
+    auto window = getWindow();
+    const host::HWND handle = getNativeWindow();
+    if (!window || !handle || window->isFullScreen())
+        return;
+    auto style = static_cast<host::DWORD>(host::getWindowLongPtr(handle, host::GWL_STYLE));
+    if ((style & host::WS_CAPTION) != host::WS_CAPTION)
+        return;  // the sizing boxes belong to captioned windows
+    style = resizable ? style | kSizingStyles : style & ~kSizingStyles;
+    host::setWindowLongPtr(handle, host::GWL_STYLE, static_cast<host::LONG_PTR>(style));
+    host::setWindowPos(handle, nullptr, 0, 0, 0, 0,
+                       host::SWP_NOMOVE | host::SWP_NOSIZE | host::SWP_NOZORDER | host::SWP_NOACTIVATE |
+                           host::SWP_FRAMECHANGED);
+    updateFrameInsets();
+}
+
+void cWIN32Window::onTitleChanged(const cString& title) {
+    if (getNativeWindow())
+        host::setWindowText(getNativeWindow(), detail::toU16String(title));
+}
+
+void cWIN32Window::onWindowStateChanged(int state) {
+    const host::HWND handle = getNativeWindow();
+    auto window = getWindow();
+    if (!handle || !window || !window->isVisible())
+        return;
+    const int command = state == windowStateMinimised   ? host::SW_MINIMIZE
+                        : state == windowStateMaximised ? host::SW_MAXIMIZE
+                                                        : host::SW_RESTORE;
+    const bool already = state == windowStateMinimised   ? host::isIconic(handle)
+                         : state == windowStateMaximised ? host::isZoomed(handle)
+                                                         : !host::isIconic(handle) && !host::isZoomed(handle);
+    if (!already)
+        host::showWindow(handle, command);
+}
+
+}  // namespace zemUI

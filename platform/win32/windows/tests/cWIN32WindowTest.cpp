@@ -1,0 +1,461 @@
+#include "platform/win32/NativePeers.h"
+#include "platform/win32/windows/WindowDpi.h"
+#include "platform/win32/windows/cWIN32Window.h"
+
+#include "ui/windows/cAboutWindow.h"
+#include "ui/windows/cFrame.h"
+#include "ui/windows/cMonitorDescriptor.h"
+#include "ui/windows/cPopupWindow.h"
+#include "ui/cUIApplication.h"
+#include "ui/tests/RecordingPeers.h"
+
+#include "host/window/headless/cHeadlessDisplay.h"
+#include "host/window/focus.h"
+#include "host/window/messages.h"
+#include "host/window/windowPos.h"
+#include "host/window/windows.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace zemUI;
+using zemUITest::cTestComponent;
+using zemUITest::cTestContainer;
+
+std::string text(const host::RECT& r) {
+    return "(" + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) +
+           " " + std::to_string(r.bottom - r.top) + ")";
+}
+
+std::string text(const Rectangle<int>& r) {
+    return "(" + std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) + " " +
+           std::to_string(r.height) + ")";
+}
+
+host::RECT windowRect(host::HWND window) {
+    host::RECT rect;
+    EXPECT_TRUE(host::getWindowRect(window, rect));
+    return rect;
+}
+
+// A window's rectangle in its parent's client coordinates.
+host::RECT rectInParent(host::HWND window) {
+    host::RECT rect = windowRect(window);
+    host::POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    (void)host::mapWindowPoints(nullptr, host::getParent(window), corners, 2);
+    return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+// The frame of an overlapped window at a DPI, in logical units, as the
+// window system's metrics give it.
+Inset<int> frameInsets(unsigned dpi) {
+    host::RECT frame{0, 0, 0, 0};
+    host::adjustWindowRectExForDpi(frame, host::WS_CLIPSIBLINGS | host::WS_OVERLAPPEDWINDOW, false, 0, dpi);
+    const auto logical = [dpi](int pixels) { return host::mulDiv(pixels, 96, static_cast<int>(dpi)); };
+    return {logical(-frame.left), logical(-frame.top), logical(frame.right), logical(frame.bottom)};
+}
+
+class cUITestApplication : public cUIApplication {};
+
+// Every test runs the window system's peers on a headless display of its
+// own; the monitor list is read again for it and left for the next test.
+class cWIN32WindowTestBase {
+protected:
+    explicit cWIN32WindowTestBase(std::vector<host::sMonitorSetup> monitors) : display(std::move(monitors)) {
+        installNativePeers();
+        cMonitorDescriptor::refreshMonitors();
+    }
+    ~cWIN32WindowTestBase() {
+        display.runUntilIdle();
+        installNativePeerFactory(nullptr);
+        cMonitorDescriptor::refreshMonitors();
+    }
+
+    host::cHeadlessDisplay display;
+};
+
+// A frame holding a panel (insets 2) that holds a leaf, on one monitor of
+// the DPI under test.
+class cWIN32FrameDpiTest : public cWIN32WindowTestBase, public testing::TestWithParam<unsigned> {
+protected:
+    cWIN32FrameDpiTest() : cWIN32WindowTestBase({host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, GetParam()}}) {
+        frame->setBounds({100, 80, 200, 150});
+        panel->setInsets({2, 2, 2, 2});
+        frame->insertComponent(panel, 0);
+        panel->insertComponent(leaf, 0);
+    }
+    ~cWIN32FrameDpiTest() override { frame->setDisplayable(false); }
+
+    int px(int logical) const { return host::mulDiv(logical, static_cast<int>(GetParam()), 96); }
+
+    std::shared_ptr<cFrame> frame = cFrame::create(cString("main"));
+    std::shared_ptr<cTestContainer> panel = std::make_shared<cTestContainer>("panel");
+    std::shared_ptr<cTestComponent> leaf = std::make_shared<cTestComponent>("leaf");
+};
+
+TEST_P(cWIN32FrameDpiTest, ShowsTheTreeInPixelsInsideTheFrame) {
+    frame->setDisplayable(true);
+    display.runUntilIdle();
+    const host::HWND window = frame->getNativeHandle();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(getWindowDpi(window), GetParam());
+    EXPECT_EQ(host::getParent(window), nullptr);
+    EXPECT_TRUE(host::isWindowVisible(window));
+    EXPECT_EQ(host::getWindowText(window), u"main");
+    EXPECT_EQ(text(windowRect(window)), text(host::RECT{px(100), px(80), px(100) + px(200), px(80) + px(150)}));
+
+    // The frame is the window's native inset: the panel fills the client area.
+    const Inset<int> insets = frameInsets(GetParam());
+    EXPECT_EQ(frame->getEffectiveInsets(), insets);
+    const Rectangle<int> content = frame->getContentBounds();
+    EXPECT_EQ(text(content), text(Rectangle<int>{insets.left, insets.top, 200 - insets.left - insets.right,
+                                                 150 - insets.top - insets.bottom}));
+    EXPECT_EQ(panel->getBounds(), content);
+    EXPECT_EQ(host::getParent(panel->getNativeHandle()), window);
+    EXPECT_EQ(text(rectInParent(panel->getNativeHandle())),
+              text(host::RECT{0, 0, px(content.width), px(content.height)}));
+    EXPECT_EQ(text(rectInParent(leaf->getNativeHandle())),
+              text(host::RECT{px(2), px(2), px(2) + px(content.width - 4), px(2) + px(content.height - 4)}));
+    EXPECT_FLOAT_EQ(leaf->getScaleFactor(), static_cast<float>(GetParam()) / 96.0f);
+
+    // Full screen: no frame, so the panel starts at the window's corner.
+    frame->setFullScreen(true);
+    EXPECT_EQ(frame->getEffectiveInsets(), (Inset<int>{0, 0, 0, 0}));
+    EXPECT_EQ(text(panel->getBounds()), text(Rectangle<int>{0, 0, 200, 150}));
+}
+
+TEST_P(cWIN32FrameDpiTest, UserResizeAndMoveReachTheBoundsInLogicalUnits) {
+    frame->setDisplayable(true);
+    display.runUntilIdle();
+    const host::HWND window = frame->getNativeHandle();
+    ASSERT_TRUE(host::setWindowPos(window, nullptr, px(300), px(200), px(240), px(180),
+                                   host::SWP_NOZORDER | host::SWP_NOACTIVATE));
+    EXPECT_EQ(text(frame->getBounds()), text(Rectangle<int>{300, 200, 240, 180}));
+    EXPECT_EQ(panel->getBounds().width, 240 - frame->getEffectiveInsets().left - frame->getEffectiveInsets().right);
+    EXPECT_EQ(text(rectInParent(panel->getNativeHandle())),
+              text(host::RECT{0, 0, px(panel->getBounds().width), px(panel->getBounds().height)}));
+
+    // Minimised: only the state changes; restored: the state follows.
+    std::vector<int> states;
+    frame->windowStateChanged.addListener(1, [&](int state) { states.push_back(state); });
+    host::showWindow(window, host::SW_MINIMIZE);
+    EXPECT_EQ(text(frame->getBounds()), text(Rectangle<int>{300, 200, 240, 180}));
+    host::showWindow(window, host::SW_RESTORE);
+    frame->setWindowState(windowStateMaximised);
+    EXPECT_TRUE(host::isZoomed(window));
+    EXPECT_EQ(states, (std::vector<int>{windowStateMinimised, windowStateNormal, windowStateMaximised}));
+}
+
+TEST_P(cWIN32FrameDpiTest, TrackingLimitsAreTheEffectiveLimitsInPixels) {
+    frame->setDisplayable(true);
+    const host::HWND window = frame->getNativeHandle();
+    struct sCase {
+        Dimension2<int> minimum, maximum;
+        host::POINT minTrack, maxTrack;
+    };
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const sCase cases[] = {
+        {{100, 60}, {kMax, kMax}, {px(100), px(60)}, {kMax, kMax}},
+        {{100, 60}, {300, 200}, {px(100), px(60)}, {px(300), px(200)}},
+        // Past the 32-bit range in pixels: the limit saturates rather than
+        // falling back to the smaller logical value.
+        {{100, 60}, {1'500'000'000, 1'500'000'000}, {px(100), px(60)},
+         GetParam() > 96 ? host::POINT{kMax, kMax} : host::POINT{1'500'000'000, 1'500'000'000}},
+    };
+    for (const auto& c : cases) {
+        frame->setMaximumSize(c.maximum);
+        frame->setMinimumSize(c.minimum);
+        host::MINMAXINFO info;
+        host::sendMessage(window, host::WM_GETMINMAXINFO, 0, reinterpret_cast<host::LPARAM>(&info));
+        EXPECT_EQ(info.ptMinTrackSize, c.minTrack);
+        EXPECT_EQ(info.ptMaxTrackSize, c.maxTrack);
+    }
+}
+
+TEST_P(cWIN32FrameDpiTest, AutomaticPlacementCentresOnTheMonitor) {
+    // 1920 × 1080 pixels: logical 1920, 1280 or 960 wide.
+    const int width = host::mulDiv(1920, 96, static_cast<int>(GetParam()));
+    const int height = host::mulDiv(1080, 96, static_cast<int>(GetParam()));
+    frame->enableAutoPlacement();
+    frame->setDisplayable(true);
+    EXPECT_EQ(text(frame->getBounds()), text(Rectangle<int>{width / 2 - 100, height / 2 - 75, 200, 150}));
+    frame->setDisplayable(false);
+    frame->place(2);
+    EXPECT_EQ(text(frame->getBounds()), text(Rectangle<int>{width / 2 - 100, height / 2 - 75, 200, 150}));
+    frame->setDisplayable(true);
+    frame->place(2);
+    EXPECT_EQ(text(frame->getBounds()), text(Rectangle<int>{width / 2 - 100, height / 3 - 75, 200, 150}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, cWIN32FrameDpiTest, testing::Values(96u, 144u, 192u));
+
+// A primary monitor at 96 DPI and one to its left at 144 DPI.
+class cWIN32WindowTest : public cWIN32WindowTestBase, public testing::Test {
+protected:
+    cWIN32WindowTest()
+        : cWIN32WindowTestBase({host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, 96},
+                                host::sMonitorSetup{host::RECT{-1920, 0, 0, 1080}, host::RECT{}, 144}}) {}
+};
+
+TEST_F(cWIN32WindowTest, MovingToAMonitorOfAnotherDpiKeepsTheLogicalSize) {
+    auto frame = cFrame::create(cString("main"));
+    auto panel = std::make_shared<cTestContainer>("panel");
+    frame->insertComponent(panel, 0);
+    frame->setBounds({100, 100, 200, 150});
+    frame->setDisplayable(true);
+    const host::HWND window = frame->getNativeHandle();
+    std::vector<float> scales;
+    frame->scaleFactorChanged.addListener(1, [&](float scale) { scales.push_back(scale); });
+    std::vector<int> panelWidthsAnnounced;
+    panel->boundsChanged.addListener(1, [&](const Rectangle<int>& now, const Rectangle<int>&) {
+        panelWidthsAnnounced.push_back(now.width);
+    });
+
+    ASSERT_TRUE(host::setWindowPos(window, nullptr, -1500, 150, 0, 0,
+                                   host::SWP_NOSIZE | host::SWP_NOZORDER | host::SWP_NOACTIVATE));
+    display.runUntilIdle();
+    EXPECT_EQ(scales, std::vector<float>{1.5f});
+    EXPECT_EQ(getWindowDpi(window), 144u);
+    EXPECT_EQ(getWindowDpi(panel->getNativeHandle()), 144u);
+    EXPECT_EQ(frame->getBounds().width, 200);
+    EXPECT_EQ(frame->getBounds().height, 150);
+    EXPECT_EQ(frame->getBounds().x, -1000);  // -1500 pixels at 144 DPI
+    EXPECT_EQ(text(windowRect(window)), text(host::RECT{-1500, 150, -1500 + 300, 150 + 225}));
+    // The panel was laid out again for the new DPI even though its logical
+    // rectangle stayed, and its window follows in pixels of 144 DPI.
+    ASSERT_FALSE(panelWidthsAnnounced.empty());
+    const Rectangle<int> content = frame->getContentBounds();
+    EXPECT_EQ(text(rectInParent(panel->getNativeHandle())),
+              text(host::RECT{0, 0, host::mulDiv(content.width, 144, 96), host::mulDiv(content.height, 144, 96)}));
+
+    ASSERT_TRUE(host::setWindowPos(window, nullptr, 400, 150, 0, 0,
+                                   host::SWP_NOSIZE | host::SWP_NOZORDER | host::SWP_NOACTIVATE));
+    display.runUntilIdle();
+    EXPECT_EQ(scales, (std::vector<float>{1.5f, 1.0f}));
+    EXPECT_EQ(text(frame->getBounds()), text(Rectangle<int>{400, 150, 200, 150}));
+    frame->setDisplayable(false);
+}
+
+TEST_F(cWIN32WindowTest, AWindowOwnedByAWindowIsCentredOnThatWindowsMonitor) {
+    struct cOwnedFrame : cFrame {
+        using cFrame::cFrame;
+        using cFrame::setWindowOwner;
+    };
+    auto owner = cFrame::create(cString("owner"));
+    owner->setBounds({-1000, 100, 200, 150});  // on the left monitor, logical (-1280, 0, 1280, 720)
+    owner->setDisplayable(true);
+    ASSERT_EQ(getWindowDpi(owner->getNativeHandle()), 144u);
+    auto dialog = std::make_shared<cOwnedFrame>(cString("dialog"));
+    dialog->ensurePeer();
+    dialog->setWindowOwner(owner);
+    dialog->setBounds({0, 0, 300, 200});
+    dialog->enableAutoPlacement();
+    dialog->setDisplayable(true);
+    EXPECT_EQ(host::getAncestor(dialog->getNativeHandle(), host::GA_ROOTOWNER), owner->getNativeHandle());
+    EXPECT_EQ(text(dialog->getBounds()), text(Rectangle<int>{-1280 + 640 - 150, 360 - 100, 300, 200}));
+    dialog->setDisplayable(false);
+    owner->setDisplayable(false);
+}
+
+TEST_F(cWIN32WindowTest, DisplayChangeRebuildsTheMonitorList) {
+    auto frame = cFrame::create(cString("main"));
+    frame->setBounds({10, 10, 100, 80});
+    frame->setDisplayable(true);
+    ASSERT_EQ(cMonitorDescriptor::getMonitors().size(), 2u);
+    host::setMonitors({host::sMonitorSetup{host::RECT{0, 0, 1280, 720}, host::RECT{}, 96}});
+    ASSERT_EQ(cMonitorDescriptor::getMonitors().size(), 1u);
+    EXPECT_EQ(cMonitorDescriptor::getMonitors()[0].bounds.width, 1280);
+    frame->setDisplayable(false);
+}
+
+TEST_F(cWIN32WindowTest, CloseIsVetoedThenGoesAndTheFrameCanShowAgain) {
+    cUITestApplication application;
+    auto frame = cFrame::create(cString("main"));
+    auto panel = std::make_shared<cTestContainer>("panel");
+    frame->insertComponent(panel, 0);
+    frame->setBounds({100, 100, 200, 150});
+    application.setMainWindow(frame);
+    int answer = 2;
+    application.exitQuery.addListener(1, [&](int& proposed) { proposed = answer; });
+    int exits = 0;
+    application.exitRequested.addListener(1, [&] { ++exits; });
+    frame->setDisplayable(true);
+    const host::HWND window = frame->getNativeHandle();
+    const host::HWND panelWindow = panel->getNativeHandle();
+
+    // The user's close: the application refuses the exit, the window stays.
+    host::sendMessage(window, host::WM_CLOSE, 0, 0);
+    EXPECT_TRUE(host::isWindow(window));
+    EXPECT_TRUE(frame->isDisplayable());
+    EXPECT_FALSE(frame->isCloseRequested());
+
+    // The program's close follows the same path once the exit is allowed.
+    answer = 0;
+    frame->requestClose();
+    display.runUntilIdle();
+    EXPECT_FALSE(host::isWindow(window));
+    EXPECT_FALSE(host::isWindow(panelWindow));
+    EXPECT_FALSE(frame->isDisplayable());
+    EXPECT_FALSE(panel->isDisplayable());
+    EXPECT_EQ(frame->getNativeHandle(), nullptr);
+    EXPECT_EQ(exits, 1);
+
+    // Shown again: a new window, and the close request is cleared.
+    frame->setDisplayable(true);
+    EXPECT_NE(frame->getNativeHandle(), nullptr);
+    EXPECT_FALSE(frame->isCloseRequested());
+    application.setMainWindow(nullptr);
+    frame->closeRequestedWillChange.addListener(1, [](bool& close) { close = false; });
+    host::sendMessage(frame->getNativeHandle(), host::WM_CLOSE, 0, 0);
+    EXPECT_TRUE(frame->isDisplayable());
+    frame->setDisplayable(false);
+}
+
+TEST_F(cWIN32WindowTest, ReleasingAShownFrameTakesItsWindowsWithIt) {
+    auto frame = cFrame::create(cString("main"));
+    auto panel = std::make_shared<cTestContainer>("panel");
+    frame->insertComponent(panel, 0);
+    frame->setBounds({100, 100, 200, 150});
+    frame->setDisplayable(true);
+    const host::HWND window = frame->getNativeHandle();
+    const host::HWND panelWindow = panel->getNativeHandle();
+    frame.reset();
+    EXPECT_FALSE(host::isWindow(window));
+    EXPECT_FALSE(host::isWindow(panelWindow));
+    EXPECT_FALSE(panel->isDisplayable());
+}
+
+TEST_F(cWIN32WindowTest, ActivationAndItsVeto) {
+    auto first = cFrame::create(cString("first"));
+    auto second = cFrame::create(cString("second"));
+    first->setBounds({100, 100, 200, 150});
+    second->setBounds({400, 100, 200, 150});
+    first->setDisplayable(true);
+    second->setDisplayable(true);
+    EXPECT_TRUE(second->isActive());
+    EXPECT_FALSE(first->isActive());
+    first->setActive(true);
+    EXPECT_EQ(host::getActiveWindow(), first->getNativeHandle());
+    EXPECT_FALSE(second->isActive());
+
+    // A click on a window whose activation is refused is eaten.
+    second->activeWillChange.addListener(1, [](bool& active) { active = false; });
+    EXPECT_EQ(host::sendMessage(second->getNativeHandle(), host::WM_MOUSEACTIVATE,
+                                reinterpret_cast<host::WPARAM>(second->getNativeHandle()), 0),
+              host::MA_NOACTIVATEANDEAT);
+    EXPECT_FALSE(second->isActive());
+    second->setDisplayable(false);
+    first->setDisplayable(false);
+}
+
+TEST_F(cWIN32WindowTest, PopupSitsBesideItsAnchorAndClosesOnDeactivation) {
+    auto owner = cFrame::create(cString("owner"));
+    auto anchor = std::make_shared<cTestComponent>("anchor");
+    owner->insertComponent(anchor, 0);
+    owner->setBounds({200, 200, 300, 200});
+    owner->setDisplayable(true);
+    anchor->setBounds({owner->getContentBounds().x + 20, owner->getContentBounds().y + 30, 50, 20});
+
+    auto popup = cPopupWindow::create(owner, true, false, true);
+    popup->setOwner(owner);
+    popup->setBounds({0, 0, 100, 60});
+    popup->setAnchor(anchor, {0, 0, 0, 0});
+    popup->setVisible(true);
+    popup->setDisplayable(true);
+    const host::HWND popupWindow = popup->getNativeHandle();
+    ASSERT_NE(popupWindow, nullptr);
+    EXPECT_EQ(host::getParent(popupWindow), owner->getNativeHandle());  // owned, not a child
+    const auto exStyle = static_cast<host::DWORD>(host::getWindowLongPtr(popupWindow, host::GWL_EXSTYLE));
+    EXPECT_EQ(exStyle & (host::WS_EX_TOOLWINDOW | host::WS_EX_TOPMOST | host::WS_EX_NOACTIVATE),
+              host::WS_EX_TOOLWINDOW);
+
+    // Below the anchor's window, centred, 6 away.
+    const host::RECT anchorRect = windowRect(anchor->getNativeHandle());
+    EXPECT_EQ(text(popup->getBounds()),
+              text(Rectangle<int>{anchorRect.left + 25 - 50, anchorRect.bottom + 6, 100, 60}));
+    EXPECT_EQ(text(windowRect(popupWindow)), text(host::RECT{anchorRect.left + 25 - 50, anchorRect.bottom + 6,
+                                                            anchorRect.left + 75, anchorRect.bottom + 66}));
+
+    // Placed again on request, here above.
+    popup->setPreferredSide(cPopupWindow::sideAbove);
+    popup->repositionRequested.fire();
+    EXPECT_EQ(popup->getBounds().y, anchorRect.top - 60 - 6);
+
+    // Switched off while shown, the popup's flag holds: it stays.
+    popup->setCloseOnDeactivate(false);
+    host::setActiveWindow(popupWindow);
+    host::setActiveWindow(owner->getNativeHandle());
+    display.runUntilIdle();
+    EXPECT_TRUE(host::isWindow(popupWindow));
+    popup->setCloseOnDeactivate(true);
+
+    // Activating the popup keeps it; activating the owner closes it.
+    host::setActiveWindow(popupWindow);
+    host::setActiveWindow(owner->getNativeHandle());
+    display.runUntilIdle();
+    EXPECT_FALSE(host::isWindow(popupWindow));
+    EXPECT_FALSE(popup->isDisplayable());
+    owner->setDisplayable(false);
+}
+
+TEST_F(cWIN32WindowTest, PopupKeptInsideTheMonitorAndNotActivatedWhenNotActivatable) {
+    auto owner = cFrame::create(cString("owner"));
+    owner->setBounds({0, 0, 300, 200});
+    owner->setDisplayable(true);
+    auto popup = cPopupWindow::create(owner, false, true, false);
+    popup->setBounds({0, 0, 100, 60});
+    // An anchor at the monitor's left edge: moved right to stay 6 inside.
+    popup->setAnchor(owner, {-40, 100, 10, 10});
+    popup->setVisible(true);
+    popup->setDisplayable(true);
+    EXPECT_EQ(text(popup->getBounds()), text(Rectangle<int>{6, 116, 100, 60}));
+    const host::HWND popupWindow = popup->getNativeHandle();
+    EXPECT_NE(static_cast<host::DWORD>(host::getWindowLongPtr(popupWindow, host::GWL_EXSTYLE)) & host::WS_EX_NOACTIVATE, 0u);
+
+    const host::HWND active = host::getActiveWindow();
+    display.click(host::VK_LBUTTON, {30, 140});
+    EXPECT_EQ(host::getActiveWindow(), active);
+    EXPECT_FALSE(popup->isActive());
+    popup->setDisplayable(false);
+    owner->setDisplayable(false);
+}
+
+TEST_F(cWIN32WindowTest, AboutWindowHidesOnDeactivationWhenAsked) {
+    for (const bool hide : {true, false}) {
+        SCOPED_TRACE(hide);
+        auto other = cFrame::create(cString("other"));
+        other->setBounds({600, 100, 200, 150});
+        other->setDisplayable(true);
+        auto about = std::make_shared<cAboutWindow>();
+        about->ensurePeer();
+        about->setBounds({0, 0, 300, 200});
+        about->setHideOnDeactivate(hide);
+        about->setDisplayable(true);
+        // Centred on its monitor, not resizable.
+        EXPECT_EQ(text(about->getBounds()), text(Rectangle<int>{810, 440, 300, 200}));
+        const host::HWND window = about->getNativeHandle();
+        host::setActiveWindow(window);
+        EXPECT_TRUE(about->isActive());
+
+        about->setShowInTaskbar(false);
+        about->applyTaskbarPresence();
+        EXPECT_NE(static_cast<host::DWORD>(host::getWindowLongPtr(window, host::GWL_EXSTYLE)) & host::WS_EX_TOOLWINDOW,
+                  0u);
+
+        host::setActiveWindow(other->getNativeHandle());
+        display.runUntilIdle();
+        EXPECT_EQ(about->isVisible(), !hide);
+        EXPECT_EQ(host::isWindowVisible(window), !hide);
+        EXPECT_TRUE(about->isDisplayable());  // hidden, not destroyed
+        about->setDisplayable(false);
+        other->setDisplayable(false);
+    }
+}
+
+}  // namespace
