@@ -4,7 +4,7 @@
 // headless display with a root container handed to it, and probes of the
 // pixels and points of the windows under it.
 
-#include "platform/win32/NativePeers.h"
+#include "platform/win32/installNativePeers.h"
 #include "platform/win32/cWIN32Component.h"
 
 #include "ui/cComponent.h"

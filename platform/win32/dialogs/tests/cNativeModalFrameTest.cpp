@@ -1,4 +1,4 @@
-#include "platform/win32/NativePeers.h"
+#include "platform/win32/installNativePeers.h"
 
 #include "ui/windows/cFrame.h"
 #include "ui/cNativeHandleAccessor.h"

@@ -1,4 +1,4 @@
-#include "platform/win32/NativePeers.h"
+#include "platform/win32/installNativePeers.h"
 #include "platform/win32/menus/cNativeMenuItem.h"
 #include "platform/win32/menus/cWIN32AcceleratorTable.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/win32/menus/cNativeMenuBar.h"
 #include "platform/win32/menus/cNativeMenuItem.h"
-#include "platform/win32/NativePeers.h"
+#include "platform/win32/menus/cNativeMenuPeerFactory.h"
 #include "platform/win32/menus/cWIN32AcceleratorTable.h"
 
 #include "ui/menus/cMenu.h"

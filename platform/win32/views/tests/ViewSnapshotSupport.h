@@ -3,7 +3,7 @@
 // A root container on a plain host top-level of 64 x 64 pixels, for the
 // snapshot tests of the views the program draws itself.
 
-#include "platform/win32/NativePeers.h"
+#include "platform/win32/installNativePeers.h"
 #include "platform/win32/cWIN32Component.h"
 
 #include "ui/tests/RecordingPeers.h"

@@ -1,9 +1,10 @@
 #include "platform/win32/views/cNativeGraphicsView3D.h"
 
-#include "platform/win32/NativePeers.h"
+#include "platform/win32/installNativePeers.h"
 
-#include "ui/windows/cFrame.h"
+#include "ui/cNativePeerFactory.h"
 #include "ui/views/cGraphicsView3D.h"
+#include "ui/windows/cFrame.h"
 #include "ui/windows/cMonitorDescriptor.h"
 
 #include "render/dx11/cDXRenderer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/win32/NativePeers.h"
+#include "platform/win32/installNativePeers.h"
 #include "platform/win32/cWIN32Component.h"
 
 #include "ui/layout/cCustomLayoutManager.h"

@@ -1,10 +1,11 @@
-#include "platform/win32/NativePeers.h"
+#include "platform/win32/installNativePeers.h"
 #include "platform/win32/widgets/cNativeOwnerDrawnButton.h"
 
-#include "ui/layout/cCustomLayoutManager.h"
-#include "ui/windows/cFrame.h"
+#include "ui/cNativePeerFactory.h"
 #include "ui/dialogs/cModalFrame.h"
+#include "ui/layout/cCustomLayoutManager.h"
 #include "ui/widgets/makeStandardButton.h"
+#include "ui/windows/cFrame.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
 

@@ -1,8 +1,8 @@
-#include "platform/win32/NativePeers.h"
+#include "platform/win32/installNativePeers.h"
 #include "platform/win32/menus/cNativeMenuComponent.h"
 #include "platform/win32/menus/cNativeMenuItem.h"
 
-#include "ui/windows/cFrame.h"
+#include "ui/cNativePeerFactory.h"
 #include "ui/menus/ClipboardText.h"
 #include "ui/menus/cClipboard.h"
 #include "ui/menus/cClipboardMenuController.h"
@@ -10,6 +10,7 @@
 #include "ui/menus/cMenuBar.h"
 #include "ui/menus/cMenuItem.h"
 #include "ui/widgets/cTextField.h"
+#include "ui/windows/cFrame.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/clipboard.h"

@@ -3,7 +3,7 @@
 // The text and search field peers' tests: a field under a root container
 // on a plain host top-level of the headless display.
 
-#include "platform/win32/NativePeers.h"
+#include "platform/win32/installNativePeers.h"
 #include "platform/win32/widgets/cNativeTextField.h"
 #include "platform/win32/cWIN32Component.h"
 

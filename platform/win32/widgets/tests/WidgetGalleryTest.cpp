@@ -1,8 +1,7 @@
-#include "platform/win32/NativePeers.h"
+#include "platform/win32/installNativePeers.h"
 
+#include "ui/cNativePeerFactory.h"
 #include "ui/layout/cCustomLayoutManager.h"
-#include "ui/windows/cFrame.h"
-#include "ui/windows/cMonitorDescriptor.h"
 #include "ui/widgets/cBackgroundPanel.h"
 #include "ui/widgets/cButton.h"
 #include "ui/widgets/cCheckBox.h"
@@ -22,6 +21,8 @@
 #include "ui/widgets/cToggleButton.h"
 #include "ui/widgets/cToggleButtonGroup.h"
 #include "ui/widgets/makeStandardButton.h"
+#include "ui/windows/cFrame.h"
+#include "ui/windows/cMonitorDescriptor.h"
 
 #include "canvas/image/cImage.h"
 #include "canvas/imageset/cImageSet.h"

@@ -1,8 +1,9 @@
-#include "platform/win32/NativePeers.h"
+#include "platform/win32/installNativePeers.h"
 
+#include "ui/cNativePeerFactory.h"
+#include "ui/widgets/cButton.h"
 #include "ui/windows/cApplicationAboutWindow.h"
 #include "ui/windows/cMonitorDescriptor.h"
-#include "ui/widgets/cButton.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/gdi/gdi.h"

@@ -1,4 +1,4 @@
-#include "platform/win32/NativePeers.h"
+#include "platform/win32/installNativePeers.h"
 #include "platform/win32/windows/WindowDpi.h"
 #include "platform/win32/windows/cWIN32Window.h"
 

@@ -1,19 +1,17 @@
-#include "platform/win32/NativePeers.h"
+#include "platform/win32/cWIN32PeerFactory.h"
 
+#include "platform/win32/cWIN32Component.h"
+#include "platform/win32/cWIN32Container.h"
+#include "platform/win32/dialogs/cNativeModalFrame.h"
+#include "platform/win32/views/cNativeGraphicsView2D.h"
+#include "platform/win32/views/cNativeGraphicsView3D.h"
 #include "platform/win32/widgets/cNativeBackgroundPanel.h"
 #include "platform/win32/widgets/cNativeCheckBox.h"
 #include "platform/win32/widgets/cNativeCircularColorButton.h"
-#include "platform/win32/dialogs/cNativeFileChooser.h"
-#include "platform/win32/views/cNativeGraphicsView2D.h"
-#include "platform/win32/views/cNativeGraphicsView3D.h"
 #include "platform/win32/widgets/cNativeGroupPanel.h"
 #include "platform/win32/widgets/cNativeImageButton.h"
 #include "platform/win32/widgets/cNativeImageToggleButton.h"
 #include "platform/win32/widgets/cNativeLabel.h"
-#include "platform/win32/menus/cNativeMenu.h"
-#include "platform/win32/menus/cNativeMenuBar.h"
-#include "platform/win32/menus/cNativeMenuItem.h"
-#include "platform/win32/dialogs/cNativeModalFrame.h"
 #include "platform/win32/widgets/cNativeOwnerDrawnButton.h"
 #include "platform/win32/widgets/cNativePanel.h"
 #include "platform/win32/widgets/cNativeProgressBar.h"
@@ -22,15 +20,9 @@
 #include "platform/win32/widgets/cNativeSeparator.h"
 #include "platform/win32/widgets/cNativeSlider.h"
 #include "platform/win32/widgets/cNativeTextField.h"
-#include "platform/win32/toolbar/cNativeToolbarButton.h"
-#include "platform/win32/toolbar/cNativeToolbarSpacer.h"
 #include "platform/win32/windows/cWIN32AboutWindow.h"
-#include "platform/win32/cWIN32Component.h"
-#include "platform/win32/cWIN32Container.h"
 #include "platform/win32/windows/cWIN32Frame.h"
 #include "platform/win32/windows/cWIN32PopupWindow.h"
-#include "platform/win32/toolbar/cWIN32Toolbar.h"
-#include "platform/win32/toolbar/cWIN32ToolbarSegmentedButton.h"
 
 namespace zemUI {
 
@@ -130,43 +122,6 @@ std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createSearchFieldPeer(std::
 
 std::shared_ptr<cNativeComponent> cWIN32PeerFactory::createProgressBarPeer(std::shared_ptr<cProgressBar> bar) {
     return std::make_shared<cNativeProgressBar>(std::move(bar));
-}
-
-std::shared_ptr<cMenuPeer> cNativeMenuPeerFactory::createMenuPeer(const std::shared_ptr<cMenu>& menu) {
-    return std::make_shared<cNativeMenu>(menu);
-}
-
-std::shared_ptr<cMenuPeer> cNativeMenuPeerFactory::createMenuBarPeer(const std::shared_ptr<cMenuBar>& bar) {
-    return std::make_shared<cNativeMenuBar>(bar);
-}
-
-std::shared_ptr<cMenuPeer> cNativeMenuPeerFactory::createMenuItemPeer(const std::shared_ptr<cMenuItem>& item) {
-    return std::make_shared<cNativeMenuItem>(item);
-}
-
-std::shared_ptr<cNativeToolbar> cWIN32ToolbarFactory::createToolbarPeer(std::shared_ptr<cToolbar> toolbar) {
-    return std::make_shared<cWIN32Toolbar>(std::move(toolbar));
-}
-
-std::shared_ptr<cNativeToolbarItem> cWIN32ToolbarFactory::createButtonItem(std::shared_ptr<cToolbarButton> button) {
-    return std::make_shared<cNativeToolbarButton>(std::move(button));
-}
-
-std::shared_ptr<cNativeToolbarSegmentedButton> cWIN32ToolbarFactory::createSegmentedButtonItem(
-    std::shared_ptr<cToolbarSegmentedButton> button) {
-    return std::make_shared<cWIN32ToolbarSegmentedButton>(std::move(button));
-}
-
-std::shared_ptr<cNativeToolbarItem> cWIN32ToolbarFactory::createSpacerItem(std::shared_ptr<cToolbarSpacer> spacer) {
-    return std::make_shared<cNativeToolbarSpacer>(std::move(spacer));
-}
-
-void installNativePeers() {
-    installNativePeerFactory(std::make_shared<cWIN32PeerFactory>());
-    setMenuPeerFactory(std::make_shared<cNativeMenuPeerFactory>());
-    installFileChooserPeerMaker(
-        [](std::weak_ptr<cFileChooser> chooser) { return std::make_shared<cNativeFileChooser>(std::move(chooser)); });
-    installNativeToolbarFactory(std::make_shared<cWIN32ToolbarFactory>());
 }
 
 }  // namespace zemUI

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "ui/cNativePeerFactory.h"
-#include "ui/menus/cMenuPeer.h"
-#include "ui/toolbar/cNativeToolbar.h"
 
 #include <memory>
 
@@ -43,32 +41,5 @@ public:
     // The progress widgets.
     std::shared_ptr<cNativeComponent> createProgressBarPeer(std::shared_ptr<cProgressBar> bar) override;
 };
-
-// Makes the native menu peers (cNativeMenu, cNativeMenuBar, cNativeMenuItem)
-// of the menu nodes.
-class cNativeMenuPeerFactory : public cMenuPeerFactory {
-public:
-    std::shared_ptr<cMenuPeer> createMenuPeer(const std::shared_ptr<cMenu>& menu) override;
-    std::shared_ptr<cMenuPeer> createMenuBarPeer(const std::shared_ptr<cMenuBar>& bar) override;
-    std::shared_ptr<cMenuPeer> createMenuItemPeer(const std::shared_ptr<cMenuItem>& item) override;
-};
-
-// Makes the window system's toolbar (cWIN32Toolbar) and the native items of
-// toolbar buttons, segmented buttons and spacers.
-class cWIN32ToolbarFactory : public cNativeToolbarFactory {
-public:
-    std::shared_ptr<cNativeToolbar> createToolbarPeer(std::shared_ptr<cToolbar> toolbar) override;
-    std::shared_ptr<cNativeToolbarItem> createButtonItem(std::shared_ptr<cToolbarButton> button) override;
-    std::shared_ptr<cNativeToolbarSegmentedButton> createSegmentedButtonItem(
-        std::shared_ptr<cToolbarSegmentedButton> button) override;
-    std::shared_ptr<cNativeToolbarItem> createSpacerItem(std::shared_ptr<cToolbarSpacer> spacer) override;
-};
-
-// Installs cWIN32PeerFactory as the factory of every component's peer,
-// cNativeMenuPeerFactory as that of every menu node's, cNativeFileChooser
-// as the file choosers' peer and cWIN32ToolbarFactory as the toolbars'
-// factory; the program calls it
-// once before it makes its first component or menu.
-void installNativePeers();
 
 }  // namespace zemUI
