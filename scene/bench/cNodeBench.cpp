@@ -2,7 +2,7 @@
 #include "scene/nodes/cSeparator.h"
 #include "scene/nodes/cSwitch.h"
 #include "scene/nodes/cTransform.h"
-#include "scene/tools/cMermaidNodeExporter.h"
+#include "scene/export/cMermaidNodeExporter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 #include "core/EventBase.h"
 #include "core/math/Rectangle.h"
 #include "core/math/Vector3.h"
-#include "scene/tools/cSceneManipulator3D.h"
+#include "scene/manipulation/cSceneManipulator3D.h"
 
 #include <memory>
 #include <optional>

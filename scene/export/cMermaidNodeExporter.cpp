@@ -1,4 +1,4 @@
-#include "scene/tools/cMermaidNodeExporter.h"
+#include "scene/export/cMermaidNodeExporter.h"
 
 #include "scene/nodes/cNode.h"
 

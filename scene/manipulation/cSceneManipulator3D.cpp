@@ -1,4 +1,4 @@
-#include "scene/tools/cSceneManipulator3D.h"
+#include "scene/manipulation/cSceneManipulator3D.h"
 
 #include "scene/nodes/cCamera.h"
 
