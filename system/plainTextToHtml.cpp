@@ -1,6 +1,6 @@
 #include "system/plainTextToHtml.h"
 
-#include "core/SystemFunctions.h"
+#include "core/text/doubleBreakPattern.h"
 
 #include <regex>
 #include <string>

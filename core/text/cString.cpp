@@ -3,6 +3,7 @@
 #include "core/text/Utf8Conversion.h"
 #include "core/text/WideChar.h"
 #include "core/text/detail/WideFormat.h"
+#include "host/process/process.h"
 #include "host/text/cformat.h"
 #include "host/text/typename.h"
 
@@ -566,6 +567,10 @@ cString cString::removeWhitespace() const {
     return result.empty() ? cString() : fromUnits(result);
 }
 
+cString cString::lineBreak() {
+    return cString(u"\r\n");
+}
+
 cString cString::convertLineEndings(const cString& lineBreak) const {
     const std::string_view target = lineBreak.utf8();
     if (target == "\r\n") {
@@ -651,6 +656,10 @@ std::int32_t cString::parseInt(bool hexadecimal) const {
     int value = 0;
     stream >> value;
     return value;
+}
+
+bool cString::openInBrowser(host::HWND) const {
+    return host::openDocument(toStdString(), std::string()) != nullptr;
 }
 
 }  // namespace zemCore

@@ -1,5 +1,6 @@
 #include "core/text/cString.h"
 
+#include "host/process/process.h"
 #include "testing/StringTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -241,4 +242,21 @@ TEST(cStringOperationsTest, LineEndings) {
         EXPECT_EQ(units(cString(c.text.c_str()).convertLineEndings(c.lineBreak.c_str())), c.expected);
     }
     EXPECT_EQ(units(cString(u"a\rb\nc\r\nd").toCRLF()), u"a\r\nb\r\nc\r\nd");
+}
+
+TEST(cStringOperationsTest, LineBreakIsCarriageReturnAndLineFeed) {
+    EXPECT_EQ(units(cString::lineBreak()), u"\r\n");
+}
+
+TEST(cStringOperationsTest, OpenInBrowserTellsWhetherTheOpenerStarted) {
+    struct sCase {
+        const char* opener;
+        bool expected;
+    };
+    for (const sCase& c : {sCase{"true", true}, sCase{"/nonexistent/lumivor-opener", false}}) {
+        SCOPED_TRACE(c.opener);
+        const std::string previous = host::setDocumentOpener(c.opener);
+        EXPECT_EQ(zemCore::cString("https://example.invalid/").openInBrowser(nullptr), c.expected);
+        host::setDocumentOpener(previous);
+    }
 }
