@@ -116,14 +116,15 @@ TEST_F(cDXVertexArraySetTest, UpdateAttributesRefreshesColoursAndTangents) {
 TEST_F(cDXVertexArraySetTest, IndexUpdatesAndDrawKinds) {
     const auto coordinates = points({{0, 0, 0}, {1, 1, 1}});
     cDXVertexArraySet set(*context, 0, coordinates, indices, {});
-    auto* buffer = set.indexBuffer.get();
+    // Held, so that a new buffer cannot reuse the old one's address.
+    const auto buffer = set.indexBuffer;
     const unsigned same[2] = {1, 0};
     set.updateIndexBuffer(*context, same, 2, false);
-    EXPECT_EQ(set.indexBuffer.get(), buffer);
+    EXPECT_EQ(set.indexBuffer.get(), buffer.get());
     const unsigned three[3] = {0, 1, 0};
     set.updateIndexBuffer(*context, three, 3, true);
     EXPECT_EQ(set.indexCount(), 3u);
-    EXPECT_NE(set.indexBuffer.get(), buffer);
+    EXPECT_NE(set.indexBuffer.get(), buffer.get());
 
     // Kind 5 keeps the topology that the draw before set.
     set.draw(*context, cContextVertexArraySet::LineList, true, 2, 0);
