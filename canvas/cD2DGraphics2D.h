@@ -7,13 +7,17 @@
 
 namespace zemGraphics {
 
-// The canvas of 2D views, 3D view overlays, owner-drawn buttons and 3D text
-// labels. It draws into the surface of the native context given at beginDraw
-// (an sDrawingSurface), or, offscreen without a context, into a bitmap of its
-// own that copyOffscreenOutputToImage reads. Render targets and the bitmap
-// are kept while the context and size stay the same; geometries live until
-// clearGeometries. Failures are thrown as "HRESULT = %08X" (0x80004003 for a
-// missing target or bitmap). Main thread only.
+// The main Cairo canvas, named after the Direct2D canvas whose conduct it
+// keeps: 2D views, 3D view overlays, owner-drawn buttons and 3D text labels
+// draw with it. Unlike cGDIPlusGraphics2D (native text-field frames only),
+// whole coordinates lie on pixel edges, failures throw, and it keeps its
+// targets and geometries between frames. It draws into the surface of the
+// native context given at beginDraw (an sDrawingSurface), or, offscreen
+// without a context, into a bitmap of its own that copyOffscreenOutputToImage
+// reads. Render targets and the bitmap are kept while the context and size
+// stay the same; geometries live until clearGeometries. Failures are thrown
+// as "HRESULT = %08X" (0x80004003 for a missing target or bitmap). Main
+// thread only.
 class cD2DGraphics2D : public cWindowsGraphics2D {
 public:
     static std::shared_ptr<cGraphics2D> create(const zemMath::Dimension2<int>& size, bool offscreen);

@@ -6,13 +6,14 @@
 
 namespace zemGraphics {
 
-// The canvas that native text fields paint their rounded frame with. It
-// draws straight into the surface of the native context given at beginDraw,
-// or, offscreen, into a bitmap of its own that endDraw copies into the
-// context. Coordinates follow the pixel model of this canvas's original: a
-// whole coordinate is the centre of a pixel, so a 1-wide outline on whole
-// coordinates covers exactly one row of pixels. Failures other than the
-// messages below are not raised. Main thread only.
+// The small Cairo canvas, named after the GDI+ canvas whose conduct it
+// keeps: only native text fields draw with it, for their rounded frame.
+// Unlike cD2DGraphics2D (views, overlays, buttons), a whole coordinate is the
+// centre of a pixel, so a 1-wide outline on whole coordinates covers exactly
+// one row of pixels, and failures other than the messages below are not
+// raised. It draws straight into the surface of the native context given at
+// beginDraw, or, offscreen, into a bitmap of its own that endDraw copies into
+// the context. Main thread only.
 class cGDIPlusGraphics2D : public cWindowsGraphics2D {
 public:
     cGDIPlusGraphics2D(const zemMath::Dimension2<int>& size, bool offscreen);
