@@ -3,20 +3,32 @@
 
 A module is a folder whose CMakeLists.txt calls lumivor_module(). The layers
 are the modules in the order the root CMakeLists.txt adds them, lowest first;
-an area of the host layer (host/<area>/, added by
-host/CMakeLists.txt) sits on the host layer. Each module's README.md
-lists what it may include ("May include: `core`, `host`").
+an area of the host layer (host/<area>/, added by host/CMakeLists.txt) sits on
+the host layer. Each module's README.md lists what it may include ("May
+include: `core`, `host`").
+
+Every file of a module is one of four kinds, by the folders on its path
+inside the module:
+- test code: below a tests/, bench/ or fuzz/ folder; built into the module's
+  own test, benchmark and fuzz executables;
+- test support: below a testing/ folder; helpers that the module offers to
+  its own test code and to that of the layers above it (the top-level
+  testing/ folder is test support that sits below every layer);
+- private library code: below a detail/ folder;
+- library code: everything else.
 
 Faults:
 - a module declares a folder that is not below it;
-- a file includes a header of a module that its README does not declare;
-- a library source includes another module's detail/ or tests/ headers, or
-  testing/;
+- any file includes a header of a module that its README does not declare;
+- a file includes another module's private library code or test code, or
+  library code includes test support or test code (its own included);
+- test support includes test code;
 - a library links (lumivor_module DEPS/PRIVATE_DEPS, target_link_libraries)
   a module its README does not declare, or includes a module that its links
-  do not reach;
-- a library source outside host includes an operating-system header;
-- a header of ours includes a third-party library's header.
+  do not reach; the same for the test, benchmark and fuzz executables'
+  links (TEST_DEPS, target_link_libraries);
+- library code outside host includes an operating-system header;
+- a library header of ours includes a third-party library's header.
 The include root is the source tree for every module; this check, not the
 include path, keeps the layers apart.
 """
@@ -26,10 +38,10 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".c"}
-# Files below these subfolders of a module belong to its test, benchmark and
-# fuzz executables, not to its library.
-EXECUTABLE_FOLDERS = {"tests", "bench", "fuzz", "tools"}
-# The folder of test support that any module's executables may include.
+TEST_CODE_FOLDERS = {"tests", "bench", "fuzz"}
+SUPPORT_FOLDER = "testing"
+PRIVATE_FOLDER = "detail"
+# The folder of test support that sits below every layer.
 TESTING = "testing"
 
 # Operating-system and system-library headers: only the host layer's own
@@ -85,22 +97,6 @@ def layer_order(modules):
     return rank
 
 
-def source_dirs(folder, target):
-    """The subfolders that lumivor_module's SOURCE_DIRS adds to the library:
-    library code even where the name is that of an executable folder
-    (scene/tools holds the 3D manipulator)."""
-    dirs = set()
-    for args in cmake_calls(read(ROOT / folder / "CMakeLists.txt"), "lumivor_module"):
-        if args and args[0] == target:
-            keyword = None
-            for arg in args[1:]:
-                if arg.isupper():
-                    keyword = arg
-                elif keyword == "SOURCE_DIRS":
-                    dirs.add(arg)
-    return dirs
-
-
 def declared(folder, modules):
     """The module folders named in backticks on the README's "May include" text."""
     readme = ROOT / folder / "README.md"
@@ -115,12 +111,27 @@ def declared(folder, modules):
 
 
 def owner(include, modules):
-    """The module whose folder holds the included path (the deepest one)."""
+    """The module whose folder holds the path (the deepest one)."""
     best = None
     for folder in modules:
         if include.startswith(folder + "/") and (best is None or len(folder) > len(best)):
             best = folder
     return best
+
+
+def kind(folder, path):
+    """What a file of the module `folder` is: "test" code, test "support",
+    "private" library code or "library" code."""
+    if folder == TESTING:
+        return "support"
+    parts = set(path[len(folder) + 1:].split("/")[:-1])
+    if parts & TEST_CODE_FOLDERS:
+        return "test"
+    if SUPPORT_FOLDER in parts:
+        return "support"
+    if PRIVATE_FOLDER in parts:
+        return "private"
+    return "library"
 
 
 def covers(allowed, target, including):
@@ -135,9 +146,10 @@ def covers(allowed, target, including):
     return False
 
 
-def library_links(folder, target):
-    """The lumivor_* targets the folder's library links."""
-    links = set()
+def module_links(folder, target):
+    """The lumivor_* targets that the module's library links, and those that
+    its test, benchmark and fuzz executables link."""
+    library, executables = set(), set()
     text = read(ROOT / folder / "CMakeLists.txt")
     for args in cmake_calls(text, "lumivor_module"):
         if args and args[0] == target:
@@ -146,11 +158,19 @@ def library_links(folder, target):
                 if arg.isupper():
                     keyword = arg
                 elif keyword in ("DEPS", "PRIVATE_DEPS"):
-                    links.add(arg)
+                    library.add(arg)
+                elif keyword == "TEST_DEPS":
+                    executables.add(arg)
     for args in cmake_calls(text, "target_link_libraries"):
-        if args and args[0] == target:
-            links.update(arg for arg in args[1:] if not arg.isupper())
-    return {link for link in links if link.startswith("lumivor_")}
+        if not args:
+            continue
+        named = {arg for arg in args[1:] if not arg.isupper()}
+        if args[0] == target:
+            library.update(named)
+        elif args[0].startswith(target + "_"):
+            executables.update(named)
+    keep = lambda links: {link for link in links if link.startswith("lumivor_")}
+    return keep(library), keep(executables)
 
 
 def main():
@@ -171,15 +191,17 @@ def main():
                 if name == TESTING or name not in rank or rank[name] >= rank[folder] and not folder.startswith(name + "/"):
                     faults.append(f"{folder}/README.md: declares `{name}`, which is not a layer below it")
 
-    links = {folder: library_links(folder, target) for folder, target in modules.items()}
-    library_dirs = {folder: source_dirs(folder, target) for folder, target in modules.items()}
-    for folder, targets in links.items():
-        for link in sorted(targets):
-            linked = by_target.get(link)
-            if linked is None:
-                continue  # a helper library of tests, not a module
-            if not covers(allowed[folder], linked, folder):
-                faults.append(f"{folder}/CMakeLists.txt: links {link}, but its README does not declare `{linked}`")
+    links, executable_links = {}, {}
+    for folder, target in modules.items():
+        links[folder], executable_links[folder] = module_links(folder, target)
+    for folder in sorted(modules):
+        for what, targets in (("links", links[folder]), ("links to its executables", executable_links[folder])):
+            for link in sorted(targets):
+                linked = by_target.get(link)
+                if linked is None or linked == folder or linked == TESTING:
+                    continue  # a helper library of tests, not a module
+                if not covers(allowed[folder], linked, folder):
+                    faults.append(f"{folder}/CMakeLists.txt: {what} {link}, but its README does not declare `{linked}`")
 
     def reach(folder, seen=None):
         seen = set() if seen is None else seen
@@ -197,14 +219,11 @@ def main():
             if path.suffix not in SOURCE_SUFFIXES or not path.is_file():
                 continue
             relative = path.relative_to(ROOT).as_posix()
-            inner = path.relative_to(base).parts
             # A file of a nested module is that module's.
             if owner(relative, modules) != folder:
                 continue
-            # Test support is built into test executables only, which link
-            # what it uses.
-            folders = inner[1:-1] if inner[0] in library_dirs[folder] else inner[:-1]
-            in_library = not EXECUTABLE_FOLDERS.intersection(folders) and folder != TESTING
+            including = kind(folder, relative)
+            in_library = including in ("library", "private")
             for bracket, include in INCLUDE.findall(read(path)):
                 where = f"{relative}: #include {bracket}{include}{'>' if bracket == '<' else chr(34)}"
                 if bracket == "<":
@@ -218,20 +237,17 @@ def main():
                 target = owner(include, modules)
                 if target is None:
                     continue  # relative to the including file
-                if target == folder:
-                    continue
-                if target == TESTING:
-                    if in_library:
-                        faults.append(f"{where}: a library includes test support")
-                    continue
-                if not covers(allowed[folder], target, folder):
+                included = kind(target, include)
+                if target != folder and target != TESTING and not covers(allowed[folder], target, folder):
                     faults.append(f"{where}: `{target}` is not declared in {folder}/README.md")
                     continue
-                rest = include[len(target) + 1:].split("/")
-                if in_library and rest[0] in ("detail",) + tuple(EXECUTABLE_FOLDERS) \
-                        and rest[0] not in library_dirs[target]:
-                    faults.append(f"{where}: {rest[0]}/ headers belong to `{target}` alone")
-                if in_library and target not in reachable:
+                if included == "test" and (target != folder or including != "test"):
+                    faults.append(f"{where}: test code of `{target}` belongs to its own test executables")
+                elif included == "private" and target != folder:
+                    faults.append(f"{where}: detail/ headers belong to `{target}` alone")
+                elif included == "support" and in_library:
+                    faults.append(f"{where}: a library includes test support")
+                elif in_library and target != folder and target not in reachable:
                     faults.append(f"{where}: {modules[folder]} does not link {modules[target]}")
 
     for fault in faults:

@@ -1,6 +1,6 @@
 #include "core/cLocale.h"
 
-#include "testing/LocaleTestSupport.h"
+#include "core/testing/LocaleTestSupport.h"
 #include "testing/StringTestSupport.h"
 
 #include <gtest/gtest.h>

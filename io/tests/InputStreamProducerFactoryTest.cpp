@@ -5,7 +5,7 @@
 #include "io/cURI.h"
 #include "io/nativePath.h"
 
-#include "testing/LocaleTestSupport.h"
+#include "core/testing/LocaleTestSupport.h"
 #include "testing/StringTestSupport.h"
 #include "testing/fileTestSupport.h"
 

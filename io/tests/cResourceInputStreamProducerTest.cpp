@@ -2,7 +2,7 @@
 
 #include "io/cURI.h"
 
-#include "testing/LocaleTestSupport.h"
+#include "core/testing/LocaleTestSupport.h"
 #include "testing/StringTestSupport.h"
 
 #include "host/files/folders.h"

@@ -9,7 +9,7 @@
 #include "io/nativePath.h"
 
 #include "core/text/JsonText.h"
-#include "core/text/bench/JsonBenchSupport.h"
+#include "core/testing/JsonBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

@@ -6,7 +6,7 @@
 #include "io/cByteSpanInputStream.h"
 #include "io/cURI.h"
 
-#include "testing/LocaleTestSupport.h"
+#include "core/testing/LocaleTestSupport.h"
 #include "testing/StringTestSupport.h"
 
 #include <gtest/gtest.h>

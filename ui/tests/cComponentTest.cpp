@@ -1,4 +1,4 @@
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 
 #include "ui/cComponent.h"
 #include "ui/cContainer.h"

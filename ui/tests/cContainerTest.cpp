@@ -1,4 +1,4 @@
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 
 #include "ui/cContainer.h"
 #include "ui/layout/cLayoutManager.h"

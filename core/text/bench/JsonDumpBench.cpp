@@ -4,7 +4,7 @@
 
 #include "core/text/Json.h"
 #include "core/text/JsonText.h"
-#include "core/text/bench/JsonBenchSupport.h"
+#include "core/testing/JsonBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

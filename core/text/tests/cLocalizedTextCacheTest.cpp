@@ -1,6 +1,6 @@
 #include "core/text/detail/cLocalizedTextCache.h"
 
-#include "testing/LocaleTestSupport.h"
+#include "core/testing/LocaleTestSupport.h"
 #include "testing/StringTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "ui/input/VirtualKeyCode.h"
 #include "ui/cFocusOwnerHolder.h"
 #include "ui/input/cKeyType.h"
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/focus.h"

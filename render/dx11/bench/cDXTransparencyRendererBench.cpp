@@ -1,7 +1,7 @@
 #include "render/dx11/cDXTransparencyRenderer.h"
 
 #include "geometry/cTriangleMesh.h"
-#include "render/dx11/bench/frameRate/OrganMesh.h"
+#include "render/dx11/testing/OrganMesh.h"
 #include "render/dx11/cDXRenderer.h"
 #include "render/dx11/cDXTextureRenderTarget.h"
 #include "scene/nodes/cMaterial.h"

@@ -1,7 +1,7 @@
 #include "ui/dialogs/cModalFrame.h"
 
 #include "ui/input/cKeyEvent.h"
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 
 
 #include <gtest/gtest.h>

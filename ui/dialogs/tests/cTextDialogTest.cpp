@@ -2,7 +2,7 @@
 
 #include "ui/layout/cBorderLayoutManager.h"
 #include "ui/input/cKeyEvent.h"
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 
 #include <gtest/gtest.h>
 

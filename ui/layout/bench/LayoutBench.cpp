@@ -8,7 +8,7 @@
 #include "ui/layout/cCustomLayoutManager.h"
 #include "ui/layout/cRowLayoutManager.h"
 #include "ui/layout/cTableLayoutManager.h"
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // Children with given limits and containers under a given layout, for the
 // layout managers' tests, on the recording peers of RecordingPeers.h.
 
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 
 #include "ui/cContainer.h"
 #include "ui/layout/cLayoutManager.h"

@@ -1,9 +1,9 @@
 #include "ui/cComponent.h"
 
 #include "ui/menus/cMenu.h"
-#include "ui/menus/tests/ClipboardTestSupport.h"
+#include "ui/testing/ClipboardTestSupport.h"
 #include "ui/menus/tests/MenuTestSupport.h"
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 
 #include <gtest/gtest.h>
 

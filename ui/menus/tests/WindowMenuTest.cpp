@@ -4,9 +4,9 @@
 #include "ui/menus/cEditMenu.h"
 #include "ui/menus/cMenuBar.h"
 #include "ui/menus/cMenuItem.h"
-#include "ui/menus/tests/ClipboardTestSupport.h"
+#include "ui/testing/ClipboardTestSupport.h"
 #include "ui/menus/tests/MenuTestSupport.h"
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 
 #include <gtest/gtest.h>
 

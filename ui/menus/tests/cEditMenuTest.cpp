@@ -2,7 +2,7 @@
 
 #include "ui/menus/cClipboardMenuController.h"
 #include "ui/menus/cMenuItem.h"
-#include "ui/menus/tests/ClipboardTestSupport.h"
+#include "ui/testing/ClipboardTestSupport.h"
 
 #include <gtest/gtest.h>
 

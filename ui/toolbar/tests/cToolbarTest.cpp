@@ -1,7 +1,7 @@
 #include "ToolbarTestSupport.h"
 
 #include "ui/windows/cPopupWindow.h"
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 
 #include "canvas/imageset/cImageSet.h"
 #include "core/cExceptionBase.h"

@@ -11,12 +11,12 @@
 // most a tenth to the bare frame's time.
 
 #include "ui/views/cGraphicsView3D.h"
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 
 #include "canvas/image/cImage.h"
 #include "core/cExceptionBase.h"
 #include "host/gfx/dxgi.h"
-#include "render/dx11/bench/frameRate/OrganMesh.h"
+#include "render/dx11/testing/OrganMesh.h"
 #include "render/dx11/cDXRenderer.h"
 #include "render/dx11/cDXTexture.h"
 #include "render/dx11/cDXTextureRenderTarget.h"

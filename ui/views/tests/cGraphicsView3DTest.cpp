@@ -1,7 +1,7 @@
 #include "ui/views/cGraphicsView3D.h"
 
 #include "ui/input/tests/InputTestSupport.h"
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 
 #include "canvas/image/cImage.h"
 #include "core/math/Quaternion.h"

@@ -1,7 +1,7 @@
 #include "ui/views/cGraphicsView.h"
 
 #include "ui/input/tests/InputTestSupport.h"
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 
 #include <gtest/gtest.h>
 

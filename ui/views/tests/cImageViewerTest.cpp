@@ -1,7 +1,7 @@
 #include "ui/views/cImageViewer.h"
 
-#include "ui/tests/RecordingPeers.h"
-#include "ui/tests/ViewPaintSupport.h"
+#include "ui/testing/RecordingPeers.h"
+#include "ui/testing/ViewPaintSupport.h"
 
 #include "ui/views/cImageLocationConversion.h"
 

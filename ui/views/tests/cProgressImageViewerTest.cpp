@@ -1,6 +1,6 @@
 #include "ui/views/cProgressImageViewer.h"
 
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 
 #include "canvas/cTextRegion.h"
 #include "core/cProgress.h"

@@ -3,7 +3,7 @@
 #include "ui/views/cImageViewer.h"
 #include "ui/widgets/cLabel.h"
 
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 
 #include "canvas/image/cImage.h"
 

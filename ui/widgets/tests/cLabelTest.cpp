@@ -7,7 +7,7 @@
 #include "ui/widgets/cSeparator.h"
 #include "ui/widgets/makeStandardButton.h"
 
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "ui/widgets/cLabel.h"
 
 #include "ui/layout/tests/LayoutTestSupport.h"
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 
 #include <gtest/gtest.h>
 

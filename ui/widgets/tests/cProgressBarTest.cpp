@@ -1,6 +1,6 @@
 #include "ui/widgets/cProgressBar.h"
 
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 
 #include <gtest/gtest.h>
 

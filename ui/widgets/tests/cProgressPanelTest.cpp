@@ -5,7 +5,7 @@
 #include "ui/widgets/cLabel.h"
 #include "ui/widgets/cProgressBar.h"
 
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 
 #include "canvas/image/cImage.h"
 

@@ -4,11 +4,11 @@
 
 #include "ui/menus/cMenu.h"
 #include "ui/menus/cMenuItem.h"
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 
 #include "core/math/Inset.h"
 
-#include "testing/LocaleTestSupport.h"
+#include "core/testing/LocaleTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "ui/widgets/cProgressBar.h"
 #include "ui/views/cProgressImageViewer.h"
 
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 
 #include "canvas/cFont.h"
 #include "canvas/image/cImage.h"

@@ -4,7 +4,7 @@
 #include "ui/cUIApplication.h"
 #include "ui/windows/cWindow.h"
 
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 #include "testing/MainLoopTestSupport.h"
 
 #include <gtest/gtest.h>

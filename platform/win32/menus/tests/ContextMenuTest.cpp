@@ -5,7 +5,7 @@
 #include "ui/cFocusOwnerHolder.h"
 #include "ui/menus/cMenu.h"
 #include "ui/menus/cMenuItem.h"
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/windows.h"

@@ -7,8 +7,8 @@
 #include "ui/menus/cEditMenu.h"
 #include "ui/menus/cMenuBar.h"
 #include "ui/menus/cMenuItem.h"
-#include "ui/menus/tests/ClipboardTestSupport.h"
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/ClipboardTestSupport.h"
+#include "ui/testing/RecordingPeers.h"
 
 #include "host/window/accelerators.h"
 #include "host/window/headless/cHeadlessDisplay.h"

@@ -6,7 +6,7 @@
 
 #include "ui/windows/cFrame.h"
 #include "ui/windows/cMonitorDescriptor.h"
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 #include "ui/toolbar/cNativeToolbar.h"
 #include "ui/toolbar/cToolbar.h"
 #include "ui/toolbar/cToolbarButton.h"

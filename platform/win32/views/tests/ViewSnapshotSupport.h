@@ -6,8 +6,8 @@
 #include "platform/win32/installNativePeers.h"
 #include "platform/win32/cWIN32Component.h"
 
-#include "ui/tests/RecordingPeers.h"
-#include "ui/tests/ViewPaintSupport.h"
+#include "ui/testing/RecordingPeers.h"
+#include "ui/testing/ViewPaintSupport.h"
 
 #include "canvas/image/cImage.h"
 

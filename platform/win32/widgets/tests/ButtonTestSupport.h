@@ -4,7 +4,7 @@
 #include "platform/win32/cWIN32Component.h"
 
 #include "ui/layout/cCustomLayoutManager.h"
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/focus.h"

@@ -1,7 +1,7 @@
 #include "platform/win32/installNativePeers.h"
 #include "platform/win32/cWIN32Component.h"
 
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 #include "ui/widgets/cButton.h"
 #include "ui/widgets/cProgressBar.h"
 #include "ui/widgets/cProgressPanel.h"

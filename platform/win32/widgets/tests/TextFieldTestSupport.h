@@ -8,7 +8,7 @@
 #include "platform/win32/cWIN32Component.h"
 
 #include "ui/cFocusOwnerHolder.h"
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 #include "ui/widgets/cTextField.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"

@@ -2,7 +2,7 @@
 #include "platform/win32/widgets/cNativeProgressBar.h"
 #include "platform/win32/cWIN32Component.h"
 
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 #include "ui/widgets/cProgressBar.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"

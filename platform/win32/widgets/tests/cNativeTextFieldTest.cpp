@@ -6,7 +6,7 @@
 #include "ui/cFocusOwnerHolder.h"
 #include "ui/windows/cPopupWindow.h"
 #include "ui/menus/ClipboardText.h"
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 #include "ui/widgets/cTextField.h"
 
 #include "canvas/cFont.h"

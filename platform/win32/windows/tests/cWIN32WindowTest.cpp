@@ -7,7 +7,7 @@
 #include "ui/windows/cMonitorDescriptor.h"
 #include "ui/windows/cPopupWindow.h"
 #include "ui/cUIApplication.h"
-#include "ui/tests/RecordingPeers.h"
+#include "ui/testing/RecordingPeers.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/focus.h"

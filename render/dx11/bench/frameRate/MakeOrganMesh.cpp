@@ -5,7 +5,7 @@
 // The picture tests read render/dx11/tests/data/organ.ply, made with 16 cells.
 // Prints the vertex and triangle counts.
 
-#include "render/dx11/bench/frameRate/OrganMesh.h"
+#include "render/dx11/testing/OrganMesh.h"
 
 #include "core/cExceptionBase.h"
 

@@ -10,7 +10,7 @@
 // once its resolved picture can be read (a staging copy is mapped), so a
 // frame is counted only when it is really drawn.
 
-#include "render/dx11/bench/frameRate/OrganMesh.h"
+#include "render/dx11/testing/OrganMesh.h"
 
 #include "canvas/image/cImage.h"
 #include "core/cExceptionBase.h"

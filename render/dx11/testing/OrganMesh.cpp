@@ -1,4 +1,4 @@
-#include "render/dx11/bench/frameRate/OrganMesh.h"
+#include "render/dx11/testing/OrganMesh.h"
 
 #include "core/math/Vector3.h"
 #include "core/cExceptionBase.h"
