@@ -14,8 +14,8 @@ namespace zemIO {
 
 namespace {
 
-// The units of the text, low byte first.
-std::vector<unsigned char> littleEndianBytes(const cString& text) {
+// The units of the text, low byte first; only big-endian machines need it.
+[[maybe_unused]] std::vector<unsigned char> littleEndianBytes(const cString& text) {
     const char16_t* units = text.wideChars();
     const auto count = static_cast<std::size_t>(text.length());
     std::vector<unsigned char> bytes(count * 2);

@@ -198,7 +198,8 @@ std::shared_ptr<cTask> cThreadPool::taskOf(const std::shared_ptr<cRunnable>& job
     // A cast that fails searches the job's whole class tree, which costs as
     // much as a small job itself; a pool's jobs are mostly of one class, so
     // the last class found to be no task is remembered.
-    const std::type_info& type = typeid(*job);
+    const cRunnable& runnable = *job;
+    const std::type_info& type = typeid(runnable);
     const std::type_info* const lastNonTask = mLastNonTaskType.load(std::memory_order_relaxed);
     if (lastNonTask != nullptr && *lastNonTask == type)
         return nullptr;

@@ -175,7 +175,8 @@ TEST(cArrayTest, StringElementsSurviveGrowthAndShifts) {
     array = copy;
     EXPECT_EQ(array.capacity(), array.count());  // a copy is sized exactly
     EXPECT_EQ(texts(array)[1], "changed");
-    array = array;
+    const auto& same = array;
+    array = same;
     EXPECT_EQ(texts(array)[1], "changed");
     const cArray<cString> moved(std::move(copy));
     EXPECT_EQ(moved.count(), expected.size());

@@ -178,7 +178,8 @@ TEST_F(cErrorProducerTest, MakeErrorFallsBackToAPlainRecord) {
             };
         const auto error = mProducer.makeError(3, cString("fatal"), c.suppressed);
         ASSERT_NE(error, nullptr);
-        EXPECT_EQ(typeid(*error), typeid(cError));
+        const cError& made = *error;
+        EXPECT_EQ(typeid(made), typeid(cError));
         EXPECT_EQ(error->severity(), 3);
         EXPECT_EQ(error->message().toStdString(), "fatal");
         EXPECT_EQ(error->code(), -1);

@@ -115,6 +115,7 @@ TEST(cVersionTest, SumAndCopiesAreIndependentValues) {
     EXPECT_EQ(text(left), "1.2");
     copy = right;
     EXPECT_EQ(text(copy), "0.3");
-    copy = copy;
+    const auto& same = copy;
+    copy = same;
     EXPECT_EQ(text(copy), "0.3");
 }

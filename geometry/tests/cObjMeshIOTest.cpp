@@ -200,8 +200,8 @@ TEST(cObjMeshIOTest, BadFilesNameTheFileAndLine) {
 // first faces lack only later faces have.
 TEST(cObjMeshIOTest, OneMeshIsTheSingleModelPart) {
     const char* const texts[] = {
-        "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 1\nvt 0.5 0.5\nvn 0 0 1\n"
-        "f 4 2 3\nf 1 2 3\nf 1/1 2/1 3/1\nf 2//1 3//1 4//1\nf 4/1/1 3/1/1 1/1/1\nf 3 2 1\n",
+        ("v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 1\nvt 0.5 0.5\nvn 0 0 1\n"
+         "f 4 2 3\nf 1 2 3\nf 1/1 2/1 3/1\nf 2//1 3//1 4//1\nf 4/1/1 3/1/1 1/1/1\nf 3 2 1\n"),
         "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 3 2 1\nv 1 1 1 0 1 0\nf -1 -2 -3\nf 1 2 3\n",
         "v 0 0 0 1 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 1\nf 2 3 4 1\n",
     };

@@ -387,7 +387,8 @@ TEST_F(cFileTest, AssignmentAnnouncesAndCopyingLeavesListenersBehind) {
     file = fileAt("two");
     EXPECT_EQ(announcements, 1);
     EXPECT_EQ(inScratch(file.getPath()), "two");
-    file = file;
+    const auto& same = file;
+    file = same;
     EXPECT_EQ(announcements, 1) << "assigning a file to itself does nothing";
 }
 

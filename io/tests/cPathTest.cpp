@@ -245,7 +245,8 @@ TEST(cPathTest, CopiesAreIndependent) {
     cPath path(u"/a/b.txt");
     const cPath copy(path);
     path = cPath(u"c/");
-    path = path;
+    const auto& same = path;
+    path = same;
     EXPECT_EQ(text(copy), "/a/b.txt");
     EXPECT_EQ(copy.getFilename().getExtension().toStdString(), "txt");
     EXPECT_EQ(text(path), "c/");

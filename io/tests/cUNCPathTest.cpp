@@ -112,7 +112,8 @@ TEST(cUNCPathTest, ParseKeepsThePrefixUnlessTheTextIsANetworkOne) {
     EXPECT_EQ(utf8(location.toString()), "//server/C:/y");
     location.parse(u"//other/z");
     EXPECT_EQ(utf8(location.toString()), "//other/z");
-    location = location;
+    const auto& same = location;
+    location = same;
     EXPECT_EQ(utf8(location.toString()), "//other/z");
 }
 

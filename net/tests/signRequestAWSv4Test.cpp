@@ -65,6 +65,7 @@ TEST(signRequestAWSv4Test, SigningKeyMatchesPublishedDerivations) {
 // The IAM ListUsers request of AWS's "Create a canonical request", "Create a
 // string to sign" and "Calculate the signature" pages, step by step.
 TEST(signRequestAWSv4Test, IamListUsersExampleStepByStep) {
+    EXPECT_EQ(zemWebServices::awsV4PayloadHash({}), emptyPayloadHash);
     const std::vector<AWSv4Header> headers = {
         {"Host", "iam.amazonaws.com"},
         {"Content-Type", "application/x-www-form-urlencoded; charset=utf-8"},

@@ -399,7 +399,8 @@ TEST(cStringTest, OperatorAssignGoesThroughVirtualAssign) {
 
 TEST(cStringTest, SelfAssignmentAndAliasedSetWideCharsKeepTheText) {
     cString text(u"hello");
-    text = text;
+    const auto& same = text;
+    text = same;
     EXPECT_EQ(units(text), u"hello");
     text.setWideChars(text.wideChars() + 1, 3);
     EXPECT_EQ(units(text), u"ell");

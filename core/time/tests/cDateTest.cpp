@@ -91,7 +91,8 @@ TEST(cDateTest, AssigningAnUnsetDateLeavesAnUnsetDate) {
     cDate copy(parsed(u"03/15/2024", u"MM/dd/yyyy"));
     date = copy;
     EXPECT_FALSE(date.isNull());
-    date = date;
+    const auto& same = date;
+    date = same;
     expectDate(date, 2024, 3, 15, 5);
 }
 

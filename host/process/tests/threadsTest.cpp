@@ -52,7 +52,7 @@ class threadsNameTest : public testing::TestWithParam<sNameCase> {};
 
 TEST_P(threadsNameTest, FullNameKeptAndSystemNameCutAtACharacter) {
     const auto& [name, shown] = GetParam();
-    std::thread([&] {
+    std::thread([&name = name, &shown = shown] {
         host::setCurrentThreadName(name);
         const auto id = host::currentThreadId();
         EXPECT_EQ(host::threadName(id), name);

@@ -249,7 +249,7 @@ TEST_F(cDXRendererTest, UnitSphereCoversItsProjectedRadiusWithinAPixel) {
     const Rgba clear{0, 0, 255, 255};
     EXPECT_EQ(pixel(bytes, kSize / 2, kSize / 2), red);
     for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
-        const auto at = [&](float distance) {
+        const auto at = [&, dx = dx, dy = dy](float distance) {
             // Pixel centres: the probe sits half a pixel off the edge pixel.
             const float x = kSize / 2.0f + dx * distance;
             const float y = kSize / 2.0f + dy * distance;

@@ -117,9 +117,13 @@ TEST(NodeHitTest, ClonesKeepTheirClassAndShareNodeAndQuery) {
     EXPECT_EQ(textClone->normal(), Vector3<float>()) << "a text hit has no surface normal";
 
     const NodeHit plain(node, 1.0f, Vector3<float>());
-    EXPECT_EQ(typeid(*plain.clone()), typeid(NodeHit));
+    const auto plainClone = plain.clone();
+    const ulkGeometry::HitInfo& plainCopy = *plainClone;
+    EXPECT_EQ(typeid(plainCopy), typeid(NodeHit));
     const GeometryHit geometry(node, 1.0f, Vector3<float>(), Vector3<float>(0, 0, 1));
-    EXPECT_EQ(typeid(*geometry.clone()), typeid(GeometryHit));
+    const auto geometryClone = geometry.clone();
+    const ulkGeometry::HitInfo& geometryCopy = *geometryClone;
+    EXPECT_EQ(typeid(geometryCopy), typeid(GeometryHit));
 }
 
 TEST(NodeHitTest, ResetGoesBackToANewInvalidRecord) {

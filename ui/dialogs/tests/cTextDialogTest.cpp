@@ -124,7 +124,7 @@ TEST_F(cTextDialogTest, EveryCloseButOKGivesThree) {
         auto dialog = makeDialog();
         validateWith(*dialog, [](const std::string&, bool) { return true; });
         calls.clear();
-        whileUp(*dialog, [&] {
+        whileUp(*dialog, [&, &close = close] {
             dialog->setText(u"kept");
             close(*dialog);
         });
