@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <numbers>
 
 namespace zemGraphics {
 
@@ -36,8 +35,6 @@ std::function<void()>& deviceFlush() {
     static std::function<void()> flush;
     return flush;
 }
-
-bool usableScale(float scale) { return std::isfinite(scale) && scale != 0.0f; }
 
 }  // namespace
 
@@ -84,7 +81,7 @@ struct cD2DGraphics2D::sState {
     void applyState(float scale) const {
         cairo_set_antialias(target->cr, antialiasing ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
         cairo_identity_matrix(target->cr);
-        if (usableScale(scale)) cairo_scale(target->cr, scale, scale);
+        if (detail::usableScale(scale)) cairo_scale(target->cr, scale, scale);
     }
 
     // The context to draw with, or null when everything collapses to nothing
@@ -92,7 +89,7 @@ struct cD2DGraphics2D::sState {
     cairo_t* context(float scale) const {
         if (!target) throwHResult(detail::E_POINTER_CODE);
         if (!drawing) throwHResult(wrongStateCode);
-        return usableScale(scale) ? target->cr : nullptr;
+        return detail::usableScale(scale) ? target->cr : nullptr;
     }
 
     cAreaGeometry& geometry(int index) { return *geometries.at(static_cast<std::uint64_t>(static_cast<std::int64_t>(index))); }
@@ -299,30 +296,14 @@ void cD2DGraphics2D::fillRoundedRectangle(float x, float y, float w, float h, fl
     cairo_fill(cr);
 }
 
-namespace {
-
-// An ellipse path that stays valid for zero radii (no zero scale matrix).
-void appendEllipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    if (rx <= 0 || ry <= 0) return;
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
-    cairo_close_path(cr);
-    cairo_restore(cr);
-}
-
-}  // namespace
-
 void cD2DGraphics2D::drawEllipse(float x, float y, float w, float h, float lineWidth) {
     cairo_t* cr = m->context(scale);
     if (!cr) return;
     const double f = std::floor(lineWidth / 2.0);
     cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
     cairo_set_line_width(cr, lineWidth);
-    appendEllipse(cr, std::ceil(x + w / 2.0), std::ceil(y + h / 2.0), std::floor((w - f) / 2.0),
-                  std::floor((h - f) / 2.0));
+    detail::appendEllipse(cr, std::ceil(x + w / 2.0), std::ceil(y + h / 2.0), std::floor((w - f) / 2.0),
+                          std::floor((h - f) / 2.0));
     cairo_stroke(cr);
 }
 
@@ -330,7 +311,8 @@ void cD2DGraphics2D::fillEllipse(float x, float y, float w, float h) {
     cairo_t* cr = m->context(scale);
     if (!cr) return;
     cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
-    appendEllipse(cr, std::ceil(x + w / 2.0), std::ceil(y + h / 2.0), std::floor(w / 2.0), std::floor(h / 2.0));
+    detail::appendEllipse(cr, std::ceil(x + w / 2.0), std::ceil(y + h / 2.0), std::floor(w / 2.0),
+                          std::floor(h / 2.0));
     cairo_fill(cr);
 }
 
@@ -472,7 +454,7 @@ bool ellipsisTrimming(TextTrimming trimming) {
 
 // The layout of the region within (width, height); wrapping and ellipses
 // only as the region asks for them.
-void configure(detail::cTextLayout& layout, const cTextRegion& region, float width, float height) {
+void configureD2DLayout(detail::cTextLayout& layout, const cTextRegion& region, float width, float height) {
     layout.setAlignment(horizontalOf(region.alignment()));
     if (region.wordWrap()) layout.setWrapWidth(width);
     if (ellipsisTrimming(region.trimming()))
@@ -494,7 +476,7 @@ void cD2DGraphics2D::drawText(const cTextRegion& region, const Point2<float>& po
     cairo_t* cr = m->context(scale);
     if (!cr) return;
     detail::cTextLayout layout(*region.font());
-    configure(layout, region, box.width, box.height);
+    configureD2DLayout(layout, region, box.width, box.height);
     layout.setText(region.text());
 
     const int alignment = region.alignment();
@@ -522,7 +504,7 @@ void cD2DGraphics2D::drawText(const cTextRegion& region, const Point2<float>& po
 Dimension2<int> cD2DGraphics2D::measureText(const cTextRegion& region) {
     requireFontSize(region);
     detail::cTextLayout layout(*region.font());
-    configure(layout, region, measuringWidth(region), measuringHeight(region));
+    configureD2DLayout(layout, region, measuringWidth(region), measuringHeight(region));
     layout.setText(region.text());
     return {static_cast<int>(std::ceil(layout.widthWithoutTrailingWhitespace())),
             static_cast<int>(std::ceil(layout.height()))};
@@ -531,7 +513,7 @@ Dimension2<int> cD2DGraphics2D::measureText(const cTextRegion& region) {
 std::vector<float> cD2DGraphics2D::caretOffsets(const cTextRegion& region) {
     requireFontSize(region);
     detail::cTextLayout layout(*region.font());
-    configure(layout, region, measuringWidth(region), measuringHeight(region));
+    configureD2DLayout(layout, region, measuringWidth(region), measuringHeight(region));
     layout.setText(region.text());
     const int count = region.text().length();
     std::vector<float> offsets;
@@ -549,14 +531,14 @@ std::vector<Rectangle<float>> cD2DGraphics2D::characterBounds(const cTextRegion&
     const float height = measuringHeight(region);
     auto widthOf = [&](const cString& text) {
         detail::cTextLayout single(*region.font());
-        configure(single, region, width, height);
+        configureD2DLayout(single, region, width, height);
         single.setText(text);
         return single.width();
     };
     const float spaceWidth = widthOf(cString(". .")) - widthOf(cString(".."));
 
     detail::cTextLayout whole(*region.font());
-    configure(whole, region, width, height);
+    configureD2DLayout(whole, region, width, height);
     whole.setText(region.text());
     const std::vector<detail::sLineInfo> lines = whole.lines();
 

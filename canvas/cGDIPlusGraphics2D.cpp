@@ -29,8 +29,6 @@ using zemMath::Rectangle;
 
 namespace {
 
-bool usableScale(float scale) { return std::isfinite(scale) && scale != 0.0f; }
-
 // What an unlimited clip reports as its bounds.
 const Rectangle<float> infiniteClip(-4194304.0f, -4194304.0f, 8388608.0f, 8388608.0f);
 
@@ -80,10 +78,10 @@ struct cGDIPlusGraphics2D::sState {
         cairo_set_antialias(graphics, smoothing ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
         cairo_identity_matrix(graphics);
         cairo_translate(graphics, 0.5, 0.5);
-        if (usableScale(scale)) cairo_scale(graphics, scale, scale);
+        if (detail::usableScale(scale)) cairo_scale(graphics, scale, scale);
     }
 
-    cairo_t* context(float scale) const { return graphics && usableScale(scale) ? graphics : nullptr; }
+    cairo_t* context(float scale) const { return graphics && detail::usableScale(scale) ? graphics : nullptr; }
 
     bool valid(int index) const { return index >= 0 && index < static_cast<int>(geometries.size()); }
 
@@ -154,7 +152,7 @@ void cGDIPlusGraphics2D::beginDraw(const Rectangle<int>& updateRect, void* nativ
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         cairo_rectangle(cr, m->drawRect.x, m->drawRect.y, m->drawRect.width, m->drawRect.height);
         cairo_clip(cr);
-        if (usableScale(scale))
+        if (detail::usableScale(scale))
             m->currentClip = Rectangle<float>(m->drawRect.x / scale, m->drawRect.y / scale,
                                               m->drawRect.width / scale, m->drawRect.height / scale);
     }
@@ -217,17 +215,6 @@ bool cGDIPlusGraphics2D::isAntialiasing() { return m->graphics && m->smoothing; 
 // Shapes.
 
 namespace {
-
-void appendEllipse(cairo_t* cr, double x, double y, double w, double h) {
-    if (w <= 0 || h <= 0) return;
-    cairo_save(cr);
-    cairo_translate(cr, x + w / 2.0, y + h / 2.0);
-    cairo_scale(cr, w / 2.0, h / 2.0);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
-    cairo_close_path(cr);
-    cairo_restore(cr);
-}
 
 double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
@@ -341,7 +328,7 @@ void cGDIPlusGraphics2D::drawEllipse(float x, float y, float w, float h, float l
     if (!cr) return;
     setSource(cr, color);
     cairo_set_line_width(cr, lineWidth);
-    appendEllipse(cr, x, y, w, h);
+    detail::appendEllipse(cr, x + w / 2.0, y + h / 2.0, w / 2.0, h / 2.0);
     cairo_stroke(cr);
 }
 
@@ -349,7 +336,7 @@ void cGDIPlusGraphics2D::fillEllipse(float x, float y, float w, float h) {
     cairo_t* cr = m->context(scale);
     if (!cr) return;
     setSource(cr, color);
-    appendEllipse(cr, x, y, w, h);
+    detail::appendEllipse(cr, x + w / 2.0, y + h / 2.0, w / 2.0, h / 2.0);
     cairo_fill(cr);
 }
 
@@ -435,7 +422,7 @@ void cGDIPlusGraphics2D::pushClip(int x, int y, int w, int h) {
     cairo_save(cr);
     m->currentClip = intersection(m->currentClip, Rectangle<float>(x, y, w, h));
     m->clipBounds = m->currentClip;
-    if (!usableScale(scale)) return;
+    if (!detail::usableScale(scale)) return;
     // Clip regions cover whole pixels, whatever the smoothing.
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_rectangle(cr, x, y, w, h);
@@ -452,7 +439,7 @@ void cGDIPlusGraphics2D::pushGeometryClip(int index) {
     const cAreaGeometry& area = m->geometries[static_cast<std::size_t>(index)];
     m->currentClip = area.bounds();
     m->clipBounds = m->currentClip;
-    if (!usableScale(scale)) return;
+    if (!detail::usableScale(scale)) return;
     // Replaces the clip: the geometry does not intersect the previous one.
     cairo_reset_clip(cr);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
@@ -591,7 +578,7 @@ detail::Ellipsis ellipsisOf(TextTrimming trimming) {
 // The string format of this canvas: without wrapping, one unclipped line
 // aligned near; with wrapping, lines broken at the layout width and aligned
 // by the region's horizontal bit.
-void configure(detail::cTextLayout& layout, const cTextRegion& region, float width, float height) {
+void configureGdiplusLayout(detail::cTextLayout& layout, const cTextRegion& region, float width, float height) {
     const int alignment = region.alignment();
     int horizontal = 0;
     if (region.wordWrap()) {
@@ -626,7 +613,7 @@ std::vector<Dimension2<int>> prefixExtents(const cTextRegion& region, int upTo) 
         throw zemCore::cExceptionBase(
             cString::format("Text cannot be measured with a font of size 0: \"%s\"", region.text().utf8()));
     detail::cTextLayout layout(*region.font(), messageFace());
-    configure(layout, region, layoutWidth(region), layoutHeight(region));
+    configureGdiplusLayout(layout, region, layoutWidth(region), layoutHeight(region));
     layout.setText(region.text());
     std::vector<Dimension2<int>> extents;
     extents.reserve(static_cast<std::size_t>(upTo) + 1);
@@ -668,7 +655,7 @@ std::vector<Rectangle<float>> cGDIPlusGraphics2D::characterBounds(const cTextReg
     const Rectangle<int>& bounds = region.bounds();
     const bool boxed = bounds.width > 0 && bounds.height > 0;
     detail::cTextLayout layout(*region.font(), messageFace());
-    configure(layout, region, boxed ? static_cast<float>(bounds.width) : 10000.0f, 10000.0f);
+    configureGdiplusLayout(layout, region, boxed ? static_cast<float>(bounds.width) : 10000.0f, 10000.0f);
     layout.setText(region.text());
     std::vector<Rectangle<float>> boxes = layout.unitBoxes();
 
@@ -756,7 +743,7 @@ void cGDIPlusGraphics2D::drawTextRegion(const cTextRegion& region) {
     const float lx = static_cast<float>(frame.x + text.x);
     const float ly = static_cast<float>(frame.y + text.y);
     detail::cTextLayout layout(*region.font(), messageFace());
-    configure(layout, region, static_cast<float>(text.width), static_cast<float>(text.height));
+    configureGdiplusLayout(layout, region, static_cast<float>(text.width), static_cast<float>(text.height));
     layout.setText(region.text());
     const Color4<float>& textColor = region.textColor();
     cairo_save(cr);

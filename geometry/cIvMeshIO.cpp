@@ -25,7 +25,6 @@ using zemMath::Vector3;
 
 namespace {
 
-constexpr std::uint32_t None = 0xFFFFFFFFu;
 constexpr int DeepestNesting = 256;
 
 struct sToken {
@@ -570,7 +569,7 @@ private:
     }
 
     cTriangleSimplex defaultTexture() {
-        if (mDefaultTexture == None) {
+        if (mDefaultTexture == detail::None) {
             mDefaultTexture = static_cast<std::uint32_t>(mResult.textureCoordinates().count());
             mResult.textureCoordinates().append({0, 0});
         }
@@ -578,7 +577,7 @@ private:
     }
 
     cTriangleSimplex defaultColour() {
-        if (mDefaultColour == None) {
+        if (mDefaultColour == detail::None) {
             mDefaultColour = static_cast<std::uint32_t>(mResult.colors().count());
             mResult.colors().append({1, 1, 1});
         }
@@ -598,7 +597,7 @@ private:
     cTriangleMesh mResult;
     std::map<std::shared_ptr<const void>, std::uint32_t> mPositionOffsets, mNormalOffsets, mTextureOffsets,
         mColourOffsets;
-    std::uint32_t mDefaultTexture = None, mDefaultColour = None;
+    std::uint32_t mDefaultTexture = detail::None, mDefaultColour = detail::None;
     bool mTextureTried = false;
     cTriangleMeshBase::Image mTexture;
 };

@@ -30,8 +30,6 @@ using zemMath::Vector3;
 
 namespace {
 
-constexpr std::uint32_t None = 0xFFFFFFFFu;
-
 std::string lowered(std::string_view text) {
     std::string result(text);
     for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -119,7 +117,7 @@ private:
 };
 
 struct sCorner {
-    std::uint32_t position = None, texture = None, normal = None;
+    std::uint32_t position = detail::None, texture = detail::None, normal = detail::None;
 };
 
 struct sFace {
@@ -187,7 +185,7 @@ public:
     std::uint32_t firstUsedMaterialWithImages() const {
         for (const std::uint32_t m : mMaterialsInUse)
             if (mMaterials[m].texture || mMaterials[m].normalMap) return m;
-        return None;
+        return detail::None;
     }
 
     // The mesh of the listed faces.
@@ -195,26 +193,26 @@ public:
         // Where each value went in this mesh. Made once and set back to None
         // for the values these faces used, so that building one part per
         // material costs the part's faces, not the whole model every time.
-        mPositionOf.resize(mPositions.size(), None);
-        mTextureOf.resize(mTextureCoordinates.size(), None);
-        mNormalOf.resize(mNormals.size(), None);
+        mPositionOf.resize(mPositions.size(), detail::None);
+        mTextureOf.resize(mTextureCoordinates.size(), detail::None);
+        mNormalOf.resize(mNormals.size(), detail::None);
         std::vector<std::uint32_t>& positionOf = mPositionOf;
         std::vector<std::uint32_t>& textureOf = mTextureOf;
         std::vector<std::uint32_t>& normalOf = mNormalOf;
         bool withTextures = false, withNormals = false;
         for (const std::uint32_t face : faces) {
-            withTextures |= mFaces[face].corner[0].texture != None;
-            withNormals |= mFaces[face].corner[0].normal != None;
+            withTextures |= mFaces[face].corner[0].texture != detail::None;
+            withNormals |= mFaces[face].corner[0].normal != detail::None;
         }
         cTriangleMesh result;
         const auto pick = [](std::vector<std::uint32_t>& map, std::uint32_t index, auto& target, const auto& source) {
-            if (map[index] == None) {
+            if (map[index] == detail::None) {
                 map[index] = static_cast<std::uint32_t>(target.count());
                 target.append(source[index]);
             }
             return map[index];
         };
-        std::uint32_t defaultTexture = None;
+        std::uint32_t defaultTexture = detail::None;
         for (const std::uint32_t face : faces) {
             const sFace& f = mFaces[face];
             cTriangleSimplex positions, textures, normals;
@@ -223,13 +221,13 @@ public:
                 positions.index[k] = pick(positionOf, c.position, result.vertices(), mPositions);
                 if (!mColors.empty() && result.colors().count() < result.vertices().count())
                     result.colors().append(mColors[c.position]);
-                if (c.texture != None) textures.index[k] = pick(textureOf, c.texture, result.textureCoordinates(), mTextureCoordinates);
-                if (c.normal != None) normals.index[k] = pick(normalOf, c.normal, result.normals(), mNormals);
+                if (c.texture != detail::None) textures.index[k] = pick(textureOf, c.texture, result.textureCoordinates(), mTextureCoordinates);
+                if (c.normal != detail::None) normals.index[k] = pick(normalOf, c.normal, result.normals(), mNormals);
             }
             result.triangles().append(positions);
             if (withTextures) {
-                if (f.corner[0].texture == None) {
-                    if (defaultTexture == None) {
+                if (f.corner[0].texture == detail::None) {
+                    if (defaultTexture == detail::None) {
                         defaultTexture = static_cast<std::uint32_t>(result.textureCoordinates().count());
                         result.textureCoordinates().append({0, 0});
                     }
@@ -238,7 +236,7 @@ public:
                 result.textureCoordinateIndices().append(textures);
             }
             if (withNormals) {
-                if (f.corner[0].normal == None) {
+                if (f.corner[0].normal == detail::None) {
                     const std::uint32_t own = static_cast<std::uint32_t>(result.normals().count());
                     result.normals().append(cross(mPositions[f.corner[1].position] - mPositions[f.corner[0].position],
                                                   mPositions[f.corner[2].position] - mPositions[f.corner[0].position])
@@ -250,9 +248,9 @@ public:
         }
         for (const std::uint32_t face : faces)
             for (const sCorner& c : mFaces[face].corner) {
-                positionOf[c.position] = None;
-                if (c.texture != None) textureOf[c.texture] = None;
-                if (c.normal != None) normalOf[c.normal] = None;
+                positionOf[c.position] = detail::None;
+                if (c.texture != detail::None) textureOf[c.texture] = detail::None;
+                if (c.normal != detail::None) normalOf[c.normal] = detail::None;
             }
         detail::replaceGeometry(mesh, result);
     }
@@ -310,13 +308,13 @@ private:
                 if (slash2 != std::string_view::npos)
                     c.normal = index(rest.substr(slash2 + 1), mNormals.size(), "normal");
             }
-            allTextures &= c.texture != None;
-            allNormals &= c.normal != None;
+            allTextures &= c.texture != detail::None;
+            allNormals &= c.normal != detail::None;
             corners.push_back(c);
         }
         for (sCorner& c : corners) {
-            if (!allTextures) c.texture = None;
-            if (!allNormals) c.normal = None;
+            if (!allTextures) c.texture = detail::None;
+            if (!allNormals) c.normal = detail::None;
         }
         for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
             const sFace f{{corners[0], corners[i], corners[i + 1]}, mMaterial};
@@ -334,15 +332,15 @@ private:
         cTriangleMesh& result = mMesh;
         const auto pick = [](std::vector<std::uint32_t>& map, std::uint32_t index, std::size_t count, auto& target,
                              const auto& source) {
-            if (map.size() <= index) map.resize(count, None);
-            if (map[index] == None) {
+            if (map.size() <= index) map.resize(count, detail::None);
+            if (map[index] == detail::None) {
                 map[index] = static_cast<std::uint32_t>(target.count());
                 target.append(source[index]);
             }
             return map[index];
         };
         const std::uint64_t faceIndex = result.triangles().count();
-        const bool textured = f.corner[0].texture != None, withNormals = f.corner[0].normal != None;
+        const bool textured = f.corner[0].texture != detail::None, withNormals = f.corner[0].normal != detail::None;
         if (textured && !mMeshHasTextures) {
             mMeshHasTextures = true;
             for (std::uint64_t i = 0; i < faceIndex; ++i) result.textureCoordinateIndices().append(defaultTexture());
@@ -371,7 +369,7 @@ private:
                                                       : ownNormal(mPositions[f.corner[0].position],
                                                                   mPositions[f.corner[1].position],
                                                                   mPositions[f.corner[2].position]));
-        if (f.material != None && (mMaterialUsed.size() <= f.material || !mMaterialUsed[f.material])) {
+        if (f.material != detail::None && (mMaterialUsed.size() <= f.material || !mMaterialUsed[f.material])) {
             mMaterialUsed.resize(std::max<std::size_t>(mMaterialUsed.size(), f.material + 1), false);
             mMaterialUsed[f.material] = true;
             mMaterialsInUse.push_back(f.material);
@@ -380,7 +378,7 @@ private:
 
     // The (0, 0) coordinate of the faces without any, added on first need.
     cTriangleSimplex defaultTexture() {
-        if (mDefaultTexture == None) {
+        if (mDefaultTexture == detail::None) {
             mDefaultTexture = static_cast<std::uint32_t>(mMesh.textureCoordinates().count());
             mMesh.textureCoordinates().append({0, 0});
         }
@@ -398,10 +396,10 @@ private:
     // only known then.
     void finishMesh() {
         if (mColors.empty()) return;
-        mPositionOf.resize(mPositions.size(), None);
+        mPositionOf.resize(mPositions.size(), detail::None);
         mMesh.colors().resize(mMesh.vertices().count(), true);
         for (std::size_t i = 0; i < mPositionOf.size(); ++i)
-            if (mPositionOf[i] != None) mMesh.colors().data()[mPositionOf[i]] = mColors[i];
+            if (mPositionOf[i] != detail::None) mMesh.colors().data()[mPositionOf[i]] = mColors[i];
     }
 
 
@@ -506,11 +504,11 @@ private:
     std::vector<sObjMaterial> mMaterials;
     std::map<std::string, std::uint32_t> mMaterialIndex;
     std::set<std::string> mLibrariesRead;
-    std::uint32_t mMaterial = None;
+    std::uint32_t mMaterial = detail::None;
     // FaceUse::OneMesh: the mesh so far, and what build decides up front.
     cTriangleMesh mMesh;
     bool mMeshHasTextures = false, mMeshHasNormals = false;
-    std::uint32_t mDefaultTexture = None;
+    std::uint32_t mDefaultTexture = detail::None;
     std::vector<bool> mMaterialUsed;
     std::vector<std::uint32_t> mMaterialsInUse;
 };
@@ -528,8 +526,8 @@ void cObjMeshIO::read(cTriangleMesh& mesh, const cString& name, zemIO::cInputStr
     reader.parse(stream, nullptr);
     reader.takeMesh(mesh);
     const std::uint32_t withImages = reader.firstUsedMaterialWithImages();
-    mesh.setTextureImage(withImages != None ? reader.material(withImages).texture : nullptr);
-    mesh.setNormalMapImage(withImages != None ? reader.material(withImages).normalMap : nullptr);
+    mesh.setTextureImage(withImages != detail::None ? reader.material(withImages).texture : nullptr);
+    mesh.setNormalMapImage(withImages != detail::None ? reader.material(withImages).normalMap : nullptr);
 }
 
 std::vector<sObjModelPart> cObjMeshIO::readModel(const cString& name, zemIO::cInputStream* stream,
@@ -546,7 +544,7 @@ std::vector<sObjModelPart> cObjMeshIO::readModel(const cString& name, zemIO::cIn
     std::vector<sObjModelPart> parts;
     for (const auto& [material, faces] : reader.facesByMaterial()) {
         sObjModelPart part;
-        if (material != None) part.material = reader.material(material);
+        if (material != detail::None) part.material = reader.material(material);
         part.mesh = std::make_shared<cTriangleMesh>();
         part.mesh->name = part.material.name;
         reader.build(*part.mesh, faces);

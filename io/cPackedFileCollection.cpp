@@ -3,6 +3,7 @@
 #include "io/cURI.h"
 #include "io/detail/LittleEndian.h"
 #include "io/detail/cSharedSource.h"
+#include "io/detail/textUnits.h"
 
 #include <algorithm>
 #include <array>
@@ -17,14 +18,6 @@ namespace {
 constexpr std::size_t countSize = 4;
 // A name's length, its offset and its size.
 constexpr std::size_t smallestEntrySize = 2 + 8 + 8;
-
-std::u16string unitsOf(const cString& text) {
-    return std::u16string(text.wideChars(), static_cast<std::size_t>(text.length()));
-}
-
-bool fits(std::uint64_t offset, std::uint64_t size, std::uint64_t length) {
-    return offset <= length && size <= length - offset;
-}
 
 }  // namespace
 
@@ -61,11 +54,12 @@ void cPackedFileCollection::readDirectory() {
         if (fits(entry.offset, entry.size, length)) entries.push_back(std::move(entry));
     }
     mEntries = std::move(entries);
-    for (std::size_t index = 0; index < mEntries.size(); ++index) mIndex.emplace(unitsOf(mEntries[index].name), index);
+    for (std::size_t index = 0; index < mEntries.size(); ++index)
+        mIndex.emplace(std::u16string(unitsOf(mEntries[index].name)), index);
 }
 
 const sPackedFileEntry* cPackedFileCollection::entryAt(const cURI& uri) const {
-    std::u16string name = unitsOf(uri.getPath().toString());
+    std::u16string name(unitsOf(uri.getPath().toString()));
     name.erase(0, std::min(name.find_first_not_of(u'/'), name.size()));
     const auto found = mIndex.find(name);
     return found == mIndex.end() ? nullptr : &mEntries[found->second];

@@ -12,11 +12,10 @@
 namespace zemIO {
 
 using detail::makeString;
+using detail::npos;
 using detail::unitsOf;
 
 namespace {
-
-constexpr auto npos = std::u16string_view::npos;
 
 bool equalIgnoringCase(std::u16string_view a, std::u16string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {

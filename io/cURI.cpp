@@ -9,11 +9,10 @@
 namespace zemIO {
 
 using detail::makeString;
+using detail::npos;
 using detail::unitsOf;
 
 namespace {
-
-constexpr auto npos = std::u16string_view::npos;
 
 // The first of the units at or after start, or the end of the text.
 std::size_t findOrEnd(std::u16string_view text, std::u16string_view units, std::size_t start) {

@@ -8,6 +8,7 @@
 #include "io/detail/ZipRecords.h"
 #include "io/detail/cCheckedEntryInputStream.h"
 #include "io/detail/cSharedSource.h"
+#include "io/detail/textUnits.h"
 
 #include <algorithm>
 #include <array>
@@ -47,21 +48,12 @@ cString decodeName(std::string_view bytes, bool utf8) {
     return cString(units.c_str(), 0, static_cast<std::int32_t>(units.size()));
 }
 
-std::u16string unitsOf(const cString& text) {
-    return std::u16string(text.wideChars(), static_cast<std::size_t>(text.length()));
-}
-
 // A name as a path from the root: normalised as every path is, without a
 // leading '/'.
 std::u16string rootRelative(const cPath& path) {
-    std::u16string units = unitsOf(path.toString());
+    std::u16string units(unitsOf(path.toString()));
     units.erase(0, std::min(units.find_first_not_of(u'/'), units.size()));
     return units;
-}
-
-// offset + size lies within length, without overflow.
-bool fits(std::uint64_t offset, std::uint64_t size, std::uint64_t length) {
-    return offset <= length && size <= length - offset;
 }
 
 bool inflatableTo(std::uint64_t compressedSize, std::uint64_t size) {
@@ -244,7 +236,7 @@ void cZipEntryCollection::readDirectory() {
         if (!isPlausible(entry, mSource->length())) continue;
 
         entry.name = decodeName(rawName, (flags & utf8NameFlag) != 0);
-        const std::u16string name = unitsOf(entry.name);
+        const std::u16string name(unitsOf(entry.name));
         const std::size_t slash = name.rfind(u'/');
         const std::size_t fileStart = slash == std::u16string::npos ? 0 : slash + 1;
         entry.fileName = cString(name.c_str() + fileStart);
@@ -261,7 +253,7 @@ cString cZipEntryCollection::getFirstEntryName() const {
 }
 
 std::optional<sZipEntry> cZipEntryCollection::findEntry(const cString& fileName, const cString& folder) const {
-    std::u16string folderText = unitsOf(folder);
+    std::u16string folderText(unitsOf(folder));
     folderText.erase(0, std::min(folderText.find_first_not_of(u'/'), folderText.size()));
     if (!folderText.empty() && folderText.back() != u'/') folderText.push_back(u'/');
     const cPath folderPath(cString(folderText.c_str()));

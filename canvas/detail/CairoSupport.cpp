@@ -140,6 +140,8 @@ void paintImage(void* cairoContext, void* surfaceHandle, double dx, double dy, d
     cairo_surface_destroy(source);
 }
 
+bool usableScale(float scale) { return std::isfinite(scale) && scale != 0.0f; }
+
 void appendArea(void* cairoContext, const cAreaGeometry& area) {
     auto* cr = static_cast<cairo_t*>(cairoContext);
     for (const auto& polygon : area.polygons()) {
@@ -149,6 +151,18 @@ void appendArea(void* cairoContext, const cAreaGeometry& area) {
             cairo_line_to(cr, polygon[i].x / cAreaGeometry::unit, polygon[i].y / cAreaGeometry::unit);
         cairo_close_path(cr);
     }
+}
+
+void appendEllipse(void* cairoContext, double cx, double cy, double rx, double ry) {
+    if (rx <= 0 || ry <= 0) return;
+    auto* cr = static_cast<cairo_t*>(cairoContext);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+    cairo_close_path(cr);
+    cairo_restore(cr);
 }
 
 void appendRoundedRectangle(void* cairoContext, double x, double y, double w, double h, double r1, double r2,

@@ -49,8 +49,15 @@ const zemImaging::cImage& imageForScale(const zemImaging::cImage& image, float s
 void paintImage(void* cairoContext, void* surface, double dx, double dy, double dw, double dh, double sx, double sy,
                 double sw, double sh, double opacity);
 
+// Whether a canvas scale can be applied to a context: finite and not 0.
+bool usableScale(float scale);
+
 // Adds the area's polygons to the context's path (canvas units).
 void appendArea(void* cairoContext, const cAreaGeometry& area);
+
+// Adds an ellipse around (cx, cy) to the path as a closed sub-path; radii of
+// 0 or less add nothing, so no zero scale matrix reaches the context.
+void appendEllipse(void* cairoContext, double cx, double cy, double rx, double ry);
 
 // Adds the rounded outline (r1 top-left, clockwise) to the path; radii of 0
 // or less give sharp corners.

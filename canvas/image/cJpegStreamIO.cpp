@@ -57,9 +57,9 @@ struct cJpegStreamIO::sState {
 
 namespace {
 
-using sState = cJpegStreamIO::sState;
+using sJpegState = cJpegStreamIO::sState;
 
-sState& stateOf(j_common_ptr info) { return *static_cast<sState*>(info->client_data); }
+sJpegState& stateOf(j_common_ptr info) { return *static_cast<sJpegState*>(info->client_data); }
 
 const char* templateOf(j_common_ptr info) {
     const jpeg_error_mgr& errors = *info->err;
@@ -70,7 +70,7 @@ const char* templateOf(j_common_ptr info) {
 }
 
 [[noreturn]] void onJpegError(j_common_ptr info) {
-    sState& state = stateOf(info);
+    sJpegState& state = stateOf(info);
     detail::runInCallback(state.message, [&] {
         state.message = templateOf(info);
         return true;
@@ -90,7 +90,7 @@ void onJpegMessage(j_common_ptr info, int level) {
     case JWRN_MUST_RESYNC:
     case JWRN_NOT_SEQUENTIAL:
     case JWRN_BOGUS_PROGRESSION: {
-        sState& state = stateOf(info);
+        sJpegState& state = stateOf(info);
         if (!state.corrupt)
             detail::runInCallback(state.corruptMessage, [&] {
                 state.corruptMessage = templateOf(info);
@@ -107,7 +107,7 @@ void onSourceStart(j_decompress_ptr) {}
 void onSourceEnd(j_decompress_ptr) {}
 
 boolean onSourceFill(j_decompress_ptr info) {
-    sState& state = stateOf(reinterpret_cast<j_common_ptr>(info));
+    sJpegState& state = stateOf(reinterpret_cast<j_common_ptr>(info));
     std::size_t count = 0;
     // A stream that fails reads as one that ends: the end-of-image marker
     // below stops libjpeg, and the picture is refused as truncated.
@@ -129,7 +129,7 @@ boolean onSourceFill(j_decompress_ptr info) {
 }
 
 void onSourceSkip(j_decompress_ptr info, long count) {
-    sState& state = stateOf(reinterpret_cast<j_common_ptr>(info));
+    sJpegState& state = stateOf(reinterpret_cast<j_common_ptr>(info));
     while (count > 0 && static_cast<std::size_t>(count) > state.source.bytes_in_buffer) {
         count -= static_cast<long>(state.source.bytes_in_buffer);
         onSourceFill(info);
@@ -141,7 +141,7 @@ void onSourceSkip(j_decompress_ptr info, long count) {
     }
 }
 
-bool writeToStream(sState& state, std::size_t count) {
+bool writeToStream(sJpegState& state, std::size_t count) {
     return detail::runInCallback(state.message, [&] {
         if (state.output->write(state.buffer, count) == count) return true;
         state.message = "Write Error: the stream took fewer bytes.";
@@ -150,13 +150,13 @@ bool writeToStream(sState& state, std::size_t count) {
 }
 
 void onDestinationStart(j_compress_ptr info) {
-    sState& state = stateOf(reinterpret_cast<j_common_ptr>(info));
+    sJpegState& state = stateOf(reinterpret_cast<j_common_ptr>(info));
     state.destination.next_output_byte = state.buffer;
     state.destination.free_in_buffer = bufferBytes;
 }
 
 boolean onDestinationEmpty(j_compress_ptr info) {
-    sState& state = stateOf(reinterpret_cast<j_common_ptr>(info));
+    sJpegState& state = stateOf(reinterpret_cast<j_common_ptr>(info));
     if (!writeToStream(state, bufferBytes)) std::longjmp(state.jump, 1);
     state.destination.next_output_byte = state.buffer;
     state.destination.free_in_buffer = bufferBytes;
@@ -164,7 +164,7 @@ boolean onDestinationEmpty(j_compress_ptr info) {
 }
 
 void onDestinationEnd(j_compress_ptr info) {
-    sState& state = stateOf(reinterpret_cast<j_common_ptr>(info));
+    sJpegState& state = stateOf(reinterpret_cast<j_common_ptr>(info));
     if (!writeToStream(state, bufferBytes - state.destination.free_in_buffer)) std::longjmp(state.jump, 1);
 }
 
@@ -173,7 +173,7 @@ void onDestinationEnd(j_compress_ptr info) {
 // truncated data that libjpeg only warned of throws too. After a failure
 // the library state is only fit to be destroyed.
 template <typename Body>
-void guarded(sState& state, const cString& errorText, Body&& body) {
+void guardedJpeg(sJpegState& state, const cString& errorText, Body&& body) {
     if (setjmp(state.jump)) {
         state.failed = true;
         throw cExceptionBase(errorText + cString(state.streamMessage.empty() ? state.message : state.streamMessage));
@@ -235,7 +235,7 @@ zemMath::Dimension2<unsigned> cJpegStreamIO::readHeader(zemIO::cInputStream& in,
     state.source.skip_input_data = onSourceSkip;
     state.source.resync_to_restart = jpeg_resync_to_restart;
     state.source.term_source = onSourceEnd;
-    guarded(state, mErrorText, [&] {
+    guardedJpeg(state, mErrorText, [&] {
         jpeg_create_decompress(info);
         state.created = true;
         info->src = &state.source;
@@ -275,7 +275,7 @@ unsigned cJpegStreamIO::readRows(cImage& image, unsigned count, bool append) {
     state.row.resize(expand ? mWidth * components : 0);
     std::uint8_t* temporary = state.row.data();
     const std::uint32_t width = mWidth;
-    guarded(state, mErrorText, [&] {
+    guardedJpeg(state, mErrorText, [&] {
         for (unsigned k = 0; k < n; ++k) {
             std::uint8_t* target = rowForReading(image, oldHeight, k);
             JSAMPROW line = expand ? temporary : target;
@@ -332,7 +332,7 @@ void cJpegStreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dimens
     state.destination.empty_output_buffer = onDestinationEmpty;
     state.destination.term_destination = onDestinationEnd;
     const int quality = mQuality;
-    guarded(state, mErrorText, [&] {
+    guardedJpeg(state, mErrorText, [&] {
         jpeg_create_compress(info);
         state.created = true;
         info->dest = &state.destination;
@@ -362,7 +362,7 @@ unsigned cJpegStreamIO::writeRows(const cImage& image) {
     state.row.resize(convert ? std::size_t{mWidth} * 3 : 0);
     std::uint8_t* temporary = state.row.data();
     const std::uint32_t width = mWidth;
-    guarded(state, mErrorText, [&] {
+    guardedJpeg(state, mErrorText, [&] {
         for (unsigned k = 0; k < n; ++k) {
             const std::uint8_t* row = rowForWriting(image, k);
             if (convert) {
@@ -389,7 +389,7 @@ void cJpegStreamIO::close() {
         // A picture written in part, or one whose end fails, is abandoned and
         // never put in place of an older file.
         try {
-            guarded(state, mErrorText, [&] { jpeg_finish_compress(info); });
+            guardedJpeg(state, mErrorText, [&] { jpeg_finish_compress(info); });
         } catch (...) {
             releaseState();
             abandonOutput();

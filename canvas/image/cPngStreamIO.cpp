@@ -42,12 +42,12 @@ struct cPngStreamIO::sState {
 
 namespace {
 
-using sState = cPngStreamIO::sState;
+using sPngState = cPngStreamIO::sState;
 
 const png_byte pngSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 
 [[noreturn]] void onPngError(png_structp png, png_const_charp message) {
-    auto* state = static_cast<sState*>(png_get_error_ptr(png));
+    auto* state = static_cast<sPngState*>(png_get_error_ptr(png));
     detail::runInCallback(state->message, [&] {
         state->message = message ? message : "libpng error";
         return true;
@@ -59,7 +59,7 @@ const png_byte pngSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A
 // back with a message (libpng would otherwise decode whatever its buffer
 // held before).
 void onPngRead(png_structp png, png_bytep data, png_size_t length) {
-    auto* state = static_cast<sState*>(png_get_io_ptr(png));
+    auto* state = static_cast<sPngState*>(png_get_io_ptr(png));
     const bool read = detail::runInCallback(state->message, [&] {
         if (state->input->read(data, length) == length) return true;
         state->message = "Read Error: the PNG data end early.";
@@ -69,7 +69,7 @@ void onPngRead(png_structp png, png_bytep data, png_size_t length) {
 }
 
 void onPngWrite(png_structp png, png_bytep data, png_size_t length) {
-    auto* state = static_cast<sState*>(png_get_io_ptr(png));
+    auto* state = static_cast<sPngState*>(png_get_io_ptr(png));
     const bool written = detail::runInCallback(state->message, [&] {
         if (state->output->write(data, length) == length) return true;
         state->message = "Write Error: the stream took fewer bytes.";
@@ -79,7 +79,7 @@ void onPngWrite(png_structp png, png_bytep data, png_size_t length) {
 }
 
 void onPngFlush(png_structp png) {
-    auto* state = static_cast<sState*>(png_get_io_ptr(png));
+    auto* state = static_cast<sPngState*>(png_get_io_ptr(png));
     const bool flushed = detail::runInCallback(state->message, [&] {
         state->output->flush();
         return true;
@@ -90,7 +90,7 @@ void onPngFlush(png_structp png) {
 // Runs body, whose libpng calls may jump back here on an error; body must
 // hold no object with a destructor while it calls the library.
 template <typename Body>
-void guarded(sState& state, Body&& body) {
+void guardedPng(sPngState& state, Body&& body) {
     if (setjmp(png_jmpbuf(state.png))) throw cExceptionBase(cString(state.message));
     body();
 }
@@ -99,7 +99,7 @@ void guarded(sState& state, Body&& body) {
 // before anything of its size is allocated.
 constexpr png_uint_32 largestSide = 1u << 15;
 
-bool hasAlpha(PixelFormat format) { return channelsOfFormat(format) == 4; }
+bool hasFourChannels(PixelFormat format) { return channelsOfFormat(format) == 4; }
 bool blueFirst(PixelFormat format) { return format == PixelFormat::BGR || format == PixelFormat::BGRA; }
 
 }  // namespace
@@ -139,7 +139,7 @@ zemMath::Dimension2<unsigned> cPngStreamIO::readHeader(zemIO::cInputStream& in, 
     png_uint_32 width = 0, height = 0;
     int bitDepth = 0;
 
-    guarded(state, [&] {
+    guardedPng(state, [&] {
         png_set_read_fn(state.png, &state, onPngRead);
         png_set_user_limits(state.png, largestSide, largestSide);
         png_set_sig_bytes(state.png, 8);
@@ -160,7 +160,7 @@ zemMath::Dimension2<unsigned> cPngStreamIO::readHeader(zemIO::cInputStream& in, 
             break;
         case PNG_COLOR_TYPE_RGB:
         case PNG_COLOR_TYPE_PALETTE: {
-            bool alpha = addAlpha || hasAlpha(wanted);
+            bool alpha = addAlpha || hasFourChannels(wanted);
             if (colourType == PNG_COLOR_TYPE_PALETTE) {
                 png_set_palette_to_rgb(state.png);
                 // Transparent palette entries become a real alpha channel.
@@ -229,7 +229,7 @@ unsigned cPngStreamIO::readRows(cImage& image, unsigned count, bool append) {
         std::vector<png_bytep> rows(n);
         for (unsigned k = 0; k < n; ++k) rows[k] = rowForReading(image, oldHeight, k);
         png_bytepp rowPointers = rows.data();
-        guarded(state, [&] { png_read_image(state.png, rowPointers); });
+        guardedPng(state, [&] { png_read_image(state.png, rowPointers); });
     } else if (state.interlaced) {
         if (!state.wholeImage && n > 0) {
             // Every byte is written by the passes before a row is handed out.
@@ -237,14 +237,14 @@ unsigned cPngStreamIO::readRows(cImage& image, unsigned count, bool append) {
             std::vector<png_bytep> rows(mHeight);
             for (std::uint32_t r = 0; r < mHeight; ++r) rows[r] = whole.get() + r * rowBytes;
             png_bytepp rowPointers = rows.data();
-            guarded(state, [&] { png_read_image(state.png, rowPointers); });
+            guardedPng(state, [&] { png_read_image(state.png, rowPointers); });
             state.wholeImage = std::move(whole);
         }
         for (unsigned k = 0; k < n; ++k)
             std::memcpy(rowForReading(image, oldHeight, k),
                         state.wholeImage.get() + std::size_t{state.rowsDelivered + k} * rowBytes, rowBytes);
     } else {
-        guarded(state, [&] {
+        guardedPng(state, [&] {
             for (unsigned k = 0; k < n; ++k) png_read_row(state.png, rowForReading(image, oldHeight, k), nullptr);
         });
     }
@@ -284,7 +284,7 @@ void cPngStreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dimensi
     state.info = png_create_info_struct(state.png);
     if (!state.info) throw cExceptionBase(mErrorText + "libpng cannot start writing.");
     const int bitDepth = componentType != componentType8Bit ? 16 : 8;
-    guarded(state, [&] {
+    guardedPng(state, [&] {
         png_set_write_fn(state.png, &state, onPngWrite, onPngFlush);
         png_set_IHDR(state.png, state.info, size.width, size.height, bitDepth, colourType, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -303,7 +303,7 @@ unsigned cPngStreamIO::writeRows(const cImage& image) {
     const std::size_t sampleBytes = mComponentType != componentType8Bit ? 2 : 1;
     std::vector<std::uint8_t> narrow(dropAlpha ? std::size_t{mWidth} * 3 * sampleBytes : 0);
     std::uint8_t* narrowRow = narrow.data();
-    guarded(state, [&] {
+    guardedPng(state, [&] {
         for (unsigned k = 0; k < n; ++k) {
             const std::uint8_t* row = rowForWriting(image, k);
             if (dropAlpha) {
@@ -330,7 +330,7 @@ void cPngStreamIO::close() {
             throw cExceptionBase(mErrorText + "The picture was closed before its last row.");
         }
         try {
-            guarded(state, [&] { png_write_end(state.png, state.info); });
+            guardedPng(state, [&] { png_write_end(state.png, state.info); });
         } catch (...) {
             releaseState();
             abandonOutput();

@@ -1,6 +1,7 @@
 #include "core/cArray.h"
 
 #include "core/cExceptionBase.h"
+#include "core/tests/ExceptionTestSupport.h"
 #include "core/text/cString.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+using coreTest::thrownMessage;
 using zemCore::cArray;
 using zemCore::cExceptionBase;
 using zemCore::cString;
@@ -29,16 +31,6 @@ std::vector<std::string> texts(const cArray<cString>& array) {
     std::vector<std::string> result;
     for (std::uint64_t i = 0; i < array.count(); ++i) result.push_back(array.at(i).toStdString());
     return result;
-}
-
-template <typename Call>
-std::string thrownMessage(Call call) {
-    try {
-        call();
-    } catch (const cExceptionBase& e) {
-        return e.message.toStdString();
-    }
-    return "nothing thrown";
 }
 
 // Counts its live instances, so that a leaked or twice destroyed element shows.

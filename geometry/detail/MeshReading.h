@@ -50,6 +50,10 @@ inline bool isSpace(char c) {
     return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
 }
 
+// An index that refers to nothing: no texture, normal or material given, no
+// default made yet.
+inline constexpr std::uint32_t None = 0xFFFFFFFFu;
+
 // The blank-separated words of a line, as views into it, in place of what
 // words held: a reader reusing one vector allocates nothing per line.
 void wordsOf(std::string_view line, std::vector<std::string_view>& words);

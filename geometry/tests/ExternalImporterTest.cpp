@@ -195,7 +195,7 @@ sOurs readOurs(const sExternalCase& c) {
     return ours;
 }
 
-void expectNear(const zemMath::Vector3<float>& actual, const zemMath::Vector3<float>& expected) {
+void expectWithinPrintedPrecision(const zemMath::Vector3<float>& actual, const zemMath::Vector3<float>& expected) {
     // assimp prints six decimals.
     const float a[3] = {actual.x, actual.y, actual.z}, e[3] = {expected.x, expected.y, expected.z};
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(a[k], e[k], 1e-6 + 1e-6 * std::abs(e[k])) << "axis " << k;
@@ -216,8 +216,8 @@ TEST(ExternalImporterTest, ReadersAgreeWithTheCountsRecordedFromAssimp) {
         if (c.vertices >= 0) {
             EXPECT_EQ(ours.vertices, static_cast<std::uint32_t>(c.vertices));
         }
-        expectNear(ours.bounds.minimum, c.minimum);
-        expectNear(ours.bounds.maximum, c.maximum);
+        expectWithinPrintedPrecision(ours.bounds.minimum, c.minimum);
+        expectWithinPrintedPrecision(ours.bounds.maximum, c.maximum);
     }
 }
 
@@ -234,8 +234,8 @@ TEST(ExternalImporterTest, RecordedCountsAreWhatAssimpSays) {
         if (c.vertices >= 0) {
             EXPECT_EQ(c.reader == Reader::Ply ? info.rawVertices : info.vertices, c.vertices);
         }
-        expectNear(info.minimum, c.minimum);
-        expectNear(info.maximum, c.maximum);
+        expectWithinPrintedPrecision(info.minimum, c.minimum);
+        expectWithinPrintedPrecision(info.maximum, c.maximum);
     }
 }
 

@@ -96,7 +96,7 @@ std::string tetra(const std::string& format) {
     return file + bytes.text;
 }
 
-std::string messageOf(const std::string& file) {
+std::string messageOfPlyFile(const std::string& file) {
     auto stream = streamOver(file);
     cTriangleMesh mesh;
     try {
@@ -216,7 +216,7 @@ TEST(cPlyMeshIOTest, BadFilesNameTheStreamAndWhere) {
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string message = messageOf(c.file);
+        const std::string message = messageOfPlyFile(c.file);
         EXPECT_NE(message.find(c.message), std::string::npos) << message;
     }
 }

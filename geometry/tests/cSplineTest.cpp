@@ -16,7 +16,7 @@ namespace {
 
 using V = Vector3<float>;
 
-void expectNear(const V& actual, const V& expected, float tolerance = 1e-5f) {
+void expectNearVector(const V& actual, const V& expected, float tolerance = 1e-5f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
@@ -44,15 +44,15 @@ TEST(cCatmullRomSplineTest, PassesThroughTheInnerPoints) {
     EXPECT_EQ(spline.firstCurvePointIndex(), 1);
     EXPECT_EQ(spline.lastCurvePointIndex(), 3);
     ASSERT_EQ(spline.segmentCount(), 2u);
-    expectNear(spline.valueAt(0), {1, 0, 0});
-    expectNear(spline.valueAt(0.5f), {2, 1, 0});
-    expectNear(spline.valueAt(1), {3, 1, 1});
+    expectNearVector(spline.valueAt(0), {1, 0, 0});
+    expectNearVector(spline.valueAt(0.5f), {2, 1, 0});
+    expectNearVector(spline.valueAt(1), {3, 1, 1});
     // The tangent at an inner point is half the chord of its neighbours, per
     // segment: (P2 − P0) / 2 times the 2 segments.
-    expectNear(spline.firstDerivativeAt(0), {2, 1, 0});
+    expectNearVector(spline.firstDerivativeAt(0), {2, 1, 0});
     for (float t : {0.1f, 0.3f, 0.6f, 0.9f}) {
         SCOPED_TRACE(t);
-        expectNear(spline.firstDerivativeAt(t), slope(spline, t), 2e-2f);
+        expectNearVector(spline.firstDerivativeAt(t), slope(spline, t), 2e-2f);
     }
     EXPECT_NEAR(spline.controlPointParameter(2), 0.5f, 1e-6f);
 }
@@ -61,7 +61,7 @@ TEST(cCatmullRomSplineTest, StraightEvenPointsGiveAStraightEvenCurve) {
     cCatmullRomSpline<V> spline;
     fill(spline, {{0, 0, 1}, {0, 0, 0}, {0, 0, -1}, {0, 0, -2}});
     ASSERT_EQ(spline.segmentCount(), 1u);
-    for (float t : {0.0f, 0.25f, 0.5f, 1.0f}) expectNear(spline.valueAt(t), {0, 0, -t});
+    for (float t : {0.0f, 0.25f, 0.5f, 1.0f}) expectNearVector(spline.valueAt(t), {0, 0, -t});
     EXPECT_NEAR(spline.arcLength(0, 1, 1e-5f), 1.0f, 1e-4f);
 }
 
@@ -71,10 +71,10 @@ TEST(cCatmullRomSplineTest, ClosedWrapsAround) {
     spline.setClosed(true);
     ASSERT_EQ(spline.segmentCount(), 4u);
     // Segment i runs from point i + 1 to point i + 2.
-    expectNear(spline.valueAt(0), {0, 1, 0});
-    expectNear(spline.valueAt(0.25f), {-1, 0, 0});
-    expectNear(spline.valueAt(0.75f), {1, 0, 0});
-    expectNear(spline.valueAt(1), {0, 1, 0});
+    expectNearVector(spline.valueAt(0), {0, 1, 0});
+    expectNearVector(spline.valueAt(0.25f), {-1, 0, 0});
+    expectNearVector(spline.valueAt(0.75f), {1, 0, 0});
+    expectNearVector(spline.valueAt(1), {0, 1, 0});
 }
 
 TEST(cCatmullRomSplineTest, NoSegmentsCannotBeEvaluated) {
@@ -92,15 +92,15 @@ TEST(cCubicSplineTest, AveragesItsPointsAndIsSmooth) {
     fill(spline, {{0, 0, 0}, {1, 2, 0}, {2, 0, 0}, {3, 2, 0}, {4, 0, 0}});
     ASSERT_EQ(spline.segmentCount(), 2u);
     // The B-spline starts at (P0 + 4 P1 + P2) / 6.
-    expectNear(spline.valueAt(0), {1, 8.0f / 6.0f, 0});
-    expectNear(spline.valueAt(0.5f), {2, 4.0f / 6.0f, 0});
+    expectNearVector(spline.valueAt(0), {1, 8.0f / 6.0f, 0});
+    expectNearVector(spline.valueAt(0.5f), {2, 4.0f / 6.0f, 0});
     // Continuous in value, slope and curvature where the segments join.
     const float e = 1e-4f;
-    expectNear(spline.valueAt(0.5f - e), spline.valueAt(0.5f + e), 1e-2f);
-    expectNear(spline.firstDerivativeAt(0.5f - e), spline.firstDerivativeAt(0.5f + e), 1e-2f);
-    expectNear(spline.secondDerivativeAt(0.5f - e), spline.secondDerivativeAt(0.5f + e), 2e-1f);
+    expectNearVector(spline.valueAt(0.5f - e), spline.valueAt(0.5f + e), 1e-2f);
+    expectNearVector(spline.firstDerivativeAt(0.5f - e), spline.firstDerivativeAt(0.5f + e), 1e-2f);
+    expectNearVector(spline.secondDerivativeAt(0.5f - e), spline.secondDerivativeAt(0.5f + e), 2e-1f);
     for (float t : {0.2f, 0.7f}) {
         SCOPED_TRACE(t);
-        expectNear(spline.firstDerivativeAt(t), slope(spline, t), 2e-2f);
+        expectNearVector(spline.firstDerivativeAt(t), slope(spline, t), 2e-2f);
     }
 }

@@ -20,10 +20,6 @@ using detail::sGdiTables;
 
 namespace {
 
-void setOpaqueSource(cairo_t* cr, COLORREF color) {
-    cairo_set_source_rgb(cr, getRValue(color) / 255.0, getGValue(color) / 255.0, getBValue(color) / 255.0);
-}
-
 bool isEmpty(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
 
 void fillArea(cDrawTarget& target, const std::vector<RECT>& rects, COLORREF color) {
@@ -33,7 +29,7 @@ void fillArea(cDrawTarget& target, const std::vector<RECT>& rects, COLORREF colo
     cairo_new_path(cr);
     for (const RECT& rect : rects)
         if (!isEmpty(rect)) cairo_rectangle(cr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    setOpaqueSource(cr, color);
+    detail::setOpaqueSource(cr, color);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_fill(cr);
     cairo_restore(cr);

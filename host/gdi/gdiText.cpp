@@ -100,10 +100,6 @@ private:
     PangoLayout* mLayout;
 };
 
-void setOpaqueSource(cairo_t* cr, COLORREF color) {
-    cairo_set_source_rgb(cr, getRValue(color) / 255.0, getGValue(color) / 255.0, getBValue(color) / 255.0);
-}
-
 // The text without its prefix marks: "&x" underlines x, "&&" is one "&".
 struct sPrefixedText {
     std::u16string text;
@@ -146,10 +142,10 @@ void drawLayout(sGdiTables& tables, sDeviceContext& dc, const cLayout& layout, i
     if (dc.state.bkMode == OPAQUE) {
         const PangoRectangle logical = layout.logical();
         cairo_rectangle(cr, x + logical.x, y + logical.y, logical.width, logical.height);
-        setOpaqueSource(cr, dc.state.bkColor);
+        detail::setOpaqueSource(cr, dc.state.bkColor);
         cairo_fill(cr);
     }
-    setOpaqueSource(cr, dc.state.textColor);
+    detail::setOpaqueSource(cr, dc.state.textColor);
     cairo_move_to(cr, x, y);
     pango_cairo_show_layout(cr, layout.get());
     cairo_restore(cr);

@@ -1,5 +1,7 @@
 #include "host/system/locale.h"
 
+#include "host/system/detail/languageIds.h"
+
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 
@@ -12,8 +14,6 @@
 
 namespace host {
 namespace {
-
-constexpr std::uint16_t englishUnitedStates = 1033;
 
 struct sLanguageRow {
     std::string_view language;
@@ -126,7 +126,7 @@ std::uint16_t cEnvironmentUILanguageSource::userDefaultUILanguage() const {
         if (value != nullptr && *value != '\0')
             return languageIdFromLocaleName(value);
     }
-    return englishUnitedStates;
+    return detail::englishUnitedStates;
 }
 
 std::shared_ptr<const cUILanguageSource> setUILanguageSource(std::shared_ptr<const cUILanguageSource> source) {
@@ -149,7 +149,7 @@ std::uint16_t userDefaultUILanguage() {
 std::uint16_t languageIdFromLocaleName(std::string_view name) {
     name = name.substr(0, name.find_first_of(".@"));
     if (name.empty() || name == "C" || name == "POSIX")
-        return englishUnitedStates;
+        return detail::englishUnitedStates;
 
     std::vector<std::string_view> subtags;
     for (std::size_t start = 0; start <= name.size();) {
@@ -182,7 +182,7 @@ std::uint16_t languageIdFromLocaleName(std::string_view name) {
         if (row.language == language && row.territory.empty())
             return row.id;
     }
-    return englishUnitedStates;
+    return detail::englishUnitedStates;
 }
 
 std::optional<int> compareLinguistic(std::u16string_view a, std::u16string_view b, std::string_view localeName) {

@@ -1,5 +1,6 @@
 #include "host/system/resources.h"
 
+#include "host/system/detail/languageIds.h"
 #include "host/system/locale.h"
 
 #include <unicode/uchar.h>
@@ -34,7 +35,6 @@ namespace {
 
 using detail::sResourceIndexEntry;
 
-constexpr std::uint16_t englishUnitedStates = 1033;
 constexpr std::uint16_t textValue = 1;
 
 std::span<const sResourceIndexEntry> resourceIndex() {
@@ -133,7 +133,7 @@ std::optional<sResource> findResource(const cResourceId& type, const cResourceId
     std::vector<std::uint16_t> order{language, withNeutralSublanguage(language)};
     if (withNeutralSublanguage(language) == languageNeutral) {
         const std::uint16_t user = userDefaultUILanguage();
-        order.insert(order.end(), {user, withNeutralSublanguage(user), englishUnitedStates});
+        order.insert(order.end(), {user, withNeutralSublanguage(user), detail::englishUnitedStates});
     }
     order.push_back(languageNeutral);
 

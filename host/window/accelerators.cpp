@@ -11,20 +11,20 @@ namespace {
 
 // A handle is the slot index plus one in its low 32 bits and the slot's
 // generation above them.
-struct sSlot {
+struct sAcceleratorSlot {
     std::uint32_t generation = 0;
     std::optional<std::vector<ACCEL>> entries;
 };
 
 std::mutex tableLock;
-std::vector<sSlot> slots;
+std::vector<sAcceleratorSlot> acceleratorSlots;
 
 std::vector<ACCEL>* findTable(HACCEL table) {
     const auto value = reinterpret_cast<std::uintptr_t>(table);
     const std::uint64_t index = (value & 0xFFFFFFFFu) - 1;
-    if (index >= slots.size())
+    if (index >= acceleratorSlots.size())
         return nullptr;
-    sSlot& slot = slots[index];
+    sAcceleratorSlot& slot = acceleratorSlots[index];
     if (!slot.entries || slot.generation != static_cast<std::uint32_t>(static_cast<std::uint64_t>(value) >> 32))
         return nullptr;
     return &*slot.entries;
@@ -53,11 +53,11 @@ HACCEL createAcceleratorTable(std::span<const ACCEL> entries) {
         return nullptr;
     std::lock_guard held(tableLock);
     std::size_t index = 0;
-    while (index < slots.size() && slots[index].entries)
+    while (index < acceleratorSlots.size() && acceleratorSlots[index].entries)
         ++index;
-    if (index == slots.size())
-        slots.emplace_back();
-    sSlot& slot = slots[index];
+    if (index == acceleratorSlots.size())
+        acceleratorSlots.emplace_back();
+    sAcceleratorSlot& slot = acceleratorSlots[index];
     ++slot.generation;
     slot.entries.emplace(entries.begin(), entries.end());
     return reinterpret_cast<HACCEL>(static_cast<std::uintptr_t>(index + 1) |
@@ -69,7 +69,7 @@ bool destroyAcceleratorTable(HACCEL table) {
     auto* entries = findTable(table);
     if (entries == nullptr)
         return false;
-    slots[(reinterpret_cast<std::uintptr_t>(table) & 0xFFFFFFFFu) - 1].entries.reset();
+    acceleratorSlots[(reinterpret_cast<std::uintptr_t>(table) & 0xFFFFFFFFu) - 1].entries.reset();
     return true;
 }
 

@@ -10,6 +10,11 @@
 
 namespace zemIO::detail {
 
+// offset + size lies within length, without overflow.
+inline bool fits(std::uint64_t offset, std::uint64_t size, std::uint64_t length) {
+    return offset <= length && size <= length - offset;
+}
+
 // One stream of an archive from which any number of readers, on any
 // threads, take bytes at offsets of their own; each positioned read holds
 // the lock for its move and its read. Offsets count from the stream's

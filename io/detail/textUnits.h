@@ -16,6 +16,9 @@ inline std::u16string_view unitsOf(const zemCore::cString& text) {
     return {text.wideChars(), static_cast<std::size_t>(text.length())};
 }
 
+// What the searches of a text's units answer when they find nothing.
+inline constexpr auto npos = std::u16string_view::npos;
+
 inline zemCore::cString makeString(std::u16string_view units) {
     if (units.empty()) return {};
     return zemCore::cString(units.data(), 0, static_cast<std::int32_t>(units.size()));

@@ -48,6 +48,20 @@ inline std::string readToEnd(zemIO::cInputStream& stream, std::size_t pieceSize 
     return all;
 }
 
+// The bytes the stream says it holds, in one read.
+inline std::string readAll(zemIO::cInputStream& stream) {
+    std::string bytes(static_cast<std::size_t>(stream.available()), '\0');
+    bytes.resize(stream.read(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size()));
+    return bytes;
+}
+
+// The bytes of one read of up to count bytes.
+inline std::string readSome(zemIO::cInputStream& stream, std::size_t count) {
+    std::string bytes(count, '\0');
+    bytes.resize(stream.read(reinterpret_cast<unsigned char*>(bytes.data()), count));
+    return bytes;
+}
+
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -68,6 +82,13 @@ inline std::string noise(std::size_t count, unsigned seed = 1) {
         seed = seed * 1103515245u + 12345u;
         byte = static_cast<char>(seed >> 16);
     }
+    return bytes;
+}
+
+// Bytes in long runs, which deflate shrinks a lot.
+inline std::string runs(std::size_t count) {
+    std::string bytes(count, '\0');
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>('a' + i / 1000 % 26);
     return bytes;
 }
 

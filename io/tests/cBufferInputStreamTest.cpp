@@ -14,12 +14,7 @@ using zemIO::cBufferInputStream;
 using zemTest::bufferOf;
 using zemTest::cMemoryInputStream;
 using zemTest::cRecordingOutputStream;
-
-std::string readSome(zemIO::cInputStream& stream, std::size_t count) {
-    std::string bytes(count, '\0');
-    bytes.resize(stream.read(reinterpret_cast<unsigned char*>(bytes.data()), count));
-    return bytes;
-}
+using zemTest::readSome;
 
 TEST(cBufferInputStreamTest, ReadsMovesAndSkipsWithinTheBuffer) {
     cBufferInputStream stream(bufferOf("0123456789"));

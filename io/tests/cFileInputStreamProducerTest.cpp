@@ -2,6 +2,7 @@
 
 #include "io/cURI.h"
 #include "io/nativePath.h"
+#include "io/tests/ArchiveTestSupport.h"
 
 #include "testing/StringTestSupport.h"
 #include "testing/fileTestSupport.h"
@@ -21,12 +22,7 @@ using zemIO::cInputStream;
 using zemIO::cInputStreamProducer;
 using zemIO::cURI;
 using zemIO::locationFromNativePath;
-
-std::string readAll(cInputStream& stream) {
-    std::string bytes(static_cast<std::size_t>(stream.available()), '\0');
-    bytes.resize(stream.read(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size()));
-    return bytes;
-}
+using zemTest::readAll;
 
 class cFileInputStreamProducerTest : public host::testing_support::cScratchFolderTest {
 protected:

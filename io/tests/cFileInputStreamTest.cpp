@@ -1,6 +1,7 @@
 #include "io/cFileInputStream.h"
 
 #include "io/nativePath.h"
+#include "io/tests/ArchiveTestSupport.h"
 #include "testing/StreamTestSupport.h"
 
 #include "core/cExceptionBase.h"
@@ -25,12 +26,7 @@ using zemIO::cInputStream;
 using zemTest::bytesOf;
 using zemTest::cMemoryInputStream;
 using zemTest::cRecordingOutputStream;
-
-std::string readSome(cInputStream& stream, std::size_t count) {
-    std::string bytes(count, '\0');
-    bytes.resize(stream.read(reinterpret_cast<unsigned char*>(bytes.data()), count));
-    return bytes;
-}
+using zemTest::readSome;
 
 class cFileInputStreamTest : public host::testing_support::cScratchFolderTest {
 protected:

@@ -1,6 +1,7 @@
 #include "io/cResourceInputStreamProducer.h"
 
 #include "io/cURI.h"
+#include "io/tests/ArchiveTestSupport.h"
 
 #include "core/testing/LocaleTestSupport.h"
 #include "testing/StringTestSupport.h"
@@ -22,12 +23,7 @@ using zemCore::cString;
 using zemIO::cInputStream;
 using zemIO::cResourceInputStreamProducer;
 using zemIO::cURI;
-
-std::string readAll(cInputStream& stream) {
-    std::string bytes(static_cast<std::size_t>(stream.available()), '\0');
-    bytes.resize(stream.read(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size()));
-    return bytes;
-}
+using zemTest::readAll;
 
 // The items of tests/data/resources/manifest.
 class cResourceInputStreamProducerTest : public zemTest::cLocaleFixture {

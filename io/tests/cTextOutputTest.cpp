@@ -38,7 +38,7 @@ struct sRecordedOutput {
 };
 
 // "A", e with acute accent, the euro sign: one, two and three UTF-8 bytes.
-const cString sample(u"A\u00E9\u20AC");
+const cString sampleText(u"A\u00E9\u20AC");
 
 TEST(cTextOutputTest, PrintWritesTheTextInTheEncoding) {
     const struct {
@@ -56,7 +56,7 @@ TEST(cTextOutputTest, PrintWritesTheTextInTheEncoding) {
     for (const auto& item : cases) {
         SCOPED_TRACE(static_cast<int>(item.encoding));
         sRecordedOutput recorded(item.encoding);
-        EXPECT_EQ(recorded.output.print(sample), item.bytes.size());
+        EXPECT_EQ(recorded.output.print(sampleText), item.bytes.size());
         EXPECT_EQ(recorded.sink->all(), item.bytes);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "io/cURI.h"
 #include "io/nativePath.h"
+#include "io/tests/PathTestSupport.h"
 
 #include "testing/StringTestSupport.h"
 
@@ -21,10 +22,7 @@ using zemIO::locationFromNativePath;
 using zemIO::locationFromWindowsPathText;
 using zemIO::nativePath;
 using zemIO::windowsPathText;
-
-std::string utf8(const cString& text) {
-    return text.toStdString();
-}
+using zemTest::utf8;
 
 }  // namespace
 

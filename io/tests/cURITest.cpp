@@ -1,6 +1,7 @@
 #include "io/cURI.h"
 
 #include "io/URLText.h"
+#include "io/tests/PathTestSupport.h"
 
 #include "testing/StringTestSupport.h"
 
@@ -17,10 +18,7 @@ using zemCore::cString;
 using zemIO::cURI;
 using zemIO::decodeURLText;
 using zemIO::encodeURLText;
-
-std::string utf8(const cString& text) {
-    return text.toStdString();
-}
+using zemTest::utf8;
 
 struct sPartsCase {
     const char16_t* text;

@@ -31,19 +31,13 @@ using zemIO::cURI;
 using zemIO::cZipEntryCollection;
 using zemIO::sZipEntry;
 using zemTest::readToEnd;
+using zemTest::runs;
 using zemTest::sameBytes;
 
 struct sFile {
     std::string name;
     std::string bytes;
 };
-
-// Bytes in long runs, which deflate shrinks a lot.
-std::string runs(std::size_t count) {
-    std::string bytes(count, '\0');
-    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>('a' + i / 1000 % 26);
-    return bytes;
-}
 
 const std::vector<sFile>& sampleFiles() {
     static const std::vector<sFile> files = {

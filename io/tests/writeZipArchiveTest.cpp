@@ -39,13 +39,8 @@ using zemIO::cZipEntryOutput;
 using zemIO::ZipEntryCompression;
 using zemTest::bufferOf;
 using zemTest::readToEnd;
+using zemTest::runs;
 using zemTest::sameBytes;
-
-std::string runs(std::size_t count) {
-    std::string bytes(count, '\0');
-    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>('a' + i / 1000 % 26);
-    return bytes;
-}
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;

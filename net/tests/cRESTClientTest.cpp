@@ -28,7 +28,7 @@ std::string textOf(const std::shared_ptr<cByteBuffer>& buffer) {
     return std::string(reinterpret_cast<const char*>(buffer->constData()), static_cast<std::size_t>(buffer->length()));
 }
 
-std::shared_ptr<cByteBuffer> bufferOf(const std::string& text) {
+std::shared_ptr<cByteBuffer> bufferOfText(const std::string& text) {
     return std::make_shared<cByteBuffer>(zemCore::cString(text), false);
 }
 
@@ -77,7 +77,7 @@ TEST_F(cRESTClientTest, SendsMethodPathHeadersAndBody) {
         SCOPED_TRACE(c.name);
         const auto response = client.send(c.method, zemCore::cString("/echo?id=7"),
                                           {cHTTPHeader(HTTPHeaderKind::XApiKey, zemCore::cString("key"))},
-                                          c.body ? bufferOf(c.body) : nullptr);
+                                          c.body ? bufferOfText(c.body) : nullptr);
         ASSERT_TRUE(response.isSuccess()) << response.getErrorMessage().utf8();
         ASSERT_NE(response.getResponse(), nullptr);
         EXPECT_EQ(response.getResponse()->getStatusNumber(), 200);

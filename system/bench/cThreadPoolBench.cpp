@@ -1,5 +1,6 @@
 #include "system/cThreadPool.h"
 
+#include "system/bench/BenchApplication.h"
 #include "core/threads/MainThread.h"
 #include "core/cApplication.h"
 #include "core/cNativeApplication.h"
@@ -20,10 +21,7 @@
 
 namespace {
 
-class cBenchApplication : public zemCore::cApplication {
-public:
-    std::int32_t exitStatus() const override { return 0; }
-};
+using systemBench::cBenchApplication;
 
 // The process entry's start-up, once, on the thread that runs the benchmarks:
 // finishing threads ask for the application.

@@ -1,6 +1,7 @@
 #include "system/cFutureAction.h"
 #include "system/cTimer.h"
 
+#include "system/bench/BenchApplication.h"
 #include "core/threads/MainThread.h"
 #include "core/cApplication.h"
 
@@ -41,10 +42,7 @@ void threadedTimerPeriod(benchmark::State& state) {
 }
 BENCHMARK(threadedTimerPeriod)->UseRealTime();
 
-class cBenchApplication : public zemCore::cApplication {
-public:
-    std::int32_t exitStatus() const override { return 0; }
-};
+using systemBench::cBenchApplication;
 
 // From performLater to its function on the main thread, through the message
 // loop: the system timer's 10 ms minimum plus the loop's latency.

@@ -23,12 +23,12 @@ using zemUtilities::nextBase64Char;
 
 constexpr const char* invalidBase64 = "Input is not valid base64-encoded data.";
 
-const unsigned char* bytesOf(const std::string& text) {
+const unsigned char* rawBytesOf(const std::string& text) {
     return reinterpret_cast<const unsigned char*>(text.data());
 }
 
 std::string encoded(const std::string& bytes, bool urlSafe) {
-    return base64Encode(bytesOf(bytes), bytes.size(), urlSafe);
+    return base64Encode(rawBytesOf(bytes), bytes.size(), urlSafe);
 }
 
 // The message of the std::runtime_error that decoding throws; fails the
@@ -77,7 +77,7 @@ TEST(cBase64Test, ObjectMeetsTheRfcVectors) {
         const std::string bytes = v.bytes;
         cBase64 base64;
         // No bytes give no text, which encode reports as a failure.
-        EXPECT_EQ(base64.encode(bytesOf(bytes), static_cast<int>(bytes.size()), 0), !bytes.empty());
+        EXPECT_EQ(base64.encode(rawBytesOf(bytes), static_cast<int>(bytes.size()), 0), !bytes.empty());
         EXPECT_EQ(base64.getText(), v.standard);
         EXPECT_EQ(base64.decode(cString(v.standard)), !bytes.empty());
         EXPECT_EQ(base64.getByteString(), bytes);
@@ -114,7 +114,7 @@ class cBase64OptionTest : public testing::TestWithParam<sOptionCase> {};
 
 TEST_P(cBase64OptionTest, ShapesTheText) {
     cBase64 base64;
-    ASSERT_TRUE(base64.encode(bytesOf(hundredBytes), static_cast<int>(hundredBytes.size()), GetParam().options));
+    ASSERT_TRUE(base64.encode(rawBytesOf(hundredBytes), static_cast<int>(hundredBytes.size()), GetParam().options));
     EXPECT_EQ(base64.getText(), cString(GetParam().text));
     // Whatever the shape, the text decodes to the same bytes.
     ASSERT_TRUE(base64.decode(base64.getText()));
@@ -160,7 +160,7 @@ TEST(cBase64Test, EncodesTheExamplesWithEachOption) {
         SCOPED_TRACE(testing::Message() << c.bytes << " with " << c.options);
         cBase64 base64;
         const std::string bytes = c.bytes;
-        EXPECT_TRUE(base64.encode(bytesOf(bytes), static_cast<int>(bytes.size()), c.options));
+        EXPECT_TRUE(base64.encode(rawBytesOf(bytes), static_cast<int>(bytes.size()), c.options));
         EXPECT_EQ(base64.getText(), cString(c.text));
     }
 }
@@ -171,11 +171,11 @@ TEST(cBase64Test, FortySixBytesFillOneLineOfSixtyFour) {
         bytes += static_cast<char>(i);
     const std::string text = "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygpKissLQ==";  // Python's base64
     cBase64 base64;
-    ASSERT_TRUE(base64.encode(bytesOf(bytes), 46, cBase64::LineBreaksEvery64));
+    ASSERT_TRUE(base64.encode(rawBytesOf(bytes), 46, cBase64::LineBreaksEvery64));
     EXPECT_EQ(base64.getText(), cString(text));
-    ASSERT_TRUE(base64.encode(bytesOf(bytes), 46, false));
+    ASSERT_TRUE(base64.encode(rawBytesOf(bytes), 46, false));
     EXPECT_EQ(base64.getText(), cString(text.substr(0, 60) + "\n" + text.substr(60) + "\n"));
-    ASSERT_TRUE(base64.encode(bytesOf(bytes), 46, true));
+    ASSERT_TRUE(base64.encode(rawBytesOf(bytes), 46, true));
     EXPECT_EQ(base64.getText(), cString(text));
 }
 
@@ -187,7 +187,7 @@ TEST(cBase64Test, EncodesBuffersAndTheUtf8OfStrings) {
     EXPECT_EQ(base64.getText(), cString(u"w6k"));
 
     const std::string foo = "foo";
-    cBuffer<unsigned char, int> buffer(bytesOf(foo), 3);
+    cBuffer<unsigned char, int> buffer(rawBytesOf(foo), 3);
     EXPECT_TRUE(base64.encode(buffer, 0));
     EXPECT_EQ(base64.getText(), cString(u"Zm9v"));
 }
@@ -195,9 +195,9 @@ TEST(cBase64Test, EncodesBuffersAndTheUtf8OfStrings) {
 TEST(cBase64Test, FailedEncodingKeepsTheText) {
     const std::string ab = "ab";
     cBase64 base64;
-    ASSERT_TRUE(base64.encode(bytesOf(ab), 2, 0));
-    EXPECT_FALSE(base64.encode(bytesOf(ab), -1, 0));
-    EXPECT_FALSE(base64.encode(bytesOf(ab), 0, cBase64::LineBreaksEvery64 | cBase64::UrlSafe));
+    ASSERT_TRUE(base64.encode(rawBytesOf(ab), 2, 0));
+    EXPECT_FALSE(base64.encode(rawBytesOf(ab), -1, 0));
+    EXPECT_FALSE(base64.encode(rawBytesOf(ab), 0, cBase64::LineBreaksEvery64 | cBase64::UrlSafe));
     EXPECT_FALSE(base64.encode(cBuffer<unsigned char, int>(), cBase64::LineBreaksEvery60));
     EXPECT_FALSE(base64.encode(cString(u""), 0));
     EXPECT_EQ(base64.getText(), cString(u"YWI="));
@@ -304,7 +304,7 @@ TEST(cBase64Test, RandomBytesSurviveEveryOption) {
         for (int options = 0; options < 32; ++options) {
             SCOPED_TRACE(testing::Message() << length << " bytes with " << options);
             cBase64 base64;
-            if (!base64.encode(bytesOf(bytes), length, options)) {
+            if (!base64.encode(rawBytesOf(bytes), length, options)) {
                 EXPECT_EQ(length, 0);
                 continue;
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/image/cImage.h"
+#include "core/cExceptionBase.h"
 #include "io/cInputStream.h"
 #include "io/cOutputStream.h"
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -112,6 +114,17 @@ inline ::testing::AssertionResult samePixels(const sRGBAPixels& actual, const sR
                                                  << expected.samples[i];
     }
     return ::testing::AssertionSuccess();
+}
+
+// The message of the cExceptionBase that the action throws, or
+// "(nothing thrown)".
+inline std::string messageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const zemCore::cExceptionBase& e) {
+        return e.message.toStdString();
+    }
+    return "(nothing thrown)";
 }
 
 // A fresh folder under the temporary folder for one test, removed after it.

@@ -2,6 +2,8 @@
 #include "canvas/image/ImageLoading.h"
 #include "canvas/image/cKTXStreamIO.h"
 
+#include "canvas/image/tests/ImageTestSupport.h"
+
 #include "core/cBuffer.h"
 #include "core/cExceptionBase.h"
 #include "io/cBufferOutputStream.h"
@@ -19,16 +21,9 @@
 namespace zemImaging {
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using namespace zemImaging::testing;
 
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const zemCore::cExceptionBase& e) {
-        return e.message.toStdString();
-    }
-    return "(nothing thrown)";
-}
+using Bytes = std::vector<unsigned char>;
 
 template <typename Codec>
 Bytes write(const cImage& image) {

@@ -379,7 +379,7 @@ TEST(cImageTest, WindowLevelMapsSamplesToGrey) {
         {10, -4, 13, 255, 255},     {0, 100, -60, 0, 255},    {0, 100, -25, 63, 255},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.center << " " << c.width << " " << c.sample);
+        SCOPED_TRACE(::testing::Message() << c.center << " " << c.width << " " << c.sample);
         const auto raw = static_cast<std::uint16_t>(c.sample);
         const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(raw & 0xFF), static_cast<std::uint8_t>(raw >> 8)};
         cImage slice({1, 1}, PixelFormat::Grey, componentType16Bit, bytes);

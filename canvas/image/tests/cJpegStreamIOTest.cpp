@@ -35,15 +35,6 @@ std::vector<unsigned char> writeJpeg(const cImage& image, int options) {
     return {buffer->constData(), buffer->constData() + out.getPosition()};
 }
 
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const zemCore::cExceptionBase& e) {
-        return e.message.toStdString();
-    }
-    return "(nothing thrown)";
-}
-
 struct sJpegCase {
     const char* file;
     int flags;

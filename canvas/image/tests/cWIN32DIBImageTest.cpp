@@ -18,7 +18,7 @@ struct sDibImageCase {
     bool expectSection;
 };
 
-class cWIN32DIBImageTest : public testing::TestWithParam<sDibImageCase> {};
+class cWIN32DIBImageTest : public ::testing::TestWithParam<sDibImageCase> {};
 
 TEST_P(cWIN32DIBImageTest, MakesASectionOnlyForRowsThatFit) {
     const sDibImageCase& test = GetParam();
@@ -56,13 +56,13 @@ TEST_P(cWIN32DIBImageTest, MakesASectionOnlyForRowsThatFit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, cWIN32DIBImageTest,
-    testing::Values(sDibImageCase{"3-wide BGR rows of 9 bytes", 3, PixelFormat::BGR, RowOrder::TopDown, false},
+    ::testing::Values(sDibImageCase{"3-wide BGR rows of 9 bytes", 3, PixelFormat::BGR, RowOrder::TopDown, false},
                     sDibImageCase{"3-wide BGRA, top-down", 3, PixelFormat::BGRA, RowOrder::TopDown, true},
                     sDibImageCase{"3-wide BGRA, bottom-up", 3, PixelFormat::BGRA, RowOrder::BottomUp, true},
                     sDibImageCase{"4-wide BGR rows of 12 bytes", 4, PixelFormat::BGR, RowOrder::BottomUp, true},
                     sDibImageCase{"4-wide grey: GDI has no 8-bit section without a palette", 4, PixelFormat::Grey,
                                   RowOrder::TopDown, false}),
-    [](const testing::TestParamInfo<sDibImageCase>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<sDibImageCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(cWIN32DIBImageTest, EmptyImageGetsNoSection) {
     cWIN32DIBImage image;

@@ -56,7 +56,7 @@ struct sWrapCase {
     std::uint8_t expectedFirst[4];  // blue, green, red, alpha of pixel 0
 };
 
-class cMakeGdiplusBitmapTest : public testing::TestWithParam<sWrapCase> {
+class cMakeGdiplusBitmapTest : public ::testing::TestWithParam<sWrapCase> {
 protected:
     void SetUp() override { holder = std::make_unique<cWIN32Gdiplus>(); }
     void TearDown() override { holder.reset(); }
@@ -87,7 +87,7 @@ TEST_P(cMakeGdiplusBitmapTest, WrapsOrConvertsThePixels) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, cMakeGdiplusBitmapTest,
-    testing::Values(
+    ::testing::Values(
         sWrapCase{"BGR, aligned rows", PixelFormat::BGR, 0, 4, false, host::PixelFormat24bppRGB, true, {10, 20, 30, 0}},
         sWrapCase{"BGRA", PixelFormat::BGRA, 0, 2, false, host::PixelFormat32bppARGB, true, {10, 20, 30, 40}},
         sWrapCase{"BGRA premultiplied", PixelFormat::BGRA, 0, 2, true, host::PixelFormat32bppPARGB, true,
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {10, 10, 10, 20}},
         sWrapCase{"16-bit BGRA by high bytes", PixelFormat::BGRA, 2, 2, false, host::PixelFormat32bppARGB, false,
                   {10, 20, 30, 40}}),
-    [](const testing::TestParamInfo<sWrapCase>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<sWrapCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(cMakeGdiplusBitmapTest, EmptyWithoutPixelsOrWithoutGdiplus) {
     cImage image(zemMath::Dimension2<unsigned>(4, 1), PixelFormat::BGRA, 0, nullptr);

@@ -1,5 +1,6 @@
 #include "core/math/RigidBodyTransformT.h"
 
+#include "core/math/tests/cChangeCounter.h"
 #include "core/math/tests/randomMath.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <limits>
 #include <random>
 
+using mathTest::cChangeCounter;
 using mathTest::near;
 using zemMath::Quaternion;
 using zemMath::Vector3;
@@ -14,18 +16,6 @@ using zemMath::Vector3;
 using Rigid = zemMath::RigidBodyTransformT<float>;
 
 namespace {
-
-// Counts the changed announcements of one transform and checks their sender.
-struct cChangeCounter {
-    explicit cChangeCounter(Rigid& transform) : transform(transform) {
-        transform.changed.addListener(1, [this](const Rigid* sender) {
-            EXPECT_EQ(sender, &this->transform);
-            ++count;
-        });
-    }
-    Rigid& transform;
-    int count = 0;
-};
 
 Rigid randomPose(std::mt19937& random) {
     return Rigid(mathTest::randomVector(random, 50), mathTest::randomRotation(random));

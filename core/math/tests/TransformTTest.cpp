@@ -1,5 +1,6 @@
 #include "core/math/TransformT.h"
 
+#include "core/math/tests/cChangeCounter.h"
 #include "core/math/tests/randomMath.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <random>
 #include <string>
 
+using mathTest::cChangeCounter;
 using mathTest::near;
 using zemMath::OperationsOrder;
 using zemMath::Quaternion;
@@ -17,17 +19,6 @@ using Transform = zemMath::TransformT<float>;
 using Rigid = zemMath::RigidBodyTransformT<float>;
 
 namespace {
-
-struct cChangeCounter {
-    explicit cChangeCounter(Rigid& transform) : transform(transform) {
-        transform.changed.addListener(1, [this](const Rigid* sender) {
-            EXPECT_EQ(sender, &this->transform);
-            ++count;
-        });
-    }
-    Rigid& transform;
-    int count = 0;
-};
 
 // One combination of the identity facts that select the mapping's shortcuts,
 // with or without a centre, in one order of operations.

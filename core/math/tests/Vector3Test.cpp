@@ -8,7 +8,7 @@ using zemMath::Vector3;
 
 namespace {
 
-constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float floatNaN = std::numeric_limits<float>::quiet_NaN();
 
 struct sNormalizeCase {
     Vector3<float> in;
@@ -35,7 +35,7 @@ TEST(Vector3Test, NormalizeReturnsTheLengthAndLeavesAUnitVector) {
 }
 
 TEST(Vector3Test, NormalizeOfANotANumberLengthStillDivides) {
-    Vector3<float> v{NaN, 1, 1};
+    Vector3<float> v{floatNaN, 1, 1};
     EXPECT_TRUE(std::isnan(v.normalize()));
     EXPECT_TRUE(std::isnan(v.y));
 }
@@ -46,7 +46,7 @@ TEST(Vector3Test, EqualsWithinIsPerComponentAndRefusesNotANumber) {
     EXPECT_FALSE(v.equalsWithin({1, 2, 3.0000005f}, 0));
     EXPECT_TRUE(v.equalsWithin({1.5f, 1.5f, 3.5f}, 0.5f));
     EXPECT_FALSE(v.equalsWithin({1.5f, 1.5f, 3.6f}, 0.5f));
-    const Vector3<float> withNaN{1, NaN, 3};
+    const Vector3<float> withNaN{1, floatNaN, 3};
     EXPECT_FALSE(withNaN.equalsWithin(withNaN, 1));
 }
 

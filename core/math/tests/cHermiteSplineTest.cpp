@@ -2,6 +2,7 @@
 
 #include "core/cExceptionBase.h"
 #include "core/math/tests/randomMath.h"
+#include "core/tests/ExceptionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+using coreTest::thrownMessage;
 using mathTest::near;
 using zemMath::cHermiteSpline;
 using zemMath::cUniformSplineBase;
@@ -46,16 +48,6 @@ std::shared_ptr<Spline> randomSpline(std::mt19937& random, int points) {
     for (int i = 0; i < points; ++i)
         spline->appendControlPoint(mathTest::randomVector(random, 10), mathTest::randomVector(random, 10));
     return spline;
-}
-
-template <typename Call>
-std::string thrownMessage(Call call) {
-    try {
-        call();
-    } catch (const zemCore::cExceptionBase& e) {
-        return e.message.toStdString();
-    }
-    return "nothing thrown";
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace {
 
 using namespace zemCore;
 
-std::span<const unsigned char> bytesOf(std::string_view text) {
+std::span<const unsigned char> byteSpanOf(std::string_view text) {
     return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
 }
 
@@ -42,12 +42,12 @@ TEST(Base64Test, AppendsAfterTheTextWithTheGivenPadding) {
     // "f" is "Zg==" in RFC 4648, section 10; the bytes FB FF use the values
     // 62, 63 and 60, where the two alphabets differ.
     std::string text = "x:";
-    appendBase64(text, bytesOf("f"), {Base64Alphabet::UrlSafe, "."});
+    appendBase64(text, byteSpanOf("f"), {Base64Alphabet::UrlSafe, "."});
     EXPECT_EQ(text, "x:Zg..");
-    EXPECT_EQ(encodeBase64(bytesOf("\xfb\xff"), {Base64Alphabet::UrlSafe, "="}), "-_8=");
-    EXPECT_EQ(encodeBase64(bytesOf("\xfb\xff"), base64Standard), "+/8=");
-    EXPECT_EQ(encodeBase64(bytesOf("\xfb\xff"), {Base64Alphabet::UrlSafe, ""}), "-_8");
-    EXPECT_EQ(encodeBase64(bytesOf("f"), {Base64Alphabet::Standard, ""}), "Zg");
+    EXPECT_EQ(encodeBase64(byteSpanOf("\xfb\xff"), {Base64Alphabet::UrlSafe, "="}), "-_8=");
+    EXPECT_EQ(encodeBase64(byteSpanOf("\xfb\xff"), base64Standard), "+/8=");
+    EXPECT_EQ(encodeBase64(byteSpanOf("\xfb\xff"), {Base64Alphabet::UrlSafe, ""}), "-_8");
+    EXPECT_EQ(encodeBase64(byteSpanOf("f"), {Base64Alphabet::Standard, ""}), "Zg");
 }
 
 // The three variants the program reads: whole padded standard groups (the

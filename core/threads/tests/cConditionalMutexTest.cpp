@@ -1,5 +1,7 @@
 #include "core/threads/cConditionalMutex.h"
 
+#include "core/threads/tests/ThreadTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,19 +10,10 @@
 #include <latch>
 #include <vector>
 
+using threadsTest::resultOf;
 using zemCore::cConditionalMutex;
 
 namespace {
-
-// Only a guard against a hang: no test depends on how long anything takes.
-template <typename T>
-T resultOf(std::future<T>& future) {
-    if (future.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
-        ADD_FAILURE() << "a thread is stuck";
-        std::abort();  // a stuck thread cannot be joined
-    }
-    return future.get();
-}
 
 // Shared state guarded by the conditional mutex itself; a waiter reports
 // the stage it saw on waking, so a waiter woken too early shows an old one.

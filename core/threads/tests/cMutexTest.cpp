@@ -1,6 +1,7 @@
 #include "core/threads/cMutex.h"
 
 #include "core/cExceptionBase.h"
+#include "core/threads/tests/ThreadTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,19 +11,10 @@
 #include <future>
 #include <string>
 
+using threadsTest::resultOf;
 using zemCore::cMutex;
 
 namespace {
-
-// Only a guard against a hang: no test depends on how long anything takes.
-template <typename T>
-T resultOf(std::future<T>& future) {
-    if (future.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
-        ADD_FAILURE() << "a thread is stuck";
-        std::abort();  // a stuck thread cannot be joined
-    }
-    return future.get();
-}
 
 bool tryLockElsewhere(cMutex& mutex) {
     auto attempt = std::async(std::launch::async, [&mutex] {

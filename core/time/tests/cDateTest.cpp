@@ -116,16 +116,16 @@ TEST(cDateTest, ComparesYearMonthAndDayOnly) {
     }
 }
 
-struct sFormatCase {
+struct sDateFormatCase {
     const char16_t* picture;
     const char16_t* expected;
 };
 
 // Prints 2024-03-05, a Tuesday, in the names of the locale the test pins.
-void expectFormats(const char* locale, const cDate& date, std::initializer_list<sFormatCase> cases) {
+void expectFormats(const char* locale, const cDate& date, std::initializer_list<sDateFormatCase> cases) {
     cScopedEnvironment environment;
     environment.setDateLocale(locale);
-    for (const sFormatCase& item : cases) {
+    for (const sDateFormatCase& item : cases) {
         SCOPED_TRACE(cString(item.picture).toStdString());
         EXPECT_EQ(date.toString(cString(item.picture)).toStdString(), cString(item.expected).toStdString());
     }

@@ -19,7 +19,7 @@ void expectTime(const cTime& time, int hour, int minute, int second, int millise
     EXPECT_EQ(time.getMillisecond(), millisecond);
 }
 
-cTime parsed(const char16_t* text, const char16_t* picture) {
+cTime parsedTime(const char16_t* text, const char16_t* picture) {
     cTime time;
     time.parse(cString(text), cString(picture));
     return time;
@@ -108,7 +108,7 @@ TEST(cTimeTest, ParsesByThePiecesOfThePicture) {
     };
     for (const sCase& item : cases) {
         SCOPED_TRACE(cString(item.text).toStdString() + " by " + cString(item.picture).toStdString());
-        expectTime(parsed(item.text, item.picture), item.hour, item.minute, item.second, item.millisecond);
+        expectTime(parsedTime(item.text, item.picture), item.hour, item.minute, item.second, item.millisecond);
     }
 }
 
@@ -118,7 +118,7 @@ TEST_F(cTimeFormatTest, SavedFormReadsBackTheSameNumbers) {
     for (const cTime& time : times) {
         const cString text = time.format(cString(u"hh:mm:ss:ll"), true);
         SCOPED_TRACE(text.toStdString());
-        expectTime(parsed(text.wideChars(), u"hh:mm:ss:ll"), time.getHour(), time.getMinute(), time.getSecond(),
+        expectTime(parsedTime(text.wideChars(), u"hh:mm:ss:ll"), time.getHour(), time.getMinute(), time.getSecond(),
                    time.getMillisecond());
     }
 }
@@ -126,7 +126,7 @@ TEST_F(cTimeFormatTest, SavedFormReadsBackTheSameNumbers) {
 TEST(cTimeTest, ExactlyMidnightIsUnset) {
     EXPECT_TRUE(cTime().isNull());
     EXPECT_TRUE(cTime(0, 0, 0, 0).isNull());
-    EXPECT_TRUE(parsed(u"00:00:00:0", u"hh:mm:ss:ll").isNull());
+    EXPECT_TRUE(parsedTime(u"00:00:00:0", u"hh:mm:ss:ll").isNull());
     EXPECT_FALSE(cTime(0, 0, 0, 1).isNull());
     EXPECT_FALSE(cTime(0, 1, 0, 0).isNull());
 

@@ -1,6 +1,7 @@
 #include "host/files/cFileHandle.h"
 
 #include "host/files/files.h"
+#include "host/files/tests/textBytes.h"
 #include "testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,13 +9,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using filesTest::bytesOf;
 using host::cFileHandle;
 using host::FileAccess;
 using host::FileDisposition;
-
-std::span<const unsigned char> bytesOf(std::string_view text) {
-    return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
-}
 
 class cFileHandleTest : public host::testing_support::cScratchFolderTest {
 protected:

@@ -1,6 +1,7 @@
 #include "host/files/files.h"
 
 #include "host/files/folders.h"
+#include "host/files/tests/textBytes.h"
 #include "testing/fileTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -14,6 +15,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using filesTest::bytesOf;
 using host::testing_support::cEnvironmentOverride;
 using host::testing_support::runUnprivileged;
 using testing::ElementsAre;
@@ -466,10 +468,6 @@ TEST_F(cFilesTest, TemporaryFilesAreCreatedAndHandedOver) {
     const cEnvironmentOverride missing("TMPDIR", at("missing").c_str());
     EXPECT_FALSE(host::createTemporaryFile());
     EXPECT_EQ(host::lastFileError(), std::errc::no_such_file_or_directory);
-}
-
-std::span<const unsigned char> bytesOf(std::string_view text) {
-    return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
 }
 
 TEST_F(cFilesTest, AtomicWriteReplacesContentAndKeepsPermissions) {

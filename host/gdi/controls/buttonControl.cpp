@@ -18,11 +18,6 @@ struct sButtonState {
     bool focused = false;
 };
 
-cControlStates<sButtonState>& states() {
-    static cControlStates<sButtonState> table;
-    return table;
-}
-
 DWORD buttonType(HWND hwnd) { return static_cast<DWORD>(getWindowLongPtr(hwnd, GWL_STYLE)) & BS_TYPEMASK; }
 
 bool isCheckType(DWORD type) {
@@ -119,10 +114,10 @@ void paint(HWND hwnd, const sButtonState& state, HDC dc, const RECT& client) {
 
 LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCDESTROY) {
-        states().drop(hwnd);
+        statesOf<sButtonState>().drop(hwnd);
         return defWindowProc(hwnd, message, wParam, lParam);
     }
-    sButtonState& state = states().get(hwnd);
+    sButtonState& state = statesOf<sButtonState>().get(hwnd);
     switch (message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:

@@ -39,11 +39,6 @@ struct sEditState {
     std::size_t selEnd() const { return std::max(anchor, caret); }
 };
 
-cControlStates<sEditState>& states() {
-    static cControlStates<sEditState> table;
-    return table;
-}
-
 // Keeps the control's font selected into a DC while text is measured or
 // drawn with it, and puts the DC's own font back afterwards. A font the
 // sender has deleted already is not selected: the DC's font stays.
@@ -287,10 +282,10 @@ void character(HWND hwnd, sEditState& state, char16_t unit) {
 
 LRESULT editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCDESTROY) {
-        states().drop(hwnd);
+        statesOf<sEditState>().drop(hwnd);
         return defWindowProc(hwnd, message, wParam, lParam);
     }
-    sEditState& state = states().get(hwnd);
+    sEditState& state = statesOf<sEditState>().get(hwnd);
     switch (message) {
     case WM_CREATE: {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);

@@ -25,11 +25,6 @@ struct sProgressState {
     int marqueeOffset = 0;  // pixels from the bar's start to the block's start
 };
 
-cControlStates<sProgressState>& states() {
-    static cControlStates<sProgressState> table;
-    return table;
-}
-
 // Answers the old position; a change repaints.
 LRESULT setPosition(HWND hwnd, sProgressState& state, int position) {
     const int old = state.position;
@@ -39,19 +34,19 @@ LRESULT setPosition(HWND hwnd, sProgressState& state, int position) {
     return old;
 }
 
-bool isVertical(HWND hwnd) {
+bool isVerticalProgressBar(HWND hwnd) {
     return (static_cast<DWORD>(getWindowLongPtr(hwnd, GWL_STYLE)) & PBS_VERTICAL) != 0;
 }
 
 int barLength(HWND hwnd) {
     const RECT client = clientRect(hwnd);
-    return isVertical(hwnd) ? client.bottom - client.top : client.right - client.left;
+    return isVerticalProgressBar(hwnd) ? client.bottom - client.top : client.right - client.left;
 }
 
 // The part from `from` to `to` pixels along the bar: rightward, or upward from the bottom.
 RECT span(HWND hwnd, int from, int to) {
     const RECT client = clientRect(hwnd);
-    if (isVertical(hwnd))
+    if (isVerticalProgressBar(hwnd))
         return RECT{client.left, client.bottom - to, client.right, client.bottom - from};
     return RECT{client.left + from, client.top, client.left + to, client.bottom};
 }
@@ -75,10 +70,10 @@ void paint(HWND hwnd, const sProgressState& state, HDC dc) {
 
 LRESULT progressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCDESTROY) {
-        states().drop(hwnd);
+        statesOf<sProgressState>().drop(hwnd);
         return defWindowProc(hwnd, message, wParam, lParam);
     }
-    sProgressState& state = states().get(hwnd);
+    sProgressState& state = statesOf<sProgressState>().get(hwnd);
     switch (message) {
     case PBM_SETRANGE:
     case PBM_SETRANGE32: {

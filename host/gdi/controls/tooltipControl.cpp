@@ -43,11 +43,6 @@ struct sTooltipState {
     std::map<HWND, WNDPROC> subclassed;
 };
 
-cControlStates<sTooltipState>& states() {
-    static cControlStates<sTooltipState> table;
-    return table;
-}
-
 std::optional<std::size_t> findTool(const sTooltipState& state, const TOOLINFOW* info) {
     if (info == nullptr)
         return std::nullopt;
@@ -96,7 +91,7 @@ bool isOverTool(const sTool& tool, LPARAM lParam) {
 void relay(HWND tooltip, HWND watched, UINT message, LPARAM lParam) {
     if (!isWindow(tooltip))
         return;
-    sTooltipState& state = states().get(tooltip);
+    sTooltipState& state = statesOf<sTooltipState>().get(tooltip);
     switch (message) {
     case WM_MOUSEMOVE: {
         std::optional<std::size_t> over;
@@ -182,10 +177,10 @@ void paint(HWND tooltip, HDC dc) {
 
 LRESULT tooltipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCDESTROY) {
-        states().drop(hwnd);
+        statesOf<sTooltipState>().drop(hwnd);
         return defWindowProc(hwnd, message, wParam, lParam);
     }
-    sTooltipState& state = states().get(hwnd);
+    sTooltipState& state = statesOf<sTooltipState>().get(hwnd);
     const auto* info = reinterpret_cast<const TOOLINFOW*>(lParam);
     switch (message) {
     case TTM_ADDTOOLW: {

@@ -25,16 +25,11 @@ struct sTrackbarState {
     int grabOffset = 0;  // from the thumb's start to where the press took it
 };
 
-cControlStates<sTrackbarState>& states() {
-    static cControlStates<sTrackbarState> table;
-    return table;
-}
-
-bool isVertical(HWND hwnd) { return (static_cast<DWORD>(getWindowLongPtr(hwnd, GWL_STYLE)) & TBS_VERT) != 0; }
+bool isVerticalTrackbar(HWND hwnd) { return (static_cast<DWORD>(getWindowLongPtr(hwnd, GWL_STYLE)) & TBS_VERT) != 0; }
 
 int channelLength(HWND hwnd) {
     const RECT client = clientRect(hwnd);
-    const int length = isVertical(hwnd) ? client.bottom - client.top : client.right - client.left;
+    const int length = isVerticalTrackbar(hwnd) ? client.bottom - client.top : client.right - client.left;
     return std::max(0, length - thumbLength);
 }
 
@@ -48,7 +43,7 @@ int thumbStart(HWND hwnd, const sTrackbarState& state) {
 RECT thumbRect(HWND hwnd, const sTrackbarState& state) {
     const RECT client = clientRect(hwnd);
     const int start = thumbStart(hwnd, state);
-    if (isVertical(hwnd))
+    if (isVerticalTrackbar(hwnd))
         return RECT{client.left + 2, client.top + start, client.right - 2, client.top + start + thumbLength};
     return RECT{client.left + start, client.top + 2, client.left + start + thumbLength, client.bottom - 2};
 }
@@ -65,14 +60,14 @@ int positionAt(HWND hwnd, const sTrackbarState& state, int start) {
 
 int along(HWND hwnd, LPARAM lParam) {
     const auto packed = static_cast<std::uintptr_t>(lParam);
-    return static_cast<std::int16_t>(isVertical(hwnd) ? hiWord(packed) : loWord(packed));
+    return static_cast<std::int16_t>(isVerticalTrackbar(hwnd) ? hiWord(packed) : loWord(packed));
 }
 
 void notify(HWND hwnd, std::uint16_t code, int position = 0) {
     const HWND parent = getParent(hwnd);
     if (parent == nullptr)
         return;
-    sendMessage(parent, isVertical(hwnd) ? WM_VSCROLL : WM_HSCROLL,
+    sendMessage(parent, isVerticalTrackbar(hwnd) ? WM_VSCROLL : WM_HSCROLL,
                 makeWParam(code, static_cast<std::uint16_t>(position)), reinterpret_cast<LPARAM>(hwnd));
 }
 
@@ -141,10 +136,10 @@ void paint(HWND hwnd, const sTrackbarState& state, HDC dc) {
 
 LRESULT trackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCDESTROY) {
-        states().drop(hwnd);
+        statesOf<sTrackbarState>().drop(hwnd);
         return defWindowProc(hwnd, message, wParam, lParam);
     }
-    sTrackbarState& state = states().get(hwnd);
+    sTrackbarState& state = statesOf<sTrackbarState>().get(hwnd);
     switch (message) {
     case TBM_GETPOS:
         return state.position;

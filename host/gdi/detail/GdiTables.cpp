@@ -248,4 +248,9 @@ void* cDrawTarget::context() {
     return mContext;
 }
 
+void setOpaqueSource(void* cairoContext, COLORREF color) {
+    cairo_set_source_rgb(static_cast<cairo_t*>(cairoContext), getRValue(color) / 255.0, getGValue(color) / 255.0,
+                         getBValue(color) / 255.0);
+}
+
 }  // namespace host::detail

@@ -154,4 +154,7 @@ private:
     cPixelRegion mClip;
 };
 
+// Sets the source of the context (a cairo_t) to the colour, opaque.
+void setOpaqueSource(void* cairoContext, COLORREF color);
+
 }  // namespace host::detail

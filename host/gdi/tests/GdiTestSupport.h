@@ -6,6 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+// The pure colours the tests draw and look for.
+inline constexpr host::COLORREF black = host::rgb(0, 0, 0);
+inline constexpr host::COLORREF red = host::rgb(255, 0, 0);
+inline constexpr host::COLORREF green = host::rgb(0, 255, 0);
+inline constexpr host::COLORREF blue = host::rgb(0, 0, 255);
+
 // A 64 × 64 premultiplied BGRA surface cleared to one opaque colour, and
 // pixel probes on it.
 struct sTestSurface {

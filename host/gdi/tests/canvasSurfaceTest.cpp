@@ -14,11 +14,6 @@ using namespace host;
 
 namespace {
 
-constexpr COLORREF black = rgb(0, 0, 0);
-constexpr COLORREF red = rgb(255, 0, 0);
-constexpr COLORREF green = rgb(0, 255, 0);
-constexpr COLORREF blue = rgb(0, 0, 255);
-
 void paintAll(void* surface, double r, double g, double b) {
     cairo_t* cr = cairo_create(static_cast<cairo_surface_t*>(surface));
     cairo_set_source_rgb(cr, r, g, b);

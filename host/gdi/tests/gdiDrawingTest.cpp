@@ -11,10 +11,6 @@ using namespace host;
 
 namespace {
 
-constexpr COLORREF black = rgb(0, 0, 0);
-constexpr COLORREF red = rgb(255, 0, 0);
-constexpr COLORREF blue = rgb(0, 0, 255);
-
 // A solid brush for one test.
 class cBrush {
 public:

@@ -1,6 +1,7 @@
 #include "host/gdi/windowDC.h"
 
 #include "PaintTestSupport.h"
+#include "host/gdi/tests/GdiTestSupport.h"
 
 #include "host/window/paint.h"
 #include "host/window/windowPos.h"
@@ -10,10 +11,6 @@
 using namespace host;
 
 namespace {
-
-constexpr COLORREF red = rgb(255, 0, 0);
-constexpr COLORREF green = rgb(0, 255, 0);
-constexpr COLORREF blue = rgb(0, 0, 255);
 
 struct sEraseCase {
     const char* name;

@@ -9,13 +9,13 @@
 
 namespace {
 
-struct sNameCase {
+struct sLocaleNameCase {
     const char* name;
     std::uint16_t id;
 };
 
 TEST(LocaleTest, LocaleNamesMapToWindowsLanguageIds) {
-    const sNameCase cases[] = {
+    const sLocaleNameCase cases[] = {
         // No language chosen: English (United States).
         {"", 1033}, {"C", 1033}, {"POSIX", 1033}, {"C.UTF-8", 1033},
         // The five interface languages, in POSIX and tag forms.
@@ -31,7 +31,7 @@ TEST(LocaleTest, LocaleNamesMapToWindowsLanguageIds) {
         // Unknown languages: English (United States).
         {"xx_YY", 1033}, {"tlh", 1033}, {"_", 1033},
     };
-    for (const sNameCase& item : cases) {
+    for (const sLocaleNameCase& item : cases) {
         SCOPED_TRACE(item.name);
         EXPECT_EQ(host::languageIdFromLocaleName(item.name), item.id);
     }

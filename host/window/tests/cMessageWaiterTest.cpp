@@ -1,6 +1,7 @@
 #include "host/window/cMessageWaiter.h"
 
 #include "host/window/messages.h"
+#include "host/window/tests/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,9 @@
 using namespace std::chrono_literals;
 using host::cMessageWaiter;
 using host::MSG;
+using windowTest::kGuard;
 
 namespace {
-
-// Only a guard against hanging: every wait below ends as soon as its event happens.
-constexpr auto kGuard = 20s;
 
 // A waiter that counts what the queue asks of it and sleeps like the default
 // one. `onWait` runs once, in the first wait, with the lock let go: the part

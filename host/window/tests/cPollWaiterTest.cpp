@@ -1,6 +1,7 @@
 #include "host/window/cPollWaiter.h"
 
 #include "host/window/messages.h"
+#include "host/window/tests/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,9 @@
 #include <unistd.h>
 
 using namespace std::chrono_literals;
+using windowTest::kGuard;
 
 namespace {
-
-// Only a guard against hanging: every wait below ends as soon as its event happens.
-constexpr auto kGuard = 20s;
 
 class cPipe {
 public:

@@ -1,5 +1,7 @@
 #include "host/window/detail/cRegisteredMessageTable.h"
 
+#include "host/window/tests/WindowTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -18,14 +20,11 @@
 #include <unistd.h>
 
 using host::detail::cRegisteredMessageTable;
+using windowTest::ascii;
 
 namespace {
 
 constexpr int kGuardMs = 20'000;
-
-std::u16string ascii(const std::string& text) {
-    return std::u16string(text.begin(), text.end());
-}
 
 // Two names with the same preferred id, found by search (with 16384 ids a
 // pair turns up within a few hundred names).

@@ -98,14 +98,14 @@ TEST(cMenuTest, ItemsAreFoundByCommandInSubmenusAndByPosition) {
     EXPECT_TRUE(destroyMenu(reused));
 }
 
-struct sLogged {
+struct sLoggedMenuMessage {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
-    friend bool operator==(const sLogged&, const sLogged&) = default;
+    friend bool operator==(const sLoggedMenuMessage&, const sLoggedMenuMessage&) = default;
 };
 
-void PrintTo(const sLogged& logged, std::ostream* out) {
+void PrintTo(const sLoggedMenuMessage& logged, std::ostream* out) {
     *out << "{0x" << std::hex << logged.message << ", 0x" << logged.wParam << ", 0x" << logged.lParam << "}";
 }
 
@@ -145,7 +145,7 @@ protected:
     static WPARAM word(UINT low, UINT high) { return static_cast<WPARAM>((high & 0xFFFFu) << 16 | (low & 0xFFFFu)); }
 
     cHeadlessDisplay mDisplay;
-    std::vector<sLogged> mLog;
+    std::vector<sLoggedMenuMessage> mLog;
     HWND mWindow = nullptr;
     HMENU mMenu = nullptr;
     HMENU mSubmenu = nullptr;
@@ -154,12 +154,12 @@ protected:
 TEST_F(cPopupMenuTest, TheScriptedAnswerIsChosenWithTheNotificationsOfWindows) {
     const auto menuParam = reinterpret_cast<WPARAM>(mMenu);
     const auto submenuParam = reinterpret_cast<WPARAM>(mSubmenu);
-    const std::vector<sLogged> opening{{WM_ENTERMENULOOP, 1, 0}, {WM_INITMENUPOPUP, menuParam, 0}};
-    const std::vector<sLogged> closing{{WM_MENUSELECT, word(0, 0xFFFF), 0},
+    const std::vector<sLoggedMenuMessage> opening{{WM_ENTERMENULOOP, 1, 0}, {WM_INITMENUPOPUP, menuParam, 0}};
+    const std::vector<sLoggedMenuMessage> closing{{WM_MENUSELECT, word(0, 0xFFFF), 0},
                                        {WM_UNINITMENUPOPUP, menuParam, 0},
                                        {WM_EXITMENULOOP, 1, 0}};
-    auto between = [&](std::vector<sLogged> middle, std::vector<sLogged> after) {
-        std::vector<sLogged> all = opening;
+    auto between = [&](std::vector<sLoggedMenuMessage> middle, std::vector<sLoggedMenuMessage> after) {
+        std::vector<sLoggedMenuMessage> all = opening;
         all.insert(all.end(), middle.begin(), middle.end());
         all.insert(all.end(), closing.begin(), closing.end());
         all.insert(all.end(), after.begin(), after.end());
@@ -170,7 +170,7 @@ TEST_F(cPopupMenuTest, TheScriptedAnswerIsChosenWithTheNotificationsOfWindows) {
         std::optional<UINT> answer;
         UINT flags;
         int result;
-        std::vector<sLogged> expected;
+        std::vector<sLoggedMenuMessage> expected;
     };
     const std::vector<sCase> cases{
         {"ReturnCommand", 1, TPM_RETURNCMD, 1,
@@ -207,7 +207,7 @@ TEST_F(cPopupMenuTest, NotifyByPositionSendsMenuCommandAndTheWindowKeepsItsMenuB
     EXPECT_EQ(trackPopupMenu(mMenu, 0, 0, 0, mWindow), 1);
     mDisplay.runUntilIdle();
     ASSERT_FALSE(mLog.empty());
-    EXPECT_EQ(mLog.back(), (sLogged{WM_MENUCOMMAND, 0, reinterpret_cast<LPARAM>(mSubmenu)}));
+    EXPECT_EQ(mLog.back(), (sLoggedMenuMessage{WM_MENUCOMMAND, 0, reinterpret_cast<LPARAM>(mSubmenu)}));
 
     const HMENU bar = createMenu();
     EXPECT_EQ(getMenu(mWindow), nullptr);

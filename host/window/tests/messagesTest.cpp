@@ -1,5 +1,7 @@
 #include "host/window/messages.h"
 
+#include "host/window/tests/WindowTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -19,15 +21,10 @@ using host::ThreadId;
 using host::UINT;
 using host::UINT_PTR;
 using host::WPARAM;
+using windowTest::ascii;
+using windowTest::kGuard;
 
 namespace {
-
-// Only a guard against hanging: every wait below ends as soon as its event happens.
-constexpr auto kGuard = 20s;
-
-std::u16string ascii(const std::string& text) {
-    return std::u16string(text.begin(), text.end());
-}
 
 // A window of a class of its own, owned by the calling thread.
 HWND makeWindow(host::WNDPROC proc, std::u16string_view windowName = u"") {

@@ -53,4 +53,11 @@ private:
     std::map<HWND, State> mStates;  // std::map: references stay valid while others are added
 };
 
+// The one table of the controls whose state is State, made on first use.
+template <typename State>
+cControlStates<State>& statesOf() {
+    static cControlStates<State> table;
+    return table;
+}
+
 }  // namespace host::detail
