@@ -117,11 +117,13 @@ TEST(cMessageWaiterTest, WaitsEndAtTheWaitLimitOrTheNextTimer) {
         std::chrono::milliseconds limit;
         std::function<void()> run;
     };
+    // Limits long enough that a busy machine does not pass them before the
+    // queue first sleeps (the queue then has nothing to wait for).
     const sCase cases[] = {
-        {"waitMessage", 5ms, [] { EXPECT_FALSE(host::waitMessage(5ms)); }},
-        {"timer", 10ms,
+        {"waitMessage", 200ms, [] { EXPECT_FALSE(host::waitMessage(200ms)); }},
+        {"timer", 250ms,
          [] {
-             host::setTimer(nullptr, 0, 10, {});
+             host::setTimer(nullptr, 0, 250, {});
              MSG msg;
              EXPECT_TRUE(host::getMessage(msg));
              EXPECT_EQ(msg.message, host::WM_TIMER);
