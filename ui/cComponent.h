@@ -151,6 +151,7 @@ public:
     void setBackgroundColor(Color4<unsigned char> color);
     void setBackgroundColor(Color3<unsigned char> color);  // opaque
     // 0 the parent's background, 1 the theme's, 2 backgroundColor, 3 transparent.
+    static constexpr int kTransparentBackground = 3;
     int getBackgroundMode() const { return mBackgroundMode; }
     void setBackgroundMode(int mode);
     std::shared_ptr<zemGraphics::cFont> getFont() const { return mFont; }

@@ -50,6 +50,9 @@ public:
     virtual void onComponentAdded(std::shared_ptr<cComponent> child, std::size_t index);
     virtual void onComponentRemoved(std::shared_ptr<cComponent> child, std::size_t index);
 
+    // The index that appends, here and in the layouts' addComponent.
+    static constexpr std::size_t kAppend = static_cast<std::size_t>(-1);
+
     // An index past the end appends. Throws cExceptionBase "Component added
     // twice to container" for a present child; an empty child is ignored.
     void insertComponent(std::shared_ptr<cComponent> child, std::size_t index);

@@ -7,6 +7,7 @@
 #include "core/text/cString.h"
 #include "render/dx11/cNativeContext3DDX.h"
 #include "render/dx11/detail/checkResult.h"
+#include "render/dx11/detail/nativeContext.h"
 #include "scene/nodes/cTexture.h"
 
 #include <cfloat>
@@ -20,8 +21,6 @@ using namespace host;
 using zemImaging::PixelFormat;
 
 namespace {
-
-cNativeContext3DDX& native(cContext3D& context) { return dynamic_cast<cNativeContext3DDX&>(context); }
 
 UINT fullMipChain(UINT width, UINT height) {
     return 1 + static_cast<UINT>(std::floor(std::log2(static_cast<double>(std::max(width, height)))));
@@ -98,7 +97,7 @@ DXGI_FORMAT cDXTexture::dxgiFormatForImage(const zemImaging::cImage& image, cons
 
 void cDXTexture::create(cContext3D& context, cTexture& node) {
     const auto& image = *node.image();
-    auto& dx = native(context);
+    auto& dx = nativeContext(context);
     const int usage = static_cast<int>(node.usage);
     textureDesc = {};
     textureDesc.Width = image.width();
@@ -193,7 +192,7 @@ void cDXTexture::createSampler(cContext3D& context, cTexture& node) {
     desc.BorderColor[3] = 1.0f;
     desc.MinLOD = -FLT_MAX;
     desc.MaxLOD = FLT_MAX;
-    throwIfFailed(native(context).device()->CreateSamplerState(&desc, sampler.put()),
+    throwIfFailed(nativeContext(context).device()->CreateSamplerState(&desc, sampler.put()),
                   "CreateSamplerState-Texture %08X  ");
 }
 
@@ -206,7 +205,7 @@ void cDXTexture::update(cContext3D& context, cTexture& node) {
     const auto& image = *node.image();
     if (texture2D && image.width() == textureDesc.Width && image.height() == textureDesc.Height &&
         static_cast<int>(image.pixelFormat()) == pixelFormat && image.channels() != 3) {
-        auto& dx = native(context);
+        auto& dx = nativeContext(context);
         dx.immediateContext()->UpdateSubresource(texture2D.get(), 0, nullptr, image.data(), image.rowBytes(),
                                                  image.bufferSize());
         if (textureDesc.MipLevels > 1) dx.immediateContext()->GenerateMips(view.get());
@@ -219,7 +218,7 @@ void cDXTexture::readBack(cContext3D& context, bool keepPremultiplied) {
     const auto node = mTexture.lock();
     if (!node || !node->image()) return;
     auto& image = *node->image();
-    auto& dx = native(context);
+    auto& dx = nativeContext(context);
     D3D11_TEXTURE2D_DESC stagingDesc = textureDesc;
     stagingDesc.Usage = D3D11_USAGE_STAGING;
     stagingDesc.BindFlags = 0;
@@ -273,7 +272,7 @@ void cDXTexture::readBack(cContext3D& context, bool keepPremultiplied) {
 
 void cDXTexture::bind(cContext3D& context, int unit) {
     if (unit == NoUnit || !view) return;
-    auto* immediate = native(context).immediateContext();
+    auto* immediate = nativeContext(context).immediateContext();
     ID3D11SamplerState* const samplers[1] = {sampler.get()};
     ID3D11ShaderResourceView* const views[1] = {view.get()};
     immediate->PSSetSamplers(static_cast<UINT>(unit), 1, samplers);
@@ -282,7 +281,7 @@ void cDXTexture::bind(cContext3D& context, int unit) {
 
 void cDXTexture::unbind(cContext3D& context, int unit) {
     if (unit == NoUnit) return;
-    auto* immediate = native(context).immediateContext();
+    auto* immediate = nativeContext(context).immediateContext();
     ID3D11SamplerState* const samplers[1] = {nullptr};
     ID3D11ShaderResourceView* const views[1] = {nullptr};
     immediate->PSSetSamplers(static_cast<UINT>(unit), 1, samplers);

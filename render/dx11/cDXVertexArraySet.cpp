@@ -3,6 +3,7 @@
 #include "core/cExceptionBase.h"
 #include "render/dx11/cNativeContext3DDX.h"
 #include "render/dx11/detail/checkResult.h"
+#include "render/dx11/detail/nativeContext.h"
 
 #include <cstring>
 
@@ -12,8 +13,6 @@ using namespace host;
 using zemMath::Vector3;
 
 namespace {
-
-cNativeContext3DDX& native(cContext3D& context) { return dynamic_cast<cNativeContext3DDX&>(context); }
 
 template <typename T>
 const T& entry(const zemCore::cArray<T>& array, std::uint64_t index) {
@@ -87,7 +86,7 @@ void cDXVertexArraySet::createVertexBuffer(cContext3D& context, const std::uint8
     vertexBuffer.reset();
     const D3D11_BUFFER_DESC desc{count * stride, D3D11_USAGE_DEFAULT, D3D11_BIND_VERTEX_BUFFER, 0, 0, 0};
     const D3D11_SUBRESOURCE_DATA initial{vertices, 0, 0};
-    throwIfFailed(native(context).device()->CreateBuffer(&desc, &initial, vertexBuffer.put()),
+    throwIfFailed(nativeContext(context).device()->CreateBuffer(&desc, &initial, vertexBuffer.put()),
                   "DXVertexArraySet-CreateBuffer-Vertex %08X  ");
     mVertexCount = count;
     if (keepSourceData == 0) std::vector<std::uint8_t>().swap(vertexData);
@@ -97,7 +96,7 @@ void cDXVertexArraySet::createIndexBuffer(cContext3D& context, const unsigned* i
     indexBuffer.reset();
     const D3D11_BUFFER_DESC desc{count * 4u, D3D11_USAGE_DEFAULT, D3D11_BIND_INDEX_BUFFER, 0, 0, 0};
     const D3D11_SUBRESOURCE_DATA initial{indices, 0, 0};
-    throwIfFailed(native(context).device()->CreateBuffer(&desc, &initial, indexBuffer.put()),
+    throwIfFailed(nativeContext(context).device()->CreateBuffer(&desc, &initial, indexBuffer.put()),
                   "DXVertexArraySet-CreateBuffer-Index %08X  ");
     mIndexCount = count;
     if (keepSourceData == 0) {
@@ -113,7 +112,7 @@ void cDXVertexArraySet::updateIndexBuffer(cContext3D& context, const unsigned* i
     if (count != mIndexCount) {
         createIndexBuffer(context, indices, count);
     } else if (!(onlyIfChanged && indices == mIndexSource)) {
-        native(context).immediateContext()->UpdateSubresource(indexBuffer.get(), 0, nullptr, indices, 0, 0);
+        nativeContext(context).immediateContext()->UpdateSubresource(indexBuffer.get(), 0, nullptr, indices, 0, 0);
     }
     mIndexSource = indices;
     mIndexCount = count;
@@ -158,8 +157,8 @@ void cDXVertexArraySet::updateAttributes(cContext3D& context, const zemCore::cAr
         }
     }
     if (inPlace) {
-        native(context).immediateContext()->UpdateSubresource(vertexBuffer.get(), 0, nullptr, vertexData.data(), 0,
-                                                              0);
+        nativeContext(context).immediateContext()->UpdateSubresource(vertexBuffer.get(), 0, nullptr, vertexData.data(),
+                                                                     0, 0);
         if (keepSourceData == 0) std::vector<std::uint8_t>().swap(vertexData);
     } else {
         createVertexBuffer(context, vertexData.data(), count);
@@ -171,7 +170,7 @@ void cDXVertexArraySet::updateCoordinates(cContext3D& context, const zemCore::cA
                                           bool onlyIfChanged) {
     const auto count = static_cast<std::uint32_t>(coordinates.count());
     if (onlyIfChanged && count == mVertexCount && &coordinates == mCoordinateSource) return;
-    auto* immediate = native(context).immediateContext();
+    auto* immediate = nativeContext(context).immediateContext();
     const bool remapped = sourceCoordinateIndices.count() > 0;
     if (!remapped && count != mVertexCount) {
         // A new vertex count: the other attributes cannot follow.
@@ -201,7 +200,7 @@ void cDXVertexArraySet::updateCoordinates(cContext3D& context, const zemCore::cA
 }
 
 void cDXVertexArraySet::draw(cContext3D& context, int primitive, bool indexed, unsigned count, unsigned start) {
-    auto* immediate = native(context).immediateContext();
+    auto* immediate = nativeContext(context).immediateContext();
     ID3D11Buffer* const buffers[1] = {vertexBuffer.get()};
     const UINT strides[1] = {stride};
     const UINT offsets[1] = {0};

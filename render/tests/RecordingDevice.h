@@ -2,6 +2,7 @@
 
 #include "canvas/image/PixelFormat.h"
 #include "canvas/image/cImage.h"
+#include "geometry/cTriangleSimplex.h"
 #include "render/cContext3D.h"
 #include "render/cContextShaderProgram.h"
 #include "render/cContextTexture.h"
@@ -13,6 +14,7 @@
 #include "scene/nodes/cShaderProgram.h"
 #include "scene/nodes/cTexture.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,9 @@ using namespace zemGraphics;
 
 // Every device call of the fakes below, in order, as short texts.
 using Log = std::vector<std::string>;
+
+// The first index of a deleted triangle in the meshes the tests build.
+inline constexpr std::uint32_t deleted = ulkGeometry::cTriangleSimplex::DeletedMarker;
 
 class cFakeContext : public cContext3D {
 public:

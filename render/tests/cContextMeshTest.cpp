@@ -26,8 +26,6 @@ using ulkGeometry::cTriangleSimplex;
 using zemMath::Vector2;
 using zemMath::Vector3;
 
-constexpr std::uint32_t deleted = cTriangleSimplex::DeletedMarker;
-
 // A fake set that also records the in-place updates and the rebuilds.
 class cUpdatingSet : public cFakeVertexSet {
 public:

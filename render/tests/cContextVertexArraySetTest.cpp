@@ -20,8 +20,6 @@ using ulkGeometry::cTriangleSimplex;
 using zemMath::Vector2;
 using zemMath::Vector3;
 
-constexpr std::uint32_t deleted = cTriangleSimplex::DeletedMarker;
-
 std::vector<float> vertexFloats(const cFakeVertexSet& set, unsigned vertex) {
     std::vector<float> out(set.stride / 4);
     std::memcpy(out.data(), set.uploadedVertices.data() + static_cast<std::size_t>(vertex) * set.stride, set.stride);

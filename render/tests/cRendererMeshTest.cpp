@@ -57,50 +57,50 @@ std::shared_ptr<cTriangleMeshNode> strip(unsigned count) {
     return std::make_shared<cTriangleMeshNode>(mesh, cTexture::create(), cTexture::create(), "strip");
 }
 
-int draws(const Log& log) {
+int drawCount(const Log& log) {
     return static_cast<int>(
         std::count_if(log.begin(), log.end(), [](const std::string& line) { return line.rfind("draw ", 0) == 0; }));
 }
 
-struct sFixture {
+struct sRendererFixture {
     Log log;
     cMaterialRecorder renderer{&log};
     RenderState state;
     std::shared_ptr<cMaterial> material = std::make_shared<cMaterial>("m");
-    sFixture() {
+    sRendererFixture() {
         renderer.passIndex = cRenderer::Opaque;
         state.material = material.get();
     }
 };
 
 TEST(cRendererMeshTest, TheBudgetSkipsOnlyTheMeshThatWouldPassIt) {
-    sFixture f;
+    sRendererFixture f;
     f.state.triangleLimit = 1000;
     const unsigned sizes[] = {800, 300, 100};
     const int expectedDraws[] = {1, 1, 2};
     for (int i = 0; i < 3; ++i) {
         f.renderer.renderTriangleMesh(strip(sizes[i]), f.state);
-        EXPECT_EQ(draws(f.log), expectedDraws[i]) << sizes[i];
+        EXPECT_EQ(drawCount(f.log), expectedDraws[i]) << sizes[i];
         EXPECT_EQ(f.renderer.triangleLimitReached, i >= 1) << sizes[i];
     }
     EXPECT_EQ(f.state.triangleCount, 900);
 }
 
 TEST(cRendererMeshTest, TheTraversalHandsMeshNodesToTheirDrawing) {
-    sFixture f;
+    sRendererFixture f;
     f.renderer.applyNode(strip(2), f.state);
-    EXPECT_EQ(draws(f.log), 1);
+    EXPECT_EQ(drawCount(f.log), 1);
     EXPECT_EQ(f.state.triangleCount, 2);
 
     auto collection = cStateInvariantMeshCollection::create();
     collection->meshes().append(strip(3));
     f.renderer.applyNode(collection, f.state);
-    EXPECT_EQ(draws(f.log), 2);
+    EXPECT_EQ(drawCount(f.log), 2);
     EXPECT_EQ(f.state.triangleCount, 5);
 }
 
 TEST(cRendererMeshTest, ABoundingBoxIsALineCubeAroundTheMeshAndLeavesTheStateAsItWas) {
-    sFixture f;
+    sRendererFixture f;
     auto boxed = strip(2);  // bounds (0, 0, 0) to (2, 1, 0)
     boxed->showBoundingBox = true;
     const zemMath::Matrix4 modelView = f.state.modelView[0];
@@ -122,13 +122,13 @@ TEST(cRendererMeshTest, ABoundingBoxIsALineCubeAroundTheMeshAndLeavesTheStateAsI
     auto collection = cStateInvariantMeshCollection::create();
     collection->meshes().append(boxed);
     f.renderer.applyNode(collection, f.state);
-    EXPECT_EQ(draws(f.log), 2);
+    EXPECT_EQ(drawCount(f.log), 2);
     EXPECT_EQ(f.state.modelView[0], modelView);
     EXPECT_EQ(f.state.renderOption.renderMode, RenderMode::Polygonal);
 }
 
 TEST(cRendererMeshTest, IndexedSetsDrawOnceAndChargeOnlyThePassThatDrawsThem) {
-    sFixture f;
+    sRendererFixture f;
     zemCore::cArray<Vector3<float>> corners;
     for (float x : {0.f, 1.f, 0.f}) corners.append({x, x == 0.f ? 0.f : 1.f, 0});
     auto first = cIndexedTriangleSet::create("first");
@@ -140,7 +140,7 @@ TEST(cRendererMeshTest, IndexedSetsDrawOnceAndChargeOnlyThePassThatDrawsThem) {
     f.state.coordinates = &corners;
     f.state.transparentPass = true;
     f.renderer.renderIndexedTriangleSet(first, f.state);
-    EXPECT_EQ(draws(f.log), 0);
+    EXPECT_EQ(drawCount(f.log), 0);
     EXPECT_EQ(f.state.triangleCount, 0);
     EXPECT_TRUE(f.renderer.needsTransparentPass);
     EXPECT_EQ(f.state.coordinates, &corners);
@@ -148,14 +148,14 @@ TEST(cRendererMeshTest, IndexedSetsDrawOnceAndChargeOnlyThePassThatDrawsThem) {
     f.renderer.passIndex = cRenderer::Transparent;
     f.renderer.renderIndexedTriangleSet(first, f.state);
     f.renderer.renderIndexedTriangleSet(second, f.state);
-    EXPECT_EQ(draws(f.log), 1);
+    EXPECT_EQ(drawCount(f.log), 1);
     EXPECT_EQ(f.log.back(), "draw 3 indexed 3 0");
     EXPECT_EQ(f.state.triangleCount, 1);
     EXPECT_EQ(f.state.coordinates, nullptr);
 }
 
 TEST(cRendererMeshTest, VertexSplinesDrawAsLinesInTheirOwnPassOnly) {
-    sFixture f;
+    sRendererFixture f;
     auto spline = std::make_shared<zemMath::cHermiteSpline<Vector3<float>>>();
     spline->appendControlPoint({0, 0, 0}, {1, 0, 0});
     spline->appendControlPoint({1, 0, 0}, {1, 0, 0});
@@ -163,11 +163,11 @@ TEST(cRendererMeshTest, VertexSplinesDrawAsLinesInTheirOwnPassOnly) {
     f.state.transparentPass = true;
 
     f.renderer.renderVertexSpline(node, f.state);
-    EXPECT_EQ(draws(f.log), 0);
+    EXPECT_EQ(drawCount(f.log), 0);
 
     f.renderer.passIndex = cRenderer::Transparent;
     f.renderer.renderVertexSpline(node, f.state);
-    EXPECT_EQ(draws(f.log), 1);
+    EXPECT_EQ(drawCount(f.log), 1);
     const auto drawn = std::find_if(f.log.begin(), f.log.end(),
                                     [](const std::string& line) { return line.rfind("draw ", 0) == 0; });
     EXPECT_EQ(drawn->rfind("draw 2 ", 0), 0u) << *drawn;
@@ -175,7 +175,7 @@ TEST(cRendererMeshTest, VertexSplinesDrawAsLinesInTheirOwnPassOnly) {
 }
 
 TEST(cRendererMeshTest, CollectionsLayMaskedPropertiesOverTheMaterialAndPutItBackSilently) {
-    sFixture f;
+    sRendererFixture f;
     f.material->setDiffuseColor({0.25f, 0, 0});
     int changes = 0;
     f.material->propertyChanged.addHandler([&changes](cMaterial*, unsigned) { ++changes; });
@@ -208,7 +208,7 @@ TEST(cRendererMeshTest, CollectionsLayMaskedPropertiesOverTheMaterialAndPutItBac
         "diffuse 0.250000 emissive 0.000000",  // put back at the end
     };
     EXPECT_EQ(materials, expected);
-    EXPECT_EQ(draws(f.log), 3);
+    EXPECT_EQ(drawCount(f.log), 3);
     EXPECT_EQ(f.material->diffuseColor().red, 0.25f);
     EXPECT_EQ(f.material->specularColor().red, 0.0f);
     EXPECT_EQ(f.material->emissiveColor().red, 0.0f);
@@ -218,7 +218,7 @@ TEST(cRendererMeshTest, CollectionsLayMaskedPropertiesOverTheMaterialAndPutItBac
 }
 
 TEST(cRendererMeshTest, ACollectionUnderAFullyTransparentMaterialDrawsNothing) {
-    sFixture f;
+    sRendererFixture f;
     f.material->setTransparency(1.0f);
     auto collection = cStateInvariantMeshCollection::create();
     collection->meshes().append(strip(1));
@@ -226,7 +226,7 @@ TEST(cRendererMeshTest, ACollectionUnderAFullyTransparentMaterialDrawsNothing) {
         f.renderer.passIndex = pass;
         f.renderer.renderMeshCollection(collection, f.state);
     }
-    EXPECT_EQ(draws(f.log), 0);
+    EXPECT_EQ(drawCount(f.log), 0);
 }
 
 }  // namespace

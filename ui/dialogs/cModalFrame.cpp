@@ -19,7 +19,6 @@ namespace zemUI {
 namespace {
 
 constexpr KeyType kTabKey = 70;
-constexpr KeyType kEscapeKey = 27;
 
 // The index that the last Tab of any modal frame focused: a Tab from outside
 // a frame's tab order starts there. It may come from a frame with a longer

@@ -4,16 +4,7 @@
 #include "ui/input/cKeyEvent.h"
 #include "ui/widgets/cButton.h"
 
-#include <cstddef>
-
 namespace zemUI {
-
-namespace {
-
-constexpr KeyType kEscapeKey = 27;
-constexpr std::size_t kAppend = static_cast<std::size_t>(-1);
-
-}  // namespace
 
 cOKCancelModalFrame::cOKCancelModalFrame(const cString& title, std::shared_ptr<cWindow> owner)
     : cOKCancelModalFrame(title, std::move(owner), true, true) {}

@@ -6,14 +6,12 @@
 #include "ui/widgets/cButton.h"
 #include "ui/widgets/makeStandardButton.h"
 
-#include <cstddef>
 #include <tuple>
 
 namespace zemUI {
 
 namespace {
 
-constexpr std::size_t kAppend = static_cast<std::size_t>(-1);
 const Dimension2<int> kButtonSize(75, 23);
 
 }  // namespace

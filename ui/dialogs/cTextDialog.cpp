@@ -11,15 +11,12 @@
 #include "canvas/cTextRegion.h"
 
 #include <climits>
-#include <cstddef>
 
 namespace zemUI {
 
 namespace {
 
 constexpr KeyType kEnterKey = 25;
-constexpr KeyType kEscapeKey = 27;
-constexpr std::size_t kAppend = static_cast<std::size_t>(-1);
 
 }  // namespace
 

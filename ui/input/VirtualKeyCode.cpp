@@ -1,9 +1,15 @@
 #include "ui/input/VirtualKeyCode.h"
 
+#include "ui/input/detail/KeyTypeRanges.h"
+
 #include <algorithm>
 #include <iterator>
 
 namespace zemUI {
+
+using detail::firstFunctionKey;
+using detail::firstKeypadDigit;
+
 namespace {
 
 struct sVirtualKey {
@@ -49,9 +55,7 @@ constexpr sVirtualKey fixedVirtualKeys[] = {
     {73, 38},   // Up
 };
 
-constexpr KeyType firstKeypadDigit = 74;  // to 83: keypad 0 to 9
 constexpr std::int32_t keypadDigitZero = 96;
-constexpr KeyType firstFunctionKey = 84;  // to 107: F1 to F24
 constexpr std::int32_t functionKeyOne = 112;
 
 // Pause, Select, Print, Execute, Help and the keypad separator: keys without

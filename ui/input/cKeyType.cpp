@@ -1,11 +1,16 @@
 #include "ui/input/cKeyType.h"
 
 #include "ui/input/VirtualKeyCode.h"
+#include "ui/input/detail/KeyTypeRanges.h"
 
 #include <cassert>
 #include <iterator>
 
 namespace zemUI {
+
+using detail::firstFunctionKey;
+using detail::firstKeypadDigit;
+
 namespace {
 
 // Key types 1 to 73 in order: the character each stands for. Where the code
@@ -21,8 +26,6 @@ constexpr std::int32_t firstKeyCodes[] = {
 };
 static_assert(std::size(firstKeyCodes) == 73, "key types 1 to 73");
 
-constexpr KeyType firstKeypadDigit = 74;    // keypad 0 to 9, no character
-constexpr KeyType firstFunctionKey = 84;    // F1 to F24, no character
 constexpr KeyType firstDigit = 108;         // '0' to '9'
 constexpr KeyType firstLetter = 118;        // 'A', 'a', 'B', 'b', ... 'z'
 constexpr KeyType lastKeyType = 183;

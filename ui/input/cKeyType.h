@@ -15,6 +15,9 @@ using zemCore::cString;
 // the keyboard.
 using KeyType = std::int32_t;
 
+// The key type of Escape.
+inline constexpr KeyType kEscapeKey = 27;
+
 // What a key type stands for: its character code (the code point of a
 // printable character, a control code for a few editing keys, the
 // virtual-key code of Alt, Control and Shift, 0 for keys without a

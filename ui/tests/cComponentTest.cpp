@@ -2,27 +2,16 @@
 
 #include "ui/cComponent.h"
 #include "ui/cContainer.h"
+#include "ui/tests/ComponentTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace zemUITest {
 namespace {
-
-constexpr int kMax = std::numeric_limits<int>::max();
-
-std::string text(const Rectangle<int>& r) {
-    return "(" + std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) + " " +
-           std::to_string(r.height) + ")";
-}
-
-std::string text(const Dimension2<int>& d) {
-    return "(" + std::to_string(d.width) + " " + std::to_string(d.height) + ")";
-}
 
 // Writes every size and bounds event of a component, in firing order.
 void recordSizes(cComponent& component, std::vector<std::string>& log) {

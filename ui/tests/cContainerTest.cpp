@@ -2,29 +2,18 @@
 
 #include "ui/cContainer.h"
 #include "ui/layout/cLayoutManager.h"
+#include "ui/tests/ComponentTestSupport.h"
 
 #include "core/cExceptionBase.h"
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace zemUITest {
 namespace {
-
-constexpr int kMax = std::numeric_limits<int>::max();
-
-std::string text(const Rectangle<int>& r) {
-    return "(" + std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) + " " +
-           std::to_string(r.height) + ")";
-}
-
-std::string text(const Dimension2<int>& d) {
-    return "(" + std::to_string(d.width) + " " + std::to_string(d.height) + ")";
-}
 
 class cContainerTest : public testing::Test {
 protected:

@@ -6,7 +6,7 @@ namespace zemUI {
 
 namespace {
 
-std::shared_ptr<cNativeToolbarFactory>& installedFactory() {
+std::shared_ptr<cNativeToolbarFactory>& installedToolbarFactory() {
     static std::shared_ptr<cNativeToolbarFactory> factory;
     return factory;
 }
@@ -14,11 +14,11 @@ std::shared_ptr<cNativeToolbarFactory>& installedFactory() {
 }  // namespace
 
 void installNativeToolbarFactory(std::shared_ptr<cNativeToolbarFactory> factory) {
-    installedFactory() = std::move(factory);
+    installedToolbarFactory() = std::move(factory);
 }
 
 cNativeToolbarFactory& getNativeToolbarFactory() {
-    auto& factory = installedFactory();
+    auto& factory = installedToolbarFactory();
     if (!factory) throw zemCore::cExceptionBase(u"No native toolbar factory installed");
     return *factory;
 }

@@ -11,8 +11,6 @@ namespace zemUI {
 
 namespace {
 
-constexpr int kTransparentBackground = 3;
-
 // A coordinate truncated toward zero; none when it is no finite int (a zero
 // scale or pixel aspect), so that nothing is drawn rather than a wrapped
 // position.

@@ -5,7 +5,6 @@
 namespace zemUI {
 
 namespace {
-constexpr int kTransparentBackground = 3;
 
 Color4<unsigned char> opaque(Color4<unsigned char> color) {
     color.alpha = 255;

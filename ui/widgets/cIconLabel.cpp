@@ -7,14 +7,11 @@
 #include "canvas/image/cImage.h"
 
 #include <algorithm>
-#include <cstddef>
 
 namespace zemUI {
 
 namespace {
 
-constexpr std::size_t kAppend = static_cast<std::size_t>(-1);
-constexpr int kTransparentBackground = 3;
 // Between the picture and the text, and added to the text's width.
 constexpr int kGap = 2;
 

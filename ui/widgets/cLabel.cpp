@@ -6,10 +6,6 @@
 
 namespace zemUI {
 
-namespace {
-constexpr int kTransparentBackground = 3;
-}
-
 cLabel::cLabel() : cLabel(cString()) {}
 
 cLabel::cLabel(const cString& text) : cComponent(false), mText(text) {}

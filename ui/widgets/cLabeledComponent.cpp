@@ -3,15 +3,7 @@
 #include "ui/layout/cBorderLayoutManager.h"
 #include "ui/widgets/cLabel.h"
 
-#include <cstddef>
-
 namespace zemUI {
-
-namespace {
-
-constexpr std::size_t kAppend = static_cast<std::size_t>(-1);
-
-}  // namespace
 
 cLabeledComponent::cLabeledComponent(const cString& text, std::shared_ptr<cComponent> component, int labelRegion,
                                      int gap)

@@ -12,14 +12,12 @@
 #include "canvas/image/cImage.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <utility>
 
 namespace zemUI {
 
 namespace {
 
-constexpr std::size_t kAppend = static_cast<std::size_t>(-1);
 constexpr int kLineWidth = 450;
 const Inset<int> kInsets{30, 30, 30, 16};
 

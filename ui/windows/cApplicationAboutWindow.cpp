@@ -23,7 +23,6 @@ namespace zemUI {
 
 namespace {
 
-constexpr std::size_t kAppend = static_cast<std::size_t>(-1);
 constexpr std::int32_t kVersionStringId = 551;
 // The bar's height when the window lays it out; no peer sizes the bar.
 constexpr int kBarHeight = 16;

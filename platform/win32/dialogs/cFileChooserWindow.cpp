@@ -24,7 +24,6 @@ namespace zemUI {
 
 namespace {
 
-constexpr std::size_t kAppend = static_cast<std::size_t>(-1);
 const Dimension2<int> kButtonSize(75, 23);
 
 // Without the trailing "/" but the root's.

@@ -8,6 +8,7 @@
 #include "platform/win32/cWIN32Component.h"
 
 #include "ui/cComponent.h"
+#include "ui/cNativePeerFactory.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/gdi/gdi.h"

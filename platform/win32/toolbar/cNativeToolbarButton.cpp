@@ -14,7 +14,6 @@ namespace zemUI {
 
 namespace {
 
-constexpr int kTransparentBackground = 3;
 constexpr unsigned kSmallPicturesMode = 1;
 constexpr unsigned kPicturesOnlyMode = 3;
 constexpr int kTitleGap = 2;
@@ -49,7 +48,7 @@ std::shared_ptr<cComponent> cNativeToolbarButton::createComponent() {
     auto button = getButton();
     if (!button) return nullptr;
     mPanel = std::make_shared<cBackgroundPanel>();
-    mPanel->setBackgroundMode(kTransparentBackground);
+    mPanel->setBackgroundMode(cComponent::kTransparentBackground);
     auto layout = std::make_shared<cBorderLayoutManager>(kTitleGap);
     layout->setStretchToFill(false);
     mPanel->setLayoutManager(layout);
@@ -61,7 +60,7 @@ std::shared_ptr<cComponent> cNativeToolbarButton::createComponent() {
     mImageButton->setTextLocation(TextLocation::ImageOnly);
     mImageButton->setSizeToImage(true);
     mImageButton->setMinimumSize({20, 20});
-    mImageButton->setBackgroundMode(kTransparentBackground);
+    mImageButton->setBackgroundMode(cComponent::kTransparentBackground);
     mImageButton->setShowsFocusRect(button->showsFocusRect());
     mImageButton->setImageSet(imageSetForDisplayMode());
     mImageButton->setEnabled(button->isEnabled());

@@ -14,7 +14,6 @@ namespace zemUI {
 
 namespace {
 
-constexpr int kTransparentBackground = 3;
 constexpr int kSegmentGap = 2;
 
 }  // namespace
@@ -46,7 +45,7 @@ std::shared_ptr<cComponent> cWIN32ToolbarSegmentedButton::createComponent() {
     auto button = mButton.lock();
     if (!button) return nullptr;
     auto panel = std::make_shared<cBackgroundPanel>();
-    panel->setBackgroundMode(kTransparentBackground);
+    panel->setBackgroundMode(cComponent::kTransparentBackground);
     auto layout = std::make_shared<cRowLayoutManager>(kSegmentGap);
     layout->setUsePreferredWidths(true);
     panel->setLayoutManager(layout);
@@ -74,7 +73,7 @@ void cWIN32ToolbarSegmentedButton::addSegmentButton(const std::shared_ptr<cToolb
     toggle->setTextLocation(TextLocation::ImageOnly);
     toggle->setImageSet(segment->getImageSet());
     toggle->setToolTipText(segment->getToolTipText());
-    toggle->setBackgroundMode(kTransparentBackground);
+    toggle->setBackgroundMode(cComponent::kTransparentBackground);
     toggle->setShowsFocusRect(false);
     toggle->setSizeToImage(true);
     toggle->setMinimumSize({20, 20});

@@ -49,7 +49,7 @@ void main() { target = vec4(diffuseColor, 1.0); }
 )";
 
 using Rgba = std::array<std::uint8_t, 4>;
-constexpr UINT kSize = 64;
+constexpr UINT kTargetSize = 64;
 
 template <class F>
 std::string messageOf(F&& call) {
@@ -66,7 +66,7 @@ protected:
     void SetUp() override {
         clearGfxFaults();
         renderer->setContext(context);
-        context->setViewportSize({int(kSize), int(kSize)});
+        context->setViewportSize({int(kTargetSize), int(kTargetSize)});
     }
     void TearDown() override { clearGfxFaults(); }
 
@@ -76,15 +76,15 @@ protected:
     // A 64 x 64 colour target (multisampled on request) with depth, bound
     // with the shaders and a position-only input layout.
     void makeTarget(UINT samples = 1) {
-        const D3D11_TEXTURE2D_DESC desc{kSize, kSize, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {samples, 0},
+        const D3D11_TEXTURE2D_DESC desc{kTargetSize, kTargetSize, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {samples, 0},
                                         D3D11_USAGE_DEFAULT, D3D11_BIND_RENDER_TARGET, 0, 0};
         ASSERT_EQ(device()->CreateTexture2D(&desc, nullptr, target.put()), S_OK);
         D3D11_RENDER_TARGET_VIEW_DESC viewDesc{};
         viewDesc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
         viewDesc.ViewDimension = samples > 1 ? D3D11_RTV_DIMENSION_TEXTURE2DMS : D3D11_RTV_DIMENSION_TEXTURE2D;
         ASSERT_EQ(device()->CreateRenderTargetView(target.get(), &viewDesc, targetView.put()), S_OK);
-        const D3D11_TEXTURE2D_DESC depthDesc{kSize, kSize, 1, 1, DXGI_FORMAT_D24_UNORM_S8_UINT, {samples, 0},
-                                             D3D11_USAGE_DEFAULT, D3D11_BIND_DEPTH_STENCIL, 0, 0};
+        const D3D11_TEXTURE2D_DESC depthDesc{kTargetSize, kTargetSize, 1, 1, DXGI_FORMAT_D24_UNORM_S8_UINT,
+                                             {samples, 0}, D3D11_USAGE_DEFAULT, D3D11_BIND_DEPTH_STENCIL, 0, 0};
         ASSERT_EQ(device()->CreateTexture2D(&depthDesc, nullptr, depth.put()), S_OK);
         ASSERT_EQ(device()->CreateDepthStencilView(depth.get(), nullptr, depthView.put()), S_OK);
         ID3D11RenderTargetView* const views[1] = {targetView.get()};
@@ -146,10 +146,10 @@ protected:
         immediate()->CopyResource(staging.get(), texture);
         D3D11_MAPPED_SUBRESOURCE mapped{};
         EXPECT_EQ(immediate()->Map(staging.get(), 0, D3D11_MAP_READ, 0, &mapped), S_OK);
-        std::vector<std::uint8_t> bytes(kSize * kSize * 4);
-        for (UINT y = 0; y < kSize; ++y)
-            std::memcpy(bytes.data() + y * kSize * 4, static_cast<std::uint8_t*>(mapped.pData) + y * mapped.RowPitch,
-                        kSize * 4);
+        std::vector<std::uint8_t> bytes(kTargetSize * kTargetSize * 4);
+        for (UINT y = 0; y < kTargetSize; ++y)
+            std::memcpy(bytes.data() + y * kTargetSize * 4,
+                        static_cast<std::uint8_t*>(mapped.pData) + y * mapped.RowPitch, kTargetSize * 4);
         immediate()->Unmap(staging.get(), 0);
         return bytes;
     }
@@ -172,20 +172,20 @@ protected:
     }
 
     static Rgba pixel(const std::vector<std::uint8_t>& bytes, UINT x, UINT y) {
-        const auto* p = bytes.data() + (y * kSize + x) * 4;
+        const auto* p = bytes.data() + (y * kTargetSize + x) * 4;
         return {p[0], p[1], p[2], p[3]};
     }
 
     // Where a point of normalised device coordinates lands (row 0 at the top).
     static std::pair<UINT, UINT> pixelOf(float x, float y) {
-        return {UINT((x + 1.0f) / 2.0f * kSize), UINT((1.0f - y) / 2.0f * kSize)};
+        return {UINT((x + 1.0f) / 2.0f * kTargetSize), UINT((1.0f - y) / 2.0f * kTargetSize)};
     }
 
     // Every pixel of the target; the first that differs is reported.
     void expectFilled(const Rgba& colour) {
         const auto bytes = readBack(target.get());
-        for (UINT y = 0; y < kSize; ++y)
-            for (UINT x = 0; x < kSize; ++x)
+        for (UINT y = 0; y < kTargetSize; ++y)
+            for (UINT x = 0; x < kTargetSize; ++x)
                 if (pixel(bytes, x, y) != colour) {
                     const Rgba found = pixel(bytes, x, y);
                     ADD_FAILURE() << "pixel " << x << ", " << y << ": " << int(found[0]) << " " << int(found[1])
@@ -244,16 +244,17 @@ TEST_F(cDXRendererTest, UnitSphereCoversItsProjectedRadiusWithinAPixel) {
     renderer->drawSphere(state, 1.0f);
     const auto bytes = readBack(target.get());
 
-    const float radiusInPixels = projection(0, 0) * kSize / 2.0f;
+    const float radiusInPixels = projection(0, 0) * kTargetSize / 2.0f;
     const Rgba red{255, 0, 0, 255};
     const Rgba clear{0, 0, 255, 255};
-    EXPECT_EQ(pixel(bytes, kSize / 2, kSize / 2), red);
+    EXPECT_EQ(pixel(bytes, kTargetSize / 2, kTargetSize / 2), red);
     for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
         const auto at = [&, dx = dx, dy = dy](float distance) {
             // Pixel centres: the probe sits half a pixel off the edge pixel.
-            const float x = kSize / 2.0f + dx * distance;
-            const float y = kSize / 2.0f + dy * distance;
-            return pixel(bytes, UINT(std::clamp(x, 0.0f, kSize - 1.0f)), UINT(std::clamp(y, 0.0f, kSize - 1.0f)));
+            const float x = kTargetSize / 2.0f + dx * distance;
+            const float y = kTargetSize / 2.0f + dy * distance;
+            return pixel(bytes, UINT(std::clamp(x, 0.0f, kTargetSize - 1.0f)),
+                         UINT(std::clamp(y, 0.0f, kTargetSize - 1.0f)));
         };
         EXPECT_EQ(at(radiusInPixels - 1.5f), red) << dx << "," << dy;
         EXPECT_EQ(at(radiusInPixels + 1.0f), clear) << dx << "," << dy;
@@ -279,7 +280,7 @@ TEST_F(cDXRendererTest, NearerTriangleWinsInEitherOrder) {
 TEST_F(cDXRendererTest, MultisampledEdgesResolveToMixedColours) {
     makeTarget(4);
     drawTriangle({{{-1, -1, 0.5f}, {1, -1, 0.5f}, {-1, 1, 0.5f}}}, {1.0f, 0.0f, 0.0f});
-    const D3D11_TEXTURE2D_DESC desc{kSize, kSize, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0},
+    const D3D11_TEXTURE2D_DESC desc{kTargetSize, kTargetSize, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0},
                                     D3D11_USAGE_DEFAULT, D3D11_BIND_RENDER_TARGET, 0, 0};
     cComRef<ID3D11Texture2D> resolved;
     ASSERT_EQ(device()->CreateTexture2D(&desc, nullptr, resolved.put()), S_OK);
@@ -289,7 +290,7 @@ TEST_F(cDXRendererTest, MultisampledEdgesResolveToMixedColours) {
     EXPECT_EQ(pixel(bytes, 60, 3), (Rgba{0, 0, 255, 255}));
     // The hypotenuse runs through the pixels (x, x); their samples fall on both sides.
     int mixed = 0;
-    for (UINT x = 0; x < kSize; ++x) {
+    for (UINT x = 0; x < kTargetSize; ++x) {
         const Rgba on = pixel(bytes, x, x);
         if (on[0] > 0 && on[0] < 255 && on[2] > 0 && on[2] < 255) ++mixed;
     }

@@ -22,7 +22,7 @@ using namespace zemGraphics;
 
 namespace {
 
-constexpr host::UINT kSize = 16;
+constexpr host::UINT kWhiteTargetSize = 16;
 
 zemCore::cString resourceText(const char* name) {
     zemIO::TextEncoding encoding{};
@@ -44,13 +44,14 @@ protected:
         context = std::make_shared<cNativeContext3DDX>();
         device = context->device();
         immediate = context->immediateContext();
-        const host::D3D11_TEXTURE2D_DESC desc{kSize, kSize, 1, 1, host::DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0},
-                                              host::D3D11_USAGE_DEFAULT, host::D3D11_BIND_RENDER_TARGET, 0, 0};
+        const host::D3D11_TEXTURE2D_DESC desc{kWhiteTargetSize, kWhiteTargetSize, 1, 1,
+                                              host::DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, host::D3D11_USAGE_DEFAULT,
+                                              host::D3D11_BIND_RENDER_TARGET, 0, 0};
         ASSERT_EQ(device->CreateTexture2D(&desc, nullptr, target.put()), host::S_OK);
         ASSERT_EQ(device->CreateRenderTargetView(target.get(), nullptr, targetView.put()), host::S_OK);
         host::ID3D11RenderTargetView* views[] = {targetView.get()};
         immediate->OMSetRenderTargets(1, views, nullptr);
-        const host::D3D11_VIEWPORT viewport{0.0f, 0.0f, float(kSize), float(kSize), 0.0f, 1.0f};
+        const host::D3D11_VIEWPORT viewport{0.0f, 0.0f, float(kWhiteTargetSize), float(kWhiteTargetSize), 0.0f, 1.0f};
         immediate->RSSetViewports(1, &viewport);
 
         std::array<float, 96> matrices{};
@@ -115,7 +116,8 @@ protected:
         immediate->CopyResource(staging.get(), target.get());
         host::D3D11_MAPPED_SUBRESOURCE mapped{};
         EXPECT_EQ(immediate->Map(staging.get(), 0, host::D3D11_MAP_READ, 0, &mapped), host::S_OK);
-        const int red = static_cast<const std::uint8_t*>(mapped.pData)[(kSize / 2) * mapped.RowPitch + kSize / 2 * 4];
+        const auto* pixels = static_cast<const std::uint8_t*>(mapped.pData);
+        const int red = pixels[(kWhiteTargetSize / 2) * mapped.RowPitch + kWhiteTargetSize / 2 * 4];
         immediate->Unmap(staging.get(), 0);
         return red;
     }

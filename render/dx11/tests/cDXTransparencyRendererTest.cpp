@@ -28,7 +28,7 @@ using namespace host;
 
 namespace {
 
-constexpr int kSize = 64;
+constexpr int kFrameSize = 64;
 
 // A flat polygon in clip coordinates (the frame draws without a camera, so
 // x and y run -1 to 1 and z is the depth), unlit in one colour; a
@@ -69,7 +69,7 @@ std::shared_ptr<cSeparator> makeScene(const std::vector<sLayer>& layers) {
 // One renderer drawing 64 x 64 frames into an offscreen target cleared to
 // dark blue; pictures are BGRA rows, top first.
 struct sView {
-    explicit sView(int samples, bool transparency = true) : target({kSize, kSize}, 5, samples, true, false) {
+    explicit sView(int samples, bool transparency = true) : target({kFrameSize, kFrameSize}, 5, samples, true, false) {
         target.clearColor[0] = 0.0f;
         target.clearColor[1] = 0.0f;
         target.clearColor[2] = 0.25f;
@@ -92,7 +92,7 @@ struct sView {
         std::vector<std::uint8_t> bytes;
         for (unsigned y = 0; y < image.height(); ++y) {
             const std::uint8_t* row = image.data() + y * image.rowBytes();
-            bytes.insert(bytes.end(), row, row + kSize * 4);
+            bytes.insert(bytes.end(), row, row + kFrameSize * 4);
         }
         return bytes;
     }
@@ -109,7 +109,9 @@ int largestDifference(const std::vector<std::uint8_t>& a, const std::vector<std:
 double linear(double s) { return s <= 0.0404482362771082 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4); }
 
 // The picture's channel at a pixel (0 blue, 1 green, 2 red).
-int channel(const std::vector<std::uint8_t>& picture, int x, int y, int c) { return picture[(y * kSize + x) * 4 + c]; }
+int channel(const std::vector<std::uint8_t>& picture, int x, int y, int c) {
+    return picture[(y * kFrameSize + x) * 4 + c];
+}
 
 class cDXTransparencyRendererTest : public ::testing::TestWithParam<int> {
 protected:
@@ -200,8 +202,8 @@ TEST_P(cDXTransparencyRendererTest, OverflowingFragmentsAreDroppedAndListsStayWh
     sView view(GetParam());
     const auto picture = view.picture(makeScene(layers));
     cDXTransparencyRenderer& transparency = *view.transparency();
-    const std::uint32_t nodes = cDXTransparencyRenderer::nodeCapacity({kSize, kSize});
-    ASSERT_EQ(nodes, std::uint32_t(kSize * kSize * 4));
+    const std::uint32_t nodes = cDXTransparencyRenderer::nodeCapacity({kFrameSize, kFrameSize});
+    ASSERT_EQ(nodes, std::uint32_t(kFrameSize * kFrameSize * 4));
 
     // Every sample shows some number of whole white layers over the
     // background; a pixel is the mean of its samples.
@@ -212,8 +214,8 @@ TEST_P(cDXTransparencyRendererTest, OverflowingFragmentsAreDroppedAndListsStayWh
             for (int k = 0; k <= 6; ++k) more.push_back(sum + (1.0 - std::pow(0.5, k)) * 255.0 / GetParam());
         means = std::move(more);
     }
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
+    for (int y = 0; y < kFrameSize; ++y)
+        for (int x = 0; x < kFrameSize; ++x) {
             const int red = channel(picture, x, y, 2);
             const bool whole =
                 std::any_of(means.begin(), means.end(), [red](double mean) { return std::abs(red - mean) <= 2.0; });
@@ -244,9 +246,9 @@ TEST_P(cDXTransparencyRendererTest, OverflowingFragmentsAreDroppedAndListsStayWh
     std::vector<std::uint32_t> next(nodes * 3);
     std::memcpy(next.data(), nodeMap.pData, nodes * 12);
     std::vector<int> seen(nodes, 0);
-    for (int y = 0; y < kSize; ++y) {
+    for (int y = 0; y < kFrameSize; ++y) {
         std::uint32_t address = 0;
-        for (int x = 0; x < kSize; ++x) {
+        for (int x = 0; x < kFrameSize; ++x) {
             std::memcpy(&address, static_cast<const std::uint8_t*>(headMap.pData) + y * headMap.RowPitch + x * 4, 4);
             // The resolve marks the heads it has composited in their top bit.
             address &= 0x7FFFFFFFu;

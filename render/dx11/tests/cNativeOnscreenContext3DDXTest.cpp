@@ -19,7 +19,7 @@ using namespace host;
 
 namespace {
 
-using Rgba = std::array<int, 4>;
+using PresentedRgba = std::array<int, 4>;
 
 HWND window() { return reinterpret_cast<HWND>(0x10); }
 
@@ -34,7 +34,7 @@ std::shared_ptr<cNativeOnscreenContext3DDX> windowContext(int samples, bool sRGB
     return context;
 }
 
-Rgba presentedPixel(cNativeOnscreenContext3DDX& context, UINT x, UINT y) {
+PresentedRgba presentedPixel(cNativeOnscreenContext3DDX& context, UINT x, UINT y) {
     const sPresentedFrame& frame = presentedFrame(*context.swapChain.get());
     const std::uint8_t* p = frame.pixels.data() + (y * frame.width + x) * 4;
     return {p[0], p[1], p[2], p[3]};
@@ -53,7 +53,7 @@ TEST(cNativeOnscreenContext3DDXTest, PresentPutsTheClearedBufferIntoTheFrame) {
         const sPresentedFrame& frame = presentedFrame(*context->swapChain.get());
         EXPECT_EQ(frame.width, 16u);
         EXPECT_EQ(frame.height, 16u);
-        EXPECT_EQ(presentedPixel(*context, 8, 8), (Rgba{255, 0, 0, 255})) << samples;
+        EXPECT_EQ(presentedPixel(*context, 8, 8), (PresentedRgba{255, 0, 0, 255})) << samples;
     }
 }
 
@@ -79,9 +79,9 @@ TEST(cNativeOnscreenContext3DDXTest, DrawsLandInEveryKindOfWindowBuffer) {
             renderer->beginView(*camera);
             renderer->render(root);
             context->present();
-            const Rgba centre = presentedPixel(*context, 8, 8);
+            const PresentedRgba centre = presentedPixel(*context, 8, 8);
             EXPECT_GT(centre[0] + centre[1] + centre[2], 0);
-            EXPECT_EQ(presentedPixel(*context, 0, 0), (Rgba{0, 0, 0, 255}));
+            EXPECT_EQ(presentedPixel(*context, 0, 0), (PresentedRgba{0, 0, 0, 255}));
         }
     }
 }
@@ -99,7 +99,7 @@ TEST(cNativeOnscreenContext3DDXTest, AnSRGBClearOfAHalfIsAboutPointTwoOneFourInL
     context->present();
     // The sRGB view stores the linear value encoded again: the byte is the
     // colour asked for, which decodes to about 0.214 in linear.
-    const Rgba stored = presentedPixel(*context, 3, 3);
+    const PresentedRgba stored = presentedPixel(*context, 3, 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(stored[i], 128, 1) << i;
         const float encoded = static_cast<float>(stored[i]) / 255.0f;

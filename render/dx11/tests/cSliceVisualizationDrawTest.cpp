@@ -30,7 +30,7 @@ namespace {
 using Rgb = std::array<double, 3>;
 using Pixel = zemMath::Point2<std::int32_t>;
 
-constexpr int kSize = 64;
+constexpr int kViewSize = 64;
 constexpr unsigned kTexels = 4;
 
 // The shaders' conversions, in double.
@@ -204,7 +204,7 @@ protected:
         200, 2, 3, 1,  //
         0, 5, 200, 4};
 
-    cDXTextureRenderTarget target{{kSize, kSize}, 5, 1, true, false};
+    cDXTextureRenderTarget target{{kViewSize, kViewSize}, 5, 1, true, false};
     std::unique_ptr<cDXRenderer> renderer = cDXRenderer::create();
     cSliceVisualization slice{cString(""), cString("slice")};
     std::shared_ptr<cSeparator> root = cSeparator::create(cString("root"));
@@ -257,8 +257,8 @@ TEST_F(cSliceVisualizationDrawTest, PlaneColourModesAndHiddenBranch) {
 
     slice.setDisplayMode(1, SliceDisplayMode::Hidden);
     const cImage& hidden = draw();
-    for (int y = 0; y < kSize; y += 7)
-        for (int x = 0; x < kSize; x += 7) EXPECT_EQ(rgbaAt(hidden, x, y), clear) << x << ", " << y;
+    for (int y = 0; y < kViewSize; y += 7)
+        for (int x = 0; x < kViewSize; x += 7) EXPECT_EQ(rgbaAt(hidden, x, y), clear) << x << ", " << y;
 }
 
 // A ray through the middle of each drawn texel picks that texel's pixel of
@@ -269,8 +269,8 @@ TEST_F(cSliceVisualizationDrawTest, PickedPixelsNameTheLabelsDrawnThere) {
         SCOPED_TRACE(texel);
         const auto [x, y] = probeOf(texel % kTexels, texel / kTexels);
         // The view's clip space is the scene's: the probe pixel's centre.
-        const float sx = (float(x) + 0.5f) / (kSize / 2.0f) - 1.0f;
-        const float sy = 1.0f - (float(y) + 0.5f) / (kSize / 2.0f);
+        const float sx = (float(x) + 0.5f) / (kViewSize / 2.0f) - 1.0f;
+        const float sy = 1.0f - (float(y) + 0.5f) / (kViewSize / 2.0f);
         float t = 0.0f;
         Pixel pixel;
         ASSERT_TRUE(slice.pickPixel({sx, sy, 1.0f}, {sx, sy, -1.0f}, t, pixel));

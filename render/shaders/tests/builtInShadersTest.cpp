@@ -1,42 +1,19 @@
 #include "render/shaders/expandTemplate.h"
 
-#include "system/ResourceText.h"
+#include "render/shaders/tests/ShaderTestSupport.h"
 
 #include "host/gfx/d3dcompiler.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
+using renderTest::cResourceInclude;
+using renderTest::resourceText;
 using zemGraphics::expandTemplate;
 using zemGraphics::ShaderTemplateKind;
 
 namespace {
-
-std::string resourceText(const char* name) {
-    zemIO::TextEncoding encoding{};
-    return zemUtilities::readResourceText(zemCore::cString(name), encoding).toStdString();
-}
-
-// Serves the built-in texts by name, as the programs' own handler does.
-class cResourceInclude final : public host::ID3DInclude {
-public:
-    host::HRESULT Open(host::D3D_INCLUDE_TYPE, const char* fileName, const void*, const void** data,
-                       host::UINT* bytes) override {
-        std::string& text = mTexts[fileName];
-        text = resourceText(fileName);
-        if (text.empty())
-            return host::E_FAIL;
-        *data = text.data();
-        *bytes = host::UINT(text.size());
-        return host::S_OK;
-    }
-    host::HRESULT Close(const void*) override { return host::S_OK; }
-
-private:
-    std::map<std::string, std::string> mTexts;
-};
 
 // The compiler's complaint, or empty when the text compiles.
 std::string compileErrors(const std::string& text, const std::string& entry, const char* target,

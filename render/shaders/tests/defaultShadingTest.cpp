@@ -1,4 +1,4 @@
-#include "system/ResourceText.h"
+#include "render/shaders/tests/ShaderTestSupport.h"
 
 #include "host/gfx/d3d11.h"
 #include "host/gfx/d3dcompiler.h"
@@ -10,35 +10,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
 using namespace host;
+using renderTest::cResourceInclude;
+using renderTest::resourceText;
 
 namespace {
 
 constexpr UINT kSize = 64;
-
-std::string resourceText(const char* name) {
-    zemIO::TextEncoding encoding{};
-    return zemUtilities::readResourceText(zemCore::cString(name), encoding).toStdString();
-}
-
-class cResourceInclude final : public ID3DInclude {
-public:
-    HRESULT Open(D3D_INCLUDE_TYPE, const char* fileName, const void*, const void** data, UINT* bytes) override {
-        std::string& text = mTexts[fileName];
-        text = resourceText(fileName);
-        *data = text.data();
-        *bytes = UINT(text.size());
-        return text.empty() ? E_FAIL : S_OK;
-    }
-    HRESULT Close(const void*) override { return S_OK; }
-
-private:
-    std::map<std::string, std::string> mTexts;
-};
 
 // Releases its object at the end of the scope.
 template <class T>

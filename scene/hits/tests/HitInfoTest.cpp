@@ -1,29 +1,19 @@
 #include "scene/hits/HitInfo.h"
 
-#include "core/cExceptionBase.h"
+#include "scene/tests/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
-#include <functional>
 #include <string>
 
 namespace {
 
+using sceneTest::messageOf;
 using ulkGeometry::HitInfo;
 using ulkGeometry::ObjectHitInfo;
-using zemCore::cExceptionBase;
 using zemMath::Vector3;
-
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const cExceptionBase& failure) {
-        return failure.message.toStdString();
-    }
-    return {};
-}
 
 TEST(HitInfoTest, KeepsOnlyStrictlyNearerDistances) {
     HitInfo hit;

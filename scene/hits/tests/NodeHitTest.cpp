@@ -2,19 +2,17 @@
 
 #include "scene/hits/HitTypeInfo.h"
 #include "scene/nodes/cNode.h"
-
-#include "core/cExceptionBase.h"
+#include "scene/tests/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <functional>
 #include <string>
 
 namespace {
 
+using sceneTest::messageOf;
 using ulkGeometry::HitInfo;
-using zemCore::cExceptionBase;
 using zemCore::cString;
 using zemGraphics::cNode;
 using zemGraphics::GeometryHit;
@@ -26,15 +24,6 @@ using zemGraphics::TextHit;
 using zemMath::TransformT;
 using zemMath::Vector2;
 using zemMath::Vector3;
-
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const cExceptionBase& failure) {
-        return failure.message.toStdString();
-    }
-    return {};
-}
 
 std::shared_ptr<cNode> nodeWithIds(std::int64_t object, std::int32_t group, std::int32_t element) {
     auto node = cNode::create(NodeType::Sphere, cString("ball"));

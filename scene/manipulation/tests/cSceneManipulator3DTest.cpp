@@ -1,6 +1,7 @@
 #include "scene/manipulation/cSceneManipulator3D.h"
 
 #include "scene/nodes/cCamera.h"
+#include "scene/tests/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 namespace {
 
+using sceneTest::expectNear;
 using zemGraphics::cCamera;
 using zemGraphics::cSceneManipulator3D;
 using zemGraphics::DragMode;
@@ -48,12 +50,6 @@ ManipulationEventArg touch(int x, int y, float rotation, Vector2<float> translat
     event.deltaRotateAngle = rotation;
     event.deltaScale = scale;
     return event;
-}
-
-void expectNear(const Vector3<float>& actual, const Vector3<float>& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 void expectSameRotation(const Quaternion& actual, const Quaternion& expected) {

@@ -1,5 +1,6 @@
 #include "scene/nodes/cCylindricalSplineNode.h"
 #include "scene/nodes/cVertexSpline.h"
+#include "scene/nodes/tests/NodeTestSupport.h"
 
 #include "geometry/cCylindricalSpline.h"
 
@@ -12,6 +13,7 @@
 
 namespace {
 
+using sceneTest::pairTexts;
 using ulkGeometry::cCylindricalSpline;
 using ulkGeometry::cSplinedGeometricObject;
 using zemCore::cString;
@@ -19,12 +21,6 @@ using zemGraphics::cCylindricalSplineNode;
 using zemGraphics::cVertexSpline;
 using zemGraphics::NodeType;
 using zemMath::Vector3;
-
-std::vector<std::string> pairTexts(const zemGraphics::NodeProperties& pairs) {
-    std::vector<std::string> texts;
-    for (const auto& [key, value] : pairs) texts.push_back(key.toStdString() + "=" + value.toStdString());
-    return texts;
-}
 
 std::shared_ptr<cCylindricalSpline> tube(int points) {
     auto spline = std::make_shared<cCylindricalSpline>();

@@ -4,6 +4,7 @@
 #include "scene/nodes/cVertexColors.h"
 #include "scene/nodes/cVertexCoordinates.h"
 #include "scene/nodes/cVertexWeights.h"
+#include "scene/nodes/tests/NodeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 namespace {
 
+using sceneTest::pairTexts;
 using ulkGeometry::cTriangleSimplex;
 using zemCore::cString;
 using zemGraphics::cNode;
@@ -20,12 +22,6 @@ using zemGraphics::NodeType;
 using zemMath::Vector2;
 using zemMath::Vector3;
 using zemMath::Vector4;
-
-std::vector<std::string> pairTexts(const zemGraphics::NodeProperties& pairs) {
-    std::vector<std::string> texts;
-    for (const auto& [key, value] : pairs) texts.push_back(key.toStdString() + "=" + value.toStdString());
-    return texts;
-}
 
 struct sDumpCase {
     std::shared_ptr<cNode> node;

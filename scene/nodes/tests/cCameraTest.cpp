@@ -1,16 +1,20 @@
 #include "scene/nodes/cCamera.h"
 
+#include "scene/nodes/tests/NodeTestSupport.h"
+#include "scene/tests/SceneTestSupport.h"
+
 #include "core/text/cString.h"
 #include "testing/StringTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
 
+using sceneTest::expectNear;
+using sceneTest::NaN;
 using zemCore::cString;
 using zemGraphics::cCamera;
 using zemGraphics::MirrorMode;
@@ -22,8 +26,6 @@ using zemMath::Vector3;
 
 namespace {
 
-constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
-
 // Records the camera's events in the order they fire.
 struct sEventLog {
     explicit sEventLog(cCamera& camera) {
@@ -33,12 +35,6 @@ struct sEventLog {
     }
     std::vector<std::string> events;
 };
-
-void expectNear(const Vector3<float>& actual, const Vector3<float>& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 // The half extents of the view volume at distance d in front of the camera,
 // from the viewing geometry rather than from the matrix: a perspective

@@ -2,22 +2,21 @@
 
 #include "core/text/cString.h"
 #include "scene/nodes/tests/AppearanceTestSupport.h"
+#include "scene/nodes/tests/NodeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
+using sceneTest::NaN;
 using zemCore::cString;
 using zemGraphics::cMaterial;
 using zemMath::Color3;
 using zemMath::Color4;
 
 namespace {
-
-constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
 // Records (property, ambient red, diffuse red) at each propertyChanged, so a
 // test sees what a listener sees while the setter runs.

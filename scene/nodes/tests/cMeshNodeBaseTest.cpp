@@ -4,10 +4,10 @@
 #include "scene/hits/NodeHit.h"
 #include "scene/nodes/cFaceRenderOption.h"
 #include "scene/nodes/cMaterial.h"
-#include "scene/nodes/cNodeContextObject.h"
 #include "scene/nodes/cTexture.h"
 #include "scene/nodes/cTransform.h"
 #include "scene/nodes/cTriangleMeshNode.h"
+#include "scene/nodes/tests/NodeTestSupport.h"
 
 #include "geometry/cTriangleMesh.h"
 
@@ -18,25 +18,14 @@
 
 namespace {
 
+using sceneTest::cRecordingContextObject;
 using zemCore::cString;
 using zemGraphics::cMeshNodeBase;
 using zemGraphics::cNode;
-using zemGraphics::cNodeContextObject;
 using zemGraphics::cTexture;
 using zemGraphics::cTriangleMeshNode;
 using zemGraphics::NodeType;
 using zemMath::Vector3;
-
-// Writes "<name>:<key>" to the log at every release.
-class cRecordingContextObject : public cNodeContextObject {
-public:
-    cRecordingContextObject(std::string name, std::vector<std::string>& log) : mName(std::move(name)), mLog(log) {}
-    void release(int contextKey) override { mLog.push_back(mName + ":" + std::to_string(contextKey)); }
-
-private:
-    std::string mName;
-    std::vector<std::string>& mLog;
-};
 
 std::shared_ptr<cTriangleMeshNode> meshNode() {
     return cTriangleMeshNode::create(std::make_shared<ulkGeometry::cTriangleMesh>(), cString("model"));

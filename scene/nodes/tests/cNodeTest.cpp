@@ -2,6 +2,7 @@
 
 #include "scene/hits/cHitTester.h"
 #include "scene/nodes/cNodeContextObject.h"
+#include "scene/tests/SceneTestSupport.h"
 
 #include "core/cExceptionBase.h"
 
@@ -20,6 +21,7 @@ class cPinValidator : public zemGraphics::cHitTester {};
 
 namespace {
 
+using sceneTest::messageOf;
 using zemCore::cExceptionBase;
 using zemCore::cString;
 using zemGraphics::ChildChange;
@@ -65,19 +67,10 @@ struct sChildEventLog {
     }
 };
 
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const cExceptionBase& failure) {
-        return failure.message.toStdString();
-    }
-    return {};
-}
-
 // A mirror that writes its releases into a shared log.
-class cRecordingContextObject : public cNodeContextObject {
+class cReleaseLoggingMirror : public cNodeContextObject {
 public:
-    cRecordingContextObject(std::string name, std::vector<std::string>& log) : mName(std::move(name)), mLog(log) {}
+    cReleaseLoggingMirror(std::string name, std::vector<std::string>& log) : mName(std::move(name)), mLog(log) {}
     void release(int contextKey) override { mLog.push_back(mName + " release " + std::to_string(contextKey)); }
 
 private:
@@ -352,7 +345,7 @@ TEST(cNodeTest, ACopySharesTheChildrenButNotTheRest) {
     original->hitElementId = 3;
     original->associatedNode = original;
     original->setHitTester(std::make_shared<sceneTest::cPinValidator>());
-    original->setContextObject(std::make_shared<cRecordingContextObject>("mirror", releases));
+    original->setContextObject(std::make_shared<cReleaseLoggingMirror>("mirror", releases));
     int originalEvents = 0;
     original->childrenChanged.addListener(1, [&](cNode&, ChildChange, std::uint64_t, std::uint64_t) {
         ++originalEvents;
@@ -390,7 +383,7 @@ TEST(cNodeTest, ContextObjectsAreReleasedChildrenFirstAndReplacedWithRelease) {
     const auto root = makeParent(2);
     const auto grandchild = root->child(0)->addNode(makeNode("a0"));
     for (const auto& node : {root, root->child(1), grandchild}) {
-        node->setContextObject(std::make_shared<cRecordingContextObject>(node->name().toStdString(), log));
+        node->setContextObject(std::make_shared<cReleaseLoggingMirror>(node->name().toStdString(), log));
         node->contextReleased.addListener(1, [&log](cNode& released) {
             log.push_back(released.name().toStdString() + " released");
         });
@@ -405,11 +398,11 @@ TEST(cNodeTest, ContextObjectsAreReleasedChildrenFirstAndReplacedWithRelease) {
 
     log.clear();
     auto node = makeNode("n");
-    const auto first = std::make_shared<cRecordingContextObject>("first", log);
+    const auto first = std::make_shared<cReleaseLoggingMirror>("first", log);
     node->setContextObject(first);
     node->setContextObject(first);
     EXPECT_TRUE(log.empty()) << "the same mirror again is no replacement";
-    node->setContextObject(std::make_shared<cRecordingContextObject>("second", log));
+    node->setContextObject(std::make_shared<cReleaseLoggingMirror>("second", log));
     EXPECT_EQ(log, std::vector<std::string>{"first release -1"});
     log.clear();
     const std::weak_ptr<cNode> gone = node;

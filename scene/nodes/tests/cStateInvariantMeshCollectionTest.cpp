@@ -1,8 +1,8 @@
 #include "scene/nodes/cStateInvariantMeshCollection.h"
 
 #include "scene/nodes/cCylindricalSplineNode.h"
-#include "scene/nodes/cNodeContextObject.h"
 #include "scene/nodes/cTexture.h"
+#include "scene/nodes/tests/NodeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,21 +11,12 @@
 
 namespace {
 
+using sceneTest::cRecordingContextObject;
 using zemCore::cString;
 using zemGraphics::cCylindricalSplineNode;
 using zemGraphics::cNode;
 using zemGraphics::cStateInvariantMeshCollection;
 using zemGraphics::NodeType;
-
-class cRecordingContextObject : public zemGraphics::cNodeContextObject {
-public:
-    cRecordingContextObject(std::string name, std::vector<std::string>& log) : mName(std::move(name)), mLog(log) {}
-    void release(int contextKey) override { mLog.push_back(mName + ":" + std::to_string(contextKey)); }
-
-private:
-    std::string mName;
-    std::vector<std::string>& mLog;
-};
 
 std::shared_ptr<cStateInvariantMeshCollection> collectionOf(int meshes) {
     auto collection = cStateInvariantMeshCollection::create();

@@ -1,5 +1,7 @@
 #include "scene/nodes/cStereoscopicCamera.h"
 
+#include "scene/tests/SceneTestSupport.h"
+
 #include "core/text/cString.h"
 #include "testing/StringTestSupport.h"
 
@@ -7,6 +9,7 @@
 
 #include <cmath>
 
+using sceneTest::expectNear;
 using zemCore::cString;
 using zemGraphics::cCamera;
 using zemGraphics::cStereoscopicCamera;
@@ -17,12 +20,6 @@ using zemMath::RigidBodyTransformT;
 using zemMath::Vector3;
 
 namespace {
-
-void expectNear(const Vector3<float>& actual, const Vector3<float>& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 // A posed camera: 6 units between the eyes, focused 10 units ahead.
 void pose(cCamera& camera) {

@@ -1,15 +1,14 @@
 #include "scene/nodes/cSwitch.h"
 
-#include "core/cExceptionBase.h"
+#include "scene/tests/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 namespace {
 
-using zemCore::cExceptionBase;
+using sceneTest::messageOf;
 using zemCore::cString;
 using zemGraphics::cNode;
 using zemGraphics::cSwitch;
@@ -20,15 +19,6 @@ std::shared_ptr<cSwitch> makeSwitch(int children) {
     for (int i = 0; i < children; ++i)
         node->addNode(cNode::create(NodeType::Separator, cString::format("child%d", i)));
     return node;
-}
-
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const cExceptionBase& failure) {
-        return failure.message.toStdString();
-    }
-    return {};
 }
 
 TEST(cSwitchTest, SetWhichTakesNoneAllOrAPresentChild) {

@@ -4,6 +4,7 @@
 #include "scene/nodes/cMaterial.h"
 #include "scene/nodes/cTexture.h"
 #include "scene/nodes/cTransform.h"
+#include "scene/nodes/tests/NodeTestSupport.h"
 
 #include "geometry/cTriangleMesh.h"
 
@@ -16,6 +17,7 @@
 
 namespace {
 
+using sceneTest::pairTexts;
 using ulkGeometry::cTriangleMesh;
 using ulkGeometry::cTriangleSimplex;
 using zemCore::cString;
@@ -41,12 +43,6 @@ std::shared_ptr<cTriangleMesh> quad() {
 std::shared_ptr<zemImaging::cImage> image() {
     return std::make_shared<zemImaging::cImage>(zemMath::Dimension2<unsigned>(2, 2), zemImaging::PixelFormat::RGB,
                                                 zemImaging::componentType8Bit, nullptr);
-}
-
-std::vector<std::string> pairTexts(const zemGraphics::NodeProperties& pairs) {
-    std::vector<std::string> texts;
-    for (const auto& [key, value] : pairs) texts.push_back(key.toStdString() + "=" + value.toStdString());
-    return texts;
 }
 
 TEST(cTriangleMeshNodeTest, WrapsTheMeshImagesInTwoTextures) {

@@ -1,5 +1,6 @@
 #include "ui/dialogs/cModalFrame.h"
 
+#include "ui/dialogs/tests/DialogTestSupport.h"
 #include "ui/input/cKeyEvent.h"
 #include "ui/testing/RecordingPeers.h"
 
@@ -14,7 +15,6 @@ namespace zemUITest {
 namespace {
 
 constexpr KeyType kTab = 70;
-constexpr KeyType kEscape = 27;
 
 class cModalFrameTest : public testing::Test {
 protected:

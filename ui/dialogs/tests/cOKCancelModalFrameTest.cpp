@@ -1,5 +1,6 @@
 #include "ui/dialogs/cOKCancelModalFrame.h"
 
+#include "ui/dialogs/tests/DialogTestSupport.h"
 #include "ui/layout/cBorderLayoutManager.h"
 #include "ui/input/cKeyEvent.h"
 #include "ui/testing/RecordingPeers.h"
@@ -14,8 +15,6 @@
 
 namespace zemUITest {
 namespace {
-
-constexpr KeyType kEscape = 27;
 
 class cOKCancelModalFrameTest : public testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "ui/dialogs/cTextDialog.h"
 
+#include "ui/dialogs/tests/DialogTestSupport.h"
 #include "ui/layout/cBorderLayoutManager.h"
 #include "ui/input/cKeyEvent.h"
 #include "ui/testing/RecordingPeers.h"
@@ -14,7 +15,6 @@ namespace zemUITest {
 namespace {
 
 constexpr KeyType kEnter = 25;
-constexpr KeyType kEscape = 27;
 
 // What the validator was asked: "<text> typing" or "<text> final".
 using tCalls = std::vector<std::string>;

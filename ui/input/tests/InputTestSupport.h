@@ -2,6 +2,7 @@
 
 #include "ui/input/cGestureEvent.h"
 #include "ui/input/cMouseEvent.h"
+#include "ui/input/cMouseEventProducer.h"
 
 #include "system/cTimer.h"
 #include "testing/MainLoopTestSupport.h"
@@ -49,6 +50,12 @@ protected:
 
 private:
     host::cClock::TimePoint mStart = clock->now();
+};
+
+// The smallest concrete mouse producer: the cursor always at (0, 0).
+class cTestMouseProducer : public cMouseEventProducer {
+public:
+    Point2<int> getMousePosition() const override { return {}; }
 };
 
 inline cMouseEvent mouse(MouseEventAction action, int x, int y, MouseButton button = MouseButton::Left,

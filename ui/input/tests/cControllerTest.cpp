@@ -15,11 +15,6 @@ namespace {
 
 using namespace zemUITest;
 
-class cTestMouseProducer : public cMouseEventProducer {
-public:
-    Point2<int> getMousePosition() const override { return {}; }
-};
-
 // Writes down "name:matched action" and "name:unmatched action".
 class cRecordingMouseController : public cMouseController {
 public:

@@ -36,8 +36,8 @@ std::string information(const sGestureInformation& info) {
 
 // Writes down every record of the recogniser as one line and answers its
 // questions as the case says.
-struct sRecorder {
-    explicit sRecorder(cManipulationEventProducer& recogniser) {
+struct sRecogniserRecorder {
+    explicit sRecogniserRecorder(cManipulationEventProducer& recogniser) {
         recogniser.hitTestEvent.addListener(1, [this](const HitTestEventArg& hit) {
             log.push_back("hit " + point(hit.location) + " m" + std::to_string(hit.modifiers) + " " +
                           getName(hit.sourceEventType).toStdString() + (hit.inside ? " in" : " out"));
@@ -190,7 +190,7 @@ class cManipulationSequenceTest : public cInputClockTest, public testing::WithPa
 TEST_P(cManipulationSequenceTest, GivesTheRecordsOfItsInput) {
     const sSequence& sequence = GetParam();
     cManipulationEventProducer recogniser;
-    sRecorder recorder(recogniser);
+    sRecogniserRecorder recorder(recogniser);
     recorder.dragAnswer = sequence.dragAnswer;
     recorder.rotateOrigin = sequence.rotateOrigin;
     recorder.filter = sequence.filter;

@@ -12,11 +12,6 @@ namespace {
 
 using namespace zemUITest;
 
-class cTestMouseProducer : public cMouseEventProducer {
-public:
-    Point2<int> getMousePosition() const override { return {}; }
-};
-
 // A listener that writes down what it sees as "name:action@x,y".
 struct sRecorder {
     std::string name;

@@ -10,14 +10,9 @@
 namespace {
 
 using namespace zemUI;
+using zemUITest::cEditableComponent;
 using zemUITest::cRecordingPeerScope;
 using zemUITest::cTestComponent;
-
-// A component that is its own clipboard, as an editable self-drawn view is.
-class cEditableComponent : public cTestComponent, public zemUITest::cTestClipboard {
-public:
-    using cTestComponent::cTestComponent;
-};
 
 // A peer that is the clipboard of its component, as a native text field's is.
 class cClipboardPeer : public zemUITest::cRecordingPeer, public zemUITest::cTestClipboard {

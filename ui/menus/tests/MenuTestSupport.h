@@ -4,6 +4,8 @@
 #include "ui/menus/cMenuBar.h"
 #include "ui/menus/cMenuItem.h"
 #include "ui/menus/cMenuPeer.h"
+#include "ui/testing/ClipboardTestSupport.h"
+#include "ui/testing/RecordingPeers.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +55,12 @@ protected:
     void TearDown() override { zemUI::setMenuPeerFactory(nullptr); }
 
     std::shared_ptr<cRecordingMenuFactory> factory;
+};
+
+// A component that is its own clipboard, as an editable view is.
+class cEditableComponent : public cTestComponent, public cTestClipboard {
+public:
+    using cTestComponent::cTestComponent;
 };
 
 inline std::shared_ptr<zemUI::cMenuItem> item(const char* text, zemUI::MenuItemKind kind = zemUI::MenuItemKind::Plain) {

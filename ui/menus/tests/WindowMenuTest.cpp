@@ -17,14 +17,9 @@
 namespace {
 
 using namespace zemUI;
+using zemUITest::cEditableComponent;
 using zemUITest::cRecordingPeerScope;
 using zemUITest::cTestComponent;
-
-// A component that is its own clipboard, as an editable view is.
-class cEditableComponent : public cTestComponent, public zemUITest::cTestClipboard {
-public:
-    using cTestComponent::cTestComponent;
-};
 
 using WindowMenuBarTest = zemUITest::cMenuPeerTest;
 

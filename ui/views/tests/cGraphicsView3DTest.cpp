@@ -35,7 +35,6 @@ using zemGraphics::cCamera;
 using zemGraphics::cDirectionalLight;
 using zemGraphics::cDXRenderer;
 using zemGraphics::cMaterial;
-using zemGraphics::cSeparator;
 using zemGraphics::cSphere;
 using zemMath::Color4;
 using zemMath::Dimension2;
@@ -349,7 +348,7 @@ TEST_F(cGraphicsView3DTest, ADoubleTapAsksTheSubclassOnlyWithTheFeatureOn) {
 
 TEST_F(cGraphicsView3DTest, AnEmptyMarkerMaterialAndShapeMakeARedHalfUnitSphere) {
     show(1);
-    auto parent = cSeparator::create();
+    auto parent = zemGraphics::cSeparator::create();
     std::shared_ptr<zemGraphics::cNode> shape;
     std::shared_ptr<cMaterial> material;
     view->attachCenterOfRotationMarker(parent, shape, material);

@@ -32,7 +32,7 @@ public:
     int cancels = 0;
 };
 
-std::string text(const Rectangle<int>& r) {
+std::string boundsText(const Rectangle<int>& r) {
     return std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) + " " +
            std::to_string(r.height);
 }
@@ -106,10 +106,10 @@ TEST_F(cProgressPanelTest, TheTitleLineMovesTheStatusAndBarDownByThirty) {
         EXPECT_EQ(panel->getTitleLabel()->isVisible(), c.titleShown);
         EXPECT_EQ(panel->getTitleLabel()->getText(), cString(c.title));
         if (c.titleShown) {
-            EXPECT_EQ(text(panel->getTitleLabel()->getBounds()), "0 0 450 20");
+            EXPECT_EQ(boundsText(panel->getTitleLabel()->getBounds()), "0 0 450 20");
         }
-        EXPECT_EQ(text(panel->getStatusLabel()->getBounds()), c.status);
-        EXPECT_EQ(text(panel->getProgressBar()->getBounds()), c.bar);
+        EXPECT_EQ(boundsText(panel->getStatusLabel()->getBounds()), c.status);
+        EXPECT_EQ(boundsText(panel->getProgressBar()->getBounds()), c.bar);
         EXPECT_EQ(panel->getExplicitMinimumSize(), c.minimum);
     }
 }
@@ -139,13 +139,13 @@ TEST_F(cProgressPanelTest, APictureTakesTheLeftAndCentresTheLinesOnIt) {
         panel->setImage(c.image ? picture : nullptr);
         EXPECT_EQ(panel->getImageViewer()->isVisible(), c.image);
         if (c.image) {
-            EXPECT_EQ(text(panel->getImageViewer()->getBounds()), "0 0 100 100");
+            EXPECT_EQ(boundsText(panel->getImageViewer()->getBounds()), "0 0 100 100");
         }
         if (c.titleBounds) {
-            EXPECT_EQ(text(panel->getTitleLabel()->getBounds()), c.titleBounds);
+            EXPECT_EQ(boundsText(panel->getTitleLabel()->getBounds()), c.titleBounds);
         }
-        EXPECT_EQ(text(panel->getStatusLabel()->getBounds()), c.status);
-        EXPECT_EQ(text(panel->getProgressBar()->getBounds()), c.bar);
+        EXPECT_EQ(boundsText(panel->getStatusLabel()->getBounds()), c.status);
+        EXPECT_EQ(boundsText(panel->getProgressBar()->getBounds()), c.bar);
         EXPECT_EQ(panel->getExplicitMinimumSize(), c.minimum);
     }
 }

@@ -23,7 +23,7 @@ using zemCore::cProgress;
 using zemCore::cVersion;
 using zemUITest::cRecordingPeerScope;
 
-class cCountingProgress : public cProgress {
+class cCancelCountingProgress : public cProgress {
 public:
     void cancel() override {
         ++cancels;
@@ -33,7 +33,7 @@ public:
 };
 
 template <typename T>
-std::string text(const Rectangle<T>& r) {
+std::string placementText(const Rectangle<T>& r) {
     return std::to_string(static_cast<int>(r.x)) + " " + std::to_string(static_cast<int>(r.y)) + " " +
            std::to_string(static_cast<int>(r.width)) + " " + std::to_string(static_cast<int>(r.height));
 }
@@ -89,7 +89,7 @@ TEST_F(cApplicationAboutWindowTest, IsAsLargeAsThePlainPictureWithTheDoubleOneAt
     EXPECT_EQ(regions[2], window->getNoticeText());
     EXPECT_EQ(regions[3], window->getBuildText());
     EXPECT_FALSE(window->getBuildText()->isVisible());
-    EXPECT_EQ(text(window->getBuildText()->bounds()), "0 -5 490 388");
+    EXPECT_EQ(placementText(window->getBuildText()->bounds()), "0 -5 490 388");
     EXPECT_EQ(window->getVersionText()->font()->family(), cString(u"Arial"));
     EXPECT_EQ(window->getProgressText()->font()->size(), 12);
 
@@ -103,10 +103,10 @@ TEST_F(cApplicationAboutWindowTest, FillsTheLayoutNumbersOfThePicture) {
     const std::map<int, float> expected = {{0, 30},  {1, 300}, {2, 30},   {3, 253}, {4, 32},  {5, 20},  {6, 30},
                                            {7, 165}, {8, 80},  {9, 140},  {10, 324}, {11, 340}, {12, 54}, {13, 10}};
     EXPECT_EQ(window->getMetrics(), expected);
-    EXPECT_EQ(text(window->getProgressText()->bounds()), "30 253 440 32");
-    EXPECT_EQ(text(window->getVersionText()->bounds()), "30 165 440 80");
+    EXPECT_EQ(placementText(window->getProgressText()->bounds()), "30 253 440 32");
+    EXPECT_EQ(placementText(window->getVersionText()->bounds()), "30 165 440 80");
     EXPECT_EQ(window->getVersionText()->font()->size(), 20);
-    EXPECT_EQ(text(window->getNoticeText()->bounds()), "140 324 340 54");
+    EXPECT_EQ(placementText(window->getNoticeText()->bounds()), "140 324 340 54");
     EXPECT_EQ(window->getNoticeText()->font()->size(), 10);
 }
 
@@ -139,10 +139,10 @@ TEST_F(cApplicationAboutWindowTest, ShowsTheBarAndCancelWhileAProgressIsAttached
         EXPECT_EQ(window->getProgressBar()->getProgress(), s.attached ? progress : nullptr);
         EXPECT_EQ(window->getProgressText()->text(), s.attached ? progress->text() : cString());
         if (s.bar) {
-            EXPECT_EQ(text(window->getProgressBar()->getBounds()), s.bar);
+            EXPECT_EQ(placementText(window->getProgressBar()->getBounds()), s.bar);
         }
         if (s.buttonShown) {
-            EXPECT_EQ(text(window->getCancelButton()->getBounds()), "395 289 75 23");
+            EXPECT_EQ(placementText(window->getCancelButton()->getBounds()), "395 289 75 23");
         }
     }
     // Detached, the progress no longer moves the window's parts.
@@ -158,16 +158,16 @@ TEST_F(cApplicationAboutWindowTest, FollowsTheCancellableFlagOfTheAttachedProgre
     EXPECT_FALSE(window->getCancelButton()->isVisible());
     second->setCancellable(true);
     EXPECT_TRUE(window->getCancelButton()->isVisible());
-    EXPECT_EQ(text(window->getProgressBar()->getBounds()), "30 292 358 16");
+    EXPECT_EQ(placementText(window->getProgressBar()->getBounds()), "30 292 358 16");
     second->setCancellable(false);
     EXPECT_FALSE(window->getCancelButton()->isVisible());
-    EXPECT_EQ(text(window->getProgressBar()->getBounds()), "30 292 440 16");
+    EXPECT_EQ(placementText(window->getProgressBar()->getBounds()), "30 292 440 16");
 }
 
 TEST_F(cApplicationAboutWindowTest, CancelCancelsTheAttachedProgressOnce) {
     // Without a progress a press does nothing.
     window->getCancelButton()->actionPerformed.fire();
-    auto progress = std::make_shared<cCountingProgress>();
+    auto progress = std::make_shared<cCancelCountingProgress>();
     progress->setCancellable(true);
     window->setProgress(progress);
     window->getCancelButton()->actionPerformed.fire();
@@ -192,7 +192,7 @@ TEST(cApplicationAboutWindowSubclassTest, LaysOutWithTheSubclassNumbers) {
     auto window = std::make_shared<cWideAboutWindow>();
     window->ensurePeer();
     EXPECT_EQ(window->seen, Dimension2<int>(500, 388));
-    EXPECT_EQ(text(window->getVersionText()->bounds()), "50 165 400 80");
+    EXPECT_EQ(placementText(window->getVersionText()->bounds()), "50 165 400 80");
     EXPECT_EQ(window->getVersionText()->font()->size(), 24);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/win32/installNativePeers.h"
+#include "platform/win32/tests/HostWindowFixture.h"
 #include "platform/win32/windows/WindowDpi.h"
 #include "platform/win32/windows/cWIN32Window.h"
 
@@ -27,13 +28,14 @@ namespace {
 using namespace zemUI;
 using zemUITest::cTestComponent;
 using zemUITest::cTestContainer;
+using zemUITest::rectInParent;
 
-std::string text(const host::RECT& r) {
+std::string rectText(const host::RECT& r) {
     return "(" + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) +
            " " + std::to_string(r.bottom - r.top) + ")";
 }
 
-std::string text(const Rectangle<int>& r) {
+std::string rectText(const Rectangle<int>& r) {
     return "(" + std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) + " " +
            std::to_string(r.height) + ")";
 }
@@ -42,14 +44,6 @@ host::RECT windowRect(host::HWND window) {
     host::RECT rect;
     EXPECT_TRUE(host::getWindowRect(window, rect));
     return rect;
-}
-
-// A window's rectangle in its parent's client coordinates.
-host::RECT rectInParent(host::HWND window) {
-    host::RECT rect = windowRect(window);
-    host::POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
-    (void)host::mapWindowPoints(nullptr, host::getParent(window), corners, 2);
-    return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
 }
 
 // The frame of an overlapped window at a DPI, in logical units, as the
@@ -108,26 +102,26 @@ TEST_P(cWIN32FrameDpiTest, ShowsTheTreeInPixelsInsideTheFrame) {
     EXPECT_EQ(host::getParent(window), nullptr);
     EXPECT_TRUE(host::isWindowVisible(window));
     EXPECT_EQ(host::getWindowText(window), u"main");
-    EXPECT_EQ(text(windowRect(window)), text(host::RECT{px(100), px(80), px(100) + px(200), px(80) + px(150)}));
+    EXPECT_EQ(rectText(windowRect(window)), rectText(host::RECT{px(100), px(80), px(100) + px(200), px(80) + px(150)}));
 
     // The frame is the window's native inset: the panel fills the client area.
     const Inset<int> insets = frameInsets(GetParam());
     EXPECT_EQ(frame->getEffectiveInsets(), insets);
     const Rectangle<int> content = frame->getContentBounds();
-    EXPECT_EQ(text(content), text(Rectangle<int>{insets.left, insets.top, 200 - insets.left - insets.right,
+    EXPECT_EQ(rectText(content), rectText(Rectangle<int>{insets.left, insets.top, 200 - insets.left - insets.right,
                                                  150 - insets.top - insets.bottom}));
     EXPECT_EQ(panel->getBounds(), content);
     EXPECT_EQ(host::getParent(panel->getNativeHandle()), window);
-    EXPECT_EQ(text(rectInParent(panel->getNativeHandle())),
-              text(host::RECT{0, 0, px(content.width), px(content.height)}));
-    EXPECT_EQ(text(rectInParent(leaf->getNativeHandle())),
-              text(host::RECT{px(2), px(2), px(2) + px(content.width - 4), px(2) + px(content.height - 4)}));
+    EXPECT_EQ(rectText(rectInParent(panel->getNativeHandle())),
+              rectText(host::RECT{0, 0, px(content.width), px(content.height)}));
+    EXPECT_EQ(rectText(rectInParent(leaf->getNativeHandle())),
+              rectText(host::RECT{px(2), px(2), px(2) + px(content.width - 4), px(2) + px(content.height - 4)}));
     EXPECT_FLOAT_EQ(leaf->getScaleFactor(), static_cast<float>(GetParam()) / 96.0f);
 
     // Full screen: no frame, so the panel starts at the window's corner.
     frame->setFullScreen(true);
     EXPECT_EQ(frame->getEffectiveInsets(), (Inset<int>{0, 0, 0, 0}));
-    EXPECT_EQ(text(panel->getBounds()), text(Rectangle<int>{0, 0, 200, 150}));
+    EXPECT_EQ(rectText(panel->getBounds()), rectText(Rectangle<int>{0, 0, 200, 150}));
 }
 
 TEST_P(cWIN32FrameDpiTest, UserResizeAndMoveReachTheBoundsInLogicalUnits) {
@@ -136,16 +130,16 @@ TEST_P(cWIN32FrameDpiTest, UserResizeAndMoveReachTheBoundsInLogicalUnits) {
     const host::HWND window = frame->getNativeHandle();
     ASSERT_TRUE(host::setWindowPos(window, nullptr, px(300), px(200), px(240), px(180),
                                    host::SWP_NOZORDER | host::SWP_NOACTIVATE));
-    EXPECT_EQ(text(frame->getBounds()), text(Rectangle<int>{300, 200, 240, 180}));
+    EXPECT_EQ(rectText(frame->getBounds()), rectText(Rectangle<int>{300, 200, 240, 180}));
     EXPECT_EQ(panel->getBounds().width, 240 - frame->getEffectiveInsets().left - frame->getEffectiveInsets().right);
-    EXPECT_EQ(text(rectInParent(panel->getNativeHandle())),
-              text(host::RECT{0, 0, px(panel->getBounds().width), px(panel->getBounds().height)}));
+    EXPECT_EQ(rectText(rectInParent(panel->getNativeHandle())),
+              rectText(host::RECT{0, 0, px(panel->getBounds().width), px(panel->getBounds().height)}));
 
     // Minimised: only the state changes; restored: the state follows.
     std::vector<int> states;
     frame->windowStateChanged.addListener(1, [&](int state) { states.push_back(state); });
     host::showWindow(window, host::SW_MINIMIZE);
-    EXPECT_EQ(text(frame->getBounds()), text(Rectangle<int>{300, 200, 240, 180}));
+    EXPECT_EQ(rectText(frame->getBounds()), rectText(Rectangle<int>{300, 200, 240, 180}));
     host::showWindow(window, host::SW_RESTORE);
     frame->setWindowState(windowStateMaximised);
     EXPECT_TRUE(host::isZoomed(window));
@@ -184,13 +178,13 @@ TEST_P(cWIN32FrameDpiTest, AutomaticPlacementCentresOnTheMonitor) {
     const int height = host::mulDiv(1080, 96, static_cast<int>(GetParam()));
     frame->enableAutoPlacement();
     frame->setDisplayable(true);
-    EXPECT_EQ(text(frame->getBounds()), text(Rectangle<int>{width / 2 - 100, height / 2 - 75, 200, 150}));
+    EXPECT_EQ(rectText(frame->getBounds()), rectText(Rectangle<int>{width / 2 - 100, height / 2 - 75, 200, 150}));
     frame->setDisplayable(false);
     frame->place(2);
-    EXPECT_EQ(text(frame->getBounds()), text(Rectangle<int>{width / 2 - 100, height / 2 - 75, 200, 150}));
+    EXPECT_EQ(rectText(frame->getBounds()), rectText(Rectangle<int>{width / 2 - 100, height / 2 - 75, 200, 150}));
     frame->setDisplayable(true);
     frame->place(2);
-    EXPECT_EQ(text(frame->getBounds()), text(Rectangle<int>{width / 2 - 100, height / 3 - 75, 200, 150}));
+    EXPECT_EQ(rectText(frame->getBounds()), rectText(Rectangle<int>{width / 2 - 100, height / 3 - 75, 200, 150}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, cWIN32FrameDpiTest, testing::Values(96u, 144u, 192u));
@@ -226,19 +220,19 @@ TEST_F(cWIN32WindowTest, MovingToAMonitorOfAnotherDpiKeepsTheLogicalSize) {
     EXPECT_EQ(frame->getBounds().width, 200);
     EXPECT_EQ(frame->getBounds().height, 150);
     EXPECT_EQ(frame->getBounds().x, -1000);  // -1500 pixels at 144 DPI
-    EXPECT_EQ(text(windowRect(window)), text(host::RECT{-1500, 150, -1500 + 300, 150 + 225}));
+    EXPECT_EQ(rectText(windowRect(window)), rectText(host::RECT{-1500, 150, -1500 + 300, 150 + 225}));
     // The panel was laid out again for the new DPI even though its logical
     // rectangle stayed, and its window follows in pixels of 144 DPI.
     ASSERT_FALSE(panelWidthsAnnounced.empty());
     const Rectangle<int> content = frame->getContentBounds();
-    EXPECT_EQ(text(rectInParent(panel->getNativeHandle())),
-              text(host::RECT{0, 0, host::mulDiv(content.width, 144, 96), host::mulDiv(content.height, 144, 96)}));
+    EXPECT_EQ(rectText(rectInParent(panel->getNativeHandle())),
+              rectText(host::RECT{0, 0, host::mulDiv(content.width, 144, 96), host::mulDiv(content.height, 144, 96)}));
 
     ASSERT_TRUE(host::setWindowPos(window, nullptr, 400, 150, 0, 0,
                                    host::SWP_NOSIZE | host::SWP_NOZORDER | host::SWP_NOACTIVATE));
     display.runUntilIdle();
     EXPECT_EQ(scales, (std::vector<float>{1.5f, 1.0f}));
-    EXPECT_EQ(text(frame->getBounds()), text(Rectangle<int>{400, 150, 200, 150}));
+    EXPECT_EQ(rectText(frame->getBounds()), rectText(Rectangle<int>{400, 150, 200, 150}));
     frame->setDisplayable(false);
 }
 
@@ -258,7 +252,7 @@ TEST_F(cWIN32WindowTest, AWindowOwnedByAWindowIsCentredOnThatWindowsMonitor) {
     dialog->enableAutoPlacement();
     dialog->setDisplayable(true);
     EXPECT_EQ(host::getAncestor(dialog->getNativeHandle(), host::GA_ROOTOWNER), owner->getNativeHandle());
-    EXPECT_EQ(text(dialog->getBounds()), text(Rectangle<int>{-1280 + 640 - 150, 360 - 100, 300, 200}));
+    EXPECT_EQ(rectText(dialog->getBounds()), rectText(Rectangle<int>{-1280 + 640 - 150, 360 - 100, 300, 200}));
     dialog->setDisplayable(false);
     owner->setDisplayable(false);
 }
@@ -377,9 +371,9 @@ TEST_F(cWIN32WindowTest, PopupSitsBesideItsAnchorAndClosesOnDeactivation) {
 
     // Below the anchor's window, centred, 6 away.
     const host::RECT anchorRect = windowRect(anchor->getNativeHandle());
-    EXPECT_EQ(text(popup->getBounds()),
-              text(Rectangle<int>{anchorRect.left + 25 - 50, anchorRect.bottom + 6, 100, 60}));
-    EXPECT_EQ(text(windowRect(popupWindow)), text(host::RECT{anchorRect.left + 25 - 50, anchorRect.bottom + 6,
+    EXPECT_EQ(rectText(popup->getBounds()),
+              rectText(Rectangle<int>{anchorRect.left + 25 - 50, anchorRect.bottom + 6, 100, 60}));
+    EXPECT_EQ(rectText(windowRect(popupWindow)), rectText(host::RECT{anchorRect.left + 25 - 50, anchorRect.bottom + 6,
                                                             anchorRect.left + 75, anchorRect.bottom + 66}));
 
     // Placed again on request, here above.
@@ -414,7 +408,7 @@ TEST_F(cWIN32WindowTest, PopupKeptInsideTheMonitorAndNotActivatedWhenNotActivata
     popup->setAnchor(owner, {-40, 100, 10, 10});
     popup->setVisible(true);
     popup->setDisplayable(true);
-    EXPECT_EQ(text(popup->getBounds()), text(Rectangle<int>{6, 116, 100, 60}));
+    EXPECT_EQ(rectText(popup->getBounds()), rectText(Rectangle<int>{6, 116, 100, 60}));
     const host::HWND popupWindow = popup->getNativeHandle();
     EXPECT_NE(static_cast<host::DWORD>(host::getWindowLongPtr(popupWindow, host::GWL_EXSTYLE)) & host::WS_EX_NOACTIVATE, 0u);
 
@@ -438,7 +432,7 @@ TEST_F(cWIN32WindowTest, AboutWindowHidesOnDeactivationWhenAsked) {
         about->setHideOnDeactivate(hide);
         about->setDisplayable(true);
         // Centred on its monitor, not resizable.
-        EXPECT_EQ(text(about->getBounds()), text(Rectangle<int>{810, 440, 300, 200}));
+        EXPECT_EQ(rectText(about->getBounds()), rectText(Rectangle<int>{810, 440, 300, 200}));
         const host::HWND window = about->getNativeHandle();
         host::setActiveWindow(window);
         EXPECT_TRUE(about->isActive());
