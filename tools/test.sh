@@ -2,15 +2,25 @@
 # Checks the layering, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer (warnings are errors) and runs all tests, then
 # runs the thread-heavy tests once more under ThreadSanitizer (build/tsan,
-# only those executables). Arguments go to the first ctest run.
+# only those executables), then builds the benchmarks optimised without
+# sanitizers (build/bench) and runs each once, briefly, so that they keep
+# compiling and running. Arguments go to the first ctest run.
+#
+# The builds use clang, unity builds (a folder's sources compiled in batches,
+# so that headers are read once a batch), line tables only for the
+# sanitizers' reports, and lld: a cold build is about a third of what it
+# would be with GCC, one source at a time and full debug information.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-packages.sh"
 python3 "$root/tools/check-layers.py"
 
-cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DLUMIVOR_SANITIZE=ON \
-      -DLUMIVOR_WARNINGS_AS_ERRORS=ON
+common=(-G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+        -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DLUMIVOR_WARNINGS_AS_ERRORS=ON)
+
+cmake -S "$root" -B "$root/build/test" "${common[@]}" -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_CXX_FLAGS_DEBUG="-O0 -gline-tables-only" -DCMAKE_C_FLAGS_DEBUG="-O0 -gline-tables-only" \
+      -DLUMIVOR_SANITIZE=ON -DLUMIVOR_BENCHMARKS=OFF
 cmake --build "$root/build/test"
 (
     cd "$root/build/test"
@@ -22,12 +32,19 @@ cmake --build "$root/build/test"
 # The message system, threads, timers, pools and transfers: the code whose
 # faults are races. A report fails its test (ThreadSanitizer's exit code).
 tsan_tests=(lumivor_host_tests lumivor_core_tests lumivor_system_tests lumivor_net_tests)
-cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DLUMIVOR_SANITIZE_THREAD=ON \
-      -DLUMIVOR_WARNINGS_AS_ERRORS=ON -DLUMIVOR_BENCHMARKS=OFF
+cmake -S "$root" -B "$root/build/tsan" "${common[@]}" -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" \
+      -DLUMIVOR_SANITIZE_THREAD=ON -DLUMIVOR_BENCHMARKS=OFF
 cmake --build "$root/build/tsan" --target "${tsan_tests[@]}"
 (
     cd "$root/build/tsan"
     export TSAN_OPTIONS=${TSAN_OPTIONS:-second_deadlock_stack=1:suppressions=$root/tools/tsan.supp}
     ctest --output-on-failure -j "$(nproc)" -R "^($(IFS='|'; echo "${tsan_tests[*]}"))(\.[0-9]+)?\$"
 )
+
+# Speed is measured by hand (each folder's README gives figures and how);
+# here every benchmark only has to build and run.
+cmake -S "$root" -B "$root/build/bench" "${common[@]}" -DCMAKE_BUILD_TYPE=Release \
+      -DLUMIVOR_TESTS=OFF -DLUMIVOR_BENCHMARKS=ON
+cmake --build "$root/build/bench"
+"$root/tools/run-benchmarks-once.sh" "$root/build/bench"
