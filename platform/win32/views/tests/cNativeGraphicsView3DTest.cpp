@@ -144,13 +144,24 @@ TEST_P(cNativeGraphicsView3DTest, APaintMessageDrawsOneFrameIntoTheWindowsSwapCh
     EXPECT_EQ(view->paints, shown + 1);
 }
 
+// The size of the texture a render target view draws into.
+zemMath::Dimension2<int> viewTextureSize(host::ID3D11RenderTargetView& view) {
+    host::ID3D11Resource* resource = nullptr;
+    view.GetResource(&resource);
+    host::D3D11_TEXTURE2D_DESC desc{};
+    static_cast<host::ID3D11Texture2D*>(resource)->GetDesc(&desc);
+    resource->Release();
+    return {static_cast<int>(desc.Width), static_cast<int>(desc.Height)};
+}
+
 TEST_P(cNativeGraphicsView3DTest, ResizingRemakesTheBuffersAtTheNewPixelSize) {
     auto& context = *view->getRenderContext();
-    const host::ID3D11RenderTargetView* before = context.renderTargetView.get();
     sizeContent(40, 24);
     EXPECT_EQ(context.viewportSize(), (zemMath::Dimension2<int>{px(40), px(24)}));
     display.runUntilIdle();
-    EXPECT_NE(context.renderTargetView.get(), before);
+    // The view draws into a new back buffer of the new size (its address
+    // proves nothing: a new view may take the freed one's).
+    EXPECT_EQ(viewTextureSize(*context.renderTargetView.get()), (zemMath::Dimension2<int>{px(40), px(24)}));
     EXPECT_EQ(frame().width, static_cast<unsigned>(px(40)));
     EXPECT_EQ(frame().height, static_cast<unsigned>(px(24)));
     EXPECT_GT(brightnessAt(px(40) / 2, px(24) / 2), 0);
