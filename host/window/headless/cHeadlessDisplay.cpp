@@ -5,6 +5,7 @@
 #include "host/window/detail/cMessageSystem.h"
 #include "host/window/detail/fileDialogAnswers.h"
 #include "host/window/detail/popupMenuAnswers.h"
+#include "host/window/detail/taskDialogAnswers.h"
 #include "host/window/detail/packedWords.h"
 #include "host/window/detail/windowGeometry.h"
 #include "host/window/detail/activation.h"
@@ -90,12 +91,15 @@ cHeadlessDisplay::cHeadlessDisplay(std::vector<sMonitorSetup> monitors)
     // sleeps as it will under a real display.
     setMessageWaiter(std::make_shared<cPollWaiter>());
     detail::setDisplayAnswersFileDialogs(true);
+    detail::setDisplayShowsTaskDialogs(true);
 }
 
 cHeadlessDisplay::~cHeadlessDisplay() {
     detail::clearPopupMenuAnswers();
     detail::clearFileDialogAnswers();
     detail::setDisplayAnswersFileDialogs(false);
+    detail::clearTaskDialogs();
+    detail::setDisplayShowsTaskDialogs(false);
     setMessageWaiter(nullptr);
     setMessageClock(nullptr);
     setMonitors({sMonitorSetup{RECT{0, 0, 1920, 1080}, RECT{}, USER_DEFAULT_SCREEN_DPI}});
@@ -107,6 +111,14 @@ void cHeadlessDisplay::answerPopupMenu(std::optional<UINT> command) {
 
 void cHeadlessDisplay::answerFileDialog(sFileDialogAnswer answer) {
     detail::queueFileDialogAnswer(std::move(answer));
+}
+
+void cHeadlessDisplay::answerTaskDialog(sTaskDialogAnswer answer) {
+    detail::queueTaskDialogAnswer(answer);
+}
+
+std::vector<sShownTaskDialog> cHeadlessDisplay::shownTaskDialogs() const {
+    return detail::shownTaskDialogs();
 }
 
 void cHeadlessDisplay::mouseMove(POINT screen) {
