@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,21 +66,37 @@ protected:
     std::vector<sShownQuestion> shown;
 };
 
+// Every entry point, called on a worker, shows its question on the main
+// thread and makes the worker wait for the answer.
 TEST_F(cOptionPaneTest, WorkerThreadWaitsForTheMainThreadsAnswer) {
-    script.push_back({kUserOptionRetry, true});
-    cOptionPaneOptions question(nullptr, u"Loading failed.", u"Loading", 6, 1);
-    std::atomic<UserOption> answer{-1};
-    {
-        lumivorTesting::cWorkerThread worker([&] { answer = showOptionPane(question); });
-        // The worker waits until the main thread has shown the question.
-        ASSERT_TRUE(lumivorTesting::pumpUntil([&] { return !shown.empty(); }));
-        ASSERT_TRUE(lumivorTesting::pumpUntil([&] { return worker.done(); }));
+    cOptionPaneOptions byReference(nullptr, u"Loading failed.", u"Loading", 6, 1);
+    auto shared = std::make_shared<cOptionPaneOptions>(nullptr, u"Loading failed.", u"Loading", 6, 1);
+    struct sCase {
+        const char* name;
+        std::function<UserOption()> ask;
+    };
+    const sCase cases[] = {
+        {"byReference", [&] { return showOptionPane(byReference); }},
+        {"sharedRecord", [&] { return showOptionPane(shared); }},
+        {"onMainThread", [&] { return showOptionPaneOnMainThread(shared); }},
+        {"ownRecord", [] { return showOptionPane(nullptr, u"Loading failed.", u"Loading", 6, 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown.clear();
+        script.push_back({kUserOptionRetry, true});
+        std::atomic<UserOption> answer{-1};
+        {
+            lumivorTesting::cWorkerThread worker([&] { answer = c.ask(); });
+            ASSERT_TRUE(lumivorTesting::pumpUntil([&] { return worker.done(); }));
+        }
+        EXPECT_EQ(answer.load(), kUserOptionRetry);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].onMainThread);
+        EXPECT_EQ(shown[0].message, "Loading failed.");
     }
-    EXPECT_EQ(answer.load(), kUserOptionRetry);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].onMainThread);
-    EXPECT_EQ(shown[0].message, "Loading failed.");
-    EXPECT_TRUE(question.isVerificationChecked()) << "the check box's state comes back to the worker's record";
+    EXPECT_TRUE(byReference.isVerificationChecked()) << "the check box's state comes back to the worker's record";
+    EXPECT_TRUE(shared->isVerificationChecked());
 }
 
 TEST_F(cOptionPaneTest, ByReferenceShowsACopyAndWritesOnlyTheCheckBoxBack) {
