@@ -27,7 +27,6 @@ namespace zemUI {
 
 namespace {
 
-constexpr KeyType kTaskDialogEnterKey = 25;
 
 // Layout in logical units.
 constexpr int kTaskDialogMargin = 12;
@@ -249,7 +248,7 @@ void cTaskDialogWindow::onDisplayableChanged(bool displayable) {
 }
 
 void cTaskDialogWindow::keyPressed(const cKeyEvent& event, KeyEventAction& action) {
-    if (event.action() == KeyEventKind::Typed && event.keyType() == kTaskDialogEnterKey) {
+    if (event.action() == KeyEventKind::Typed && event.keyType() == kEnterKey) {
         action = KeyConsumed;
         pressButton(mDefaultButtonId);
         return;
