@@ -45,6 +45,14 @@ public:
     const std::uint8_t* getVoxels() const { return voxels.get(); }
 
 private:
+    void sampleRowsAlongX(std::uint8_t* output, unsigned pixelBytes, Vector3f relativeOrigin, const Vector3f& uStep,
+                          const Vector3f& vStep, unsigned outputWidth, unsigned firstRow, unsigned rowCount,
+                          const CancelFlag* cancel) const;
+    bool copyRun(std::uint8_t* pixel, const std::uint8_t* voxelLine, float start, float step, unsigned first,
+                 unsigned last, const std::uint8_t* outsidePixel) const;
+    // The first voxel of row y of slab z.
+    const std::uint8_t* line(std::uint32_t y, std::uint32_t z) const;
+
     std::unique_ptr<std::uint8_t[]> voxels;
     std::uint64_t voxelBytes = 0;
     std::int32_t voxelKind;

@@ -20,34 +20,35 @@ namespace zemImaging::sliceSampling {
 
 using Vector3f = zemMath::Vector3<float>;
 
-// A voxel coordinate from a float that was already rounded to an integer
-// value: negatives and values past 32 bits become the largest coordinate,
-// which lies outside every volume (the unsigned comparisons of the
-// accessors then refuse it, as they do a negative coordinate).
-inline std::uint32_t voxelIndex(float integral) {
-    if (integral >= 0.0f && integral < 4294967296.0f) return static_cast<std::uint32_t>(integral);
-    return std::numeric_limits<std::uint32_t>::max();
-}
+// Huge and not-a-number positions become this, far outside on the negative
+// side, so that the neighbour one voxel on is outside too.
+constexpr std::int64_t farOutside = -1099511627776LL;
 
-// floor(value) as a whole number that keeps its neighbour apart from the
-// volume: huge or not-a-number values are put far outside on the negative
-// side, so that value + 1 is outside too.
-inline std::int64_t floorIndex(float value) {
-    const float f = std::floor(value);
-    if (f >= -1099511627776.0f && f <= 1099511627776.0f) return static_cast<std::int64_t>(f);
-    return -1099511627776LL;
-}
-
+// trunc(value) as a whole number. Exact for every float in range: the
+// conversion truncates, and floats beyond 2^23 are whole already.
 inline std::int64_t truncIndex(float value) {
-    const float f = std::trunc(value);
-    if (f >= -1099511627776.0f && f <= 1099511627776.0f) return static_cast<std::int64_t>(f);
-    return -1099511627776LL;
+    if (!(value > -1099511627776.0f && value < 1099511627776.0f)) return farOutside;
+    return static_cast<std::int64_t>(value);
 }
 
+// floor(value) as a whole number, without a library call on processors
+// that have no rounding instruction; exactly std::floor's result.
+inline std::int64_t floorIndex(float value) {
+    if (!(value > -1099511627776.0f && value < 1099511627776.0f)) return farOutside;
+    const auto truncated = static_cast<std::int64_t>(value);
+    return truncated - (value < static_cast<float>(truncated) ? 1 : 0);
+}
+
+// A voxel coordinate: negatives and values past 32 bits become the largest
+// coordinate, which lies outside every volume (the unsigned comparisons of
+// the accessors then refuse it, as they do a negative coordinate).
 inline std::uint32_t toCoordinate(std::int64_t value) {
     if (value >= 0 && value <= std::numeric_limits<std::uint32_t>::max()) return static_cast<std::uint32_t>(value);
     return std::numeric_limits<std::uint32_t>::max();
 }
+
+// The voxel that nearest sampling takes along one axis: floor(x + 0.5).
+inline std::uint32_t nearestIndex(float value) { return toCoordinate(floorIndex(value + 0.5f)); }
 
 // The pixels of one row, [first, last], whose sample positions p + i * step
 // can reach the open box (-1, n) on every axis; false when none can, so a
@@ -112,6 +113,11 @@ inline void readCorners(const Fetch& fetch, const Vector3f& x, std::uint8_t (&ce
     fraction[0] = x.x - static_cast<float>(x0);
     fraction[1] = x.y - static_cast<float>(y0);
     fraction[2] = x.z - static_cast<float>(z0);
+    // A fetcher with its voxels at hand reads a cube that lies wholly
+    // inside at once; the same eight values.
+    if constexpr (requires { fetch.readCube(x0, y0, z0, cells); }) {
+        if (fetch.readCube(x0, y0, z0, cells)) return;
+    }
     for (int corner = 0; corner < 8; ++corner) {
         std::uint8_t* cell = cells[corner];
         std::memset(cell, 0, 4);
@@ -206,8 +212,7 @@ inline void majority(const Fetch& fetch, const Vector3f& x, const Vector3f& u, c
 template <class Fetch>
 inline void nearestColour(const Fetch& fetch, const Vector3f& x, std::uint8_t* pixel, unsigned pixelBytes) {
     std::uint8_t cell[4] = {0, 0, 0, 0};
-    fetch.read(voxelIndex(std::floor(x.x + 0.5f)), voxelIndex(std::floor(x.y + 0.5f)),
-               voxelIndex(std::floor(x.z + 0.5f)), cell);
+    fetch.read(nearestIndex(x.x), nearestIndex(x.y), nearestIndex(x.z), cell);
     std::memcpy(pixel, cell, 3);
     if (pixelBytes >= 4) pixel[3] = isBlack(cell) ? 0 : 255;
 }
@@ -215,8 +220,7 @@ inline void nearestColour(const Fetch& fetch, const Vector3f& x, std::uint8_t* p
 template <class Fetch>
 inline void nearestShort(const Fetch& fetch, const Vector3f& x, std::uint8_t* pixel) {
     std::uint8_t cell[4] = {0, 0, 0, 0};
-    if (!fetch.read(voxelIndex(std::floor(x.x + 0.5f)), voxelIndex(std::floor(x.y + 0.5f)),
-                    voxelIndex(std::floor(x.z + 0.5f)), cell))
+    if (!fetch.read(nearestIndex(x.x), nearestIndex(x.y), nearestIndex(x.z), cell))
         fetch.outside(cell);
     std::memcpy(pixel, cell, 2);
 }

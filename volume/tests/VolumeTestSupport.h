@@ -2,9 +2,16 @@
 
 #include "volume/c3DImage.h"
 
+#include "host/process/threads.h"
+
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <random>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace zemImagingTest {
@@ -66,5 +73,71 @@ inline void fillRandomVoxels(zemImaging::c3DImage& volume, std::mt19937& random)
                 volume.setVoxelRel(x, y, z, cell);
             }
 }
+
+// A volume of one value everywhere whose reads can be held at a gate, so
+// that a test can keep a run in the middle of its rows. It also records the
+// names of the threads that read it.
+class cGateVolume : public zemImaging::c3DImage {
+public:
+    cGateVolume(unsigned bytesPerVoxel, const zemMath::Vector3<std::uint32_t>& size, std::uint8_t value = 7)
+        : c3DImage(size, {}, {1.0f, 1.0f, 1.0f}), bytes(bytesPerVoxel), value(value) {}
+
+    unsigned getBytesPerVoxel() const override { return bytes; }
+    bool getVoxel(std::uint32_t x, std::uint32_t y, std::uint32_t z, std::uint8_t* out) const override {
+        return getVoxelRel(x, y, z, out);
+    }
+    bool getVoxelRel(std::uint32_t x, std::uint32_t y, std::uint32_t z, std::uint8_t* out) const override {
+        if (!containsVoxel(x, y, z)) return false;
+        // Each thread is recorded once; an open gate costs no lock after that.
+        thread_local const cGateVolume* recorded = nullptr;
+        if (recorded != this) {
+            std::lock_guard held(lock);
+            readers.insert(host::threadName(host::currentThreadId()));
+            recorded = this;
+        }
+        if (openNow.load()) {
+            std::memset(out, value, bytes);
+            return true;
+        }
+        std::unique_lock held(lock);
+        ++waiting;
+        opened.wait(held, [&] { return open; });
+        --waiting;
+        held.unlock();
+        std::memset(out, value, bytes);
+        return true;
+    }
+    void getOutsideValue(std::uint8_t* out) const override { std::memset(out, 0, bytes); }
+
+    void close() {
+        std::lock_guard held(lock);
+        open = false;
+        openNow = false;
+    }
+    void release() {
+        std::lock_guard held(lock);
+        open = true;
+        openNow = true;
+        opened.notify_all();
+    }
+    int waitingReaders() const {
+        std::lock_guard held(lock);
+        return waiting;
+    }
+    std::set<std::string> readerNames() const {
+        std::lock_guard held(lock);
+        return readers;
+    }
+
+private:
+    unsigned bytes;
+    std::uint8_t value;
+    mutable std::mutex lock;
+    mutable std::condition_variable opened;
+    bool open = true;
+    std::atomic<bool> openNow{true};
+    mutable int waiting = 0;
+    mutable std::set<std::string> readers;
+};
 
 }  // namespace zemImagingTest
