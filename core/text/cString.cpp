@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cctype>
 #include <cstring>
 #include <iomanip>
 #include <limits>
@@ -657,7 +658,17 @@ std::int32_t cString::parseInt(bool hexadecimal) const {
 }
 
 bool cString::openInBrowser(host::HWND) const {
-    return host::openDocument(toStdString(), std::string()) != nullptr;
+    // The desktop's opener would also run a local program, a launcher file
+    // or any handler a scheme names: a link (from a dataset, a page) may only
+    // reach a browser or a mail program.
+    const std::string link = toStdString();
+    const auto hasScheme = [&](std::string_view scheme) {
+        return link.size() > scheme.size() &&
+               std::equal(scheme.begin(), scheme.end(), link.begin(),
+                          [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    };
+    if (!hasScheme("http://") && !hasScheme("https://") && !hasScheme("mailto:")) return false;
+    return host::openDocument(link, std::string()) != nullptr;
 }
 
 }  // namespace zemCore
