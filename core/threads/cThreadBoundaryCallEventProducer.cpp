@@ -32,11 +32,11 @@ void cThreadBoundaryCallEventProducer::removeListener(const std::shared_ptr<cThr
     });
 }
 
-void cThreadBoundaryCallEventProducer::postEvent(std::shared_ptr<cThreadBoundaryCallEvent> event, bool wait) {
+bool cThreadBoundaryCallEventProducer::postEvent(std::shared_ptr<cThreadBoundaryCallEvent> event, bool wait) {
     cNativeApplicationBase* native = cNativeApplicationBase::getInstance();
     if (native == nullptr)
         throw cExceptionBase(cString("No native application exists to carry the call to the main thread."));
-    native->postEvent(std::move(event), wait);
+    return native->postEvent(std::move(event), wait);
 }
 
 void cThreadBoundaryCallEventProducer::dispatchEvent(const std::shared_ptr<cThreadBoundaryCallEvent>& event) {

@@ -64,8 +64,10 @@ public:
 
     // Hands the event to the native application's message window, which sends
     // it (wait: returns once the main thread has dispatched it) or posts it.
-    // Throws cExceptionBase when there is no message window yet. Any thread.
-    void postEvent(std::shared_ptr<cThreadBoundaryCallEvent> event, bool wait);
+    // Throws cExceptionBase when there is no message window yet; false when
+    // a sent event did not run because the window went during the wait. Any
+    // thread.
+    bool postEvent(std::shared_ptr<cThreadBoundaryCallEvent> event, bool wait);
 
     // Gives the event to each listener that still exists, oldest registration
     // first; an addressed event only to its addressee, when that still exists
