@@ -59,17 +59,7 @@ RECT maximizedRect(detail::cMessageSystem& system, const sWindow& window) {
         const auto* parent = system.findWindow(window.parent);
         return RECT{0, 0, parent->client.right - parent->client.left, parent->client.bottom - parent->client.top};
     }
-    RECT work = system.monitors.front().work;
-    const RECT normal = window.normalRect;
-    std::int64_t bestArea = -1;
-    for (const auto& monitor : system.monitors) {
-        const RECT shared = detail::intersection(monitor.rect, normal);
-        const auto area = static_cast<std::int64_t>(shared.right - shared.left) * (shared.bottom - shared.top);
-        if (area > bestArea) {
-            bestArea = area;
-            work = monitor.work;
-        }
-    }
+    const RECT work = detail::monitorOfRect(system, window.normalRect).work;
     RECT frame = detail::frameInsets(window.style, window.exStyle, window.dpi);
     return RECT{work.left - frame.left, work.top - frame.left, work.right + frame.right, work.bottom + frame.bottom};
 }
