@@ -1,7 +1,6 @@
 #include "host/window/windowPos.h"
 
 #include "host/window/detail/cMessageSystem.h"
-#include "host/window/detail/packedWords.h"
 #include "host/window/detail/windowGeometry.h"
 #include "host/window/detail/activation.h"
 #include "host/window/focus.h"
@@ -377,7 +376,7 @@ std::int32_t mapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
         points[i].x += dx;
         points[i].y += dy;
     }
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(detail::makeLParam(dx, dy)));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(makeLParam(dx, dy)));
 }
 
 HWND detail::windowAt(cMessageSystem& system, POINT screenPoint, const std::vector<HWND>& skipped) {
