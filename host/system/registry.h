@@ -60,7 +60,10 @@ struct sRegistryValue {
 // an empty tree; the first change moves it aside to "<store>.corrupt" and
 // starts afresh.
 //
-// Any thread may call any operation; nothing is cached between calls.
+// Any thread may call any operation. The parsed store is kept between calls
+// while the file stays the version last read or written (any process's
+// change replaces the file), and a store is rewritten only when a change
+// changes something.
 class cRegistry {
 public:
     explicit cRegistry(std::string storePath);
