@@ -37,7 +37,7 @@ PixelOut ShaderL(PixelInL pixelIn) {
     const uint sampleBits = 1u << uint(gl_SampleID);
 #endif
     output.color = vec4(0.0);
-    if (first == FL_NODE_LIST_NULL || (first & AOIT_RESOLVED) != 0u)
+    if (first == FL_NODE_LIST_NULL || (first & AOIT_RESOLVED) != 0u || !AOIT_InRegion(gl_FragCoord.y))
         return output;
 #ifdef AOIT_RESOLVE_WHOLE_PIXELS
     // Along the diagonal of the full-screen quad each of its triangles
