@@ -43,9 +43,11 @@ def load():
 
 def ours(framerate, mesh, name, seconds):
     before = load()
-    out = subprocess.run([framerate, mesh, f'--benchmark_filter=^{name}/real_time$', f'--benchmark_min_time={seconds}',
+    out = subprocess.run([framerate, mesh, f'--benchmark_filter=^{name}/', f'--benchmark_min_time={seconds}',
                           '--benchmark_format=json'], check=True, capture_output=True, text=True).stdout
     run = json.loads(out)['benchmarks'][0]
+    # The benchmark's CPU time is that of all its threads, in milliseconds.
+    run['cpu_per_frame'] = run['cpu_time'] / 1000.0
     return run['fps'], run, (before + load()) / 2
 
 
@@ -54,7 +56,8 @@ def vtk(mesh, mode, samples, peels, seconds):
     out = subprocess.run([sys.executable, os.path.join(HERE, 'vtk_frames.py'), mesh, '--mode', mode,
                           '--samples', str(samples), '--peels', str(peels), '--seconds', str(seconds)],
                          check=True, capture_output=True, text=True).stdout
-    return json.loads(out.strip().splitlines()[-1])['fps'], (before + load()) / 2
+    result = json.loads(out.strip().splitlines()[-1])
+    return result['fps'], result['cpu_per_frame'], (before + load()) / 2
 
 
 def main():
@@ -66,23 +69,29 @@ def main():
     args = parser.parse_args()
 
     ratios = {label: [] for label, _, _ in COMPARISONS + OURS_ONLY}
+    # VTK's CPU time a frame over ours: the work, which other processes on
+    # the machine change less than the seconds.
+    work = {label: [] for label, _, _ in COMPARISONS}
     vtk_fps = {}
     print(f'{os.cpu_count()} cores; load average {load():.1f} at the start')
     for round_number in range(args.rounds):
         for label, name, (mode, samples, peels) in COMPARISONS:
             if round_number % 2 == 0:
                 our_fps, run, our_load = ours(args.framerate, args.mesh, name, args.seconds)
-                their_fps, their_load = vtk(args.mesh, mode, samples, peels, args.seconds)
+                their_fps, their_cpu, their_load = vtk(args.mesh, mode, samples, peels, args.seconds)
             else:
-                their_fps, their_load = vtk(args.mesh, mode, samples, peels, args.seconds)
+                their_fps, their_cpu, their_load = vtk(args.mesh, mode, samples, peels, args.seconds)
                 our_fps, run, our_load = ours(args.framerate, args.mesh, name, args.seconds)
             vtk_fps[label] = their_fps
             ratios[label].append(our_fps / their_fps)
+            work[label].append(their_cpu / run['cpu_per_frame'])
             extra = ''
             if 'fragmentsPerCoveredPixel' in run:
                 extra = f', {run["fragmentsPerCoveredPixel"]:.1f} fragments a covered pixel in {run["bands"]:.0f} band(s)'
-            print(f'round {round_number + 1}, {label}: ours {our_fps:.3f} frames/s (load {our_load:.1f}{extra}), '
-                  f'VTK {their_fps:.3f} (load {their_load:.1f}): {our_fps / their_fps:.2f}x')
+            print(f'round {round_number + 1}, {label}: ours {our_fps:.3f} frames/s, '
+                  f'{run["cpu_per_frame"]:.2f} CPU s a frame (load {our_load:.1f}{extra}), '
+                  f'VTK {their_fps:.3f}, {their_cpu:.2f} (load {their_load:.1f}): {our_fps / their_fps:.2f}x, '
+                  f'{work[label][-1]:.2f}x less CPU a frame')
         for label, name, against in OURS_ONLY:
             our_fps, run, our_load = ours(args.framerate, args.mesh, name, args.seconds)
             ratios[label].append(our_fps / vtk_fps[against])
@@ -91,7 +100,10 @@ def main():
                   f'{our_fps / vtk_fps[against]:.2f}x')
     print(f'load average {load():.1f} at the end')
     for label, values in ratios.items():
-        print(f'ours/VTK, {label}: median {statistics.median(values):.2f}x of '
+        print(f'ours/VTK frames/s, {label}: median {statistics.median(values):.2f}x of '
+              + ', '.join(f'{v:.2f}' for v in values))
+    for label, values in work.items():
+        print(f'VTK/ours CPU a frame, {label}: median {statistics.median(values):.2f}x of '
               + ', '.join(f'{v:.2f}' for v in values))
 
 

@@ -6,7 +6,8 @@ and material, each frame read back before the next.
     vtk_frames.py MESH.ply --mode opaque|transparent [--samples N] [--peels N]
                   [--seconds S] [--png PATH]
 
-Prints one JSON line: {"fps": ..., "frames": ..., "covered": ...}. Needs an
+Prints one JSON line: {"fps": ..., "cpu_per_frame": ..., "frames": ...,
+"covered": ...}, the CPU seconds of all the process's threads. Needs an
 X display (xvfb-run) with Mesa: Debian's VTK draws through GLX.
 """
 
@@ -106,13 +107,15 @@ def main():
     # The first frames upload the mesh and compile the programs.
     frame()
     frame()
-    frames, start = 0, time.perf_counter()
+    frames, start, cpu_start = 0, time.perf_counter(), time.process_time()
     while True:
         frame()
         frames += 1
         elapsed = time.perf_counter() - start
         if elapsed >= args.seconds and frames >= 3:
             break
+    # Every thread of the process, Mesa's rasterizer threads among them.
+    cpu = (time.process_time() - cpu_start) / frames
     rgba = numpy_support.vtk_to_numpy(pixels).reshape(HEIGHT, WIDTH, 4)
     covered = float((rgba[:, :, :3].max(axis=2) > 0).mean())
     if args.png:
@@ -123,7 +126,7 @@ def main():
         writer.SetFileName(args.png)
         writer.SetInputConnection(image.GetOutputPort())
         writer.Write()
-    print(json.dumps({'fps': frames / elapsed, 'frames': frames, 'covered': covered}))
+    print(json.dumps({'fps': frames / elapsed, 'cpu_per_frame': cpu, 'frames': frames, 'covered': covered}))
 
 
 if __name__ == '__main__':

@@ -10,7 +10,8 @@
 // opaque with back faces culled and 4x MSAA; half transparent through the
 // fragment lists with one sample and with 4x MSAA. Each frame ends once its
 // resolved picture can be read, so a frame is counted only when it is
-// really drawn. render/dx11/bench/compare-vtk.sh runs these beside VTK.
+// really drawn; the CPU column is the time of all the process's threads a
+// frame. render/dx11/bench/compare-vtk.sh runs these beside VTK.
 
 #include "render/dx11/testing/ModelFrames.h"
 #include "render/dx11/testing/OrganMesh.h"
@@ -64,17 +65,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.message.toStdString().c_str());
         return 1;
     }
+    // Process CPU time: the rasterizer's threads do most of the work, and on
+    // a shared machine the work done per frame says more than the seconds.
     const auto frames = [](ModelLook look, int samples) {
         return [look, samples](benchmark::State& state) { drawFrames(state, look, samples); };
     };
     benchmark::RegisterBenchmark("opaque/samples:4", frames(ModelLook::Opaque, 4))
         ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime()
         ->UseRealTime();
     benchmark::RegisterBenchmark("orderIndependent/samples:1", frames(ModelLook::OrderIndependent, 1))
         ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime()
         ->UseRealTime();
     benchmark::RegisterBenchmark("orderIndependent/samples:4", frames(ModelLook::OrderIndependent, 4))
         ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime()
         ->UseRealTime();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
