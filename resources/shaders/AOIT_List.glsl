@@ -11,7 +11,8 @@
 #define AOIT_COVERAGE_BITS 0xFu
 // Set in a head by the resolve once the pixel is composited.
 #define AOIT_RESOLVED 0x80000000u
-// Lists longer than this are cut to their nearest fragments per sample.
+// A sample composites this many of its nearest fragments in order, the rest
+// as one layer behind them.
 #define AOIT_MAX_FRAGMENTS 32
 
 struct FragmentListNode {

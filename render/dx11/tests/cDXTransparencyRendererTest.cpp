@@ -322,6 +322,30 @@ TEST_P(cDXTransparencyRendererTest, DeepFramesLoseNoFragmentWhateverTheStorageLi
     }
 }
 
+TEST_P(cDXTransparencyRendererTest, FragmentsPastTheSortedOnesOfASampleStillShow) {
+    // Forty faint layers over the whole view, more than a sample sorts:
+    // the farthest eight are blended together behind the others. One
+    // colour for all, so that their mean is exact, and the reference
+    // composites all forty in order; without them the background would
+    // show through about five levels more.
+    constexpr int kLayers = 40;
+    const zemMath::Color3<float> colour{1.0f, 0.5f, 0.25f};
+    std::vector<sLayer> layers;
+    for (int i = 0; i < kLayers; ++i) layers.push_back(topRows(kFrameSize, 0.9f - 0.02f * float(i), colour, 0.9f));
+    sView view(GetParam());
+    const auto picture = view.picture(makeScene(layers));
+    const double alpha = std::floor(0.1 * 255.0 + 0.5) / 255.0;
+    const double transmittance = std::pow(1.0 - alpha, kLayers);
+    const float channels[3] = {colour.blue, colour.green, colour.red};
+    for (int c = 0; c < 3; ++c) {
+        const double stored = linear(std::floor(channels[c] * 255.0 + 0.5) / 255.0);
+        const double background = c == 0 ? 0.25 : 0.0;
+        const double expected = ((1.0 - transmittance) * stored + transmittance * background) * 255.0;
+        for (const auto& [x, y] : {std::pair{5, 5}, std::pair{40, 60}})
+            EXPECT_NEAR(channel(picture, x, y, c), expected, 1.5) << "channel " << c;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Samples, cDXTransparencyRendererTest, ::testing::Values(1, 4),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "x" + std::to_string(info.param);
