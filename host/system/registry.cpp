@@ -422,17 +422,45 @@ RegistryResult modifyStore(const std::string& path, const Edit& edit) {
 std::mutex gRegistryMutex;
 std::shared_ptr<cRegistry> gRegistry;
 
+// The stored tree with the system values it lacks, for reading.
+sKeyNode readTree(const std::string& storePath, const std::vector<sSystemRegistryValue>& systemValues) {
+    sKeyNode tree = loadStore(storePath)->tree;
+    for (const sSystemRegistryValue& system : systemValues) {
+        const auto path = keyPath(RegistryRoot::CurrentUser, system.subKey);
+        if (!path)
+            continue;
+        bool created = false;
+        sKeyNode& key = makeKey(tree, *path, created);
+        const bool stored = std::any_of(key.values.begin(), key.values.end(),
+                                        [&](const sValueNode& value) { return sameName(value.name, system.name); });
+        if (!stored)
+            key.values.push_back(sValueNode{system.name, system.value.type, system.value.data});
+    }
+    return tree;
+}
+
+// Whether the levels name a system value's key or a key above one.
+bool leadsToSystemKey(const std::vector<std::u16string>& path,
+                      const std::vector<sSystemRegistryValue>& systemValues) {
+    for (const sSystemRegistryValue& system : systemValues) {
+        const auto systemPath = keyPath(RegistryRoot::CurrentUser, system.subKey);
+        if (systemPath && path.size() <= systemPath->size() &&
+            std::equal(path.begin(), path.end(), systemPath->begin(), sameName))
+            return true;
+    }
+    return false;
+}
+
 // The names of a key's sub-keys or values (by `member`); a missing root key
 // has none, any other missing key is not there.
 template <typename Node>
-std::optional<std::vector<std::u16string>> namesBelow(const std::string& storePath, RegistryRoot root,
+std::optional<std::vector<std::u16string>> namesBelow(const sKeyNode& tree, RegistryRoot root,
                                                       std::u16string_view subKey,
                                                       std::vector<Node> sKeyNode::*member) {
     const auto path = keyPath(root, subKey);
     if (!path)
         return std::nullopt;
-    const auto store = loadStore(storePath);
-    const sKeyNode* key = findKey(store->tree, *path);
+    const sKeyNode* key = findKey(tree, *path);
     if (!key)
         return path->size() == rootLevels(root) ? std::optional(std::vector<std::u16string>{}) : std::nullopt;
     std::vector<std::u16string> names;
@@ -443,7 +471,16 @@ std::optional<std::vector<std::u16string>> namesBelow(const std::string& storePa
 
 }  // namespace
 
-cRegistry::cRegistry(std::string storePath) : mStorePath(std::move(storePath)) {}
+const std::vector<sSystemRegistryValue>& desktopSystemRegistryValues() {
+    static const std::vector<sSystemRegistryValue> values = {
+        {u"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize", u"AppsUseLightTheme",
+         sRegistryValue{REG_DWORD, {1, 0, 0, 0}}},
+    };
+    return values;
+}
+
+cRegistry::cRegistry(std::string storePath, std::vector<sSystemRegistryValue> systemValues)
+    : mStorePath(std::move(storePath)), mSystemValues(std::move(systemValues)) {}
 
 std::string cRegistry::defaultStorePath() {
     const std::string folder = knownFolder(KnownFolder::RoamingAppData);
@@ -454,7 +491,7 @@ bool cRegistry::keyExists(RegistryRoot root, std::u16string_view subKey) const {
     const auto path = keyPath(root, subKey);
     if (!path)
         return false;
-    return path->size() == rootLevels(root) || findKey(loadStore(mStorePath)->tree, *path);
+    return path->size() == rootLevels(root) || findKey(readTree(mStorePath, mSystemValues), *path);
 }
 
 RegistryResult cRegistry::createKey(RegistryRoot root, std::u16string_view subKey) {
@@ -494,8 +531,8 @@ std::optional<sRegistryValue> cRegistry::readValue(RegistryRoot root, std::u16st
     const auto path = keyPath(root, subKey);
     if (!path)
         return std::nullopt;
-    const auto store = loadStore(mStorePath);
-    const sKeyNode* key = findKey(store->tree, *path);
+    const sKeyNode tree = readTree(mStorePath, mSystemValues);
+    const sKeyNode* key = findKey(tree, *path);
     if (!key)
         return std::nullopt;
     for (const sValueNode& value : key->values) {
@@ -510,10 +547,11 @@ RegistryResult cRegistry::setValue(RegistryRoot root, std::u16string_view subKey
     const auto path = keyPath(root, subKey);
     if (!path || !toUtf8(name))
         return RegistryResult::BadName;
-    const bool isRoot = path->size() == rootLevels(root);
+    // A root and the keys of system values exist always, even where the
+    // store has not made them yet.
+    const bool existsAlways = path->size() == rootLevels(root) || leadsToSystemKey(*path, mSystemValues);
     return modifyStore(mStorePath, [&](sKeyNode& tree, bool& changed) {
-        // A root exists always, even where the store has not made it yet.
-        sKeyNode* key = isRoot ? &makeKey(tree, *path, changed) : findKey(tree, *path);
+        sKeyNode* key = existsAlways ? &makeKey(tree, *path, changed) : findKey(tree, *path);
         if (!key)
             return RegistryResult::NotFound;
         auto value = std::find_if(key->values.begin(), key->values.end(),
@@ -549,18 +587,18 @@ RegistryResult cRegistry::deleteValue(RegistryRoot root, std::u16string_view sub
 
 std::optional<std::vector<std::u16string>> cRegistry::subKeyNames(RegistryRoot root,
                                                                   std::u16string_view subKey) const {
-    return namesBelow(mStorePath, root, subKey, &sKeyNode::keys);
+    return namesBelow(readTree(mStorePath, mSystemValues), root, subKey, &sKeyNode::keys);
 }
 
 std::optional<std::vector<std::u16string>> cRegistry::valueNames(RegistryRoot root,
                                                                  std::u16string_view subKey) const {
-    return namesBelow(mStorePath, root, subKey, &sKeyNode::values);
+    return namesBelow(readTree(mStorePath, mSystemValues), root, subKey, &sKeyNode::values);
 }
 
 std::shared_ptr<cRegistry> registry() {
     std::lock_guard lock(gRegistryMutex);
     if (!gRegistry)
-        gRegistry = std::make_shared<cRegistry>(cRegistry::defaultStorePath());
+        gRegistry = std::make_shared<cRegistry>(cRegistry::defaultStorePath(), desktopSystemRegistryValues());
     return gRegistry;
 }
 

@@ -179,6 +179,34 @@ TEST_F(hostRegistryTest, ClassesRootIsTheUsersSoftwareClasses) {
     EXPECT_FALSE(mRegistry.keyExists(HKCU, u"Software\\Classes\\.anat\\DefaultIcon"));
 }
 
+TEST_F(hostRegistryTest, AnswersSystemValuesUntilTheStoreHoldsThem) {
+    const std::u16string personalize = u"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+    host::cRegistry desktop(storePath(), host::desktopSystemRegistryValues());
+    EXPECT_FALSE(mRegistry.keyExists(HKCU, personalize)) << "a registry without system values";
+
+    EXPECT_TRUE(desktop.keyExists(HKCU, u"SOFTWARE\\microsoft"));
+    EXPECT_TRUE(desktop.keyExists(HKCU, personalize));
+    const auto light = desktop.readValue(HKCU, personalize, u"appsuselighttheme");
+    ASSERT_TRUE(light);
+    EXPECT_EQ(light->type, host::REG_DWORD);
+    EXPECT_EQ(light->data, (std::vector<std::uint8_t>{1, 0, 0, 0}));
+    EXPECT_EQ(desktop.valueNames(HKCU, personalize), std::vector<std::u16string>{u"AppsUseLightTheme"});
+    EXPECT_EQ(desktop.subKeyNames(HKCU, u""), std::vector<std::u16string>{u"Software"});
+
+    const std::vector<std::uint8_t> dark = {0, 0, 0, 0};
+    ASSERT_EQ(desktop.setValue(HKCU, personalize, u"AppsUseLightTheme", host::REG_DWORD, dark),
+              RegistryResult::Success)
+        << "the key need not be in the store";
+    EXPECT_EQ(desktop.readValue(HKCU, personalize, u"AppsUseLightTheme")->data, dark);
+    EXPECT_EQ(mRegistry.readValue(HKCU, personalize, u"AppsUseLightTheme")->data, dark) << "stored";
+    EXPECT_EQ(desktop.valueNames(HKCU, personalize), std::vector<std::u16string>{u"AppsUseLightTheme"})
+        << "listed once";
+
+    ASSERT_EQ(desktop.deleteValue(HKCU, personalize, u"AppsUseLightTheme"), RegistryResult::Success);
+    EXPECT_EQ(desktop.readValue(HKCU, personalize, u"AppsUseLightTheme")->data, light->data)
+        << "the system value is back";
+}
+
 TEST_F(hostRegistryTest, RefusesNamesThatCannotBeStored) {
     const std::u16string loneSurrogate(1, char16_t(0xD800));
     EXPECT_EQ(mRegistry.createKey(HKCU, u"Software\\" + loneSurrogate), RegistryResult::BadName);
