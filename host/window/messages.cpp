@@ -28,9 +28,10 @@ std::uint32_t clockMilliseconds(cClock::TimePoint time) {
 
 // Sends across threads and waits, serving what is sent to this thread
 // meanwhile; `until` (on the message clock) bounds the wait. Null when the
-// window's thread is the caller's.
+// window's thread is the caller's. `failed` tells a time-out, and a receiver
+// that went or failed before it answered, from an answer of 0.
 std::optional<LRESULT> sendAcross(std::unique_lock<std::mutex>& held, HWND hwnd, UINT message, WPARAM wParam,
-                                  LPARAM lParam, std::optional<cClock::TimePoint> until, bool& timedOut) {
+                                  LPARAM lParam, std::optional<cClock::TimePoint> until, bool& failed) {
     auto& system = messageSystem();
     const auto* window = system.findWindow(hwnd);
     const auto self = system.currentQueue();
@@ -46,11 +47,12 @@ std::optional<LRESULT> sendAcross(std::unique_lock<std::mutex>& held, HWND hwnd,
             continue;
         if (until && system.now() >= *until) {
             std::erase(target->sent, sent);
-            timedOut = true;
+            failed = true;
             return LRESULT{0};
         }
         system.waitForReply(held, *self, until);
     }
+    failed = !sent->answered;
     return sent->result;
 }
 
@@ -89,8 +91,8 @@ LRESULT sendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const auto* window = system.findWindow(hwnd);
     if (window == nullptr)
         return 0;
-    bool timedOut = false;
-    if (const auto result = sendAcross(held, hwnd, message, wParam, lParam, std::nullopt, timedOut))
+    bool failed = false;
+    if (const auto result = sendAcross(held, hwnd, message, wParam, lParam, std::nullopt, failed))
         return *result;
     const auto proc = window->proc;
     held.unlock();
@@ -105,14 +107,14 @@ LRESULT sendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     if (window == nullptr)
         return 0;
     const auto until = system.now() + std::chrono::milliseconds(timeoutMs);
-    bool timedOut = false;
-    auto answer = sendAcross(held, hwnd, message, wParam, lParam, until, timedOut);
+    bool failed = false;
+    auto answer = sendAcross(held, hwnd, message, wParam, lParam, until, failed);
     if (!answer) {
         const auto proc = window->proc;
         held.unlock();
         answer = (*proc)(hwnd, message, wParam, lParam);
     }
-    if (timedOut)
+    if (failed)
         return 0;
     if (result != nullptr)
         *result = *answer;

@@ -199,6 +199,9 @@ TEST(cThreadedProgressActionTest, WindowShowsTheWorkFromBeforeItStartsUntilItsCo
     std::shared_ptr<cProgress> workProgress;
     std::shared_ptr<cProgress> windowSource;
     bool completed = false;
+    // A wake left by an earlier test's records would run this completion
+    // ahead of the progress change posted before it: records run together.
+    lumivorTesting::handlePendingMessages();
     cThreadedProgressAction::start(
         [&](std::shared_ptr<cProgress> progress) {
             std::lock_guard held(workLock);

@@ -94,7 +94,7 @@ void cMessageSystem::endThread(ThreadId id) {
         if (const auto* window = findWindow(hwnd); window != nullptr && window->owner == queue)
             removeWindow(hwnd);
     for (const auto& sent : queue->sent)
-        complete(*sent, 0);
+        abandon(*sent);
     queue->sent.clear();
     queue->posted.clear();
     queue->input.clear();
@@ -143,7 +143,7 @@ void cMessageSystem::removeWindow(HWND hwnd) {
     std::erase_if(queue.sent, [&](const auto& sent) {
         if (sent->msg.hwnd != hwnd)
             return false;
-        complete(*sent, 0);
+        abandon(*sent);
         return true;
     });
     if (auto* parent = findWindow(window->parent))
@@ -205,6 +205,12 @@ void cMessageSystem::wakeAll() {
 
 void cMessageSystem::complete(sSentMessage& sent, LRESULT result) {
     sent.result = result;
+    sent.answered = true;
+    sent.done = true;
+    sent.sender->waiter->wake();
+}
+
+void cMessageSystem::abandon(sSentMessage& sent) {
     sent.done = true;
     sent.sender->waiter->wake();
 }
@@ -218,7 +224,7 @@ bool cMessageSystem::runOneSent(std::unique_lock<std::mutex>& held, cThreadQueue
     if (const auto* window = findWindow(sent->msg.hwnd); window != nullptr && window->owner.get() == &queue)
         proc = window->proc;
     if (!proc) {
-        complete(*sent, 0);
+        abandon(*sent);
         return true;
     }
     held.unlock();
@@ -229,7 +235,7 @@ bool cMessageSystem::runOneSent(std::unique_lock<std::mutex>& held, cThreadQueue
         // The exception stays on this thread; the sender must not wait for a
         // result that will never come.
         held.lock();
-        complete(*sent, 0);
+        abandon(*sent);
         throw;
     }
     held.lock();

@@ -32,6 +32,7 @@ struct sSentMessage {
     std::shared_ptr<cThreadQueue> sender;
     LRESULT result = 0;
     bool done = false;
+    bool answered = false;  // the window procedure ran and returned `result`
 };
 
 struct sTimer {
@@ -179,6 +180,8 @@ public:
     // a sender's own timers wait for its loop, so they must not end the wait.
     void waitForReply(std::unique_lock<std::mutex>& held, cThreadQueue& queue, std::optional<cClock::TimePoint> until);
     static void complete(sSentMessage& sent, LRESULT result);
+    // Ends the sender's wait without an answer: the receiver went or failed.
+    static void abandon(sSentMessage& sent);
 
     // Window geometry and tree helpers; all need the lock.
     bool isVisibleWindow(HWND hwnd);   // it and every ancestor shown
