@@ -19,6 +19,12 @@ Writes, in the world frame of grid.py (+X left, +Y anterior, +Z inferior):
 and with --bench-volume the T1 resampled to 512^3 (bench-t1.u8 with
 bench-t1.json, bench-t1-u16.vol, bench-color.vol).
 
+    make-sample-dataset.py terms [--scale N] [--out DIR] [--check DIR]
+
+writes the program's built-in term database (termdb_documents.py) from the
+authored table anatomy-terms.json into resources/data/termdb, or with
+--scale the same database grown to N structures for benchmarks.
+
 The same package and options give the same bytes. Everything is written into
 a temporary folder that replaces --out only once complete.
 """
@@ -43,6 +49,7 @@ from nifti import read_label_names, read_nifti  # noqa: E402
 from nrrd import write_nrrd_volume  # noqa: E402
 from probes import make_rng, voxel_probes, world_probes  # noqa: E402
 from rawvolume import write_raw_volume  # noqa: E402
+import termdb_documents  # noqa: E402
 from uncompressed import write_uncompressed_volume  # noqa: E402
 
 DEFAULT_TEMPLATES = "/usr/share/mricron/templates"
@@ -174,6 +181,8 @@ def replace_folder(temporary, final):
 
 
 def main(arguments):
+    if arguments[:1] == ["terms"]:
+        return termdb_documents.run(arguments[1:])
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--factor", type=int, default=1, help="divide the resolution by this (1: full)")
     parser.add_argument("--out", required=True, help="folder to make (replaced when it exists)")
