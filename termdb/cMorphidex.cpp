@@ -39,6 +39,7 @@ void cMorphidex::loadStructures(const json11::Json& array) {
         return;
     const json11::Json::array& elements = array.array_items();
     mStructures.reserve(mStructures.size() + elements.size());
+    mRegistered.reserve(mRegistered.size() + elements.size());
     for (const json11::Json& element : elements) {
         auto structure = std::make_shared<cStructure>();
         structure->readJson(element);
@@ -53,13 +54,14 @@ void cMorphidex::addStructure(std::shared_ptr<cStructure> structure) {
         return;
     if (mRegisteredSlots.empty())
         mRegisteredSlots.resize(std::size_t{1} << 16, 0);
-    std::uint32_t& slot = mRegisteredSlots[identifier];
+    std::uint16_t& slot = mRegisteredSlots[identifier];
     if (slot != 0) {
         reportError("Structure Identifier reused: " + identifierText(identifier), false);
         return;
     }
     mRegistered.push_back(std::move(structure));
-    slot = static_cast<std::uint32_t>(mRegistered.size());
+    // At most 65,535 identifiers can be registered, so the place fits.
+    slot = static_cast<std::uint16_t>(mRegistered.size());
 }
 
 std::shared_ptr<cStructure> cMorphidex::findRelatedStructure(const json11::Json& id, const char* role) const {
@@ -124,7 +126,7 @@ void cMorphidex::loadTerms(const json11::Json& document) {
 std::shared_ptr<cStructure> cMorphidex::getStructure(std::uint16_t identifier) const {
     if (identifier == 0 || mRegisteredSlots.empty())
         return nullptr;
-    const std::uint32_t slot = mRegisteredSlots[identifier];
+    const std::uint16_t slot = mRegisteredSlots[identifier];
     return slot == 0 ? nullptr : mRegistered[slot - 1];
 }
 

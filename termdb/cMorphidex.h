@@ -11,6 +11,7 @@
 
 namespace zemMorphidex {
 
+class cMorphidexView;
 class cRelationshipIndex;
 class cStructure;
 
@@ -55,6 +56,18 @@ public:
     // terms of unknown identifiers are skipped.
     void loadTerms(const json11::Json& document);
 
+    // Reads a view document: "name", "nameId", "displayChildren" (a JSON
+    // boolean, else true), "rootRelationship" with its top-level parents,
+    // "filterRelationship", "requireRelationship" and "view": an array of
+    // entries ({"structure": id, "relationships": [type ids]}) or an object
+    // computing them ("viewRelationship", "excludeChildren",
+    // "childRelationships"). A null document gives an empty view. Throws
+    // cExceptionBase "No matching structure id <id> when loading view
+    // "<name>"" for an entry whose structure does not exist. An excluded
+    // type that names nothing is skipped and reported as a warning.
+    static std::unique_ptr<cMorphidexView> loadView(std::shared_ptr<cMorphidex> database,
+                                                    const json11::Json& document);
+
     // Null for 0 and for an identifier that no structure has.
     std::shared_ptr<cStructure> getStructure(std::uint16_t identifier) const;
     // Every structure read, in file order, those that could not be
@@ -78,7 +91,7 @@ private:
     // relationship and term looks structures up while the database loads,
     // and the table is smaller than a tree of 15,000 nodes.
     std::vector<std::shared_ptr<cStructure>> mRegistered;
-    std::vector<std::uint32_t> mRegisteredSlots;
+    std::vector<std::uint16_t> mRegisteredSlots;
     std::vector<std::shared_ptr<cRelationshipIndex>> mRelationshipIndexes;
 };
 

@@ -10,6 +10,14 @@ namespace zemMorphidex {
 
 cRelationshipIndex::cRelationshipIndex(RelationshipType type, const std::vector<std::shared_ptr<cStructure>>& structures)
     : mType(type) {
+    // Counted first: the index lives as long as the database, so it keeps no
+    // slack.
+    std::size_t pairs = 0;
+    for (const std::shared_ptr<cStructure>& parent : structures) {
+        if (const std::shared_ptr<cRelationship> relationship = parent->getRelationship(type))
+            pairs += relationship->getChildList().size();
+    }
+    mParents.reserve(pairs);
     for (const std::shared_ptr<cStructure>& parent : structures) {
         const std::shared_ptr<cRelationship> relationship = parent->getRelationship(type);
         if (!relationship)

@@ -14,12 +14,24 @@ Writes, in the world frame of grid.py (+X left, +Y anterior, +Z inferior):
   t1.nrrd                              the same as gzip-encoded NRRD
   labels.vol, labels-be.vol            the atlas at factor mm, variable-bit
                                        bricks, version 3, little- and big-endian
+  datasets/                            four sample datasets made of them, with
+                                       the structure models, side files and
+                                       signed manifests (datasets.py)
   probes.json                          geometry of each file and the values
-                                       expected at chosen voxels and points
+                                       expected at chosen voxels and points,
+                                       the models' counts and bounds, the
+                                       default colours and the datasets' files
 and with --bench-volume the T1 resampled to 512^3 (bench-t1.u8 with
 bench-t1.json, bench-t1-u16.vol, bench-color.vol).
 
-The same package and options give the same bytes. Everything is written into
+    make-sample-dataset.py terms [--scale N] [--out DIR] [--check DIR]
+
+writes the program's built-in term database (termdb_documents.py) from the
+authored table anatomy-terms.json into resources/data/termdb, or with
+--scale the same database grown to N structures for benchmarks.
+
+The same package and options give the same bytes into the same folder (the
+test signing keys of a folder are reused). Everything is written into
 a temporary folder that replaces --out only once complete.
 """
 import argparse
@@ -36,18 +48,24 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 from colorbricks import write_color_volume  # noqa: E402
+from datasets import load_keys, write_datasets  # noqa: E402
 from errors import SampleDataError  # noqa: E402
 from grid import GridVolume, label_pool, mean_pool, to_world  # noqa: E402
 from maskbricks import write_mask_volume  # noqa: E402
+from meshes import label_meshes  # noqa: E402
 from nifti import read_label_names, read_nifti  # noqa: E402
 from nrrd import write_nrrd_volume  # noqa: E402
 from probes import make_rng, voxel_probes, world_probes  # noqa: E402
 from rawvolume import write_raw_volume  # noqa: E402
+from structures import atlas_structures  # noqa: E402
+import termdb_documents  # noqa: E402
 from uncompressed import write_uncompressed_volume  # noqa: E402
 
 DEFAULT_TEMPLATES = "/usr/share/mricron/templates"
 T1_FILE = ("ch2better.nii.gz", (301, 370, 316), 0.5)
 ATLAS_FILE = ("aal.nii.gz", (181, 217, 181), 1.0)
+# The same T1 with the scalp, on the atlas's grid: the skin model's source.
+HEAD_FILE = ("ch2.nii.gz", (181, 217, 181), 1.0)
 ATLAS_NAMES = "aal.nii.txt"
 ATLAS_LABELS = list(range(1, 117))
 BENCH_EDGE = 512
@@ -61,13 +79,14 @@ def read_sources(templates):
             f"mricron-data: apt-get install mricron-data)")
     t1 = read_nifti(folder / T1_FILE[0], T1_FILE[1], T1_FILE[2])
     atlas = read_nifti(folder / ATLAS_FILE[0], ATLAS_FILE[1], ATLAS_FILE[2])
+    head = read_nifti(folder / HEAD_FILE[0], HEAD_FILE[1], HEAD_FILE[2])
     names = read_label_names(folder / ATLAS_NAMES)
     if sorted(names) != ATLAS_LABELS:
         raise SampleDataError(f"{folder / ATLAS_NAMES}: labels {sorted(names)[:3]}..., expected 1 to 116")
     values = set(int(value) for value in np.unique(atlas.voxels))
     if not values <= set(ATLAS_LABELS) | {0}:
         raise SampleDataError(f"{atlas.path}: labels {sorted(values - set(ATLAS_LABELS))}, expected 0 to 116")
-    return to_world(t1), to_world(atlas), names
+    return to_world(t1), to_world(atlas), to_world(head), names
 
 
 def geometry(grid, bytes_per_voxel, **extra):
@@ -77,7 +96,7 @@ def geometry(grid, bytes_per_voxel, **extra):
     return record
 
 
-def write_sample_set(folder, t1, atlas, names, factor):
+def write_sample_set(folder, t1, atlas, head, names, factor, structures, keys):
     levels = [mean_pool(t1, factor * scale) for scale in (1, 2, 4)]
     labels = label_pool(atlas, factor, ATLAS_LABELS)
     kept = set(int(value) for value in np.unique(labels.voxels)) - {0}
@@ -118,6 +137,8 @@ def write_sample_set(folder, t1, atlas, names, factor):
         },
         "worldProbes": world_probes(rng, finest, labels),
     }
+    probes.update(write_datasets(folder, finest, mean_pool(head, factor), label_meshes(labels, ATLAS_LABELS),
+                                 structures, names, keys))
     # Written last: its presence says the set is complete.
     with open(folder / "probes.json", "w", encoding="utf-8") as out:
         json.dump(probes, out, indent=1, sort_keys=True)
@@ -174,6 +195,8 @@ def replace_folder(temporary, final):
 
 
 def main(arguments):
+    if arguments[:1] == ["terms"]:
+        return termdb_documents.run(arguments[1:])
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--factor", type=int, default=1, help="divide the resolution by this (1: full)")
     parser.add_argument("--out", required=True, help="folder to make (replaced when it exists)")
@@ -184,15 +207,17 @@ def main(arguments):
         parser.error("--factor must be 1 or more")
 
     try:
-        t1, atlas, names = read_sources(options.templates)
+        t1, atlas, head, names = read_sources(options.templates)
+        structures = atlas_structures(names)
         final = pathlib.Path(options.out).resolve()
+        keys = load_keys(final)
         final.parent.mkdir(parents=True, exist_ok=True)
         temporary = final.with_name(final.name + f".tmp-{os.getpid()}")
         if temporary.exists():
             shutil.rmtree(temporary)
         temporary.mkdir()
         try:
-            write_sample_set(temporary, t1, atlas, names, options.factor)
+            write_sample_set(temporary, t1, atlas, head, names, options.factor, structures, keys)
             if options.bench_volume:
                 write_bench_volume(temporary, t1)
             replace_folder(temporary, final)
