@@ -38,6 +38,19 @@ struct sRegistryValue {
     std::vector<std::uint8_t> data;  // as stored, not interpreted
 };
 
+// A value of the current user's tree that the registry answers while its
+// store lacks it (see cRegistry).
+struct sSystemRegistryValue {
+    std::u16string subKey;
+    std::u16string name;
+    sRegistryValue value;
+};
+
+// The system values of this platform's desktop: "AppsUseLightTheme" under
+// "Software\Microsoft\Windows\CurrentVersion\Themes\Personalize" is the
+// DWORD 1 (applications in the light mode) until the user sets it.
+const std::vector<sSystemRegistryValue>& desktopSystemRegistryValues();
+
 // The current user's registry: a tree of keys holding typed values, kept in
 // one store file that every process of the user shares. Key and value names
 // compare ignoring case and keep the case they were created with; sub-key
@@ -60,10 +73,20 @@ struct sRegistryValue {
 // an empty tree; the first change moves it aside to "<store>.corrupt" and
 // starts afresh.
 //
-// Any thread may call any operation; nothing is cached between calls.
+// System values are the few that Windows itself keeps under the current
+// user and that the program reads. Nothing on this platform writes them, so
+// a registry given them answers them while its store lacks them: their keys
+// and the levels above exist, the values read and are listed as given, and a
+// value may be set under such a key although the store has not made it yet.
+// A value the store holds wins; deleting it brings the given one back.
+//
+// Any thread may call any operation. The parsed store is kept between calls
+// while the file stays the version last read or written (any process's
+// change replaces the file), and a store is rewritten only when a change
+// changes something.
 class cRegistry {
 public:
-    explicit cRegistry(std::string storePath);
+    explicit cRegistry(std::string storePath, std::vector<sSystemRegistryValue> systemValues = {});
 
     // "$XDG_CONFIG_HOME/lumivor/registry.json", where a relative or empty
     // XDG_CONFIG_HOME counts as unset and means "$HOME/.config".
@@ -97,9 +120,11 @@ public:
 
 private:
     std::string mStorePath;
+    std::vector<sSystemRegistryValue> mSystemValues;
 };
 
-// The process-wide registry, on the default store until replaced.
+// The process-wide registry, on the default store with the desktop's system
+// values until replaced.
 std::shared_ptr<cRegistry> registry();
 // Replaces the process-wide registry (tests point it at a scratch store) and
 // returns the previous one; an empty pointer brings back the default store.

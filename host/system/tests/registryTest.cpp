@@ -179,6 +179,34 @@ TEST_F(hostRegistryTest, ClassesRootIsTheUsersSoftwareClasses) {
     EXPECT_FALSE(mRegistry.keyExists(HKCU, u"Software\\Classes\\.anat\\DefaultIcon"));
 }
 
+TEST_F(hostRegistryTest, AnswersSystemValuesUntilTheStoreHoldsThem) {
+    const std::u16string personalize = u"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+    host::cRegistry desktop(storePath(), host::desktopSystemRegistryValues());
+    EXPECT_FALSE(mRegistry.keyExists(HKCU, personalize)) << "a registry without system values";
+
+    EXPECT_TRUE(desktop.keyExists(HKCU, u"SOFTWARE\\microsoft"));
+    EXPECT_TRUE(desktop.keyExists(HKCU, personalize));
+    const auto light = desktop.readValue(HKCU, personalize, u"appsuselighttheme");
+    ASSERT_TRUE(light);
+    EXPECT_EQ(light->type, host::REG_DWORD);
+    EXPECT_EQ(light->data, (std::vector<std::uint8_t>{1, 0, 0, 0}));
+    EXPECT_EQ(desktop.valueNames(HKCU, personalize), std::vector<std::u16string>{u"AppsUseLightTheme"});
+    EXPECT_EQ(desktop.subKeyNames(HKCU, u""), std::vector<std::u16string>{u"Software"});
+
+    const std::vector<std::uint8_t> dark = {0, 0, 0, 0};
+    ASSERT_EQ(desktop.setValue(HKCU, personalize, u"AppsUseLightTheme", host::REG_DWORD, dark),
+              RegistryResult::Success)
+        << "the key need not be in the store";
+    EXPECT_EQ(desktop.readValue(HKCU, personalize, u"AppsUseLightTheme")->data, dark);
+    EXPECT_EQ(mRegistry.readValue(HKCU, personalize, u"AppsUseLightTheme")->data, dark) << "stored";
+    EXPECT_EQ(desktop.valueNames(HKCU, personalize), std::vector<std::u16string>{u"AppsUseLightTheme"})
+        << "listed once";
+
+    ASSERT_EQ(desktop.deleteValue(HKCU, personalize, u"AppsUseLightTheme"), RegistryResult::Success);
+    EXPECT_EQ(desktop.readValue(HKCU, personalize, u"AppsUseLightTheme")->data, light->data)
+        << "the system value is back";
+}
+
 TEST_F(hostRegistryTest, RefusesNamesThatCannotBeStored) {
     const std::u16string loneSurrogate(1, char16_t(0xD800));
     EXPECT_EQ(mRegistry.createKey(HKCU, u"Software\\" + loneSurrogate), RegistryResult::BadName);
@@ -263,17 +291,43 @@ TEST_F(hostRegistryTest, ReadingAMissingStoreCreatesNothing) {
     EXPECT_FALSE(std::filesystem::exists(mScratch / "config"));
 }
 
-TEST_F(hostRegistryTest, ConcurrentWritersInSeveralProcessesLoseNothing) {
+// A change that changes nothing leaves the store file as it is: no rewrite,
+// no flush to the disk.
+TEST_F(hostRegistryTest, AChangeThatChangesNothingWritesNothing) {
+    const std::u16string key = u"Software\\Korvane";
+    ASSERT_EQ(mRegistry.createKey(HKCU, key), RegistryResult::Success);
+    ASSERT_EQ(mRegistry.setValue(HKCU, key, u"Name", host::REG_SZ, utf16Bytes(u"x")), RegistryResult::Success);
+    struct stat before {};
+    ASSERT_EQ(stat(storePath().c_str(), &before), 0);
+    EXPECT_EQ(mRegistry.setValue(HKCU, key, u"NAME", host::REG_SZ, utf16Bytes(u"x")), RegistryResult::Success);
+    EXPECT_EQ(mRegistry.createKey(HKCU, key), RegistryResult::Success);
+    struct stat after {};
+    ASSERT_EQ(stat(storePath().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the store was replaced";
+    // A different type or different bytes is a change.
+    EXPECT_EQ(mRegistry.setValue(HKCU, key, u"Name", host::REG_EXPAND_SZ, utf16Bytes(u"x")), RegistryResult::Success);
+    EXPECT_EQ(mRegistry.readValue(HKCU, key, u"Name")->type, host::REG_EXPAND_SZ);
+    EXPECT_EQ(mRegistry.setValue(HKCU, key, u"Name", host::REG_EXPAND_SZ, utf16Bytes(u"y")), RegistryResult::Success);
+    EXPECT_EQ(mRegistry.readValue(HKCU, key, u"Name")->data, utf16Bytes(u"y"));
+}
+
+// On a memory file system where there is one: 120 writes in series, each
+// flushed to the disk twice, would wait on the disk for most of the test.
+TEST(hostRegistryProcessesTest, ConcurrentWritersInSeveralProcessesLoseNothing) {
+    const cScratchFolder scratch(std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                           : std::filesystem::temp_directory_path());
+    ASSERT_TRUE(scratch.isValid());
+    host::cRegistry registry(scratch / "registry.json");
     constexpr int kValuesEach = 40;
     const std::u16string key = u"Software\\Korvane\\ApplicationParams";
-    ASSERT_EQ(mRegistry.createKey(HKCU, key), RegistryResult::Success);
+    ASSERT_EQ(registry.createKey(HKCU, key), RegistryResult::Success);
 
     auto writeAll = [&](char16_t prefix) {
         bool ok = true;
         for (int i = 0; i < kValuesEach; ++i) {
             const std::string digits = std::to_string(i);
             const std::u16string name = prefix + std::u16string(digits.begin(), digits.end());
-            ok = mRegistry.setValue(HKCU, key, name, host::REG_SZ, utf16Bytes(name)) == RegistryResult::Success && ok;
+            ok = registry.setValue(HKCU, key, name, host::REG_SZ, utf16Bytes(name)) == RegistryResult::Success && ok;
         }
         return ok;
     };
@@ -292,14 +346,14 @@ TEST_F(hostRegistryTest, ConcurrentWritersInSeveralProcessesLoseNothing) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
 
-    const auto names = mRegistry.valueNames(HKCU, key);
+    const auto names = registry.valueNames(HKCU, key);
     ASSERT_TRUE(names);
     EXPECT_EQ(names->size(), 3u * kValuesEach);
     for (char16_t prefix : {u'a', u'b', u'c'}) {
         for (int i = 0; i < kValuesEach; ++i) {
             const std::string digits = std::to_string(i);
             const std::u16string name = prefix + std::u16string(digits.begin(), digits.end());
-            const auto value = mRegistry.readValue(HKCU, key, name);
+            const auto value = registry.readValue(HKCU, key, name);
             ASSERT_TRUE(value) << char(prefix) << i;
             EXPECT_EQ(value->data, utf16Bytes(name));
         }

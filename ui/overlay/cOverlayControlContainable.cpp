@@ -1,0 +1,7 @@
+#include "ui/overlay/cOverlayControlContainable.h"
+
+namespace zemUI {
+
+cOverlayControlContainable::~cOverlayControlContainable() = default;
+
+}  // namespace zemUI
