@@ -13,9 +13,7 @@
 #include "io/cInputStream.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 namespace zemImaging {
@@ -25,44 +23,12 @@ using zemCore::cString;
 
 namespace {
 
-constexpr std::uint64_t largestBrickVoxels = 65536;
 constexpr std::size_t voxelReadPiece = 1 << 20;
 
 [[noreturn]] void fileEnded() { throw cExceptionBase(cString("End of file reached prematurely.")); }
 
 zemMath::Vector3<std::uint32_t> sizeOf(const sVolumeHeader& header) {
     return {header.size[0], header.size[1], header.size[2]};
-}
-
-void checkSize(const std::uint32_t (&size)[3]) {
-    if (size[0] == 0 || size[1] == 0 || size[2] == 0)
-        throw cExceptionBase(cString::format("Volume size %u x %u x %u has no voxels.", size[0], size[1], size[2]));
-}
-
-// The brick counts of a brick file, after checking its edge and that the
-// brick grid fits the volume's 32-bit counters.
-BrickCoordinates checkBrickGeometry(const sVolumeHeader& header, bool colour) {
-    checkSize(header.size);
-    const std::uint32_t edge = header.brickEdge;
-    if (edge == 0 || !std::has_single_bit(edge))
-        throw cExceptionBase(cString::format("Brick edge %u is not a power of two.", edge));
-    if (colour && edge != cColor6BitBrickVolume::colourBrickEdge)
-        throw cExceptionBase(cString::format("Colour volume bricks have edge 8, not %u.", edge));
-    // The edge is checked alone first: its cube overflows beyond 2^21.
-    if (edge > 64 || static_cast<std::uint64_t>(edge) * edge * edge > largestBrickVoxels)
-        throw cExceptionBase(cString::format("Brick edge %u gives bricks of more than 65,536 voxels.", edge));
-    const std::uint32_t shift = static_cast<std::uint32_t>(std::bit_width(edge) - 1);
-    BrickCoordinates counts{};
-    std::uint64_t total = 1;
-    for (int axis = 0; axis < 3; ++axis) {
-        counts[axis] = static_cast<std::uint32_t>((static_cast<std::uint64_t>(header.size[axis]) + edge - 1) >> shift);
-        // Each factor is below 2^32, so the product stays exact while it is.
-        if (total <= std::numeric_limits<std::uint32_t>::max()) total *= counts[axis];
-    }
-    if (total > std::numeric_limits<std::uint32_t>::max())
-        throw cExceptionBase(cString::format("Volume size %u x %u x %u needs too many bricks.", header.size[0],
-                                             header.size[1], header.size[2]));
-    return counts;
 }
 
 void placeVolume(c3DImage& volume, const sVolumeHeader& header) {
@@ -142,7 +108,7 @@ std::unique_ptr<c3DImage> loadUncompressed(zemIO::cInputStream& stream, const sV
     if (stream.read(kindBytes, 4) != 4) fileEnded();
     std::int32_t kind;
     std::memcpy(&kind, kindBytes, 4);
-    checkSize(header.size);
+    checkVolumeSize(header.size);
     // Refuses an unknown kind before anything is read.
     const std::uint64_t bytesPerVoxel = cUncompressedVolume::bytesOfKind(kind);
     const std::uint64_t count = voxelBytesOf(header.size, bytesPerVoxel);
@@ -164,9 +130,7 @@ std::unique_ptr<c3DImage> loadRaw(zemIO::cInputStream& stream) {
     sRawVolumeHeader raw;
     if (!readRawVolumeHeader(stream, raw)) throw cExceptionBase(cString("Unrecognized file format."));
     const std::int32_t kind = raw.dataType == 2 ? cUncompressedVolume::Signed16 : cUncompressedVolume::Colour24;
-    if (raw.size[0] == 0 || raw.size[1] == 0 || raw.size[2] == 0)
-        throw cExceptionBase(cString::format("Volume size %u x %u x %u has no voxels.", raw.size[0], raw.size[1],
-                                             raw.size[2]));
+    checkVolumeSize(raw.size);
     const std::uint64_t count = voxelBytesOf(raw.size, kind == cUncompressedVolume::Signed16 ? 2 : 3);
     return readVoxels(stream, count, [&] { return std::make_unique<cRawVolume>(kind, raw); },
                       "RawVolume: Could not read all data");

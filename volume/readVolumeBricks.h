@@ -18,9 +18,6 @@ namespace zemImaging {
 class cColor6BitBrickVolume;
 class cVariableBitBrickVolume;
 
-// Brick coordinates (x, y, z).
-using BrickCoordinates = std::array<std::uint32_t, 3>;
-
 // Fills the mask volume's store with the bricks first .. last (inclusive
 // per axis) of a file with `counts` bricks per axis: version 3 and later
 // files begin with the label box table. The whole volume costs one

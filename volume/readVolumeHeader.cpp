@@ -1,12 +1,18 @@
 #include "volume/readVolumeHeader.h"
 
+#include "core/cExceptionBase.h"
+#include "core/text/cString.h"
 #include "io/cInputStream.h"
 
 #include <bit>
 #include <cctype>
 #include <cstring>
+#include <limits>
 
 namespace zemImaging {
+
+using zemCore::cExceptionBase;
+using zemCore::cString;
 
 namespace {
 
@@ -43,7 +49,39 @@ bool readExactly(zemIO::cInputStream& stream, std::uint8_t* bytes, std::size_t c
     return stream.read(bytes, count) == count;
 }
 
+constexpr std::uint64_t largestBrickVoxels = 65536;
+constexpr std::uint32_t colourBrickEdge = 8;
+
 }  // namespace
+
+void checkVolumeSize(const std::uint32_t (&size)[3]) {
+    if (size[0] == 0 || size[1] == 0 || size[2] == 0)
+        throw cExceptionBase(cString::format("Volume size %u x %u x %u has no voxels.", size[0], size[1], size[2]));
+}
+
+BrickCoordinates checkBrickGeometry(const sVolumeHeader& header, bool colour) {
+    checkVolumeSize(header.size);
+    const std::uint32_t edge = header.brickEdge;
+    if (edge == 0 || !std::has_single_bit(edge))
+        throw cExceptionBase(cString::format("Brick edge %u is not a power of two.", edge));
+    if (colour && edge != colourBrickEdge)
+        throw cExceptionBase(cString::format("Colour volume bricks have edge 8, not %u.", edge));
+    // The edge is checked alone first: its cube overflows beyond 2^21.
+    if (edge > 64 || static_cast<std::uint64_t>(edge) * edge * edge > largestBrickVoxels)
+        throw cExceptionBase(cString::format("Brick edge %u gives bricks of more than 65,536 voxels.", edge));
+    const std::uint32_t shift = static_cast<std::uint32_t>(std::bit_width(edge) - 1);
+    BrickCoordinates counts{};
+    std::uint64_t total = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        counts[axis] = static_cast<std::uint32_t>((static_cast<std::uint64_t>(header.size[axis]) + edge - 1) >> shift);
+        // Each factor is below 2^32, so the product stays exact while it is.
+        if (total <= std::numeric_limits<std::uint32_t>::max()) total *= counts[axis];
+    }
+    if (total > std::numeric_limits<std::uint32_t>::max())
+        throw cExceptionBase(cString::format("Volume size %u x %u x %u needs too many bricks.", header.size[0],
+                                             header.size[1], header.size[2]));
+    return counts;
+}
 
 bool readVolumeHeader(zemIO::cInputStream& stream, std::string& typeLine, sVolumeHeader& header, bool& swap) {
     typeLine.clear();

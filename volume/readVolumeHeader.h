@@ -43,6 +43,17 @@ inline constexpr const char* uncompressedVolumeType = "UncompressedVolume";
 // for anything else, and for a stream that ends inside the header.
 bool readVolumeHeader(zemIO::cInputStream& stream, std::string& typeLine, sVolumeHeader& header, bool& swap);
 
+// Brick coordinates (x, y, z).
+using BrickCoordinates = std::array<std::uint32_t, 3>;
+
+// Throws "Volume size %u x %u x %u has no voxels." when an extent is 0.
+void checkVolumeSize(const std::uint32_t (&size)[3]);
+
+// The bricks per axis of a brick file, after checking that it has voxels,
+// that its edge is a power of two whose cube is at most 65,536 (8 for
+// colour bricks) and that the brick count fits 32 bits. Throws saying which.
+BrickCoordinates checkBrickGeometry(const sVolumeHeader& header, bool colour);
+
 // Reads the 256-byte header of a legacy raw volume; false when the stream
 // holds fewer bytes or the marker is 0.
 bool readRawVolumeHeader(zemIO::cInputStream& stream, sRawVolumeHeader& header);
