@@ -9,6 +9,7 @@
 
 #include "core/cBuffer.h"
 #include "core/cExceptionBase.h"
+#include "core/cProgress.h"
 #include "io/cBufferInputStream.h"
 #include "io/cFileInputStream.h"
 #include "testing/StreamTestSupport.h"
@@ -416,6 +417,37 @@ TEST(loadVolumeFileTest, ReadsASubRangeOfBricksAsTheWholeHasThem) {
             expectedWords += cVariableBitBrickVolume::brickWordsFor((words[0] & 0xFFF) + 1, 512);
         }
         EXPECT_EQ(part.getBrickWordCount(), expectedWords);
+    }
+}
+
+// Progress starts again at 0 and moves once per slab read, to 1.
+TEST(loadVolumeFileTest, ReportsProgressPerSlab) {
+    sLabels labels{{8, 8, 24}, std::vector<std::uint16_t>(8 * 8 * 24, 3)};
+    const Bytes file = maskFile(labels, 8, 3, true);
+    const struct {
+        const char* name;
+        BrickCoordinates first;
+        std::vector<float> steps;
+    } cases[] = {
+        {"whole volume", {0, 0, 0}, {0.0f, 1.0f / 3, 2.0f / 3, 1.0f}},
+        {"slabs 1 and 2", {0, 0, 1}, {0.0f, 0.5f, 1.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto stream = streamOf(file);
+        sVolumeHeader header;
+        std::string type;
+        bool swap = false;
+        ASSERT_TRUE(readVolumeHeader(*stream, type, header, swap));
+        cVariableBitBrickVolume volume(8);
+        volume.setBrickGeometry({8, 8, 8 * (3 - c.first[2])}, {}, {1, 1, 1}, 8);
+        auto progress = std::make_shared<zemCore::cProgress>();
+        progress->setProgress(0.5f);
+        std::vector<float> steps;
+        progress->progressEvent.addListener(1, [&](float value) { steps.push_back(value); });
+        readVariableBitBricks(header, volume, *stream, {1, 1, 3}, c.first, {0, 0, 2}, swap, progress);
+        ASSERT_EQ(steps.size(), c.steps.size());
+        for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_FLOAT_EQ(steps[i], c.steps[i]);
     }
 }
 
