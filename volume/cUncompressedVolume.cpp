@@ -15,9 +15,7 @@ namespace zemImaging {
 using zemCore::cExceptionBase;
 using zemCore::cString;
 
-namespace {
-
-std::uint8_t bytesOfKind(std::int32_t kind) {
+std::uint8_t cUncompressedVolume::bytesOfKind(std::int32_t kind) {
     switch (kind) {
     case cUncompressedVolume::Unsigned16:
     case cUncompressedVolume::Signed16:
@@ -31,6 +29,8 @@ std::uint8_t bytesOfKind(std::int32_t kind) {
                             kind));
     }
 }
+
+namespace {
 
 std::uint64_t byteCountOf(const zemMath::Vector3<std::uint32_t>& size, std::uint8_t bytes) {
     std::uint64_t count = bytes;

@@ -33,6 +33,9 @@ public:
                      const Vector3f& vStep, unsigned outputWidth, unsigned firstRow, unsigned rowCount,
                      int interpolation, const CancelFlag* cancel) const override;
 
+    // 2 or 3; throws for a kind other than 0, 1 or 2.
+    static std::uint8_t bytesOfKind(std::int32_t voxelKind);
+
     // Picks a 16-bit value that the data does not use as the outside value
     // (nothing for colour). Throws "Unable to assign zero value." when every
     // candidate occurs.

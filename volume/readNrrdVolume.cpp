@@ -1,0 +1,217 @@
+#include "volume/readNrrdVolume.h"
+
+#include "volume/cUncompressedVolume.h"
+
+#include "core/cExceptionBase.h"
+#include "core/cProgress.h"
+#include "core/text/cString.h"
+#include "io/cInputStream.h"
+#include "io/cTextStreamReader.h"
+#include "io/cZipInputStream.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace zemImaging {
+
+using zemCore::cExceptionBase;
+using zemCore::cString;
+
+namespace {
+
+constexpr std::size_t inflateChunk = 65536;
+constexpr int gzipExtra = 4;
+constexpr int gzipName = 8;
+constexpr int gzipComment = 16;
+constexpr int gzipHeaderCrc = 2;
+
+[[noreturn]] void nrrdEndOfFile() { throw cExceptionBase(cString("End of file reached prematurely.")); }
+
+std::string lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string trimmed(const cString& text) {
+    std::string value = text.toStdString();
+    const auto begin = value.find_first_not_of(" \t\r");
+    if (begin == std::string::npos) return {};
+    const auto end = value.find_last_not_of(" \t\r");
+    return value.substr(begin, end - begin + 1);
+}
+
+zemMath::Vector3<float> readTriple(zemIO::cTextStreamReader& reader) {
+    reader.expectChar('(');
+    const double x = reader.readDouble();
+    reader.expectChar(',');
+    const double y = reader.readDouble();
+    reader.expectChar(',');
+    const double z = reader.readDouble();
+    reader.expectChar(')');
+    return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+}
+
+std::uint8_t readByte(zemIO::cInputStream& stream) {
+    std::uint8_t byte;
+    if (stream.read(&byte, 1) != 1) nrrdEndOfFile();
+    return byte;
+}
+
+// Passes over the gzip member's header (RFC 1952): the fixed ten bytes, then
+// the optional extra field, file name, comment and header CRC.
+void skipGzipHeader(zemIO::cInputStream& stream) {
+    std::uint8_t fixed[10];
+    if (stream.read(fixed, sizeof fixed) != sizeof fixed || fixed[0] != 0x1F || fixed[1] != 0x8B)
+        throw cExceptionBase(cString("Data is not gzip compressed."));
+    if (fixed[2] != 8)
+        throw cExceptionBase(cString::format("NRRD gzip data uses compression method %u; expected 8 (deflate).", fixed[2]));
+    const int flags = fixed[3];
+    if (flags & gzipExtra) {
+        const std::uint32_t length = readByte(stream) | (readByte(stream) << 8);
+        if (stream.skip(length) != length) nrrdEndOfFile();
+    }
+    for (int text : {gzipName, gzipComment})
+        if (flags & text)
+            while (readByte(stream) != 0) {
+            }
+    if (flags & gzipHeaderCrc)
+        if (stream.skip(2) != 2) nrrdEndOfFile();
+}
+
+void setProgress(const std::shared_ptr<zemCore::cProgress>& progress, float value) {
+    if (!progress) return;
+    value = std::clamp(value, 0.0f, 1.0f);
+    if (value != progress->progress()) progress->setProgress(value);
+}
+
+}  // namespace
+
+std::unique_ptr<cUncompressedVolume> readNrrdVolume(const std::shared_ptr<zemIO::cInputStream>& stream,
+                                                    const std::shared_ptr<zemCore::cProgress>& progress) {
+    if (progress && progress->progress() != 0.0f) progress->setProgress(0.0f);
+    zemIO::cTextStreamReader reader(stream);
+    std::optional<std::int32_t> kind;
+    std::optional<std::array<std::uint32_t, 3>> sizes;
+    std::optional<std::array<zemMath::Vector3<float>, 3>> directions;
+    for (;;) {
+        const int current = reader.getCurrentChar();
+        if (current < 0) throw cExceptionBase(cString("NRRD header ends before its data."));
+        if (current == 0x1F) break;
+        if (current == '\n' || current == '\r') {
+            // A blank line ends a standard header.
+            if (current == '\r') reader.expectChar('\r');
+            reader.expectChar('\n');
+            break;
+        }
+        if (current == '#') {
+            reader.readString('\n');
+            continue;
+        }
+        const std::string key = lowered(trimmed(reader.readString(':')));
+        if (key == "type") {
+            const std::string value = lowered(trimmed(reader.readString('\n')));
+            if (value == "short")
+                kind = cUncompressedVolume::Signed16;
+            else if (value == "unsigned short")
+                kind = cUncompressedVolume::Unsigned16;
+            else
+                throw cExceptionBase(cString("Unsupported data type."));
+        } else if (key == "dimension") {
+            if (reader.readInteger() != 3) throw cExceptionBase(cString("Only 3-dimension volume files supported."));
+            reader.readString('\n');
+        } else if (key == "sizes") {
+            std::array<std::uint32_t, 3> values{};
+            for (auto& value : values) {
+                const std::int64_t size = reader.readInteger();
+                if (size < 1 || size > 0xFFFFFFFFLL)
+                    throw cExceptionBase(cString::format("NRRD sizes value %lld is not a voxel count.",
+                                                         static_cast<long long>(size)));
+                value = static_cast<std::uint32_t>(size);
+            }
+            sizes = values;
+            reader.readString('\n');
+        } else if (key == "space directions") {
+            std::array<zemMath::Vector3<float>, 3> values;
+            for (auto& value : values) value = readTriple(reader);
+            directions = values;
+            reader.readString('\n');
+        } else if (key == "space origin") {
+            readTriple(reader);
+            reader.readString('\n');
+        } else if (key == "endian") {
+            if (lowered(trimmed(reader.readString('\n'))) != "little")
+                throw cExceptionBase(cString("Data expected in little endian."));
+        } else if (key == "encoding") {
+            const std::string value = trimmed(reader.readString('\n'));
+            if (lowered(value) != "gzip" && lowered(value) != "gz")
+                throw cExceptionBase(cString::format("NRRD encoding '%s' is not supported; expected gzip.",
+                                                     value.c_str()));
+        } else if (key == "data file" || key == "datafile") {
+            const std::string value = trimmed(reader.readString('\n'));
+            throw cExceptionBase(cString::format("NRRD data file '%s' is detached; expected the data in the same file.",
+                                                 value.c_str()));
+        } else {
+            reader.readString('\n');
+        }
+    }
+    if (!kind) throw cExceptionBase(cString("NRRD header has no 'type' field."));
+    if (!sizes) throw cExceptionBase(cString("NRRD header has no 'sizes' field."));
+    if (!directions) throw cExceptionBase(cString("NRRD header has no 'space directions' field."));
+
+    const std::int64_t dataStart = reader.getWindowOffset() + static_cast<std::int64_t>(reader.getWindowIndex());
+    if (stream->setPosition(dataStart) != dataStart)
+        throw cExceptionBase(cString("NRRD data cannot be reached: the stream cannot move."));
+    const std::uint64_t streamEnd = static_cast<std::uint64_t>(dataStart) + stream->available();
+
+    const auto& d = *directions;
+    const zemMath::Vector3<float> voxelSize(zemMath::length(d[0]), zemMath::length(d[1]), zemMath::length(d[2]));
+    const zemMath::Vector3<std::uint32_t> size{(*sizes)[0], (*sizes)[1], (*sizes)[2]};
+    // Deflate packs at most about 1032 to 1: more voxels than that cannot
+    // come out of what the stream holds.
+    const double wanted = 2.0 * size.x * size.y * size.z;
+    if (wanted > 1032.0 * static_cast<double>(stream->available()) + 1024.0) nrrdEndOfFile();
+    auto volume = std::make_unique<cUncompressedVolume>(*kind, size, zemMath::Vector3<std::int32_t>{}, voxelSize);
+    volume->setAxes(d[0], d[1], d[2]);
+
+    skipGzipHeader(*stream);
+    zemIO::cZipInputStream inflated(stream);
+    std::uint8_t* out = volume->getVoxels();
+    const std::uint64_t total = volume->getVoxelByteCount();
+    std::uint64_t done = 0;
+    while (done < total) {
+        const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(inflateChunk, total - done));
+        const std::size_t got = inflated.read(out + done, piece);
+        if (got == 0) break;
+        done += got;
+        setProgress(progress, static_cast<float>(static_cast<double>(done) / static_cast<double>(total)));
+    }
+    if (done < total) nrrdEndOfFile();
+
+    // The member's trailer: CRC-32 and length of the inflated bytes.
+    if (stream->canSeek() && streamEnd >= 8) {
+        const auto trailerAt = static_cast<std::int64_t>(streamEnd - 8);
+        std::uint8_t trailer[8];
+        if (stream->setPosition(trailerAt) != trailerAt || stream->read(trailer, 8) != 8) nrrdEndOfFile();
+        const std::uint32_t crc = trailer[0] | (trailer[1] << 8) | (trailer[2] << 16) |
+                                  (static_cast<std::uint32_t>(trailer[3]) << 24);
+        const std::uint32_t length = trailer[4] | (trailer[5] << 8) | (trailer[6] << 16) |
+                                     (static_cast<std::uint32_t>(trailer[7]) << 24);
+        uLong actual = crc32(0L, Z_NULL, 0);
+        for (std::uint64_t at = 0; at < total;) {
+            const auto piece = static_cast<uInt>(std::min<std::uint64_t>(total - at, 1u << 30));
+            actual = crc32(actual, out + at, piece);
+            at += piece;
+        }
+        if (crc != static_cast<std::uint32_t>(actual) || length != static_cast<std::uint32_t>(total))
+            throw cExceptionBase(cString("NRRD gzip data is damaged: its CRC-32 or length does not match."));
+    }
+    return volume;
+}
+
+}  // namespace zemImaging

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+namespace zemCore {
+class cProgress;
+}
+namespace zemIO {
+class cInputStream;
+}
+
+namespace zemImaging {
+
+class cUncompressedVolume;
+
+// Reads a gzip-encoded NRRD volume of 16-bit voxels from the stream, which
+// stands just after the "NRRD" magic line. The header's lines are "key:
+// value" (keys and the values "short", "unsigned short", "little" and
+// "gzip" compared ignoring case, lines beginning with "#" skipped) and end
+// at the blank line of standard files, or at the first byte of the gzip
+// data in files without one. "type", "sizes" and "space directions" are
+// required; the voxel size is the length of each direction and the axes are
+// the directions; the origin offset is 0 and the outside value 0. The gzip
+// member's header is read as RFC 1952 lays it out, and its trailer's CRC-32
+// and length are checked when the stream can move. Throws naming what is
+// wrong; progress follows the inflated bytes.
+std::unique_ptr<cUncompressedVolume> readNrrdVolume(const std::shared_ptr<zemIO::cInputStream>& stream,
+                                                    const std::shared_ptr<zemCore::cProgress>& progress);
+
+}  // namespace zemImaging

@@ -1,0 +1,189 @@
+#include "volume/cUncompressedVolume.h"
+#include "volume/loadVolumeFile.h"
+
+#include "core/cBuffer.h"
+#include "core/cExceptionBase.h"
+#include "io/cBufferInputStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace zemImaging;
+
+namespace {
+
+using NrrdBytes = std::vector<std::uint8_t>;
+
+std::shared_ptr<zemIO::cInputStream> nrrdStream(const NrrdBytes& bytes) {
+    auto buffer = std::make_shared<zemCore::cBuffer<unsigned char, int>>();
+    buffer->resize(static_cast<int>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), buffer->data());
+    return std::make_shared<zemIO::cBufferInputStream>(buffer);
+}
+
+std::string nrrdFailure(const NrrdBytes& bytes) {
+    try {
+        loadVolumeFile(nrrdStream(bytes), nullptr);
+    } catch (const zemCore::cExceptionBase& error) {
+        return error.message.utf8();
+    }
+    return "(nothing thrown)";
+}
+
+NrrdBytes readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return NrrdBytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// NRRD files made by teem's unu from 4 x 3 x 2 signed 16-bit voxels, in a
+// folder of their own.
+class cNrrdFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("lumivor-nrrd-" + std::to_string(std::random_device()()) + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        std::filesystem::create_directories(folder);
+        std::ofstream raw(folder / "voxels.raw", std::ios::binary);
+        for (std::int16_t v = -12; v < 12; ++v) {
+            const std::int16_t value = static_cast<std::int16_t>(v * 1000);
+            voxels.push_back(value);
+            raw.write(reinterpret_cast<const char*>(&value), 2);
+        }
+        raw.close();
+        ASSERT_EQ(unu("make -i voxels.raw -t short -s 4 3 2 -e raw -en little -spc RAS "
+                      "-dirs \"(1,0,0) (0,2,0) (0,0,0.5)\" -o base.nrrd"),
+                  0)
+            << "teem's unu is missing: apt-get install teem-apps";
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    int unu(const std::string& arguments) const {
+        const std::string command = "cd \"" + folder.string() + "\" && teem-unu " + arguments + " >/dev/null 2>&1";
+        return std::system(command.c_str());
+    }
+    NrrdBytes file(const std::string& name) const { return readBytes(folder / name); }
+
+    std::filesystem::path folder;
+    std::vector<std::int16_t> voxels;
+};
+
+}  // namespace
+
+TEST_F(cNrrdFileTest, ReadsGzipWithSpaceDirectionsToTheSameVoxels) {
+    ASSERT_EQ(unu("save -f nrrd -e gzip -i base.nrrd -o gzip.nrrd"), 0);
+    const auto volume = loadVolumeFile(nrrdStream(file("gzip.nrrd")), nullptr);
+    auto* uncompressed = dynamic_cast<cUncompressedVolume*>(volume.get());
+    ASSERT_NE(uncompressed, nullptr);
+    EXPECT_EQ(uncompressed->getWidth(), 4u);
+    EXPECT_EQ(uncompressed->getDepth(), 2u);
+    EXPECT_FLOAT_EQ(uncompressed->getVoxelSize().y, 2.0f);
+    EXPECT_FLOAT_EQ(uncompressed->getVoxelSize().z, 0.5f);
+    EXPECT_EQ(std::vector<std::int16_t>(reinterpret_cast<const std::int16_t*>(uncompressed->getVoxels()),
+                                        reinterpret_cast<const std::int16_t*>(uncompressed->getVoxels()) + 24),
+              voxels);
+    std::int16_t outside = 1;
+    uncompressed->getOutsideValue(reinterpret_cast<std::uint8_t*>(&outside));
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(cNrrdFileTest, RefusesWhatItCannotReadByName) {
+    ASSERT_EQ(unu("save -f nrrd -e ascii -i base.nrrd -o ascii.nrrd"), 0);
+    ASSERT_EQ(unu("save -f nrrd -e hex -i base.nrrd -o hex.nrrd"), 0);
+    ASSERT_EQ(unu("save -f nrrd -e gzip -en big -i base.nrrd -o big.nrrd"), 0);
+    ASSERT_EQ(unu("save -f nrrd -e gzip -i base.nrrd -o detached.nhdr"), 0);
+    struct sCase {
+        const char* file;
+        const char* message;
+    };
+    const sCase cases[] = {
+        {"base.nrrd", "NRRD encoding 'raw' is not supported; expected gzip."},
+        {"ascii.nrrd", "NRRD encoding 'ASCII' is not supported; expected gzip."},
+        {"hex.nrrd", "NRRD encoding 'hex' is not supported; expected gzip."},
+        {"big.nrrd", "Data expected in little endian."},
+        {"detached.nhdr", "NRRD data file 'detached.raw.gz' is detached; expected the data in the same file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(nrrdFailure(file(c.file)), c.message);
+    }
+}
+
+TEST_F(cNrrdFileTest, ReadsTheGzipHeaderAsLaidOutAndChecksTheTrailer) {
+    ASSERT_EQ(unu("save -f nrrd -e gzip -i base.nrrd -o gzip.nrrd"), 0);
+    const NrrdBytes original = file("gzip.nrrd");
+    std::size_t member = 0;
+    while (!(original[member] == 0x1F && original[member + 1] == 0x8B)) ++member;
+    const NrrdBytes header(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(member));
+    const NrrdBytes data(original.begin() + static_cast<std::ptrdiff_t>(member) + 10, original.end());
+
+    // Every optional field of the member's header: extra, name, comment, CRC.
+    NrrdBytes full = header;
+    const NrrdBytes fixed(original.begin() + static_cast<std::ptrdiff_t>(member),
+                          original.begin() + static_cast<std::ptrdiff_t>(member) + 10);
+    full.insert(full.end(), fixed.begin(), fixed.end());
+    full[member + 3] = 4 | 8 | 16 | 2;
+    for (int b : {3, 0, int('a'), int('b'), int('c')}) full.push_back(static_cast<std::uint8_t>(b));
+    for (char c : std::string("voxels.raw")) full.push_back(static_cast<std::uint8_t>(c));
+    full.push_back(0);
+    for (char c : std::string("a comment")) full.push_back(static_cast<std::uint8_t>(c));
+    full.push_back(0);
+    full.push_back(0x12);
+    full.push_back(0x34);
+    full.insert(full.end(), data.begin(), data.end());
+    const auto volume = loadVolumeFile(nrrdStream(full), nullptr);
+    EXPECT_EQ(dynamic_cast<cUncompressedVolume&>(*volume).getVoxels()[1], static_cast<std::uint8_t>(-12000 >> 8));
+
+    // Without the blank line the header still ends at the gzip magic; without
+    // "encoding" the data is still gzip.
+    std::string text(header.begin(), header.end());
+    text.erase(text.find("encoding: gzip\n"), 15);
+    text.pop_back();  // the blank line
+    NrrdBytes bare(text.begin(), text.end());
+    bare.insert(bare.end(), original.begin() + static_cast<std::ptrdiff_t>(member), original.end());
+    EXPECT_EQ(loadVolumeFile(nrrdStream(bare), nullptr)->getWidth(), 4u);
+
+    NrrdBytes damaged = original;
+    damaged[damaged.size() - 6] ^= 0x40;
+    EXPECT_EQ(nrrdFailure(damaged), "NRRD gzip data is damaged: its CRC-32 or length does not match.");
+    NrrdBytes cut = original;
+    cut.resize(member + 20);
+    EXPECT_EQ(nrrdFailure(cut), "End of file reached prematurely.");
+}
+
+TEST(readNrrdVolumeTest, HeadersWithoutWhatTheyNeedAreRefused) {
+    const auto withHeader = [](const std::string& lines) {
+        std::string text = "NRRD0004\n" + lines + "\n";
+        NrrdBytes bytes(text.begin(), text.end());
+        for (std::uint8_t b : {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3}) bytes.push_back(b);
+        return bytes;
+    };
+    struct sCase {
+        std::string lines;
+        const char* message;
+    };
+    const sCase cases[] = {
+        {"sizes: 2 2 2\nspace directions: (1,0,0) (0,1,0) (0,0,1)\n", "NRRD header has no 'type' field."},
+        {"type: short\nspace directions: (1,0,0) (0,1,0) (0,0,1)\n", "NRRD header has no 'sizes' field."},
+        {"type: short\nsizes: 2 2 2\n", "NRRD header has no 'space directions' field."},
+        {"type: float\n", "Unsupported data type."},
+        {"dimension: 4\n", "Only 3-dimension volume files supported."},
+        // Lines count from the first line after the magic line.
+        {"dimension: three\n", "Parsing encountered token 'three', expected 'Integer'at line # 1."},
+        {"endian: big\n", "Data expected in little endian."},
+        {"type: short\nsizes: 0 2 2\n", "NRRD sizes value 0 is not a voxel count."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        EXPECT_EQ(nrrdFailure(withHeader(c.lines)), c.message);
+    }
+    const std::string endless = "NRRD0004\ntype: short\n";
+    EXPECT_EQ(nrrdFailure(NrrdBytes(endless.begin(), endless.end())), "NRRD header ends before its data.");
+}
