@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/time/clock.h"
+#include "host/window/cHandleTable.h"
 #include "host/window/messages.h"
 #include "host/window/monitors.h"
 #include "host/window/touch.h"
@@ -204,14 +205,8 @@ public:
     std::map<std::uint32_t, HWND> touchTargets;
 
 private:
-    struct sSlot {
-        std::uint32_t generation = 0;
-        std::optional<sWindow> window;
-    };
-
     std::unordered_map<ThreadId, std::shared_ptr<cThreadQueue>> mQueues;
-    std::deque<sSlot> mSlots;  // a deque keeps references while it grows
-    std::vector<std::uint32_t> mFreeSlots;
+    cHandleTable<sWindow> mWindows;
     std::uint64_t mLastSerial = 0;
     std::vector<HWND> mTopLevels;  // z-order, topmost first
     std::unordered_map<std::u16string, std::shared_ptr<sWindowClass>> mClasses;  // by folded name
