@@ -100,10 +100,10 @@ LRESULT hitTest(HWND hwnd, POINT screen) {
     if (window == nullptr)
         return HTNOWHERE;
     const RECT outer = system.screenRect(hwnd);
-    if (!detail::contains(outer, screen))
+    if (!ptInRect(outer, screen))
         return HTNOWHERE;
-    const RECT client = detail::offset(window->client, outer.left, outer.top);
-    if (detail::contains(client, screen))
+    const RECT client = offsetRect(window->client, outer.left, outer.top);
+    if (ptInRect(client, screen))
         return HTCLIENT;
     if ((window->style & WS_THICKFRAME) != 0 && (window->style & (WS_MINIMIZE | WS_MAXIMIZE)) == 0) {
         const auto side = mulDiv(8, static_cast<std::int32_t>(window->dpi), 96);

@@ -333,7 +333,7 @@ RECT cMessageSystem::screenRect(HWND hwnd) {
     if (window == nullptr)
         return RECT{};
     const POINT parentOrigin = window->parent != nullptr ? clientOrigin(window->parent) : POINT{};
-    return offset(window->rect, parentOrigin.x, parentOrigin.y);
+    return offsetRect(window->rect, parentOrigin.x, parentOrigin.y);
 }
 
 void cMessageSystem::collectSubtree(HWND hwnd, std::vector<HWND>& into) {
@@ -391,21 +391,6 @@ RECT frameInsets(DWORD style, DWORD exStyle, UINT dpi) {
         caption = (exStyle & WS_EX_TOOLWINDOW) != 0 ? 17 : 23;
     const auto scaled = [dpi](std::int32_t value) { return mulDiv(value, static_cast<std::int32_t>(dpi), 96); };
     return RECT{scaled(side), scaled(side) + scaled(caption), scaled(side), scaled(side)};
-}
-
-RECT intersection(const RECT& a, const RECT& b) {
-    RECT result{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-    return isEmpty(result) ? RECT{} : result;
-}
-
-RECT unionOf(const RECT& a, const RECT& b) {
-    if (isEmpty(a))
-        return b;
-    if (isEmpty(b))
-        return a;
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
 }
 
 }  // namespace host::detail

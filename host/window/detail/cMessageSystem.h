@@ -227,16 +227,4 @@ LRESULT send(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 // The non-client insets of a style at a DPI.
 RECT frameInsets(DWORD style, DWORD exStyle, UINT dpi);
 
-inline bool isEmpty(const RECT& rect) {
-    return rect.right <= rect.left || rect.bottom <= rect.top;
-}
-inline bool contains(const RECT& rect, POINT point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-RECT intersection(const RECT& a, const RECT& b);
-RECT unionOf(const RECT& a, const RECT& b);
-inline RECT offset(RECT rect, std::int32_t dx, std::int32_t dy) {
-    return RECT{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
-}
-
 }  // namespace host::detail
