@@ -1,11 +1,14 @@
 #pragma once
 
+#include "testing/cScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -16,21 +19,18 @@
 namespace host::testing_support {
 
 // A fresh folder for one test, removed with everything in it afterwards.
-// Made with mkdtemp so parallel test processes never share one.
 class cScratchFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         mCaller = std::filesystem::current_path().string();
-        std::string pattern = (std::filesystem::temp_directory_path() / "lumivor-host-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        mRoot = pattern;
+        mFolder = std::make_unique<lumivorTesting::cScratchFolder>();
+        ASSERT_TRUE(mFolder->isValid());
+        mRoot = mFolder->path();
     }
     void TearDown() override {
         // Tests may move into the folder; leave it before it goes.
         ASSERT_EQ(::chdir(mCaller.c_str()), 0);
-        std::error_code ignored;
-        std::filesystem::permissions(mRoot, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(mRoot, ignored);
+        mFolder.reset();
     }
 
     std::string at(std::string_view name) const { return mRoot + "/" + std::string(name); }
@@ -47,6 +47,7 @@ protected:
         return text.str();
     }
 
+    std::unique_ptr<lumivorTesting::cScratchFolder> mFolder;
     std::string mRoot;
     std::string mCaller;
 };

@@ -38,16 +38,8 @@ cComponent::~cComponent() {
     // only fires events and dispatches to nothing virtual, so it is safe
     // here, after the derived parts are gone.
     setDisplayable(false);
-    if (mPeer) {
-        mPeer->nativeMaximumSizeChanged.disconnect(this, &cComponent::onNativeMaximumSizeChanged);
-        mPeer->nativeMinimumSizeChanged.disconnect(this, &cComponent::onNativeMinimumSizeChanged);
-    }
-    if (auto parent = mParent.lock()) {
-        parent->effectiveEnabledChanged.disconnect(this, &cComponent::onParentEnabledChanged);
-        parent->enabledChanged.disconnect(this, &cComponent::onParentEnabledChanged);
-        parent->effectiveVisibleChanged.disconnect(this, &cComponent::onParentVisibleChanged);
-        parent->visibleChanged.disconnect(this, &cComponent::onParentVisibleChanged);
-    }
+    mPeerEvents.disconnectAll();
+    mParentEvents.disconnectAll();
 }
 
 Point2<int> cComponent::getMousePosition() const {
@@ -125,14 +117,12 @@ void cComponent::ensurePeer() {
 
 void cComponent::attachPeer(std::shared_ptr<cNativeComponent> peer) {
     if (peer == mPeer) return;
-    if (mPeer) {
-        mPeer->nativeMaximumSizeChanged.disconnect(this, &cComponent::onNativeMaximumSizeChanged);
-        mPeer->nativeMinimumSizeChanged.disconnect(this, &cComponent::onNativeMinimumSizeChanged);
-    }
+    mPeerEvents.disconnectAll();
     mPeer = std::move(peer);
     if (mPeer) {
-        mPeer->nativeMaximumSizeChanged.connect(this, &cComponent::onNativeMaximumSizeChanged);
-        mPeer->nativeMinimumSizeChanged.connect(this, &cComponent::onNativeMinimumSizeChanged);
+        const auto join = mPeerEvents.joining(mPeer, this);
+        join(mPeer->nativeMaximumSizeChanged, &cComponent::onNativeMaximumSizeChanged);
+        join(mPeer->nativeMinimumSizeChanged, &cComponent::onNativeMinimumSizeChanged);
     }
     applyMaximumSize(getMaximumSize());
     applyMinimumSize(getMinimumSize());
@@ -203,21 +193,17 @@ void cComponent::setParent(std::shared_ptr<cContainer> parent) {
     ensurePeerIfMissing();
     auto old = mParent.lock();
     if (parent == old) return;
-    if (old) {
-        old->effectiveEnabledChanged.disconnect(this, &cComponent::onParentEnabledChanged);
-        old->enabledChanged.disconnect(this, &cComponent::onParentEnabledChanged);
-        old->effectiveVisibleChanged.disconnect(this, &cComponent::onParentVisibleChanged);
-        old->visibleChanged.disconnect(this, &cComponent::onParentVisibleChanged);
-    }
+    mParentEvents.disconnectAll();
     mParent = parent;
     if (!parent) {
         setEffectiveEnabled(false);
         setEffectiveVisible(false);
     } else {
-        parent->effectiveEnabledChanged.connect(this, &cComponent::onParentEnabledChanged);
-        parent->enabledChanged.connect(this, &cComponent::onParentEnabledChanged);
-        parent->effectiveVisibleChanged.connect(this, &cComponent::onParentVisibleChanged);
-        parent->visibleChanged.connect(this, &cComponent::onParentVisibleChanged);
+        const auto join = mParentEvents.joining(parent, this);
+        join(parent->effectiveEnabledChanged, &cComponent::onParentEnabledChanged);
+        join(parent->enabledChanged, &cComponent::onParentEnabledChanged);
+        join(parent->effectiveVisibleChanged, &cComponent::onParentVisibleChanged);
+        join(parent->visibleChanged, &cComponent::onParentVisibleChanged);
         updateEffectiveEnabled();
         updateEffectiveVisible();
     }

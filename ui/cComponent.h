@@ -5,6 +5,7 @@
 #include "ui/cNativeComponent.h"
 #include "ui/cNativeHandleAccessor.h"
 
+#include "core/cConnectionSet.h"
 #include "core/math/Color3.h"
 #include "core/math/Color4.h"
 #include "core/math/Dimension2.h"
@@ -205,6 +206,8 @@ private:
     bool mHideCursorOnTouch = false;
     std::shared_ptr<cNativeComponent> mPeer;
     std::weak_ptr<cContainer> mParent;
+    zemCore::cConnectionSet mPeerEvents;
+    zemCore::cConnectionSet mParentEvents;
     cString mToolTipText;
     Dimension2<int> mExplicitMaximumSize;
     Dimension2<int> mExplicitMinimumSize;

@@ -37,7 +37,7 @@ cContainer::cContainer(bool isRoot)
 cContainer::~cContainer() {
     displayableChanged.disconnect(this, &cContainer::onDisplayableChanged);
     // The manager may outlive this container: it must not call back here.
-    disconnectFromLayoutManager();
+    mLayoutEvents.disconnectAll();
     mLayoutManager->setContainer(nullptr);
     if (mNativeContainer)
         mNativeContainer->nativeInsetsChanged.disconnect(this, &cContainer::onNativeInsetsChanged);
@@ -96,7 +96,7 @@ void cContainer::attachPeer(std::shared_ptr<cNativeComponent> peer) {
 void cContainer::setLayoutManager(std::shared_ptr<cLayoutManager> manager) {
     if (!mLayoutManager || manager == mLayoutManager) return;
     auto container = self();
-    disconnectFromLayoutManager();
+    mLayoutEvents.disconnectAll();
     auto old = mLayoutManager;
     old->clearConstraints();
     old->setContainer(nullptr);
@@ -213,15 +213,11 @@ void cContainer::layoutMinimumChanged(const Dimension2<int>& size) {
 }
 
 void cContainer::connectToLayoutManager() {
-    mLayoutManager->maximumSizeChanged.connect(this, &cContainer::layoutMaximumChanged);
-    mLayoutManager->minimumSizeChanged.connect(this, &cContainer::layoutMinimumChanged);
+    const auto join = mLayoutEvents.joining(mLayoutManager, this);
+    join(mLayoutManager->maximumSizeChanged, &cContainer::layoutMaximumChanged);
+    join(mLayoutManager->minimumSizeChanged, &cContainer::layoutMinimumChanged);
     layoutMaximumChanged(mLayoutManager->getMaximumSize());
     layoutMinimumChanged(mLayoutManager->getMinimumSize());
-}
-
-void cContainer::disconnectFromLayoutManager() {
-    mLayoutManager->maximumSizeChanged.disconnect(this, &cContainer::layoutMaximumChanged);
-    mLayoutManager->minimumSizeChanged.disconnect(this, &cContainer::layoutMinimumChanged);
 }
 
 void cContainer::onNativeInsetsChanged(const Inset<int>&) {

@@ -4,6 +4,7 @@
 #include "ui/cNativeContainer.h"
 
 #include "core/EventBase.h"
+#include "core/cConnectionSet.h"
 #include "core/math/Inset.h"
 
 #include <cstddef>
@@ -89,7 +90,6 @@ public:
 
 private:
     void connectToLayoutManager();
-    void disconnectFromLayoutManager();
     void onNativeInsetsChanged(const Inset<int>&);
     std::shared_ptr<cContainer> self();
 
@@ -98,6 +98,7 @@ private:
     Inset<int> mEffectiveInsets;
     std::vector<std::shared_ptr<cComponent>> mComponents;
     std::shared_ptr<cLayoutManager> mLayoutManager;
+    zemCore::cConnectionSet mLayoutEvents;
     Dimension2<int> mLayoutMaximumSize;
     Dimension2<int> mLayoutMinimumSize;
     // The native container whose insets event this container joined.

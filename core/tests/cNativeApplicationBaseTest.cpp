@@ -2,6 +2,7 @@
 
 #include "testing/StringTestSupport.h"
 #include "testing/MainLoopTestSupport.h"
+#include "testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 using zemCore::cString;
@@ -21,18 +23,18 @@ class cNativeApplicationBaseTest : public testing::Test {
 protected:
     void SetUp() override {
         mCaller = std::filesystem::current_path().string();
-        std::string pattern = (std::filesystem::temp_directory_path() / "lumivor-cwd-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        mScratch = std::make_unique<cScratchFolder>();
+        ASSERT_TRUE(mScratch->isValid());
         // The kernel's answer, with every link resolved.
-        mFolder = std::filesystem::canonical(pattern).string();
+        mFolder = std::filesystem::canonical(mScratch->path()).string();
         ASSERT_EQ(chdir(mFolder.c_str()), 0);
     }
     void TearDown() override {
         ASSERT_EQ(chdir(mCaller.c_str()), 0);
-        std::error_code ignored;
-        std::filesystem::remove_all(mFolder, ignored);
+        mScratch.reset();
     }
 
+    std::unique_ptr<cScratchFolder> mScratch;
     std::string mCaller;
     std::string mFolder;
 };

@@ -1,20 +1,22 @@
 #include "host/gdi/fonts.h"
 
+#include "host/window/cHandleTable.h"
+
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <mutex>
 
 namespace host {
 
 namespace {
 
-// Handles are serial numbers, never reused, so a stale handle cannot name a
-// newer font.
+// Font handles share the object handles' type with the GDI table's, whose
+// handles carry bit 62: a generation of 30 bits keeps fonts below it.
+constexpr sHandleLayout fontHandleLayout{.generationBits = 30};
+
 struct sFontTable {
     std::mutex lock;
-    std::uintptr_t nextHandle = 0x100;
-    std::map<std::uintptr_t, sFontRecord> fonts;
+    cHandleTable<sFontRecord> fonts{fontHandleLayout};
     std::optional<LOGFONTW> messageFont;
 };
 
@@ -38,23 +40,21 @@ LOGFONTW defaultMessageFont() {
 HFONT createFontObject(const sFontRecord& record) {
     auto& fonts = table();
     std::lock_guard guard(fonts.lock);
-    const std::uintptr_t handle = fonts.nextHandle++;
-    fonts.fonts.emplace(handle, record);
-    return reinterpret_cast<HFONT>(handle);
+    return reinterpret_cast<HFONT>(fonts.fonts.add(record));
 }
 
 bool deleteFontObject(HFONT font) {
     auto& fonts = table();
     std::lock_guard guard(fonts.lock);
-    return fonts.fonts.erase(reinterpret_cast<std::uintptr_t>(font)) > 0;
+    return fonts.fonts.remove(reinterpret_cast<std::uintptr_t>(font)).has_value();
 }
 
 std::optional<sFontRecord> fontObject(HFONT font) {
     auto& fonts = table();
     std::lock_guard guard(fonts.lock);
-    const auto found = fonts.fonts.find(reinterpret_cast<std::uintptr_t>(font));
-    if (found == fonts.fonts.end()) return std::nullopt;
-    return found->second;
+    const sFontRecord* found = fonts.fonts.find(reinterpret_cast<std::uintptr_t>(font));
+    if (!found) return std::nullopt;
+    return *found;
 }
 
 std::size_t liveFontObjectCount() {

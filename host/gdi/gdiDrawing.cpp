@@ -20,15 +20,13 @@ using detail::sGdiTables;
 
 namespace {
 
-bool isEmpty(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
-
 void fillArea(cDrawTarget& target, const std::vector<RECT>& rects, COLORREF color) {
     auto* cr = static_cast<cairo_t*>(target.context());
     cairo_save(cr);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_new_path(cr);
     for (const RECT& rect : rects)
-        if (!isEmpty(rect)) cairo_rectangle(cr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+        if (!isRectEmpty(rect)) cairo_rectangle(cr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     detail::setOpaqueSource(cr, color);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_fill(cr);

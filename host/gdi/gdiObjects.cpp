@@ -13,6 +13,7 @@ namespace host {
 using detail::cPixelRegion;
 using detail::GdiKind;
 using detail::sDeviceContext;
+using detail::sGdiEntry;
 using detail::sGdiObject;
 using detail::sGdiTables;
 
@@ -51,8 +52,9 @@ bool isStock(sGdiTables& tables, HGDIOBJ object) {
 
 template <typename Visit>
 void forEachDC(sGdiTables& tables, Visit visit) {
-    for (auto& slot : tables.slots)
-        if (slot.dc) visit(*slot.dc);
+    tables.entries.forEach([&](sGdiEntry& entry) {
+        if (entry.dc) visit(*entry.dc);
+    });
 }
 
 bool isSelectedAnywhere(sGdiTables& tables, HGDIOBJ object) {
@@ -268,8 +270,9 @@ std::size_t liveGdiObjectCount() {
     auto& tables = detail::gdiTables();
     std::lock_guard guard(tables.lock);
     std::size_t count = 0;
-    for (const auto& slot : tables.slots)
-        if (slot.object && !slot.object->stock) ++count;
+    tables.entries.forEach([&](const sGdiEntry& entry) {
+        if (entry.object && !entry.object->stock) ++count;
+    });
     return count;
 }
 

@@ -8,7 +8,6 @@
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
 
-#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,18 +16,6 @@
 namespace host {
 
 namespace {
-
-RECT intersect(const RECT& a, const RECT& b) {
-    RECT both{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-    if (both.right <= both.left || both.bottom <= both.top)
-        return RECT{};
-    return both;
-}
-
-RECT shifted(const RECT& rect, POINT by) {
-    return RECT{rect.left + by.x, rect.top + by.y, rect.right + by.x, rect.bottom + by.y};
-}
 
 bool isChildWindow(HWND hwnd) {
     return (static_cast<DWORD>(getWindowLongPtr(hwnd, GWL_STYLE)) & WS_CHILD) != 0;
@@ -69,8 +56,8 @@ std::optional<sPlacement> placementOf(HWND hwnd, Area area) {
         POINT parentCorner{};
         if (!getClientRect(parent, parentClient) || !clientToScreen(parent, parentCorner))
             break;
-        placement.visible = intersect(
-            placement.visible, shifted(parentClient, POINT{parentCorner.x - corner.x, parentCorner.y - corner.y}));
+        placement.visible = intersectRect(
+            placement.visible, offsetRect(parentClient, parentCorner.x - corner.x, parentCorner.y - corner.y));
         child = parent;
     }
     return placement;
@@ -157,7 +144,7 @@ HDC beginPaint(HWND hwnd, PAINTSTRUCT& paint) {
     const auto area = takePaintArea(hwnd);
     if (!area)
         return nullptr;
-    const HDC dc = handOut(hwnd, area->topLevel, area->clientOrigin, intersect(area->visible, area->update));
+    const HDC dc = handOut(hwnd, area->topLevel, area->clientOrigin, intersectRect(area->visible, area->update));
     if (dc == nullptr)
         return nullptr;
     POINT clientCorner{};

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <stdlib.h>
+#include "testing/cScratchFolder.h"
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -11,30 +10,7 @@
 // the test executable.
 namespace {
 
-// A fresh folder under the temporary folder (or the given parent), removed
-// with everything in it when the test ends.
-class cScratchFolder {
-public:
-    explicit cScratchFolder(const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
-        std::string pattern = (parent / "lumivor-host-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            mPath = pattern;
-    }
-    ~cScratchFolder() {
-        std::error_code ignored;
-        if (!mPath.empty())
-            std::filesystem::remove_all(mPath, ignored);
-    }
-    cScratchFolder(const cScratchFolder&) = delete;
-    cScratchFolder& operator=(const cScratchFolder&) = delete;
-
-    bool isValid() const { return !mPath.empty(); }
-    const std::string& path() const { return mPath; }
-    std::string operator/(const std::string& name) const { return mPath + "/" + name; }
-
-private:
-    std::string mPath;
-};
+using lumivorTesting::cScratchFolder;
 
 inline std::string readWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,5 +1,6 @@
 #include "host/window/accelerators.h"
 
+#include "host/window/cHandleTable.h"
 #include "host/window/focus.h"
 
 #include <mutex>
@@ -9,25 +10,11 @@ namespace host {
 
 namespace {
 
-// A handle is the slot index plus one in its low 32 bits and the slot's
-// generation above them.
-struct sAcceleratorSlot {
-    std::uint32_t generation = 0;
-    std::optional<std::vector<ACCEL>> entries;
-};
-
 std::mutex tableLock;
-std::vector<sAcceleratorSlot> acceleratorSlots;
+cHandleTable<std::vector<ACCEL>> acceleratorTables;
 
 std::vector<ACCEL>* findTable(HACCEL table) {
-    const auto value = reinterpret_cast<std::uintptr_t>(table);
-    const std::uint64_t index = (value & 0xFFFFFFFFu) - 1;
-    if (index >= acceleratorSlots.size())
-        return nullptr;
-    sAcceleratorSlot& slot = acceleratorSlots[index];
-    if (!slot.entries || slot.generation != static_cast<std::uint32_t>(static_cast<std::uint64_t>(value) >> 32))
-        return nullptr;
-    return &*slot.entries;
+    return acceleratorTables.find(reinterpret_cast<std::uintptr_t>(table));
 }
 
 bool isDown(int virtualKey) {
@@ -52,25 +39,12 @@ HACCEL createAcceleratorTable(std::span<const ACCEL> entries) {
     if (entries.empty())
         return nullptr;
     std::lock_guard held(tableLock);
-    std::size_t index = 0;
-    while (index < acceleratorSlots.size() && acceleratorSlots[index].entries)
-        ++index;
-    if (index == acceleratorSlots.size())
-        acceleratorSlots.emplace_back();
-    sAcceleratorSlot& slot = acceleratorSlots[index];
-    ++slot.generation;
-    slot.entries.emplace(entries.begin(), entries.end());
-    return reinterpret_cast<HACCEL>(static_cast<std::uintptr_t>(index + 1) |
-                                    (static_cast<std::uintptr_t>(slot.generation) << 32));
+    return reinterpret_cast<HACCEL>(acceleratorTables.add(std::vector<ACCEL>(entries.begin(), entries.end())));
 }
 
 bool destroyAcceleratorTable(HACCEL table) {
     std::lock_guard held(tableLock);
-    auto* entries = findTable(table);
-    if (entries == nullptr)
-        return false;
-    acceleratorSlots[(reinterpret_cast<std::uintptr_t>(table) & 0xFFFFFFFFu) - 1].entries.reset();
-    return true;
+    return acceleratorTables.remove(reinterpret_cast<std::uintptr_t>(table)).has_value();
 }
 
 std::vector<ACCEL> copyAcceleratorTable(HACCEL table) {

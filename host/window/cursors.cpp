@@ -1,6 +1,7 @@
 #include "host/window/cursors.h"
 
-#include <map>
+#include "host/window/cHandleTable.h"
+
 #include <mutex>
 #include <utility>
 
@@ -9,8 +10,7 @@ namespace {
 
 struct sCursorTable {
     std::mutex lock;
-    CursorHandle next = 1;  // never reused, so a stale handle finds nothing
-    std::map<CursorHandle, std::shared_ptr<const sCustomCursor>> cursors;
+    cHandleTable<std::shared_ptr<const sCustomCursor>> cursors;
 };
 
 sCursorTable& cursorTable() {
@@ -35,22 +35,21 @@ std::shared_ptr<const sCustomCursor> makeCustomCursor(std::int32_t width, std::i
     cursor->hotY = hotY;
     auto& table = cursorTable();
     std::lock_guard held(table.lock);
-    cursor->handle = table.next++;
-    table.cursors.emplace(cursor->handle, cursor);
-    return cursor;
+    cursor->handle = table.cursors.add(cursor);
+    return cursor->handle != 0 ? cursor : nullptr;
 }
 
 std::shared_ptr<const sCustomCursor> findCustomCursor(CursorHandle handle) {
     auto& table = cursorTable();
     std::lock_guard held(table.lock);
-    const auto found = table.cursors.find(handle);
-    return found == table.cursors.end() ? nullptr : found->second;
+    const auto* found = table.cursors.find(handle);
+    return found ? *found : nullptr;
 }
 
 bool destroyCustomCursor(CursorHandle handle) {
     auto& table = cursorTable();
     std::lock_guard held(table.lock);
-    return table.cursors.erase(handle) > 0;
+    return table.cursors.remove(handle).has_value();
 }
 
 }  // namespace host

@@ -44,6 +44,33 @@ struct RECT {
     friend bool operator==(const RECT&, const RECT&) = default;
 };
 
+// Rectangle arithmetic as the window system and GDI do it (IsRectEmpty,
+// PtInRect, IntersectRect, UnionRect, OffsetRect): an empty rectangle is
+// any without area, and an empty intersection is all zeros.
+constexpr bool isRectEmpty(const RECT& rect) {
+    return rect.right <= rect.left || rect.bottom <= rect.top;
+}
+constexpr bool ptInRect(const RECT& rect, POINT point) {
+    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+}
+constexpr RECT intersectRect(const RECT& a, const RECT& b) {
+    const RECT both{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+                    a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+    return isRectEmpty(both) ? RECT{} : both;
+}
+// The smallest rectangle around both; an empty one adds nothing.
+constexpr RECT unionRect(const RECT& a, const RECT& b) {
+    if (isRectEmpty(a))
+        return b;
+    if (isRectEmpty(b))
+        return a;
+    return RECT{a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
+                a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
+}
+constexpr RECT offsetRect(const RECT& rect, std::int32_t dx, std::int32_t dy) {
+    return RECT{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+}
+
 // The two 16-bit halves that messages pack into a parameter: positions,
 // sizes, a command and its notification, a wheel's turn and its keys.
 // makeLParam and makeWParam keep the low 16 bits of each half.

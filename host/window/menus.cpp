@@ -1,12 +1,12 @@
 #include "host/window/menus.h"
 
+#include "host/window/cHandleTable.h"
 #include "host/window/detail/popupMenuAnswers.h"
 #include "host/window/messages.h"
 #include "host/window/windows.h"
 
 #include <deque>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -31,55 +31,32 @@ struct sMenu {
     std::uintptr_t data = 0;
 };
 
-// A handle is the slot index plus one in its low 32 bits and the slot's
-// generation above them.
-struct sSlot {
-    std::uint32_t generation = 0;
-    std::unique_ptr<sMenu> menu;
-};
-
 std::mutex menuLock;
-std::vector<sSlot> slots;
+cHandleTable<sMenu> menuTable;
 std::map<HWND, HMENU> windowMenus;
 std::deque<std::optional<UINT>> popupAnswers;
 
-std::size_t indexOf(HMENU menu) {
-    return (reinterpret_cast<std::uintptr_t>(menu) & 0xFFFFFFFFu) - 1;
+std::uint64_t menuHandleValue(HMENU menu) {
+    return reinterpret_cast<std::uintptr_t>(menu);
 }
 
 // Needs the lock.
 sMenu* findMenu(HMENU menu) {
-    const std::size_t index = indexOf(menu);
-    if (menu == nullptr || index >= slots.size())
-        return nullptr;
-    sSlot& slot = slots[index];
-    const auto generation = static_cast<std::uint32_t>(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(menu)) >> 32);
-    return slot.menu != nullptr && slot.generation == generation ? slot.menu.get() : nullptr;
+    return menuTable.find(menuHandleValue(menu));
 }
 
 HMENU newMenu() {
     std::lock_guard held(menuLock);
-    std::size_t index = 0;
-    while (index < slots.size() && slots[index].menu != nullptr)
-        ++index;
-    if (index == slots.size())
-        slots.emplace_back();
-    sSlot& slot = slots[index];
-    ++slot.generation;
-    slot.menu = std::make_unique<sMenu>();
-    return reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(index + 1) |
-                                   (static_cast<std::uintptr_t>(slot.generation) << 32));
+    return reinterpret_cast<HMENU>(menuTable.add(sMenu{}));
 }
 
 // Needs the lock.
 void destroyLocked(HMENU menu) {
-    sMenu* found = findMenu(menu);
-    if (found == nullptr)
+    const std::optional<sMenu> removed = menuTable.remove(menuHandleValue(menu));
+    if (!removed)
         return;
-    const std::vector<sItem> items = std::move(found->items);
-    slots[indexOf(menu)].menu.reset();
     std::erase_if(windowMenus, [menu](const auto& entry) { return entry.second == menu; });
-    for (const sItem& item : items)
+    for (const sItem& item : removed->items)
         destroyLocked(item.submenu);
 }
 

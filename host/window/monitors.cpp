@@ -69,7 +69,7 @@ bool setMonitors(const std::vector<sMonitorSetup>& monitors) {
         std::uintptr_t handle = 0x10;
         for (const auto& setup : monitors) {
             system.monitors.push_back(detail::sMonitor{reinterpret_cast<HMONITOR>(handle), setup.rect,
-                                                       detail::isEmpty(setup.work) ? setup.rect : setup.work,
+                                                       isRectEmpty(setup.work) ? setup.rect : setup.work,
                                                        setup.dpi});
             handle += 0x10;
         }
@@ -109,7 +109,7 @@ HMONITOR monitorFromPoint(POINT point, UINT flags) {
     auto& system = messageSystem();
     std::lock_guard held(system.lock);
     for (const auto& monitor : system.monitors)
-        if (detail::contains(monitor.rect, point))
+        if (ptInRect(monitor.rect, point))
             return monitor.handle;
     return fallback(system, flags, point);
 }

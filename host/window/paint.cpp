@@ -35,10 +35,10 @@ void invalidate(detail::cMessageSystem& system, HWND hwnd, const RECT* area, boo
     auto* window = system.findWindow(hwnd);
     if (window == nullptr || !window->redraw || !system.isVisibleWindow(hwnd))
         return;
-    const RECT part = area != nullptr ? detail::intersection(*area, clientBox(*window)) : clientBox(*window);
-    if (detail::isEmpty(part))
+    const RECT part = area != nullptr ? intersectRect(*area, clientBox(*window)) : clientBox(*window);
+    if (isRectEmpty(part))
         return;
-    window->update = detail::unionOf(window->update.value_or(RECT{}), part);
+    window->update = unionRect(window->update.value_or(RECT{}), part);
     window->erase = window->erase || erase;
     const bool reaches = reachesChildren(*window, flags);
     for (const HWND child : window->children) {
@@ -47,7 +47,7 @@ void invalidate(detail::cMessageSystem& system, HWND hwnd, const RECT* area, boo
         // it paints again after it.
         if (!reaches && ((childWindow->exStyle & WS_EX_TRANSPARENT) == 0 || (flags & RDW_NOCHILDREN) != 0))
             continue;
-        const RECT inChild = detail::offset(part, -(childWindow->rect.left + childWindow->client.left),
+        const RECT inChild = offsetRect(part, -(childWindow->rect.left + childWindow->client.left),
                                             -(childWindow->rect.top + childWindow->client.top));
         invalidate(system, child, &inChild, erase, flags);
     }
@@ -59,7 +59,7 @@ void validate(detail::cMessageSystem& system, HWND hwnd, const RECT* area, UINT 
         return;
     if (window->update) {
         // The update area is one rectangle: it goes only when all of it is covered.
-        const RECT covered = area != nullptr ? detail::intersection(*area, *window->update) : *window->update;
+        const RECT covered = area != nullptr ? intersectRect(*area, *window->update) : *window->update;
         if (covered == *window->update) {
             window->update.reset();
             window->erase = false;
@@ -75,7 +75,7 @@ void validate(detail::cMessageSystem& system, HWND hwnd, const RECT* area, UINT 
             validate(system, child, nullptr, flags);
             continue;
         }
-        const RECT inChild = detail::offset(*area, -(childWindow->rect.left + childWindow->client.left),
+        const RECT inChild = offsetRect(*area, -(childWindow->rect.left + childWindow->client.left),
                                             -(childWindow->rect.top + childWindow->client.top));
         validate(system, child, &inChild, flags);
     }
@@ -170,8 +170,8 @@ std::optional<sPaintArea> takePaintArea(HWND hwnd) {
     for (auto* ancestor = system.findWindow(window->parent); ancestor != nullptr;
          ancestor = system.findWindow(ancestor->parent)) {
         const POINT ancestorOrigin = system.clientOrigin(ancestor->handle);
-        visible = detail::intersection(
-            visible, detail::offset(clientBox(*ancestor), ancestorOrigin.x - origin.x, ancestorOrigin.y - origin.y));
+        visible = intersectRect(
+            visible, offsetRect(clientBox(*ancestor), ancestorOrigin.x - origin.x, ancestorOrigin.y - origin.y));
     }
     area.visible = visible;
     window->update.reset();

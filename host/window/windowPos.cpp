@@ -384,7 +384,7 @@ HWND detail::windowAt(cMessageSystem& system, POINT screenPoint, const std::vect
     HWND hit = nullptr;
     for (const HWND top : system.topLevels()) {
         const auto* window = system.findWindow(top);
-        if ((window->style & WS_VISIBLE) != 0 && !absent(top) && detail::contains(window->rect, screenPoint)) {
+        if ((window->style & WS_VISIBLE) != 0 && !absent(top) && ptInRect(window->rect, screenPoint)) {
             hit = top;
             break;
         }
@@ -394,13 +394,13 @@ HWND detail::windowAt(cMessageSystem& system, POINT screenPoint, const std::vect
         const POINT origin = system.clientOrigin(hit);
         const POINT local{screenPoint.x - origin.x, screenPoint.y - origin.y};
         const RECT client{0, 0, window->client.right - window->client.left, window->client.bottom - window->client.top};
-        if (!detail::contains(client, local))
+        if (!ptInRect(client, local))
             break;
         HWND deeper = nullptr;
         for (const HWND child : window->children) {
             const auto* candidate = system.findWindow(child);
             if ((candidate->style & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE && !absent(child) &&
-                detail::contains(candidate->rect, local)) {
+                ptInRect(candidate->rect, local)) {
                 deeper = child;
                 break;
             }
@@ -429,7 +429,7 @@ HWND childWindowFromPointEx(HWND parent, POINT clientPoint, UINT flags) {
     if (window == nullptr)
         return nullptr;
     const RECT client{0, 0, window->client.right - window->client.left, window->client.bottom - window->client.top};
-    if (!detail::contains(client, clientPoint))
+    if (!ptInRect(client, clientPoint))
         return nullptr;
     for (const HWND child : window->children) {
         const auto* candidate = system.findWindow(child);
@@ -437,7 +437,7 @@ HWND childWindowFromPointEx(HWND parent, POINT clientPoint, UINT flags) {
             ((flags & CWP_SKIPDISABLED) != 0 && (candidate->style & WS_DISABLED) != 0) ||
             ((flags & CWP_SKIPTRANSPARENT) != 0 && (candidate->exStyle & WS_EX_TRANSPARENT) != 0))
             continue;
-        if (detail::contains(candidate->rect, clientPoint))
+        if (ptInRect(candidate->rect, clientPoint))
             return child;
     }
     return parent;

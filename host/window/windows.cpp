@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace host {
@@ -99,10 +100,10 @@ LRESULT hitTest(HWND hwnd, POINT screen) {
     if (window == nullptr)
         return HTNOWHERE;
     const RECT outer = system.screenRect(hwnd);
-    if (!detail::contains(outer, screen))
+    if (!ptInRect(outer, screen))
         return HTNOWHERE;
-    const RECT client = detail::offset(window->client, outer.left, outer.top);
-    if (detail::contains(client, screen))
+    const RECT client = offsetRect(window->client, outer.left, outer.top);
+    if (ptInRect(client, screen))
         return HTCLIENT;
     if ((window->style & WS_THICKFRAME) != 0 && (window->style & (WS_MINIMIZE | WS_MAXIMIZE)) == 0) {
         const auto side = mulDiv(8, static_cast<std::int32_t>(window->dpi), 96);
@@ -124,22 +125,34 @@ LRESULT hitTest(HWND hwnd, POINT screen) {
     return HTBORDER;
 }
 
-// Keeps a window's size within what WM_GETMINMAXINFO allows; only framed
-// and overlapped windows are asked.
-void limitSize(HWND hwnd, WINDOWPOS& pos) {
+// The window's limits as its procedure answers WM_GETMINMAXINFO, from the
+// defaults; none for a window that is gone or that `asked` leaves out.
+template <typename Asked>
+std::optional<MINMAXINFO> askMinMaxInfo(HWND hwnd, Asked asked) {
     MINMAXINFO limits;
     {
         auto& system = messageSystem();
         std::lock_guard held(system.lock);
         const auto* window = system.findWindow(hwnd);
-        if (window == nullptr || (window->style & (WS_MINIMIZE | WS_MAXIMIZE)) != 0 ||
-            ((window->style & WS_THICKFRAME) == 0 && (window->style & (WS_POPUP | WS_CHILD)) != 0))
-            return;
+        if (window == nullptr || !asked(*window))
+            return std::nullopt;
         limits = detail::defaultMinMaxInfo(system, *window);
     }
     detail::send(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
-    pos.cx = std::clamp(pos.cx, limits.ptMinTrackSize.x, std::max(limits.ptMinTrackSize.x, limits.ptMaxTrackSize.x));
-    pos.cy = std::clamp(pos.cy, limits.ptMinTrackSize.y, std::max(limits.ptMinTrackSize.y, limits.ptMaxTrackSize.y));
+    return limits;
+}
+
+// Keeps a window's size within what WM_GETMINMAXINFO allows; only framed
+// and overlapped windows are asked.
+void limitSize(HWND hwnd, WINDOWPOS& pos) {
+    const auto limits = askMinMaxInfo(hwnd, [](const detail::sWindow& window) {
+        return (window.style & (WS_MINIMIZE | WS_MAXIMIZE)) == 0 &&
+               ((window.style & WS_THICKFRAME) != 0 || (window.style & (WS_POPUP | WS_CHILD)) == 0);
+    });
+    if (!limits)
+        return;
+    pos.cx = std::clamp(pos.cx, limits->ptMinTrackSize.x, std::max(limits->ptMinTrackSize.x, limits->ptMaxTrackSize.x));
+    pos.cy = std::clamp(pos.cy, limits->ptMinTrackSize.y, std::max(limits->ptMinTrackSize.y, limits->ptMaxTrackSize.y));
 }
 
 }  // namespace
@@ -246,18 +259,13 @@ HWND createWindowEx(DWORD exStyle, std::u16string_view className, std::u16string
     const auto createParam = reinterpret_cast<LPARAM>(&create);
     if (!child && !messageOnly && ((style & WS_THICKFRAME) != 0 || (style & WS_POPUP) == 0)) {
         // Only the largest size applies while a window is made.
-        WINDOWPOS pos{hwnd, nullptr, x, y, width, height, 0};
-        MINMAXINFO limits;
-        {
-            std::lock_guard again(system.lock);
-            limits = detail::defaultMinMaxInfo(system, *system.findWindow(hwnd));
-        }
-        detail::send(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
-        pos.cx = std::min(pos.cx, limits.ptMaxTrackSize.x);
-        pos.cy = std::min(pos.cy, limits.ptMaxTrackSize.y);
+        const auto limits = askMinMaxInfo(hwnd, [](const detail::sWindow&) { return true; });
         std::lock_guard again(system.lock);
-        if (auto* made = system.findWindow(hwnd))
-            made->rect = made->normalRect = RECT{x, y, x + std::max(pos.cx, 0), y + std::max(pos.cy, 0)};
+        if (auto* made = system.findWindow(hwnd); made != nullptr && limits) {
+            const int cx = std::min(width, limits->ptMaxTrackSize.x);
+            const int cy = std::min(height, limits->ptMaxTrackSize.y);
+            made->rect = made->normalRect = RECT{x, y, x + std::max(cx, 0), y + std::max(cy, 0)};
+        }
     }
     if (detail::send(hwnd, WM_NCCREATE, 0, createParam) == 0) {
         if (isWindow(hwnd))

@@ -39,45 +39,29 @@ Color4<unsigned char>& themeBackground() {
 }  // namespace
 
 cWIN32Component::cWIN32Component(std::shared_ptr<cComponent> component) : mComponent(component) {
-    if (component) connectToComponent(*component);
+    if (component) connectToComponent(component);
 }
 
 cWIN32Component::~cWIN32Component() {
-    // A replaced peer leaves a living component; a component that is going
-    // takes its events with it.
-    if (auto component = mComponent.lock()) disconnectFromComponent(*component);
+    mComponentEvents.disconnectAll();
     destroyWindow();
     dropBackgroundBrush();
 }
 
-void cWIN32Component::connectToComponent(cComponent& component) {
-    component.backgroundColorChanged.connect(this, &cWIN32Component::onBackgroundColorChanged);
-    component.boundsChanged.connect(this, &cWIN32Component::onBoundsChanged);
-    component.displayableWillChange.connect(this, &cWIN32Component::onDisplayableWillChange);
-    component.displayableChanged.connect(this, &cWIN32Component::onDisplayableChanged);
-    component.displayableChangeRefused.connect(this, &cWIN32Component::onDisplayableChangeRefused);
-    component.enabledChanged.connect(this, &cWIN32Component::onEnabledChanged);
-    component.effectiveEnabledChanged.connect(this, &cWIN32Component::onEnabledChanged);
-    component.effectiveVisibleChanged.connect(this, &cWIN32Component::onEffectiveVisibleChanged);
-    component.parentChanged.connect(this, &cWIN32Component::onParentChanged);
-    component.visibleWillChange.connect(this, &cWIN32Component::onVisibleWillChange);
-    component.visibleChanged.connect(this, &cWIN32Component::onVisibleChanged);
-    component.toolTipTextChanged.connect(this, &cWIN32Component::onToolTipTextChanged);
-}
-
-void cWIN32Component::disconnectFromComponent(cComponent& component) {
-    component.backgroundColorChanged.disconnect(this, &cWIN32Component::onBackgroundColorChanged);
-    component.boundsChanged.disconnect(this, &cWIN32Component::onBoundsChanged);
-    component.displayableWillChange.disconnect(this, &cWIN32Component::onDisplayableWillChange);
-    component.displayableChanged.disconnect(this, &cWIN32Component::onDisplayableChanged);
-    component.displayableChangeRefused.disconnect(this, &cWIN32Component::onDisplayableChangeRefused);
-    component.enabledChanged.disconnect(this, &cWIN32Component::onEnabledChanged);
-    component.effectiveEnabledChanged.disconnect(this, &cWIN32Component::onEnabledChanged);
-    component.effectiveVisibleChanged.disconnect(this, &cWIN32Component::onEffectiveVisibleChanged);
-    component.parentChanged.disconnect(this, &cWIN32Component::onParentChanged);
-    component.visibleWillChange.disconnect(this, &cWIN32Component::onVisibleWillChange);
-    component.visibleChanged.disconnect(this, &cWIN32Component::onVisibleChanged);
-    component.toolTipTextChanged.disconnect(this, &cWIN32Component::onToolTipTextChanged);
+void cWIN32Component::connectToComponent(const std::shared_ptr<cComponent>& component) {
+    const auto join = mComponentEvents.joining(component, this);
+    join(component->backgroundColorChanged, &cWIN32Component::onBackgroundColorChanged);
+    join(component->boundsChanged, &cWIN32Component::onBoundsChanged);
+    join(component->displayableWillChange, &cWIN32Component::onDisplayableWillChange);
+    join(component->displayableChanged, &cWIN32Component::onDisplayableChanged);
+    join(component->displayableChangeRefused, &cWIN32Component::onDisplayableChangeRefused);
+    join(component->enabledChanged, &cWIN32Component::onEnabledChanged);
+    join(component->effectiveEnabledChanged, &cWIN32Component::onEnabledChanged);
+    join(component->effectiveVisibleChanged, &cWIN32Component::onEffectiveVisibleChanged);
+    join(component->parentChanged, &cWIN32Component::onParentChanged);
+    join(component->visibleWillChange, &cWIN32Component::onVisibleWillChange);
+    join(component->visibleChanged, &cWIN32Component::onVisibleChanged);
+    join(component->toolTipTextChanged, &cWIN32Component::onToolTipTextChanged);
 }
 
 void cWIN32Component::repaintRect(const sRepaintBox& box) {

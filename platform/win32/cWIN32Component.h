@@ -6,6 +6,7 @@
 #include "ui/cComponent.h"
 #include "ui/cNativeComponent.h"
 
+#include "core/cConnectionSet.h"
 #include "core/math/Color4.h"
 #include "core/math/Point2.h"
 #include "core/math/Rectangle.h"
@@ -159,8 +160,7 @@ private:
     void detachWindow();
     // Hands a notification from a child control to that control's peer.
     bool reflectNotification(host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LRESULT& result);
-    void connectToComponent(cComponent& component);
-    void disconnectFromComponent(cComponent& component);
+    void connectToComponent(const std::shared_ptr<cComponent>& component);
     void destroyWindow();
     void onFocusReceived();
     // While the latest input came from touch and the component asks for it,
@@ -181,6 +181,9 @@ private:
     void dropBackgroundBrush();
 
     std::weak_ptr<cComponent> mComponent;
+    // A replaced peer leaves a living component; a component that is going
+    // takes its events with it.
+    zemCore::cConnectionSet mComponentEvents;
     host::HWND mWindow = nullptr;
     host::HWND mHostWindow = nullptr;
     // The standard control's own procedure; null for our own classes.

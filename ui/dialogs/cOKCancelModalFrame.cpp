@@ -24,18 +24,15 @@ cOKCancelModalFrame::cOKCancelModalFrame(const cString& title, std::shared_ptr<c
 }
 
 void cOKCancelModalFrame::connectPanel() {
-    mPanel->okPressed.connect(this, &cOKCancelModalFrame::onOKPressed);
-    mPanel->cancelPressed.connect(this, &cOKCancelModalFrame::onCancelPressed);
-    closeRequestedChanged.connect(this, &cOKCancelModalFrame::onCloseRequestedChanged);
-    displayableWillChange.connect(this, &cOKCancelModalFrame::onDisplayableWillChange);
+    const auto join = mOwnEvents.joining(this);
+    join(mPanel->okPressed, &cOKCancelModalFrame::onOKPressed);
+    join(mPanel->cancelPressed, &cOKCancelModalFrame::onCancelPressed);
+    join(closeRequestedChanged, &cOKCancelModalFrame::onCloseRequestedChanged);
+    join(displayableWillChange, &cOKCancelModalFrame::onDisplayableWillChange);
 }
 
 cOKCancelModalFrame::~cOKCancelModalFrame() {
-    mPanel->okPressed.disconnect(this, &cOKCancelModalFrame::onOKPressed);
-    mPanel->cancelPressed.disconnect(this, &cOKCancelModalFrame::onCancelPressed);
-    closeRequestedChanged.disconnect(this, &cOKCancelModalFrame::onCloseRequestedChanged);
-    displayableWillChange.disconnect(this, &cOKCancelModalFrame::onDisplayableWillChange);
-    if (mEscapeJoined) keyEvent.disconnect(this, &cOKCancelModalFrame::onEscapeKey);
+    mOwnEvents.disconnectAll();
 }
 
 void cOKCancelModalFrame::onDisplayableChanged(bool displayable) {
@@ -74,7 +71,7 @@ void cOKCancelModalFrame::addButtonPanel() {
         setDefaultButton(okButton);
     }
     if (!mEscapeJoined) {
-        keyEvent.connect(this, &cOKCancelModalFrame::onEscapeKey);
+        mOwnEvents.connect(keyEvent, this, &cOKCancelModalFrame::onEscapeKey);
         mEscapeJoined = true;
     }
     mPanelAdded = true;

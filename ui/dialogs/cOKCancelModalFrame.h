@@ -3,6 +3,8 @@
 #include "ui/dialogs/cModalFrame.h"
 #include "ui/dialogs/cOKCancelPanel.h"
 
+#include "core/cConnectionSet.h"
+
 #include <concepts>
 #include <cstddef>
 #include <memory>
@@ -77,6 +79,8 @@ private:
     bool mClosingByButton = false;
     bool mPanelAdded = false;
     bool mEscapeJoined = false;
+
+    zemCore::cConnectionSet mOwnEvents;
 };
 
 }  // namespace zemUI

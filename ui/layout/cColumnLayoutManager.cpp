@@ -14,20 +14,10 @@ using detail::kUnlimitedSize;
 using detail::roundHalfAwayFromZero;
 using detail::truncateSaturating;
 
-cColumnLayoutManager::cColumnLayoutManager(int gap) : mGap(gap) {}
+cColumnLayoutManager::cColumnLayoutManager(int gap)
+    : cLinearLayoutManager(Axis::Vertical, gap, ConstraintLayout::OnNextTrigger) {}
 
 cColumnLayoutManager::~cColumnLayoutManager() = default;
-
-void cColumnLayoutManager::addComponent(std::shared_ptr<cComponent> child, float weight, size_t index) {
-    mWeights[child] = weight;
-    // The container's componentAdded lays out, with the weight in place.
-    if (auto container = getContainer()) container->insertComponent(child, index);
-}
-
-float cColumnLayoutManager::getWeight(const std::shared_ptr<cComponent>& child) const {
-    const auto it = mWeights.find(child);
-    return it == mWeights.end() ? 0.0f : it->second;
-}
 
 void cColumnLayoutManager::setDistribution(int distribution) {
     if (distribution == mDistribution) return;
@@ -35,15 +25,7 @@ void cColumnLayoutManager::setDistribution(int distribution) {
     distributionChanged.fire(distribution);
 }
 
-void cColumnLayoutManager::clearConstraints() { mWeights.clear(); }
-
-void cColumnLayoutManager::removeConstraint(std::shared_ptr<cComponent> child) { mWeights.erase(child); }
-
-void cColumnLayoutManager::layoutContainer() {
-    const auto container = getContainer();
-    if (!container || getLayoutComponentCount() == 0) return;
-    const Rectangle<int> content = container->getContentBounds();
-    beginLayout();
+void cColumnLayoutManager::layoutContent(const Rectangle<int>& content) {
     switch (mDistribution) {
     case kWeighted:
         layoutWeighted(content);
@@ -52,17 +34,16 @@ void cColumnLayoutManager::layoutContainer() {
         layoutEqualShares(content);
         break;
     case kPreferredHeights:
-        layoutPreferredHeights(content);
+        layoutPreferredLengths(content);
         break;
     default:
         break;
     }
-    endLayout();
 }
 
 void cColumnLayoutManager::layoutWeighted(const Rectangle<int>& content) {
     const size_t count = getLayoutComponentCount();
-    const float avail = static_cast<float>(content.height - static_cast<int>(count - 1) * mGap);
+    const float avail = static_cast<float>(content.height - static_cast<int>(count - 1) * getGap());
     float sumWeights = 0.0f;
     size_t weighted = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -82,7 +63,7 @@ void cColumnLayoutManager::layoutWeighted(const Rectangle<int>& content) {
         const int size = roundHalfAwayFromZero(weight > 0.0f ? weight * avail : defaultSize);
         placeComponent(child, content.x, pos, content.width, size, true);
         // The cell, not the height the child took: the column keeps its rhythm.
-        pos = pos + size + mGap;
+        pos = pos + size + getGap();
     }
 }
 
@@ -96,7 +77,7 @@ void cColumnLayoutManager::layoutEqualShares(const Rectangle<int>& content) {
     // child on, until no child is fixed any more.
     std::vector<int> fixedHeight(count, 0);
     std::vector<bool> fixed(count, false);
-    int remaining = content.height - static_cast<int>(count - 1) * mGap;
+    int remaining = content.height - static_cast<int>(count - 1) * getGap();
     int open = static_cast<int>(count);
     while (remaining > 0 && open > 0) {
         const int share = remaining / open;
@@ -124,18 +105,7 @@ void cColumnLayoutManager::layoutEqualShares(const Rectangle<int>& content) {
     for (size_t i = 0; i < count; ++i) {
         const int height = fixed[i] ? fixedHeight[i] : share;
         children[i]->setBounds(Rectangle<int>(content.x, pos, content.width, height));
-        pos = pos + height + mGap;
-    }
-}
-
-void cColumnLayoutManager::layoutPreferredHeights(const Rectangle<int>& content) {
-    int pos = content.y;
-    const size_t count = getLayoutComponentCount();
-    for (size_t i = 0; i < count; ++i) {
-        const auto child = getLayoutComponent(i);
-        const int height = child->getPreferredSize().height;
-        placeComponent(child, content.x, pos, content.width, height, true);
-        pos = pos + height + mGap;
+        pos = pos + height + getGap();
     }
 }
 
@@ -154,7 +124,7 @@ void cColumnLayoutManager::updateMaximumSize() {
             allHeight = saturatingSum(allHeight, maximum.height);
         }
         const int height = weightedHeight != 0 ? weightedHeight : allHeight;
-        setMaximumSize({width, saturatingSum(height, static_cast<int>(count - 1) * mGap)});
+        setMaximumSize({width, saturatingSum(height, static_cast<int>(count - 1) * getGap())});
         return;
     }
     if (mDistribution != kEqualShares && mDistribution != kPreferredHeights) return;
@@ -164,7 +134,7 @@ void cColumnLayoutManager::updateMaximumSize() {
     for (size_t i = 0; i < count; ++i) {
         const auto child = getLayoutComponent(i);
         const Dimension2<int> maximum = child->getEffectiveMaximumSize();
-        if (i > 0) height = saturatingSum(height, mGap);
+        if (i > 0) height = saturatingSum(height, getGap());
         height = saturatingSum(height,
                                mDistribution == kEqualShares ? maximum.height : child->getPreferredSize().height);
         width = std::max(width, maximum.width);
@@ -203,7 +173,7 @@ void cColumnLayoutManager::updateMinimumSize() {
         const float unweightedNeed = static_cast<float>(unweightedMinimum) * static_cast<float>(unweighted);
         if (unweightedNeed > 0.0f && sumWeights < 1.0f)
             maxNeed = std::max(maxNeed, (1.0f / (1.0f - sumWeights)) * unweightedNeed);
-        const float height = static_cast<float>(mGap) * static_cast<float>(count - 1) + maxNeed;
+        const float height = static_cast<float>(getGap()) * static_cast<float>(count - 1) + maxNeed;
         setMinimumSize({width, truncateSaturating(height)});
         return;
     }
@@ -214,7 +184,7 @@ void cColumnLayoutManager::updateMinimumSize() {
     for (size_t i = 0; i < count; ++i) {
         const auto child = getLayoutComponent(i);
         const Dimension2<int> minimum = child->getEffectiveMinimumSize();
-        if (i > 0) height = saturatingSum(height, mGap);
+        if (i > 0) height = saturatingSum(height, getGap());
         height = saturatingSum(height,
                                mDistribution == kEqualShares ? minimum.height : child->getPreferredSize().height);
         width = std::max(width, minimum.width);
@@ -237,23 +207,11 @@ void cColumnLayoutManager::updatePreferredSize() {
     int height = saturatingSum(insets.top, insets.bottom);
     for (size_t i = 0; i < count; ++i) {
         const auto child = getLayoutComponent(i);
-        if (i > 0) height = saturatingSum(height, mGap);
+        if (i > 0) height = saturatingSum(height, getGap());
         height = saturatingSum(height, child->getPreferredSize().height);
         width = std::min(width, child->getEffectiveMaximumSize().width);
     }
     container->setPreferredSize({width, height});
-}
-
-void cColumnLayoutManager::componentMaximumSizeChanged(const Dimension2<int>& newSize,
-                                                       const Dimension2<int>& oldSize) {
-    cLayoutManager::componentMaximumSizeChanged(newSize, oldSize);
-    layoutContainer();
-}
-
-void cColumnLayoutManager::componentMinimumSizeChanged(const Dimension2<int>& newSize,
-                                                       const Dimension2<int>& oldSize) {
-    cLayoutManager::componentMinimumSizeChanged(newSize, oldSize);
-    layoutContainer();
 }
 
 void cColumnLayoutManager::componentPreferredSizeChanged(const Dimension2<int>&, const Dimension2<int>&) {

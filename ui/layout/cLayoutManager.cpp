@@ -114,26 +114,15 @@ void cLayoutManager::componentVisibleChanged(bool visible) {
 }
 
 void cLayoutManager::setContainer(std::shared_ptr<cContainer> container) {
-    if (auto old = mContainer.lock()) {
-        old->contentBoundsChanged.disconnect(this, &cLayoutManager::onContentBoundsChanged);
-        old->componentAdded.disconnect(this, &cLayoutManager::componentAdded);
-        old->componentRemoved.disconnect(this, &cLayoutManager::componentRemoved);
-    }
-    const auto connected = std::move(mConnectedChildren);
-    mConnectedChildren.clear();
-    for (const auto& weakChild : connected)
-        if (auto child = weakChild.lock()) {
-            child->maximumSizeChanged.disconnect(this, &cLayoutManager::componentMaximumSizeChanged);
-            child->minimumSizeChanged.disconnect(this, &cLayoutManager::componentMinimumSizeChanged);
-            child->preferredSizeChanged.disconnect(this, &cLayoutManager::componentPreferredSizeChanged);
-            child->visibleChanged.disconnect(this, &cLayoutManager::componentVisibleChanged);
-        }
+    mContainerEvents.disconnectAll();
+    mChildEvents.clear();
     mContainer = container;
     if (!container) return;
-    container->contentBoundsChanged.connect(this, &cLayoutManager::onContentBoundsChanged);
+    const auto join = mContainerEvents.joining(container, this);
+    join(container->contentBoundsChanged, &cLayoutManager::onContentBoundsChanged);
     for (const auto& child : container->getComponents()) connectChild(child);
-    container->componentAdded.connect(this, &cLayoutManager::componentAdded);
-    container->componentRemoved.connect(this, &cLayoutManager::componentRemoved);
+    join(container->componentAdded, &cLayoutManager::componentAdded);
+    join(container->componentRemoved, &cLayoutManager::componentRemoved);
     updateSizesAndLayout();
 }
 
@@ -227,21 +216,15 @@ void cLayoutManager::placeComponent(std::shared_ptr<cComponent> child, int x, in
 }
 
 void cLayoutManager::connectChild(const std::shared_ptr<cComponent>& child) {
-    child->maximumSizeChanged.connect(this, &cLayoutManager::componentMaximumSizeChanged);
-    child->minimumSizeChanged.connect(this, &cLayoutManager::componentMinimumSizeChanged);
-    child->preferredSizeChanged.connect(this, &cLayoutManager::componentPreferredSizeChanged);
-    child->visibleChanged.connect(this, &cLayoutManager::componentVisibleChanged);
-    mConnectedChildren.push_back(child);
+    const auto join = mChildEvents[child].joining(child, this);
+    join(child->maximumSizeChanged, &cLayoutManager::componentMaximumSizeChanged);
+    join(child->minimumSizeChanged, &cLayoutManager::componentMinimumSizeChanged);
+    join(child->preferredSizeChanged, &cLayoutManager::componentPreferredSizeChanged);
+    join(child->visibleChanged, &cLayoutManager::componentVisibleChanged);
 }
 
 void cLayoutManager::disconnectChild(const std::shared_ptr<cComponent>& child) {
-    child->maximumSizeChanged.disconnect(this, &cLayoutManager::componentMaximumSizeChanged);
-    child->minimumSizeChanged.disconnect(this, &cLayoutManager::componentMinimumSizeChanged);
-    child->preferredSizeChanged.disconnect(this, &cLayoutManager::componentPreferredSizeChanged);
-    child->visibleChanged.disconnect(this, &cLayoutManager::componentVisibleChanged);
-    std::erase_if(mConnectedChildren, [&child](const std::weak_ptr<cComponent>& connected) {
-        return !connected.owner_before(child) && !child.owner_before(connected);
-    });
+    mChildEvents.erase(child);
 }
 
 void cLayoutManager::onContentBoundsChanged(const Rectangle<int>&, const Rectangle<int>&) {

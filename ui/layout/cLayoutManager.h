@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/cConnectionSet.h"
 #include "core/math/Dimension2.h"
 #include "core/EventBase.h"
 #include "core/math/Rectangle.h"
 
 #include <cstddef>
+#include <map>
 #include <memory>
-#include <vector>
 
 namespace zemUI {
 
@@ -93,9 +94,10 @@ private:
     bool mLayingOut = false;
     int mLayoutDepth = 0;
     std::weak_ptr<cContainer> mContainer;
-    // The children this manager listens to: it must leave them even when the
+    zemCore::cConnectionSet mContainerEvents;
+    // By the child this manager listens to: it must leave them even when the
     // container has gone first and a child lives on.
-    std::vector<std::weak_ptr<cComponent>> mConnectedChildren;
+    std::map<std::weak_ptr<cComponent>, zemCore::cConnectionSet, std::owner_less<>> mChildEvents;
 };
 
 }  // namespace zemUI

@@ -12,20 +12,10 @@ namespace zemUI {
 
 using detail::roundHalfAwayFromZero;
 
-cRowLayoutManager::cRowLayoutManager(int gap) : mGap(gap) {}
+cRowLayoutManager::cRowLayoutManager(int gap)
+    : cLinearLayoutManager(Axis::Horizontal, gap, ConstraintLayout::AtOnce) {}
 
 cRowLayoutManager::~cRowLayoutManager() = default;
-
-void cRowLayoutManager::addComponent(std::shared_ptr<cComponent> child, float weight, size_t index) {
-    mWeights[child] = weight;
-    // The container's componentAdded lays out, with the weight in place.
-    if (auto container = getContainer()) container->insertComponent(child, index);
-}
-
-float cRowLayoutManager::getWeight(const std::shared_ptr<cComponent>& child) const {
-    const auto it = mWeights.find(child);
-    return it == mWeights.end() ? 0.0f : it->second;
-}
 
 void cRowLayoutManager::setUsePreferredWidths(bool use) {
     if (use == mUsePreferredWidths) return;
@@ -33,37 +23,11 @@ void cRowLayoutManager::setUsePreferredWidths(bool use) {
     usePreferredWidthsChanged.fire(use);
 }
 
-void cRowLayoutManager::clearConstraints() {
-    mWeights.clear();
-    layoutContainer();
-}
-
-void cRowLayoutManager::removeConstraint(std::shared_ptr<cComponent> child) {
-    mWeights.erase(child);
-    layoutContainer();
-}
-
-void cRowLayoutManager::layoutContainer() {
-    const auto container = getContainer();
-    if (!container || getLayoutComponentCount() == 0) return;
-    const Rectangle<int> content = container->getContentBounds();
-    beginLayout();
+void cRowLayoutManager::layoutContent(const Rectangle<int>& content) {
     if (mUsePreferredWidths)
-        layoutPreferredWidths(content);
+        layoutPreferredLengths(content);
     else
         layoutWeighted(content);
-    endLayout();
-}
-
-void cRowLayoutManager::layoutPreferredWidths(const Rectangle<int>& content) {
-    int pos = content.x;
-    const size_t count = getLayoutComponentCount();
-    for (size_t i = 0; i < count; ++i) {
-        const auto child = getLayoutComponent(i);
-        const int width = child->getPreferredSize().width;
-        placeComponent(child, pos, content.y, width, content.height, true);
-        pos = pos + width + mGap;
-    }
 }
 
 void cRowLayoutManager::layoutWeighted(const Rectangle<int>& content) {
@@ -81,7 +45,7 @@ void cRowLayoutManager::layoutWeighted(const Rectangle<int>& content) {
             ++unweighted;
     }
     const float defaultWeight = unweighted > 0 ? (1.0f - sumWeights) / static_cast<float>(unweighted) : 0.0f;
-    const float avail = static_cast<float>(content.width - static_cast<int>(count - 1) * mGap);
+    const float avail = static_cast<float>(content.width - static_cast<int>(count - 1) * getGap());
 
     std::vector<bool> fixed(count, false);
     size_t fixedCount = 0;
@@ -124,7 +88,7 @@ void cRowLayoutManager::layoutWeighted(const Rectangle<int>& content) {
                 ++fixedCount;
                 changed = true;
             }
-            pos = pos + taken + mGap;
+            pos = pos + taken + getGap();
         }
     }
 }
@@ -133,7 +97,7 @@ int cRowLayoutManager::preferredWidthSum() const {
     const size_t count = getLayoutComponentCount();
     int width = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (i > 0) width = saturatingSum(width, mGap);
+        if (i > 0) width = saturatingSum(width, getGap());
         width = saturatingSum(width, getLayoutComponent(i)->getPreferredSize().width);
     }
     return width;
@@ -166,7 +130,7 @@ void cRowLayoutManager::updateMinimumSize() {
     if (mUsePreferredWidths)
         width = preferredWidthSum();
     else
-        width += static_cast<int>(count - 1) * mGap;
+        width += static_cast<int>(count - 1) * getGap();
     setMinimumSize({width, height});
 }
 
@@ -177,16 +141,6 @@ void cRowLayoutManager::updatePreferredSize() {
     int height = 0;
     for (size_t i = 0; i < count; ++i) height = std::max(height, getLayoutComponent(i)->getPreferredSize().height);
     container->setPreferredSize({preferredWidthSum(), height});
-}
-
-void cRowLayoutManager::componentMaximumSizeChanged(const Dimension2<int>& newSize, const Dimension2<int>& oldSize) {
-    cLayoutManager::componentMaximumSizeChanged(newSize, oldSize);
-    layoutContainer();
-}
-
-void cRowLayoutManager::componentMinimumSizeChanged(const Dimension2<int>& newSize, const Dimension2<int>& oldSize) {
-    cLayoutManager::componentMinimumSizeChanged(newSize, oldSize);
-    layoutContainer();
 }
 
 void cRowLayoutManager::componentPreferredSizeChanged(const Dimension2<int>& newSize, const Dimension2<int>& oldSize) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/detail/cExclusiveMembers.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -28,11 +30,10 @@ private:
     // under this key.
     std::uint64_t listenerKey() const { return reinterpret_cast<std::uintptr_t>(this); }
     void addItem(const std::shared_ptr<cMenuItem>& item);
-    void removeItem(const cMenuItem& item);
-    void dropExpired();
+    void removeItem(const cMenuItem& item) { mItems.remove(item); }
     void onMemberChecked(const cMenuItem& member, bool checked);
 
-    std::vector<std::weak_ptr<cMenuItem>> mItems;
+    detail::cExclusiveMembers<cMenuItem> mItems;
 };
 
 }  // namespace zemUI

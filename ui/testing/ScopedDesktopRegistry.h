@@ -8,6 +8,8 @@
 #include "host/system/registry.h"
 #include "host/system/uiSettings.h"
 
+#include "testing/cScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -25,11 +27,9 @@ namespace zemUITest {
 class cScopedDesktopRegistry {
 public:
     explicit cScopedDesktopRegistry(bool withSystemValues = true) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lumivor-ui-registry-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "no scratch folder for the registry";
-        mFolder = pattern;
+        if (!mFolder.isValid()) ADD_FAILURE() << "no scratch folder for the registry";
         mRegistry = std::make_shared<host::cRegistry>(
-            mFolder + "/registry.json",
+            mFolder / "registry.json",
             withSystemValues ? host::desktopSystemRegistryValues() : std::vector<host::sSystemRegistryValue>{});
         mPrevious = host::setRegistry(mRegistry);
         zemUI::forgetAppsUseLightTheme();
@@ -38,8 +38,6 @@ public:
         host::setRegistry(mPrevious);
         zemUI::forgetAppsUseLightTheme();
         host::resetAccentColors();
-        std::error_code ignored;
-        std::filesystem::remove_all(mFolder, ignored);
     }
     cScopedDesktopRegistry(const cScopedDesktopRegistry&) = delete;
     cScopedDesktopRegistry& operator=(const cScopedDesktopRegistry&) = delete;
@@ -62,7 +60,7 @@ public:
     host::cRegistry& registry() { return *mRegistry; }
 
 private:
-    std::string mFolder;
+    lumivorTesting::cScratchFolder mFolder;
     std::shared_ptr<host::cRegistry> mRegistry;
     std::shared_ptr<host::cRegistry> mPrevious;
 };

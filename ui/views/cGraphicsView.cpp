@@ -3,23 +3,19 @@
 namespace zemUI {
 
 cGraphicsView::cGraphicsView() : cComponent(false) {
-    displayableWillChange.connect(this, &cGraphicsView::repaintWhenShown);
-    mouseEvent.connect(this, &cGraphicsView::recogniseMouse);
-    mouseInsideChanged.connect(this, &cGraphicsView::deactivateWhenLeft);
-    mouseWheelEvent.connect(this, &cGraphicsView::recogniseWheel);
-    gestureEvent.connect(this, &cGraphicsView::recogniseGesture);
-    tapBehaviorRequest.connect(this, &cGraphicsView::answerTapBehavior);
+    const auto join = mOwnEvents.joining(this);
+    join(displayableWillChange, &cGraphicsView::repaintWhenShown);
+    join(mouseEvent, &cGraphicsView::recogniseMouse);
+    join(mouseInsideChanged, &cGraphicsView::deactivateWhenLeft);
+    join(mouseWheelEvent, &cGraphicsView::recogniseWheel);
+    join(gestureEvent, &cGraphicsView::recogniseGesture);
+    join(tapBehaviorRequest, &cGraphicsView::answerTapBehavior);
 }
 
 cGraphicsView::~cGraphicsView() {
     // The component part outlives this one and still fires (displayable
     // false) as it goes: nothing may reach this part by then.
-    displayableWillChange.disconnect(this, &cGraphicsView::repaintWhenShown);
-    mouseEvent.disconnect(this, &cGraphicsView::recogniseMouse);
-    mouseInsideChanged.disconnect(this, &cGraphicsView::deactivateWhenLeft);
-    mouseWheelEvent.disconnect(this, &cGraphicsView::recogniseWheel);
-    gestureEvent.disconnect(this, &cGraphicsView::recogniseGesture);
-    tapBehaviorRequest.disconnect(this, &cGraphicsView::answerTapBehavior);
+    mOwnEvents.disconnectAll();
 }
 
 void cGraphicsView::disableEvents() {

@@ -4,6 +4,8 @@
 #include "ui/input/cGestureEventProducer.h"
 #include "ui/input/cManipulationEventProducer.h"
 
+#include "core/cConnectionSet.h"
+
 namespace zemUI {
 
 // A component whose surface the program draws itself: the common base of the
@@ -30,6 +32,8 @@ private:
     void recogniseWheel(const cMouseEvent& event);
     void recogniseGesture(const cGestureEvent& event, GestureEventAction& action);
     void answerTapBehavior(const cGestureEvent& event, TapBehavior& behavior, Inset<float>& inset);
+
+    zemCore::cConnectionSet mOwnEvents;
 };
 
 }  // namespace zemUI

@@ -84,15 +84,16 @@ cGraphicsView3D::cGraphicsView3D(int multisampleCount, const std::shared_ptr<cCo
       mSceneRoot(zemGraphics::cSeparator::create()) {
     mRenderContext->setSRGB(true);
 
-    hitTestEvent.connect(this, &cGraphicsView3D::onHitTest);
-    touchEvent.connect(this, &cGraphicsView3D::onTouch);
-    tapBehaviorRequestEvent.connect(this, &cGraphicsView3D::onTapBehaviorRequest);
-    dragNotificationEvent.connect(this, &cGraphicsView3D::onDragNotification);
-    fingerCountChangedEvent.connect(this, &cGraphicsView3D::onFingerCountChanged);
-    manipulationEvent.connect(this, &cGraphicsView3D::onManipulation);
-    displayableChanged.connect(this, &cGraphicsView3D::onDisplayableChanged);
-    boundsChanged.connect(this, &cGraphicsView3D::onBoundsChanged);
-    viewRotated.connect(this, &cGraphicsView3D::onViewRotated);
+    const auto join = mOwnEvents.joining(this);
+    join(hitTestEvent, &cGraphicsView3D::onHitTest);
+    join(touchEvent, &cGraphicsView3D::onTouch);
+    join(tapBehaviorRequestEvent, &cGraphicsView3D::onTapBehaviorRequest);
+    join(dragNotificationEvent, &cGraphicsView3D::onDragNotification);
+    join(fingerCountChangedEvent, &cGraphicsView3D::onFingerCountChanged);
+    join(manipulationEvent, &cGraphicsView3D::onManipulation);
+    join(displayableChanged, &cGraphicsView3D::onDisplayableChanged);
+    join(boundsChanged, &cGraphicsView3D::onBoundsChanged);
+    join(viewRotated, &cGraphicsView3D::onViewRotated);
 
     mOverlayText.setAlignment(static_cast<zemGraphics::Alignment>(zemGraphics::Right | zemGraphics::Top));
     mOverlayText.setVisible(false);
@@ -107,15 +108,7 @@ cGraphicsView3D::cGraphicsView3D(int multisampleCount, const std::shared_ptr<cCo
 cGraphicsView3D::~cGraphicsView3D() {
     // The graphics-view part outlives this one and fires displayable false
     // as it goes: nothing may reach this part by then.
-    hitTestEvent.disconnect(this, &cGraphicsView3D::onHitTest);
-    touchEvent.disconnect(this, &cGraphicsView3D::onTouch);
-    tapBehaviorRequestEvent.disconnect(this, &cGraphicsView3D::onTapBehaviorRequest);
-    dragNotificationEvent.disconnect(this, &cGraphicsView3D::onDragNotification);
-    fingerCountChangedEvent.disconnect(this, &cGraphicsView3D::onFingerCountChanged);
-    manipulationEvent.disconnect(this, &cGraphicsView3D::onManipulation);
-    displayableChanged.disconnect(this, &cGraphicsView3D::onDisplayableChanged);
-    boundsChanged.disconnect(this, &cGraphicsView3D::onBoundsChanged);
-    viewRotated.disconnect(this, &cGraphicsView3D::onViewRotated);
+    mOwnEvents.disconnectAll();
 }
 
 std::shared_ptr<cNativeComponent> cGraphicsView3D::createPeer() {

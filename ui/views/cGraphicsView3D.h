@@ -3,6 +3,7 @@
 #include "ui/views/cGraphicsView.h"
 
 #include "canvas/cTextRegion.h"
+#include "core/cConnectionSet.h"
 #include "core/math/Color4.h"
 #include "core/math/Dimension2.h"
 #include "core/EventBase.h"
@@ -167,6 +168,8 @@ private:
     std::shared_ptr<zemGraphics::cTransform> mXfCenterOfRotation;
     // Single-shot, main thread; hides the marker.
     std::unique_ptr<zemUtilities::cTimer> mMarkerTimer;
+
+    zemCore::cConnectionSet mOwnEvents;
 };
 
 }  // namespace zemUI

@@ -26,19 +26,17 @@ std::optional<int> truncated(float value) {
 cImageViewer::cImageViewer() {
     setBackgroundColor(Color4<unsigned char>{0, 0, 0, 255});
     setViewRect(getBounds());
-    boundsChanged.connect(this, &cImageViewer::onBoundsChanged);
-    displayableChanged.connect(this, &cImageViewer::onDisplayableChanged);
-    originChanged.connect(this, &cImageViewer::onOriginChanged);
-    scaleChanged.connect(this, &cImageViewer::onScaleChanged);
+    const auto join = mOwnEvents.joining(this);
+    join(boundsChanged, &cImageViewer::onBoundsChanged);
+    join(displayableChanged, &cImageViewer::onDisplayableChanged);
+    join(originChanged, &cImageViewer::onOriginChanged);
+    join(scaleChanged, &cImageViewer::onScaleChanged);
 }
 
 cImageViewer::~cImageViewer() {
     // The component part outlives this one and still fires (displayable
     // false) as it goes.
-    boundsChanged.disconnect(this, &cImageViewer::onBoundsChanged);
-    displayableChanged.disconnect(this, &cImageViewer::onDisplayableChanged);
-    originChanged.disconnect(this, &cImageViewer::onOriginChanged);
-    scaleChanged.disconnect(this, &cImageViewer::onScaleChanged);
+    mOwnEvents.disconnectAll();
 }
 
 void cImageViewer::paint(zemGraphics::cGraphics2D& canvas) {

@@ -3,6 +3,8 @@
 #include "ui/views/cGraphicsView2D.h"
 #include "ui/views/cImageLocationConversion.h"
 
+#include "core/cConnectionSet.h"
+
 #include <memory>
 
 namespace zemImaging {
@@ -57,6 +59,8 @@ private:
 
     std::shared_ptr<zemImaging::cImage> mImage;
     ImageScalingMode mScalingMode = ImageScalingMode::Placed;
+
+    zemCore::cConnectionSet mOwnEvents;
 };
 
 }  // namespace zemUI

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/detail/cExclusiveMembers.h"
+
 #include <memory>
 #include <vector>
 
@@ -31,10 +33,9 @@ public:
     std::vector<std::shared_ptr<cToggleButton>> getMembers();
 
 private:
-    void purge();
     void deselectAllBut(const cToggleButton* keep);
 
-    std::vector<std::weak_ptr<cToggleButton>> mMembers;
+    detail::cExclusiveMembers<cToggleButton> mMembers;
 };
 
 }  // namespace zemUI

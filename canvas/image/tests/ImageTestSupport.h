@@ -5,9 +5,9 @@
 #include "io/cInputStream.h"
 #include "io/cOutputStream.h"
 
-#include <gtest/gtest.h>
+#include "testing/fileTestSupport.h"
 
-#include <stdlib.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -128,22 +128,7 @@ inline std::string messageOf(const std::function<void()>& action) {
     return "(nothing thrown)";
 }
 
-// A fresh folder under the temporary folder for one test, removed after it.
-class cScratchFolderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lumivor-canvas-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        mRoot = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(mRoot, ignored);
-    }
-    std::string at(const std::string& name) const { return mRoot + "/" + name; }
-
-    std::string mRoot;
-};
+using host::testing_support::cScratchFolderTest;
 
 // The most the process's resident memory grew to since the object was made,
 // beyond what it then held: the cost of what a reader allocated and

@@ -55,19 +55,17 @@ protected:
         struct stat here {}, there {};
         if (::stat(mRoot.c_str(), &here) != 0 || ::stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev)
             return std::nullopt;
-        std::string pattern = "/dev/shm/lumivor-host-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
+        mOther.emplace("/dev/shm");
+        if (!mOther->isValid())
             return std::nullopt;
-        mOther = pattern;
-        return mOther;
+        return mOther->path();
     }
     void TearDown() override {
-        if (!mOther.empty())
-            fs::remove_all(mOther);
+        mOther.reset();
         cScratchFolderTest::TearDown();
     }
 
-    std::string mOther;
+    std::optional<lumivorTesting::cScratchFolder> mOther;
 };
 
 TEST_F(cFilesTest, AttributesOfFileFolderAndMissingEntry) {

@@ -8,37 +8,21 @@ namespace host::detail {
 
 namespace {
 
-// A handle: a tag bit no font serial reaches, the kind, the slot's
+// A handle: a tag bit no font handle reaches, the kind, the slot's
 // generation and the slot index.
 constexpr std::uint64_t handleTag = std::uint64_t{1} << 62;
 constexpr int kindShift = 56;
-constexpr int generationShift = 24;
-constexpr std::uint64_t indexMask = (std::uint64_t{1} << generationShift) - 1;
-constexpr std::uint64_t generationMask = 0xFFFFFFFFu;
+constexpr sHandleLayout gdiHandleLayout{.indexShift = 0, .indexBits = 24, .generationShift = 24, .generationBits = 32};
 
 static_assert(sizeof(void*) == 8, "handles carry 64 bits");
 
-struct sDecoded {
-    GdiKind kind;
-    std::uint32_t generation;
-    std::uint32_t index;
-};
+std::uint64_t tagOfKind(GdiKind kind) { return handleTag | (static_cast<std::uint64_t>(kind) << kindShift); }
 
-std::optional<sDecoded> decode(const void* handle) {
-    const auto value = reinterpret_cast<std::uint64_t>(handle);
-    if ((value & handleTag) == 0 || (value >> 63) != 0) return std::nullopt;
-    return sDecoded{static_cast<GdiKind>((value >> kindShift) & 0x3F),
-                    static_cast<std::uint32_t>((value >> generationShift) & generationMask),
-                    static_cast<std::uint32_t>(value & indexMask)};
-}
+std::uint64_t gdiHandleValue(const void* handle) { return reinterpret_cast<std::uint64_t>(handle); }
 
-sGdiTables::sSlot* findSlot(sGdiTables& tables, const void* handle, GdiKind kind) {
-    const auto decoded = decode(handle);
-    if (!decoded || decoded->kind != kind || decoded->index >= tables.slots.size()) return nullptr;
-    auto& slot = tables.slots[decoded->index];
-    if (slot.generation != decoded->generation || slot.kind != kind) return nullptr;
-    if (!slot.object && !slot.dc) return nullptr;
-    return &slot;
+sGdiEntry* findEntry(sGdiTables& tables, const void* handle, GdiKind kind) {
+    sGdiEntry* entry = tables.entries.find(gdiHandleValue(handle), tagOfKind(kind));
+    return entry && entry->kind == kind ? entry : nullptr;
 }
 
 HGDIOBJ makeStockBrush(sGdiTables& tables, COLORREF color, bool hollow) {
@@ -87,6 +71,8 @@ void makeStockObjects(sGdiTables& tables) {
 
 }  // namespace
 
+sGdiTables::sGdiTables() : entries(gdiHandleLayout) {}
+
 sGdiTables& gdiTables() {
     static sGdiTables* tables = [] {
         auto* made = new sGdiTables;  // lives as long as the process: handles may be used at exit
@@ -98,49 +84,32 @@ sGdiTables& gdiTables() {
 
 void* makeHandle(sGdiTables& tables, GdiKind kind, std::unique_ptr<sGdiObject> object,
                  std::unique_ptr<sDeviceContext> dc) {
-    std::uint32_t index;
-    if (!tables.freeSlots.empty()) {
-        index = tables.freeSlots.back();
-        tables.freeSlots.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(tables.slots.size());
-        if (index > indexMask) return nullptr;
-        tables.slots.emplace_back();
-    }
-    auto& slot = tables.slots[index];
-    slot.kind = kind;
-    slot.object = std::move(object);
-    slot.dc = std::move(dc);
-    const std::uint64_t value = handleTag | (static_cast<std::uint64_t>(kind) << kindShift) |
-                                (static_cast<std::uint64_t>(slot.generation) << generationShift) | index;
-    return reinterpret_cast<void*>(value);
+    const std::uint64_t handle = tables.entries.add(sGdiEntry{kind, std::move(object), std::move(dc)}, tagOfKind(kind));
+    return reinterpret_cast<void*>(handle);
 }
 
 bool releaseHandle(sGdiTables& tables, const void* handle) {
-    const auto decoded = decode(handle);
-    if (!decoded) return false;
-    auto* slot = findSlot(tables, handle, decoded->kind);
-    if (!slot) return false;
-    slot->object.reset();
-    slot->dc.reset();
-    // A generation that wraps to 0 would be valid again for handles of long
-    // ago; the slot is retired instead.
-    if (++slot->generation == 0) return true;
-    tables.freeSlots.push_back(decoded->index);
-    return true;
+    if (!isOurHandle(handle)) return false;
+    const std::uint64_t tag = tables.entries.tagOf(gdiHandleValue(handle));
+    const auto kind = static_cast<GdiKind>((tag >> kindShift) & 0x3F);
+    if (!findEntry(tables, handle, kind)) return false;
+    return tables.entries.remove(gdiHandleValue(handle), tag).has_value();
 }
 
 sGdiObject* findObject(sGdiTables& tables, const void* handle, GdiKind kind) {
-    auto* slot = findSlot(tables, handle, kind);
-    return slot ? slot->object.get() : nullptr;
+    auto* entry = findEntry(tables, handle, kind);
+    return entry ? entry->object.get() : nullptr;
 }
 
 sDeviceContext* findDC(sGdiTables& tables, HDC dc) {
-    auto* slot = findSlot(tables, dc, GdiKind::DeviceContext);
-    return slot ? slot->dc.get() : nullptr;
+    auto* entry = findEntry(tables, dc, GdiKind::DeviceContext);
+    return entry ? entry->dc.get() : nullptr;
 }
 
-bool isOurHandle(const void* handle) { return decode(handle).has_value(); }
+bool isOurHandle(const void* handle) {
+    const std::uint64_t value = gdiHandleValue(handle);
+    return (value & handleTag) != 0 && (value >> 63) == 0;
+}
 
 std::optional<COLORREF> brushColor(sGdiTables& tables, HBRUSH brush, bool sysIndexAllowed) {
     const auto value = reinterpret_cast<std::uintptr_t>(brush);

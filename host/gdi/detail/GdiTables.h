@@ -2,6 +2,7 @@
 
 #include "host/gdi/detail/cPixelRegion.h"
 #include "host/gdi/gdi.h"
+#include "host/window/cHandleTable.h"
 
 #include <cstdint>
 #include <memory>
@@ -82,16 +83,18 @@ struct sDeviceContext {
     std::vector<sDcState> saved;
 };
 
+// What a handle names: an object, or a device context.
+struct sGdiEntry {
+    GdiKind kind = GdiKind::Brush;
+    std::unique_ptr<sGdiObject> object;
+    std::unique_ptr<sDeviceContext> dc;
+};
+
 struct sGdiTables {
+    sGdiTables();
+
     std::mutex lock;
-    struct sSlot {
-        std::uint32_t generation = 1;
-        GdiKind kind = GdiKind::Brush;
-        std::unique_ptr<sGdiObject> object;
-        std::unique_ptr<sDeviceContext> dc;
-    };
-    std::vector<sSlot> slots;
-    std::vector<std::uint32_t> freeSlots;
+    host::cHandleTable<sGdiEntry> entries;
     std::vector<HGDIOBJ> stock;       // by stock index, null where there is none
     std::vector<HGDIOBJ> sysBrushes;  // by system colour index
     HGDIOBJ stockBitmap = nullptr;

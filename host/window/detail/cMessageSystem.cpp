@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <stdexcept>
 #include <utility>
 
 namespace host::detail {
@@ -37,17 +38,6 @@ struct sQueueOwner {
 };
 
 thread_local sQueueOwner tQueueOwner;
-
-// Handles carry the slot (from bit 4) and its generation (from bit 32): a
-// slot used again gets a new generation, so an old handle is no window. Never
-// null and never one of the special values near 0 and -1.
-constexpr unsigned kSlotShift = 4;
-constexpr unsigned kGenerationShift = 32;
-
-HWND handleOf(std::uint32_t slot, std::uint32_t generation) {
-    return reinterpret_cast<HWND>((static_cast<std::uintptr_t>(generation) << kGenerationShift) |
-                                  (static_cast<std::uintptr_t>(slot + 1) << kSlotShift));
-}
 
 }  // namespace
 
@@ -102,32 +92,15 @@ void cMessageSystem::endThread(ThreadId id) {
 }
 
 sWindow* cMessageSystem::findWindow(HWND hwnd) {
-    const auto value = reinterpret_cast<std::uintptr_t>(hwnd);
-    const auto slot = static_cast<std::uint32_t>((value & 0xFFFFFFFFu) >> kSlotShift);
-    const auto generation = static_cast<std::uint32_t>(value >> kGenerationShift);
-    if (slot == 0 || slot > mSlots.size() || (value & ((1u << kSlotShift) - 1)) != 0)
-        return nullptr;
-    auto& entry = mSlots[slot - 1];
-    if (entry.generation != generation || !entry.window)
-        return nullptr;
-    return &*entry.window;
+    return mWindows.find(reinterpret_cast<std::uintptr_t>(hwnd));
 }
 
 sWindow& cMessageSystem::addWindow() {
-    std::uint32_t slot = 0;
-    if (!mFreeSlots.empty()) {
-        slot = mFreeSlots.back();
-        mFreeSlots.pop_back();
-    } else {
-        slot = static_cast<std::uint32_t>(mSlots.size());
-        mSlots.emplace_back();
-    }
-    auto& entry = mSlots[slot];
-    ++entry.generation;
-    if (entry.generation == 0)
-        entry.generation = 1;
-    auto& window = entry.window.emplace();
-    window.handle = handleOf(slot, entry.generation);
+    const std::uint64_t handle = mWindows.add(sWindow{});
+    if (handle == 0)
+        throw std::length_error("no window handle left");
+    auto& window = *mWindows.find(handle);
+    window.handle = reinterpret_cast<HWND>(handle);
     window.serial = ++mLastSerial;
     return window;
 }
@@ -157,17 +130,12 @@ void cMessageSystem::removeWindow(HWND hwnd) {
                        &input.lastClickWindow})
         if (*held == hwnd)
             *held = nullptr;
-    const auto value = reinterpret_cast<std::uintptr_t>(hwnd);
-    const auto slot = static_cast<std::uint32_t>((value & 0xFFFFFFFFu) >> kSlotShift) - 1;
-    mSlots[slot].window.reset();
-    mFreeSlots.push_back(slot);
+    mWindows.remove(reinterpret_cast<std::uintptr_t>(hwnd));
 }
 
 std::vector<HWND> cMessageSystem::windowsInCreationOrder() const {
     std::vector<std::pair<std::uint64_t, HWND>> live;
-    for (const auto& entry : mSlots)
-        if (entry.window)
-            live.emplace_back(entry.window->serial, entry.window->handle);
+    mWindows.forEach([&](const sWindow& window) { live.emplace_back(window.serial, window.handle); });
     std::sort(live.begin(), live.end());
     std::vector<HWND> handles;
     handles.reserve(live.size());
@@ -270,9 +238,8 @@ bool cMessageSystem::takeNext(cThreadQueue& queue, MSG& msg, bool remove) {
     // WM_PAINT stays until the window is validated; parents come before
     // their children, top-level windows in z-order. Most looks find nothing
     // to paint, so a plain pass over the windows comes first.
-    const bool anyToPaint = std::any_of(mSlots.begin(), mSlots.end(), [&](const sSlot& slot) {
-        return slot.window && slot.window->update && slot.window->owner.get() == &queue;
-    });
+    const bool anyToPaint =
+        mWindows.any([&](const sWindow& window) { return window.update && window.owner.get() == &queue; });
     std::vector<HWND> order;
     if (anyToPaint)
         for (const HWND top : mTopLevels)
@@ -366,7 +333,7 @@ RECT cMessageSystem::screenRect(HWND hwnd) {
     if (window == nullptr)
         return RECT{};
     const POINT parentOrigin = window->parent != nullptr ? clientOrigin(window->parent) : POINT{};
-    return offset(window->rect, parentOrigin.x, parentOrigin.y);
+    return offsetRect(window->rect, parentOrigin.x, parentOrigin.y);
 }
 
 void cMessageSystem::collectSubtree(HWND hwnd, std::vector<HWND>& into) {
@@ -424,21 +391,6 @@ RECT frameInsets(DWORD style, DWORD exStyle, UINT dpi) {
         caption = (exStyle & WS_EX_TOOLWINDOW) != 0 ? 17 : 23;
     const auto scaled = [dpi](std::int32_t value) { return mulDiv(value, static_cast<std::int32_t>(dpi), 96); };
     return RECT{scaled(side), scaled(side) + scaled(caption), scaled(side), scaled(side)};
-}
-
-RECT intersection(const RECT& a, const RECT& b) {
-    RECT result{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-    return isEmpty(result) ? RECT{} : result;
-}
-
-RECT unionOf(const RECT& a, const RECT& b) {
-    if (isEmpty(a))
-        return b;
-    if (isEmpty(b))
-        return a;
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
 }
 
 }  // namespace host::detail

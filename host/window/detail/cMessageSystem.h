@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/time/clock.h"
+#include "host/window/cHandleTable.h"
 #include "host/window/messages.h"
 #include "host/window/monitors.h"
 #include "host/window/touch.h"
@@ -204,14 +205,8 @@ public:
     std::map<std::uint32_t, HWND> touchTargets;
 
 private:
-    struct sSlot {
-        std::uint32_t generation = 0;
-        std::optional<sWindow> window;
-    };
-
     std::unordered_map<ThreadId, std::shared_ptr<cThreadQueue>> mQueues;
-    std::deque<sSlot> mSlots;  // a deque keeps references while it grows
-    std::vector<std::uint32_t> mFreeSlots;
+    cHandleTable<sWindow> mWindows;
     std::uint64_t mLastSerial = 0;
     std::vector<HWND> mTopLevels;  // z-order, topmost first
     std::unordered_map<std::u16string, std::shared_ptr<sWindowClass>> mClasses;  // by folded name
@@ -231,17 +226,5 @@ LRESULT send(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
 // The non-client insets of a style at a DPI.
 RECT frameInsets(DWORD style, DWORD exStyle, UINT dpi);
-
-inline bool isEmpty(const RECT& rect) {
-    return rect.right <= rect.left || rect.bottom <= rect.top;
-}
-inline bool contains(const RECT& rect, POINT point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-RECT intersection(const RECT& a, const RECT& b);
-RECT unionOf(const RECT& a, const RECT& b);
-inline RECT offset(RECT rect, std::int32_t dx, std::int32_t dy) {
-    return RECT{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
-}
 
 }  // namespace host::detail

@@ -19,7 +19,7 @@ MINMAXINFO defaultMinMaxInfo(cMessageSystem& system, const sWindow& window) {
     const RECT frame = frameInsets(window.style, window.exStyle, window.dpi);
     RECT screen = system.monitors.front().rect;
     for (const auto& monitor : system.monitors)
-        screen = unionOf(screen, monitor.rect);
+        screen = unionRect(screen, monitor.rect);
     const RECT work = system.monitors.front().work;
     MINMAXINFO info;
     info.ptMinTrackSize = POINT{mulDiv(136, dpi, 96), mulDiv(39, dpi, 96)};
@@ -34,16 +34,16 @@ const sMonitor* overlappedMonitor(cMessageSystem& system, const RECT& rect) {
     const sMonitor* best = nullptr;
     std::int64_t bestArea = 0;
     for (const auto& monitor : system.monitors) {
-        const RECT shared = intersection(monitor.rect, rect);
+        const RECT shared = intersectRect(monitor.rect, rect);
         const auto area = static_cast<std::int64_t>(shared.right - shared.left) * (shared.bottom - shared.top);
         if (area > bestArea) {
             bestArea = area;
             best = &monitor;
         }
     }
-    if (best == nullptr && isEmpty(rect))
+    if (best == nullptr && isRectEmpty(rect))
         for (const auto& monitor : system.monitors)
-            if (contains(monitor.rect, POINT{rect.left, rect.top}))
+            if (ptInRect(monitor.rect, POINT{rect.left, rect.top}))
                 return &monitor;
     return best;
 }
@@ -101,7 +101,7 @@ void recalcClientArea(HWND hwnd, WINDOWPOS* pos) {
     client.top = std::clamp(client.top, rect.top, rect.bottom);
     client.right = std::clamp(client.right, client.left, rect.right);
     client.bottom = std::clamp(client.bottom, client.top, rect.bottom);
-    window->client = offset(client, -rect.left, -rect.top);
+    window->client = offsetRect(client, -rect.left, -rect.top);
 }
 
 }  // namespace host::detail

@@ -35,4 +35,34 @@ TEST(handlesTest, PackedHalvesReadBackAsTheWindowSystemsMacrosGiveThem) {
     static_assert(xOfLParam(makeLParam(-5, 7)) == -5 && yOfLParam(makeLParam(-5, 7)) == 7);
 }
 
+// Windows' IntersectRect and UnionRect give these for the same rectangles;
+// PtInRect excludes the right and bottom edges.
+TEST(handlesTest, RectanglesCombineAsTheWindowSystemCombinesThem) {
+    const struct {
+        const char* what;
+        RECT a, b;
+        RECT intersection, both;
+    } cases[] = {
+        {"overlapping", {0, 0, 10, 10}, {5, -5, 20, 8}, {5, 0, 10, 8}, {0, -5, 20, 10}},
+        {"apart", {0, 0, 10, 10}, {20, 20, 30, 30}, {}, {0, 0, 30, 30}},
+        {"sharing an edge", {0, 0, 10, 10}, {10, 0, 20, 10}, {}, {0, 0, 20, 10}},
+        {"one inside", {0, 0, 10, 10}, {2, 3, 4, 5}, {2, 3, 4, 5}, {0, 0, 10, 10}},
+        {"one without area", {0, 0, 10, 10}, {-50, -50, -50, 80}, {}, {0, 0, 10, 10}},
+        {"turned inside out", {10, 10, 0, 0}, {2, 3, 4, 5}, {}, {2, 3, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(intersectRect(c.a, c.b), c.intersection);
+        EXPECT_EQ(intersectRect(c.b, c.a), c.intersection);
+        EXPECT_EQ(unionRect(c.a, c.b), c.both);
+        EXPECT_EQ(unionRect(c.b, c.a), c.both);
+    }
+    const RECT box{0, 0, 10, 10};
+    EXPECT_TRUE(ptInRect(box, POINT{0, 0}));
+    EXPECT_TRUE(ptInRect(box, POINT{9, 9}));
+    EXPECT_FALSE(ptInRect(box, POINT{10, 5}));
+    EXPECT_FALSE(ptInRect(box, POINT{5, 10}));
+    EXPECT_EQ(offsetRect(box, -3, 4), (RECT{-3, 4, 7, 14}));
+}
+
 }  // namespace

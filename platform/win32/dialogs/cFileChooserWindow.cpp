@@ -86,11 +86,12 @@ cFileChooserWindow::cFileChooserWindow(std::weak_ptr<cFileChooser> chooser, File
         mFilterIndex = 0;
         mFilterButton = std::make_shared<cButton>(filterText(*locked->getFilters().front()));
         mFilterButton->setPreferredSize(Dimension2<int>(0, 23));
-        mFilterButton->actionPerformed.connect(this, &cFileChooserWindow::onFilterPressed);
+        mOwnEvents.connect(mFilterButton->actionPerformed, this, &cFileChooserWindow::onFilterPressed);
     }
-    mList->selectionChanged.connect(this, &cFileChooserWindow::onRowSelected);
-    mList->rowActivated.connect(this, &cFileChooserWindow::onRowActivated);
-    mUpButton->actionPerformed.connect(this, &cFileChooserWindow::onUpPressed);
+    const auto join = mOwnEvents.joining(this);
+    join(mList->selectionChanged, &cFileChooserWindow::onRowSelected);
+    join(mList->rowActivated, &cFileChooserWindow::onRowActivated);
+    join(mUpButton->actionPerformed, &cFileChooserWindow::onUpPressed);
 
     const auto full = host::fullPath(start.empty() ? "." : start);
     const std::string path = withoutTrailingSeparator(full.value_or("/"));
@@ -104,10 +105,7 @@ cFileChooserWindow::cFileChooserWindow(std::weak_ptr<cFileChooser> chooser, File
 }
 
 cFileChooserWindow::~cFileChooserWindow() {
-    mList->selectionChanged.disconnect(this, &cFileChooserWindow::onRowSelected);
-    mList->rowActivated.disconnect(this, &cFileChooserWindow::onRowActivated);
-    mUpButton->actionPerformed.disconnect(this, &cFileChooserWindow::onUpPressed);
-    if (mFilterButton) mFilterButton->actionPerformed.disconnect(this, &cFileChooserWindow::onFilterPressed);
+    mOwnEvents.disconnectAll();
 }
 
 void cFileChooserWindow::addButtonPanel() {

@@ -4,6 +4,8 @@
 
 #include "ui/dialogs/cOKCancelModalFrame.h"
 
+#include "core/cConnectionSet.h"
+
 #include <memory>
 #include <string>
 
@@ -83,6 +85,8 @@ private:
     std::shared_ptr<cFileListView> mList;
     std::shared_ptr<cButton> mUpButton;
     std::shared_ptr<cButton> mFilterButton;
+
+    zemCore::cConnectionSet mOwnEvents;
 };
 
 }  // namespace zemUI

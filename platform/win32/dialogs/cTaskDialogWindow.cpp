@@ -102,7 +102,8 @@ cTaskDialogWindow::cTaskDialogWindow(const host::TASKDIALOGCONFIG& config, int s
         if ((config.dwCommonButtons & common.flag) != 0) addButton(zemCore::getLocalizedString(common.textId), common.id);
     if (mButtons.empty()) addButton(zemCore::getLocalizedString(kTaskDialogOKText), host::IDOK);
     if (!findButton(mDefaultButtonId)) mDefaultButtonId = mButtons.front()->getButtonId();
-    for (const auto& button : mButtons) button->pressed.connect(this, &cTaskDialogWindow::pressButton);
+    const auto join = mOwnEvents.joining(this);
+    for (const auto& button : mButtons) join(button->pressed, &cTaskDialogWindow::pressButton);
 
     if (const TaskDialogIcon icon = iconFor(config.pszMainIcon); icon != TaskDialogIcon::None)
         mIcon = std::make_shared<cTaskDialogIcon>(icon);
@@ -112,20 +113,15 @@ cTaskDialogWindow::cTaskDialogWindow(const host::TASKDIALOGCONFIG& config, int s
     if (!mVerificationText.empty())
         mVerificationBox = std::make_shared<cCheckBox>(taskDialogText(mVerificationText), mInitiallyChecked);
 
-    displayableWillChange.connect(this, &cTaskDialogWindow::onDisplayableWillChange);
-    closeRequestedWillChange.connect(this, &cTaskDialogWindow::onCloseRequestedWillChange);
-    closeRequestedChanged.connect(this, &cTaskDialogWindow::onCloseRequestedChanged);
-    contentBoundsChanged.connect(this, &cTaskDialogWindow::onContentBoundsChanged);
-    activeChanged.connect(this, &cTaskDialogWindow::onActiveChanged);
+    join(displayableWillChange, &cTaskDialogWindow::onDisplayableWillChange);
+    join(closeRequestedWillChange, &cTaskDialogWindow::onCloseRequestedWillChange);
+    join(closeRequestedChanged, &cTaskDialogWindow::onCloseRequestedChanged);
+    join(contentBoundsChanged, &cTaskDialogWindow::onContentBoundsChanged);
+    join(activeChanged, &cTaskDialogWindow::onActiveChanged);
 }
 
 cTaskDialogWindow::~cTaskDialogWindow() {
-    for (const auto& button : mButtons) button->pressed.disconnect(this, &cTaskDialogWindow::pressButton);
-    displayableWillChange.disconnect(this, &cTaskDialogWindow::onDisplayableWillChange);
-    closeRequestedWillChange.disconnect(this, &cTaskDialogWindow::onCloseRequestedWillChange);
-    closeRequestedChanged.disconnect(this, &cTaskDialogWindow::onCloseRequestedChanged);
-    contentBoundsChanged.disconnect(this, &cTaskDialogWindow::onContentBoundsChanged);
-    activeChanged.disconnect(this, &cTaskDialogWindow::onActiveChanged);
+    mOwnEvents.disconnectAll();
 }
 
 std::shared_ptr<cTaskDialogButton> cTaskDialogWindow::findButton(int buttonId) const {

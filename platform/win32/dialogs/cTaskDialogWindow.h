@@ -4,6 +4,8 @@
 
 #include "host/window/taskDialogs.h"
 
+#include "core/cConnectionSet.h"
+
 #include <memory>
 #include <vector>
 
@@ -88,6 +90,8 @@ private:
     bool mFocusPending = false;
     bool mClosingByButton = false;
     int mPressedButton = 0;
+
+    zemCore::cConnectionSet mOwnEvents;
 };
 
 }  // namespace zemUI

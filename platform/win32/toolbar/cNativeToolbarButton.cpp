@@ -23,21 +23,16 @@ constexpr int kTitleGap = 2;
 cNativeToolbarButton::cNativeToolbarButton(std::shared_ptr<cToolbarButton> button)
     : cWIN32ToolbarItem(button), mButton(button) {
     if (!button) return;
-    button->titleChanged.connect(this, &cNativeToolbarButton::onTitleChanged);
-    button->imageSetChanged.connect(this, &cNativeToolbarButton::onImageSetChanged);
-    button->selectedChanged.connect(this, &cNativeToolbarButton::onSelectedChanged);
-    button->enabledChanged.connect(this, &cNativeToolbarButton::onEnabledChanged);
+    const auto join = mButtonEvents.joining(button, this);
+    join(button->titleChanged, &cNativeToolbarButton::onTitleChanged);
+    join(button->imageSetChanged, &cNativeToolbarButton::onImageSetChanged);
+    join(button->selectedChanged, &cNativeToolbarButton::onSelectedChanged);
+    join(button->enabledChanged, &cNativeToolbarButton::onEnabledChanged);
 }
 
 cNativeToolbarButton::~cNativeToolbarButton() {
     releaseComponent();
-    // Gone already while the button itself is being destroyed.
-    if (auto button = mButton.lock()) {
-        button->titleChanged.disconnect(this, &cNativeToolbarButton::onTitleChanged);
-        button->imageSetChanged.disconnect(this, &cNativeToolbarButton::onImageSetChanged);
-        button->selectedChanged.disconnect(this, &cNativeToolbarButton::onSelectedChanged);
-        button->enabledChanged.disconnect(this, &cNativeToolbarButton::onEnabledChanged);
-    }
+    mButtonEvents.disconnectAll();
 }
 
 std::shared_ptr<cToolbarButton> cNativeToolbarButton::getButton() const {

@@ -2,6 +2,7 @@
 
 #include "platform/win32/toolbar/cWIN32ToolbarItem.h"
 
+#include "core/cConnectionSet.h"
 #include "core/text/cString.h"
 
 #include <memory>
@@ -55,6 +56,8 @@ private:
     std::shared_ptr<cBackgroundPanel> mPanel;
     std::shared_ptr<cImageButton> mImageButton;
     std::shared_ptr<cLabel> mTitleLabel;
+
+    zemCore::cConnectionSet mButtonEvents;
 };
 
 }  // namespace zemUI

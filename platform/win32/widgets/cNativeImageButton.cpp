@@ -88,22 +88,17 @@ cNativeImageButton::cNativeImageButton(std::shared_ptr<cImageButton> button)
 cNativeImageButton::cNativeImageButton(std::shared_ptr<cImageButton> button, ClickResponse response)
     : cNativeOwnerDrawnButton(button, response), mImageButton(button) {
     if (!button) return;
-    button->imageSetChanged.connect(this, &cNativeImageButton::onImageSetChanged);
-    button->textLocationChanged.connect(this, &cNativeImageButton::onTextLocationChanged);
-    button->imageTextGapChanged.connect(this, &cNativeImageButton::onImageTextGapChanged);
-    button->showsFocusRectChanged.connect(this, &cNativeImageButton::onFlagChanged);
-    button->showsMenuIndicatorChanged.connect(this, &cNativeImageButton::onFlagChanged);
+    const auto join = mButtonEvents.joining(button, this);
+    join(button->imageSetChanged, &cNativeImageButton::onImageSetChanged);
+    join(button->textLocationChanged, &cNativeImageButton::onTextLocationChanged);
+    join(button->imageTextGapChanged, &cNativeImageButton::onImageTextGapChanged);
+    join(button->showsFocusRectChanged, &cNativeImageButton::onFlagChanged);
+    join(button->showsMenuIndicatorChanged, &cNativeImageButton::onFlagChanged);
     updatePreferredSize();
 }
 
 cNativeImageButton::~cNativeImageButton() {
-    if (auto button = getImageButton()) {
-        button->imageSetChanged.disconnect(this, &cNativeImageButton::onImageSetChanged);
-        button->textLocationChanged.disconnect(this, &cNativeImageButton::onTextLocationChanged);
-        button->imageTextGapChanged.disconnect(this, &cNativeImageButton::onImageTextGapChanged);
-        button->showsFocusRectChanged.disconnect(this, &cNativeImageButton::onFlagChanged);
-        button->showsMenuIndicatorChanged.disconnect(this, &cNativeImageButton::onFlagChanged);
-    }
+    mButtonEvents.disconnectAll();
 }
 
 std::shared_ptr<zemImaging::cImage> cNativeImageButton::stateImage(cImageSet& set, const sButtonState& state) const {

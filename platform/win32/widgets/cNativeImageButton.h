@@ -4,6 +4,8 @@
 
 #include "ui/widgets/cImageButton.h"
 
+#include "core/cConnectionSet.h"
+
 #include <memory>
 
 namespace zemImaging {
@@ -50,6 +52,8 @@ private:
     void onImageTextGapChanged(int);
 
     std::weak_ptr<cImageButton> mImageButton;
+
+    zemCore::cConnectionSet mButtonEvents;
 };
 
 }  // namespace zemUI

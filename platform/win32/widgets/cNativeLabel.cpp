@@ -33,28 +33,20 @@ int toLogical(int pixels, int dpi) {
 }  // namespace
 
 cNativeLabel::cNativeLabel(std::shared_ptr<cLabel> label) : cWIN32Component(label) {
-    label->textChanged.connect(this, &cNativeLabel::onText);
-    label->lineBreakModeChanged.connect(this, &cNativeLabel::onLineBreakMode);
-    label->wordWrapChanged.connect(this, &cNativeLabel::onWordWrap);
-    label->fontChanged.connect(this, &cNativeLabel::onFont);
-    label->alignmentChanged.connect(this, &cNativeLabel::onAlignment);
-    label->textColorChanged.connect(this, &cNativeLabel::onTextColor);
-    label->transparentChanged.connect(this, &cNativeLabel::onTransparent);
+    const auto join = mLabelEvents.joining(label, this);
+    join(label->textChanged, &cNativeLabel::onText);
+    join(label->lineBreakModeChanged, &cNativeLabel::onLineBreakMode);
+    join(label->wordWrapChanged, &cNativeLabel::onWordWrap);
+    join(label->fontChanged, &cNativeLabel::onFont);
+    join(label->alignmentChanged, &cNativeLabel::onAlignment);
+    join(label->textColorChanged, &cNativeLabel::onTextColor);
+    join(label->transparentChanged, &cNativeLabel::onTransparent);
     // After the base's listener, which makes the window.
-    label->displayableChanged.connect(this, &cNativeLabel::onDisplayable);
+    join(label->displayableChanged, &cNativeLabel::onDisplayable);
 }
 
 cNativeLabel::~cNativeLabel() {
-    if (auto label = getLabel()) {
-        label->textChanged.disconnect(this, &cNativeLabel::onText);
-        label->lineBreakModeChanged.disconnect(this, &cNativeLabel::onLineBreakMode);
-        label->wordWrapChanged.disconnect(this, &cNativeLabel::onWordWrap);
-        label->fontChanged.disconnect(this, &cNativeLabel::onFont);
-        label->alignmentChanged.disconnect(this, &cNativeLabel::onAlignment);
-        label->textColorChanged.disconnect(this, &cNativeLabel::onTextColor);
-        label->transparentChanged.disconnect(this, &cNativeLabel::onTransparent);
-        label->displayableChanged.disconnect(this, &cNativeLabel::onDisplayable);
-    }
+    mLabelEvents.disconnectAll();
 }
 
 unsigned cNativeLabel::drawTextFormat(zemGraphics::Alignment alignment, LineBreakMode mode, bool wordWrap) {

@@ -6,6 +6,7 @@
 
 #include "canvas/cTextRegion.h"
 
+#include "core/cConnectionSet.h"
 #include "core/math/Dimension2.h"
 
 #include <memory>
@@ -61,6 +62,8 @@ private:
     void onTextColor(const Color4<float>&) { repaintLabel(); }
     void onTransparent(bool);
     void onDisplayable(bool displayable);
+
+    zemCore::cConnectionSet mLabelEvents;
 };
 
 }  // namespace zemUI

@@ -14,20 +14,17 @@ namespace zemUI {
 
 cNativeProgressBar::cNativeProgressBar(std::shared_ptr<cProgressBar> bar) : cWIN32Component(bar), mBar(bar) {
     if (!bar) return;
+    const auto join = mBarEvents.joining(bar, this);
     // Joined after the base: a new window exists when this listener runs.
-    bar->displayableChanged.connect(this, &cNativeProgressBar::onDisplayableChanged);
-    bar->progressChanged.connect(this, &cNativeProgressBar::onProgressChanged);
-    bar->orientationChanged.connect(this, &cNativeProgressBar::onOrientationChanged);
+    join(bar->displayableChanged, &cNativeProgressBar::onDisplayableChanged);
+    join(bar->progressChanged, &cNativeProgressBar::onProgressChanged);
+    join(bar->orientationChanged, &cNativeProgressBar::onOrientationChanged);
     watch(bar->getProgress());
 }
 
 cNativeProgressBar::~cNativeProgressBar() {
     unwatch();
-    if (auto bar = mBar.lock()) {
-        bar->displayableChanged.disconnect(this, &cNativeProgressBar::onDisplayableChanged);
-        bar->progressChanged.disconnect(this, &cNativeProgressBar::onProgressChanged);
-        bar->orientationChanged.disconnect(this, &cNativeProgressBar::onOrientationChanged);
-    }
+    mBarEvents.disconnectAll();
 }
 
 unsigned cNativeProgressBar::orientationStyle(int orientation) {

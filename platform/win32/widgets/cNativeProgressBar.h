@@ -2,6 +2,7 @@
 
 #include "platform/win32/cWIN32Component.h"
 
+#include "core/cConnectionSet.h"
 #include "core/cProgress.h"
 
 #include <memory>
@@ -47,6 +48,8 @@ private:
     // The progress whose value event this peer joined; weak, as the bar
     // holds it.
     std::weak_ptr<zemCore::cProgress> mWatched;
+
+    zemCore::cConnectionSet mBarEvents;
 };
 
 }  // namespace zemUI

@@ -19,23 +19,18 @@ constexpr int kMinimumLength = 70;
 }  // namespace
 
 cNativeSlider::cNativeSlider(std::shared_ptr<cSlider> slider) : cWIN32Component(slider) {
-    slider->arrowStyleChanged.connect(this, &cNativeSlider::onArrowStyle);
-    slider->valueChanged.connect(this, &cNativeSlider::onValue);
-    slider->tickCountChanged.connect(this, &cNativeSlider::onTickCount);
-    slider->orientationChanged.connect(this, &cNativeSlider::onOrientation);
+    const auto join = mSliderEvents.joining(slider, this);
+    join(slider->arrowStyleChanged, &cNativeSlider::onArrowStyle);
+    join(slider->valueChanged, &cNativeSlider::onValue);
+    join(slider->tickCountChanged, &cNativeSlider::onTickCount);
+    join(slider->orientationChanged, &cNativeSlider::onOrientation);
     // After the base's listener, which makes the window.
-    slider->displayableChanged.connect(this, &cNativeSlider::onDisplayable);
+    join(slider->displayableChanged, &cNativeSlider::onDisplayable);
     updateSizes();
 }
 
 cNativeSlider::~cNativeSlider() {
-    if (auto slider = getSlider()) {
-        slider->arrowStyleChanged.disconnect(this, &cNativeSlider::onArrowStyle);
-        slider->valueChanged.disconnect(this, &cNativeSlider::onValue);
-        slider->tickCountChanged.disconnect(this, &cNativeSlider::onTickCount);
-        slider->orientationChanged.disconnect(this, &cNativeSlider::onOrientation);
-        slider->displayableChanged.disconnect(this, &cNativeSlider::onDisplayable);
-    }
+    mSliderEvents.disconnectAll();
 }
 
 int cNativeSlider::positionOfValue(float value, Orientation orientation) {

@@ -4,6 +4,7 @@
 
 #include "ui/widgets/cSlider.h"
 
+#include "core/cConnectionSet.h"
 #include "core/math/Dimension2.h"
 
 #include <memory>
@@ -58,6 +59,8 @@ private:
     // stays as stored.
     bool mMovedSinceButtonDown = true;
     host::LPARAM mButtonDownPoint = 0;
+
+    zemCore::cConnectionSet mSliderEvents;
 };
 
 }  // namespace zemUI

@@ -77,29 +77,21 @@ bool maySelect(host::UINT message) {
 
 cNativeTextField::cNativeTextField(std::shared_ptr<cTextField> field) : cWIN32Component(field) {
     if (!field) return;
+    const auto join = mFieldEvents.joining(field, this);
     // After the base's own listener, which makes the window.
-    field->displayableChanged.connect(this, &cNativeTextField::onFieldDisplayableChanged);
-    field->textChanged.connect(this, &cNativeTextField::onTextChanged);
-    field->alignmentChanged.connect(this, &cNativeTextField::onAlignmentChanged);
-    field->passwordChanged.connect(this, &cNativeTextField::onPasswordChanged);
-    field->placeholderChanged.connect(this, &cNativeTextField::onPlaceholderChanged);
-    field->effectiveEnabledChanged.connect(this, &cNativeTextField::onFieldEnabledChanged);
-    field->fontChanged.connect(this, &cNativeTextField::onFieldFontChanged);
+    join(field->displayableChanged, &cNativeTextField::onFieldDisplayableChanged);
+    join(field->textChanged, &cNativeTextField::onTextChanged);
+    join(field->alignmentChanged, &cNativeTextField::onAlignmentChanged);
+    join(field->passwordChanged, &cNativeTextField::onPasswordChanged);
+    join(field->placeholderChanged, &cNativeTextField::onPlaceholderChanged);
+    join(field->effectiveEnabledChanged, &cNativeTextField::onFieldEnabledChanged);
+    join(field->fontChanged, &cNativeTextField::onFieldFontChanged);
     // After the base's own listener, which moves the window to its new pixels.
-    field->boundsChanged.connect(this, &cNativeTextField::onFieldBoundsChanged);
+    join(field->boundsChanged, &cNativeTextField::onFieldBoundsChanged);
 }
 
 cNativeTextField::~cNativeTextField() {
-    if (auto field = getField()) {
-        field->displayableChanged.disconnect(this, &cNativeTextField::onFieldDisplayableChanged);
-        field->textChanged.disconnect(this, &cNativeTextField::onTextChanged);
-        field->alignmentChanged.disconnect(this, &cNativeTextField::onAlignmentChanged);
-        field->passwordChanged.disconnect(this, &cNativeTextField::onPasswordChanged);
-        field->placeholderChanged.disconnect(this, &cNativeTextField::onPlaceholderChanged);
-        field->effectiveEnabledChanged.disconnect(this, &cNativeTextField::onFieldEnabledChanged);
-        field->fontChanged.disconnect(this, &cNativeTextField::onFieldFontChanged);
-        field->boundsChanged.disconnect(this, &cNativeTextField::onFieldBoundsChanged);
-    }
+    mFieldEvents.disconnectAll();
     if (mRows) mRows->setChooser(nullptr);
     hideCompletions();
 }

@@ -5,6 +5,7 @@
 #include "ui/menus/cClipboard.h"
 #include "ui/widgets/cTextField.h"
 
+#include "core/cConnectionSet.h"
 #include "core/math/Rectangle.h"
 
 #include <cstddef>
@@ -120,6 +121,8 @@ private:
     std::unique_ptr<cCompletionList> mCompletions;
     std::shared_ptr<cPopupWindow> mPopup;
     std::shared_ptr<cCompletionRows> mRows;
+
+    zemCore::cConnectionSet mFieldEvents;
 };
 
 }  // namespace zemUI

@@ -41,45 +41,30 @@ int toLogical(int pixels, unsigned dpi) {
 cWIN32Window::cWIN32Window(std::shared_ptr<cWindow> window)
     : cWIN32Container(window) {
     if (window) {
-        connectToWindow(*window);
+        connectToWindow(window);
         joinToolbar(window->getToolbar());
     }
 }
 
 cWIN32Window::~cWIN32Window() {
     leaveToolbar();
-    if (auto window = getWindow())
-        disconnectFromWindow(*window);
+    mWindowEvents.disconnectAll();
 }
 
-void cWIN32Window::connectToWindow(cWindow& window) {
-    window.activeChanged.connect(this, &cWIN32Window::onActiveChanged);
-    window.closeRequestedChanged.connect(this, &cWIN32Window::onCloseRequestedChanged);
-    window.displayableWillChange.connect(this, &cWIN32Window::onDisplayableWillChange);
-    window.displayableChanged.connect(this, &cWIN32Window::onDisplayableChangedAfterWindow);
-    window.displayableChangeRefused.connect(this, &cWIN32Window::onDisplayableChangedAfterWindow);
-    window.fullScreenChanged.connect(this, &cWIN32Window::onFullScreenChanged);
-    window.resizableChanged.connect(this, &cWIN32Window::onResizableChanged);
-    window.titleChanged.connect(this, &cWIN32Window::onTitleChanged);
-    window.windowStateChanged.connect(this, &cWIN32Window::onWindowStateChanged);
-    window.menuBarChanged.connect(this, &cWIN32Window::onMenuBarChanged);
-    window.toolbarChanged.connect(this, &cWIN32Window::onToolbarChanged);
-    window.contentBoundsChanged.connect(this, &cWIN32Window::onContentBoundsChanged);
-}
-
-void cWIN32Window::disconnectFromWindow(cWindow& window) {
-    window.activeChanged.disconnect(this, &cWIN32Window::onActiveChanged);
-    window.closeRequestedChanged.disconnect(this, &cWIN32Window::onCloseRequestedChanged);
-    window.displayableWillChange.disconnect(this, &cWIN32Window::onDisplayableWillChange);
-    window.displayableChanged.disconnect(this, &cWIN32Window::onDisplayableChangedAfterWindow);
-    window.displayableChangeRefused.disconnect(this, &cWIN32Window::onDisplayableChangedAfterWindow);
-    window.fullScreenChanged.disconnect(this, &cWIN32Window::onFullScreenChanged);
-    window.resizableChanged.disconnect(this, &cWIN32Window::onResizableChanged);
-    window.titleChanged.disconnect(this, &cWIN32Window::onTitleChanged);
-    window.windowStateChanged.disconnect(this, &cWIN32Window::onWindowStateChanged);
-    window.menuBarChanged.disconnect(this, &cWIN32Window::onMenuBarChanged);
-    window.toolbarChanged.disconnect(this, &cWIN32Window::onToolbarChanged);
-    window.contentBoundsChanged.disconnect(this, &cWIN32Window::onContentBoundsChanged);
+void cWIN32Window::connectToWindow(const std::shared_ptr<cWindow>& window) {
+    const auto join = mWindowEvents.joining(window, this);
+    join(window->activeChanged, &cWIN32Window::onActiveChanged);
+    join(window->closeRequestedChanged, &cWIN32Window::onCloseRequestedChanged);
+    join(window->displayableWillChange, &cWIN32Window::onDisplayableWillChange);
+    join(window->displayableChanged, &cWIN32Window::onDisplayableChangedAfterWindow);
+    join(window->displayableChangeRefused, &cWIN32Window::onDisplayableChangedAfterWindow);
+    join(window->fullScreenChanged, &cWIN32Window::onFullScreenChanged);
+    join(window->resizableChanged, &cWIN32Window::onResizableChanged);
+    join(window->titleChanged, &cWIN32Window::onTitleChanged);
+    join(window->windowStateChanged, &cWIN32Window::onWindowStateChanged);
+    join(window->menuBarChanged, &cWIN32Window::onMenuBarChanged);
+    join(window->toolbarChanged, &cWIN32Window::onToolbarChanged);
+    join(window->contentBoundsChanged, &cWIN32Window::onContentBoundsChanged);
 }
 
 std::shared_ptr<cWindow> cWIN32Window::getWindow() const {

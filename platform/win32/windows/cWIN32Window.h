@@ -4,6 +4,7 @@
 
 #include "ui/windows/cWindow.h"
 
+#include "core/cConnectionSet.h"
 #include "core/math/Inset.h"
 
 #include <memory>
@@ -67,8 +68,7 @@ private:
     void onToolbarPanelChanged(std::shared_ptr<cContainer>);
     void onContentBoundsChanged(const Rectangle<int>&, const Rectangle<int>&);
 
-    void connectToWindow(cWindow& window);
-    void disconnectFromWindow(cWindow& window);
+    void connectToWindow(const std::shared_ptr<cWindow>& window);
     void onClose(host::LRESULT& result, bool& handled);
     void onSize(host::WPARAM kind);
     void onMove();
@@ -96,6 +96,7 @@ private:
     // The native toolbar whose panel this window places. Weak: the toolbar
     // replaces it when it leaves the window, before the window hears of it.
     std::weak_ptr<cNativeToolbar> mJoinedToolbar;
+    zemCore::cConnectionSet mWindowEvents;
 };
 
 }  // namespace zemUI

@@ -38,7 +38,9 @@ std::shared_ptr<cCamera> framingCamera(ulkGeometry::cTriangleMesh& mesh,
 namespace {
 
 std::shared_ptr<cNode> modelScene(const std::shared_ptr<ulkGeometry::cTriangleMesh>& mesh, ModelLook look) {
-    auto root = cSeparator::create();
+    // Qualified: the view benchmark builds this file in one unit with code
+    // that also sees the ui's separator widget.
+    auto root = zemGraphics::cSeparator::create();
     root->addNode(framingCamera(*mesh, {cModelFrames::Width, cModelFrames::Height}));
     auto faces = cFaceRenderOption::create();
     auto material = cMaterial::create();
@@ -75,26 +77,27 @@ void cModelFrames::drawFrame() {
     mTarget.beginRender();
     mTarget.render(*mRenderer, mRoot);
     mTarget.endRender();
-    waitForPicture();
+    mWaitForPicture(mTarget);
 }
 
-double cModelFrames::coveredShare() {
-    const zemImaging::cImage& image = mTarget.resultImage();
-    std::size_t covered = 0;
-    for (std::size_t at = 0; at < std::size_t{image.width()} * image.height(); ++at) {
-        const std::uint8_t* p = image.data() + at * 4;
-        if (p[0] != 0 || p[1] != 0 || p[2] != 0) ++covered;
-    }
-    return static_cast<double>(covered) / (static_cast<double>(image.width()) * image.height());
-}
+double cModelFrames::coveredShare() { return renderBench::coveredShare(mTarget.resultImage()); }
 
 sTransparencyStatistics cModelFrames::transparency() const {
     return mRenderer->transparencyRenderer ? mRenderer->transparencyRenderer->statistics() : sTransparencyStatistics{};
 }
 
-void cModelFrames::waitForPicture() {
-    auto& native = dynamic_cast<cNativeContext3DDX&>(*mTarget.context());
-    ID3D11Texture2D* output = mTarget.outputContextTexture->texture2D.get();
+double coveredShare(const zemImaging::cImage& picture) {
+    std::size_t covered = 0;
+    for (std::size_t at = 0; at < std::size_t{picture.width()} * picture.height(); ++at) {
+        const std::uint8_t* p = picture.data() + at * 4;
+        if (p[0] != 0 || p[1] != 0 || p[2] != 0) ++covered;
+    }
+    return static_cast<double>(covered) / (static_cast<double>(picture.width()) * picture.height());
+}
+
+void cPictureWait::operator()(cDXTextureRenderTarget& target) {
+    auto& native = dynamic_cast<cNativeContext3DDX&>(*target.context());
+    ID3D11Texture2D* output = target.outputContextTexture->texture2D.get();
     if (!mStaging) {
         D3D11_TEXTURE2D_DESC desc{};
         output->GetDesc(&desc);

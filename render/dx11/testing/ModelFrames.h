@@ -14,6 +14,10 @@ class cCamera;
 class cNode;
 }  // namespace zemGraphics
 
+namespace zemImaging {
+class cImage;
+}
+
 namespace renderBench {
 
 // How a model is drawn in the frame benchmarks.
@@ -33,6 +37,20 @@ enum class ModelLook {
 std::shared_ptr<zemGraphics::cCamera> framingCamera(ulkGeometry::cTriangleMesh& mesh,
                                                     const zemMath::Dimension2<int>& viewport);
 
+// Waits for a frame drawn into the target: returns once a staging copy of
+// its resolved picture is mapped. Keeps the staging texture between frames.
+class cPictureWait {
+public:
+    void operator()(zemGraphics::cDXTextureRenderTarget& target);
+
+private:
+    zemGraphics::cComRef<host::ID3D11Texture2D> mStaging;
+};
+
+// Share of the picture's pixels that are not the clear colour, to tell a
+// frame that drew nothing from a fast one.
+double coveredShare(const zemImaging::cImage& picture);
+
 // Frames of one model drawn offscreen at 1920 x 1080, as a model view
 // draws them: the camera above, the headlight, one material. Each frame is
 // waited for: drawFrame returns once a staging copy of the resolved
@@ -46,18 +64,14 @@ public:
     cModelFrames(const std::shared_ptr<ulkGeometry::cTriangleMesh>& mesh, ModelLook look, int samples);
 
     void drawFrame();
-    // Share of the pixels that are not the clear colour, to tell a frame
-    // that drew nothing from a fast one.
     double coveredShare();
     zemGraphics::sTransparencyStatistics transparency() const;
 
 private:
-    void waitForPicture();
-
     zemGraphics::cDXTextureRenderTarget mTarget;
     std::unique_ptr<zemGraphics::cDXRenderer> mRenderer = zemGraphics::cDXRenderer::create();
     std::shared_ptr<zemGraphics::cNode> mRoot;
-    zemGraphics::cComRef<host::ID3D11Texture2D> mStaging;
+    cPictureWait mWaitForPicture;
 };
 
 }  // namespace renderBench

@@ -13,14 +13,11 @@
 #include "ui/views/cGraphicsView3D.h"
 #include "ui/testing/RecordingPeers.h"
 
-#include "canvas/image/cImage.h"
-#include "core/cExceptionBase.h"
 #include "host/gfx/dxgi.h"
+#include "render/dx11/testing/ModelFrames.h"
 #include "render/dx11/testing/OrganMesh.h"
 #include "render/dx11/cDXRenderer.h"
-#include "render/dx11/cDXTexture.h"
 #include "render/dx11/cDXTextureRenderTarget.h"
-#include "render/dx11/cNativeContext3DDX.h"
 #include "render/dx11/cNativeOnscreenContext3DDX.h"
 #include "scene/nodes/cCamera.h"
 #include "scene/nodes/cFaceRenderOption.h"
@@ -95,7 +92,7 @@ void bareFrame(benchmark::State& state) {
     auto root = zemGraphics::cSeparator::create();
     fillModelScene(*root);
     const auto camera = framingCamera(*organ());
-    cComRef<host::ID3D11Texture2D> staging;
+    renderBench::cPictureWait waitForPicture;
     const auto drawFrame = [&] {
         target.beginRender();
         renderer->setContext(target.context());
@@ -103,36 +100,12 @@ void bareFrame(benchmark::State& state) {
         renderer->beginView(*camera);
         target.render(*renderer, root);
         target.endRender();
-        auto& native = dynamic_cast<cNativeContext3DDX&>(*target.context());
-        host::ID3D11Texture2D* output = target.outputContextTexture->texture2D.get();
-        if (!staging.get()) {
-            host::D3D11_TEXTURE2D_DESC desc{};
-            output->GetDesc(&desc);
-            desc.Usage = host::D3D11_USAGE_STAGING;
-            desc.BindFlags = 0;
-            desc.CPUAccessFlags = host::D3D11_CPU_ACCESS_READ;
-            desc.MiscFlags = 0;
-            if (native.device()->CreateTexture2D(&desc, nullptr, staging.put()) != host::S_OK)
-                throw zemCore::cExceptionBase(zemCore::cString("CreateTexture2D of the staging copy failed"));
-        }
-        native.immediateContext()->CopyResource(staging.get(), output);
-        host::D3D11_MAPPED_SUBRESOURCE mapped{};
-        if (native.immediateContext()->Map(staging.get(), 0, host::D3D11_MAP_READ, 0, &mapped) != host::S_OK)
-            throw zemCore::cExceptionBase(zemCore::cString("Map of the staging copy failed"));
-        benchmark::DoNotOptimize(*static_cast<volatile const std::uint8_t*>(mapped.pData));
-        native.immediateContext()->Unmap(staging.get(), 0);
+        waitForPicture(target);
     };
     // The first frame makes the GPU objects; the loop measures the frames after it.
     drawFrame();
     for (auto _ : state) drawFrame();
-    const zemImaging::cImage& picture = target.resultImage();
-    std::size_t covered = 0;
-    for (std::size_t at = 0; at < std::size_t{picture.width()} * picture.height(); ++at) {
-        const std::uint8_t* p = picture.data() + at * 4;
-        if (p[0] != 0 || p[1] != 0 || p[2] != 0) ++covered;
-    }
-    state.counters["covered"] =
-        static_cast<double>(covered) / (static_cast<double>(picture.width()) * picture.height());
+    state.counters["covered"] = renderBench::coveredShare(target.resultImage());
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
