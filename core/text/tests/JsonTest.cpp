@@ -324,6 +324,11 @@ TEST(JsonTest, ParsesValidTexts) {
         {"\"\xC3\xA9\x7f\"", Json("\xC3\xA9\x7f")},
         {"[]", Json(Json::array{})},
         {"[ 1 , [ ] , { } ]", Json(Json::array{1, Json::array{}, Json::object{}})},
+        // Elements of nested arrays must each land in their own array.
+        {"[1, [2, [3, 4], 5], [], [[6]], {\"a\": [7, 8]}, 9]",
+         Json(Json::array{1, Json::array{2, Json::array{3, 4}, 5}, Json::array{}, Json::array{Json(Json::array{6})},
+                          Json::object{{"a", Json::array{7, 8}}}, 9})},
+        {"\"plain then \\u00e9scaped\"", Json("plain then \xC3\xA9scaped")},
         {"{\"a\": 1, \"a\": 2}", Json(Json::object{{"a", 2}})},
         {"{\"\": {\"x\": [true]}}", Json(Json::object{{"", Json::object{{"x", Json::array{true}}}}})},
     };
