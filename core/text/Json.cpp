@@ -4,36 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cassert>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <string_view>
 
 namespace json11 {
-
-// One kind of value. Instances are never changed after construction, which
-// is what lets every copy of a Json share them across threads.
-class JsonValue {
-public:
-    virtual ~JsonValue() = default;
-
-    virtual Json::Type type() const = 0;
-    // Called only with a value of the same type.
-    virtual bool equals(const JsonValue& other) const = 0;
-    virtual bool less(const JsonValue& other) const = 0;
-    virtual void dump(std::string& out) const = 0;
-    // Scalars are laid out as in the compact form.
-    virtual void dumpIndented(std::string& out, std::int32_t& indent, std::int32_t& step) const { dump(out); }
-
-    virtual double number_value() const { return 0; }
-    virtual int int_value() const { return 0; }
-    virtual bool bool_value() const { return false; }
-    virtual const std::string& string_value() const;
-    virtual const Json::array& array_items() const;
-    virtual const Json::object& object_items() const;
-    virtual const Json& item(std::size_t index) const;
-    virtual const Json& member(const std::string& key) const;
-};
 
 namespace {
 
@@ -124,148 +102,214 @@ int truncateToInt(double value) {
     return static_cast<int>(value);
 }
 
-class JsonNull final : public JsonValue {
-public:
-    Json::Type type() const override { return Json::NUL; }
-    bool equals(const JsonValue&) const override { return true; }
-    bool less(const JsonValue&) const override { return false; }
-    void dump(std::string& out) const override { out += "null"; }
+// Read by every accessor that finds another kind; made on first use, so
+// that a Json may be read during static initialisation.
+struct sEmptyValues {
+    const std::string string;
+    const Json::array array;
+    const Json::object object;
 };
 
-class JsonBoolean final : public JsonValue {
-public:
-    explicit JsonBoolean(bool value) : mValue(value) {}
-    Json::Type type() const override { return Json::BOOL; }
-    bool equals(const JsonValue& other) const override { return mValue == other.bool_value(); }
-    bool less(const JsonValue& other) const override { return mValue < other.bool_value(); }
-    void dump(std::string& out) const override { out += mValue ? "true" : "false"; }
-    bool bool_value() const override { return mValue; }
+const sEmptyValues& emptyValues() {
+    static const sEmptyValues instance{};
+    return instance;
+}
 
-private:
-    const bool mValue;
+constinit const Json nullValue;
+
+// The one not-a-number a Json holds: no other NaN pattern can be told apart
+// by a reader, and the others would overlap the tags of the other kinds.
+constexpr std::uint64_t QuietNaNBits = 0x7FF8000000000000;
+
+}  // namespace
+
+static_assert(sizeof(Json) == sizeof(std::uint64_t), "a value is one word");
+
+struct Json::sString final : detail::sJsonShared {
+    explicit sString(std::string text) : value(std::move(text)) {}
+    const std::string value;
 };
 
-class JsonDouble final : public JsonValue {
-public:
-    explicit JsonDouble(double value) : mValue(value) {}
-    Json::Type type() const override { return Json::NUMBER; }
-    bool equals(const JsonValue& other) const override { return mValue == other.number_value(); }
-    bool less(const JsonValue& other) const override { return mValue < other.number_value(); }
-    void dump(std::string& out) const override { dumpDouble(mValue, out); }
-    double number_value() const override { return mValue; }
-    int int_value() const override { return truncateToInt(mValue); }
-
-private:
-    const double mValue;
+struct Json::sArray final : detail::sJsonShared {
+    explicit sArray(array items) : value(std::move(items)) {}
+    const array value;
 };
 
-class JsonInt final : public JsonValue {
-public:
-    explicit JsonInt(int value) : mValue(value) {}
-    Json::Type type() const override { return Json::NUMBER; }
-    bool equals(const JsonValue& other) const override { return mValue == other.number_value(); }
-    bool less(const JsonValue& other) const override { return mValue < other.number_value(); }
-    void dump(std::string& out) const override { dumpInt(mValue, out); }
-    double number_value() const override { return mValue; }
-    int int_value() const override { return mValue; }
-
-private:
-    const int mValue;
+struct Json::sObject final : detail::sJsonShared {
+    explicit sObject(object members) : value(std::move(members)) {}
+    const object value;
 };
 
-class JsonString final : public JsonValue {
-public:
-    explicit JsonString(std::string value) : mValue(std::move(value)) {}
-    Json::Type type() const override { return Json::STRING; }
-    bool equals(const JsonValue& other) const override { return mValue == other.string_value(); }
-    bool less(const JsonValue& other) const override { return mValue < other.string_value(); }
-    void dump(std::string& out) const override { dumpString(mValue, out); }
-    const std::string& string_value() const override { return mValue; }
+Json::Json(double value) : mBits(std::isnan(value) ? QuietNaNBits : std::bit_cast<std::uint64_t>(value)) {}
+Json::Json(int value) : mBits(IntTag << TagShift | static_cast<std::uint32_t>(value)) {}
+Json::Json(bool value) : mBits(BoolTag << TagShift | (value ? 1U : 0U)) {}
+Json::Json(const std::string& value) : Json(std::string(value)) {}
+Json::Json(std::string&& value) : mBits(NullBits) {
+    adopt(StringTag, new sString(std::move(value)));
+}
+Json::Json(const char* value) : Json(std::string(value)) {}
+Json::Json(const array& values) : Json(array(values)) {}
+Json::Json(array&& values) : mBits(NullBits) {
+    adopt(ArrayTag, new sArray(std::move(values)));
+}
+Json::Json(const object& values) : Json(object(values)) {}
+Json::Json(object&& values) : mBits(NullBits) {
+    adopt(ObjectTag, new sObject(std::move(values)));
+}
 
-private:
-    const std::string mValue;
-};
+void Json::adopt(std::uint64_t kind, const detail::sJsonShared* block) {
+    const auto address = reinterpret_cast<std::uintptr_t>(block);
+    assert((address & ~PayloadMask) == 0 && "user-space addresses fit in 48 bits");
+    mBits = kind << TagShift | address;
+}
 
-class JsonArray final : public JsonValue {
-public:
-    explicit JsonArray(Json::array values) : mValues(std::move(values)) {}
-    Json::Type type() const override { return Json::ARRAY; }
-    bool equals(const JsonValue& other) const override { return mValues == other.array_items(); }
-    bool less(const JsonValue& other) const override { return mValues < other.array_items(); }
-
-    void dump(std::string& out) const override {
-        out += '[';
-        for (std::size_t i = 0; i < mValues.size(); ++i) {
-            if (i > 0) out.append(", ", 2);
-            mValues[i].dump(out);
-        }
-        out += ']';
+void Json::release() noexcept {
+    const detail::sJsonShared* block = shared();
+    if (block->references.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    switch (tag()) {
+        case StringTag: delete static_cast<const sString*>(block); break;
+        case ArrayTag: delete static_cast<const sArray*>(block); break;
+        default: delete static_cast<const sObject*>(block); break;
     }
+}
 
-    // Numbers only stay on one line, so that vectors, colours and matrices
-    // read as one row each.
-    void dumpIndented(std::string& out, std::int32_t& indent, std::int32_t& step) const override {
-        if (mValues.empty()) {
+const std::string* Json::stringBlock() const {
+    return &static_cast<const sString*>(shared())->value;
+}
+
+const Json::array* Json::arrayBlock() const {
+    return &static_cast<const sArray*>(shared())->value;
+}
+
+const Json::object* Json::objectBlock() const {
+    return &static_cast<const sObject*>(shared())->value;
+}
+
+Json::Type Json::type() const {
+    switch (tag()) {
+        case NullTag: return NUL;
+        case BoolTag: return BOOL;
+        case IntTag: return NUMBER;
+        case StringTag: return STRING;
+        case ArrayTag: return ARRAY;
+        case ObjectTag: return OBJECT;
+        default: return NUMBER;
+    }
+}
+
+double Json::number_value() const {
+    if (tag() < NullTag) return std::bit_cast<double>(mBits);
+    if (tag() == IntTag) return static_cast<std::int32_t>(static_cast<std::uint32_t>(mBits));
+    return 0;
+}
+
+int Json::int_value() const {
+    if (tag() < NullTag) return truncateToInt(std::bit_cast<double>(mBits));
+    if (tag() == IntTag) return static_cast<std::int32_t>(static_cast<std::uint32_t>(mBits));
+    return 0;
+}
+
+bool Json::bool_value() const {
+    return tag() == BoolTag && (mBits & 1) != 0;
+}
+
+const std::string& Json::string_value() const {
+    return tag() == StringTag ? *stringBlock() : emptyValues().string;
+}
+
+const Json::array& Json::array_items() const {
+    return tag() == ArrayTag ? *arrayBlock() : emptyValues().array;
+}
+
+const Json::object& Json::object_items() const {
+    return tag() == ObjectTag ? *objectBlock() : emptyValues().object;
+}
+
+const Json& Json::operator[](std::size_t index) const {
+    if (tag() != ArrayTag) return nullValue;
+    const array& items = *arrayBlock();
+    return index < items.size() ? items[index] : nullValue;
+}
+
+const Json& Json::operator[](const std::string& key) const {
+    if (tag() != ObjectTag) return nullValue;
+    const object& members = *objectBlock();
+    const auto found = members.find(key);
+    return found == members.end() ? nullValue : found->second;
+}
+
+void Json::dump(std::string& out) const {
+    switch (tag()) {
+        case NullTag: out.append("null", 4); return;
+        case BoolTag: bool_value() ? out.append("true", 4) : out.append("false", 5); return;
+        case IntTag: dumpInt(int_value(), out); return;
+        case StringTag: dumpString(*stringBlock(), out); return;
+        case ArrayTag: {
+            const array& items = *arrayBlock();
+            out += '[';
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                if (i > 0) out.append(", ", 2);
+                items[i].dump(out);
+            }
+            out += ']';
+            return;
+        }
+        case ObjectTag: {
+            out += '{';
+            bool first = true;
+            for (const auto& [key, value] : *objectBlock()) {
+                if (!first) out.append(", ", 2);
+                dumpString(key, out);
+                out.append(": ", 2);
+                value.dump(out);
+                first = false;
+            }
+            out += '}';
+            return;
+        }
+        default: dumpDouble(std::bit_cast<double>(mBits), out); return;
+    }
+}
+
+// Numbers only stay on one line, so that vectors, colours and matrices read
+// as one row each. Even an empty object takes three lines ("{", an empty
+// line, "}"): files written this way have always looked so. Scalars are laid
+// out as in the compact form.
+void Json::dumpIndented(std::string& out, std::int32_t& indent, std::int32_t& step) const {
+    if (tag() == ArrayTag) {
+        const array& items = *arrayBlock();
+        if (items.empty()) {
             out += "[]";
             return;
         }
         indent += step;
         const bool numbersOnly =
-            std::all_of(mValues.begin(), mValues.end(), [](const Json& value) { return value.is_number(); });
+            std::all_of(items.begin(), items.end(), [](const Json& value) { return value.is_number(); });
         if (numbersOnly) {
             out += '[';
-            for (std::size_t i = 0; i < mValues.size(); ++i) {
+            for (std::size_t i = 0; i < items.size(); ++i) {
                 if (i > 0) out += ", ";
-                mValues[i].dumpIndented(out, indent, step);
+                items[i].dumpIndented(out, indent, step);
             }
         } else {
             out += "[\n";
-            for (std::size_t i = 0; i < mValues.size(); ++i) {
+            for (std::size_t i = 0; i < items.size(); ++i) {
                 if (i > 0) out += ",\n";
                 appendSpaces(out, indent);
-                mValues[i].dumpIndented(out, indent, step);
+                items[i].dumpIndented(out, indent, step);
             }
             out += '\n';
         }
         indent -= step;
         if (!numbersOnly) appendSpaces(out, indent);
         out += ']';
+        return;
     }
-
-    const Json::array& array_items() const override { return mValues; }
-    const Json& item(std::size_t index) const override;
-
-private:
-    const Json::array mValues;
-};
-
-class JsonObject final : public JsonValue {
-public:
-    explicit JsonObject(Json::object values) : mValues(std::move(values)) {}
-    Json::Type type() const override { return Json::OBJECT; }
-    bool equals(const JsonValue& other) const override { return mValues == other.object_items(); }
-    bool less(const JsonValue& other) const override { return mValues < other.object_items(); }
-
-    void dump(std::string& out) const override {
-        out += '{';
-        bool first = true;
-        for (const auto& [key, value] : mValues) {
-            if (!first) out.append(", ", 2);
-            dumpString(key, out);
-            out.append(": ", 2);
-            value.dump(out);
-            first = false;
-        }
-        out += '}';
-    }
-
-    // Even an empty object takes three lines ("{", an empty line, "}"):
-    // files written this way have always looked so.
-    void dumpIndented(std::string& out, std::int32_t& indent, std::int32_t& step) const override {
+    if (tag() == ObjectTag) {
         indent += step;
         out += "{\n";
         bool first = true;
-        for (const auto& [key, value] : mValues) {
+        for (const auto& [key, value] : *objectBlock()) {
             if (!first) out += ",\n";
             appendSpaces(out, indent);
             dumpString(key, out);
@@ -277,122 +321,9 @@ public:
         indent -= step;
         appendSpaces(out, indent);
         out += '}';
+        return;
     }
-
-    const Json::object& object_items() const override { return mValues; }
-    const Json& member(const std::string& key) const override;
-
-private:
-    const Json::object mValues;
-};
-
-// Shared by every value that needs them; made on first use, so that a Json
-// may be built during static initialisation.
-struct sStatics {
-    const std::shared_ptr<const JsonValue> null = std::make_shared<JsonNull>();
-    const std::shared_ptr<const JsonValue> yes = std::make_shared<JsonBoolean>(true);
-    const std::shared_ptr<const JsonValue> no = std::make_shared<JsonBoolean>(false);
-    const std::string emptyString;
-    const Json::array emptyArray;
-    const Json::object emptyObject;
-};
-
-const sStatics& statics() {
-    static const sStatics instance{};
-    return instance;
-}
-
-const Json& staticNull() {
-    static const Json instance;
-    return instance;
-}
-
-const Json& JsonArray::item(std::size_t index) const {
-    return index < mValues.size() ? mValues[index] : staticNull();
-}
-
-const Json& JsonObject::member(const std::string& key) const {
-    const auto found = mValues.find(key);
-    return found == mValues.end() ? staticNull() : found->second;
-}
-
-}  // namespace
-
-const std::string& JsonValue::string_value() const {
-    return statics().emptyString;
-}
-
-const Json::array& JsonValue::array_items() const {
-    return statics().emptyArray;
-}
-
-const Json::object& JsonValue::object_items() const {
-    return statics().emptyObject;
-}
-
-const Json& JsonValue::item(std::size_t) const {
-    return staticNull();
-}
-
-const Json& JsonValue::member(const std::string&) const {
-    return staticNull();
-}
-
-Json::Json() noexcept : mPtr(statics().null) {}
-Json::Json(std::nullptr_t) noexcept : mPtr(statics().null) {}
-Json::Json(double value) : mPtr(std::make_shared<JsonDouble>(value)) {}
-Json::Json(int value) : mPtr(std::make_shared<JsonInt>(value)) {}
-Json::Json(bool value) : mPtr(value ? statics().yes : statics().no) {}
-Json::Json(const std::string& value) : mPtr(std::make_shared<JsonString>(value)) {}
-Json::Json(std::string&& value) : mPtr(std::make_shared<JsonString>(std::move(value))) {}
-Json::Json(const char* value) : mPtr(std::make_shared<JsonString>(value)) {}
-Json::Json(const array& values) : mPtr(std::make_shared<JsonArray>(values)) {}
-Json::Json(array&& values) : mPtr(std::make_shared<JsonArray>(std::move(values))) {}
-Json::Json(const object& values) : mPtr(std::make_shared<JsonObject>(values)) {}
-Json::Json(object&& values) : mPtr(std::make_shared<JsonObject>(std::move(values))) {}
-
-Json::Type Json::type() const {
-    return mPtr->type();
-}
-
-double Json::number_value() const {
-    return mPtr->number_value();
-}
-
-int Json::int_value() const {
-    return mPtr->int_value();
-}
-
-bool Json::bool_value() const {
-    return mPtr->bool_value();
-}
-
-const std::string& Json::string_value() const {
-    return mPtr->string_value();
-}
-
-const Json::array& Json::array_items() const {
-    return mPtr->array_items();
-}
-
-const Json::object& Json::object_items() const {
-    return mPtr->object_items();
-}
-
-const Json& Json::operator[](std::size_t index) const {
-    return mPtr->item(index);
-}
-
-const Json& Json::operator[](const std::string& key) const {
-    return mPtr->member(key);
-}
-
-void Json::dump(std::string& out) const {
-    mPtr->dump(out);
-}
-
-void Json::dumpIndented(std::string& out, std::int32_t& indent, std::int32_t& step) const {
-    mPtr->dumpIndented(out, indent, step);
+    dump(out);
 }
 
 Json Json::parse(const std::string& in, std::string& err, JsonParse strategy) {
@@ -407,16 +338,37 @@ Json Json::parse(const char* in, std::string& err, JsonParse strategy) {
     return detail::parseJsonText(in, err, strategy);
 }
 
+// A copy of a block is the same value; two numbers compare by value, so a
+// not-a-number equals nothing, not even itself.
 bool Json::operator==(const Json& other) const {
-    if (mPtr == other.mPtr) return true;
-    if (mPtr->type() != other.mPtr->type()) return false;
-    return mPtr->equals(*other.mPtr);
+    if (isShared() && mBits == other.mBits) return true;
+    const Type kind = type();
+    if (kind != other.type()) return false;
+    switch (kind) {
+        case NUL: return true;
+        case NUMBER: return number_value() == other.number_value();
+        case BOOL: return bool_value() == other.bool_value();
+        case STRING: return *stringBlock() == *other.stringBlock();
+        case ARRAY: return *arrayBlock() == *other.arrayBlock();
+        case OBJECT: return *objectBlock() == *other.objectBlock();
+    }
+    return false;
 }
 
 bool Json::operator<(const Json& other) const {
-    if (mPtr == other.mPtr) return false;
-    if (mPtr->type() != other.mPtr->type()) return mPtr->type() < other.mPtr->type();
-    return mPtr->less(*other.mPtr);
+    if (isShared() && mBits == other.mBits) return false;
+    const Type kind = type();
+    const Type otherKind = other.type();
+    if (kind != otherKind) return kind < otherKind;
+    switch (kind) {
+        case NUL: return false;
+        case NUMBER: return number_value() < other.number_value();
+        case BOOL: return bool_value() < other.bool_value();
+        case STRING: return *stringBlock() < *other.stringBlock();
+        case ARRAY: return *arrayBlock() < *other.arrayBlock();
+        case OBJECT: return *objectBlock() < *other.objectBlock();
+    }
+    return false;
 }
 
 }  // namespace json11

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace json11 {
@@ -16,7 +17,15 @@ enum class JsonParse {
     COMMENTS,
 };
 
-class JsonValue;
+namespace detail {
+
+// The head of every block a Json points to: strings, arrays and objects are
+// counted, so that copies share them. A block is never changed once made.
+struct sJsonShared {
+    mutable std::atomic<std::size_t> references{1};
+};
+
+}  // namespace detail
 
 // A JSON value: null, a boolean, a number (held as int or as double), a UTF-8
 // string, an array or an object whose members are sorted by key, byte by
@@ -26,6 +35,10 @@ class JsonValue;
 // Reading never fails. Asking a value for a kind it is not gives the neutral
 // value of that kind (0, false, the empty string, array or object), and a
 // missing member or element reads as null.
+//
+// A value is one 64-bit word: a double as its own bits, every other kind a
+// not-a-number pattern carrying its kind and an int, a boolean or the
+// address of its counted block. Arrays and objects of them stay small.
 class Json final {
 public:
     // The order of the kinds is the order of operator< between kinds.
@@ -34,8 +47,8 @@ public:
     using array = std::vector<Json>;
     using object = std::map<std::string, Json>;
 
-    Json() noexcept;
-    Json(std::nullptr_t) noexcept;
+    constexpr Json() noexcept : mBits(NullBits) {}
+    constexpr Json(std::nullptr_t) noexcept : mBits(NullBits) {}
     Json(double value);
     Json(int value);
     Json(bool value);
@@ -48,6 +61,24 @@ public:
     Json(object&& values);
     // Keeps a stray pointer from becoming a boolean.
     Json(void*) = delete;
+
+    Json(const Json& other) noexcept : mBits(other.mBits) {
+        if (isShared()) shared()->references.fetch_add(1, std::memory_order_relaxed);
+    }
+    Json(Json&& other) noexcept : mBits(std::exchange(other.mBits, NullBits)) {}
+    Json& operator=(const Json& other) noexcept {
+        Json copy(other);
+        std::swap(mBits, copy.mBits);
+        return *this;
+    }
+    Json& operator=(Json&& other) noexcept {
+        Json taken(std::move(other));
+        std::swap(mBits, taken.mBits);
+        return *this;
+    }
+    ~Json() {
+        if (isShared()) release();
+    }
 
     Type type() const;
 
@@ -109,7 +140,32 @@ public:
     bool operator>=(const Json& other) const { return !(*this < other); }
 
 private:
-    std::shared_ptr<const JsonValue> mPtr;
+    // The top 16 bits of a word that is not a double name its kind; a double
+    // that is not a number is stored as the one quiet NaN, so that it never
+    // looks like one of these. Kinds from StringTag up hold a block.
+    static constexpr int TagShift = 48;
+    static constexpr std::uint64_t NullTag = 0xFFF9, BoolTag = 0xFFFA, IntTag = 0xFFFB, StringTag = 0xFFFC,
+                                   ArrayTag = 0xFFFD, ObjectTag = 0xFFFE;
+    static constexpr std::uint64_t NullBits = NullTag << TagShift;
+    static constexpr std::uint64_t PayloadMask = (std::uint64_t{1} << TagShift) - 1;
+
+    struct sString;
+    struct sArray;
+    struct sObject;
+
+    std::uint64_t tag() const { return mBits >> TagShift; }
+    bool isShared() const { return tag() >= StringTag; }
+    const detail::sJsonShared* shared() const {
+        return reinterpret_cast<const detail::sJsonShared*>(static_cast<std::uintptr_t>(mBits & PayloadMask));
+    }
+    void adopt(std::uint64_t kind, const detail::sJsonShared* block);
+    void release() noexcept;
+
+    const std::string* stringBlock() const;
+    const array* arrayBlock() const;
+    const object* objectBlock() const;
+
+    std::uint64_t mBits;
 };
 
 }  // namespace json11

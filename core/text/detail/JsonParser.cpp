@@ -3,9 +3,12 @@
 #include "host/text/utf.h"
 
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 namespace json11::detail {
 
@@ -29,6 +32,11 @@ bool isDigit(char ch) {
 
 bool isHexDigit(char ch) {
     return isDigit(ch) || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
+}
+
+// The bytes that end a run of plain text in a string.
+bool isSpecialInString(char ch) {
+    return ch == '"' || ch == '\\' || static_cast<unsigned char>(ch) <= 0x1f;
 }
 
 // A pending escape of -1 is none; the host writes a lone surrogate as U+FFFD,
@@ -193,14 +201,17 @@ private:
         return Json(std::move(members));
     }
 
+    // The elements gather on one stack shared by all levels and move into an
+    // array of their exact count at the end: no spare capacity stays behind
+    // in the parsed value, and no array regrows element by element.
     Json parseArray(int depth) {
-        Json::array elements;
         char ch = nextToken();
         if (mFailed) return Json();
-        if (ch == ']') return Json(std::move(elements));
+        if (ch == ']') return Json(Json::array());
+        const std::size_t first = mElements.size();
         while (true) {
             --mPosition;
-            elements.push_back(parseValue(depth + 1));
+            mElements.push_back(parseValue(depth + 1));
             if (mFailed) return Json();
 
             ch = nextToken();
@@ -211,6 +222,9 @@ private:
             nextToken();
             if (mFailed) return Json();
         }
+        const auto begin = mElements.begin() + static_cast<std::ptrdiff_t>(first);
+        Json::array elements(std::make_move_iterator(begin), std::make_move_iterator(mElements.end()));
+        mElements.erase(begin, mElements.end());
         return Json(std::move(elements));
     }
 
@@ -228,7 +242,16 @@ private:
     // After the opening quote. A \u escape of a high surrogate waits for a
     // following escaped low surrogate to make one code point with it.
     std::string parseString() {
-        std::string out;
+        // Most strings hold no escape: they are taken in one piece.
+        const std::size_t start = mPosition;
+        std::size_t end = start;
+        while (end < mText.size() && !isSpecialInString(mText[end])) ++end;
+        if (end < mText.size() && mText[end] == '"') {
+            mPosition = end + 1;
+            return std::string(mText.substr(start, end - start));
+        }
+        std::string out(mText.substr(start, end - start));
+        mPosition = end;
         long pendingEscape = -1;
         while (true) {
             if (mPosition == mText.size()) {
@@ -342,6 +365,7 @@ private:
 
     std::string_view mText;
     std::size_t mPosition = 0;
+    std::vector<Json> mElements;
     std::string& mError;
     bool mFailed = false;
     const bool mComments;

@@ -18,6 +18,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using json11::Json;
@@ -127,6 +128,9 @@ TEST(JsonTest, NumbersReadAsEitherIntOrDouble) {
         int integer;
     } cases[] = {
         {Json(3), 3.0, 3},
+        {Json(-7), -7.0, -7},
+        {Json(INT_MIN), static_cast<double>(INT_MIN), INT_MIN},
+        {Json(INT_MAX), static_cast<double>(INT_MAX), INT_MAX},
         {Json(3.7), 3.7, 3},
         {Json(-3.7), -3.7, -3},
         {Json(2147483647.9), 2147483647.9, INT_MAX},
@@ -143,6 +147,56 @@ TEST(JsonTest, NumbersReadAsEitherIntOrDouble) {
     }
     EXPECT_EQ(Json(NaN).int_value(), 0);
     EXPECT_TRUE(std::isnan(Json(NaN).number_value()));
+}
+
+// A double is kept as its own bits and the other kinds as patterns of
+// not-a-number, so every double whose bits could be taken for another kind
+// must still read as the number it is.
+TEST(JsonTest, EveryDoubleBitPatternStaysANumber) {
+    const struct {
+        const char* name;
+        std::uint64_t bits;
+    } cases[] = {
+        {"quiet NaN", 0x7FF8000000000000},
+        {"negative quiet NaN", 0xFFF8000000000000},
+        {"signalling NaN", 0x7FF0000000000001},
+        {"NaN with a payload", 0x7FFFFFFFFFFFFFFF},
+        // Negative NaNs whose top bits spell each other kind.
+        {"as null", 0xFFF9000000000000},
+        {"as true", 0xFFFA000000000001},
+        {"as int", 0xFFFB00000000002A},
+        {"as string", 0xFFFC000000001000},
+        {"as array", 0xFFFD000000001000},
+        {"as object", 0xFFFE000000001000},
+        {"all ones", 0xFFFFFFFFFFFFFFFF},
+        {"infinity", 0x7FF0000000000000},
+        {"minus infinity", 0xFFF0000000000000},
+        {"lowest", 0xFFEFFFFFFFFFFFFF},
+        {"negative denormal", 0x800FFFFFFFFFFFFF},
+        {"negative zero", 0x8000000000000000},
+    };
+    for (const auto& c : cases) {
+        double number;
+        std::memcpy(&number, &c.bits, sizeof number);
+        SCOPED_TRACE(c.name);
+        const Json value(number);
+        const Json copy = value;
+        EXPECT_EQ(copy.type(), Json::NUMBER);
+        EXPECT_TRUE(copy.string_value().empty());
+        EXPECT_TRUE(copy.array_items().empty());
+        EXPECT_TRUE(copy.object_items().empty());
+        EXPECT_FALSE(copy.bool_value());
+        if (std::isnan(number)) {
+            EXPECT_TRUE(std::isnan(copy.number_value()));
+            EXPECT_EQ(copy.int_value(), 0);
+            EXPECT_EQ(copy.dump(), "null");
+        } else {
+            double back = copy.number_value();
+            std::uint64_t backBits;
+            std::memcpy(&backBits, &back, sizeof backBits);
+            EXPECT_EQ(backBits, c.bits);
+        }
+    }
 }
 
 TEST(JsonTest, KindsAreReported) {
@@ -191,6 +245,47 @@ TEST(JsonTest, CopiesShareTheirStorage) {
     EXPECT_EQ(&copy["list"][0].string_value(), &original["list"][0].string_value());
 }
 
+// Run with AddressSanitizer, a value released too early or twice fails here.
+TEST(JsonTest, ValuesLiveWhileAnyCopyDoes) {
+    Json member;
+    {
+        const Json outer = parseOrFail("{\"list\": [\"a long string beyond the small buffer\", [1, 2]]}");
+        member = outer["list"];
+    }
+    EXPECT_EQ(member.dump(), "[\"a long string beyond the small buffer\", [1, 2]]");
+
+    Json moved = member;
+    Json target(std::move(moved));
+    EXPECT_TRUE(moved.is_null());
+    moved = std::move(target);
+    EXPECT_TRUE(target.is_null());
+    const Json& alias = moved;
+    moved = alias;
+    EXPECT_EQ(moved, member);
+    moved = Json("another");
+    member = 5;
+    EXPECT_EQ(moved.dump() + member.dump(), "\"another\"5");
+}
+
+// Copies count their block from any thread; TSan sees the count, ASan a
+// block freed while copies remain.
+TEST(JsonTest, CopiesOnManyThreadsKeepTheValue) {
+    const Json value(Json::array{Json::object{{"k", "a string beyond the small buffer"}}, Json::array{1, 2}});
+    const std::string text = value.dump();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&value] {
+            std::vector<Json> copies;
+            for (int i = 0; i < 2000; ++i) {
+                copies.push_back(value);
+                copies.push_back(value[i % 2]);
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(value.dump(), text);
+}
+
 TEST(JsonTest, ParsesValidTexts) {
     const struct {
         const char* text;
@@ -229,6 +324,11 @@ TEST(JsonTest, ParsesValidTexts) {
         {"\"\xC3\xA9\x7f\"", Json("\xC3\xA9\x7f")},
         {"[]", Json(Json::array{})},
         {"[ 1 , [ ] , { } ]", Json(Json::array{1, Json::array{}, Json::object{}})},
+        // Elements of nested arrays must each land in their own array.
+        {"[1, [2, [3, 4], 5], [], [[6]], {\"a\": [7, 8]}, 9]",
+         Json(Json::array{1, Json::array{2, Json::array{3, 4}, 5}, Json::array{}, Json::array{Json(Json::array{6})},
+                          Json::object{{"a", Json::array{7, 8}}}, 9})},
+        {"\"plain then \\u00e9scaped\"", Json("plain then \xC3\xA9scaped")},
         {"{\"a\": 1, \"a\": 2}", Json(Json::object{{"a", 2}})},
         {"{\"\": {\"x\": [true]}}", Json(Json::object{{"", Json::object{{"x", Json::array{true}}}}})},
     };
