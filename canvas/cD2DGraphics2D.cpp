@@ -5,6 +5,7 @@
 #include "canvas/cTextRegion.h"
 #include "canvas/detail/CairoSupport.h"
 #include "canvas/detail/TextEngine.h"
+#include "canvas/detail/cLayoutCache.h"
 #include "canvas/detail/cAreaGeometry.h"
 #include "canvas/sDrawingSurface.h"
 #include "core/cArray.h"
@@ -61,6 +62,7 @@ struct cD2DGraphics2D::sState {
     bool antialiasing = false;
     bool drawing = false;
     int targetsMade = 0;
+    detail::cLayoutCache layouts;
 
     ~sState() {
         target.reset();
@@ -453,12 +455,18 @@ bool ellipsisTrimming(TextTrimming trimming) {
 }
 
 // The layout of the region within (width, height); wrapping and ellipses
-// only as the region asks for them.
-void configureD2DLayout(detail::cTextLayout& layout, const cTextRegion& region, float width, float height) {
-    layout.setAlignment(horizontalOf(region.alignment()));
-    if (region.wordWrap()) layout.setWrapWidth(width);
-    if (ellipsisTrimming(region.trimming()))
-        layout.setEllipsis(detail::Ellipsis::End, width, region.wordWrap() ? height : -1.0f);
+// only as the region asks for them, so that without them the box does not
+// change the layout.
+detail::sLayoutSpec d2dLayoutSpec(const cTextRegion& region, float width, float height) {
+    detail::sLayoutSpec spec = detail::sLayoutSpec::ofFont(*region.font());
+    spec.alignment = horizontalOf(region.alignment());
+    if (region.wordWrap()) spec.wrapWidth = width;
+    if (ellipsisTrimming(region.trimming())) {
+        spec.ellipsis = detail::Ellipsis::End;
+        spec.ellipsisWidth = width;
+        spec.ellipsisHeight = region.wordWrap() ? height : -1.0f;
+    }
+    return spec;
 }
 
 float measuringWidth(const cTextRegion& region) {
@@ -469,15 +477,18 @@ float measuringHeight(const cTextRegion& region) {
     return region.bounds().height > 0 ? static_cast<float>(region.bounds().height) : 10000.0f;
 }
 
+detail::sLayoutSpec d2dMeasuringSpec(const cTextRegion& region) {
+    return d2dLayoutSpec(region, measuringWidth(region), measuringHeight(region));
+}
+
 }  // namespace
 
 void cD2DGraphics2D::drawText(const cTextRegion& region, const Point2<float>& position, const Dimension2<float>& box) {
     requireFontSize(region);
     cairo_t* cr = m->context(scale);
     if (!cr) return;
-    detail::cTextLayout layout(*region.font());
-    configureD2DLayout(layout, region, box.width, box.height);
-    layout.setText(region.text());
+    const std::shared_ptr<detail::cCachedLayout> layout =
+        m->layouts.layout(d2dLayoutSpec(region, box.width, box.height), region.text());
 
     const int alignment = region.alignment();
     float dx = 0;
@@ -485,78 +496,59 @@ void cD2DGraphics2D::drawText(const cTextRegion& region, const Point2<float>& po
     // is placed in the box here.
     if (!region.wordWrap() && !ellipsisTrimming(region.trimming())) {
         const int horizontal = horizontalOf(alignment);
-        if (horizontal == 1) dx = (box.width - layout.width()) / 2.0f;
-        if (horizontal == 2) dx = box.width - layout.width();
+        if (horizontal == 1) dx = (box.width - layout->width()) / 2.0f;
+        if (horizontal == 2) dx = box.width - layout->width();
     }
     float dy = 0;
-    if (!(alignment & Top)) dy = alignment & Bottom ? box.height - layout.height() : (box.height - layout.height()) / 2.0f;
+    if (!(alignment & Top))
+        dy = alignment & Bottom ? box.height - layout->height() : (box.height - layout->height()) / 2.0f;
 
     const Color4<float>& textColor = region.textColor();
     cairo_save(cr);
     cairo_rectangle(cr, position.x, position.y, box.width, box.height);
     cairo_clip(cr);
     cairo_set_source_rgba(cr, textColor.red, textColor.green, textColor.blue, textColor.alpha);
-    layout.draw(cr, position.x + dx, position.y + dy);
+    layout->layout().draw(cr, position.x + dx, position.y + dy);
     cairo_restore(cr);
     m->applyState(scale);
 }
 
 Dimension2<int> cD2DGraphics2D::measureText(const cTextRegion& region) {
     requireFontSize(region);
-    detail::cTextLayout layout(*region.font());
-    configureD2DLayout(layout, region, measuringWidth(region), measuringHeight(region));
-    layout.setText(region.text());
-    return {static_cast<int>(std::ceil(layout.widthWithoutTrailingWhitespace())),
-            static_cast<int>(std::ceil(layout.height()))};
+    const std::shared_ptr<detail::cCachedLayout> layout = m->layouts.layout(d2dMeasuringSpec(region), region.text());
+    return {static_cast<int>(std::ceil(layout->widthWithoutTrailingWhitespace())),
+            static_cast<int>(std::ceil(layout->height()))};
 }
 
 std::vector<float> cD2DGraphics2D::caretOffsets(const cTextRegion& region) {
     requireFontSize(region);
-    detail::cTextLayout layout(*region.font());
-    configureD2DLayout(layout, region, measuringWidth(region), measuringHeight(region));
-    layout.setText(region.text());
-    const int count = region.text().length();
-    std::vector<float> offsets;
-    offsets.reserve(static_cast<std::size_t>(count) + 1);
-    for (int prefix = 0; prefix <= count; ++prefix) {
-        layout.setPrefix(prefix);
-        offsets.push_back(layout.width());
-    }
-    return offsets;
+    return m->layouts.layout(d2dMeasuringSpec(region), region.text())->prefixWidths();
 }
 
 std::vector<Rectangle<float>> cD2DGraphics2D::characterBounds(const cTextRegion& region) {
     requireFontSize(region);
-    const float width = measuringWidth(region);
-    const float height = measuringHeight(region);
-    auto widthOf = [&](const cString& text) {
-        detail::cTextLayout single(*region.font());
-        configureD2DLayout(single, region, width, height);
-        single.setText(text);
-        return single.width();
-    };
-    const float spaceWidth = widthOf(cString(". .")) - widthOf(cString(".."));
+    const detail::sLayoutSpec spec = d2dMeasuringSpec(region);
+    const float spaceWidth = m->layouts.characterWidth(spec, u". .") - m->layouts.characterWidth(spec, u"..");
+    const std::shared_ptr<detail::cCachedLayout> whole = m->layouts.layout(spec, region.text());
+    const std::vector<detail::sLineInfo>& lines = whole->lines();
 
-    detail::cTextLayout whole(*region.font());
-    configureD2DLayout(whole, region, width, height);
-    whole.setText(region.text());
-    const std::vector<detail::sLineInfo> lines = whole.lines();
-
-    const cString& text = region.text();
-    const char16_t* units = text.wideChars();
+    const std::u16string& units = whole->text();
+    const int count = static_cast<int>(units.size());
+    const detail::cUtf16Map& map = whole->layout().map();
     std::vector<Rectangle<float>> boxes;
-    boxes.reserve(static_cast<std::size_t>(text.length()));
+    boxes.reserve(units.size());
     float x = 0;
     float y = 0;
     std::size_t line = 0;
     int lineStart = 0;
-    for (int i = 0; i < text.length(); ++i) {
+    for (int i = 0; i < count; ++i) {
         float advance = 0;
-        if (units[i] == u' ') {
+        if (units[static_cast<std::size_t>(i)] == u' ') {
             advance = spaceWidth;
-        } else if (!whole.map().isTrailingHalf(i)) {
-            const int length = i + 1 < text.length() && whole.map().isTrailingHalf(i + 1) ? 2 : 1;
-            advance = widthOf(cString(units, i, length));
+        } else if (!map.isTrailingHalf(i)) {
+            const int length = i + 1 < count && map.isTrailingHalf(i + 1) ? 2 : 1;
+            advance = m->layouts.characterWidth(
+                spec, std::u16string_view(units).substr(static_cast<std::size_t>(i), static_cast<std::size_t>(length)));
         }
         while (line < lines.size() && i - lineStart >= lines[line].unitCount && line + 1 < lines.size()) {
             lineStart += lines[line].unitCount;

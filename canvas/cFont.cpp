@@ -119,11 +119,11 @@ cNativeFont::cNativeFont(cFont* owner) : owner(owner) {
     owner->sizeChanged.connect(this, &cNativeFont::onSizeChanged);
 }
 
-cNativeFont::~cNativeFont() { dropHandle(); }
+cNativeFont::~cNativeFont() { dropHandles(); }
 
 host::HFONT cNativeFont::fontHandle(float scale) {
-    if (handle && handleScale == scale) return handle;
-    dropHandle();
+    for (const auto& scaled : mHandles)
+        if (scaled.scale == scale) return scaled.handle;
     host::LOGFONTW logFont;
     logFont.lfHeight = static_cast<std::int32_t>(static_cast<float>(owner->size()) * scale);
     logFont.lfWeight = owner->bold() ? host::FW_BOLD : host::FW_NORMAL;
@@ -135,23 +135,31 @@ host::HFONT cNativeFont::fontHandle(float scale) {
     return made;
 }
 
-void cNativeFont::dropHandle() {
-    if (handle) host::deleteFontObject(handle);
-    handle = nullptr;
-    handleScale = 1.0f;
-    mLogFont = host::LOGFONTW{};
+const host::LOGFONTW& cNativeFont::logFont(float scale) const {
+    static const host::LOGFONTW none{};
+    for (const auto& scaled : mHandles)
+        if (scaled.scale == scale) return scaled.logFont;
+    return none;
+}
+
+void cNativeFont::dropHandles() {
+    for (const auto& scaled : mHandles) host::deleteFontObject(scaled.handle);
+    mHandles.clear();
 }
 
 void cNativeFont::adoptHandle(host::HFONT made, const host::LOGFONTW& logFont, float scale) {
-    dropHandle();
-    handle = made;
-    handleScale = scale;
-    mLogFont = logFont;
+    for (auto& scaled : mHandles) {
+        if (scaled.scale != scale) continue;
+        host::deleteFontObject(scaled.handle);
+        scaled = sScaledHandle{scale, made, logFont};
+        return;
+    }
+    mHandles.push_back(sScaledHandle{scale, made, logFont});
 }
 
-void cNativeFont::onBoldChanged(bool) { dropHandle(); }
-void cNativeFont::onFamilyChanged(const cString&) { dropHandle(); }
-void cNativeFont::onItalicChanged(bool) { dropHandle(); }
-void cNativeFont::onSizeChanged(int) { dropHandle(); }
+void cNativeFont::onBoldChanged(bool) { dropHandles(); }
+void cNativeFont::onFamilyChanged(const cString&) { dropHandles(); }
+void cNativeFont::onItalicChanged(bool) { dropHandles(); }
+void cNativeFont::onSizeChanged(int) { dropHandles(); }
 
 }  // namespace zemGraphics

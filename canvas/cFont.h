@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace zemGraphics {
 
@@ -64,9 +65,10 @@ private:
     std::shared_ptr<cNativeFont> mNativeFont;
 };
 
-// The font's native peer: makes the GDI font object (HFONT) for one display
-// scale and keeps it until a property of the font changes or another scale
-// is asked for. Owned by its font, which outlives it.
+// The font's native peer: makes a GDI font object (HFONT) per display scale
+// and keeps each until a property of the font changes or the font goes: a
+// control on one monitor may hold the handle of its scale while another
+// control draws at another. Owned by its font, which outlives it.
 class cNativeFont {
 public:
     explicit cNativeFont(cFont* owner);
@@ -76,12 +78,18 @@ public:
 
     // Null when the font object could not be made; then nothing is cached.
     host::HFONT fontHandle(float scale);
-    // The LOGFONT the cached handle was made from (zeros without a handle).
-    const host::LOGFONTW& logFont() const { return mLogFont; }
+    // The LOGFONT the scale's handle was made from (zeros without one).
+    const host::LOGFONTW& logFont(float scale) const;
 
 private:
     friend class cFont;
-    void dropHandle();
+    struct sScaledHandle {
+        float scale;
+        host::HFONT handle;
+        host::LOGFONTW logFont;
+    };
+
+    void dropHandles();
     void adoptHandle(host::HFONT handle, const host::LOGFONTW& logFont, float scale);
     void onBoldChanged(bool);
     void onFamilyChanged(const zemCore::cString&);
@@ -89,9 +97,8 @@ private:
     void onSizeChanged(int);
 
     cFont* owner;  // not owned
-    host::HFONT handle = nullptr;
-    float handleScale = 1.0f;
-    host::LOGFONTW mLogFont;
+    // Few: one per monitor scale the font has been shown at.
+    std::vector<sScaledHandle> mHandles;
 };
 
 }  // namespace zemGraphics

@@ -6,6 +6,7 @@
 #include "canvas/image/cWIN32Gdiplus.h"
 #include "canvas/detail/CairoSupport.h"
 #include "canvas/detail/TextEngine.h"
+#include "canvas/detail/cLayoutCache.h"
 #include "canvas/detail/cAreaGeometry.h"
 #include "canvas/image/makeGdiplusBitmap.h"
 #include "canvas/sDrawingSurface.h"
@@ -62,6 +63,7 @@ struct cGDIPlusGraphics2D::sState {
     std::vector<cAreaGeometry> geometries;
     Rectangle<float> clipBounds{0, 0, 0, 0};
     Rectangle<float> currentClip = infiniteClip;
+    detail::cLayoutCache layouts;
     bool smoothing = false;  // the graphics' smoothing mode is high quality
     int bitmapsMade = 0;
     // Keeps GDI+ started from the first frame for as long as the canvas lives.
@@ -578,16 +580,19 @@ detail::Ellipsis ellipsisOf(TextTrimming trimming) {
 // The string format of this canvas: without wrapping, one unclipped line
 // aligned near; with wrapping, lines broken at the layout width and aligned
 // by the region's horizontal bit.
-void configureGdiplusLayout(detail::cTextLayout& layout, const cTextRegion& region, float width, float height) {
+detail::sLayoutSpec gdiplusLayoutSpec(const cTextRegion& region, float width, float height) {
+    detail::sLayoutSpec spec = detail::sLayoutSpec::ofFont(*region.font(), messageFace());
     const int alignment = region.alignment();
-    int horizontal = 0;
     if (region.wordWrap()) {
-        layout.setWrapWidth(width);
-        if (!(alignment & Left)) horizontal = alignment & HCenter ? 1 : alignment & Right ? 2 : 0;
+        spec.wrapWidth = width;
+        if (!(alignment & Left)) spec.alignment = alignment & HCenter ? 1 : alignment & Right ? 2 : 0;
     }
-    layout.setAlignment(horizontal);
-    const detail::Ellipsis ellipsis = ellipsisOf(region.trimming());
-    if (ellipsis != detail::Ellipsis::None) layout.setEllipsis(ellipsis, width, region.wordWrap() ? height : -1.0f);
+    spec.ellipsis = ellipsisOf(region.trimming());
+    if (spec.ellipsis != detail::Ellipsis::None) {
+        spec.ellipsisWidth = width;
+        spec.ellipsisHeight = region.wordWrap() ? height : -1.0f;
+    }
+    return spec;
 }
 
 float layoutWidth(const cTextRegion& region) {
@@ -606,27 +611,26 @@ Rectangle<float> unite(const Rectangle<float>& a, const Rectangle<float>& b) {
     return {left, top, right - left, bottom - top};
 }
 
-// The bounds of every prefix of the text: entry i unites the boxes of the
-// first i units, as a measured character range (0, i) does.
-std::vector<Dimension2<int>> prefixExtents(const cTextRegion& region, int upTo) {
+void requireGdiplusFont(const cTextRegion& region) {
     if (refusedFont(region))
         throw zemCore::cExceptionBase(
             cString::format("Text cannot be measured with a font of size 0: \"%s\"", region.text().utf8()));
-    detail::cTextLayout layout(*region.font(), messageFace());
-    configureGdiplusLayout(layout, region, layoutWidth(region), layoutHeight(region));
-    layout.setText(region.text());
+}
+
+// The bounds of every prefix of the text: entry i unites the boxes of the
+// first i units, as a measured character range (0, i) does.
+std::vector<Dimension2<int>> prefixExtents(detail::cCachedLayout& layout) {
+    const std::vector<Rectangle<float>>& boxes = layout.unitBoxes();
+    const detail::cUtf16Map& map = layout.layout().map();
     std::vector<Dimension2<int>> extents;
-    extents.reserve(static_cast<std::size_t>(upTo) + 1);
+    extents.reserve(boxes.size() + 1);
     extents.emplace_back(0, 0);
     Rectangle<float> united;
-    bool any = false;
-    for (int unit = 0; unit < upTo; ++unit) {
-        const Rectangle<float> box = layout.unitBox(unit);
-        united = any ? unite(united, box) : box;
-        any = true;
+    for (std::size_t unit = 0; unit < boxes.size(); ++unit) {
+        united = unit > 0 ? unite(united, boxes[unit]) : boxes[unit];
         // A range that ends between the halves of a surrogate pair measures as
         // the range before the pair.
-        if (layout.map().isTrailingHalf(unit + 1))
+        if (map.isTrailingHalf(static_cast<int>(unit) + 1))
             extents.push_back(extents.back());
         else
             extents.emplace_back(static_cast<int>(std::ceil(united.width)), static_cast<int>(std::ceil(united.height)));
@@ -636,28 +640,37 @@ std::vector<Dimension2<int>> prefixExtents(const cTextRegion& region, int upTo) 
 
 }  // namespace
 
+std::shared_ptr<detail::cCachedLayout> cGDIPlusGraphics2D::measuringLayout(const cTextRegion& region) {
+    requireGdiplusFont(region);
+    return m->layouts.layout(gdiplusLayoutSpec(region, layoutWidth(region), layoutHeight(region)), region.text());
+}
+
 Dimension2<int> cGDIPlusGraphics2D::measureText(const cTextRegion& region) {
-    const int count = region.text().length();
-    return prefixExtents(region, count).back();
+    // Only the whole range is measured: the union of every unit's box.
+    const std::shared_ptr<detail::cCachedLayout> layout = measuringLayout(region);
+    const std::vector<Rectangle<float>>& boxes = layout->unitBoxes();
+    if (boxes.empty()) return {0, 0};
+    Rectangle<float> united = boxes.front();
+    for (const Rectangle<float>& box : boxes) united = unite(united, box);
+    return {static_cast<int>(std::ceil(united.width)), static_cast<int>(std::ceil(united.height))};
 }
 
 std::vector<float> cGDIPlusGraphics2D::caretOffsets(const cTextRegion& region) {
     std::vector<float> offsets;
-    for (const auto& extent : prefixExtents(region, region.text().length()))
+    for (const auto& extent : prefixExtents(*measuringLayout(region)))
         offsets.push_back(static_cast<float>(extent.width));
     return offsets;
 }
 
 std::vector<Rectangle<float>> cGDIPlusGraphics2D::characterBounds(const cTextRegion& region) {
-    if (refusedFont(region))
-        throw zemCore::cExceptionBase(
-            cString::format("Text cannot be measured with a font of size 0: \"%s\"", region.text().utf8()));
+    requireGdiplusFont(region);
     const Rectangle<int>& bounds = region.bounds();
     const bool boxed = bounds.width > 0 && bounds.height > 0;
-    detail::cTextLayout layout(*region.font(), messageFace());
-    configureGdiplusLayout(layout, region, boxed ? static_cast<float>(bounds.width) : 10000.0f, 10000.0f);
-    layout.setText(region.text());
-    std::vector<Rectangle<float>> boxes = layout.unitBoxes();
+    std::vector<Rectangle<float>> boxes =
+        m->layouts
+            .layout(gdiplusLayoutSpec(region, boxed ? static_cast<float>(bounds.width) : 10000.0f, 10000.0f),
+                    region.text())
+            ->unitBoxes();
 
     const cString& text = region.text();
     const char16_t* units = text.wideChars();
@@ -742,9 +755,8 @@ void cGDIPlusGraphics2D::drawTextRegion(const cTextRegion& region) {
     if (!cr) return;
     const float lx = static_cast<float>(frame.x + text.x);
     const float ly = static_cast<float>(frame.y + text.y);
-    detail::cTextLayout layout(*region.font(), messageFace());
-    configureGdiplusLayout(layout, region, static_cast<float>(text.width), static_cast<float>(text.height));
-    layout.setText(region.text());
+    const std::shared_ptr<detail::cCachedLayout> layout = m->layouts.layout(
+        gdiplusLayoutSpec(region, static_cast<float>(text.width), static_cast<float>(text.height)), region.text());
     const Color4<float>& textColor = region.textColor();
     cairo_save(cr);
     if (region.wordWrap()) {
@@ -753,7 +765,7 @@ void cGDIPlusGraphics2D::drawTextRegion(const cTextRegion& region) {
         cairo_clip(cr);
     }
     setSource(cr, textColor);
-    layout.draw(cr, lx, ly);
+    layout->layout().draw(cr, lx, ly);
     cairo_restore(cr);
     m->applyState(scale);
 }

@@ -4,6 +4,10 @@
 
 #include <memory>
 
+namespace zemGraphics::detail {
+class cCachedLayout;
+}
+
 namespace zemGraphics {
 
 // The small Cairo canvas, named after the GDI+ canvas whose conduct it
@@ -80,6 +84,9 @@ public:
     int bitmapsMade() const;
 
 private:
+    // The region laid out in the measuring rectangle, shared by every measure of it.
+    std::shared_ptr<detail::cCachedLayout> measuringLayout(const cTextRegion& region);
+
     struct sState;
     std::unique_ptr<sState> m;
 };

@@ -140,7 +140,7 @@ cVersion cNativeApplication::executableVersion() const {
     return version;
 }
 
-void cNativeApplication::postEvent(std::shared_ptr<cThreadBoundaryCallEvent> event, bool wait) {
+bool cNativeApplication::postEvent(std::shared_ptr<cThreadBoundaryCallEvent> event, bool wait) {
     if (mWindow == nullptr || !host::isWindow(mWindow))
         throw cExceptionBase(missingWindowText());
     auto& pending = pendingEvents();
@@ -148,11 +148,13 @@ void cNativeApplication::postEvent(std::shared_ptr<cThreadBoundaryCallEvent> eve
     if (wait) {
         host::sendMessage(mWindow, boundaryCallMessage(), id, 0);
         // Still there when the window went before the message ran.
-        pending.take(id);
-    } else if (!host::postMessage(mWindow, boundaryCallMessage(), id, 0)) {
+        return pending.take(id) == nullptr;
+    }
+    if (!host::postMessage(mWindow, boundaryCallMessage(), id, 0)) {
         pending.take(id);
         throw cExceptionBase(missingWindowText());
     }
+    return true;
 }
 
 bool cNativeApplication::postMainThreadMessage(std::uint32_t message) {

@@ -34,7 +34,7 @@ public:
     // "ProductVersion" of the version resource followed by "FileVersion" (the
     // build number): 6.0.0 and build 0 give 6.0.0.0.
     cVersion executableVersion() const override;
-    void postEvent(std::shared_ptr<cThreadBoundaryCallEvent> event, bool wait) override;
+    bool postEvent(std::shared_ptr<cThreadBoundaryCallEvent> event, bool wait) override;
     bool postMainThreadMessage(std::uint32_t message) override;
     // The application's run; 1 without an application.
     std::int32_t run() override;

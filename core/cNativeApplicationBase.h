@@ -57,8 +57,10 @@ public:
     // The executable's version from its version resource; empty without one.
     virtual cVersion executableVersion() const = 0;
     // Carries the event to the main thread's message window: sent (wait) or
-    // posted. Throws cExceptionBase when the window does not exist. Any thread.
-    virtual void postEvent(std::shared_ptr<cThreadBoundaryCallEvent> event, bool wait) = 0;
+    // posted. Throws cExceptionBase when the window does not exist. False
+    // when a sent event did not run because the window went during the
+    // wait. Any thread.
+    virtual bool postEvent(std::shared_ptr<cThreadBoundaryCallEvent> event, bool wait) = 0;
     // Posts a thread message (parameters 0) to the main thread; false when it
     // could not be queued. Any thread.
     virtual bool postMainThreadMessage(std::uint32_t message) = 0;

@@ -1,11 +1,15 @@
 #include "io/cBufferableOutputStream.h"
 
+#include "io/cOutputStreamException.h"
+
 #include <algorithm>
 
 namespace zemIO {
 
 void cBufferableOutputStream::flush() {
-    drainBuffer();
+    if (!drainBuffer())
+        throw cOutputStreamException("Write failed: the sink refused " + zemCore::cString(std::uint64_t(mPending.size())) +
+                                     " bytes");
     rawFlush();
 }
 

@@ -15,10 +15,12 @@ namespace zemIO {
 class cBufferableOutputStream : public cOutputStream {
 public:
     // Hands the pending bytes on, empties the buffer and flushes the sink.
+    // Throws cOutputStreamException when the sink refuses pending bytes
+    // (they stay pending) or the sink's own flush fails.
     void flush() override;
     // With a buffer the bytes are taken into it and the count is the number
-    // taken: a sink that later refuses them shows only in a short raw write,
-    // and the refused bytes stay pending.
+    // taken: a sink that later refuses them shows in the next flush, and the
+    // refused bytes stay pending.
     std::size_t write(const unsigned char* bytes, std::size_t count) override;
     // Counts the pending bytes as written.
     std::int64_t getPosition() override;

@@ -53,15 +53,24 @@ cFileOutputStream::cFileOutputStream(const cString& pathText, bool append)
     : cFileOutputStream(cFile(cUNCPath(pathText)), append ? FileWriteMode::Append : FileWriteMode::Truncate) {}
 
 cFileOutputStream::~cFileOutputStream() {
-    close();
+    try {
+        close();
+    } catch (const zemCore::cExceptionBase&) {
+        // A writer that wants to know closes the stream itself.
+    }
 }
 
 void cFileOutputStream::close() {
     if (!mHandle.isOpen()) return;
-    flush();
-    // The bytes are on the disk once flushed; close has no one to tell (it
-    // also runs from the destructor).
-    (void)mHandle.close();
+    try {
+        flush();
+    } catch (const zemCore::cExceptionBase&) {
+        // Closed all the same: a stream that failed is not written again.
+        (void)mHandle.close();
+        throw;
+    }
+    // Some file systems report a failed write-back only here.
+    if (!mHandle.close()) throw cOutputStreamException("Can not close file: " + mFile.getPath().toString());
 }
 
 std::int64_t cFileOutputStream::rawGetPosition() {
@@ -80,9 +89,8 @@ std::size_t cFileOutputStream::rawWrite(const unsigned char* bytes, std::size_t 
 }
 
 void cFileOutputStream::rawFlush() {
-    // The stream's flush reports nothing; a write that failed shows in the
-    // count rawWrite returned.
-    if (mHandle.isOpen()) (void)mHandle.flush();
+    if (mHandle.isOpen() && !mHandle.flush())
+        throw cOutputStreamException("Can not write file to disk: " + mFile.getPath().toString());
 }
 
 }  // namespace zemIO

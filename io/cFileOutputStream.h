@@ -37,11 +37,12 @@ public:
     cFileOutputStream(const cString& pathText, bool append);
     cFileOutputStream(const cFileOutputStream&) = delete;
     cFileOutputStream& operator=(const cFileOutputStream&) = delete;
-    // Closes as close does.
+    // Closes as close does; a failure then has no one to tell and is dropped.
     ~cFileOutputStream() override;
 
     // Hands on pending bytes, forces them to the disk and closes the file;
-    // closing a closed stream does nothing.
+    // closing a closed stream does nothing. Throws cOutputStreamException
+    // when any of it fails; the file is closed all the same.
     void close() override;
     bool canSeek() const override { return true; }
     // The absolute location of the file written ('/'-separated).
@@ -55,6 +56,8 @@ protected:
     std::int64_t rawSetPosition(std::int64_t position) override;
     // 0 while closed and when the write fails.
     std::size_t rawWrite(const unsigned char* bytes, std::size_t count) override;
+    // Throws cOutputStreamException when the data cannot be forced to the
+    // disk.
     void rawFlush() override;
 
 private:

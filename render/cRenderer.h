@@ -15,6 +15,7 @@
 #include "scene/nodes/cMaterial.h"
 #include "scene/nodes/cRenderOption.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -119,6 +120,11 @@ public:
     cRenderOption defaultRenderOption;
     // Present while order-independent transparency is on.
     std::shared_ptr<cTransparencyRenderer> transparencyRenderer;
+    // The most fragment storage, in bytes, that order-independent
+    // transparency may hold; a frame that needs more is captured and
+    // composited in bands that each fit. Direct3D 11 guarantees resources
+    // of 128 MiB, and llvmpipe binds no larger storage buffer.
+    std::uint64_t transparencyStorageLimit = 128u * 1024u * 1024u;
     // False: the state's textures are neither bound nor unbound.
     bool texturesEnabled = true;
     // The pass being drawn; 3 before the first.

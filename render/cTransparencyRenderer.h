@@ -2,6 +2,7 @@
 
 #include "core/math/Dimension2.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace zemGraphics {
@@ -9,6 +10,18 @@ namespace zemGraphics {
 class cContext3D;
 class cNode;
 class cRenderer;
+
+// What the transparent passes of the last frame took.
+struct sTransparencyStatistics {
+    // Fragments captured, each composited once.
+    std::uint64_t fragments = 0;
+    // Bytes of fragment storage held after the frame.
+    std::uint64_t storageBytes = 0;
+    // Screen regions the frame was captured and composited in: 1 when its
+    // fragments fitted the storage together, more when the storage limit
+    // cut it into bands, 0 when nothing was captured.
+    unsigned regions = 0;
+};
 
 // Order-independent transparency: draws a pass into its own targets
 // (calling the renderer's renderPass itself) and composites the captured
@@ -27,6 +40,7 @@ public:
     virtual void setSize(const zemMath::Dimension2<int>& size) = 0;
     virtual void render(cRenderer& renderer, const std::shared_ptr<cNode>& root, int pass) = 0;
     virtual void resolve(cRenderer& renderer) = 0;
+    virtual sTransparencyStatistics statistics() const { return {}; }
 };
 
 }  // namespace zemGraphics

@@ -2,9 +2,11 @@
 # Checks the layering, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer (warnings are errors) and runs all tests, then
 # runs the thread-heavy tests once more under ThreadSanitizer (build/tsan,
-# only those executables), then builds the benchmarks optimised without
-# sanitizers (build/bench) and runs each once, briefly, so that they keep
-# compiling and running. Arguments go to the first ctest run.
+# only those executables), builds the libFuzzer targets (build/fuzz-seeds,
+# only those executables and what they link) and runs each over its seeds,
+# then builds the benchmarks optimised without sanitizers (build/bench) and
+# runs each once, briefly, so that they keep compiling and running.
+# Arguments go to the first ctest run.
 #
 # The builds use clang, unity builds (a folder's sources compiled in batches,
 # so that headers are read once a batch), line tables only for the
@@ -31,7 +33,7 @@ cmake --build "$root/build/test"
 
 # The message system, threads, timers, pools and transfers: the code whose
 # faults are races. A report fails its test (ThreadSanitizer's exit code).
-tsan_tests=(lumivor_host_tests lumivor_core_tests lumivor_system_tests lumivor_net_tests)
+tsan_tests=(lumivor_host_tests lumivor_core_tests lumivor_system_tests lumivor_net_tests lumivor_volume_tests)
 cmake -S "$root" -B "$root/build/tsan" "${common[@]}" -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" \
       -DLUMIVOR_SANITIZE_THREAD=ON -DLUMIVOR_BENCHMARKS=OFF
@@ -40,6 +42,20 @@ cmake --build "$root/build/tsan" --target "${tsan_tests[@]}"
     cd "$root/build/tsan"
     export TSAN_OPTIONS=${TSAN_OPTIONS:-second_deadlock_stack=1:suppressions=$root/tools/tsan.supp}
     ctest --output-on-failure -j "$(nproc)" -R "^($(IFS='|'; echo "${tsan_tests[*]}"))(\.[0-9]+)?\$"
+)
+
+# Every input a fuzz target keeps as a seed must still pass: each target runs
+# once over its seed folders, nothing mutated (tools/fuzz.sh fuzzes for real).
+# Unoptimised: running the seeds takes seconds, compiling is what costs.
+cmake -S "$root" -B "$root/build/fuzz-seeds" "${common[@]}" -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_CXX_FLAGS_DEBUG="-O0 -gline-tables-only" -DCMAKE_C_FLAGS_DEBUG="-O0 -gline-tables-only" \
+      -DLUMIVOR_FUZZ=ON -DLUMIVOR_TESTS=OFF -DLUMIVOR_BENCHMARKS=OFF
+mapfile -t fuzz_targets < <(cmake --build "$root/build/fuzz-seeds" --target help | sed -n 's/^\([a-z0-9_]*_fuzz_[A-Za-z0-9_]*\):.*/\1/p')
+cmake --build "$root/build/fuzz-seeds" --target "${fuzz_targets[@]}"
+(
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+    export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+    "$root/tools/run-fuzz-seeds.sh" "$root/build/fuzz-seeds"
 )
 
 # Speed is measured by hand (each folder's README gives figures and how);

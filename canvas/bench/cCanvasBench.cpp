@@ -238,16 +238,30 @@ void pangoDrawText(benchmark::State& state) {
 void canvasCaretOffsets(benchmark::State& state) {
     auto canvas = zemGraphics::cD2DGraphics2D::create(Dimension2<int>(width, height), false);
     auto gdiplus = std::make_shared<zemGraphics::cGDIPlusGraphics2D>(Dimension2<int>(width, height), false);
-    const auto region = textRegion(100);
+    const int length = static_cast<int>(state.range(1));
+    const auto region = textRegion(length);
     zemGraphics::cGraphics2D& used = state.range(0) == 0 ? *canvas : static_cast<zemGraphics::cGraphics2D&>(*gdiplus);
-    for (auto _ : state) benchmark::DoNotOptimize(used.caretOffsets(*region));
-    state.SetLabel(state.range(0) == 0 ? "Direct2D canvas: a layout per prefix" : "GDI+ canvas: one layout");
+    // A text the canvas has not laid out yet, each time: its last letter changes.
+    const std::string text = sampleText(length - 1);
+    int call = 0;
+    for (auto _ : state) {
+        region->setText(zemCore::cString(text + static_cast<char>('a' + call++ % 26)));
+        benchmark::DoNotOptimize(used.caretOffsets(*region));
+    }
+    state.SetLabel(state.range(0) == 0 ? "Direct2D canvas" : "GDI+ canvas");
 }
 
 BENCHMARK(canvasMeasureText)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(pangoMeasureText)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(canvasDrawText)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(pangoDrawText)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(canvasCaretOffsets)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// Wrapped text: the Direct2D canvas lays out every prefix (quadratic); the
+// GDI+ canvas measures one layout.
+BENCHMARK(canvasCaretOffsets)
+    ->Args({0, 100})
+    ->Args({1, 100})
+    ->Args({1, 1000})
+    ->Args({1, 10000})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include "canvas/cFont.h"
 
+#include <hb.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace zemGraphics::detail {
 
@@ -41,6 +43,9 @@ void appendUtf8(std::string& out, char32_t code) {
 struct sEngine {
     PangoFontMap* fontMap = nullptr;
     PangoContext* context = nullptr;
+    // Kept between uses: a buffer grown once for a long text is not grown
+    // again for every caret query.
+    hb_buffer_t* shapingBuffer = nullptr;
 };
 
 sEngine& engine() {
@@ -56,6 +61,7 @@ sEngine& engine() {
         pango_cairo_context_set_font_options(made.context, options);
         cairo_font_options_destroy(options);
         pango_context_set_round_glyph_positions(made.context, FALSE);
+        made.shapingBuffer = hb_buffer_create();
         return made;
     }();
     return instance;
@@ -125,6 +131,16 @@ bool cUtf16Map::isTrailingHalf(int unit) const {
            mByteOfUnit[static_cast<std::size_t>(unit)] == mByteOfUnit[static_cast<std::size_t>(unit - 1)];
 }
 
+sLayoutSpec sLayoutSpec::ofFont(const cFont& font, const cString& defaultFamily) {
+    sLayoutSpec spec;
+    spec.family = font.family().isEmpty() ? defaultFamily : font.family();
+    if (spec.family.isEmpty()) spec.family = cString("sans-serif");
+    spec.emSize = static_cast<float>(std::abs(font.size()));
+    spec.bold = font.bold();
+    spec.italic = font.italic();
+    return spec;
+}
+
 struct cTextLayout::sImpl {
     PangoLayout* layout = nullptr;
     int laidOutUnits = 0;
@@ -134,13 +150,18 @@ struct cTextLayout::sImpl {
 };
 
 cTextLayout::cTextLayout(const cFont& font, const cString& defaultFamily)
+    : cTextLayout(sLayoutSpec::ofFont(font, defaultFamily), cString()) {}
+
+cTextLayout::cTextLayout(const sLayoutSpec& spec, const cString& text)
     : mImpl(std::make_unique<sImpl>()), mMap(std::make_unique<cUtf16Map>(std::u16string_view())) {
     mImpl->layout = pango_layout_new(engine().context);
-    const cString& family = font.family().isEmpty() ? defaultFamily : font.family();
-    PangoFontDescription* description =
-        describe(family, static_cast<float>(std::abs(font.size())), font.bold(), font.italic());
+    PangoFontDescription* description = describe(spec.family, spec.emSize, spec.bold, spec.italic);
     pango_layout_set_font_description(mImpl->layout, description);
     pango_font_description_free(description);
+    setAlignment(spec.alignment);
+    if (spec.wrapWidth >= 0) setWrapWidth(spec.wrapWidth);
+    if (spec.ellipsis != Ellipsis::None) setEllipsis(spec.ellipsis, spec.ellipsisWidth, spec.ellipsisHeight);
+    if (!text.isEmpty()) setText(text);
 }
 
 cTextLayout::~cTextLayout() = default;
@@ -196,10 +217,9 @@ float cTextLayout::height() const {
 
 float cTextLayout::widthWithoutTrailingWhitespace() const {
     const char* text = pango_layout_get_text(mImpl->layout);
-    float widest = 0;
-    PangoLayoutIter* iter = pango_layout_get_iter(mImpl->layout);
-    do {
-        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+    int widest = 0;
+    for (GSList* node = pango_layout_get_lines_readonly(mImpl->layout); node; node = node->next) {
+        auto* line = static_cast<PangoLayoutLine*>(node->data);
         PangoRectangle logical;
         pango_layout_line_get_extents(line, nullptr, &logical);
         // Where the line's trailing white space begins, if it has any.
@@ -210,19 +230,23 @@ float cTextLayout::widthWithoutTrailingWhitespace() const {
             if (!previous || !g_unichar_isspace(g_utf8_get_char(previous))) break;
             end = static_cast<int>(previous - text);
         }
-        float lineWidth = fromPango(logical.width);
+        // Trailing white space takes the paragraph's direction and so stands
+        // at the line's far end either way: the line less its glyphs. (Asking
+        // the layout for the space's position instead counts the text from
+        // its start, for every line.)
+        int width = logical.width;
         if (end < lineEnd) {
-            // The leading edge of the first trailing space: its distance from
-            // the start of a left-to-right line, from the end of a right-to-left one.
-            int x = 0;
-            pango_layout_line_index_to_x(line, end, FALSE, &x);
-            const bool rightToLeft = line->resolved_dir == PANGO_DIRECTION_RTL;
-            lineWidth = rightToLeft ? fromPango(logical.width - x) : fromPango(x - logical.x);
+            width -= logical.x;
+            for (GSList* runNode = line->runs; runNode; runNode = runNode->next) {
+                const auto* run = static_cast<const PangoGlyphItem*>(runNode->data);
+                for (int g = 0; g < run->glyphs->num_glyphs; ++g)
+                    if (run->item->offset + run->glyphs->log_clusters[g] >= end)
+                        width -= run->glyphs->glyphs[g].geometry.width;
+            }
         }
-        widest = std::max(widest, lineWidth);
-    } while (pango_layout_iter_next_line(iter));
-    pango_layout_iter_free(iter);
-    return std::max(widest, 0.0f);
+        widest = std::max(widest, width);
+    }
+    return fromPango(std::max(widest, 0));
 }
 
 bool cTextLayout::isEllipsized() const { return pango_layout_is_ellipsized(mImpl->layout); }
@@ -247,6 +271,185 @@ std::vector<sLineInfo> cTextLayout::lines() const {
         result[i].unitCount = std::max(0, next - result[i].firstUnit);
     }
     return result;
+}
+
+namespace {
+
+// One run of a line: its glyphs' advances summed by the byte where each
+// cluster starts, and where the run may be cut without shaping differently.
+struct sPrefixRun {
+    PangoItem* item = nullptr;
+    std::vector<int> advanceBefore;  // item length + 1 entries, Pango units
+    std::vector<bool> clusterStart;  // item length + 1 entries
+    std::vector<bool> safeStart;     // item length + 1 entries
+
+    int width() const { return advanceBefore.back(); }
+};
+
+// Where HarfBuzz marks the item's glyphs safe to break: a cut there shapes
+// both sides exactly as the whole did. The item is shaped again with the
+// settings the layout used; where that does not reproduce the layout's
+// clusters, no position inside the item is taken as safe.
+void markSafeStarts(sPrefixRun& run, const PangoGlyphString& glyphs, const char* text, int textLength,
+                    hb_buffer_t* buffer) {
+    const PangoItem& item = *run.item;
+    std::vector<bool>& clusterStart = run.clusterStart;
+    clusterStart.assign(static_cast<std::size_t>(item.length) + 1, false);
+    for (int g = 0; g < glyphs.num_glyphs; ++g) clusterStart[static_cast<std::size_t>(glyphs.log_clusters[g])] = true;
+    clusterStart.front() = true;
+    clusterStart.back() = true;
+
+    if (text[item.offset] == '\t') {
+        // Tab stops depend only on what precedes them.
+        run.safeStart = clusterStart;
+    } else {
+        hb_buffer_clear_contents(buffer);
+        hb_buffer_set_direction(buffer, item.analysis.level % 2 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+        hb_buffer_set_script(buffer, static_cast<hb_script_t>(g_unicode_script_to_iso15924(
+                                         static_cast<GUnicodeScript>(item.analysis.script))));
+        hb_buffer_set_language(buffer,
+                               hb_language_from_string(pango_language_to_string(item.analysis.language), -1));
+        hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
+        unsigned flags = HB_BUFFER_FLAG_DEFAULT;
+        if (item.offset == 0) flags |= HB_BUFFER_FLAG_BOT;
+        if (item.offset + item.length == textLength) flags |= HB_BUFFER_FLAG_EOT;
+        hb_buffer_set_flags(buffer, static_cast<hb_buffer_flags_t>(flags));
+        hb_buffer_add_utf8(buffer, text, textLength, static_cast<unsigned>(item.offset), item.length);
+        hb_shape(pango_font_get_hb_font(item.analysis.font), buffer, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+        run.safeStart.assign(static_cast<std::size_t>(item.length) + 1, false);
+        if (static_cast<int>(count) == glyphs.num_glyphs) {
+            bool alike = true;
+            for (unsigned g = 0; g < count && alike; ++g)
+                alike = static_cast<int>(infos[g].cluster) - item.offset == glyphs.log_clusters[g];
+            if (alike) {
+                run.safeStart = clusterStart;
+                for (unsigned g = 0; g < count; ++g)
+                    if (hb_glyph_info_get_glyph_flags(&infos[g]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK)
+                        run.safeStart[static_cast<std::size_t>(infos[g].cluster) - static_cast<std::size_t>(item.offset)] =
+                            false;
+            }
+        }
+    }
+    // The item's own ends: the layout shapes items apart anyway.
+    run.safeStart.front() = true;
+    run.safeStart.back() = true;
+}
+
+sPrefixRun prefixRun(PangoGlyphItem& glyphItem, const char* text, int textLength, hb_buffer_t* buffer) {
+    sPrefixRun run;
+    run.item = glyphItem.item;
+    const PangoGlyphString& glyphs = *glyphItem.glyphs;
+    std::vector<int> advanceAt(static_cast<std::size_t>(run.item->length) + 1, 0);
+    for (int g = 0; g < glyphs.num_glyphs; ++g)
+        advanceAt[static_cast<std::size_t>(glyphs.log_clusters[g])] += glyphs.glyphs[g].geometry.width;
+    run.advanceBefore.assign(advanceAt.size(), 0);
+    for (std::size_t b = 1; b < advanceAt.size(); ++b) run.advanceBefore[b] = run.advanceBefore[b - 1] + advanceAt[b - 1];
+    markSafeStarts(run, glyphs, text, textLength, buffer);
+    return run;
+}
+
+// The width of the run's first `bytes` bytes as a layout of the text ending
+// there shapes them.
+int runPrefixWidth(const sPrefixRun& run, int bytes, const char* text) {
+    int safe = bytes;
+    if (!run.clusterStart[static_cast<std::size_t>(safe)]) {
+        // A cut inside a cluster changes the cluster's glyph (a base without
+        // its mark), and so how it meets the glyph on its left: start before it.
+        while (!run.clusterStart[static_cast<std::size_t>(safe)]) --safe;
+        if (safe > 0) --safe;
+    }
+    while (!run.safeStart[static_cast<std::size_t>(safe)]) --safe;
+    int width = run.advanceBefore[static_cast<std::size_t>(safe)];
+    if (safe == bytes) return width;
+    PangoGlyphString* glyphs = pango_glyph_string_new();
+    const int start = run.item->offset + safe;
+    pango_shape_with_flags(text + start, bytes - safe, text, run.item->offset + bytes, &run.item->analysis, glyphs,
+                           PANGO_SHAPE_NONE);
+    for (int g = 0; g < glyphs->num_glyphs; ++g) width += glyphs->glyphs[g].geometry.width;
+    pango_glyph_string_free(glyphs);
+    return width;
+}
+
+}  // namespace
+
+std::vector<float> cTextLayout::prefixWidths() const {
+    const int count = mImpl->laidOutUnits;
+    std::vector<float> widths;
+    widths.reserve(static_cast<std::size_t>(count) + 1);
+    if (pango_layout_get_width(mImpl->layout) >= 0) {
+        // Wrapping and ellipses may place a prefix's lines anywhere: lay each out.
+        PangoLayout* prefix = pango_layout_copy(mImpl->layout);
+        for (int units = 0; units <= count; ++units) {
+            pango_layout_set_text(prefix, mMap->utf8().data(), mMap->byteOfUnit(units));
+            PangoRectangle logical;
+            pango_layout_get_extents(prefix, nullptr, &logical);
+            widths.push_back(fromPango(logical.width));
+        }
+        g_object_unref(prefix);
+        return widths;
+    }
+
+    // Unwrapped, every line is a paragraph, and a prefix keeps the lines
+    // before its last one whole. Its width is the widest of those and the
+    // part of its last line, whose runs before the cut are whole.
+    const char* text = pango_layout_get_text(mImpl->layout);
+    const int textLength = static_cast<int>(std::strlen(text));
+    hb_buffer_t* buffer = engine().shapingBuffer;
+    struct sPrefixLine {
+        int start = 0;
+        int end = 0;  // the paragraph separator excluded
+        int width = 0;
+        std::vector<sPrefixRun> runs;  // in text order
+    };
+    std::vector<sPrefixLine> lines;
+    for (GSList* node = pango_layout_get_lines_readonly(mImpl->layout); node; node = node->next) {
+        auto* line = static_cast<PangoLayoutLine*>(node->data);
+        sPrefixLine info;
+        info.start = line->start_index;
+        info.end = line->start_index + line->length;
+        for (GSList* runNode = line->runs; runNode; runNode = runNode->next) {
+            info.runs.push_back(prefixRun(*static_cast<PangoGlyphItem*>(runNode->data), text, textLength, buffer));
+            info.width += info.runs.back().width();
+        }
+        std::sort(info.runs.begin(), info.runs.end(),
+                  [](const sPrefixRun& a, const sPrefixRun& b) { return a.item->offset < b.item->offset; });
+        lines.push_back(std::move(info));
+    }
+    hb_buffer_clear_contents(buffer);
+
+    std::size_t line = 0;
+    std::size_t run = 0;
+    int widestBefore = 0;  // the lines before `line`
+    int runsBefore = 0;    // the runs of `line` before `run`
+    for (int units = 0; units <= count; ++units) {
+        const int end = mMap->byteOfUnit(units);
+        while (line + 1 < lines.size() && lines[line + 1].start <= end) {
+            widestBefore = std::max(widestBefore, lines[line].width);
+            ++line;
+            run = 0;
+            runsBefore = 0;
+        }
+        int width = 0;
+        if (line < lines.size()) {
+            const sPrefixLine& current = lines[line];
+            if (end >= current.end) {
+                width = current.width;
+            } else {
+                while (run < current.runs.size() &&
+                       current.runs[run].item->offset + current.runs[run].item->length <= end) {
+                    runsBefore += current.runs[run].width();
+                    ++run;
+                }
+                width = runsBefore;
+                if (run < current.runs.size() && current.runs[run].item->offset < end)
+                    width += runPrefixWidth(current.runs[run], end - current.runs[run].item->offset, text);
+            }
+        }
+        widths.push_back(fromPango(std::max(widestBefore, width)));
+    }
+    return widths;
 }
 
 Rectangle<float> cTextLayout::unitBox(int unit) const {

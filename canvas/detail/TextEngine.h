@@ -42,6 +42,26 @@ private:
 
 enum class Ellipsis { None, End, Middle };
 
+// Everything besides the text that decides a layout: two layouts of equal
+// specs and texts are the same, so one may stand for the other.
+struct sLayoutSpec {
+    zemCore::cString family;  // resolved: never empty
+    float emSize = 0;
+    bool bold = false;
+    bool italic = false;
+    int alignment = 0;        // as cTextLayout::setAlignment
+    float wrapWidth = -1;     // negative: no wrapping
+    Ellipsis ellipsis = Ellipsis::None;
+    float ellipsisWidth = 0;
+    float ellipsisHeight = -1;
+
+    // The spec of the font with nothing else set. The family of an empty
+    // font family is `defaultFamily`, or the desktop's default face when that
+    // is empty too. The em size is |size| of the font.
+    static sLayoutSpec ofFont(const cFont& font, const zemCore::cString& defaultFamily = zemCore::cString());
+    bool operator==(const sLayoutSpec& other) const = default;
+};
+
 struct sLineInfo {
     int firstUnit = 0;
     int unitCount = 0;  // the line's break characters included
@@ -54,6 +74,8 @@ public:
     // The family of an empty font family is `defaultFamily`, or the desktop's
     // default face when that is empty too. The em size is |size| of the font.
     explicit cTextLayout(const cFont& font, const zemCore::cString& defaultFamily = zemCore::cString());
+    // The text laid out as the spec says.
+    cTextLayout(const sLayoutSpec& spec, const zemCore::cString& text);
     cTextLayout(const cTextLayout&) = delete;
     cTextLayout& operator=(const cTextLayout&) = delete;
     ~cTextLayout();
@@ -71,6 +93,13 @@ public:
 
     // The logical size, trailing white space included.
     float width() const;
+    // n + 1 entries for a text of n units: entry i is the width() that a
+    // layout of the first i units alone has. Without wrapping or an ellipsis
+    // they come from this layout's glyphs, and only where a prefix would be
+    // shaped differently (kerning, ligatures, joining across its end) is the
+    // stretch back to the last position that shapes alike shaped again;
+    // otherwise every prefix is laid out.
+    std::vector<float> prefixWidths() const;
     float height() const;
     float widthWithoutTrailingWhitespace() const;
     // Whether an ellipsis stands for text that did not fit.

@@ -258,12 +258,17 @@ bool cImage::releaseBuffer() {
 
 void cImage::updateTransparency() {
     mHasTransparency = false;
-    if (mChannels < 4 || !mPixels) return;
+    // The alpha sample: the last of every pixel of grey with alpha and of the
+    // four-channel layouts; a 16-bit one is opaque only at 0xFFFF.
+    const bool alpha = mPixelFormat == PixelFormat::GreyAlpha || mChannels >= 4;
+    if (!alpha || !mPixels) return;
     const std::size_t bytes = bytesPerPixel();
+    const std::size_t sampleBytes = bytes / mChannels;
+    const std::size_t alphaAt = (mPixelFormat == PixelFormat::GreyAlpha ? 1 : 3) * sampleBytes;
     for (std::uint32_t row = 0; row < height(); ++row) {
-        const std::uint8_t* pixel = mPixels.get() + std::size_t{row} * mRowBytes;
+        const std::uint8_t* pixel = mPixels.get() + std::size_t{row} * mRowBytes + alphaAt;
         for (std::uint32_t i = 0; i < width(); ++i, pixel += bytes)
-            if (pixel[3] != 255) {
+            if (pixel[0] != 255 || (sampleBytes == 2 && pixel[1] != 255)) {
                 mHasTransparency = true;
                 return;
             }

@@ -112,7 +112,9 @@ public:
     // Colour already multiplied by alpha.
     virtual bool premultipliedAlpha() const { return mPremultipliedAlpha; }
     virtual void setPremultipliedAlpha(bool premultiplied) { mPremultipliedAlpha = premultiplied; }
-    // Some pixel of a four-channel picture has a byte 3 other than 255.
+    // Some pixel is not opaque. setPixel notes byte 3 of four-channel pixels;
+    // updateTransparency reads the alpha sample of every layout that has
+    // one (grey with alpha, 16-bit samples).
     virtual bool hasTransparency() const { return mHasTransparency; }
     virtual void updateTransparency();
 

@@ -8,11 +8,19 @@
 #include "io/cInputStream.h"
 #include "io/cOutputStream.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zemImaging {
 
 using zemCore::cString;
+
+namespace {
+
+// The first part of a picture read whole: the rows of 16 MiB.
+constexpr std::uint64_t firstPartBytes = std::uint64_t{16} << 20;
+
+}  // namespace
 
 cImageStreamIO::~cImageStreamIO() {
     try {
@@ -30,7 +38,31 @@ void cImageStreamIO::readImage(cImage& image, zemIO::cInputStream& in, int readF
     // The image given stands for the wanted layout; its rows are replaced,
     // or a picture read into a non-empty image would start with stale rows.
     readRows(image, size.height, false);
+    image.updateTransparency();
     close();
+}
+
+void cImageStreamIO::readImageInParts(cImage& image, zemIO::cInputStream& in, int readFlags) {
+    PixelFormat format = image.pixelFormat();
+    std::int32_t componentType = image.componentType();
+    readHeader(in, format, componentType, readFlags);
+    readAllRows(image);
+    image.updateTransparency();
+    close();
+}
+
+void cImageStreamIO::readAllRows(cImage& image) {
+    // The image given stands for the wanted layout; its rows are replaced,
+    // or a picture read into a non-empty image would start with stale rows.
+    // They are appended as they decode, in parts that double, so that a
+    // header claiming more than its data holds costs what the data gave.
+    prepareRows(image, 0, false);
+    const std::uint64_t rowBytes = std::max<std::uint64_t>(image.rowBytes(), 1);
+    std::uint64_t part = std::clamp<std::uint64_t>(firstPartBytes / rowBytes, 1, std::max(mRowsLeft, 1u));
+    while (mRowsLeft > 0) {
+        readRows(image, static_cast<unsigned>(part), true);
+        part = std::min<std::uint64_t>(part * 2, mRowsLeft);
+    }
 }
 
 void cImageStreamIO::writeImage(const cImage& image, zemIO::cOutputStream& out, int writeOptions) {

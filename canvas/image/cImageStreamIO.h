@@ -99,6 +99,13 @@ protected:
     // The picture a header describes or promises: its size (all rows still
     // to come), the layout of its rows and their component type.
     void beginPicture(const zemMath::Dimension2<unsigned>& size, PixelFormat format, std::int32_t componentType);
+    // readImage for codecs that decode row by row: the rows are appended in
+    // growing parts as they decode, so that a header claiming more than its
+    // data holds costs only what the data gave.
+    void readImageInParts(cImage& image, zemIO::cInputStream& in, int readFlags);
+    // Replaces the image's rows with every row still to come, appended in
+    // growing parts as they decode.
+    void readAllRows(cImage& image);
     // Re-lays image for n more rows (append) or n rows, in the codec's
     // format, and answers the height it had before (0 without append).
     std::uint32_t prepareRows(cImage& image, unsigned n, bool append) const;

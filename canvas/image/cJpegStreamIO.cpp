@@ -3,15 +3,18 @@
 #include "canvas/image/ImageLoading.h"
 #include "canvas/image/cImage.h"
 #include "canvas/image/detail/runInCallback.h"
+#include "core/cError.h"
 #include "core/cExceptionBase.h"
 #include "io/cInputStream.h"
 #include "io/cOutputStream.h"
+#include "system/LogOutputs.h"
 
 #include <cstdio>
 
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <string>
@@ -24,6 +27,13 @@ using zemCore::cString;
 
 namespace {
 constexpr std::size_t bufferBytes = 4096;
+// What libjpeg may take for a picture held whole while it decodes (a
+// progressive or multi-scan file's coefficients, 128 bytes a block).
+constexpr long jpegMemoryLimit = 1L << 31;
+// A block costs at least one bit of every scan that codes it: a file holds
+// at most 8 blocks a byte, here with room for small files.
+constexpr std::uint64_t blocksPerByte = 8;
+constexpr std::uint64_t blockSlack = 1 << 16;
 }
 
 // libjpeg reports errors through its error manager; no C++ exception may
@@ -53,6 +63,8 @@ struct cJpegStreamIO::sState {
     std::string corruptMessage;
     std::vector<std::uint8_t> row;
     bool failed = false;
+    // The stream's error text (naming the file), for the log's entries.
+    std::string errorText;
 };
 
 namespace {
@@ -61,45 +73,50 @@ using sJpegState = cJpegStreamIO::sState;
 
 sJpegState& stateOf(j_common_ptr info) { return *static_cast<sJpegState*>(info->client_data); }
 
-const char* templateOf(j_common_ptr info) {
-    const jpeg_error_mgr& errors = *info->err;
-    const int code = errors.msg_code;
-    if (code > 0 && code <= errors.last_jpeg_message && errors.jpeg_message_table[code])
-        return errors.jpeg_message_table[code];
-    return "Unknown JPEG error";
+// libjpeg's message with its values filled in.
+std::string messageOf(j_common_ptr info) {
+    char text[JMSG_LENGTH_MAX] = {};
+    info->err->format_message(info, text);
+    return text;
 }
 
 [[noreturn]] void onJpegError(j_common_ptr info) {
     sJpegState& state = stateOf(info);
     detail::runInCallback(state.message, [&] {
-        state.message = templateOf(info);
+        state.message = messageOf(info);
         return true;
     });
     std::longjmp(state.jump, 1);
 }
 
 // Warnings of damaged data become errors once the call returns; the rest
-// (extraneous bytes, unknown revisions) are dropped as libjpeg would drop
-// them.
+// (extraneous bytes, unknown revisions) go to the log.
 void onJpegMessage(j_common_ptr info, int level) {
     if (level != -1) return;
+    sJpegState& state = stateOf(info);
     switch (info->err->msg_code) {
     case JWRN_HIT_MARKER:
     case JWRN_HUFF_BAD_CODE:
     case JWRN_JPEG_EOF:
     case JWRN_MUST_RESYNC:
     case JWRN_NOT_SEQUENTIAL:
-    case JWRN_BOGUS_PROGRESSION: {
-        sJpegState& state = stateOf(info);
+    case JWRN_BOGUS_PROGRESSION:
         if (!state.corrupt)
             detail::runInCallback(state.corruptMessage, [&] {
-                state.corruptMessage = templateOf(info);
+                state.corruptMessage = messageOf(info);
                 return true;
             });
         state.corrupt = true;
         break;
+    default: {
+        std::string ignored;
+        detail::runInCallback(ignored, [&] {
+            zemUtilities::writeLogEntry(std::make_shared<zemCore::cError>(
+                1, cString(state.errorText) + cString("libjpeg: " + messageOf(info))));
+            return true;
+        });
+        break;
     }
-    default: break;
     }
 }
 
@@ -235,13 +252,33 @@ zemMath::Dimension2<unsigned> cJpegStreamIO::readHeader(zemIO::cInputStream& in,
     state.source.skip_input_data = onSourceSkip;
     state.source.resync_to_restart = jpeg_resync_to_restart;
     state.source.term_source = onSourceEnd;
+    state.errorText = mErrorText.utf8();
     guardedJpeg(state, mErrorText, [&] {
         jpeg_create_decompress(info);
         state.created = true;
+        info->mem->max_memory_to_use = jpegMemoryLimit;
         info->src = &state.source;
         jpeg_read_header(info, TRUE);
-        jpeg_start_decompress(info);
     });
+    // An image's buffer is counted in 32 bits.
+    const std::uint64_t samples = std::uint64_t{info->image_width} * info->image_height *
+                                  static_cast<std::uint64_t>(std::max(info->num_components, 1));
+    if (samples > 0xFFFFFFFFu)
+        throw cExceptionBase(mErrorText + cString::format("A JPEG picture of %u x %u is too large.",
+                                                          info->image_width, info->image_height));
+    // A file of several scans is held whole while it decodes: refused when
+    // the rest of a stream that knows its size could not code that many blocks.
+    if (jpeg_has_multiple_scans(info) && in.canSeek()) {
+        const std::uint64_t blocks = (std::uint64_t{info->image_width} + 7) / 8 *
+                                     ((std::uint64_t{info->image_height} + 7) / 8) *
+                                     static_cast<std::uint64_t>(std::max(info->num_components, 1));
+        const std::uint64_t bytesLeft = in.available() + state.source.bytes_in_buffer;
+        if (blocks > bytesLeft * blocksPerByte + blockSlack)
+            throw cExceptionBase(mErrorText +
+                                 cString::format("The JPEG picture of %u x %u claims more than its data holds.",
+                                                 info->image_width, info->image_height));
+    }
+    guardedJpeg(state, mErrorText, [&] { jpeg_start_decompress(info); });
 
     if (info->out_color_space == JCS_CMYK || info->out_color_space == JCS_YCCK)
         throw cExceptionBase(mErrorText + "JPG files in CMYK colours are not supported.");
@@ -252,6 +289,10 @@ zemMath::Dimension2<unsigned> cJpegStreamIO::readHeader(zemIO::cInputStream& in,
     format = delivered;
     componentType = mComponentType;
     return {mWidth, mHeight};
+}
+
+void cJpegStreamIO::readImage(cImage& image, zemIO::cInputStream& in, int readFlags) {
+    readImageInParts(image, in, readFlags);
 }
 
 std::unique_ptr<cImage> cJpegStreamIO::readImage(zemIO::cInputStream& in, int readFlags) {
@@ -280,6 +321,9 @@ unsigned cJpegStreamIO::readRows(cImage& image, unsigned count, bool append) {
             std::uint8_t* target = rowForReading(image, oldHeight, k);
             JSAMPROW line = expand ? temporary : target;
             jpeg_read_scanlines(info, &line, 1);
+            // Rows past the end of the data or a damaged segment are filler:
+            // stop at once rather than decode the rest of a claimed size.
+            if (state.truncated || state.corrupt) return;
             if (expand) {
                 for (std::uint32_t i = 0; i < width; ++i) {
                     const std::uint8_t* from = temporary + i * components;

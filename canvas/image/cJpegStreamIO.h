@@ -21,7 +21,9 @@ public:
 
     zemMath::Dimension2<unsigned> readHeader(zemIO::cInputStream& in, PixelFormat& format,
                                              std::int32_t& componentType, int readFlags) override;
-    using cImageStreamIO::readImage;
+    // Rows are appended as they decode; the read stops at the first row
+    // past the end of the data or a damaged segment.
+    void readImage(cImage& image, zemIO::cInputStream& in, int readFlags) override;
     std::unique_ptr<cImage> readImage(zemIO::cInputStream& in, int readFlags) override;
     unsigned readRows(cImage& image, unsigned count, bool append) override;
     void writeHeader(zemIO::cOutputStream& out, const zemMath::Dimension2<unsigned>& size, PixelFormat format,

@@ -1,10 +1,13 @@
 #include "canvas/image/cPngStreamIO.h"
 
+#include "canvas/image/ImageLoading.h"
 #include "canvas/image/cImage.h"
 #include "canvas/image/detail/runInCallback.h"
+#include "core/cError.h"
 #include "core/cExceptionBase.h"
 #include "io/cInputStream.h"
 #include "io/cOutputStream.h"
+#include "system/LogOutputs.h"
 
 #include <png.h>
 
@@ -29,6 +32,12 @@ struct cPngStreamIO::sState {
     zemIO::cInputStream* input = nullptr;
     zemIO::cOutputStream* output = nullptr;
     std::string message;
+    // The stream's error text (naming the file), for the log's entries.
+    std::string errorText;
+    // libpng only warned of damaged image data (a wrong zlib checksum):
+    // the rows are wrong, and the read fails once the call returns.
+    bool damaged = false;
+    std::string damageMessage;
     // Every pass of an interlaced file touches every row: read whole, it goes
     // straight into the image's rows; read in parts, it is decoded whole
     // into wholeImage on the first part and handed out from there.
@@ -53,6 +62,22 @@ const png_byte pngSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A
         return true;
     });
     png_longjmp(png, 1);
+}
+
+// Warnings go to the log. Those of the image data (libpng names the chunk
+// first) mean rows decoded wrong: they fail the read.
+void onPngWarning(png_structp png, png_const_charp message) {
+    auto* state = static_cast<sPngState*>(png_get_error_ptr(png));
+    detail::runInCallback(state->damageMessage, [&] {
+        const std::string text = message ? message : "libpng warning";
+        if (!state->damaged && text.starts_with("IDAT")) {
+            state->damaged = true;
+            state->damageMessage = text;
+        }
+        zemUtilities::writeLogEntry(std::make_shared<zemCore::cError>(
+            1, zemCore::cString(state->errorText) + zemCore::cString("libpng: " + text)));
+        return true;
+    });
 }
 
 // Reads into the library's buffer; a stream that fails or ends early jumps
@@ -88,12 +113,26 @@ void onPngFlush(png_structp png) {
 }
 
 // Runs body, whose libpng calls may jump back here on an error; body must
-// hold no object with a destructor while it calls the library.
+// hold no object with a destructor while it calls the library. Damage that
+// libpng only warned of throws too.
 template <typename Body>
-void guardedPng(sPngState& state, Body&& body) {
-    if (setjmp(png_jmpbuf(state.png))) throw cExceptionBase(cString(state.message));
+void guardedPng(sPngState& state, const cString& errorText, Body&& body) {
+    if (setjmp(png_jmpbuf(state.png))) throw cExceptionBase(errorText + cString(state.message));
     body();
+    if (state.damaged) throw cExceptionBase(errorText + cString(state.damageMessage));
 }
+
+// The ancillary chunks libpng knows and this reader does not use (colour
+// management, text, times, histograms, ...): passed over unread, whatever
+// length they claim, so that no claim allocates. tRNS is used.
+const png_byte unusedChunks[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0"
+                                "sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+constexpr int unusedChunkCount = static_cast<int>(sizeof unusedChunks / 5);
+
+// zlib's largest ratio of output to input (about 1032:1), with room for a
+// few small chunks: the most that compressed data can stand for.
+constexpr std::uint64_t largestInflation = 1032;
+constexpr std::uint64_t inflationSlack = 1 << 16;
 
 // Sides beyond any texture or screen: a file that claims more is refused
 // before anything of its size is allocated.
@@ -125,7 +164,8 @@ zemMath::Dimension2<unsigned> cPngStreamIO::readHeader(zemIO::cInputStream& in, 
     sState& state = *mState;
     state.input = &in;
     setReadError(in);
-    state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onPngError, nullptr);
+    state.errorText = mErrorText.utf8();
+    state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onPngError, onPngWarning);
     if (!state.png) throw cExceptionBase(mErrorText + "libpng cannot start reading.");
     state.info = png_create_info_struct(state.png);
     if (!state.info) throw cExceptionBase(mErrorText + "libpng cannot start reading.");
@@ -138,12 +178,18 @@ zemMath::Dimension2<unsigned> cPngStreamIO::readHeader(zemIO::cInputStream& in, 
     PixelFormat delivered = wanted;
     png_uint_32 width = 0, height = 0;
     int bitDepth = 0;
+    std::uint64_t fileRowBytes = 0;
+    bool keyed = false;
 
-    guardedPng(state, [&] {
+    guardedPng(state, mErrorText, [&] {
         png_set_read_fn(state.png, &state, onPngRead);
         png_set_user_limits(state.png, largestSide, largestSide);
+        png_set_keep_unknown_chunks(state.png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+        png_set_keep_unknown_chunks(state.png, PNG_HANDLE_CHUNK_NEVER, unusedChunks, unusedChunkCount);
         png_set_sig_bytes(state.png, 8);
         png_read_info(state.png, state.info);
+        fileRowBytes = png_get_rowbytes(state.png, state.info);
+        keyed = png_get_valid(state.png, state.info, PNG_INFO_tRNS) != 0;
         width = png_get_image_width(state.png, state.info);
         height = png_get_image_height(state.png, state.info);
         bitDepth = png_get_bit_depth(state.png, state.info);
@@ -152,8 +198,12 @@ zemMath::Dimension2<unsigned> cPngStreamIO::readHeader(zemIO::cInputStream& in, 
         switch (colourType) {
         case PNG_COLOR_TYPE_GRAY:
             if (bitDepth < 8) png_set_expand_gray_1_2_4_to_8(state.png);
-            if (addAlpha) png_set_add_alpha(state.png, opaque, PNG_FILLER_AFTER);
-            delivered = addAlpha ? PixelFormat::GreyAlpha : PixelFormat::Grey;
+            // A transparency key (one grey value) becomes a real alpha channel.
+            if (keyed)
+                png_set_tRNS_to_alpha(state.png);
+            else if (addAlpha)
+                png_set_add_alpha(state.png, opaque, PNG_FILLER_AFTER);
+            delivered = keyed || addAlpha ? PixelFormat::GreyAlpha : PixelFormat::Grey;
             break;
         case PNG_COLOR_TYPE_GRAY_ALPHA:
             delivered = PixelFormat::GreyAlpha;
@@ -161,15 +211,12 @@ zemMath::Dimension2<unsigned> cPngStreamIO::readHeader(zemIO::cInputStream& in, 
         case PNG_COLOR_TYPE_RGB:
         case PNG_COLOR_TYPE_PALETTE: {
             bool alpha = addAlpha || hasFourChannels(wanted);
-            if (colourType == PNG_COLOR_TYPE_PALETTE) {
-                png_set_palette_to_rgb(state.png);
-                // Transparent palette entries become a real alpha channel.
-                if (png_get_valid(state.png, state.info, PNG_INFO_tRNS)) {
-                    png_set_tRNS_to_alpha(state.png);
-                    alpha = true;
-                } else if (alpha) {
-                    png_set_add_alpha(state.png, opaque, PNG_FILLER_AFTER);
-                }
+            if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(state.png);
+            // Transparent palette entries, or the one transparent colour of
+            // a colour picture, become a real alpha channel.
+            if (keyed) {
+                png_set_tRNS_to_alpha(state.png);
+                alpha = true;
             } else if (alpha) {
                 png_set_add_alpha(state.png, opaque, PNG_FILLER_AFTER);
             }
@@ -201,20 +248,33 @@ zemMath::Dimension2<unsigned> cPngStreamIO::readHeader(zemIO::cInputStream& in, 
     // An image's buffer is counted in 32 bits.
     if (rowBytes * height > 0xFFFFFFFFu)
         throw cExceptionBase(mErrorText + cString::format("A PNG picture of %u x %u is too large.", width, height));
+    // An interlaced picture is held whole until its last pass: its filtered
+    // rows must fit what the rest of the stream can inflate to.
+    if (state.interlaced && in.canSeek() &&
+        (fileRowBytes + 1) * height > in.available() * largestInflation + inflationSlack)
+        throw cExceptionBase(mErrorText + cString::format("The PNG picture of %u x %u claims more than its data holds.",
+                                                          width, height));
     format = delivered;
     componentType = mComponentType;
     return {mWidth, mHeight};
 }
 
-std::unique_ptr<cImage> cPngStreamIO::readImage(zemIO::cInputStream& in, int readFlags) {
-    PixelFormat format = PixelFormat::BGR;
-    std::int32_t componentType = componentType8Bit;
-    const auto size = readHeader(in, format, componentType, readFlags);
-    const RowOrder order =
-        (readFlags & (readFlagBottomUp | readFlagBottomUpTexture)) ? RowOrder::BottomUp : RowOrder::TopDown;
-    auto image = std::make_unique<cImage>(order, size, format, componentType);
-    readRows(*image, size.height, false);
+void cPngStreamIO::readImage(cImage& image, zemIO::cInputStream& in, int readFlags) {
+    PixelFormat format = image.pixelFormat();
+    std::int32_t componentType = image.componentType();
+    readHeader(in, format, componentType, readFlags);
+    if (mState->interlaced)
+        readRows(image, mRowsLeft, false);
+    else
+        readAllRows(image);
+    image.updateTransparency();
     close();
+}
+
+std::unique_ptr<cImage> cPngStreamIO::readImage(zemIO::cInputStream& in, int readFlags) {
+    auto image = newEmptyImage(
+        (readFlags & (readFlagBottomUp | readFlagBottomUpTexture)) ? RowOrder::BottomUp : RowOrder::TopDown);
+    readImage(*image, in, readFlags);
     return image;
 }
 
@@ -229,7 +289,7 @@ unsigned cPngStreamIO::readRows(cImage& image, unsigned count, bool append) {
         std::vector<png_bytep> rows(n);
         for (unsigned k = 0; k < n; ++k) rows[k] = rowForReading(image, oldHeight, k);
         png_bytepp rowPointers = rows.data();
-        guardedPng(state, [&] { png_read_image(state.png, rowPointers); });
+        guardedPng(state, mErrorText, [&] { png_read_image(state.png, rowPointers); });
     } else if (state.interlaced) {
         if (!state.wholeImage && n > 0) {
             // Every byte is written by the passes before a row is handed out.
@@ -237,14 +297,14 @@ unsigned cPngStreamIO::readRows(cImage& image, unsigned count, bool append) {
             std::vector<png_bytep> rows(mHeight);
             for (std::uint32_t r = 0; r < mHeight; ++r) rows[r] = whole.get() + r * rowBytes;
             png_bytepp rowPointers = rows.data();
-            guardedPng(state, [&] { png_read_image(state.png, rowPointers); });
+            guardedPng(state, mErrorText, [&] { png_read_image(state.png, rowPointers); });
             state.wholeImage = std::move(whole);
         }
         for (unsigned k = 0; k < n; ++k)
             std::memcpy(rowForReading(image, oldHeight, k),
                         state.wholeImage.get() + std::size_t{state.rowsDelivered + k} * rowBytes, rowBytes);
     } else {
-        guardedPng(state, [&] {
+        guardedPng(state, mErrorText, [&] {
             for (unsigned k = 0; k < n; ++k) png_read_row(state.png, rowForReading(image, oldHeight, k), nullptr);
         });
     }
@@ -284,7 +344,7 @@ void cPngStreamIO::writeHeader(zemIO::cOutputStream& out, const zemMath::Dimensi
     state.info = png_create_info_struct(state.png);
     if (!state.info) throw cExceptionBase(mErrorText + "libpng cannot start writing.");
     const int bitDepth = componentType != componentType8Bit ? 16 : 8;
-    guardedPng(state, [&] {
+    guardedPng(state, mErrorText, [&] {
         png_set_write_fn(state.png, &state, onPngWrite, onPngFlush);
         png_set_IHDR(state.png, state.info, size.width, size.height, bitDepth, colourType, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -303,7 +363,7 @@ unsigned cPngStreamIO::writeRows(const cImage& image) {
     const std::size_t sampleBytes = mComponentType != componentType8Bit ? 2 : 1;
     std::vector<std::uint8_t> narrow(dropAlpha ? std::size_t{mWidth} * 3 * sampleBytes : 0);
     std::uint8_t* narrowRow = narrow.data();
-    guardedPng(state, [&] {
+    guardedPng(state, mErrorText, [&] {
         for (unsigned k = 0; k < n; ++k) {
             const std::uint8_t* row = rowForWriting(image, k);
             if (dropAlpha) {
@@ -330,7 +390,7 @@ void cPngStreamIO::close() {
             throw cExceptionBase(mErrorText + "The picture was closed before its last row.");
         }
         try {
-            guardedPng(state, [&] { png_write_end(state.png, state.info); });
+            guardedPng(state, mErrorText, [&] { png_write_end(state.png, state.info); });
         } catch (...) {
             releaseState();
             abandonOutput();

@@ -3,11 +3,11 @@
 #include "canvas/image/ImageLoading.h"
 #include "canvas/image/cImage.h"
 #include "core/cExceptionBase.h"
-#include "io/cFileInputStream.h"
+#include "io/cInputStream.h"
 #include "host/image/imageFiles.h"
 
 #include <algorithm>
-#include <typeinfo>
+#include <vector>
 
 namespace zemImaging {
 
@@ -18,13 +18,25 @@ namespace {
 // E_POINTER: the platform's answer for a decoder that could not be made.
 constexpr const char* noDecoder = "HRESULT = 80004003";
 
+constexpr std::size_t readPieceBytes = 1 << 16;
+
 }  // namespace
 
 zemMath::Dimension2<unsigned> cWICStreamIO::readHeader(zemIO::cInputStream& in, PixelFormat& format,
                                                        std::int32_t& componentType, int readFlags) {
-    const auto& file = dynamic_cast<const zemIO::cFileInputStream&>(in);
     setReadError(in);
-    auto decoded = host::decodeImageFile(file.getPath().toString().toStdString());
+    // The decoders take the picture whole; the stream is read once, so that
+    // what is checked is what is decoded.
+    std::vector<std::uint8_t> bytes;
+    std::size_t count = 0;
+    do {
+        bytes.resize(count + readPieceBytes);
+        const std::size_t read = in.read(bytes.data() + count, readPieceBytes);
+        count += read;
+        if (read < readPieceBytes) break;
+    } while (true);
+    bytes.resize(count);
+    auto decoded = host::decodeImage(bytes);
     if (!decoded) throw cExceptionBase(noDecoder);
     PixelFormat wanted = format;
     if (readFlags == readFlagAddAlpha)

@@ -8,19 +8,18 @@
 
 namespace zemImaging {
 
-// Reads every picture file that no other codec claims (GIF, TIFF, BMP,
-// ICO, ...) through the platform's decoders, converted to the wanted
-// format: RGB, RGBA, BGR or BGRA, 8- or 16-bit (16-bit samples are the
-// 8-bit values widened). Files only; reading only. The decoded frame is
-// kept until the codec reads again or goes away. One picture per object,
-// any thread.
+// Reads the pictures of every name that no other codec claims through the
+// platform's decoders (BMP, GIF, ICO and TIFF, recognised by content),
+// converted to the wanted format: RGB, RGBA, BGR or BGRA, 8- or 16-bit
+// (16-bit samples are the 8-bit values widened). From any stream: a file, an
+// archive entry, a resource; reading only. The decoded frame is kept until
+// the codec reads again or goes away. One picture per object, any thread.
 class cWICStreamIO : public cImageStreamIO {
 public:
     cWICStreamIO() = default;
 
-    // in must be a file stream (std::bad_cast otherwise). Throws
-    // "HRESULT = 80004003" when the file cannot be decoded (missing, or in
-    // no known format).
+    // Reads the whole stream. Throws "HRESULT = 80004003" when it cannot be
+    // decoded (empty, damaged, too large, or in another format).
     zemMath::Dimension2<unsigned> readHeader(zemIO::cInputStream& in, PixelFormat& format,
                                              std::int32_t& componentType, int readFlags) override;
     using cImageStreamIO::readImage;

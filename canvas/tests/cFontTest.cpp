@@ -34,6 +34,8 @@ TEST(cFontTest, SetSizeAsksFirstAndFiresOnlyForARealChange) {
     EXPECT_EQ(changes, 1);
 }
 
+// Two monitors at different scales: a control on each holds the handle of
+// its own scale, which must stay alive while the other is asked for.
 TEST(cFontTest, TheHandleIsKeptPerScaleUntilAPropertyChanges) {
     cFont font(cString(canvasTest::pinnedFamily), -15, false, false);
     auto& native = *font.nativeFont();
@@ -43,9 +45,13 @@ TEST(cFontTest, TheHandleIsKeptPerScaleUntilAPropertyChanges) {
 
     const host::HFONT second = native.fontHandle(2.0f);
     EXPECT_NE(second, first);
-    EXPECT_FALSE(host::fontObject(first).has_value()) << "the first handle is deleted";
+    EXPECT_TRUE(host::fontObject(first).has_value()) << "the first scale's handle is still held by its control";
+    EXPECT_EQ(native.fontHandle(1.5f), first) << "asked again, the first scale's handle is not remade";
+    EXPECT_EQ(native.fontHandle(2.0f), second);
+    EXPECT_EQ(native.logFont(2.0f).lfHeight, -30);
 
     font.setBold(true);
+    EXPECT_FALSE(host::fontObject(first).has_value());
     EXPECT_FALSE(host::fontObject(second).has_value());
     const host::HFONT bold = native.fontHandle(2.0f);
     EXPECT_EQ(host::fontObject(bold)->weight, host::FW_BOLD);
@@ -54,7 +60,7 @@ TEST(cFontTest, TheHandleIsKeptPerScaleUntilAPropertyChanges) {
 TEST(cFontTest, HeightsScaleTowardZeroAndNegativeOnesAreTheEmSize) {
     cFont font(cString(canvasTest::pinnedFamily), -15, false, true);
     const host::HFONT handle = font.nativeFont()->fontHandle(1.25f);
-    EXPECT_EQ(font.nativeFont()->logFont().lfHeight, -18);  // -18.75 truncated
+    EXPECT_EQ(font.nativeFont()->logFont(1.25f).lfHeight, -18);  // -18.75 truncated
     const auto record = host::fontObject(handle);
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->emSize, 18.0f);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cctype>
 #include <cstring>
 #include <iomanip>
 #include <limits>
@@ -75,7 +76,7 @@ std::string hexText(std::uint64_t bits) {
 }
 
 cString fromUnits(const std::u16string& units) {
-    return cString(units.data(), 0, static_cast<std::int32_t>(units.size()));
+    return cString(units.data(), 0, checkedTextLength(units.size()));
 }
 
 }  // namespace
@@ -104,7 +105,7 @@ cString::cString(cString&& other) noexcept
 cString::cString(const char* utf8) {
     assert(utf8 && "a string is never made from a null text");
     std::int32_t length = 0;
-    auto text = utf8ToWide(utf8, static_cast<std::int32_t>(std::strlen(utf8)), &length);
+    auto text = utf8ToWide(utf8, checkedTextLength(std::strlen(utf8)), &length);
     adopt(std::move(text), length);
 }
 
@@ -117,7 +118,7 @@ cString::cString(const char* utf8, std::int32_t byteOffset, std::int32_t byteCou
 
 cString::cString(const char16_t* text) {
     assert(text && "a string is never made from a null text");
-    const auto length = static_cast<std::int32_t>(wideLength(text));
+    const std::int32_t length = checkedTextLength(wideLength(text));
     adopt(copyUnits(text, length), length);
 }
 
@@ -129,7 +130,7 @@ cString::cString(const char16_t* text, std::int32_t offset, std::int32_t count) 
 
 cString::cString(const std::string& utf8) {
     std::int32_t length = 0;
-    auto text = utf8ToWide(utf8.data(), static_cast<std::int32_t>(utf8.size()), &length);
+    auto text = utf8ToWide(utf8.data(), checkedTextLength(utf8.size()), &length);
     adopt(std::move(text), length);
 }
 
@@ -145,12 +146,12 @@ cString::cString(const cString& text, std::int32_t count) : cString(u"") {
     if (count <= 0) return;
     // As many appends would: the repeated text is given storage too.
     text.ensureStorage();
-    const std::int64_t total = std::int64_t{text.mLength} * count;
+    const std::int32_t total = checkedTextLength(std::uint64_t(text.mLength) * std::uint64_t(count));
     auto units = std::make_unique_for_overwrite<char16_t[]>(static_cast<std::size_t>(total) + 1);
     for (std::int32_t i = 0; i < count; ++i)
         std::copy_n(text.mText.get(), text.mLength, units.get() + std::int64_t{i} * text.mLength);
     units[total] = 0;
-    adopt(std::move(units), static_cast<std::int32_t>(total));
+    adopt(std::move(units), total);
 }
 
 cString::cString(double value, std::int32_t decimals) : cString(fixedText(value, decimals)) {}
@@ -289,12 +290,12 @@ cString cString::concat(const cString& other) const {
     if (!mText && !other.mText) return cString();
     ensureStorage();
     other.ensureStorage();
-    const std::int64_t total = std::int64_t{mLength} + other.mLength;
+    const std::int32_t total = checkedTextLength(std::uint64_t(mLength) + std::uint64_t(other.mLength));
     auto units = std::make_unique_for_overwrite<char16_t[]>(static_cast<std::size_t>(total) + 1);
     std::copy_n(mText.get(), mLength, units.get());
     std::copy_n(other.mText.get(), other.mLength + 1, units.get() + mLength);
     cString result;
-    result.adopt(std::move(units), static_cast<std::int32_t>(total));
+    result.adopt(std::move(units), total);
     return result;
 }
 
@@ -347,8 +348,7 @@ void cString::appendNotifying(const cString& other) {
 }
 
 void cString::appendUnits(const char16_t* units, std::int32_t count) {
-    const std::int64_t total = std::int64_t{mLength} + count;
-    assert(total < std::numeric_limits<std::int32_t>::max() && "a text's length fits its 32-bit count");
+    const std::int32_t total = checkedTextLength(std::uint64_t(mLength) + std::uint64_t(count));
     if (total > mCapacity) {
         growAndAppend(units, count);
         return;
@@ -356,16 +356,15 @@ void cString::appendUnits(const char16_t* units, std::int32_t count) {
     // Into the spare units: units of this string's own lie before them, so
     // the ranges never overlap.
     std::copy_n(units, count, mText.get() + mLength);
-    mLength = static_cast<std::int32_t>(total);
+    mLength = total;
     mText[mLength] = 0;
     mUtf8.reset();
     mUtf8Length = 0;
 }
 
 void cString::growAndAppend(const char16_t* units, std::int32_t count) {
-    constexpr std::int64_t largest = std::numeric_limits<std::int32_t>::max() - 1;
-    const std::int64_t total = std::int64_t{mLength} + count;
-    const std::int64_t capacity = std::min(std::max(total, std::int64_t{mCapacity} * 2), largest);
+    const std::int64_t total = checkedTextLength(std::uint64_t(mLength) + std::uint64_t(count));
+    const std::int64_t capacity = std::min(std::max(total, std::int64_t{mCapacity} * 2), kLongestText);
     auto grown = std::make_unique_for_overwrite<char16_t[]>(static_cast<std::size_t>(capacity) + 1);
     std::copy_n(mText.get(), mLength, grown.get());
     // Before the old array goes: the units may be this string's own.
@@ -659,7 +658,17 @@ std::int32_t cString::parseInt(bool hexadecimal) const {
 }
 
 bool cString::openInBrowser(host::HWND) const {
-    return host::openDocument(toStdString(), std::string()) != nullptr;
+    // The desktop's opener would also run a local program, a launcher file
+    // or any handler a scheme names: a link (from a dataset, a page) may only
+    // reach a browser or a mail program.
+    const std::string link = toStdString();
+    const auto hasScheme = [&](std::string_view scheme) {
+        return link.size() > scheme.size() &&
+               std::equal(scheme.begin(), scheme.end(), link.begin(),
+                          [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    };
+    if (!hasScheme("http://") && !hasScheme("https://") && !hasScheme("mailto:")) return false;
+    return host::openDocument(link, std::string()) != nullptr;
 }
 
 }  // namespace zemCore

@@ -189,7 +189,8 @@ public:
     cString toCRLF() const;
     // A new string holding "\r\n".
     static cString lineBreak();
-    // Opens the text, a web address or a file, with the desktop's opener.
+    // Opens the text, an http, https or mailto link (scheme in any case), with
+    // the desktop's opener; any other text opens nothing and gives false.
     // The owner window has no role on this desktop and may be null. True when
     // the opener could be started.
     bool openInBrowser(host::HWND owner) const;

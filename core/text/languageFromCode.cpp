@@ -18,4 +18,10 @@ std::int32_t languageFromCode(const cString& code) {
     return languageUnknown;
 }
 
+cString languageCode(std::int32_t language) {
+    if (language < 0 || language >= languageUnknown)
+        return cString();
+    return cString(languageCodes[language]);
+}
+
 }  // namespace zemCore

@@ -26,4 +26,8 @@ inline constexpr std::int32_t languageUnknown = 10;
 // "es" 8, "es-MX" 9; any other code, "EN" and the empty code among them, 10.
 std::int32_t languageFromCode(const cString& code);
 
+// The code of a language number, the reverse of languageFromCode; the empty
+// text for 10 and for any number outside 0 to 9.
+cString languageCode(std::int32_t language);
+
 }  // namespace zemCore

@@ -56,27 +56,27 @@ cThreadBoundary::~cThreadBoundary() {
         application->removeListener(mListener);
 }
 
-void cThreadBoundary::post(Function function) {
-    call(std::move(function), false);
+bool cThreadBoundary::post(Function function) {
+    return call(std::move(function), false);
 }
 
-void cThreadBoundary::send(Function function) {
-    call(std::move(function), true);
+bool cThreadBoundary::send(Function function) {
+    return call(std::move(function), true);
 }
 
-void cThreadBoundary::call(Function function, bool wait) {
-    auto* application = cApplication::instance();
-    if (application == nullptr)
-        return;
+bool cThreadBoundary::call(Function function, bool wait) {
     if (isMainThread()) {
         function();
-        return;
+        return true;
     }
+    auto* application = cApplication::instance();
+    if (application == nullptr)
+        return false;
     std::call_once(mListenerMade, [&] {
         mListener = std::make_shared<cThreadBoundaryListener>(mTag);
         application->addListener(mListener);
     });
-    application->postEvent(std::make_shared<cThreadBoundaryEvent>(mTag, mListener, std::move(function)), wait);
+    return application->postEvent(std::make_shared<cThreadBoundaryEvent>(mTag, mListener, std::move(function)), wait);
 }
 
 }  // namespace zemCore

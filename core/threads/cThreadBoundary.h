@@ -25,17 +25,19 @@ public:
     cThreadBoundary& operator=(const cThreadBoundary&) = delete;
     ~cThreadBoundary();
 
-    // Without an application the call is dropped unrun. Before the message
-    // window exists a call from another thread throws cExceptionBase and
-    // does not run.
-    void post(Function function);
-    void send(Function function);
+    // On the main thread the call runs at once, with or without an
+    // application. From another thread: false when the call will not run
+    // (no application; for send, the message window went before it ran).
+    // Before the message window exists a call from another thread throws
+    // cExceptionBase and does not run.
+    bool post(Function function);
+    bool send(Function function);
 
 private:
     class cThreadBoundaryEvent;
     class cThreadBoundaryListener;
 
-    void call(Function function, bool wait);
+    bool call(Function function, bool wait);
 
     // Tags this boundary's events. Unlike the object's address it is never
     // given to another boundary, so a boundary made where a destroyed one

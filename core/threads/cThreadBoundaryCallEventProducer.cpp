@@ -13,30 +13,40 @@ void cThreadBoundaryCallEventProducer::addListener(const std::shared_ptr<cThread
     if (!listener)
         return;
     std::lock_guard held(mListenersLock);
-    mListeners.push_back(listener);
-    mRegistered.insert(listener);
+    const std::uint64_t key = ++mLastKey;
+    mListeners.emplace(key, listener);
+    mRegistered[listener].push_back(key);
 }
 
 void cThreadBoundaryCallEventProducer::removeListener(const std::shared_ptr<cThreadBoundaryCallListener>& listener) {
     std::lock_guard held(mListenersLock);
-    std::erase_if(mListeners, [&](const cListenerEntry& entry) {
-        // Compared by owner: an entry of a destroyed listener can no longer be
-        // locked, yet still names the same object.
-        const bool same = !entry.owner_before(listener) && !listener.owner_before(entry);
-        if (!same && !entry.expired())
-            return false;
-        // Every entry of that listener goes in this pass.
-        if (const auto found = mRegistered.find(entry); found != mRegistered.end())
-            mRegistered.erase(found);
-        return true;
-    });
+    // Found by owner: an entry of a destroyed listener can no longer be
+    // locked, yet still names the same object.
+    const auto found = mRegistered.find(cListenerEntry(listener));
+    if (found == mRegistered.end())
+        return;
+    for (const std::uint64_t key : found->second)
+        mListeners.erase(key);
+    mRegistered.erase(found);
 }
 
-void cThreadBoundaryCallEventProducer::postEvent(std::shared_ptr<cThreadBoundaryCallEvent> event, bool wait) {
+void cThreadBoundaryCallEventProducer::forgetEntry(std::uint64_t key) {
+    const auto entry = mListeners.find(key);
+    if (entry == mListeners.end())
+        return;
+    if (const auto found = mRegistered.find(entry->second); found != mRegistered.end()) {
+        std::erase(found->second, key);
+        if (found->second.empty())
+            mRegistered.erase(found);
+    }
+    mListeners.erase(entry);
+}
+
+bool cThreadBoundaryCallEventProducer::postEvent(std::shared_ptr<cThreadBoundaryCallEvent> event, bool wait) {
     cNativeApplicationBase* native = cNativeApplicationBase::getInstance();
     if (native == nullptr)
         throw cExceptionBase(cString("No native application exists to carry the call to the main thread."));
-    native->postEvent(std::move(event), wait);
+    return native->postEvent(std::move(event), wait);
 }
 
 void cThreadBoundaryCallEventProducer::dispatchEvent(const std::shared_ptr<cThreadBoundaryCallEvent>& event) {
@@ -52,14 +62,23 @@ void cThreadBoundaryCallEventProducer::dispatchEvent(const std::shared_ptr<cThre
             listener->handleEvent(event);
         return;
     }
-    std::vector<cListenerEntry> listeners;
+    std::vector<std::pair<std::uint64_t, cListenerEntry>> listeners;
     {
         std::lock_guard held(mListenersLock);
-        listeners = mListeners;
+        listeners.assign(mListeners.begin(), mListeners.end());
     }
-    for (const auto& entry : listeners)
+    std::vector<std::uint64_t> gone;
+    for (const auto& [key, entry] : listeners) {
         if (const auto listener = entry.lock())
             listener->handleEvent(event);
+        else
+            gone.push_back(key);
+    }
+    if (gone.empty())
+        return;
+    std::lock_guard held(mListenersLock);
+    for (const std::uint64_t key : gone)
+        forgetEntry(key);
 }
 
 }  // namespace zemCore

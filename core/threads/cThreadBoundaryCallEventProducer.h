@@ -1,8 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -58,14 +59,18 @@ public:
 
     // Appends the listener without a duplicate test; null is ignored. Any thread.
     void addListener(const std::shared_ptr<cThreadBoundaryCallListener>& listener);
-    // Drops every entry of that listener and, in the same pass, every entry
-    // whose listener no longer exists. Any thread.
+    // Drops every entry of that listener, without a pass over the others:
+    // destroying many boundaries stays linear, and dispatch is not held up
+    // meanwhile. Entries whose listener no longer exists go when a dispatch
+    // meets them. Any thread.
     void removeListener(const std::shared_ptr<cThreadBoundaryCallListener>& listener);
 
     // Hands the event to the native application's message window, which sends
     // it (wait: returns once the main thread has dispatched it) or posts it.
-    // Throws cExceptionBase when there is no message window yet. Any thread.
-    void postEvent(std::shared_ptr<cThreadBoundaryCallEvent> event, bool wait);
+    // Throws cExceptionBase when there is no message window yet; false when
+    // a sent event did not run because the window went during the wait. Any
+    // thread.
+    bool postEvent(std::shared_ptr<cThreadBoundaryCallEvent> event, bool wait);
 
     // Gives the event to each listener that still exists, oldest registration
     // first; an addressed event only to its addressee, when that still exists
@@ -77,12 +82,18 @@ public:
 private:
     using cListenerEntry = std::weak_ptr<cThreadBoundaryCallListener>;
 
+    // Drops the entry under the key from both maps. Needs the lock.
+    void forgetEntry(std::uint64_t key);
+
     std::mutex mListenersLock;
-    std::vector<cListenerEntry> mListeners;
-    // The listeners that have entries in mListeners, by owner, so that an
-    // addressed event finds whether its listener is registered without a
-    // pass over the list.
-    std::set<cListenerEntry, std::owner_less<>> mRegistered;
+    std::uint64_t mLastKey = 0;
+    // Every entry by a key that grows with each registration, so that the
+    // map's order is the registration order.
+    std::map<std::uint64_t, cListenerEntry> mListeners;
+    // Each registered listener's keys, by owner, so that an addressed event
+    // finds its listener, and a removal its entries, without a pass over
+    // the list.
+    std::map<cListenerEntry, std::vector<std::uint64_t>, std::owner_less<>> mRegistered;
 };
 
 }  // namespace zemCore

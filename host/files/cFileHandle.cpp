@@ -140,7 +140,9 @@ std::optional<std::int64_t> cFileHandle::size() const {
 
 bool cFileHandle::flush() {
     clearFileError();
-    return ::fsync(mFd) == 0 || failWithErrno();
+    // A pipe or a device such as /dev/null has no disk to force data to:
+    // EINVAL there says so and is no failure.
+    return ::fsync(mFd) == 0 || errno == EINVAL || failWithErrno();
 }
 
 bool cFileHandle::close() {

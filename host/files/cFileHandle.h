@@ -53,7 +53,8 @@ public:
     [[nodiscard]] std::optional<std::int64_t> seek(std::int64_t position);
     [[nodiscard]] std::optional<std::int64_t> tell() const;
     [[nodiscard]] std::optional<std::int64_t> size() const;
-    // Forces the written data to the disk.
+    // Forces the written data to the disk; succeeds at once on a pipe or
+    // device, which has none.
     [[nodiscard]] bool flush();
     // Closing a closed handle does nothing and succeeds.
     [[nodiscard]] bool close();

@@ -559,6 +559,10 @@ public:
     virtual void UpdateSubresource(ID3D11Resource* resource, UINT subresource, const D3D11_BOX* box,
                                    const void* data, UINT rowPitch, UINT depthPitch) = 0;
     virtual void CopyResource(ID3D11Resource* destination, ID3D11Resource* source) = 0;
+    // The hidden counter of a buffer view with a counter, as a UINT at a
+    // 4-byte aligned offset of the destination.
+    virtual void CopyStructureCount(ID3D11Buffer* destination, UINT destinationAlignedByteOffset,
+                                    ID3D11UnorderedAccessView* source) = 0;
     virtual void ResolveSubresource(ID3D11Resource* destination, UINT destinationSubresource,
                                     ID3D11Resource* source, UINT sourceSubresource, DXGI_FORMAT format) = 0;
     // Only staging resources can be mapped.

@@ -2,72 +2,93 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
-#include <string>
+#include <initializer_list>
 
 namespace host {
 
 namespace {
 
-// Sides beyond any texture or screen; a picture claiming more is not
-// decoded, so that a few bytes of header cannot make the loaders allocate
-// gigabytes for pixels the file does not hold.
 constexpr int largestSide = 1 << 15;
+
+// The loader of the bytes' format, by their signature; null for any other.
+const char* loaderOf(std::span<const std::uint8_t> bytes) {
+    auto startsWith = [&](std::initializer_list<std::uint8_t> signature) {
+        return bytes.size() >= signature.size() && std::equal(signature.begin(), signature.end(), bytes.begin());
+    };
+    if (startsWith({'B', 'M'})) return "bmp";
+    if (startsWith({'G', 'I', 'F', '8', '7', 'a'}) || startsWith({'G', 'I', 'F', '8', '9', 'a'})) return "gif";
+    if (startsWith({0, 0, 1, 0})) return "ico";
+    if (startsWith({'I', 'I', 42, 0}) || startsWith({'M', 'M', 0, 42})) return "tiff";
+    return nullptr;
+}
 
 // The BMP loader sizes a buffer by the info header's own size field, and
 // then by the offset of the pixel data, before it checks either, so a file
 // of a few hundred bytes could make it allocate gigabytes. No BMP info
 // header is longer than 124 bytes (version 5), and the pixels of a real
 // file start inside it.
-bool claimsAnAbsurdBmpHeader(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    unsigned char start[18] = {};
-    const std::size_t read = std::fread(start, 1, sizeof start, file);
-    const bool sized = std::fseek(file, 0, SEEK_END) == 0;
-    const long fileSize = sized ? std::ftell(file) : -1;
-    std::fclose(file);
-    if (read < sizeof start || start[0] != 'B' || start[1] != 'M') return false;
-    auto field = [&](int at) {
-        return start[at] | start[at + 1] << 8 | start[at + 2] << 16 | std::uint32_t{start[at + 3]} << 24;
+bool claimsAnAbsurdBmpHeader(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 18) return false;
+    auto field = [&](std::size_t at) {
+        return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::uint32_t{bytes[at + 3]} << 24;
     };
-    return field(14) > 124 || fileSize < 0 || field(10) > static_cast<unsigned long>(fileSize);
+    return field(14) > 124 || field(10) > bytes.size();
+}
+
+// Told the size before the loader allocates the picture: a refused size
+// becomes 0 x 0, which every loader stops at without allocating.
+void onSizePrepared(GdkPixbufLoader* loader, gint width, gint height, gpointer refused) {
+    if (width > largestSide || height > largestSide || width <= 0 || height <= 0 ||
+        std::uint64_t(width) * std::uint64_t(height) > largestDecodedPixels) {
+        *static_cast<bool*>(refused) = true;
+        gdk_pixbuf_loader_set_size(loader, 0, 0);
+    }
+}
+
+std::optional<sDecodedImage> packedRows(GdkPixbuf* pixbuf) {
+    const int width = gdk_pixbuf_get_width(pixbuf);
+    const int height = gdk_pixbuf_get_height(pixbuf);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    if (gdk_pixbuf_get_colorspace(pixbuf) != GDK_COLORSPACE_RGB || gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 ||
+        (channels != 3 && channels != 4) || width < 0 || height < 0)
+        return std::nullopt;
+    std::optional<sDecodedImage> result(std::in_place);
+    result->width = static_cast<std::uint32_t>(width);
+    result->height = static_cast<std::uint32_t>(height);
+    result->channels = static_cast<std::uint32_t>(channels);
+    // gdk-pixbuf pads its rows; ours are packed.
+    const std::size_t rowBytes = std::size_t(width) * channels;
+    const std::size_t stride = static_cast<std::size_t>(gdk_pixbuf_get_rowstride(pixbuf));
+    const guint8* rows = gdk_pixbuf_read_pixels(pixbuf);
+    result->pixels.resize(rowBytes * height);
+    for (int y = 0; y < height; ++y) std::memcpy(result->pixels.data() + y * rowBytes, rows + y * stride, rowBytes);
+    return result;
 }
 
 }  // namespace
 
-std::optional<sDecodedImage> decodeImageFile(std::string_view path) {
-    const std::string text(path);
-    if (claimsAnAbsurdBmpHeader(text)) return std::nullopt;
-    // The size first: reading it stops the loaders before they allocate
-    // the pixels.
-    int claimedWidth = 0, claimedHeight = 0;
-    if (!gdk_pixbuf_get_file_info(text.c_str(), &claimedWidth, &claimedHeight)) return std::nullopt;
-    if (claimedWidth > largestSide || claimedHeight > largestSide) return std::nullopt;
-    GError* error = nullptr;
-    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(text.c_str(), &error);
-    if (error) g_error_free(error);
-    if (!pixbuf) return std::nullopt;
-    std::optional<sDecodedImage> result;
-    const int width = gdk_pixbuf_get_width(pixbuf);
-    const int height = gdk_pixbuf_get_height(pixbuf);
-    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
-    if (gdk_pixbuf_get_colorspace(pixbuf) == GDK_COLORSPACE_RGB && gdk_pixbuf_get_bits_per_sample(pixbuf) == 8 &&
-        (channels == 3 || channels == 4) && width >= 0 && height >= 0) {
-        result.emplace();
-        result->width = static_cast<std::uint32_t>(width);
-        result->height = static_cast<std::uint32_t>(height);
-        result->channels = static_cast<std::uint32_t>(channels);
-        // gdk-pixbuf pads its rows; ours are packed.
-        const std::size_t rowBytes = std::size_t(width) * channels;
-        const std::size_t stride = static_cast<std::size_t>(gdk_pixbuf_get_rowstride(pixbuf));
-        const guint8* rows = gdk_pixbuf_read_pixels(pixbuf);
-        result->pixels.resize(rowBytes * height);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(result->pixels.data() + y * rowBytes, rows + y * stride, rowBytes);
+std::optional<sDecodedImage> decodeImage(std::span<const std::uint8_t> bytes) {
+    const char* type = loaderOf(bytes);
+    if (!type) return std::nullopt;
+    if (std::strcmp(type, "bmp") == 0 && claimsAnAbsurdBmpHeader(bytes)) return std::nullopt;
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(type, nullptr);
+    if (!loader) return std::nullopt;
+    bool refused = false;
+    g_signal_connect(loader, "size-prepared", G_CALLBACK(onSizePrepared), &refused);
+    // Written in pieces, so that a refused size stops the rest.
+    constexpr std::size_t pieceBytes = 1 << 16;
+    bool written = true;
+    for (std::size_t at = 0; at < bytes.size() && written && !refused; at += pieceBytes) {
+        const std::size_t count = std::min(pieceBytes, bytes.size() - at);
+        written = gdk_pixbuf_loader_write(loader, bytes.data() + at, count, nullptr);
     }
-    g_object_unref(pixbuf);
+    const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
+    std::optional<sDecodedImage> result;
+    GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
+    if (written && closed && !refused && pixbuf) result = packedRows(pixbuf);
+    g_object_unref(loader);
     return result;
 }
 

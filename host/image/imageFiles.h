@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
+#include <span>
 #include <vector>
 
 namespace host {
 
-// The first frame of a picture file, 8-bit, rows top-down and packed.
+// The first frame of a picture, 8-bit, rows top-down and packed.
 struct sDecodedImage {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
@@ -16,9 +16,15 @@ struct sDecodedImage {
     std::vector<std::uint8_t> pixels;
 };
 
-// Decodes any picture file that the desktop's image loaders know (GIF,
-// TIFF, BMP, ICO, PNM, ...), by its content rather than its name. Empty when
-// the file is missing, unreadable or in no known format. Any thread.
-std::optional<sDecodedImage> decodeImageFile(std::string_view path);
+// The most pixels a decoded picture may have; a larger one is refused as
+// soon as its header is read, before the loader allocates it.
+inline constexpr std::uint64_t largestDecodedPixels = std::uint64_t{1} << 27;
+
+// Decodes a BMP, GIF, ICO or TIFF picture (the formats the Windows imaging
+// component reads out of the box), recognised by its first bytes, through
+// the desktop's image loaders. Empty when the bytes are in another format,
+// damaged, or claim more than largestDecodedPixels pixels or more than 32,768
+// on a side. Any thread.
+std::optional<sDecodedImage> decodeImage(std::span<const std::uint8_t> bytes);
 
 }  // namespace host

@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 
 namespace host {
@@ -239,13 +241,46 @@ struct sStore {
     sKeyNode tree;
 };
 
-sStore loadStore(const std::string& path) {
+// One version of the store file. Every change replaces the file, so a new
+// version is a new inode; size and modification time guard against an
+// inode used again.
+struct sStoreIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    friend bool operator==(const sStoreIdentity&, const sStoreIdentity&) = default;
+};
+
+sStoreIdentity identityOf(const struct stat& status) {
+    return {status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+}
+
+struct sCachedStore {
+    sStoreIdentity identity;
+    std::shared_ptr<const sStore> store;
+};
+
+// The tree of each store as last read or written, by path, so that reading
+// an unchanged store parses nothing.
+std::mutex gStoreCacheMutex;
+std::map<std::string, sCachedStore> gStoreCache;
+
+void rememberStore(const std::string& path, const sStoreIdentity& identity, std::shared_ptr<const sStore> store) {
+    std::lock_guard held(gStoreCacheMutex);
+    gStoreCache[path] = sCachedStore{identity, std::move(store)};
+}
+
+std::shared_ptr<const sStore> cachedStore(const std::string& path, const sStoreIdentity& identity) {
+    std::lock_guard held(gStoreCacheMutex);
+    const auto found = gStoreCache.find(path);
+    return found != gStoreCache.end() && found->second.identity == identity ? found->second.store : nullptr;
+}
+
+// Reads the whole file and parses it; closes the descriptor.
+sStore parseStore(int fd) {
     sStore store;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        store.state = errno == ENOENT ? StoreState::Missing : StoreState::Unreadable;
-        return store;
-    }
     std::string text;
     char buffer[65536];
     for (;;) {
@@ -278,6 +313,33 @@ sStore loadStore(const std::string& path) {
         return store;
     }
     store.state = StoreState::Loaded;
+    return store;
+}
+
+// The store as the file holds it now: from the cache while the file is the
+// version read or written last, else read and parsed. The identity is taken
+// from the open file, so it names exactly the bytes read.
+std::shared_ptr<const sStore> loadStore(const std::string& path) {
+    auto store = std::make_shared<sStore>();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        store->state = errno == ENOENT ? StoreState::Missing : StoreState::Unreadable;
+        return store;
+    }
+    struct stat status {};
+    if (fstat(fd, &status) != 0) {
+        close(fd);
+        store->state = StoreState::Unreadable;
+        return store;
+    }
+    const sStoreIdentity identity = identityOf(status);
+    if (auto cached = cachedStore(path, identity)) {
+        close(fd);
+        return cached;
+    }
+    *store = parseStore(fd);
+    if (store->state == StoreState::Loaded)
+        rememberStore(path, identity, store);
     return store;
 }
 
@@ -331,7 +393,7 @@ RegistryResult modifyStore(const std::string& path, const Edit& edit) {
     cStoreLock lock(path);
     if (!lock.isHeld())
         return RegistryResult::StoreFailed;
-    sStore store = loadStore(path);
+    sStore store = *loadStore(path);
     // A store that exists but cannot be read is left alone rather than
     // replaced by a tree that lacks its content.
     if (store.state == StoreState::Unreadable)
@@ -345,9 +407,16 @@ RegistryResult modifyStore(const std::string& path, const Edit& edit) {
     const nlohmann::ordered_json json = {
         {"format", kFormat}, {"version", kVersion}, {kCurrentUser, keyToJson(store.tree)}};
     const std::string text = json.dump(1) + "\n";
-    return writeFileAtomically(path, std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()))
-               ? RegistryResult::Success
-               : RegistryResult::StoreFailed;
+    if (!writeFileAtomically(path, std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size())))
+        return RegistryResult::StoreFailed;
+    // Still under the store's lock: no other writer can have replaced the
+    // file since, so the tree is what the file now holds.
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0) {
+        store.state = StoreState::Loaded;
+        rememberStore(path, identityOf(status), std::make_shared<const sStore>(std::move(store)));
+    }
+    return RegistryResult::Success;
 }
 
 std::mutex gRegistryMutex;
@@ -355,7 +424,7 @@ std::shared_ptr<cRegistry> gRegistry;
 
 // The stored tree with the system values it lacks, for reading.
 sKeyNode readTree(const std::string& storePath, const std::vector<sSystemRegistryValue>& systemValues) {
-    sKeyNode tree = loadStore(storePath).tree;
+    sKeyNode tree = loadStore(storePath)->tree;
     for (const sSystemRegistryValue& system : systemValues) {
         const auto path = keyPath(RegistryRoot::CurrentUser, system.subKey);
         if (!path)
@@ -489,6 +558,8 @@ RegistryResult cRegistry::setValue(RegistryRoot root, std::u16string_view subKey
                                   [&](const sValueNode& other) { return sameName(other.name, name); });
         if (value == key->values.end())
             value = key->values.insert(key->values.end(), sValueNode{std::u16string(name), REG_NONE, {}});
+        else if (value->type == type && std::equal(value->data.begin(), value->data.end(), data.begin(), data.end()))
+            return RegistryResult::Success;
         value->type = type;
         value->data.assign(data.begin(), data.end());
         changed = true;

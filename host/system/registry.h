@@ -80,7 +80,10 @@ const std::vector<sSystemRegistryValue>& desktopSystemRegistryValues();
 // value may be set under such a key although the store has not made it yet.
 // A value the store holds wins; deleting it brings the given one back.
 //
-// Any thread may call any operation; nothing is cached between calls.
+// Any thread may call any operation. The parsed store is kept between calls
+// while the file stays the version last read or written (any process's
+// change replaces the file), and a store is rewritten only when a change
+// changes something.
 class cRegistry {
 public:
     explicit cRegistry(std::string storePath, std::vector<sSystemRegistryValue> systemValues = {});

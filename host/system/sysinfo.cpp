@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <mutex>
 #include <tuple>
+#include <utility>
 
 namespace host {
 
@@ -47,6 +49,27 @@ std::uint64_t totalPhysicalMemory() {
     if (pages <= 0 || pageSize <= 0)
         return 0;
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+}
+
+namespace {
+
+std::mutex adminAnswerLock;
+std::optional<bool> adminAnswer;
+
+}  // namespace
+
+bool isUserAnAdmin() {
+    {
+        std::lock_guard held(adminAnswerLock);
+        if (adminAnswer)
+            return *adminAnswer;
+    }
+    return geteuid() == 0;
+}
+
+std::optional<bool> setUserIsAdmin(std::optional<bool> answer) {
+    std::lock_guard held(adminAnswerLock);
+    return std::exchange(adminAnswer, answer);
 }
 
 }  // namespace host

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string_view>
 
-// What the program asks about the machine and the system it runs on
-// (VerifyVersionInfoW, GetVersionExW, GlobalMemoryStatusEx). Every function
-// may be called from any thread.
+// What the program asks about the machine, the system it runs on and the
+// user (VerifyVersionInfoW, GetVersionExW, GlobalMemoryStatusEx,
+// IsUserAnAdmin). Every function may be called from any thread.
 namespace host {
 
 // The Windows version whose interfaces this layer offers: 10.0, service
@@ -36,5 +36,12 @@ struct sVersionNumbers {
 
 // The machine's physical memory in bytes; 0 when it cannot be learnt.
 [[nodiscard]] std::uint64_t totalPhysicalMemory();
+
+// Whether the user has the administrator's rights (IsUserAnAdmin): whether
+// the process runs with the effective user id 0, unless an answer was set.
+[[nodiscard]] bool isUserAnAdmin();
+// Makes isUserAnAdmin give this answer (none: ask the system again) and
+// returns the answer set before; tests stand for either kind of user.
+std::optional<bool> setUserIsAdmin(std::optional<bool> answer);
 
 }  // namespace host

@@ -11,12 +11,12 @@
 // the test executable.
 namespace {
 
-// A fresh folder under the temporary folder, removed with everything in it
-// when the test ends.
+// A fresh folder under the temporary folder (or the given parent), removed
+// with everything in it when the test ends.
 class cScratchFolder {
 public:
-    cScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lumivor-host-XXXXXX").string();
+    explicit cScratchFolder(const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
+        std::string pattern = (parent / "lumivor-host-XXXXXX").string();
         if (mkdtemp(pattern.data()))
             mPath = pattern;
     }

@@ -21,9 +21,10 @@ public:
 
     // Sleeps until woken, until `until` has passed (none: no limit) or until
     // the waiter has work of its own. `held` is the message system's lock:
-    // released while sleeping, held again on return. Returning early is
-    // harmless: the queue looks again and waits again when it finds nothing.
-    // Never called again while a wait of the same thread is in progress.
+    // released while sleeping, held again on return. Returns only for one of
+    // these: a caller that finds nothing waits again, so a wait that keeps
+    // returning early spins. Never called again while a wait of the same
+    // thread is in progress.
     virtual void wait(std::unique_lock<std::mutex>& held, Deadline until) = 0;
 
     // Ends the wait in progress. A waiter may instead let its next wait

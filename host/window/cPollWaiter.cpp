@@ -43,8 +43,11 @@ void cPollWaiter::wait(std::unique_lock<std::mutex>& held, Deadline until) {
         // Drains the count; a failure only means another wait returns early.
         (void)read(mEvent, &wakes, sizeof wakes);
     }
+    const bool gone = ready > 0 && count == 2 && (watched[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    if (gone)
+        mDisplay = -1;
     try {
-        if (ready > 0 && count == 2 && (watched[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && mOnReadable)
+        if (ready > 0 && count == 2 && ((watched[1].revents & POLLIN) != 0 || gone) && mOnReadable)
             mOnReadable();
     } catch (...) {
         held.lock();

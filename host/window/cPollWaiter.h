@@ -14,7 +14,8 @@ namespace host {
 // Installed by a display on the thread whose loop serves it (setMessageWaiter).
 // `onReadable` runs on that thread, without the message system's lock, each
 // time the descriptor is readable; it reads the events and queues what they
-// mean. Throws std::system_error when no eventfd can be had.
+// mean; once more when the descriptor hangs up or fails, after which it is
+// no longer watched. Throws std::system_error when no eventfd can be had.
 class cPollWaiter final : public cMessageWaiter {
 public:
     cPollWaiter();
@@ -28,7 +29,9 @@ public:
 
 private:
     int mEvent = -1;
-    int mDisplay = -1;  // not ours: the display closes it
+    // Not ours: the display closes it. -1 once it hung up or failed, which
+    // it then stays: watching it still would end every wait at once.
+    int mDisplay = -1;
     std::function<void()> mOnReadable;
 };
 

@@ -44,4 +44,30 @@ struct RECT {
     friend bool operator==(const RECT&, const RECT&) = default;
 };
 
+// The two 16-bit halves that messages pack into a parameter: positions,
+// sizes, a command and its notification, a wheel's turn and its keys.
+// makeLParam and makeWParam keep the low 16 bits of each half.
+constexpr LPARAM makeLParam(std::int32_t low, std::int32_t high) {
+    return static_cast<LPARAM>((static_cast<std::uint32_t>(high) & 0xFFFFu) << 16 |
+                               (static_cast<std::uint32_t>(low) & 0xFFFFu));
+}
+constexpr WPARAM makeWParam(std::uint32_t low, std::uint32_t high) {
+    return static_cast<WPARAM>((high & 0xFFFFu) << 16 | (low & 0xFFFFu));
+}
+// The halves as words without sign (LOWORD, HIWORD).
+constexpr std::uint16_t loWord(std::uintptr_t value) {
+    return static_cast<std::uint16_t>(value & 0xFFFFu);
+}
+constexpr std::uint16_t hiWord(std::uintptr_t value) {
+    return static_cast<std::uint16_t>((value >> 16) & 0xFFFFu);
+}
+// The halves as signed coordinates (GET_X_LPARAM, GET_Y_LPARAM): a point
+// left of or above a screen's origin is negative.
+constexpr std::int32_t xOfLParam(LPARAM value) {
+    return static_cast<std::int16_t>(loWord(static_cast<std::uintptr_t>(value)));
+}
+constexpr std::int32_t yOfLParam(LPARAM value) {
+    return static_cast<std::int16_t>(hiWord(static_cast<std::uintptr_t>(value)));
+}
+
 }  // namespace host

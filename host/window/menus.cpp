@@ -168,10 +168,6 @@ std::vector<sFound> pathTo(HMENU menu, UINT command) {
     return {};
 }
 
-LPARAM makeLong(UINT low, UINT high) {
-    return static_cast<LPARAM>((high & 0xFFFFu) << 16 | (low & 0xFFFFu));
-}
-
 }  // namespace
 
 namespace detail {
@@ -409,12 +405,12 @@ int trackPopupMenu(HMENU menu, UINT flags, std::int32_t, std::int32_t, HWND hwnd
                     submenu = holder->items[path[step].position].submenu;
             }
             sendMessage(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(submenu),
-                        makeLong(static_cast<UINT>(path[step].position), 0));
+                        makeWParam(static_cast<UINT>(path[step].position), 0));
         }
         if (!path.empty())
-            sendMessage(hwnd, WM_MENUSELECT, static_cast<WPARAM>(makeLong(*answer, 0)),
+            sendMessage(hwnd, WM_MENUSELECT, makeWParam(*answer, 0),
                         reinterpret_cast<LPARAM>(path.back().menu));
-        sendMessage(hwnd, WM_MENUSELECT, static_cast<WPARAM>(makeLong(0, 0xFFFF)), 0);
+        sendMessage(hwnd, WM_MENUSELECT, makeWParam(0, 0xFFFF), 0);
         sendMessage(hwnd, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
         sendMessage(hwnd, WM_EXITMENULOOP, 1, 0);
     }

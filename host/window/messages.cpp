@@ -49,7 +49,7 @@ std::optional<LRESULT> sendAcross(std::unique_lock<std::mutex>& held, HWND hwnd,
             timedOut = true;
             return LRESULT{0};
         }
-        system.waitForWork(held, *self, until);
+        system.waitForReply(held, *self, until);
     }
     return sent->result;
 }

@@ -42,24 +42,11 @@ HMONITOR fallback(detail::cMessageSystem& system, UINT flags, POINT near) {
 }
 
 HMONITOR fromRect(detail::cMessageSystem& system, const RECT& rect, UINT flags) {
-    const detail::sMonitor* best = nullptr;
-    std::int64_t bestArea = 0;
-    for (const auto& monitor : system.monitors) {
-        const RECT shared = detail::intersection(monitor.rect, rect);
-        const auto area = static_cast<std::int64_t>(shared.right - shared.left) * (shared.bottom - shared.top);
-        if (area > bestArea) {
-            bestArea = area;
-            best = &monitor;
-        }
-    }
-    // A rectangle without area lies where its corner is.
-    if (best == nullptr && detail::isEmpty(rect))
-        for (const auto& monitor : system.monitors)
-            if (detail::contains(monitor.rect, POINT{rect.left, rect.top}))
-                return monitor.handle;
-    if (best != nullptr)
-        return best->handle;
-    return fallback(system, flags, POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+    if (flags == MONITOR_DEFAULTTONEAREST)
+        return detail::monitorOfRect(system, rect).handle;
+    if (const auto* monitor = detail::overlappedMonitor(system, rect))
+        return monitor->handle;
+    return fallback(system, flags, POINT{});
 }
 
 void fillInfo(const detail::cMessageSystem& system, const detail::sMonitor& monitor, MONITORINFO& info) {

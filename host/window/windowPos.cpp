@@ -1,7 +1,6 @@
 #include "host/window/windowPos.h"
 
 #include "host/window/detail/cMessageSystem.h"
-#include "host/window/detail/packedWords.h"
 #include "host/window/detail/windowGeometry.h"
 #include "host/window/detail/activation.h"
 #include "host/window/focus.h"
@@ -59,17 +58,7 @@ RECT maximizedRect(detail::cMessageSystem& system, const sWindow& window) {
         const auto* parent = system.findWindow(window.parent);
         return RECT{0, 0, parent->client.right - parent->client.left, parent->client.bottom - parent->client.top};
     }
-    RECT work = system.monitors.front().work;
-    const RECT normal = window.normalRect;
-    std::int64_t bestArea = -1;
-    for (const auto& monitor : system.monitors) {
-        const RECT shared = detail::intersection(monitor.rect, normal);
-        const auto area = static_cast<std::int64_t>(shared.right - shared.left) * (shared.bottom - shared.top);
-        if (area > bestArea) {
-            bestArea = area;
-            work = monitor.work;
-        }
-    }
+    const RECT work = detail::monitorOfRect(system, window.normalRect).work;
     RECT frame = detail::frameInsets(window.style, window.exStyle, window.dpi);
     return RECT{work.left - frame.left, work.top - frame.left, work.right + frame.right, work.bottom + frame.bottom};
 }
@@ -387,7 +376,7 @@ std::int32_t mapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
         points[i].x += dx;
         points[i].y += dy;
     }
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(detail::makeLParam(dx, dy)));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(makeLParam(dx, dy)));
 }
 
 HWND detail::windowAt(cMessageSystem& system, POINT screenPoint, const std::vector<HWND>& skipped) {

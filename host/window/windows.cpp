@@ -2,7 +2,6 @@
 
 #include "host/window/detail/cMessageSystem.h"
 #include "host/text/detail/caseFold.h"
-#include "host/window/detail/packedWords.h"
 #include "host/window/detail/windowGeometry.h"
 #include "host/window/detail/activation.h"
 #include "host/window/focus.h"
@@ -44,9 +43,9 @@ void sendSizeAndMove(HWND hwnd, bool size, bool move) {
     const POINT origin{window->rect.left + window->client.left, window->rect.top + window->client.top};
     held.unlock();
     if (size)
-        detail::send(hwnd, WM_SIZE, kind, detail::makeLParam(width, height));
+        detail::send(hwnd, WM_SIZE, kind, makeLParam(width, height));
     if (move)
-        detail::send(hwnd, WM_MOVE, 0, detail::makeLParam(origin.x, origin.y));
+        detail::send(hwnd, WM_MOVE, 0, makeLParam(origin.x, origin.y));
 }
 
 // Destroys the window and its children: WM_DESTROY on the way down,
@@ -361,7 +360,7 @@ LRESULT defWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_NCHITTEST:
-        return hitTest(hwnd, POINT{detail::lowWord(lParam), detail::highWord(lParam)});
+        return hitTest(hwnd, POINT{xOfLParam(lParam), yOfLParam(lParam)});
     case WM_CLOSE:
         destroyWindow(hwnd);
         return 0;
@@ -373,7 +372,7 @@ LRESULT defWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 return answer;
         if (message == WM_MOUSEACTIVATE)
             return MA_ACTIVATE;
-        if (detail::lowWord(lParam) != HTCLIENT)
+        if (loWord(static_cast<WPARAM>(lParam)) != HTCLIENT)
             return 0;
         setCursor(getClassLongPtr(hwnd, GCLP_HCURSOR));
         return 1;
@@ -410,7 +409,7 @@ LRESULT defWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_ACTIVATE:
-        if (detail::lowWord(static_cast<LPARAM>(wParam)) != WA_INACTIVE && !isIconic(hwnd))
+        if (loWord(wParam) != WA_INACTIVE && !isIconic(hwnd))
             setFocus(hwnd);
         return 0;
     case WM_SETTEXT: {

@@ -1,4 +1,5 @@
 #include "io/cBufferableOutputStream.h"
+#include "io/cOutputStreamException.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,19 @@ TEST(cBufferableOutputStreamTest, BytesARefusingSinkLeftBehindReachItFirstAndInO
     sink.mRoom = 100;
     EXPECT_EQ(sink.put("e"), 1u);
     EXPECT_EQ(sink.all(), "abcde");
+}
+
+TEST(cBufferableOutputStreamTest, FlushThrowsWhileTheSinkRefusesAndKeepsTheBytes) {
+    cRecordingSink sink;
+    sink.setBufferSize(8);
+    sink.mRoom = 2;
+    EXPECT_EQ(sink.put("abcd"), 4u);
+    EXPECT_THROW(sink.flush(), zemIO::cOutputStreamException);
+    EXPECT_EQ(sink.mRawFlushes, 0);
+    sink.mRoom = 100;
+    sink.flush();
+    EXPECT_EQ(sink.all(), "abcd");
+    EXPECT_EQ(sink.mRawFlushes, 1);
 }
 
 }  // namespace

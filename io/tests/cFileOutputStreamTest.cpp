@@ -1,7 +1,11 @@
 #include "io/cFileOutputStream.h"
 
 #include "io/cOutputStreamException.h"
+#include "io/cZipEntryOutput.h"
+#include "io/writePackedFile.h"
+#include "io/writeZipArchive.h"
 #include "io/nativePath.h"
+#include "io/tests/ArchiveTestSupport.h"
 
 #include "core/cExceptionBase.h"
 #include "testing/StringTestSupport.h"
@@ -10,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -175,6 +181,42 @@ TEST_F(cFileOutputStreamTest, DestructionHandsOnPendingBytes) {
         write(stream, "pending");
     }
     EXPECT_EQ(readText(at("file.txt")), "pending");
+}
+
+// /dev/full takes the open and refuses every write with ENOSPC: a buffered
+// stream takes the bytes, and the failure must show when they are handed on.
+TEST_F(cFileOutputStreamTest, BytesTheDiskRefusesFailFlushCloseAndTheWriters) {
+    const cFile full(locationFromNativePath("/dev/full"));
+    const std::string bytes(1000, 'x');
+    {
+        cFileOutputStream stream(full, FileWriteMode::Overwrite, 4096);
+        EXPECT_EQ(write(stream, bytes), bytes.size());
+        EXPECT_THROW(stream.flush(), cOutputStreamException);
+        EXPECT_THROW(stream.close(), cOutputStreamException);
+        // Closed now; the destructor has nothing left to report.
+    }
+    {
+        // The refused bytes are still pending when the destructor runs: it
+        // must swallow the failure.
+        cFileOutputStream stream(full, FileWriteMode::Overwrite, 4096);
+        write(stream, bytes);
+    }
+    const std::vector<zemIO::sPackedFileInput> entries{{cString("a.txt"), zemTest::bufferOf(bytes)}};
+    cFileOutputStream packed(full, FileWriteMode::Overwrite, 64 * 1024);
+    EXPECT_THROW(zemIO::writePackedFile(entries, packed), cOutputStreamException);
+    cFileOutputStream zipped(full, FileWriteMode::Overwrite, 64 * 1024);
+    EXPECT_THROW(zemIO::writeZipArchive({std::make_shared<zemIO::cZipEntryBufferOutput>(
+                                             "a.txt", zemTest::bufferOf(bytes), zemIO::ZipEntryCompression::Stored)},
+                                         zipped),
+                 cOutputStreamException);
+}
+
+// A pipe has nothing to force to a disk: flushing bytes it took succeeds.
+TEST_F(cFileOutputStreamTest, FlushingAStreamWithoutADiskSucceeds) {
+    cFileOutputStream stream(cFile(locationFromNativePath("/dev/null")), FileWriteMode::Overwrite, 16);
+    EXPECT_EQ(write(stream, "abc"), 3u);
+    EXPECT_NO_THROW(stream.flush());
+    EXPECT_NO_THROW(stream.close());
 }
 
 }  // namespace

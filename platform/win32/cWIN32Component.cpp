@@ -272,7 +272,7 @@ bool cWIN32Component::handleMessage(host::UINT message, host::WPARAM wParam, hos
             // The default gives the touch frame back.
             return false;
         case host::WM_SETCURSOR:
-            if ((lParam & 0xFFFF) == static_cast<host::LPARAM>(host::HTCLIENT) && hidesCursor()) {
+            if (host::loWord(static_cast<host::WPARAM>(lParam)) == host::HTCLIENT && hidesCursor()) {
                 host::setCursor(0);
                 result = 1;
                 return true;

@@ -4,9 +4,9 @@ namespace zemUI {
 
 // Installs cWIN32PeerFactory as the factory of every component's peer,
 // cNativeMenuPeerFactory as that of every menu node's, cNativeFileChooser
-// as the file choosers' peer and cWIN32ToolbarFactory as the toolbars'
-// factory; the program calls it once before it makes its first component or
-// menu.
+// as the file choosers' peer, cWIN32ToolbarFactory as the toolbars'
+// factory and showTaskDialog as the option panes' task dialog; the program
+// calls it once before it makes its first component or menu.
 void installNativePeers();
 
 }  // namespace zemUI

@@ -7,6 +7,7 @@
 #include "render/dx11/cDXRenderer.h"
 #include "render/dx11/cDXTexture.h"
 #include "render/dx11/cNativeContext3DDX.h"
+#include "render/dx11/detail/checkResult.h"
 #include "scene/nodes/cTexture.h"
 
 namespace zemGraphics {
@@ -33,7 +34,7 @@ cDXTextureRenderTarget::cDXTextureRenderTarget(const zemMath::Dimension2<int>& s
     depth.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ALL;
     depth.DepthFunc = D3D11_COMPARISON_LESS;
     cComRef<ID3D11DepthStencilState> state;
-    context->device()->CreateDepthStencilState(&depth, state.put());
+    throwIfFailed(context->device()->CreateDepthStencilState(&depth, state.put()), "CreateDepthStencilState %08X");
     context->immediateContext()->OMSetDepthStencilState(state.get(), 1);
 
     mOutputTexture = cTexture::create();
@@ -87,9 +88,12 @@ void cDXTextureRenderTarget::allocate() {
                                          D3D11_BIND_DEPTH_STENCIL,
                                          0,
                                          0};
+    // Unchecked, a failure would leave a frame drawn into nothing, and the
+    // picture read back would be blank or the previous one.
     cComRef<ID3D11Texture2D> depth;
-    dx.device()->CreateTexture2D(&depthDesc, nullptr, depth.put());
-    if (depth.get()) dx.device()->CreateDepthStencilView(depth.get(), nullptr, depthStencilView.put());
+    throwIfFailed(dx.device()->CreateTexture2D(&depthDesc, nullptr, depth.put()), "CreateTexture2D-Depth %08X");
+    throwIfFailed(dx.device()->CreateDepthStencilView(depth.get(), nullptr, depthStencilView.put()),
+                  "CreateDepthStencilView %08X");
 
     const auto format = static_cast<zemImaging::PixelFormat>(pixelFormat);
     // Textures of the old size cannot take the new one: they are made anew.
@@ -124,7 +128,8 @@ void cDXTextureRenderTarget::allocate() {
     view.Format = cDXTexture::dxgiFormatForImage(*mOutputTexture->image(), *mContext,
                                                  static_cast<int>(mOutputTexture->usage), false);
     view.ViewDimension = samples == 1 ? D3D11_RTV_DIMENSION_TEXTURE2D : D3D11_RTV_DIMENSION_TEXTURE2DMS;
-    dx.device()->CreateRenderTargetView(renderContextTexture->texture2D.get(), &view, renderTargetView.put());
+    throwIfFailed(dx.device()->CreateRenderTargetView(renderContextTexture->texture2D.get(), &view, renderTargetView.put()),
+                  "CreateRenderTargetView %08X");
     allocatedSize = size;
 }
 

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace zemGraphics {
 
@@ -22,6 +24,15 @@ class cShaderProgram;
 // composites each sample's fragments in depth order over the opaque
 // picture (per pixel where every fragment covers the whole pixel, per
 // sample elsewhere).
+//
+// No fragment is lost: resolve reads how many fragments the passes made
+// (the node counter goes on past the storage) and, when they did not fit,
+// grows the storage up to the renderer's transparencyStorageLimit and
+// captures the passes again. A frame that needs more than the limit is
+// captured and composited in horizontal bands, each drawn with a scissor
+// rectangle; a band that still overflows is halved and drawn again. Only a
+// single row with more fragments than the whole storage holds would lose
+// some. The storage keeps its largest size until the view's size changes.
 //
 // When the fragment storage cannot be made, or the context is not a
 // Direct3D one, the passes are drawn through the renderer as they are, with
@@ -47,10 +58,13 @@ public:
     void setSize(const zemMath::Dimension2<int>& newSize) override;
     void render(cRenderer& renderer, const std::shared_ptr<cNode>& root, int pass) override;
     void resolve(cRenderer& renderer) override;
+    sTransparencyStatistics statistics() const override { return mStatistics; }
 
-    // Four fragments per pixel on average, shared by the views, within
-    // MaxNodeBufferBytes.
+    // The storage a size starts with: four fragments per pixel on average,
+    // shared by the views, within MaxNodeBufferBytes.
     static std::uint32_t nodeCapacity(const zemMath::Dimension2<int>& size);
+    // Nodes in the storage now, address 0 included.
+    std::uint32_t nodeCount() const { return mNodeCount; }
     // Whether fragment storage exists, so the transparent passes capture.
     bool hasStorage() const { return nodeUnorderedAccessView.get() != nullptr; }
 
@@ -76,8 +90,28 @@ private:
     // False, with the storage released and the failure reported, when a
     // device call fails.
     bool allocate(const zemMath::Dimension2<int>& newSize);
+    bool allocateNodes(std::uint32_t nodes);
+    bool reportFailure(const char* call, host::HRESULT result);
     void releaseStorage();
     void beginCapture();
+    void capturePass(cRenderer& renderer, const std::shared_ptr<cNode>& root, int pass);
+    // Captures this frame's passes again into emptied lists, within region
+    // (the whole target when none).
+    void captureAgain(cRenderer& renderer, const host::RECT* region);
+    // The storage's size and the rows that the capture and the resolve
+    // take (all for none).
+    void setRegionArguments(const host::RECT* region);
+    // Fragments the capture made since the counter was last set, including
+    // those past the storage.
+    std::uint64_t capturedFragments();
+    void resolveCaptured(cRenderer& renderer);
+    void resolveInBands(cRenderer& renderer, std::uint64_t fragments);
+    // Composites the lists over the saved target, within the region the
+    // arguments name.
+    void composite();
+    // Scissors drawing to region, or stops scissoring for none, keeping the
+    // rest of the bound rasterizer state.
+    void setScissor(const host::RECT* region);
     // Puts the frame's own targets back and forgets them.
     void restoreTargets();
 
@@ -85,6 +119,15 @@ private:
     bool mTargetsSaved = false;
     // The resolve's first pass, over the pixels whose samples all agree.
     zemCore::cString mResolvePixelShaderSource;
+    std::uint32_t mNodeCount = 0;
+    // A CPU copy of the node counter.
+    cComRef<host::ID3D11Buffer> mCountCopy;
+    // The renderer's limit, read at every frame's start.
+    std::uint64_t mStorageLimit = MaxNodeBufferBytes;
+    // The transparent passes of this frame, to capture again.
+    std::vector<std::pair<std::shared_ptr<cNode>, int>> mPasses;
+    bool mScissored = false;
+    sTransparencyStatistics mStatistics;
 };
 
 }  // namespace zemGraphics

@@ -130,7 +130,8 @@ void cNativeOnscreenContext3DDX::resizeBuffers() {
                   "CreateRenderTargetView %08X");
     if (instancedStereo) {
         view.Texture2DArray.FirstArraySlice = 1;
-        device()->CreateRenderTargetView(backBuffer.get(), &view, rightRenderTargetView.put());
+        throwIfFailed(device()->CreateRenderTargetView(backBuffer.get(), &view, rightRenderTargetView.put()),
+                      "CreateRenderTargetView-Right %08X");
         // Stereo and multisampling are not combined.
         multisampleCount = 1;
     }

@@ -45,6 +45,25 @@ Text attributeBefore(Text text, std::size_t head) {
     return open == npos ? Text{} : slice(text, open, head);
 }
 
+// The position of the brace that closes the function whose parameter list
+// starts at `head`, or the end of the text when its braces do not balance.
+std::size_t functionEnd(Text text, std::size_t head) {
+    std::size_t depth = 0;
+    for (std::size_t at = text.find(u'{', head); at < text.size(); ++at) {
+        if (text[at] == u'{')
+            ++depth;
+        else if (text[at] == u'}' && --depth == 0)
+            return at;
+    }
+    return text.size();
+}
+
+// The first `what` in [from, to), or npos.
+std::size_t findWithin(Text text, Text what, std::size_t from, std::size_t to) {
+    const std::size_t at = text.find(what, from);
+    return at != npos && at + what.size() <= to ? at : npos;
+}
+
 [[noreturn]] void fail(std::u16string message, const zemCore::cString& name) {
     message += units(name);
     throw zemCore::cExceptionBase(zemCore::cString(message.c_str(), 0, std::int32_t(message.size())));
@@ -95,8 +114,11 @@ zemCore::cString expandTemplate(const zemCore::cString& shaderTemplate, ShaderTe
 
         std::u16string function = std::u16string(attributeBefore(X, headAt)) + head;
         const std::size_t body = X.find(u'(', headAt) + 1;
-        const std::size_t early = X.find(u"//EARLY\r\n", body);
-        const std::size_t late = X.find(u"//RETURN\r\n", body);
+        // A marker belongs to its own function only: searching past its end
+        // would cut the next function apart.
+        const std::size_t bodyEnd = functionEnd(X, body);
+        const std::size_t early = findWithin(X, u"//EARLY\r\n", body, bodyEnd);
+        const std::size_t late = findWithin(X, u"//RETURN\r\n", body, bodyEnd);
         // A function without its "//RETURN" marker or closing line cannot be
         // cut into parts; taking the text to its end would splice in whatever
         // follows.
@@ -126,7 +148,7 @@ zemCore::cString expandTemplate(const zemCore::cString& shaderTemplate, ShaderTe
         if (blockEnd == npos)
             fail(closing + u" not found in ", name);
 
-        const std::size_t earlyTag = I.find(u"<EARLY>", blockStart);
+        const std::size_t earlyTag = findWithin(I, u"<EARLY>", blockStart, blockEnd);
         if (earlyTag == npos) {
             function += slice(X, body, late);
             function += nameLine;
@@ -135,7 +157,7 @@ zemCore::cString expandTemplate(const zemCore::cString& shaderTemplate, ShaderTe
             if (early == npos)
                 fail(u"//EARLY not found in predecessor to ", name);
             const std::size_t earlyStart = pastTag(I, earlyTag, 7);
-            const std::size_t earlyEnd = I.find(u"</EARLY>", blockStart);
+            const std::size_t earlyEnd = findWithin(I, u"</EARLY>", earlyStart, blockEnd);
             if (earlyEnd == npos)
                 fail(u"</EARLY> not found in ", name);
             const std::size_t lateStart = pastTag(I, earlyEnd, 8);

@@ -77,6 +77,36 @@ TEST(cRendererViewTest, LightDirectionsAreTakenIntoEyeSpaceAndTheHeadlightStaysW
     EXPECT_EQ(renderLights(renderer, root).count, 1);
 }
 
+// Both eyes get the camera's projection for the viewport and its view; the
+// camera's own position becomes the eye-space origin, and the headlight,
+// when on, joins the lights pointing down the view axis.
+TEST(cRendererViewTest, ApplyCameraSetsProjectionAndViewForBothEyes) {
+    cRecordingRenderer renderer;
+    auto camera = cCamera::create(ProjectionType::Perspective);
+    camera->setPosition({1, 2, 3});
+    camera->setOrientation(zemMath::Quaternion::fromAxisAngle(quarterTurn, {0, 1, 0}));
+    const Matrix4 projection = camera->projectionMatrix(renderer.viewportSize());
+    for (const bool headlight : {false, true}) {
+        SCOPED_TRACE(headlight ? "headlight" : "no headlight");
+        renderer.setHeadlightEnabled(headlight);
+        RenderState state;
+        renderer.applyCamera(*camera, state);
+        for (int eye : {0, 1}) {
+            EXPECT_EQ(state.projection[eye], projection);
+            EXPECT_EQ(state.modelView[eye], camera->viewTransform().toMatrix());
+        }
+        const Vector3<float> eyeOrigin = state.modelView[0].transformPoint({1, 2, 3});
+        EXPECT_NEAR(eyeOrigin.x, 0.0f, 1e-5f);
+        EXPECT_NEAR(eyeOrigin.y, 0.0f, 1e-5f);
+        EXPECT_NEAR(eyeOrigin.z, 0.0f, 1e-5f);
+        ASSERT_EQ(state.lights.count(), headlight ? 1u : 0u);
+        if (headlight) {
+            EXPECT_EQ(state.lights.at(0), renderer.headlight().get());
+            EXPECT_EQ(state.lightPositions.at(0), (Vector4<float>{0, 0, 1, 0}));
+        }
+    }
+}
+
 TEST(cRendererViewTest, HeadlightIsMadeOnceAndOnlyOnEnable) {
     cRecordingRenderer renderer;
     renderer.setHeadlightEnabled(false);

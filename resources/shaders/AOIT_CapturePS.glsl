@@ -10,10 +10,11 @@ layout(post_depth_coverage) in;
 #include "AOIT_List.hlsl"
 
 void AOIT_CaptureFragment(vec4 color, int view) {
-    if (color.a == 0.0)
+    if (color.a == 0.0 || !AOIT_InRegion(gl_FragCoord.y))
         return;
     const uint address = atomicCounterIncrement(gFragmentListNodeCounter);
-    // Past the storage the fragment is lost; the lists stay whole.
+    // Past the storage the fragment is only counted, so that the storage
+    // can grow or the frame be cut into bands; the lists stay whole.
     if (address >= gAOITArgs.MaxListNodes)
         return;
     FragmentListNode node;

@@ -11,7 +11,8 @@
 #define AOIT_COVERAGE_BITS 0xFu
 // Set in a head by the resolve once the pixel is composited.
 #define AOIT_RESOLVED 0x80000000u
-// Lists longer than this are cut to their nearest fragments per sample.
+// A sample composites this many of its nearest fragments in order, the rest
+// as one layer behind them.
 #define AOIT_MAX_FRAGMENTS 32
 
 struct FragmentListNode {
@@ -20,18 +21,27 @@ struct FragmentListNode {
     uint color;
 };
 
+// Rows from RegionTop up to RegionBottom are captured and resolved; the
+// rest belongs to other bands of the frame. The scissor rectangle of a band
+// is not enough: with several samples a rasteriser may let a row beyond it
+// through.
 struct AOITArgs {
     uint MaxListNodes;
-    uint ignore1;
-    uint ignore2;
+    uint RegionTop;
+    uint RegionBottom;
     uint ignore3;
 };
 
-#ifdef AOIT_CAPTURE
 // Pixel b3.
 layout(std140, binding = 4) uniform AOITConstBuffer {
     AOITArgs gAOITArgs;
 };
+
+bool AOIT_InRegion(float row) {
+    return row >= float(gAOITArgs.RegionTop) && row < float(gAOITArgs.RegionBottom);
+}
+
+#ifdef AOIT_CAPTURE
 // u2: the first node of every pixel, one slice per view.
 layout(binding = 2, r32ui) uniform coherent uimage2DArray gFragmentListFirstNodeAddressUAV;
 // u3 and its hidden counter, which hands out the node addresses.

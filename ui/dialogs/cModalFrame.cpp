@@ -135,9 +135,10 @@ bool cModalFrame::needsBoundary() {
 
 zemCore::ExitStatus cModalFrame::runModal() {
     if (!needsBoundary()) return runModalOnMainThread();
-    // The caller waits until the frame has closed on the main thread.
-    zemCore::ExitStatus result = 1;
-    mBoundary.send([this, &result] { result = runModalOnMainThread(); });
+    // The caller waits until the frame has closed on the main thread; a
+    // question that was never shown was not answered.
+    zemCore::ExitStatus result = 3;
+    if (!mBoundary.send([this, &result] { result = runModalOnMainThread(); })) return 3;
     return result;
 }
 

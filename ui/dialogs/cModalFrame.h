@@ -63,7 +63,8 @@ public:
 
     // Shows the frame and waits in a nested loop until it has closed: 1, 2
     // or 3 as it was closed by accept, decline or cancel, else the current
-    // result; 2 at once when the frame's loop already runs.
+    // result; 2 at once when the frame's loop already runs; 3 when called
+    // from another thread and the call could not reach the main thread.
     zemCore::ExitStatus runModal();
     // Shows the frame and returns; the completion runs when it is hidden.
     void showModal(std::function<void(zemCore::ExitStatus)> completion);

@@ -6,6 +6,7 @@
 #include "ui/widgets/cButton.h"
 #include "ui/widgets/cLabel.h"
 #include "ui/widgets/cTextField.h"
+#include "ui/input/cKeyType.h"
 
 #include "canvas/cFont.h"
 #include "canvas/cTextRegion.h"
@@ -16,7 +17,6 @@ namespace zemUI {
 
 namespace {
 
-constexpr KeyType kEnterKey = 25;
 
 }  // namespace
 

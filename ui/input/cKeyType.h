@@ -15,7 +15,8 @@ using zemCore::cString;
 // the keyboard.
 using KeyType = std::int32_t;
 
-// The key type of Escape.
+// The key types of Enter and Escape.
+inline constexpr KeyType kEnterKey = 25;
 inline constexpr KeyType kEscapeKey = 27;
 
 // What a key type stands for: its character code (the code point of a

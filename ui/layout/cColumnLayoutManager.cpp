@@ -20,8 +20,8 @@ cColumnLayoutManager::~cColumnLayoutManager() = default;
 
 void cColumnLayoutManager::addComponent(std::shared_ptr<cComponent> child, float weight, size_t index) {
     mWeights[child] = weight;
+    // The container's componentAdded lays out, with the weight in place.
     if (auto container = getContainer()) container->insertComponent(child, index);
-    layoutContainer();
 }
 
 float cColumnLayoutManager::getWeight(const std::shared_ptr<cComponent>& child) const {

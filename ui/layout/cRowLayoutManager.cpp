@@ -18,11 +18,8 @@ cRowLayoutManager::~cRowLayoutManager() = default;
 
 void cRowLayoutManager::addComponent(std::shared_ptr<cComponent> child, float weight, size_t index) {
     mWeights[child] = weight;
-    layoutContainer();
-    if (auto container = getContainer()) {
-        container->insertComponent(child, index);
-        layoutContainer();
-    }
+    // The container's componentAdded lays out, with the weight in place.
+    if (auto container = getContainer()) container->insertComponent(child, index);
 }
 
 float cRowLayoutManager::getWeight(const std::shared_ptr<cComponent>& child) const {
@@ -202,7 +199,6 @@ void cRowLayoutManager::componentPreferredSizeChanged(const Dimension2<int>& new
             updateMinimumSize();
         }
         updatePreferredSize();
-        layoutContainer();
         layoutContainer();
         return;
     }

@@ -1,25 +1,15 @@
 // libFuzzer target: BMP (and any other) files of any content through the
-// platform's decoders and the reader's conversion. The decoders read files,
-// so each input is written to one scratch file first.
+// platform's decoders and the reader's conversion.
 #include "FuzzSupport.h"
 #include "canvas/image/cWICStreamIO.h"
-#include "io/cFile.h"
-#include "io/cFileInputStream.h"
+#include "io/cByteSpanInputStream.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <string>
+#include <span>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = "/tmp/lumivor-wic-fuzz-" + std::to_string(::getpid()) + ".bmp";
     if (size == 0) return 0;
-    if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data + 1, 1, size - 1, file);
-        std::fclose(file);
-    }
+    zemIO::cByteSpanInputStream in(std::as_bytes(std::span(data + 1, size - 1)));
     try {
-        zemIO::cFileInputStream in{zemIO::cFile(zemIO::cUNCPath(zemCore::cString(path)))};
         // The first byte picks the wanted format, the component size, the
         // flags and the row order; the rows are read in two parts, as the
         // other readers' targets read theirs.

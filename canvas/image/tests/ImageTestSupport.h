@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -143,6 +144,37 @@ protected:
 
     std::string mRoot;
 };
+
+// The most the process's resident memory grew to since the object was made,
+// beyond what it then held: the cost of what a reader allocated and
+// touched. Read from Linux's /proc (the peak is reset at construction);
+// nullopt where that is missing.
+class cResidentGrowth {
+public:
+    cResidentGrowth() {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        mStart = statusKilobytes("VmRSS:");
+    }
+    std::optional<std::uint64_t> bytes() const {
+        const auto peak = statusKilobytes("VmHWM:");
+        if (!peak || !mStart) return std::nullopt;
+        return (*peak > *mStart ? *peak - *mStart : 0) * 1024;
+    }
+
+private:
+    static std::optional<std::uint64_t> statusKilobytes(const std::string& field) {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.starts_with(field)) return std::stoull(line.substr(field.size()));
+        return std::nullopt;
+    }
+
+    std::optional<std::uint64_t> mStart;
+};
+
+// What a read of a few bytes claiming a large picture may cost at most.
+inline constexpr std::uint64_t modestGrowth = std::uint64_t{64} << 20;
 
 }  // namespace zemImaging::testing
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -121,6 +122,38 @@ TEST(cImageTest, SetPixelNotesTransparencyOfFourChannelsOnly) {
     bgr.setPixel(0, 0, clear);
     bgr.updateTransparency();
     EXPECT_FALSE(bgr.hasTransparency());
+}
+
+TEST(cImageTest, UpdateTransparencyReadsTheAlphaSampleOfEveryLayoutWithOne) {
+    struct sAlphaCase {
+        PixelFormat format;
+        std::int32_t componentType;
+        std::vector<std::uint8_t> pixel;
+        bool transparent;
+    };
+    // 16-bit samples are little-endian: alpha is the last two bytes.
+    const sAlphaCase cases[] = {
+        {PixelFormat::GreyAlpha, 0, {10, 255}, false},
+        {PixelFormat::GreyAlpha, 0, {10, 254}, true},
+        {PixelFormat::GreyAlpha, componentType16Bit, {1, 2, 0xFF, 0xFF}, false},
+        {PixelFormat::GreyAlpha, componentType16Bit, {1, 2, 0x00, 0xFF}, true},
+        {PixelFormat::RGBA, componentType16Bit, {1, 2, 3, 4, 5, 6, 0xFF, 0xFF}, false},
+        {PixelFormat::BGRA, componentType16Bit, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF}, true},
+        {PixelFormat::BGRA, 0, {1, 2, 3, 255}, false},
+        {PixelFormat::Grey, 0, {0}, false},
+    };
+    for (const sAlphaCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.format) << " " << c.componentType << " "
+                                          << static_cast<int>(c.pixel.back()));
+        cImage image(RowOrder::TopDown, {2, 1}, c.format, c.componentType);
+        const std::size_t bytes = image.bytesPerPixel();
+        ASSERT_EQ(bytes, c.pixel.size());
+        std::vector<std::uint8_t> opaque(bytes, 0xFF);
+        std::memcpy(image.data(), opaque.data(), bytes);
+        std::memcpy(image.data() + bytes, c.pixel.data(), bytes);
+        image.updateTransparency();
+        EXPECT_EQ(image.hasTransparency(), c.transparent);
+    }
 }
 
 TEST(cImageTest, ReportsDirtyRowsOnceToListeners) {

@@ -83,8 +83,9 @@ TEST(cJpegStreamIOTest, RefusesTruncatedCorruptAndCmykFiles) {
     EXPECT_THROW(readJpeg(corrupt, 0), zemCore::cExceptionBase);
     EXPECT_EQ(messageOf([] { readJpeg(readBytes(dataPath("jpeg/cmyk.jpg")), 0); }),
               "Error reading stream.JPG files in CMYK colours are not supported.");
+    // libjpeg's messages with their values in place.
     EXPECT_EQ(messageOf([] { readJpeg(readBytes(dataPath("png/rgb.png")), 0); }),
-              "Error reading stream.Not a JPEG file: starts with 0x%02x 0x%02x");
+              "Error reading stream.Not a JPEG file: starts with 0x89 0x50");
 }
 
 TEST(cJpegStreamIOTest, ReadsIntoAGivenImageInPlaceOfItsRows) {
@@ -165,6 +166,48 @@ TEST(cJpegStreamIOTest, RefusesTransparencyAndSixteenBitsOnWriting) {
     EXPECT_FALSE(std::filesystem::exists(path));
     cImage wide(RowOrder::TopDown, {4, 4}, PixelFormat::BGR, componentType16Bit);
     EXPECT_THROW(writeJpeg(wide, 0), zemCore::cExceptionBase);
+}
+
+// The file with the size in its frame header (SOF0 or SOF2) replaced.
+std::vector<unsigned char> jpegClaiming(const char* name, std::uint16_t width, std::uint16_t height) {
+    auto bytes = readBytes(dataPath(std::string("jpeg/") + name + ".jpg"));
+    for (std::size_t i = 0; i + 9 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && (bytes[i + 1] == 0xC0 || bytes[i + 1] == 0xC2)) {
+            bytes[i + 5] = static_cast<unsigned char>(height >> 8);
+            bytes[i + 6] = static_cast<unsigned char>(height);
+            bytes[i + 7] = static_cast<unsigned char>(width >> 8);
+            bytes[i + 8] = static_cast<unsigned char>(width);
+            return bytes;
+        }
+    }
+    ADD_FAILURE() << "no frame header in " << name;
+    return bytes;
+}
+
+TEST(cJpegStreamIOTest, ClaimedSizesCostOnlyWhatTheDataHolds) {
+    // A baseline file stops at the first row past its data; a progressive
+    // one, held whole while it decodes, is refused by what its data can code.
+    for (const char* name : {"colour", "progressive"}) {
+        SCOPED_TRACE(name);
+        const auto bytes = jpegClaiming(name, 6000, 6000);
+        zemIO::cByteSpanInputStream stream(std::as_bytes(std::span(bytes)));
+        cImage image(RowOrder::TopDown, {1, 1}, PixelFormat::BGR, 0);
+        const cResidentGrowth growth;
+        EXPECT_THROW(cJpegStreamIO().readImage(image, stream, 0), zemCore::cExceptionBase);
+        if (const auto grown = growth.bytes()) {
+            EXPECT_LT(*grown, modestGrowth);
+        }
+        EXPECT_LT(image.bufferSize(), modestGrowth) << "the image grew only by rows decoded";
+    }
+}
+
+TEST(cJpegStreamIOTest, RefusesTheLargestClaimBeforeLibjpegAsksForItsMemory) {
+    // About 25 GB of coefficients for a progressive file of 65,000 x 65,000.
+    const cResidentGrowth growth;
+    EXPECT_THROW(readJpeg(jpegClaiming("progressive", 65000, 65000), 0), zemCore::cExceptionBase);
+    if (const auto grown = growth.bytes()) {
+        EXPECT_LT(*grown, modestGrowth);
+    }
 }
 
 }  // namespace

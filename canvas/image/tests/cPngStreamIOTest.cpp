@@ -6,14 +6,20 @@
 #include "core/cExceptionBase.h"
 #include "io/cBufferOutputStream.h"
 #include "io/cByteSpanInputStream.h"
+#include "io/cFile.h"
+#include "io/cFileInputStream.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zemImaging {
@@ -112,7 +118,7 @@ TEST(cPngStreamIOTest, ReadsIntoAGivenImageInPlaceOfItsRows) {
 // A PNG of only a signature, a header and an empty pixel chunk: enough for
 // the header to be read, so the size it claims is all that is tested.
 std::vector<unsigned char> pngClaiming(std::uint32_t width, std::uint32_t height, std::uint8_t colourType,
-                                       std::uint8_t bitDepth) {
+                                       std::uint8_t bitDepth, std::uint8_t interlace = 1) {
     auto crc = [](const unsigned char* bytes, std::size_t count) {
         std::uint32_t c = 0xFFFFFFFF;
         for (std::size_t i = 0; i < count; ++i) {
@@ -135,7 +141,7 @@ std::vector<unsigned char> pngClaiming(std::uint32_t width, std::uint32_t height
     std::vector<unsigned char> header;
     put32(header, width);
     put32(header, height);
-    header.insert(header.end(), {bitDepth, colourType, 0, 0, 1});  // interlaced
+    header.insert(header.end(), {bitDepth, colourType, 0, 0, interlace});
     chunk("IHDR", header);
     chunk("IDAT", {});
     chunk("IEND", {});
@@ -158,8 +164,9 @@ TEST(cPngStreamIOTest, RefusesClaimedSizesBeyondTheLimitsBeforeAllocating) {
         std::int32_t componentType = 0;
         EXPECT_THROW(codec.readHeader(stream, format, componentType, 0), zemCore::cExceptionBase);
     }
-    // The largest picture allowed is read as far as its header says.
-    const auto largest = pngClaiming(32768, 32768, 0, 8);
+    // The largest picture allowed is read as far as its header says (an
+    // interlaced one is also weighed against its data).
+    const auto largest = pngClaiming(32768, 32768, 0, 8, 0);
     auto stream = streamOver(largest);
     cPngStreamIO codec;
     PixelFormat format = PixelFormat::BGR;
@@ -272,6 +279,205 @@ TEST(cPngStreamIOTest, RefusesFormatsOutsideTheSix) {
         ADD_FAILURE();
     } catch (const zemCore::cExceptionBase& e) {
         EXPECT_EQ(e.message, "Image format not supported: 7");
+    }
+}
+
+}  // namespace
+}  // namespace zemImaging
+
+namespace zemImaging {
+namespace {
+
+using namespace zemImaging::testing;
+
+// A PNG put together byte by byte, so that each fault shows in a few bytes:
+// the header's fields, chunks placed before the pixels, and the stored rows
+// (each with its filter byte) deflated by zlib.
+struct sPngParts {
+    std::uint32_t width = 1;
+    std::uint32_t height = 1;
+    std::uint8_t bitDepth = 8;
+    std::uint8_t colourType = 0;
+    std::uint8_t interlace = 0;
+    std::vector<std::pair<std::string, std::vector<unsigned char>>> chunks;
+    std::vector<unsigned char> rows;
+    // Stored without compression, with one byte of the stored rows changed
+    // afterwards: only zlib's checksum tells.
+    bool damageOneSample = false;
+};
+
+void putBigEndian(std::vector<unsigned char>& out, std::uint32_t value, int bytes = 4) {
+    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(value >> shift));
+}
+
+std::vector<unsigned char> pngFrom(const sPngParts& parts) {
+    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    auto chunk = [&](const std::string& type, const std::vector<unsigned char>& data) {
+        putBigEndian(png, static_cast<std::uint32_t>(data.size()));
+        const std::size_t start = png.size();
+        png.insert(png.end(), type.begin(), type.end());
+        png.insert(png.end(), data.begin(), data.end());
+        putBigEndian(png, static_cast<std::uint32_t>(crc32(0, png.data() + start, static_cast<uInt>(png.size() - start))));
+    };
+    std::vector<unsigned char> header;
+    putBigEndian(header, parts.width);
+    putBigEndian(header, parts.height);
+    header.insert(header.end(), {parts.bitDepth, parts.colourType, 0, 0, parts.interlace});
+    chunk("IHDR", header);
+    for (const auto& [type, data] : parts.chunks) chunk(type, data);
+    uLongf deflatedSize = compressBound(static_cast<uLong>(parts.rows.size()));
+    std::vector<unsigned char> deflated(deflatedSize);
+    EXPECT_EQ(compress2(deflated.data(), &deflatedSize, parts.rows.data(), static_cast<uLong>(parts.rows.size()),
+                        parts.damageOneSample ? 0 : 9),
+              Z_OK);
+    deflated.resize(deflatedSize);
+    // A stored block: 2 bytes of zlib header, 5 of block header, then the rows.
+    if (parts.damageOneSample) deflated[7 + parts.rows.size() / 2 + 3] ^= 0x40;
+    chunk("IDAT", deflated);
+    chunk("IEND", {});
+    return png;
+}
+
+sPngParts pngParts(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth, std::uint8_t colourType,
+                    std::vector<unsigned char> rows, std::uint8_t interlace = 0) {
+    sPngParts parts;
+    parts.width = width;
+    parts.height = height;
+    parts.bitDepth = bitDepth;
+    parts.colourType = colourType;
+    parts.interlace = interlace;
+    parts.rows = std::move(rows);
+    return parts;
+}
+
+std::vector<unsigned char> bigEndianSamples(std::initializer_list<std::uint32_t> values, int bytes) {
+    std::vector<unsigned char> out;
+    for (std::uint32_t value : values) putBigEndian(out, value, bytes);
+    return out;
+}
+
+// One row of 16-bit samples after its filter byte.
+std::vector<unsigned char> bigEndianRow(std::initializer_list<std::uint32_t> values) {
+    auto row = bigEndianSamples(values, 2);
+    row.insert(row.begin(), 0);
+    return row;
+}
+
+struct sKeyCase {
+    const char* name;
+    sPngParts parts;
+    std::vector<unsigned char> key;  // the tRNS chunk
+    PixelFormat format;
+    std::vector<std::uint16_t> alphas;  // per pixel, left to right
+};
+
+class cPngTransparencyKeyTest : public ::testing::TestWithParam<sKeyCase> {};
+
+// Other readers (ImageMagick, browsers) give the keyed colour alpha 0 and
+// every other pixel full alpha.
+TEST_P(cPngTransparencyKeyTest, TheKeyedColourReadsFullyTransparent) {
+    sPngParts parts = GetParam().parts;
+    parts.chunks.emplace_back("tRNS", GetParam().key);
+    for (int flags : {0, readFlagAddAlpha}) {
+        SCOPED_TRACE(flags);
+        const auto image = readPng(pngFrom(parts), flags);
+        EXPECT_EQ(image->pixelFormat(), GetParam().format);
+        EXPECT_TRUE(image->hasTransparency());
+        const sRGBAPixels pixels = toRGBA(*image);
+        ASSERT_EQ(pixels.samples.size(), 4 * GetParam().alphas.size());
+        for (std::size_t i = 0; i < GetParam().alphas.size(); ++i)
+            EXPECT_EQ(pixels.samples[4 * i + 3], GetParam().alphas[i]) << "pixel " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, cPngTransparencyKeyTest,
+    ::testing::Values(
+        sKeyCase{"Grey8", pngParts(3, 1, 8, 0, {0, 10, 20, 30}), {0, 20}, PixelFormat::GreyAlpha,
+                 {255, 0, 255}},
+        sKeyCase{"Grey2", pngParts(4, 1, 2, 0, {0, 0b00011011}), {0, 2},
+                 PixelFormat::GreyAlpha, {255, 255, 0, 255}},
+        sKeyCase{"Grey16", pngParts(2, 1, 16, 0, bigEndianRow({1000, 2000})),
+                 bigEndianSamples({2000}, 2), PixelFormat::GreyAlpha, {65535, 0}},
+        sKeyCase{"Rgb8", pngParts(2, 1, 8, 2, {0, 1, 2, 3, 4, 5, 6}), {0, 4, 0, 5, 0, 6},
+                 PixelFormat::BGRA, {255, 0}},
+        sKeyCase{"Rgb16", pngParts(2, 1, 16, 2, bigEndianRow({100, 200, 300, 400, 500, 600})),
+                 bigEndianSamples({100, 200, 300}, 2), PixelFormat::BGRA, {0, 65535}}),
+    [](const ::testing::TestParamInfo<sKeyCase>& info) { return std::string(info.param.name); });
+
+TEST(cPngStreamIOTest, SaysWhetherAPictureReadHasTransparency) {
+    // ImageMagick's fixtures: the 16-bit one is 60 % opaque throughout.
+    for (const auto& [file, transparent] : {std::pair{"rgb", false}, std::pair{"grey", false},
+                                            std::pair{"rgba", true}, std::pair{"greyalpha", true},
+                                            std::pair{"palette-trns", true}, std::pair{"rgba16", true}}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(readPng(readBytes(dataPath(std::string("png/") + file + ".png")), 0)->hasTransparency(),
+                  transparent);
+    }
+}
+
+class cPngDamageTest : public cScratchFolderTest {};
+
+TEST_F(cPngDamageTest, DamagedImageDataFailsTheReadNamingTheFileAndWarnsOnlyInTheLog) {
+    sPngParts parts = pngParts(16, 4, 8, 0, {});
+    for (int row = 0; row < 4; ++row) {
+        parts.rows.push_back(0);
+        for (int x = 0; x < 16; ++x) parts.rows.push_back(static_cast<unsigned char>(row * 16 + x));
+    }
+    ASSERT_EQ(readPng(pngFrom(parts), 0)->height(), 4u) << "the same file undamaged reads";
+    parts.damageOneSample = true;
+    const std::string path = at("damaged.png");
+    const auto bytes = pngFrom(parts);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    ::testing::internal::CaptureStderr();
+    const std::string message = messageOf([&] {
+        zemIO::cFileInputStream in{zemIO::cFile(zemIO::cUNCPath(zemCore::cString(path)))};
+        cPngStreamIO().readImage(in, 0);
+    });
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_NE(message.find("damaged.png"), std::string::npos) << message;
+    EXPECT_NE(message.find("IDAT"), std::string::npos) << message;
+}
+
+TEST(cPngStreamIOTest, PassesOverUnusedChunksAndRefusesLengthsPastTheData) {
+    // A text chunk that claims 2 GiB after a 33-byte start.
+    const sPngParts claim = pngParts(1, 1, 8, 0, {0, 0});
+    auto bytes = pngFrom(claim);
+    std::vector<unsigned char> start(bytes.begin(), bytes.begin() + 33);
+    putBigEndian(start, 0x7FFFFFF0u);
+    start.insert(start.end(), {'t', 'E', 'X', 't', 'a', 0, 'b'});
+    const cResidentGrowth growth;
+    EXPECT_THROW(readPng(start, 0), zemCore::cExceptionBase);
+    if (const auto grown = growth.bytes()) {
+        EXPECT_LT(*grown, modestGrowth);
+    }
+
+    // Well-made files keep reading, large text and colour profiles passed over.
+    sPngParts large = pngParts(1, 1, 8, 0, {0, 7});
+    std::vector<unsigned char> text = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0};
+    text.resize(text.size() + (1 << 20), 'x');
+    large.chunks.emplace_back("tEXt", text);
+    large.chunks.emplace_back("zTXt", std::vector<unsigned char>{'k', 0, 0, 0x78, 0x9C, 3, 0, 0, 0, 0, 1});
+    const auto image = readPng(pngFrom(large), 0);
+    EXPECT_EQ(image->data()[0], 7);
+}
+
+TEST(cPngStreamIOTest, ClaimedSizesCostOnlyWhatTheDataHolds) {
+    // 30,000 x 30,000 grey (900 MB) over a few rows of data.
+    for (std::uint8_t interlace : {0, 1}) {
+        SCOPED_TRACE(static_cast<int>(interlace));
+        const sPngParts claim =
+            pngParts(30000, 30000, 8, 0, std::vector<unsigned char>(3 * 30001, 0), interlace);
+        const auto bytes = pngFrom(claim);
+        auto stream = streamOver(bytes);
+        cImage image(RowOrder::TopDown, {1, 1}, PixelFormat::Grey, 0);
+        const cResidentGrowth growth;
+        EXPECT_THROW(cPngStreamIO().readImage(image, stream, 0), zemCore::cExceptionBase);
+        if (const auto grown = growth.bytes()) {
+            EXPECT_LT(*grown, modestGrowth);
+        }
+        EXPECT_LT(image.bufferSize(), modestGrowth) << "the image grew only by rows decoded";
     }
 }
 

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
-#include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace zemImaging {
 namespace {
@@ -91,7 +93,7 @@ TEST(cWICStreamIOTest, AppendsRowsReadInPartsBelowTheEarlierOnes) {
     }
 }
 
-TEST(cWICStreamIOTest, ReportsFilesItCannotDecodeAndRefusesOtherStreamsAndWriting) {
+TEST(cWICStreamIOTest, ReportsFilesItCannotDecodeAndRefusesWriting) {
     // The BMP files claim a header, a pixel offset or a picture of
     // gigabytes: refused before the platform's loader allocates them.
     for (const char* name : {"garbage.dat", "truncated.gif", "absurd-header.dib", "far-pixels.dib", "huge.dib"}) {
@@ -104,9 +106,6 @@ TEST(cWICStreamIOTest, ReportsFilesItCannotDecodeAndRefusesOtherStreamsAndWritin
         }
     }
     EXPECT_THROW(readFile("missing.gif", 0), zemCore::cExceptionBase);
-    const std::vector<unsigned char> bytes = readBytes(dataPath("wic/picture.gif"));
-    zemIO::cByteSpanInputStream memory(std::as_bytes(std::span(bytes)));
-    EXPECT_THROW(cWICStreamIO().readImage(memory, 0), std::bad_cast);
     cImage image(RowOrder::TopDown, {1, 1}, PixelFormat::BGR, 0);
     auto buffer = std::make_shared<zemCore::cBuffer<unsigned char, int>>();
     zemIO::cBufferOutputStream out(buffer);
@@ -122,6 +121,57 @@ TEST(cWICStreamIOTest, IsTheCodecOfEveryOtherName) {
     EXPECT_NE(dynamic_cast<cWICStreamIO*>(createImageStreamIO("scan.TIFF").get()), nullptr);
     EXPECT_NE(dynamic_cast<cWICStreamIO*>(createImageStreamIO("noextension").get()), nullptr);
     EXPECT_EQ(dynamic_cast<cWICStreamIO*>(createImageStreamIO("photo.JPEG").get()), nullptr);
+}
+
+TEST(cWICStreamIOTest, ReadsFromAnyStream) {
+    // An archive entry or a resource is no file stream.
+    for (const auto& [file, pam] : {std::pair{"wic/picture.gif", "wic/picture-gif.pam"},
+                                    std::pair{"wic/picture.tiff", "wic/picture-tiff.pam"},
+                                    std::pair{"wic/picture.bmp", "png/rgb.pam"}}) {
+        SCOPED_TRACE(file);
+        const std::vector<unsigned char> bytes = readBytes(dataPath(file));
+        zemIO::cByteSpanInputStream memory(std::as_bytes(std::span(bytes)));
+        const auto image = cWICStreamIO().readImage(memory, 0);
+        auto expected = readPam(dataPath(pam));
+        for (std::size_t i = 3; i < expected.samples.size(); i += 4) expected.samples[i] = 255;
+        EXPECT_TRUE(samePixels(toRGBA(*image), expected));
+    }
+}
+
+TEST(cWICStreamIOTest, TakesOnlyTheFormatsOfTheWindowsImagingComponent) {
+    // Installed loaders of other formats (XPM, TGA, ...) are not asked; nor
+    // is the PNG loader, whose files have their own codec.
+    const std::string xpm = "/* XPM */\nstatic char *x[] = {\"1 1 1 1\", \"a c #FF0000\", \"a\"};\n";
+    std::vector<std::vector<unsigned char>> others = {std::vector<unsigned char>(xpm.begin(), xpm.end()),
+                                                      readBytes(dataPath("png/rgb.png"))};
+    for (const auto& bytes : others) {
+        zemIO::cByteSpanInputStream memory(std::as_bytes(std::span(bytes)));
+        EXPECT_EQ(messageOf([&] { cWICStreamIO().readImage(memory, 0); }), "HRESULT = 80004003");
+    }
+}
+
+class cWICLimitTest : public cScratchFolderTest {};
+
+TEST_F(cWICLimitTest, RefusesPicturesOfTooManyPixelsBeforeTheLoaderAllocatesThem) {
+    // The GIF fixture with its logical screen set to 16,384 x 16,384: within
+    // 32,768 a side, but 2^28 pixels that its few bytes do not hold.
+    std::vector<unsigned char> bytes = readBytes(dataPath("wic/picture.gif"));
+    for (std::size_t at : {6u, 8u}) {
+        bytes[at] = 0x00;
+        bytes[at + 1] = 0x40;
+    }
+    const std::string path = at("screen.gif");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    const cResidentGrowth growth;
+    EXPECT_EQ(messageOf([&] {
+                  zemIO::cFileInputStream in{zemIO::cFile(zemIO::cUNCPath(cString(path)))};
+                  cWICStreamIO().readImage(in, 0);
+              }),
+              "HRESULT = 80004003");
+    if (const auto grown = growth.bytes()) {
+        EXPECT_LT(*grown, modestGrowth);
+    }
 }
 
 }  // namespace

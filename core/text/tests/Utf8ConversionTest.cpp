@@ -1,5 +1,7 @@
 #include "core/text/Utf8Conversion.h"
 
+#include "core/cExceptionBase.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -94,4 +96,16 @@ TEST(Utf8ConversionTest, EveryScalarValueRoundTrips) {
         }
     }
     EXPECT_EQ(toWide(toUtf8(all)), all);
+}
+
+// A length past the 32-bit count throws instead of wrapping: 2^32 + 5 would
+// become 5 and the copy would run past the array.
+TEST(Utf8ConversionTest, LengthsPastTheCountThrowInsteadOfWrapping) {
+    EXPECT_EQ(zemCore::checkedTextLength(0), 0);
+    EXPECT_EQ(zemCore::checkedTextLength(zemCore::kLongestText), INT32_MAX - 1);
+    for (const std::uint64_t length : {std::uint64_t{INT32_MAX}, std::uint64_t{1} << 31, (std::uint64_t{1} << 32) + 5,
+                                       UINT64_MAX}) {
+        SCOPED_TRACE(length);
+        EXPECT_THROW(zemCore::checkedTextLength(length), zemCore::cExceptionBase);
+    }
 }

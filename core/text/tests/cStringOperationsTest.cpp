@@ -260,3 +260,30 @@ TEST(cStringOperationsTest, OpenInBrowserTellsWhetherTheOpenerStarted) {
         host::setDocumentOpener(previous);
     }
 }
+
+// With an opener that always starts, the answer shows whether the text was
+// handed on: only links of the three schemes may be.
+TEST(cStringOperationsTest, OpenInBrowserOpensOnlyWebAndMailLinks) {
+    const std::string previous = host::setDocumentOpener("true");
+    const struct {
+        const char* text;
+        bool opened;
+    } cases[] = {
+        {"https://example.invalid/a?b=c", true},
+        {"HTTP://example.invalid/", true},
+        {"mailto:someone@example.invalid", true},
+        {"/etc/passwd", false},
+        {"file:///etc/passwd", false},
+        {"anatomy.desktop", false},
+        {"javascript:alert(1)", false},
+        {"ftp://example.invalid/", false},
+        {"https://", false},
+        {" https://example.invalid/", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(zemCore::cString(c.text).openInBrowser(nullptr), c.opened);
+    }
+    host::setDocumentOpener(previous);
+}

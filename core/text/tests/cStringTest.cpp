@@ -1,6 +1,7 @@
 #include "core/text/cString.h"
 
 #include "core/text/Utf8Conversion.h"
+#include "core/cExceptionBase.h"
 #include "testing/StringTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -231,6 +232,14 @@ TEST(cStringTest, ConcatenationForms) {
     cString shader(u"float4 main() {\r\n");
     shader.appendShaderReturn();
     EXPECT_EQ(units(shader), u"float4 main() {\r\n//RETURN\r\n}\r\n");
+}
+
+// A repetition whose length does not fit the 32-bit count throws before
+// anything is allocated; 3 x 715827883 would wrap to a negative count.
+TEST(cStringTest, RepeatingPastTheLongestTextThrows) {
+    EXPECT_THROW(cString(cString(u"ab"), 1 << 30), zemCore::cExceptionBase);
+    EXPECT_THROW(cString(cString(u"abc"), 715827883), zemCore::cExceptionBase);
+    EXPECT_THROW(cString(cString(u"ab"), INT32_MAX), zemCore::cExceptionBase);
 }
 
 // Appending writes into spare units of a grown array: each step must leave

@@ -27,4 +27,15 @@ TEST(languageFromCodeTest, NeedsTheExactCode) {
     EXPECT_EQ(zemCore::languageFromCode(cString()), 10);
 }
 
+TEST(languageFromCodeTest, CodeOfEveryNumberReadsBack) {
+    for (std::int32_t language = 0; language < 10; ++language) {
+        SCOPED_TRACE(language);
+        EXPECT_EQ(zemCore::languageFromCode(zemCore::languageCode(language)), language);
+    }
+    for (const std::int32_t outside : {-1, 10, 11, 1000}) {
+        SCOPED_TRACE(outside);
+        EXPECT_TRUE(zemCore::languageCode(outside).isEmpty());
+    }
+}
+
 }  // namespace

@@ -193,6 +193,22 @@ void postToRunAmongBoundaries(benchmark::State& state) {
 }
 BENCHMARK(postToRunAmongBoundaries)->ArgName("others")->Arg(0)->Arg(100)->Arg(10000)->UseManualTime();
 
+// Destroying n boundaries whose listeners are registered, as a closing
+// window's views do: the time per boundary must not grow with n.
+void destroyBoundaries(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    auto& native = startApplication();
+    for (auto _ : state) {
+        auto boundaries = makeUsedBoundaries(native, state.range(0));
+        const auto start = Clock::now();
+        boundaries.clear();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(destroyBoundaries)->ArgName("n")->Arg(1000)->Arg(4000)->Arg(16000)->UseManualTime()->Complexity();
+
 // A worker's send: to the main loop and back to the waiting worker.
 void sendRoundTrip(benchmark::State& state) {
     auto& native = startApplication();

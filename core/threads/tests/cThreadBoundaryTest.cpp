@@ -1,7 +1,9 @@
 #include "core/threads/cThreadBoundary.h"
 
 #include "core/threads/MainThread.h"
+#include "core/cApplication.h"
 #include "core/cExceptionBase.h"
+#include "core/cNativeApplicationBase.h"
 #include "core/threads/cThreadBoundaryCallEventProducer.h"
 
 #include "testing/StringTestSupport.h"
@@ -14,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using zemCore::cExceptionBase;
@@ -45,6 +48,53 @@ TEST_P(cBoundaryOnMainThreadTest, RunsTheCallBeforeReturning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Deliveries, cBoundaryOnMainThreadTest, testing::Values(Delivery::Post, Delivery::Send));
+
+// Without an application the main thread still runs its own calls; another
+// thread learns that its call will not run. In a child process: the
+// application cannot be made again once destroyed.
+TEST(cThreadBoundaryDeathTest, WithoutApplicationMainThreadRunsAndOthersAreTold) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            zemCore::cApplication::destroyInstance();
+            cThreadBoundary boundary;
+            int ranHere = 0;
+            const bool postedHere = boundary.post([&] { ++ranHere; });
+            const bool sentHere = boundary.send([&] { ++ranHere; });
+            std::atomic<int> ranThere = 0;
+            bool postedThere = true;
+            bool sentThere = true;
+            std::thread([&] {
+                postedThere = boundary.post([&] { ++ranThere; });
+                sentThere = boundary.send([&] { ++ranThere; });
+            }).join();
+            std::_Exit(ranHere == 2 && postedHere && sentHere && !postedThere && !sentThere && ranThere == 0 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// A native application whose message window is gone by the time a sent call
+// would run: the sender must learn that its call did not run.
+class cWindowGoneNativeApplication : public cTestNativeApplication {
+public:
+    using cTestNativeApplication::cTestNativeApplication;
+    bool postEvent(std::shared_ptr<cThreadBoundaryCallEvent>, bool wait) override { return !wait; }
+};
+
+TEST(cThreadBoundaryTest, SendTellsWhenItsCallDidNotRun) {
+    zemCore::cNativeApplicationBase::setInstance(std::make_unique<cWindowGoneNativeApplication>(testArguments()));
+    cThreadBoundary boundary;
+    std::atomic<bool> sent = true;
+    std::atomic<bool> posted = false;
+    std::thread([&] {
+        sent = boundary.send([] {});
+        posted = boundary.post([] {});
+    }).join();
+    zemCore::cNativeApplicationBase::setInstance(nullptr);
+    ASSERT_NE(zemCore::cNativeApplicationBase::getInstance(), nullptr);
+    EXPECT_FALSE(sent);
+    EXPECT_TRUE(posted);
+}
 
 TEST(cThreadBoundaryTest, PostedCallsRunOnTheMainThreadInPostingOrder) {
     cThreadBoundary boundary;

@@ -859,6 +859,23 @@ void cDeviceContext::ResolveSubresource(ID3D11Resource* destination, UINT destin
     glDeleteTextures(1, &toView);
 }
 
+void cDeviceContext::CopyStructureCount(ID3D11Buffer* destination, UINT destinationAlignedByteOffset,
+                                        ID3D11UnorderedAccessView* source) {
+    auto* view = as<cUnorderedAccessView>(source);
+    auto* buffer = asBuffer(destination);
+    if (!view || !view->counter || !buffer || destinationAlignedByteOffset % sizeof(UINT) != 0 ||
+        std::uint64_t(destinationAlignedByteOffset) + sizeof(UINT) > buffer->desc().ByteWidth ||
+        buffer->desc().Usage == D3D11_USAGE_IMMUTABLE)
+        return;
+    // The draws still counting must be done.
+    barrierAfterShaderWrites();
+    if (buffer->desc().Usage == D3D11_USAGE_STAGING)
+        glGetNamedBufferSubData(view->counter, 0, sizeof(UINT),
+                                buffer->staging().data() + destinationAlignedByteOffset);
+    else
+        glCopyNamedBufferSubData(view->counter, buffer->name(), 0, destinationAlignedByteOffset, sizeof(UINT));
+}
+
 HRESULT cDeviceContext::Map(ID3D11Resource* resource, UINT subresource, D3D11_MAP, UINT,
                             D3D11_MAPPED_SUBRESOURCE* mapped) {
     if (mapped)

@@ -65,6 +65,8 @@ public:
     void UpdateSubresource(ID3D11Resource* resource, UINT subresource, const D3D11_BOX* box, const void* data,
                            UINT rowPitch, UINT depthPitch) override;
     void CopyResource(ID3D11Resource* destination, ID3D11Resource* source) override;
+    void CopyStructureCount(ID3D11Buffer* destination, UINT destinationAlignedByteOffset,
+                            ID3D11UnorderedAccessView* source) override;
     void ResolveSubresource(ID3D11Resource* destination, UINT destinationSubresource, ID3D11Resource* source,
                             UINT sourceSubresource, DXGI_FORMAT format) override;
     HRESULT Map(ID3D11Resource* resource, UINT subresource, D3D11_MAP mapType, UINT mapFlags,

@@ -502,6 +502,22 @@ void main() {
     EXPECT_EQ(values[kSize * kSize], 7u);
     EXPECT_EQ(values[kNodes - 1], 7u);
     context->Unmap(staging.get(), 0);
+
+    // The counter went on past the storage: it tells how much was needed.
+    const D3D11_BUFFER_DESC countDescription{16, D3D11_USAGE_STAGING, 0, D3D11_CPU_ACCESS_READ, 0, 0};
+    cHeld<ID3D11Buffer> count;
+    ASSERT_EQ(device->CreateBuffer(&countDescription, nullptr, count.put()), S_OK);
+    context->CopyStructureCount(count.get(), 4, nodeView.get());
+    // Neither a misaligned offset nor one past the end writes anything.
+    context->CopyStructureCount(count.get(), 6, nodeView.get());
+    context->CopyStructureCount(count.get(), 16, nodeView.get());
+    ASSERT_EQ(context->Map(count.get(), 0, D3D11_MAP_READ, 0, &mapped), S_OK);
+    const auto* words = static_cast<const std::uint32_t*>(mapped.pData);
+    EXPECT_EQ(words[0], 0u);
+    EXPECT_EQ(words[1], 1u + 2u * kSize * kSize);
+    EXPECT_EQ(words[2], 0u);
+    EXPECT_EQ(words[3], 0u);
+    context->Unmap(count.get(), 0);
 }
 
 }  // namespace

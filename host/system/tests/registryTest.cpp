@@ -291,17 +291,43 @@ TEST_F(hostRegistryTest, ReadingAMissingStoreCreatesNothing) {
     EXPECT_FALSE(std::filesystem::exists(mScratch / "config"));
 }
 
-TEST_F(hostRegistryTest, ConcurrentWritersInSeveralProcessesLoseNothing) {
+// A change that changes nothing leaves the store file as it is: no rewrite,
+// no flush to the disk.
+TEST_F(hostRegistryTest, AChangeThatChangesNothingWritesNothing) {
+    const std::u16string key = u"Software\\Korvane";
+    ASSERT_EQ(mRegistry.createKey(HKCU, key), RegistryResult::Success);
+    ASSERT_EQ(mRegistry.setValue(HKCU, key, u"Name", host::REG_SZ, utf16Bytes(u"x")), RegistryResult::Success);
+    struct stat before {};
+    ASSERT_EQ(stat(storePath().c_str(), &before), 0);
+    EXPECT_EQ(mRegistry.setValue(HKCU, key, u"NAME", host::REG_SZ, utf16Bytes(u"x")), RegistryResult::Success);
+    EXPECT_EQ(mRegistry.createKey(HKCU, key), RegistryResult::Success);
+    struct stat after {};
+    ASSERT_EQ(stat(storePath().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the store was replaced";
+    // A different type or different bytes is a change.
+    EXPECT_EQ(mRegistry.setValue(HKCU, key, u"Name", host::REG_EXPAND_SZ, utf16Bytes(u"x")), RegistryResult::Success);
+    EXPECT_EQ(mRegistry.readValue(HKCU, key, u"Name")->type, host::REG_EXPAND_SZ);
+    EXPECT_EQ(mRegistry.setValue(HKCU, key, u"Name", host::REG_EXPAND_SZ, utf16Bytes(u"y")), RegistryResult::Success);
+    EXPECT_EQ(mRegistry.readValue(HKCU, key, u"Name")->data, utf16Bytes(u"y"));
+}
+
+// On a memory file system where there is one: 120 writes in series, each
+// flushed to the disk twice, would wait on the disk for most of the test.
+TEST(hostRegistryProcessesTest, ConcurrentWritersInSeveralProcessesLoseNothing) {
+    const cScratchFolder scratch(std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                           : std::filesystem::temp_directory_path());
+    ASSERT_TRUE(scratch.isValid());
+    host::cRegistry registry(scratch / "registry.json");
     constexpr int kValuesEach = 40;
     const std::u16string key = u"Software\\Korvane\\ApplicationParams";
-    ASSERT_EQ(mRegistry.createKey(HKCU, key), RegistryResult::Success);
+    ASSERT_EQ(registry.createKey(HKCU, key), RegistryResult::Success);
 
     auto writeAll = [&](char16_t prefix) {
         bool ok = true;
         for (int i = 0; i < kValuesEach; ++i) {
             const std::string digits = std::to_string(i);
             const std::u16string name = prefix + std::u16string(digits.begin(), digits.end());
-            ok = mRegistry.setValue(HKCU, key, name, host::REG_SZ, utf16Bytes(name)) == RegistryResult::Success && ok;
+            ok = registry.setValue(HKCU, key, name, host::REG_SZ, utf16Bytes(name)) == RegistryResult::Success && ok;
         }
         return ok;
     };
@@ -320,14 +346,14 @@ TEST_F(hostRegistryTest, ConcurrentWritersInSeveralProcessesLoseNothing) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
 
-    const auto names = mRegistry.valueNames(HKCU, key);
+    const auto names = registry.valueNames(HKCU, key);
     ASSERT_TRUE(names);
     EXPECT_EQ(names->size(), 3u * kValuesEach);
     for (char16_t prefix : {u'a', u'b', u'c'}) {
         for (int i = 0; i < kValuesEach; ++i) {
             const std::string digits = std::to_string(i);
             const std::u16string name = prefix + std::u16string(digits.begin(), digits.end());
-            const auto value = mRegistry.readValue(HKCU, key, name);
+            const auto value = registry.readValue(HKCU, key, name);
             ASSERT_TRUE(value) << char(prefix) << i;
             EXPECT_EQ(value->data, utf16Bytes(name));
         }

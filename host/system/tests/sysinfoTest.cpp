@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -71,6 +72,16 @@ TEST(hostSysinfoTest, OffersWindowsTenWithoutServicePack) {
 TEST(hostSysinfoTest, KnowsThePhysicalMemory) {
     // Any machine that runs the tests has more than 64 MiB.
     EXPECT_GT(host::totalPhysicalMemory(), std::uint64_t{64} << 20);
+}
+
+TEST(hostSysinfoTest, AdministratorIsTheEffectiveRootUnlessAnswerSet) {
+    const auto saved = host::setUserIsAdmin(true);
+    EXPECT_TRUE(host::isUserAnAdmin());
+    EXPECT_EQ(host::setUserIsAdmin(false), std::optional<bool>(true));
+    EXPECT_FALSE(host::isUserAnAdmin());
+    host::setUserIsAdmin(std::nullopt);
+    EXPECT_EQ(host::isUserAnAdmin(), geteuid() == 0);
+    host::setUserIsAdmin(saved);
 }
 
 }  // namespace

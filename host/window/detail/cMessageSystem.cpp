@@ -298,6 +298,11 @@ void cMessageSystem::waitForWork(std::unique_lock<std::mutex>& held, cThreadQueu
     for (const auto& timer : queue.timers)
         if (!wakeAt || timer.due < *wakeAt)
             wakeAt = timer.due;
+    waitForReply(held, queue, wakeAt);
+}
+
+void cMessageSystem::waitForReply(std::unique_lock<std::mutex>& held, cThreadQueue& queue,
+                                  std::optional<cClock::TimePoint> wakeAt) {
     cMessageWaiter::Deadline deadline;
     if (wakeAt) {
         // The wait itself runs in real time; a clock moved by hand wakes us

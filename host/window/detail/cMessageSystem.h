@@ -175,6 +175,9 @@ public:
     // Sleeps until woken, the queue's next timer is due, or `until` (on the
     // message clock).
     void waitForWork(std::unique_lock<std::mutex>& held, cThreadQueue& queue, std::optional<cClock::TimePoint> until);
+    // Sleeps until woken (a reply, a message sent to the queue) or `until`:
+    // a sender's own timers wait for its loop, so they must not end the wait.
+    void waitForReply(std::unique_lock<std::mutex>& held, cThreadQueue& queue, std::optional<cClock::TimePoint> until);
     static void complete(sSentMessage& sent, LRESULT result);
 
     // Window geometry and tree helpers; all need the lock.

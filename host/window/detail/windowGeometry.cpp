@@ -30,9 +30,9 @@ MINMAXINFO defaultMinMaxInfo(cMessageSystem& system, const sWindow& window) {
     return info;
 }
 
-UINT dpiOfRect(cMessageSystem& system, const RECT& rect) {
-    const sMonitor* best = &system.monitors.front();
-    std::int64_t bestArea = -1;
+const sMonitor* overlappedMonitor(cMessageSystem& system, const RECT& rect) {
+    const sMonitor* best = nullptr;
+    std::int64_t bestArea = 0;
     for (const auto& monitor : system.monitors) {
         const RECT shared = intersection(monitor.rect, rect);
         const auto area = static_cast<std::int64_t>(shared.right - shared.left) * (shared.bottom - shared.top);
@@ -41,20 +41,33 @@ UINT dpiOfRect(cMessageSystem& system, const RECT& rect) {
             best = &monitor;
         }
     }
-    if (bestArea <= 0) {
-        // Off every monitor: the nearest one's, by its centre.
-        const POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-        std::int64_t bestDistance = -1;
-        for (const auto& monitor : system.monitors) {
-            const auto dx = static_cast<std::int64_t>(std::clamp(centre.x, monitor.rect.left, monitor.rect.right - 1)) - centre.x;
-            const auto dy = static_cast<std::int64_t>(std::clamp(centre.y, monitor.rect.top, monitor.rect.bottom - 1)) - centre.y;
-            if (bestDistance < 0 || dx * dx + dy * dy < bestDistance) {
-                bestDistance = dx * dx + dy * dy;
-                best = &monitor;
-            }
-        }
-    }
-    return best->dpi;
+    if (best == nullptr && isEmpty(rect))
+        for (const auto& monitor : system.monitors)
+            if (contains(monitor.rect, POINT{rect.left, rect.top}))
+                return &monitor;
+    return best;
+}
+
+const sMonitor& monitorOfRect(cMessageSystem& system, const RECT& rect) {
+    if (const sMonitor* overlapped = overlappedMonitor(system, rect))
+        return *overlapped;
+    // In 64 bits: the sum of two far coordinates leaves 32.
+    const std::int64_t x = (std::int64_t{rect.left} + rect.right) / 2;
+    const std::int64_t y = (std::int64_t{rect.top} + rect.bottom) / 2;
+    const auto distanceSquared = [&](const RECT& area) {
+        const std::int64_t dx = std::clamp<std::int64_t>(x, area.left, std::int64_t{area.right} - 1) - x;
+        const std::int64_t dy = std::clamp<std::int64_t>(y, area.top, std::int64_t{area.bottom} - 1) - y;
+        return dx * dx + dy * dy;
+    };
+    const sMonitor* best = &system.monitors.front();
+    for (const auto& monitor : system.monitors)
+        if (distanceSquared(monitor.rect) < distanceSquared(best->rect))
+            best = &monitor;
+    return *best;
+}
+
+UINT dpiOfRect(cMessageSystem& system, const RECT& rect) {
+    return monitorOfRect(system, rect).dpi;
 }
 
 void setDpiOfTree(cMessageSystem& system, HWND hwnd, UINT dpi) {

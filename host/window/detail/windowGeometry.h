@@ -17,7 +17,15 @@ HWND parentOf(HWND hwnd);
 // maximised window its monitor's work area plus the frame. Needs the lock.
 MINMAXINFO defaultMinMaxInfo(cMessageSystem& system, const sWindow& window);
 
-// The DPI of the monitor that holds most of a screen rectangle. Needs the lock.
+// The monitor a screen rectangle is on, by the one rule that placing,
+// maximising and scaling share: the monitor sharing the largest area with it
+// (the first of equals); for a rectangle without area, the monitor holding
+// its corner. Null when it meets none. Needs the lock.
+const sMonitor* overlappedMonitor(cMessageSystem& system, const RECT& rect);
+// overlappedMonitor, or else the monitor nearest the rectangle's centre.
+// Needs the lock.
+const sMonitor& monitorOfRect(cMessageSystem& system, const RECT& rect);
+// The DPI of monitorOfRect. Needs the lock.
 UINT dpiOfRect(cMessageSystem& system, const RECT& rect);
 void setDpiOfTree(cMessageSystem& system, HWND hwnd, UINT dpi);
 

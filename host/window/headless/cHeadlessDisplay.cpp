@@ -5,7 +5,7 @@
 #include "host/window/detail/cMessageSystem.h"
 #include "host/window/detail/fileDialogAnswers.h"
 #include "host/window/detail/popupMenuAnswers.h"
-#include "host/window/detail/packedWords.h"
+#include "host/window/detail/taskDialogAnswers.h"
 #include "host/window/detail/windowGeometry.h"
 #include "host/window/detail/activation.h"
 #include "host/window/focus.h"
@@ -70,7 +70,7 @@ HWND hitTest(POINT screen, LRESULT& hitCode) {
     HWND hit = windowFromPoint(screen);
     std::vector<HWND> transparent;
     while (hit != nullptr && getCapture() == nullptr) {
-        hitCode = detail::send(hit, WM_NCHITTEST, 0, detail::makeLParam(screen.x, screen.y));
+        hitCode = detail::send(hit, WM_NCHITTEST, 0, makeLParam(screen.x, screen.y));
         if (hitCode != HTTRANSPARENT)
             break;
         transparent.push_back(hit);
@@ -90,12 +90,15 @@ cHeadlessDisplay::cHeadlessDisplay(std::vector<sMonitorSetup> monitors)
     // sleeps as it will under a real display.
     setMessageWaiter(std::make_shared<cPollWaiter>());
     detail::setDisplayAnswersFileDialogs(true);
+    detail::setDisplayShowsTaskDialogs(true);
 }
 
 cHeadlessDisplay::~cHeadlessDisplay() {
     detail::clearPopupMenuAnswers();
     detail::clearFileDialogAnswers();
     detail::setDisplayAnswersFileDialogs(false);
+    detail::clearTaskDialogs();
+    detail::setDisplayShowsTaskDialogs(false);
     setMessageWaiter(nullptr);
     setMessageClock(nullptr);
     setMonitors({sMonitorSetup{RECT{0, 0, 1920, 1080}, RECT{}, USER_DEFAULT_SCREEN_DPI}});
@@ -107,6 +110,14 @@ void cHeadlessDisplay::answerPopupMenu(std::optional<UINT> command) {
 
 void cHeadlessDisplay::answerFileDialog(sFileDialogAnswer answer) {
     detail::queueFileDialogAnswer(std::move(answer));
+}
+
+void cHeadlessDisplay::answerTaskDialog(sTaskDialogAnswer answer) {
+    detail::queueTaskDialogAnswer(answer);
+}
+
+std::vector<sShownTaskDialog> cHeadlessDisplay::shownTaskDialogs() const {
+    return detail::shownTaskDialogs();
 }
 
 void cHeadlessDisplay::mouseMove(POINT screen) {
@@ -138,7 +149,7 @@ void cHeadlessDisplay::mouseButton(int button, POINT screen, bool down) {
 
 void cHeadlessDisplay::deliverMouse(POINT screen, UINT clientMessage) {
     auto& system = messageSystem();
-    const LPARAM screenParam = detail::makeLParam(screen.x, screen.y);
+    const LPARAM screenParam = makeLParam(screen.x, screen.y);
     LRESULT hitCode = HTCLIENT;
     const HWND hit = hitTest(screen, hitCode);
     HWND target = nullptr;
@@ -167,7 +178,7 @@ void cHeadlessDisplay::deliverMouse(POINT screen, UINT clientMessage) {
         const HWND root = getAncestor(target, GA_ROOT);
         if (root != getActiveWindow()) {
             const LRESULT answer = detail::send(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(root),
-                                                detail::makeLParam(static_cast<std::int32_t>(hitCode),
+                                                makeLParam(static_cast<std::int32_t>(hitCode),
                                                                    static_cast<std::int32_t>(clientMessage)));
             const bool noActivate = (static_cast<DWORD>(getWindowLongPtr(root, GWL_EXSTYLE)) & WS_EX_NOACTIVATE) != 0;
             if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && !noActivate)
@@ -177,7 +188,7 @@ void cHeadlessDisplay::deliverMouse(POINT screen, UINT clientMessage) {
     }
     if (capture == nullptr)
         detail::send(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
-                     detail::makeLParam(static_cast<std::int32_t>(hitCode), static_cast<std::int32_t>(clientMessage)));
+                     makeLParam(static_cast<std::int32_t>(hitCode), static_cast<std::int32_t>(clientMessage)));
     if (eat)
         return;
 
@@ -205,7 +216,7 @@ void cHeadlessDisplay::deliverMouse(POINT screen, UINT clientMessage) {
     if (hitCode == HTCLIENT) {
         const POINT origin = system.clientOrigin(target);
         queueInput(system, MSG{target, message, mouseKeyState(input),
-                               detail::makeLParam(screen.x - origin.x, screen.y - origin.y)});
+                               makeLParam(screen.x - origin.x, screen.y - origin.y)});
     } else {
         queueInput(system, MSG{target, message - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hitCode),
                                screenParam});
@@ -221,10 +232,10 @@ void cHeadlessDisplay::wheel(POINT screen, int delta, bool horizontal) {
     const HWND target = system.input.capture != nullptr ? system.input.capture : hit;
     if (target == nullptr || !system.isEnabledWindow(target))
         return;
-    const WPARAM wParam = (static_cast<WPARAM>(static_cast<std::uint16_t>(static_cast<std::int16_t>(delta))) << 16) |
-                          mouseKeyState(system.input);
+    const WPARAM wParam = makeWParam(static_cast<std::uint32_t>(mouseKeyState(system.input)),
+                                     static_cast<std::uint32_t>(delta));
     queueInput(system, MSG{target, horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL, wParam,
-                           detail::makeLParam(screen.x, screen.y)});
+                           makeLParam(screen.x, screen.y)});
 }
 
 void cHeadlessDisplay::keyDown(int virtualKey) {

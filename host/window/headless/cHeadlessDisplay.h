@@ -4,6 +4,7 @@
 #include "host/window/fileDialogs.h"
 #include "host/window/handles.h"
 #include "host/window/monitors.h"
+#include "host/window/taskDialogs.h"
 
 #include <chrono>
 #include <cstddef>
@@ -73,6 +74,13 @@ public:
     // queued before (see fileDialogs.h). One with no answer waiting is
     // cancelled.
     void answerFileDialog(sFileDialogAnswer answer);
+
+    // The answer the next task dialog gets, after the ones queued before
+    // (see taskDialogs.h). While none waits, the display shows no task
+    // dialog: the program shows its own window, which waits for input.
+    void answerTaskDialog(sTaskDialogAnswer answer);
+    // The task dialogs the display answered, oldest first.
+    [[nodiscard]] std::vector<sShownTaskDialog> shownTaskDialogs() const;
 
     // Moves the clock and then runs the loop until idle.
     bool advance(cClock::Duration step);

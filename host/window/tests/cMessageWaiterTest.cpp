@@ -145,6 +145,34 @@ TEST(cMessageWaiterTest, WaitsEndAtTheWaitLimitOrTheNextTimer) {
     }
 }
 
+// A send waits for its reply alone: a timer of the sending thread, even one
+// already due, must not end the wait (it would wake again at once, over and
+// over, until the reply came).
+TEST(cMessageWaiterTest, ASendWaitsForItsReplyNotForTheSendersTimers) {
+    static const bool registered = host::registerClass(
+        u"cMessageWaiterTestReplier",
+        [](host::HWND, host::UINT message, host::WPARAM, host::LPARAM) { return static_cast<host::LRESULT>(message + 1); });
+    ASSERT_TRUE(registered);
+    const auto target = host::createWindow(u"cMessageWaiterTestReplier", u"", host::HWND_MESSAGE);
+    ASSERT_NE(target, nullptr);
+
+    auto waiter = std::make_shared<cRecordingWaiter>();
+    auto sender = std::async(std::launch::async, [&] {
+        host::setMessageWaiter(waiter);
+        host::setTimer(nullptr, 0, host::USER_TIMER_MINIMUM, {});
+        return host::sendMessage(target, host::WM_APP + 5, 0, 0);
+    });
+    waiter->waiting.wait();  // the sender sleeps in its send
+    const auto deadline = std::chrono::steady_clock::now() + kGuard;
+    while (sender.wait_for(0s) != std::future_status::ready && std::chrono::steady_clock::now() < deadline)
+        host::waitMessage(10ms);
+    ASSERT_EQ(sender.wait_for(0s), std::future_status::ready);
+    EXPECT_EQ(sender.get(), static_cast<host::LRESULT>(host::WM_APP + 6));
+    for (const auto& until : waiter->deadlines)
+        EXPECT_FALSE(until.has_value());
+    EXPECT_TRUE(host::destroyWindow(target));
+}
+
 TEST(cMessageWaiterTest, ANullWaiterGivesTheQueueBackToItsOwnWait) {
     auto waiter = std::make_shared<cRecordingWaiter>();
     onOwnThread([&] {

@@ -7,6 +7,7 @@
 
 #include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -60,6 +61,24 @@ TEST(cPollWaiterTest, PostsFromAnotherThreadAndDisplayEventsEndTheWait) {
     ASSERT_EQ(write(display.writeEnd(), &event, 1), 1);
     ASSERT_EQ(loop.wait_for(kGuard), std::future_status::ready);
     EXPECT_EQ(loop.get(), (std::vector<host::UINT>{host::WM_USER, host::WM_APP + 5}));
+}
+
+// A descriptor that hung up stays readable for poll: the display hears of it
+// once, and later waits end only for their own reasons.
+TEST(cPollWaiterTest, ADisplayThatHungUpIsHeardOnceAndNoLongerEndsWaits) {
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[1]);
+    int heard = 0;
+    host::cPollWaiter waiter(ends[0], [&] { ++heard; });
+    std::mutex lock;
+    std::unique_lock held(lock);
+    waiter.wait(held, std::chrono::steady_clock::now() + kGuard);
+    EXPECT_EQ(heard, 1);
+    waiter.wake();
+    waiter.wait(held, std::chrono::steady_clock::now() + kGuard);
+    EXPECT_EQ(heard, 1);
+    close(ends[0]);
 }
 
 TEST(cPollWaiterTest, WaitEndsAtItsDeadline) {

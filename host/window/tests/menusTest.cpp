@@ -142,8 +142,6 @@ protected:
         mDisplay.runUntilIdle();
     }
 
-    static WPARAM word(UINT low, UINT high) { return static_cast<WPARAM>((high & 0xFFFFu) << 16 | (low & 0xFFFFu)); }
-
     cHeadlessDisplay mDisplay;
     std::vector<sLoggedMenuMessage> mLog;
     HWND mWindow = nullptr;
@@ -155,7 +153,7 @@ TEST_F(cPopupMenuTest, TheScriptedAnswerIsChosenWithTheNotificationsOfWindows) {
     const auto menuParam = reinterpret_cast<WPARAM>(mMenu);
     const auto submenuParam = reinterpret_cast<WPARAM>(mSubmenu);
     const std::vector<sLoggedMenuMessage> opening{{WM_ENTERMENULOOP, 1, 0}, {WM_INITMENUPOPUP, menuParam, 0}};
-    const std::vector<sLoggedMenuMessage> closing{{WM_MENUSELECT, word(0, 0xFFFF), 0},
+    const std::vector<sLoggedMenuMessage> closing{{WM_MENUSELECT, makeWParam(0, 0xFFFF), 0},
                                        {WM_UNINITMENUPOPUP, menuParam, 0},
                                        {WM_EXITMENULOOP, 1, 0}};
     auto between = [&](std::vector<sLoggedMenuMessage> middle, std::vector<sLoggedMenuMessage> after) {
@@ -174,12 +172,12 @@ TEST_F(cPopupMenuTest, TheScriptedAnswerIsChosenWithTheNotificationsOfWindows) {
     };
     const std::vector<sCase> cases{
         {"ReturnCommand", 1, TPM_RETURNCMD, 1,
-         between({{WM_MENUSELECT, word(1, 0), reinterpret_cast<LPARAM>(mMenu)}}, {})},
+         between({{WM_MENUSELECT, makeWParam(1, 0), reinterpret_cast<LPARAM>(mMenu)}}, {})},
         {"PostsCommand", 1, 0, 1,
-         between({{WM_MENUSELECT, word(1, 0), reinterpret_cast<LPARAM>(mMenu)}}, {{WM_COMMAND, 1, 0}})},
+         between({{WM_MENUSELECT, makeWParam(1, 0), reinterpret_cast<LPARAM>(mMenu)}}, {{WM_COMMAND, 1, 0}})},
         {"InSubmenu", 3, TPM_RETURNCMD, 3,
          between({{WM_INITMENUPOPUP, submenuParam, 2},
-                  {WM_MENUSELECT, word(3, 0), reinterpret_cast<LPARAM>(mSubmenu)}},
+                  {WM_MENUSELECT, makeWParam(3, 0), reinterpret_cast<LPARAM>(mSubmenu)}},
                  {})},
         {"Dismissed", std::nullopt, TPM_RETURNCMD, 0, between({}, {})},
         {"DisabledCannotBeChosen", 2, TPM_RETURNCMD, 0, between({}, {})},

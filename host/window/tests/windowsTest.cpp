@@ -240,6 +240,41 @@ TEST_F(cWindowsTest, MovingToAMonitorOfAnotherDpiSendsTheChange) {
     destroyWindow(top);  // before the locals its procedure uses
 }
 
+// Placing, maximising and scaling agree on a rectangle's monitor: off every
+// monitor, the nearest one, however far out its coordinates lie.
+TEST_F(cWindowsTest, OneRuleNamesTheMonitorOfARectangle) {
+    setMonitors({sMonitorSetup{RECT{0, 0, 1000, 800}, RECT{0, 0, 1000, 760}, 96},
+                 sMonitorSetup{RECT{1000, 0, 2000, 800}, RECT{1000, 0, 2000, 770}, 192}});
+    MONITORINFO secondary;
+    const HWND reference = make(WS_POPUP, RECT{1200, 100, 1300, 200});
+    ASSERT_TRUE(getMonitorInfo(monitorFromWindow(reference, MONITOR_DEFAULTTONULL), secondary));
+    const HMONITOR secondaryHandle = monitorFromWindow(reference, MONITOR_DEFAULTTONULL);
+    const struct {
+        const char* name;
+        RECT rect;
+    } cases[] = {
+        {"right of the second monitor", RECT{3000, 100, 3400, 300}},
+        {"below the second monitor", RECT{1500, 900, 1700, 1000}},
+        {"far out, where the centre's sum leaves 32 bits", RECT{2000000000, 100, 2100000000, 300}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(monitorFromRect(c.rect, MONITOR_DEFAULTTONEAREST), secondaryHandle);
+        EXPECT_EQ(monitorFromRect(c.rect, MONITOR_DEFAULTTONULL), nullptr);
+        const HWND top = make(WS_OVERLAPPEDWINDOW, RECT{c.rect.left, c.rect.top, c.rect.left + 200, c.rect.top + 100});
+        EXPECT_EQ(getDpiForWindow(top), 192u);
+        showWindow(top, SW_MAXIMIZE);
+        RECT maximized{};
+        ASSERT_TRUE(getWindowRect(top, maximized));
+        // The work area with the frame outside it.
+        EXPECT_LE(maximized.left, secondary.rcWork.left);
+        EXPECT_GE(maximized.right, secondary.rcWork.right);
+        EXPECT_LT(maximized.left, secondary.rcWork.left + 50);
+        EXPECT_EQ(monitorFromWindow(top, MONITOR_DEFAULTTONULL), secondaryHandle);
+        destroyWindow(top);
+    }
+}
+
 TEST(cMulDivTest, RoundsHalfAwayFromZeroAndFailsAsWindowsDoes) {
     struct sCase {
         std::int32_t a, b, c, expected;

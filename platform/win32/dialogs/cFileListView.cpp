@@ -3,6 +3,7 @@
 #include "platform/win32/dialogs/cNativeFileListView.h"
 
 #include "ui/input/cKeyEvent.h"
+#include "ui/input/cKeyType.h"
 #include "ui/input/cMouseEvent.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@ namespace zemUI {
 
 namespace {
 
-constexpr KeyType kEnterKey = 25;
 constexpr KeyType kDownKey = 21;
 constexpr KeyType kUpKey = 73;
 constexpr int kWheelRows = 3;

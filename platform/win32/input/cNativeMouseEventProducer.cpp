@@ -16,9 +16,8 @@ namespace zemUI {
 
 namespace {
 
-// Signed 16-bit halves, as GET_X_LPARAM and GET_Y_LPARAM read them.
 host::POINT pointOf(host::LPARAM lParam) {
-    return {static_cast<std::int16_t>(lParam & 0xFFFF), static_cast<std::int16_t>((lParam >> 16) & 0xFFFF)};
+    return {host::xOfLParam(lParam), host::yOfLParam(lParam)};
 }
 
 Point2<int> logical(host::POINT pixels, float scale) {
@@ -73,7 +72,7 @@ bool cNativeMouseEventProducer::handleMessage(cComponent& component, host::HWND 
 
 void cNativeMouseEventProducer::deliver(cComponent& component, host::HWND window, float scale, host::UINT message,
                                         host::WPARAM wParam, host::LPARAM lParam) {
-    const host::WPARAM keyFlags = wParam & 0xFFFF;
+    const host::WPARAM keyFlags = host::loWord(wParam);
     const MouseButton button = buttonOf(keyFlags);
     const ModifierFlags flags = modifiers();
     auto event = [&](MouseEventAction action, Point2<int> at) {
@@ -125,7 +124,7 @@ void cNativeMouseEventProducer::deliverWheel(cComponent& component, host::HWND w
     // The wheel's point is on the screen; its amount the high word, 120 a notch.
     host::POINT point = pointOf(lParam);
     if (!host::screenToClient(window, point)) point = {};
-    const auto amount = static_cast<std::int16_t>((wParam >> 16) & 0xFFFF);
+    const auto amount = static_cast<std::int16_t>(host::hiWord(wParam));
     component.fireMouseWheelEvent(cMouseEvent(MouseEventAction::Scroll, MouseButton::None, logical(point, scale),
                                               {0.0f, static_cast<float>(amount) / 120.0f}, false, ScrollPhase::None,
                                               modifiers()));

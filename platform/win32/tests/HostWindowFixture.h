@@ -90,10 +90,4 @@ inline host::RECT rectInParent(host::HWND window) {
     return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
 }
 
-// Writes the window's snapshot as "<name>.png" in the snapshots folder, for
-// a person to look at.
-inline void saveSnapshot(host::HWND window, const std::string& name) {
-    EXPECT_TRUE(host::writeSnapshotPng(window, snapshotFolder() / (name + ".png")));
-}
-
 }  // namespace zemUITest

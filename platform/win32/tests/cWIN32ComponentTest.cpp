@@ -58,8 +58,10 @@ cWIN32Component& peerOf(const cComponent& component) {
 // pixels on a monitor of the DPI under test. Logical layout by the base
 // layout: root (0, 0, 30, 30) with insets (2, 3, 4, 5) gives the panel
 // (2, 3, 24, 22); the panel's insets (1, 1, 1, 1) give the leaf (1, 1, 22, 20).
-class cWIN32ComponentTest : public testing::TestWithParam<unsigned> {
+class cWIN32ComponentFixture : public testing::Test {
 protected:
+    explicit cWIN32ComponentFixture(unsigned dpi) : mDpi(dpi) {}
+
     void SetUp() override {
         installNativePeers();
         top = zemUITest::makeHostTopLevel(u"cWIN32ComponentTestHost", 0, 0, 64, 64);
@@ -78,7 +80,7 @@ protected:
     void TearDown() override { zemUITest::closeHostRoot(*root, top, display); }
 
     // MulDiv of a logical value to this DPI's pixels, as Windows rounds.
-    int px(int logical) const { return host::mulDiv(logical, static_cast<int>(GetParam()), 96); }
+    int px(int logical) const { return host::mulDiv(logical, static_cast<int>(mDpi), 96); }
 
     host::COLORREF colourAtCentreOf(host::HWND window) {
         host::RECT rect;
@@ -89,11 +91,24 @@ protected:
         return zemUITest::pixelAt(*snapshot, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     }
 
-    host::cHeadlessDisplay display{{host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, GetParam()}}};
+    const unsigned mDpi;
+    host::cHeadlessDisplay display{{host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, mDpi}}};
     host::HWND top = nullptr;
     std::shared_ptr<cTestRoot> root = std::make_shared<cTestRoot>();
     std::shared_ptr<cTestContainer> panel = std::make_shared<cTestContainer>("panel");
     std::shared_ptr<cTestComponent> leaf = std::make_shared<cTestComponent>("leaf");
+};
+
+// What depends on the DPI runs at each of three.
+class cWIN32ComponentTest : public cWIN32ComponentFixture, public testing::WithParamInterface<unsigned> {
+protected:
+    cWIN32ComponentTest() : cWIN32ComponentFixture(GetParam()) {}
+};
+
+// What does not, once.
+class cWIN32ComponentOnceTest : public cWIN32ComponentFixture {
+protected:
+    cWIN32ComponentOnceTest() : cWIN32ComponentFixture(96) {}
 };
 
 TEST_P(cWIN32ComponentTest, WindowsFollowTheBoundsInPixelsOfTheirDpi) {
@@ -168,7 +183,7 @@ TEST_P(cWIN32ComponentTest, RepaintInvalidatesTheBoxScaledToTheDpi) {
     EXPECT_FALSE(host::getUpdateRect(leafWindow, &update, false));
 }
 
-TEST_P(cWIN32ComponentTest, FocusReachesTheTopLevelThroughSetFocus) {
+TEST_F(cWIN32ComponentOnceTest, FocusReachesTheTopLevelThroughSetFocus) {
     leaf->requestFocus();
     EXPECT_EQ(host::getFocus(), leaf->getNativeHandle());
     EXPECT_EQ(root->focusOwner, leaf);
@@ -178,7 +193,7 @@ TEST_P(cWIN32ComponentTest, FocusReachesTheTopLevelThroughSetFocus) {
     EXPECT_EQ(root->focusOwner, panel);
 }
 
-TEST_P(cWIN32ComponentTest, BackgroundModesChooseTheEraseColour) {
+TEST_F(cWIN32ComponentOnceTest, BackgroundModesChooseTheEraseColour) {
     const host::HWND leafWindow = leaf->getNativeHandle();
     cWIN32Component::setThemeBackgroundColor({0, 200, 0, 255});
     panel->setBackgroundColor(Color3<unsigned char>(0, 0, 255));
@@ -205,7 +220,7 @@ TEST_P(cWIN32ComponentTest, BackgroundModesChooseTheEraseColour) {
     cWIN32Component::setThemeBackgroundColor({240, 240, 240, 255});
 }
 
-TEST_P(cWIN32ComponentTest, AMovedChildTakesItsWindowToTheNewParent) {
+TEST_F(cWIN32ComponentOnceTest, AMovedChildTakesItsWindowToTheNewParent) {
     auto other = std::make_shared<cTestContainer>("other");
     root->insertComponent(other, 1);
     const host::HWND leafWindow = leaf->getNativeHandle();
@@ -277,7 +292,7 @@ TEST_P(cWIN32ComponentTest, MouseMessagesBecomeEventsInLogicalUnits) {
     EXPECT_EQ(wheels, std::vector<std::string>{"10 " + std::to_string(-2.0f) + " " + std::to_string(logical15)});
 }
 
-TEST_P(cWIN32ComponentTest, KeysReachTheFocusedComponentAndBubble) {
+TEST_F(cWIN32ComponentOnceTest, KeysReachTheFocusedComponentAndBubble) {
     leaf->requestFocus();
     std::vector<std::string> log;
     leaf->keyEvent.addListener(1, [&log](const cKeyEvent& event, KeyEventAction&) {
@@ -335,7 +350,7 @@ std::vector<host::HWND> toolTipsOf(host::HWND window) {
     return found;
 }
 
-TEST_P(cWIN32ComponentTest, ToolTipTextBuildsOneToolTipThatShowsOnHover) {
+TEST_F(cWIN32ComponentOnceTest, ToolTipTextBuildsOneToolTipThatShowsOnHover) {
     const host::HWND leafWindow = leaf->getNativeHandle();
     EXPECT_TRUE(toolTipsOf(leafWindow).empty());
     leaf->setToolTipText(u"First");
@@ -358,7 +373,7 @@ TEST_P(cWIN32ComponentTest, ToolTipTextBuildsOneToolTipThatShowsOnHover) {
     EXPECT_TRUE(toolTipsOf(top).empty());
 }
 
-TEST_P(cWIN32ComponentTest, NativeControlsTakeThePeersColour) {
+TEST_F(cWIN32ComponentOnceTest, NativeControlsTakeThePeersColour) {
     panel->setBackgroundColor(Color3<unsigned char>(10, 20, 30));
     panel->setBackgroundMode(2);
     leaf->setBackgroundMode(3);
@@ -382,7 +397,7 @@ TEST_P(cWIN32ComponentTest, NativeControlsTakeThePeersColour) {
     EXPECT_EQ(logBrush.lbColor, host::rgb(40, 50, 60));
 }
 
-TEST_P(cWIN32ComponentTest, AKeptBrushFollowsColoursThatNoEventAnnounces) {
+TEST_F(cWIN32ComponentOnceTest, AKeptBrushFollowsColoursThatNoEventAnnounces) {
     panel->setBackgroundColor(Color3<unsigned char>(10, 20, 30));
     panel->setBackgroundMode(2);
     leaf->setBackgroundColor(Color3<unsigned char>(70, 80, 90));
@@ -466,7 +481,7 @@ public:
     }
 };
 
-TEST_P(cWIN32ComponentTest, AStandardControlPeerGetsItsNotificationsAndLeavesTheRestToTheControl) {
+TEST_F(cWIN32ComponentOnceTest, AStandardControlPeerGetsItsNotificationsAndLeavesTheRestToTheControl) {
     auto button = std::make_shared<cButtonControl>();
     std::vector<int> mouseActions;
     button->mouseEvent.addListener(1, [&mouseActions](const cMouseEvent& event) {

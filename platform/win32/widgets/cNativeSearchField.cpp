@@ -76,8 +76,8 @@ bool cNativeSearchField::handleMessage(host::UINT message, host::WPARAM wParam, 
         case host::WM_NCLBUTTONDOWN: {
             host::RECT rect;
             if (!host::getWindowRect(getNativeWindow(), rect)) break;
-            const auto x = static_cast<std::int16_t>(lParam & 0xFFFF) - rect.left;
-            const auto y = static_cast<std::int16_t>((lParam >> 16) & 0xFFFF) - rect.top;
+            const auto x = host::xOfLParam(lParam) - rect.left;
+            const auto y = host::yOfLParam(lParam) - rect.top;
             const Rectangle<int> icon = getSearchIconRect();
             if (x < icon.x || y < icon.y || x >= icon.x + icon.width || y >= icon.y + icon.height) break;
             pressSearchIcon();

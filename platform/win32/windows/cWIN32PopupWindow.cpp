@@ -115,7 +115,7 @@ bool cWIN32PopupWindow::handleMessage(host::UINT message, host::WPARAM wParam, h
         }
         break;
     case host::WM_ACTIVATE:
-        if (auto popup = getPopup(); popup && (wParam & 0xFFFF) == host::WA_INACTIVE && popup->isCloseOnDeactivate() &&
+        if (auto popup = getPopup(); popup && host::loWord(wParam) == host::WA_INACTIVE && popup->isCloseOnDeactivate() &&
             !keepsPopup(reinterpret_cast<host::HWND>(lParam))) {
             cWIN32Window::handleMessage(message, wParam, lParam, result);
             host::postMessage(getNativeWindow(), host::WM_CLOSE, 0, 0);

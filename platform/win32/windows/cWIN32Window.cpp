@@ -245,7 +245,7 @@ bool cWIN32Window::handleMessage(host::UINT message, host::WPARAM wParam, host::
         return cWIN32Container::handleMessage(message, wParam, lParam, result);
     switch (message) {
     case host::WM_ACTIVATE:
-        window->setActive((wParam & 0xFFFF) != host::WA_INACTIVE);
+        window->setActive(host::loWord(wParam) != host::WA_INACTIVE);
         result = 0;
         return true;
     case host::WM_MOUSEACTIVATE: {
@@ -318,7 +318,7 @@ bool cWIN32Window::handleMenuMessage(cWindow& window, host::UINT message, host::
         // A chosen entry (high word 0) or a translated accelerator (1); a
         // control's notification names the control and is not a command.
         if (lParam != 0) return false;
-        return peer->dispatchCommand(static_cast<host::UINT>(wParam & 0xFFFF));
+        return peer->dispatchCommand(host::loWord(wParam));
     case host::WM_MENUCOMMAND: {
         // The bar's menus notify by position.
         host::MENUITEMINFOW entry;

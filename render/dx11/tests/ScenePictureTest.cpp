@@ -1,7 +1,8 @@
 // Whole scenes drawn by the Direct3D renderer into a 64 x 64 offscreen
 // target and probed where the scene and its camera say something must, or
 // must not, be seen: a model read from a PLY file, text billboards from
-// either side and a camera's frustum. Coverage is worked out on the CPU from
+// either side, a camera's frustum and the lighting of a scene without a
+// camera. Coverage is worked out on the CPU from
 // the projected triangles; pixels next to an edge of it are left out, so
 // the probes hold within a pixel. A failing picture is written out as PNG.
 
@@ -16,6 +17,7 @@
 #include "io/nativePath.h"
 #include "scene/nodes/cCamera.h"
 #include "scene/nodes/cCameraVisualization.h"
+#include "scene/nodes/cDirectionalLight.h"
 #include "scene/nodes/cMaterial.h"
 #include "scene/nodes/cSeparator.h"
 #include "scene/nodes/cText.h"
@@ -198,6 +200,50 @@ TEST_F(cScenePictureTest, ModelReadFromPLYShowsItsSilhouetteLitInItsColour) {
                 brightest = std::max(brightest, p[2]);
             }
         EXPECT_GT(brightest, 120);
+    }
+}
+
+// Without a camera the scene's own lights light the material as with one;
+// the headlight, fixed to the camera, comes only with a camera. With no
+// light, or on a mesh without normals (drawn with positions alone, unlit),
+// only the ambient term shows: the material's ambient colour (white unless
+// set) times the global ambient 0.2, a dark grey whatever the diffuse
+// colour. That grey is what a camera-less benchmark scene showed.
+TEST_F(cScenePictureTest, WithoutACameraOnlyTheScenesLightsLightTheMaterial) {
+    struct sCase {
+        const char* name;
+        bool light;
+        bool normals;
+        bool lit;
+    };
+    const sCase cases[] = {{"a light node", true, true, true},
+                           {"only the headlight", false, true, false},
+                           {"a light node, a mesh without normals", true, false, false}};
+    const zemMath::Color3<float> diffuse{0.9f, 0.6f, 0.5f};
+    const auto linear = [](double s) { return s <= 0.0404482362771082 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4); };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A square facing +z in clip coordinates, lit head-on by a light
+        // along +z: diffuse term 0.8 (the light's intensity) times the colour.
+        auto mesh = std::make_shared<ulkGeometry::cTriangleMesh>();
+        for (const Vector3<float>& corner : {Vector3<float>{-0.8f, -0.8f, 0.5f}, Vector3<float>{0.8f, -0.8f, 0.5f},
+                                             Vector3<float>{0.8f, 0.8f, 0.5f}, Vector3<float>{-0.8f, 0.8f, 0.5f}})
+            mesh->vertices().append(corner);
+        mesh->triangles().append({0, 1, 2});
+        mesh->triangles().append({0, 2, 3});
+        if (c.normals) mesh->computeVertexNormals();
+        auto root = cSeparator::create();
+        if (c.light) root->addNode(std::make_shared<cDirectionalLight>("light"));
+        auto material = cMaterial::create();
+        material->setDiffuseColor(diffuse);
+        root->addNode(material);
+        root->addNode(cTriangleMeshNode::create(mesh, zemCore::cString("square")));
+        const Bgra centre = pixel(draw(root), kSize / 2, kSize / 2);
+        const float channels[3] = {diffuse.blue, diffuse.green, diffuse.red};
+        for (int channel = 0; channel < 3; ++channel) {
+            const double surface = c.lit ? std::min(0.2 + 0.8 * channels[channel], 1.0) : 0.2;
+            EXPECT_NEAR(centre[channel], linear(surface) * 255.0, 2.0) << "channel " << channel;
+        }
     }
 }
 

@@ -10,9 +10,13 @@
 #include "scene/nodes/cShaderProgram.h"
 #include "scene/nodes/cTexture.h"
 
+#include "core/cExceptionBase.h"
+#include "host/gfx/gfxFaults.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 using namespace zemGraphics;
 using namespace host;
@@ -118,6 +122,38 @@ TEST(cDXTextureRenderTargetTest, AResizedTargetRendersAtTheNewSize) {
     EXPECT_EQ(target.outputContextTexture->textureDesc.Width, 16u);
     EXPECT_EQ(pixel(image, 2, 13), (Bgra{0, 255, 0, 255}));
     EXPECT_EQ(pixel(image, 13, 2), (Bgra{255, 0, 0, 255}));
+}
+
+// A view or texture the device could not make fails the frame, naming the
+// call, instead of returning a blank or stale picture; the next frame tries
+// again.
+TEST(cDXTextureRenderTargetTest, FailedCreationFailsTheFrameAndTheNextTriesAgain) {
+    const struct {
+        const char* call;
+        const char* message;
+    } faults[] = {
+        {"CreateTexture2D", "CreateTexture2D-Depth 8007000E"},
+        {"CreateDepthStencilView", "CreateDepthStencilView 8007000E"},
+        {"CreateRenderTargetView", "CreateRenderTargetView 8007000E"},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.call);
+        cDXTextureRenderTarget target({16, 16}, 5, 1, true, false);
+        sScene scene(target);
+        failNextGfxCall(fault.call, E_OUTOFMEMORY);
+        std::string message;
+        try {
+            scene.picture();
+        } catch (const zemCore::cExceptionBase& failure) {
+            message = failure.message.toStdString();
+        }
+        clearGfxFaults();
+        EXPECT_EQ(message, fault.message);
+        target.endRender();
+        const auto& image = scene.picture();
+        EXPECT_EQ(pixel(image, 2, 13), (Bgra{0, 255, 0, 255}));
+        EXPECT_EQ(pixel(image, 13, 2), (Bgra{255, 0, 0, 255}));
+    }
 }
 
 }  // namespace

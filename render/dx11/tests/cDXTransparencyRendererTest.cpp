@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace zemGraphics;
@@ -191,39 +192,19 @@ TEST_P(cDXTransparencyRendererTest, AlwaysOnTopLayersAfterTheTransparentPassAreK
     EXPECT_GT(channel(picture, 32, 32, 2), 40);
 }
 
-TEST_P(cDXTransparencyRendererTest, OverflowingFragmentsAreDroppedAndListsStayWhole) {
-    // Six layers over the whole view are at least 24,576 fragments for
-    // 16,383 nodes.
-    std::vector<sLayer> layers;
-    for (int i = 0; i < 6; ++i) {
-        const float z = 0.2f + 0.1f * float(i);
-        layers.push_back({{{-1.0f, -1.0f, z}, {3.0f, -1.0f, z}, {-1.0f, 3.0f, z}}, {1.0f, 1.0f, 1.0f}, 0.5f});
-    }
-    sView view(GetParam());
-    const auto picture = view.picture(makeScene(layers));
+// A layer over the view's top rows (all of it for kFrameSize): one triangle
+// whose other edges pass outside the view, so every pixel it covers gets
+// exactly one fragment from it with one sample.
+sLayer topRows(int rows, float z, zemMath::Color3<float> colour, float transparency) {
+    const float bottom = 1.0f - 2.0f * float(rows) / kFrameSize;
+    return {{{-5.0f, bottom, z}, {5.0f, bottom, z}, {0.0f, bottom + 10.0f, z}}, colour, transparency};
+}
+
+// The lists as the last capture left them: every address inside the
+// storage, no node in two lists.
+void expectWholeLists(sView& view) {
     cDXTransparencyRenderer& transparency = *view.transparency();
-    const std::uint32_t nodes = cDXTransparencyRenderer::nodeCapacity({kFrameSize, kFrameSize});
-    ASSERT_EQ(nodes, std::uint32_t(kFrameSize * kFrameSize * 4));
-
-    // Every sample shows some number of whole white layers over the
-    // background; a pixel is the mean of its samples.
-    std::vector<double> means = {0.0};
-    for (int sample = 0; sample < GetParam(); ++sample) {
-        std::vector<double> more;
-        for (double sum : means)
-            for (int k = 0; k <= 6; ++k) more.push_back(sum + (1.0 - std::pow(0.5, k)) * 255.0 / GetParam());
-        means = std::move(more);
-    }
-    for (int y = 0; y < kFrameSize; ++y)
-        for (int x = 0; x < kFrameSize; ++x) {
-            const int red = channel(picture, x, y, 2);
-            const bool whole =
-                std::any_of(means.begin(), means.end(), [red](double mean) { return std::abs(red - mean) <= 2.0; });
-            ASSERT_TRUE(whole) << x << "," << y << ": " << red;
-        }
-
-    // The lists as the capture left them: every address inside the
-    // storage, every node in exactly one list.
+    const std::uint32_t nodes = transparency.nodeCount();
     auto* native = dynamic_cast<cNativeContext3DDX*>(view.target.context().get());
     ID3D11Device* device = native->device();
     ID3D11DeviceContext* immediate = native->immediateContext();
@@ -243,8 +224,8 @@ TEST_P(cDXTransparencyRendererTest, OverflowingFragmentsAreDroppedAndListsStayWh
     D3D11_MAPPED_SUBRESOURCE nodeMap{};
     ASSERT_EQ(immediate->Map(heads.get(), 0, D3D11_MAP_READ, 0, &headMap), S_OK);
     ASSERT_EQ(immediate->Map(nodeCopy.get(), 0, D3D11_MAP_READ, 0, &nodeMap), S_OK);
-    std::vector<std::uint32_t> next(nodes * 3);
-    std::memcpy(next.data(), nodeMap.pData, nodes * 12);
+    std::vector<std::uint32_t> next(std::size_t{nodes} * 3);
+    std::memcpy(next.data(), nodeMap.pData, std::size_t{nodes} * 12);
     std::vector<int> seen(nodes, 0);
     for (int y = 0; y < kFrameSize; ++y) {
         std::uint32_t address = 0;
@@ -254,16 +235,115 @@ TEST_P(cDXTransparencyRendererTest, OverflowingFragmentsAreDroppedAndListsStayWh
             address &= 0x7FFFFFFFu;
             for (int steps = 0; address != 0; ++steps) {
                 ASSERT_LT(address, nodes);
-                // Where a layer's triangles meet, a multisampled pixel may
-                // hold a fragment of each.
-                ASSERT_LE(steps, 12);
-                ++seen[address];
-                address = next[address * 3];
+                // Where a clipped layer's triangles meet, a multisampled
+                // pixel may hold a fragment of each.
+                ASSERT_LE(steps, 72);
+                ASSERT_EQ(++seen[address], 1) << "node " << address;
+                address = next[std::size_t{address} * 3];
             }
         }
     }
     EXPECT_EQ(seen[0], 0);
-    EXPECT_EQ(std::count(seen.begin() + 1, seen.end(), 1), std::ptrdiff_t(nodes - 1));
+}
+
+struct sStorageCase {
+    const char* name;
+    // The renderer's limit in nodes; 0 keeps its default.
+    std::uint64_t limitNodes;
+    bool banded;
+};
+
+TEST_P(cDXTransparencyRendererTest, DeepFramesLoseNoFragmentWhateverTheStorageLimit) {
+    // Six layers over the whole view and thirty more over its top eight
+    // rows: 39,936 fragments, where the storage starts with 16,384 nodes.
+    // They are drawn far to near, so the fragments a full storage would
+    // lose are the nearest, which show most.
+    std::vector<sLayer> layers;
+    // Depth, rows covered and layer.
+    std::vector<std::tuple<float, int, sLayer>> byDepth;
+    for (int i = 0; i < 36; ++i) {
+        const float z = 0.95f - 0.025f * float(i);
+        const zemMath::Color3<float> colour{float(i % 3) * 0.5f, float(i % 4) / 3.0f, float(i % 5) / 4.0f};
+        const int rows = i < 6 ? kFrameSize : 8;
+        layers.push_back(topRows(rows, z, colour, 0.6f));
+        byDepth.emplace_back(z, rows, layers.back());
+    }
+    constexpr std::uint64_t kFragments = 6 * kFrameSize * kFrameSize + 30 * kFrameSize * 8;
+    // The sorted reference: each pixel's layers composited near to far in
+    // linear light over the background, from the colours as the capture
+    // stores them (8 bits a channel).
+    std::sort(byDepth.begin(), byDepth.end(),
+              [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+    const auto stored = [](double c) { return std::floor(c * 255.0 + 0.5) / 255.0; };
+    const auto expected = [&](int y, int c) {
+        double colour = 0.0;
+        double transmittance = 1.0;
+        for (const auto& [z, rows, layer] : byDepth) {
+            if (y >= rows) continue;
+            const double alpha = stored(1.0 - layer.transparency);
+            const float value = c == 0 ? layer.colour.blue : c == 1 ? layer.colour.green : layer.colour.red;
+            colour += transmittance * alpha * linear(stored(value));
+            transmittance *= 1.0 - alpha;
+        }
+        const double background = c == 0 ? 0.25 : 0.0;
+        return (colour + transmittance * background) * 255.0;
+    };
+
+    const sStorageCase cases[] = {
+        {"the default limit: the storage grows", 0, false},
+        {"a limit below the need: bands", 10000, true},
+        {"a band over the limit: halved", 8000, true},
+    };
+    // With several samples the rasteriser's clipping splits the layers into
+    // triangles whose shared edges give some pixels two fragments of one
+    // layer, so there every case must count what the first counted.
+    std::uint64_t counted = GetParam() == 1 ? kFragments : 0;
+    for (const sStorageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        sView view(GetParam());
+        if (c.limitNodes) view.renderer->transparencyStorageLimit = c.limitNodes * 12;
+        const auto picture = view.picture(makeScene(layers));
+        const sTransparencyStatistics statistics = view.transparency()->statistics();
+        if (counted == 0) counted = statistics.fragments;
+        EXPECT_GE(statistics.fragments, kFragments);
+        EXPECT_EQ(statistics.fragments, counted);
+        EXPECT_EQ(statistics.regions > 1, c.banded);
+        if (c.limitNodes) {
+            EXPECT_LE(statistics.storageBytes, c.limitNodes * 12);
+        }
+        for (int y = 0; y < kFrameSize; ++y)
+            for (int x = 0; x < kFrameSize; ++x)
+                for (int channelIndex = 0; channelIndex < 3; ++channelIndex)
+                    ASSERT_NEAR(channel(picture, x, y, channelIndex), expected(y, channelIndex), 2.0)
+                        << x << "," << y << " channel " << channelIndex;
+        expectWholeLists(view);
+        // The next frame draws the same picture from the storage it kept.
+        EXPECT_EQ(largestDifference(view.picture(makeScene(layers)), picture), 0);
+    }
+}
+
+TEST_P(cDXTransparencyRendererTest, FragmentsPastTheSortedOnesOfASampleStillShow) {
+    // Forty faint layers over the whole view, more than a sample sorts:
+    // the farthest eight are blended together behind the others. One
+    // colour for all, so that their mean is exact, and the reference
+    // composites all forty in order; without them the background would
+    // show through about five levels more.
+    constexpr int kLayers = 40;
+    const zemMath::Color3<float> colour{1.0f, 0.5f, 0.25f};
+    std::vector<sLayer> layers;
+    for (int i = 0; i < kLayers; ++i) layers.push_back(topRows(kFrameSize, 0.9f - 0.02f * float(i), colour, 0.9f));
+    sView view(GetParam());
+    const auto picture = view.picture(makeScene(layers));
+    const double alpha = std::floor(0.1 * 255.0 + 0.5) / 255.0;
+    const double transmittance = std::pow(1.0 - alpha, kLayers);
+    const float channels[3] = {colour.blue, colour.green, colour.red};
+    for (int c = 0; c < 3; ++c) {
+        const double stored = linear(std::floor(channels[c] * 255.0 + 0.5) / 255.0);
+        const double background = c == 0 ? 0.25 : 0.0;
+        const double expected = ((1.0 - transmittance) * stored + transmittance * background) * 255.0;
+        for (const auto& [x, y] : {std::pair{5, 5}, std::pair{40, 60}})
+            EXPECT_NEAR(channel(picture, x, y, c), expected, 1.5) << "channel " << c;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, cDXTransparencyRendererTest, ::testing::Values(1, 4),
@@ -300,31 +380,48 @@ TEST(cDXTransparencyRendererFaultTest, FailedAllocationIsReportedAndTheFrameBlen
     struct sFault {
         const char* call;
         unsigned skip;
+        // The scene needs more than the first storage, which then fails to grow.
+        bool deep;
     };
-    const sFault faults[] = {{"CreateBuffer", 0},           {"CreateTexture2D", 0},
-                             {"CreateRenderTargetView", 0}, {"CreateUnorderedAccessView", 0},
-                             {"CreateShaderResourceView", 0}, {"CreateBuffer", 1},
-                             {"CreateUnorderedAccessView", 1}, {"CreateShaderResourceView", 1}};
+    const sFault faults[] = {{"CreateBuffer", 0, false},
+                             {"CreateBuffer", 1, false},
+                             {"CreateTexture2D", 0, false},
+                             {"CreateRenderTargetView", 0, false},
+                             {"CreateUnorderedAccessView", 0, false},
+                             {"CreateShaderResourceView", 0, false},
+                             {"CreateBuffer", 2, false},
+                             {"CreateUnorderedAccessView", 1, false},
+                             {"CreateShaderResourceView", 1, false},
+                             {"CreateBuffer", 3, true},
+                             {"CreateUnorderedAccessView", 2, true}};
     const auto scene = makeScene({rectangle(-1.0f, 0.5f, 0.5f, -1.0f, 0.3f, {1.0f, 0.5f, 0.0f}, 0.5f),
                                   rectangle(-0.5f, 1.0f, 1.0f, -0.5f, 0.6f, {0.0f, 0.5f, 1.0f}, 0.5f)});
+    // Eight layers over the whole view: twice the first storage.
+    std::vector<sLayer> deepLayers;
+    for (int i = 0; i < 8; ++i)
+        deepLayers.push_back(
+            topRows(kFrameSize, 0.9f - 0.1f * float(i), {float(i % 2), 0.5f, float(i % 3) / 2.0f}, 0.5f));
+    const auto deepScene = makeScene(deepLayers);
     sView plain(1, false);
     const auto reference = plain.picture(scene);
+    const auto deepReference = plain.picture(deepScene);
     for (const sFault& fault : faults) {
         SCOPED_TRACE(std::string(fault.call) + " after " + std::to_string(fault.skip));
         clearGfxFaults();
         sView view(1);
+        const auto& frameScene = fault.deep ? deepScene : scene;
         std::vector<std::string> reports;
         view.transparency()->errorEvent.addHandler(
             [&reports](std::shared_ptr<zemCore::cError> error) { reports.push_back(error->message().toStdString()); });
         view.target.beginRender();
         failNextGfxCall(fault.call, E_OUTOFMEMORY, fault.skip);
-        const auto picture = view.finish(scene);
+        const auto picture = view.finish(frameScene);
         EXPECT_FALSE(view.transparency()->hasStorage());
         ASSERT_EQ(reports.size(), 1u);
         EXPECT_NE(reports[0].find(std::string(fault.call) + " 8007000E"), std::string::npos) << reports[0];
-        EXPECT_EQ(largestDifference(picture, reference), 0);
+        EXPECT_EQ(largestDifference(picture, fault.deep ? deepReference : reference), 0);
         // Once per size, not once per frame.
-        view.picture(scene);
+        view.picture(frameScene);
         EXPECT_EQ(reports.size(), 1u);
     }
     clearGfxFaults();

@@ -159,4 +159,22 @@ TEST(cNativeOnscreenContext3DDXTest, BufferFailuresNameTheCallAndLeaveTheNextVie
     EXPECT_NE(context->msaaRenderTargetView.get(), nullptr);
 }
 
+// The right eye's view is checked as the left's is.
+TEST(cNativeOnscreenContext3DDXTest, AFailedRightEyeViewFailsTheViewport) {
+    auto context = cNativeOnscreenContext3DDX::makeOnscreenContext(1, nullptr);
+    context->createSwapChain(window());
+    context->stereoSupported = true;
+    context->setInstancedStereo(true);
+    context->setViewportSize({16, 16});
+    failNextGfxCall("CreateRenderTargetView", E_OUTOFMEMORY, 1);
+    std::string message;
+    try {
+        context->setViewport();
+    } catch (const zemCore::cExceptionBase& e) {
+        message = e.message.toStdString();
+    }
+    clearGfxFaults();
+    EXPECT_EQ(message, "CreateRenderTargetView-Right 8007000E");
+}
+
 }  // namespace

@@ -131,6 +131,55 @@ TEST(expandTemplateTest, InsertsGoToTheirMarkersForEachLayout) {
         EXPECT_EQ(expand(pixelTemplate(), testCase.insert), testCase.result) << testCase.what;
 }
 
+// Every search stays within its own block or function: a block without an
+// early part does not take a later block's, and a function without a
+// marker does not borrow the next function's.
+TEST(expandTemplateTest, SearchesStayWithinTheirBlockOrFunction) {
+    const auto lateOnly = [](const std::string& letters, const std::string& code) {
+        return pixelHead(letters) + "In" + letters + " i) {\n    c" + letters + ";\n//EARLY\n//prog\n" + code +
+               "//RETURN\n    t" + letters + ";\n}\n";
+    };
+    const auto earlyLate = [](const std::string& letters) {
+        return pixelHead(letters) + "In" + letters + " i) {\n    c" + letters + ";\n//prog\n    e;\n//EARLY\n//prog\n"
+               "    l;\n//RETURN\n    t" + letters + ";\n}\n";
+    };
+    std::vector<std::pair<std::string, std::string>> others;
+    for (const std::string letters : {"LN", "LT", "L", "LNTT", "LNC"})
+        others.emplace_back(letters, earlyLate(letters));
+    others.emplace_back("LNT", lateOnly("LNT", "    own;\n"));
+    EXPECT_EQ(expand(pixelTemplate(), crlf("<FORWARD>\n</FORWARD>\n<ShaderLNT>\n    own;\n</ShaderLNT>\n<Shader*>\n"
+                                           "<EARLY>\n    e;\n</EARLY>\n    l;\n</Shader*>\n")),
+              expected("", others));
+
+    // The template's functions stand as LT, L, LNC, LN, LNTT, LNT: LT is
+    // expanded third and is followed by L, which keeps its markers.
+    std::string ltWithoutEarly = pixelTemplate();
+    ltWithoutEarly.erase(ltWithoutEarly.find("//EARLY\r\n"), 9);
+    std::string ltWithoutReturn = pixelTemplate();
+    ltWithoutReturn.erase(ltWithoutReturn.find("//RETURN\r\n"), 10);
+    const struct {
+        std::string shaderTemplate;
+        std::string insert;
+        std::string message;
+    } cases[] = {
+        {ltWithoutEarly, crlf("<FORWARD>\n</FORWARD>\n<ShaderLT>\n<EARLY>\nx;\n</EARLY>\n</ShaderLT>\n"),
+         "//EARLY not found in predecessor to prog"},
+        {ltWithoutReturn, crlf("<FORWARD>\n</FORWARD>\n"), "//RETURN not found in predecessor to prog"},
+        {pixelTemplate(), crlf("<FORWARD>\n</FORWARD>\n<ShaderL>\n<EARLY>\nx;\n</ShaderL>\n<Shader*>\n</EARLY>\n"
+                               "</Shader*>\n"),
+         "</EARLY> not found in prog"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.message);
+        try {
+            const std::string result = expand(testCase.shaderTemplate, testCase.insert);
+            ADD_FAILURE() << "expanded to\n" << result;
+        } catch (const zemCore::cExceptionBase& failure) {
+            EXPECT_EQ(failure.message.toStdString(), testCase.message);
+        }
+    }
+}
+
 TEST(expandTemplateTest, MissingForwardMarkerOrTagLeavesTheTemplate) {
     const std::string blocks = crlf("<ShaderLNT>\n<EARLY>\nx;\n</EARLY>\n</ShaderLNT>\n<Shader*>\ny;\n</Shader*>\n");
     EXPECT_EQ(expand(pixelTemplate(), blocks), pixelTemplate());

@@ -4,11 +4,15 @@
 #include "ui/input/cKeyEvent.h"
 #include "ui/testing/RecordingPeers.h"
 
+#include "core/cNativeApplicationBase.h"
+#include "testing/MainLoopTestSupport.h"
+
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zemUITest {
@@ -62,6 +66,25 @@ TEST_F(cModalFrameTest, RunModalAnswersHowTheFrameClosed) {
         EXPECT_EQ(frame->runModal(), c.expected);
         EXPECT_FALSE(frame->isDisplayable());
     }
+}
+
+// A question asked from another thread that never reached the main thread
+// (its message window went meanwhile) was not accepted.
+TEST_F(cModalFrameTest, RunModalThatCouldNotReachTheMainThreadAnswersCancelled) {
+    class cWindowGoneNativeApplication : public lumivorTesting::cTestNativeApplication {
+    public:
+        using cTestNativeApplication::cTestNativeApplication;
+        bool postEvent(std::shared_ptr<zemCore::cThreadBoundaryCallEvent>, bool wait) override { return !wait; }
+    };
+    auto frame = makeFrame(u"Dialog");
+    zemCore::cNativeApplicationBase::setInstance(
+        std::make_unique<cWindowGoneNativeApplication>(lumivorTesting::testArguments()));
+    zemCore::ExitStatus result = 0;
+    std::thread([&] { result = frame->runModal(); }).join();
+    zemCore::cNativeApplicationBase::setInstance(nullptr);
+    ASSERT_NE(zemCore::cNativeApplicationBase::getInstance(), nullptr);
+    EXPECT_EQ(result, 3);
+    EXPECT_FALSE(frame->isDisplayable());
 }
 
 TEST_F(cModalFrameTest, VetoedCancelKeepsTheFrameUpWithItsResult) {

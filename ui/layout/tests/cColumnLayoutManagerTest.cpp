@@ -98,6 +98,17 @@ TEST_F(cColumnLayoutManagerTest, PrefersItsMinimumWidth) {
     EXPECT_EQ(container->getPreferredSize(), Dimension2<int>(60, 20));
 }
 
+// Adding a child places the children once.
+TEST_F(cColumnLayoutManagerTest, AddingLaysOutOnce) {
+    auto layout = std::make_shared<cColumnLayoutManager>(5);
+    auto container = makeContainer(layout);
+    resize(*container, 40, 200);
+    int layouts = 0;
+    layout->layingOutChanged.addHandler([&](bool layingOut) { layouts += layingOut ? 1 : 0; });
+    layout->addComponent(makeChild(preferring(10, 20)), 0, 9);
+    EXPECT_EQ(layouts, 1);
+}
+
 TEST_F(cColumnLayoutManagerTest, PreferredHeightsMakeTheLimits) {
     auto layout = std::make_shared<cColumnLayoutManager>(5);
     layout->setDistribution(cColumnLayoutManager::kPreferredHeights);

@@ -149,6 +149,18 @@ TEST_F(cRowLayoutManagerTest, PreferredWidthChangeMovesTheLimitsInPreferredMode)
     EXPECT_EQ(second->getBounds().x, 24);
 }
 
+// Adding a child places the children once.
+TEST_F(cRowLayoutManagerTest, AddingLaysOutOnce) {
+    auto layout = std::make_shared<cRowLayoutManager>(4);
+    auto container = makeContainer(layout);
+    resize(*container, 200, 40);
+    int layouts = 0;
+    layout->layingOutChanged.addHandler([&](bool layingOut) { layouts += layingOut ? 1 : 0; });
+    auto first = makeChild(preferring(50, 10));
+    layout->addComponent(first, 0, 9);
+    EXPECT_EQ(layouts, 1);
+}
+
 TEST_F(cRowLayoutManagerTest, RemovingAWeightLaysOutAtOnceButModeSwitchDoesNot) {
     auto layout = std::make_shared<cRowLayoutManager>(0);
     auto container = makeContainer(layout);

@@ -8,6 +8,7 @@
 #include "ui/dialogs/cTextDialog.h"
 #include "ui/widgets/cButton.h"
 #include "ui/widgets/cLabel.h"
+#include "ui/widgets/cTextField.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/gdi/snapshots.h"
@@ -17,14 +18,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 namespace {
 
 using namespace zemUI;
 namespace fs = std::filesystem;
 
-// The dialogs as a user sees them, written under the build folder to be
-// looked at; the test checks only that they are shown and written.
+// The dialogs as a user sees them: each probe checks that a part the user
+// needs shows something (its text, its rows), not one flat colour. The
+// pictures are written under the build folder when asked (saveSnapshot).
 class DialogSnapshotTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -34,10 +38,19 @@ protected:
         owner->setDisplayable(true);
     }
     void TearDown() override { owner->setDisplayable(false); }
-    void snapshot(cModalFrame& frame, const char* name) {
+    // Every part must show some ink; the frame is cancelled after.
+    void snapshot(cModalFrame& frame, const char* name, const std::vector<std::shared_ptr<cComponent>>& parts) {
+        int index = 0;
         display.runUntilIdle();
         ASSERT_TRUE(frame.isDisplayable());
-        EXPECT_TRUE(host::writeSnapshotPng(frame.getNativeHandle(), zemUITest::snapshotFolder() / name));
+        const auto picture = host::takeSnapshot(frame.getNativeHandle());
+        ASSERT_TRUE(picture.has_value());
+        for (const auto& part : parts) {
+            SCOPED_TRACE(testing::Message() << name << ", part " << index++);
+            ASSERT_NE(part->getNativeHandle(), nullptr);
+            EXPECT_GT(zemUITest::inkIn(*picture, frame.getNativeHandle(), part->getNativeHandle()), 20);
+        }
+        zemUITest::saveSnapshot(frame.getNativeHandle(), name);
         frame.cancel();
         display.runUntilIdle();
     }
@@ -51,18 +64,18 @@ TEST_F(DialogSnapshotTest, OKCancelFrame) {
     frame->showModal({});
     ASSERT_TRUE(frame->getOKButton());
     // A dialog's own content goes into the panel's layout.
-    frame->getButtonPanelLayout()->addComponent(
-        makeLabel(u"Remove all pins of this view?", zemGraphics::Left, nullptr), cBorderLayoutManager::kCentre,
-        size_t(-1));
+    auto label = makeLabel(u"Remove all pins of this view?", zemGraphics::Left, nullptr);
+    frame->getButtonPanelLayout()->addComponent(label, cBorderLayoutManager::kCentre, size_t(-1));
     frame->setBounds({40, 40, 240, 110});
-    snapshot(*frame, "okCancelFrame.png");
+    snapshot(*frame, "okCancelFrame",
+             {std::shared_ptr<cComponent>(label), frame->getOKButton(), frame->getCancelButton()});
 }
 
 TEST_F(DialogSnapshotTest, TextDialog) {
     auto dialog = createTextDialog(u"Name the bookmark", owner);
     dialog->setText(u"Heart, anterior view");
     dialog->showModal({});
-    snapshot(*dialog, "textDialog.png");
+    snapshot(*dialog, "textDialog", {std::shared_ptr<cComponent>(dialog->getTextField())});
 }
 
 TEST_F(DialogSnapshotTest, FileChooserWindow) {
@@ -75,7 +88,7 @@ TEST_F(DialogSnapshotTest, FileChooserWindow) {
                                                        root.string());
     window->showModal({});
     window->getList()->selectRow(2);
-    snapshot(*window, "fileChooserWindow.png");
+    snapshot(*window, "fileChooserWindow", {std::shared_ptr<cComponent>(window->getList())});
     fs::remove_all(root);
 }
 

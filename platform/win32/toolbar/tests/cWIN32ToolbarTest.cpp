@@ -516,7 +516,7 @@ TEST_F(cWIN32ToolbarTest, SnapshotOfAWindowWithAToolbar) {
     show();
     const host::HWND window = frame->getNativeHandle();
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(host::writeSnapshotPng(window, zemUITest::snapshotFolder() / "toolbarWindow.png"));
+    zemUITest::saveSnapshot(window, "toolbarWindow");
     const auto snapshot = host::takeSnapshot(window);
     ASSERT_TRUE(snapshot);
     // The toolbar's grey lies just inside the top of the client area, the

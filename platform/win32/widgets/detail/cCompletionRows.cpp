@@ -84,7 +84,7 @@ bool cCompletionRowsPeer::handleMessage(host::UINT message, host::WPARAM wParam,
             return true;
         case host::WM_LBUTTONDOWN: {
             cWIN32Component::handleMessage(message, wParam, lParam, result);
-            const auto y = static_cast<std::int16_t>((lParam >> 16) & 0xFFFF);
+            const auto y = host::yOfLParam(lParam);
             if (const auto row = rowAt(y))
                 if (auto rows = getRows()) rows->choose(*row);
             result = 0;

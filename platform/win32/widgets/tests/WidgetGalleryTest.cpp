@@ -62,8 +62,9 @@ std::shared_ptr<zemImaging::cImage> square(std::uint8_t red, std::uint8_t green,
 }
 
 // Every widget of the toolkit in one frame, written to "widgets.png" among
-// the snapshots under the build folder for a person to look at; what each
-// widget looks like is probed in its own tests.
+// the snapshots under the build folder when asked, for a person to look at.
+// Each widget must show something in the frame (what it looks like in
+// detail is probed in its own tests).
 TEST(WidgetGalleryTest, ShowsEveryWidgetInOneWindow) {
     host::cHeadlessDisplay display;
     installNativePeers();
@@ -161,7 +162,19 @@ TEST(WidgetGalleryTest, ShowsEveryWidgetInOneWindow) {
         display.runUntilIdle();
         const host::HWND window = frame->getNativeHandle();
         ASSERT_NE(window, nullptr);
-        EXPECT_TRUE(host::writeSnapshotPng(window, zemUITest::snapshotFolder() / "widgets.png"));
+        const auto picture = host::takeSnapshot(window);
+        ASSERT_TRUE(picture.has_value());
+        const auto& widgets = content->getComponents();
+        for (std::size_t i = 0; i < widgets.size(); ++i) {
+            const auto& widget = widgets[i];
+            SCOPED_TRACE(testing::Message() << "widget " << i << " at " << widget->getBounds().x << ", "
+                                            << widget->getBounds().y);
+            ASSERT_NE(widget->getNativeHandle(), nullptr);
+            // The separator's peer paints nothing: an empty paint is its whole look.
+            if (std::dynamic_pointer_cast<cSeparator>(widget)) continue;
+            EXPECT_GT(zemUITest::inkIn(*picture, window, widget->getNativeHandle()), 0);
+        }
+        zemUITest::saveSnapshot(window, "widgets");
         frame->setDisplayable(false);
         display.runUntilIdle();
     }

@@ -18,7 +18,7 @@ namespace {
 using namespace zemUI;
 using zemUITest::pixelAt;
 using zemUITest::screenPoint;
-using zemUITest::snapshotFolder;
+using zemUITest::saveSnapshot;
 
 class cNativeSearchFieldTest : public zemUITest::cTextFieldPeerTest {
 protected:
@@ -49,7 +49,7 @@ TEST_F(cNativeSearchFieldTest, TheIconSitsLeftOfTheTextInTheFrame) {
 
     const auto snapshot = host::takeSnapshot(top);
     ASSERT_TRUE(snapshot);
-    EXPECT_TRUE(host::writeSnapshotPng(top, snapshotFolder() / "searchField.png"));
+    saveSnapshot(top, "searchField");
     // The lens is drawn in the icon's area; the placeholder in the client area.
     const auto inkIn = [&](int left, int right) {
         int ink = 0;

@@ -41,7 +41,7 @@ using namespace zemUI;
 class cNativeTextFieldTest : public zemUITest::cTextFieldPeerTest {};
 using zemUITest::pixelAt;
 using zemUITest::screenPoint;
-using zemUITest::snapshotFolder;
+using zemUITest::saveSnapshot;
 
 TEST_F(cNativeTextFieldTest, TypingReachesTheFieldWithCaretSelectionAndEditingEvents) {
     auto field = std::make_shared<cTextField>();
@@ -241,8 +241,8 @@ TEST_F(cNativeTextFieldTest, CompletionRowsFollowTheProviderAndAChoiceActsByTheA
     EXPECT_FALSE(popup->isDisplayable());
     type(u"\b");
     ASSERT_TRUE(popup->isDisplayable());
-    EXPECT_TRUE(host::writeSnapshotPng(top, snapshotFolder() / "focusedFieldWithCompletions.png"));
-    EXPECT_TRUE(host::writeSnapshotPng(popup->getNativeHandle(), snapshotFolder() / "completionPopup.png"));
+    saveSnapshot(top, "focusedFieldWithCompletions");
+    saveSnapshot(popup->getNativeHandle(), "completionPopup");
 
     // Without hiding, a choice leaves the popup; without setting, the text.
     field->setCompletionAcceptMode(0);
@@ -323,7 +323,7 @@ TEST_F(cNativeTextFieldTest, TheRoundedFrameIsPaintedAroundTheControl) {
     add(field);
     const auto snapshot = host::takeSnapshot(top);
     ASSERT_TRUE(snapshot);
-    EXPECT_TRUE(host::writeSnapshotPng(top, snapshotFolder() / "textField.png"));
+    saveSnapshot(top, "textField");
     // The field's window is (2, 20)-(62, 42); its client area starts 2 in.
     const host::COLORREF background = pixelAt(*snapshot, 1, 1);
     const host::COLORREF outline = pixelAt(*snapshot, 32, 20);

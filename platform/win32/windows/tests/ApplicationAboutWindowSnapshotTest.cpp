@@ -49,7 +49,7 @@ TEST(ApplicationAboutWindowSnapshotTest, ShowsThePictureAndTheProgressOverIt) {
 
     const host::HWND window = about->getNativeHandle();
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(host::writeSnapshotPng(window, zemUITest::snapshotFolder() / "aboutWindow.png"));
+    zemUITest::saveSnapshot(window, "aboutWindow");
     const auto snapshot = host::takeSnapshot(window);
     ASSERT_TRUE(snapshot);
     ASSERT_EQ(snapshot->width, 500);

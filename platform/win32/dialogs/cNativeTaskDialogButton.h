@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/win32/widgets/cNativeOwnerDrawnButton.h"
+
+#include <memory>
+
+namespace zemUI {
+
+class cTaskDialogButton;
+
+// The window system's peer of a task dialog's button: the push button's
+// face and label, and for a button that needs the administrator's rights a
+// small shield near its left edge (the button keeps room for it on both
+// sides of its centred label). Owned by its button; main thread only.
+class cNativeTaskDialogButton : public cNativeOwnerDrawnButton {
+public:
+    explicit cNativeTaskDialogButton(std::shared_ptr<cTaskDialogButton> button);
+
+    // Logical units a shield takes beside the label, its gap included.
+    static constexpr int kShieldRoom = 18;
+
+protected:
+    void paintButton(zemGraphics::cGraphics2D& canvas, const Dimension2<float>& size,
+                     const sButtonState& state) override;
+
+private:
+    std::weak_ptr<cTaskDialogButton> mTaskDialogButton;
+};
+
+}  // namespace zemUI

@@ -1,0 +1,284 @@
+#include "platform/win32/dialogs/cTaskDialogWindow.h"
+
+#include "platform/win32/dialogs/cNativeTaskDialogButton.h"
+#include "platform/win32/dialogs/cTaskDialogButton.h"
+#include "platform/win32/dialogs/cTaskDialogIcon.h"
+#include "platform/win32/detail/messageFont.h"
+#include "platform/win32/detail/toU16String.h"
+
+#include "ui/dialogs/makePanelWithLayout.h"
+#include "ui/input/cKeyEvent.h"
+#include "ui/input/cKeyType.h"
+#include "ui/layout/cCustomLayoutManager.h"
+#include "ui/widgets/cCheckBox.h"
+#include "ui/widgets/cLabel.h"
+
+#include "canvas/cFont.h"
+
+#include "core/text/LocalizedString.h"
+
+#include "host/gdi/gdi.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+namespace zemUI {
+
+namespace {
+
+
+// Layout in logical units.
+constexpr int kTaskDialogMargin = 12;
+constexpr int kTaskDialogIconSize = 32;
+constexpr int kTaskDialogMessageWidth = 360;
+constexpr int kTaskDialogMinimumWidth = 240;
+constexpr int kTaskDialogButtonHeight = 23;
+constexpr int kTaskDialogButtonWidth = 75;
+constexpr int kTaskDialogButtonPadding = 16;
+constexpr int kTaskDialogButtonGap = 6;
+constexpr int kTaskDialogCheckBoxHeight = 20;
+// The check box's indicator and the gap before its label.
+constexpr int kTaskDialogCheckBoxIndicator = 24;
+
+// The common buttons in the order the dialog shows them, with the ids of
+// their texts in the string tables.
+struct sTaskDialogCommonButton {
+    host::DWORD flag;
+    int id;
+    std::int32_t textId;
+};
+constexpr sTaskDialogCommonButton kTaskDialogCommonButtons[] = {
+    {host::TDCBF_YES_BUTTON, host::IDYES, 487},    {host::TDCBF_NO_BUTTON, host::IDNO, 488},
+    {host::TDCBF_OK_BUTTON, host::IDOK, 301},      {host::TDCBF_RETRY_BUTTON, host::IDRETRY, 486},
+    {host::TDCBF_CANCEL_BUTTON, host::IDCANCEL, 302},
+};
+constexpr std::int32_t kTaskDialogOKText = 301;
+
+TaskDialogIcon iconFor(std::uint16_t mainIcon) {
+    switch (mainIcon) {
+        case host::TD_ERROR_ICON: return TaskDialogIcon::Error;
+        case host::TD_INFORMATION_ICON: return TaskDialogIcon::Information;
+        case host::TD_WARNING_ICON: return TaskDialogIcon::Warning;
+        case host::IDI_QUESTION: return TaskDialogIcon::Question;
+        default: return TaskDialogIcon::None;
+    }
+}
+
+// The extent of a text in the desktop's message font at 96 DPI, as the
+// labels draw it: wrapped at `width` when asked, else on its own lines.
+Dimension2<int> measureTaskDialogText(const std::u16string& text, int width, bool wrap) {
+    if (text.empty()) return {0, 0};
+    const host::HDC dc = host::createCompatibleDC(nullptr);
+    if (!dc) return {0, 0};
+    const auto& font = detail::messageFont()->nativeFont();
+    const host::HGDIOBJ previous = font ? host::selectObject(dc, font->fontHandle(1.0f)) : nullptr;
+    host::RECT rect{0, 0, width, 0};
+    host::drawText(dc, text, rect, host::DT_CALCRECT | host::DT_NOPREFIX | (wrap ? host::DT_WORDBREAK : 0u));
+    if (previous) host::selectObject(dc, previous);
+    host::deleteDC(dc);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+cString taskDialogText(const std::u16string& units) {
+    return cString(units.data(), 0, static_cast<std::int32_t>(units.size()));
+}
+
+}  // namespace
+
+cTaskDialogWindow::cTaskDialogWindow(const host::TASKDIALOGCONFIG& config, int shieldButton,
+                                     std::shared_ptr<cWindow> owner)
+    : cModalFrame(taskDialogText(config.pszWindowTitle), std::move(owner)),
+      mMessageText(config.pszContent),
+      mVerificationText(config.pszVerificationText),
+      mInitiallyChecked((config.dwFlags & host::TDF_VERIFICATION_FLAG_CHECKED) != 0),
+      mDefaultButtonId(config.nDefaultButton) {
+    const auto addButton = [&](const cString& text, int id) {
+        mButtons.push_back(std::make_shared<cTaskDialogButton>(text, id, id == shieldButton && shieldButton != 0));
+    };
+    for (const auto& button : config.pButtons)
+        addButton(taskDialogText(button.pszButtonText), button.nButtonID);
+    for (const auto& common : kTaskDialogCommonButtons)
+        if ((config.dwCommonButtons & common.flag) != 0) addButton(zemCore::getLocalizedString(common.textId), common.id);
+    if (mButtons.empty()) addButton(zemCore::getLocalizedString(kTaskDialogOKText), host::IDOK);
+    if (!findButton(mDefaultButtonId)) mDefaultButtonId = mButtons.front()->getButtonId();
+    for (const auto& button : mButtons) button->pressed.connect(this, &cTaskDialogWindow::pressButton);
+
+    if (const TaskDialogIcon icon = iconFor(config.pszMainIcon); icon != TaskDialogIcon::None)
+        mIcon = std::make_shared<cTaskDialogIcon>(icon);
+    mMessage = std::make_shared<cLabel>(taskDialogText(mMessageText));
+    mMessage->setWordWrap(true);
+    mMessage->setAlignment(static_cast<zemGraphics::Alignment>(zemGraphics::Left | zemGraphics::Top));
+    if (!mVerificationText.empty())
+        mVerificationBox = std::make_shared<cCheckBox>(taskDialogText(mVerificationText), mInitiallyChecked);
+
+    displayableWillChange.connect(this, &cTaskDialogWindow::onDisplayableWillChange);
+    closeRequestedWillChange.connect(this, &cTaskDialogWindow::onCloseRequestedWillChange);
+    closeRequestedChanged.connect(this, &cTaskDialogWindow::onCloseRequestedChanged);
+    contentBoundsChanged.connect(this, &cTaskDialogWindow::onContentBoundsChanged);
+    activeChanged.connect(this, &cTaskDialogWindow::onActiveChanged);
+}
+
+cTaskDialogWindow::~cTaskDialogWindow() {
+    for (const auto& button : mButtons) button->pressed.disconnect(this, &cTaskDialogWindow::pressButton);
+    displayableWillChange.disconnect(this, &cTaskDialogWindow::onDisplayableWillChange);
+    closeRequestedWillChange.disconnect(this, &cTaskDialogWindow::onCloseRequestedWillChange);
+    closeRequestedChanged.disconnect(this, &cTaskDialogWindow::onCloseRequestedChanged);
+    contentBoundsChanged.disconnect(this, &cTaskDialogWindow::onContentBoundsChanged);
+    activeChanged.disconnect(this, &cTaskDialogWindow::onActiveChanged);
+}
+
+std::shared_ptr<cTaskDialogButton> cTaskDialogWindow::findButton(int buttonId) const {
+    for (const auto& button : mButtons)
+        if (button->getButtonId() == buttonId) return button;
+    return nullptr;
+}
+
+bool cTaskDialogWindow::isVerificationChecked() const {
+    return mVerificationBox ? mVerificationBox->isSelected() : mInitiallyChecked;
+}
+
+void cTaskDialogWindow::onDisplayableWillChange(bool& displayable) {
+    if (displayable && !mContentAdded) addContent();
+}
+
+void cTaskDialogWindow::addContent() {
+    mContentAdded = true;
+    auto [content, layout] = makePanelWithLayout(std::make_shared<cCustomLayoutManager>());
+    mContent = content;
+    mContentLayout = layout;
+    // The window's own layout gives the panel the whole client area.
+    insertComponent(mContent, kAppend);
+    if (mIcon) mContentLayout->addComponent(mIcon, {0, 0, 0, 0}, kAppend);
+    mContentLayout->addComponent(mMessage, {0, 0, 0, 0}, kAppend);
+    if (mVerificationBox) mContentLayout->addComponent(mVerificationBox, {0, 0, 0, 0}, kAppend);
+    for (const auto& button : mButtons) {
+        mContentLayout->addComponent(button, {0, 0, 0, 0}, kAppend);
+        addToTabOrder(button, kAppend);
+    }
+    if (mVerificationBox) addToTabOrder(mVerificationBox, kAppend);
+    setDefaultButton(findButton(mDefaultButtonId));
+}
+
+void cTaskDialogWindow::layoutContent() {
+    const int iconRoom = mIcon ? kTaskDialogIconSize + kTaskDialogMargin : 0;
+    const Dimension2<int> message = measureTaskDialogText(mMessageText, kTaskDialogMessageWidth, true);
+    const int top = kTaskDialogMargin;
+    const int contentHeight = std::max(mIcon ? kTaskDialogIconSize : 0, message.height);
+
+    std::vector<int> buttonWidths;
+    int buttonsWidth = 0;
+    for (const auto& button : mButtons) {
+        const int shield = button->hasShield() ? 2 * cNativeTaskDialogButton::kShieldRoom : 0;
+        const int width = std::max(kTaskDialogButtonWidth,
+                                   measureTaskDialogText(detail::toU16String(button->getText()), 0, false).width +
+                                       kTaskDialogButtonPadding + shield);
+        buttonWidths.push_back(width);
+        buttonsWidth += width + (buttonWidths.size() > 1 ? kTaskDialogButtonGap : 0);
+    }
+    const int checkBoxWidth =
+        mVerificationBox ? measureTaskDialogText(mVerificationText, 0, false).width + kTaskDialogCheckBoxIndicator : 0;
+    const int innerWidth = std::max({kTaskDialogMinimumWidth - 2 * kTaskDialogMargin, iconRoom + message.width,
+                                     buttonsWidth, checkBoxWidth});
+
+    if (mIcon) mContentLayout->setComponentBounds(mIcon, {kTaskDialogMargin, top, kTaskDialogIconSize, kTaskDialogIconSize});
+    // A message shorter than the icon sits level with its middle.
+    const int messageTop = top + (contentHeight - message.height) / 2;
+    mContentLayout->setComponentBounds(
+        mMessage, {kTaskDialogMargin + iconRoom, messageTop, innerWidth - iconRoom, std::max(message.height, 1)});
+    int y = top + contentHeight + kTaskDialogMargin;
+    if (mVerificationBox) {
+        mContentLayout->setComponentBounds(mVerificationBox,
+                                           {kTaskDialogMargin, y, innerWidth, kTaskDialogCheckBoxHeight});
+        y += kTaskDialogCheckBoxHeight + kTaskDialogMargin;
+    }
+    int x = kTaskDialogMargin + innerWidth - buttonsWidth;
+    for (std::size_t i = 0; i < mButtons.size(); ++i) {
+        mContentLayout->setComponentBounds(mButtons[i], {x, y, buttonWidths[i], kTaskDialogButtonHeight});
+        x += buttonWidths[i] + kTaskDialogButtonGap;
+    }
+    mContentSize = {innerWidth + 2 * kTaskDialogMargin, y + kTaskDialogButtonHeight + kTaskDialogMargin};
+    fitToContent();
+}
+
+void cTaskDialogWindow::fitToContent() {
+    const Inset<int>& insets = getEffectiveInsets();
+    const Rectangle<int>& bounds = getBounds();
+    const int width = mContentSize.width + insets.left + insets.right;
+    const int height = mContentSize.height + insets.top + insets.bottom;
+    if (bounds.width == width && bounds.height == height) return;
+    setBounds({bounds.x, bounds.y, width, height});
+    placeOverOwner();
+}
+
+void cTaskDialogWindow::onContentBoundsChanged(const Rectangle<int>& content, const Rectangle<int>&) {
+    // The frame's insets arrive once its window is up; the content keeps
+    // its size.
+    if (isDisplayable() && mContentSize.width > 0 &&
+        (content.width != mContentSize.width || content.height != mContentSize.height))
+        fitToContent();
+}
+
+void cTaskDialogWindow::onActiveChanged(bool active) {
+    if (!active || !mFocusPending) return;
+    mFocusPending = false;
+    if (const auto button = findButton(mDefaultButtonId)) button->requestFocus();
+}
+
+void cTaskDialogWindow::placeOverOwner() {
+    const auto owner = getOwnerWindow();
+    if (!owner) {
+        place(1);
+        return;
+    }
+    const Rectangle<int>& area = owner->getBounds();
+    const Rectangle<int>& bounds = getBounds();
+    setBounds({area.x + (area.width - bounds.width) / 2, area.y + (area.height - bounds.height) / 2, bounds.width,
+               bounds.height});
+}
+
+void cTaskDialogWindow::onDisplayableChanged(bool displayable) {
+    if (displayable) {
+        layoutContent();
+        placeOverOwner();
+        // Its window takes the focus once it is active.
+        mFocusPending = true;
+    }
+    cModalFrame::onDisplayableChanged(displayable);
+}
+
+void cTaskDialogWindow::keyPressed(const cKeyEvent& event, KeyEventAction& action) {
+    if (event.action() == KeyEventKind::Typed && event.keyType() == kEnterKey) {
+        action = KeyConsumed;
+        pressButton(mDefaultButtonId);
+        return;
+    }
+    if (event.action() == KeyEventKind::Typed && event.keyType() == kEscapeKey) {
+        // Without a Cancel button the dialog waits for one of its buttons.
+        action = KeyConsumed;
+        if (findButton(host::IDCANCEL)) pressButton(host::IDCANCEL);
+        return;
+    }
+    cModalFrame::keyPressed(event, action);
+}
+
+void cTaskDialogWindow::pressButton(int buttonId) {
+    if (mPressedButton != 0 || !isDisplayable()) return;
+    mPressedButton = buttonId;
+    mClosingByButton = true;
+    closeWithResult(buttonId == host::IDCANCEL ? 3 : 1);
+}
+
+void cTaskDialogWindow::onCloseRequestedWillChange(bool& closing) {
+    if (closing && !mClosingByButton && !findButton(host::IDCANCEL)) closing = false;
+}
+
+void cTaskDialogWindow::onCloseRequestedChanged(bool closing) {
+    // The close box, or any close no button started, is a Cancel.
+    if (!closing || mClosingByButton) return;
+    mClosingByButton = true;
+    mPressedButton = host::IDCANCEL;
+    setResult(3);
+}
+
+}  // namespace zemUI

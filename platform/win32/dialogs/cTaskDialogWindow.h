@@ -1,0 +1,93 @@
+#pragma once
+
+#include "ui/dialogs/cModalFrame.h"
+
+#include "host/window/taskDialogs.h"
+
+#include <memory>
+#include <vector>
+
+namespace zemUI {
+
+class cCheckBox;
+class cCustomLayoutManager;
+class cLabel;
+class cPanel;
+class cTaskDialogButton;
+class cTaskDialogIcon;
+
+// The program's own task dialog, for displays that show none: the main
+// icon and the message (wrapped) side by side, the check box under them
+// and a row of buttons at the bottom right: the configuration's custom
+// buttons in their order, then its common ones (Yes, No, OK, Retry,
+// Cancel) with the program's texts, a shield on the one the callback data
+// names. A configuration without buttons gets OK, so that the dialog can
+// always be closed. Sized to its content, centred over its owner window
+// (on its monitor without one).
+//
+// The default button (the configured one, else the first) has the default
+// look, takes the focus and answers Enter. Escape and the close box answer
+// Cancel when the dialog has a Cancel button and do nothing otherwise. The
+// button that closed the dialog and the check box's state are kept for the
+// caller to read.
+//
+// Lives in a std::shared_ptr; main thread only.
+class cTaskDialogWindow : public cModalFrame {
+public:
+    // shieldButton: the id of the button that shows the shield, 0 none.
+    cTaskDialogWindow(const host::TASKDIALOGCONFIG& config, int shieldButton, std::shared_ptr<cWindow> owner);
+    ~cTaskDialogWindow() override;
+
+    // Shown: sized and placed; the default button takes the focus when the
+    // window is first active.
+    void onDisplayableChanged(bool displayable) override;
+    void keyPressed(const cKeyEvent& event, KeyEventAction& action) override;
+
+    // Closes the dialog with the button's id; only the first press of a
+    // shown dialog counts.
+    void pressButton(int buttonId);
+
+    // 0 until a button (or Escape, or the close box) closed the dialog.
+    int getPressedButton() const { return mPressedButton; }
+    // The check box's state; without one, the state the configuration gave.
+    bool isVerificationChecked() const;
+
+    const std::vector<std::shared_ptr<cTaskDialogButton>>& getButtons() const { return mButtons; }
+    // Null when the dialog has no button of that id.
+    std::shared_ptr<cTaskDialogButton> findButton(int buttonId) const;
+    // Empty without a verification text.
+    const std::shared_ptr<cCheckBox>& getVerificationBox() const { return mVerificationBox; }
+    const std::shared_ptr<cLabel>& getMessageLabel() const { return mMessage; }
+    // Empty without a main icon.
+    const std::shared_ptr<cTaskDialogIcon>& getIcon() const { return mIcon; }
+
+private:
+    void onDisplayableWillChange(bool& displayable);
+    void onCloseRequestedWillChange(bool& closing);
+    void onCloseRequestedChanged(bool closing);
+    void addContent();
+    // Places the content and sizes the window around it.
+    void layoutContent();
+    void fitToContent();
+    void placeOverOwner();
+    void onContentBoundsChanged(const Rectangle<int>& content, const Rectangle<int>& old);
+    void onActiveChanged(bool active);
+
+    std::u16string mMessageText;
+    std::u16string mVerificationText;
+    bool mInitiallyChecked;
+    int mDefaultButtonId;
+    std::shared_ptr<cPanel> mContent;
+    std::shared_ptr<cCustomLayoutManager> mContentLayout;
+    std::shared_ptr<cTaskDialogIcon> mIcon;
+    std::shared_ptr<cLabel> mMessage;
+    std::shared_ptr<cCheckBox> mVerificationBox;
+    std::vector<std::shared_ptr<cTaskDialogButton>> mButtons;
+    Dimension2<int> mContentSize{0, 0};
+    bool mContentAdded = false;
+    bool mFocusPending = false;
+    bool mClosingByButton = false;
+    int mPressedButton = 0;
+};
+
+}  // namespace zemUI

@@ -1,0 +1,218 @@
+#include "platform/win32/dialogs/cTaskDialogWindow.h"
+
+#include "platform/win32/installNativePeers.h"
+#include "platform/win32/dialogs/cTaskDialogButton.h"
+#include "platform/win32/dialogs/cTaskDialogIcon.h"
+#include "platform/win32/dialogs/showTaskDialog.h"
+#include "platform/win32/widgets/cNativeOwnerDrawnButton.h"
+#include "platform/win32/tests/HostWindowFixture.h"
+
+#include "ui/overlay/cOptionPaneOptions.h"
+#include "ui/widgets/cCheckBox.h"
+#include "ui/widgets/cLabel.h"
+#include "ui/windows/cFrame.h"
+
+#include "core/testing/LocaleTestSupport.h"
+
+#include "host/gdi/controls/standardControls.h"
+#include "host/window/focus.h"
+#include "host/window/headless/cHeadlessDisplay.h"
+#include "host/window/messages.h"
+#include "host/window/windowPos.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace zemUI;
+
+constexpr int kTaskDialogTestEscapeKey = 0x1B;
+
+// A dialog of the program's own over a shown frame, driven as a user would:
+// clicks at the buttons' places, keys to the focus.
+class cTaskDialogWindowTest : public zemTest::cLocaleFixture {
+protected:
+    void SetUp() override {
+        cLocaleFixture::SetUp();
+        setCurrentCode(u"en");
+        installNativePeers();
+        owner = cFrame::create(u"Owner");
+        owner->setBounds({100, 80, 640, 480});
+        owner->setDisplayable(true);
+    }
+    void TearDown() override {
+        if (window && window->isDisplayable()) window->setDisplayable(false);
+        owner->setDisplayable(false);
+        display.runUntilIdle();
+        cLocaleFixture::TearDown();
+    }
+
+    // Shows the dialog of a question without waiting for its answer.
+    void show(QuestionOptionSet optionSet, QuestionMessageType messageType, const char16_t* verification = u"",
+              int shieldButton = 0) {
+        cOptionPaneOptions question(owner, u"The bookmark has unsaved changes. Save them before closing?",
+                                    u"Bookmarks", optionSet, messageType);
+        question.setVerificationText(verification);
+        window = std::make_shared<cTaskDialogWindow>(makeTaskDialogConfig(question), shieldButton, owner);
+        window->showModal({});
+        display.runUntilIdle();
+        ASSERT_TRUE(window->isDisplayable());
+    }
+
+    void click(const std::shared_ptr<cComponent>& component) {
+        ASSERT_TRUE(component);
+        const host::HWND handle = component->getNativeHandle();
+        ASSERT_NE(handle, nullptr);
+        host::RECT client;
+        ASSERT_TRUE(host::getClientRect(handle, client));
+        display.click(host::VK_LBUTTON, zemUITest::screenPoint(handle, client.right / 2, client.bottom / 2));
+        display.runUntilIdle();
+    }
+
+    void type(char16_t unit) {
+        display.character(unit);
+        display.runUntilIdle();
+    }
+
+    std::vector<int> buttonIds() const {
+        std::vector<int> ids;
+        for (const auto& button : window->getButtons()) ids.push_back(button->getButtonId());
+        return ids;
+    }
+
+    host::cHeadlessDisplay display;
+    std::shared_ptr<cFrame> owner;
+    std::shared_ptr<cTaskDialogWindow> window;
+};
+
+TEST_F(cTaskDialogWindowTest, ShowsCustomButtonsFirstAndSizesToItsContent) {
+    show(10, 3, u"Do not ask again");
+    EXPECT_EQ(buttonIds(), (std::vector<int>{1236, 1237, host::IDCANCEL}));
+    std::vector<std::string> texts;
+    for (const auto& button : window->getButtons()) texts.push_back(button->getText().utf8());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Save", "Don't Save", "Cancel"}));
+    ASSERT_TRUE(window->getIcon());
+    EXPECT_EQ(window->getIcon()->getIcon(), TaskDialogIcon::Warning);
+    ASSERT_TRUE(window->getVerificationBox());
+    EXPECT_FALSE(window->getVerificationBox()->isSelected());
+
+    // Every part lies inside the client area, and the buttons in a row at
+    // the bottom right, below the message and the check box.
+    host::RECT client;
+    ASSERT_TRUE(host::getClientRect(window->getNativeHandle(), client));
+    host::POINT origin{0, 0};
+    ASSERT_TRUE(host::clientToScreen(window->getNativeHandle(), origin));
+    const auto inside = [&](const std::shared_ptr<cComponent>& part) {
+        host::RECT rect;
+        EXPECT_TRUE(host::getWindowRect(part->getNativeHandle(), rect));
+        return host::RECT{rect.left - origin.x, rect.top - origin.y, rect.right - origin.x, rect.bottom - origin.y};
+    };
+    const host::RECT message = inside(window->getMessageLabel());
+    const host::RECT box = inside(window->getVerificationBox());
+    const host::RECT last = inside(window->getButtons().back());
+    EXPECT_GE(message.left, 12 + 32) << "the message is right of the icon";
+    EXPECT_GT(message.bottom - message.top, 14) << "the long message wraps onto a second line";
+    EXPECT_GE(box.top, message.bottom);
+    EXPECT_GE(inside(window->getButtons().front()).top, box.bottom);
+    EXPECT_EQ(last.right, client.right - 12);
+    EXPECT_EQ(last.bottom, client.bottom - 12);
+    EXPECT_LE(message.right, client.right);
+
+    // Centred over its owner, which it keeps disabled.
+    const Rectangle<int>& bounds = window->getBounds();
+    EXPECT_EQ(bounds.x, 100 + (640 - bounds.width) / 2);
+    EXPECT_EQ(bounds.y, 80 + (480 - bounds.height) / 2);
+    EXPECT_FALSE(owner->isEnabled());
+
+    zemUITest::saveSnapshot(window->getNativeHandle(), "task-dialog");
+}
+
+TEST_F(cTaskDialogWindowTest, DefaultButtonLooksTheDefaultHasTheFocusAndAnswersEnter) {
+    struct sCase {
+        QuestionOptionSet optionSet;
+        int defaultButton;
+    };
+    // Set 14 names no default: the first button is.
+    for (const auto& c : {sCase{10, 1236}, sCase{6, host::IDRETRY}, sCase{14, 1240}}) {
+        SCOPED_TRACE(c.optionSet);
+        show(c.optionSet, 0);
+        const auto button = window->findButton(c.defaultButton);
+        ASSERT_TRUE(button);
+        EXPECT_EQ(window->getDefaultButton(), button);
+        const auto* peer = dynamic_cast<const cNativeOwnerDrawnButton*>(button->getPeer().get());
+        ASSERT_NE(peer, nullptr);
+        EXPECT_TRUE(peer->isDefaultButton());
+        EXPECT_EQ(host::getFocus(), button->getNativeHandle());
+        display.keyDown(host::VK_RETURN);
+        type(u'\r');
+        display.keyUp(host::VK_RETURN);
+        EXPECT_EQ(window->getPressedButton(), c.defaultButton);
+        EXPECT_FALSE(window->isDisplayable());
+        EXPECT_TRUE(owner->isEnabled());
+    }
+}
+
+TEST_F(cTaskDialogWindowTest, ClickOnACustomButtonAnswersItWithTheCheckBoxsState) {
+    show(10, 3, u"Do not ask again");
+    click(window->getVerificationBox());
+    EXPECT_TRUE(window->getVerificationBox()->isSelected());
+    EXPECT_TRUE(window->isDisplayable()) << "the check box closes nothing";
+    click(window->findButton(1237));
+    EXPECT_EQ(window->getPressedButton(), 1237);
+    EXPECT_TRUE(window->isVerificationChecked());
+    EXPECT_FALSE(window->isDisplayable());
+}
+
+TEST_F(cTaskDialogWindowTest, EscapeAndTheCloseBoxCancelOnlyWithACancelButton) {
+    struct sCase {
+        const char* name;
+        QuestionOptionSet optionSet;
+        bool closeBox;
+        int answered;  // 0: still open
+    };
+    const sCase cases[] = {{"escape", 5, false, host::IDCANCEL},
+                           {"closeBox", 12, true, host::IDCANCEL},
+                           {"escapeWithoutCancel", 14, false, 0},
+                           {"closeBoxWithoutCancel", 2, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(c.optionSet, 1);
+        if (c.closeBox) {
+            host::postMessage(window->getNativeHandle(), host::WM_CLOSE, 0, 0);
+            display.runUntilIdle();
+        } else {
+            display.keyDown(kTaskDialogTestEscapeKey);
+            type(u'\x1b');
+            display.keyUp(kTaskDialogTestEscapeKey);
+        }
+        EXPECT_EQ(window->getPressedButton(), c.answered);
+        EXPECT_EQ(window->isDisplayable(), c.answered == 0);
+        if (c.answered != 0) continue;
+        // One of its own buttons still closes it.
+        click(window->getButtons().back());
+        EXPECT_EQ(window->getPressedButton(), window->getButtons().back()->getButtonId());
+        EXPECT_FALSE(window->isDisplayable());
+    }
+}
+
+TEST_F(cTaskDialogWindowTest, ShieldOnlyOnTheElevatedButtonAndOKWithoutButtons) {
+    show(3, 4, u"", host::IDYES);
+    for (const auto& button : window->getButtons())
+        EXPECT_EQ(button->hasShield(), button->getButtonId() == host::IDYES) << button->getButtonId();
+    zemUITest::saveSnapshot(window->getNativeHandle(), "task-dialog-shield");
+    window->pressButton(host::IDNO);
+    display.runUntilIdle();
+
+    // An option set outside the table still gets a way out.
+    show(99, 2);
+    EXPECT_EQ(buttonIds(), std::vector<int>{host::IDOK});
+    EXPECT_EQ(std::string(window->getButtons().front()->getText().utf8()), "OK");
+    click(window->getButtons().front());
+    EXPECT_EQ(window->getPressedButton(), host::IDOK);
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+#include "termdb/cMorphidexStateModel.h"
+
+#include "termdb/cMorphidex.h"
+#include "termdb/cRelationship.h"
+#include "termdb/cRelationshipFilter.h"
+#include "termdb/cStructure.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace zemMorphidex {
+namespace {
+
+bool isOnStatePath(const std::vector<const cStructure*>& path, const cStructure* structure) {
+    return std::find(path.begin(), path.end(), structure) != path.end();
+}
+
+// Keeps a structure on the walk's current path for as long as the walk is
+// below it.
+class cStatePathStep {
+public:
+    cStatePathStep(std::vector<const cStructure*>& path, const cStructure* structure) : mPath(path) {
+        mPath.push_back(structure);
+    }
+    ~cStatePathStep() { mPath.pop_back(); }
+    cStatePathStep(const cStatePathStep&) = delete;
+    cStatePathStep& operator=(const cStatePathStep&) = delete;
+
+private:
+    std::vector<const cStructure*>& mPath;
+};
+
+}  // namespace
+
+cMorphidexStateModel::cMorphidexStateModel() = default;
+
+cMorphidexStateModel::~cMorphidexStateModel() {
+    if (mObjectModel)
+        mObjectModel->stateChanged.removeListener(relayIdentity());
+}
+
+std::uint64_t cMorphidexStateModel::relayIdentity() const {
+    return reinterpret_cast<std::uintptr_t>(this);
+}
+
+void cMorphidexStateModel::setObjectStateModel(std::shared_ptr<cIdentifiableObjectStateModel> model) {
+    if (mObjectModel)
+        mObjectModel->stateChanged.removeListener(relayIdentity());
+    mObjectModel = std::move(model);
+    if (mObjectModel) {
+        mObjectModel->stateChanged.addListener(
+            relayIdentity(), [this](const cIdentifiableObjectStateModelEvent& record) { relay(record); });
+    }
+}
+
+void cMorphidexStateModel::relay(const cIdentifiableObjectStateModelEvent& record) {
+    if (!stateChanged.hasListeners())
+        return;
+    cMorphidexStateModelEvent event;
+    event.objectEvent = &record;
+    for (const auto& [objectId, change] : record.changes) {
+        const auto mapped = mObjectToStructure.find(objectId);
+        if (mapped == mObjectToStructure.end())
+            continue;
+        std::shared_ptr<cStructure> structure = mMorphidex ? mMorphidex->getStructure(mapped->second) : nullptr;
+        recordFlagChange(event.changes, structure, change.newFlags, change.oldFlags);
+    }
+    stateChanged.fire(event);
+}
+
+void cMorphidexStateModel::setStructureIdMap(const std::map<std::uint16_t, std::uint16_t>& map) {
+    mStructureToObject = map;
+    mObjectToStructure.clear();
+    for (const auto& [structureId, objectId] : mStructureToObject) mObjectToStructure.try_emplace(objectId, structureId);
+}
+
+std::uint16_t cMorphidexStateModel::getObjectIdForStructure(std::uint16_t structureId) const {
+    const auto found = mStructureToObject.find(structureId);
+    return found == mStructureToObject.end() ? 0 : found->second;
+}
+
+std::uint16_t cMorphidexStateModel::getObjectIdForStructure(const std::shared_ptr<cStructure>& structure) const {
+    return structure ? getObjectIdForStructure(structure->getIdentifier()) : 0;
+}
+
+std::uint16_t cMorphidexStateModel::getStructureIdForObject(std::uint16_t objectId) const {
+    const auto found = mObjectToStructure.find(objectId);
+    return found == mObjectToStructure.end() ? 0 : found->second;
+}
+
+std::shared_ptr<cStructure> cMorphidexStateModel::getStructureForObject(std::uint16_t objectId) const {
+    return mMorphidex ? mMorphidex->getStructure(getStructureIdForObject(objectId)) : nullptr;
+}
+
+std::uint8_t cMorphidexStateModel::getStructureState(const std::shared_ptr<cStructure>& structure) const {
+    if (!mObjectModel || !structure)
+        return 0;
+    return mObjectModel->getState(getObjectIdForStructure(structure->getIdentifier()));
+}
+
+void cMorphidexStateModel::setStructureState(const std::shared_ptr<cStructure>& structure, std::uint8_t flags) {
+    if (!mObjectModel || !structure)
+        return;
+    const auto found = mStructureToObject.find(structure->getIdentifier());
+    if (found != mStructureToObject.end())
+        mObjectModel->setState(found->second, flags);
+}
+
+bool cMorphidexStateModel::hasStructureState(const std::shared_ptr<cStructure>& structure, std::uint8_t mask) const {
+    const std::uint16_t objectId = getObjectIdForStructure(structure);
+    return mObjectModel && objectId != 0 && mObjectModel->hasState(objectId, mask);
+}
+
+void cMorphidexStateModel::changeStructureState(const std::shared_ptr<cStructure>& structure, std::uint8_t mask,
+                                                bool on) {
+    const std::uint16_t objectId = getObjectIdForStructure(structure);
+    if (mObjectModel && objectId != 0)
+        mObjectModel->changeState(objectId, mask, on);
+}
+
+sAggregateState cMorphidexStateModel::getAggregateState(const std::shared_ptr<cStructure>& structure,
+                                                        const std::vector<RelationshipType>& types,
+                                                        const std::shared_ptr<cRelationshipFilter>& filter) const {
+    std::vector<const cStructure*> path;
+    return aggregate(structure, types, filter, path);
+}
+
+sAggregateState cMorphidexStateModel::getAggregateState(const std::shared_ptr<cStructure>& structure,
+                                                        RelationshipType type,
+                                                        const std::shared_ptr<cRelationshipFilter>& filter) const {
+    return getAggregateState(structure, std::vector<RelationshipType>{type}, filter);
+}
+
+sAggregateState cMorphidexStateModel::aggregate(const std::shared_ptr<cStructure>& structure,
+                                                const std::vector<RelationshipType>& types,
+                                                const std::shared_ptr<cRelationshipFilter>& filter,
+                                                std::vector<const cStructure*>& path) const {
+    sAggregateState state;
+    if (!structure)
+        return state;
+    if (mStructureToObject.contains(structure->getIdentifier())) {
+        state.all = getStructureState(structure);
+        state.any = state.all;
+    }
+    const cStatePathStep step(path, structure.get());
+    const auto& relationships = structure->getRelationships();
+    for (const RelationshipType type : types) {
+        const auto found = relationships.find(type);
+        if (found == relationships.end() || !found->second)
+            continue;
+        for (const std::shared_ptr<cStructure>& child : found->second->getChildList()) {
+            if (isOnStatePath(path, child.get()))
+                continue;
+            if (filter && !filter->accept(child, type))
+                continue;
+            const sAggregateState below = aggregate(child, types, filter, path);
+            state.any |= below.any;
+            if (below.all != 0)
+                state.all = state.all == 0 ? below.all : static_cast<std::uint8_t>(state.all & below.all);
+        }
+    }
+    return state;
+}
+
+void cMorphidexStateModel::changeStateRecursive(const std::shared_ptr<cStructure>& structure, std::uint8_t mask,
+                                                bool on, const std::vector<RelationshipType>& types,
+                                                const std::shared_ptr<cRelationshipFilter>& filter) {
+    std::vector<const cStructure*> path;
+    changeRecursively(structure, mask, on, types, filter, path);
+}
+
+void cMorphidexStateModel::changeStateRecursive(const std::shared_ptr<cStructure>& structure, std::uint8_t mask,
+                                                bool on, RelationshipType type,
+                                                const std::shared_ptr<cRelationshipFilter>& filter) {
+    changeStateRecursive(structure, mask, on, std::vector<RelationshipType>{type}, filter);
+}
+
+void cMorphidexStateModel::changeRecursively(const std::shared_ptr<cStructure>& structure, std::uint8_t mask,
+                                             bool on, const std::vector<RelationshipType>& types,
+                                             const std::shared_ptr<cRelationshipFilter>& filter,
+                                             std::vector<const cStructure*>& path) {
+    if (!structure)
+        return;
+    if (!filter || filter->accept(structure, RelationshipType::None))
+        changeStructureState(structure, mask, on);
+    const cStatePathStep step(path, structure.get());
+    const auto& relationships = structure->getRelationships();
+    for (const RelationshipType type : types) {
+        const auto found = relationships.find(type);
+        if (found == relationships.end() || !found->second)
+            continue;
+        for (const std::shared_ptr<cStructure>& child : found->second->getChildList()) {
+            if (!isOnStatePath(path, child.get()))
+                changeRecursively(child, mask, on, types, filter, path);
+        }
+    }
+}
+
+void cMorphidexStateModel::setVisibleRecursive(const std::shared_ptr<cStructure>& structure, bool on,
+                                               RelationshipType type,
+                                               const std::shared_ptr<cRelationshipFilter>& filter) {
+    changeStateRecursive(structure, ObjectStateBit::Visible, on, type, filter);
+}
+
+void cMorphidexStateModel::setHighlightedRecursive(const std::shared_ptr<cStructure>& structure, bool on,
+                                                   RelationshipType type,
+                                                   const std::shared_ptr<cRelationshipFilter>& filter) {
+    changeStateRecursive(structure, ObjectStateBit::Highlighted, on, type, filter);
+}
+
+std::shared_ptr<cMorphidexStateModel> cMorphidexStateModel::clone() const {
+    auto copy = std::make_shared<cMorphidexStateModel>();
+    copy->mMorphidex = mMorphidex;
+    if (mObjectModel)
+        copy->mObjectModel = mObjectModel->clone();
+    copy->mStructureToObject = mStructureToObject;
+    copy->mObjectToStructure = mObjectToStructure;
+    return copy;
+}
+
+}  // namespace zemMorphidex

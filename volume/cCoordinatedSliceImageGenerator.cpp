@@ -1,0 +1,133 @@
+#include "volume/cCoordinatedSliceImageGenerator.h"
+
+#include "canvas/image/PixelFormat.h"
+#include "system/cTimer.h"
+
+#include <cmath>
+
+namespace zemImaging {
+
+using zemCore::cString;
+using zemMath::Vector3;
+
+cCoordinatedSliceImageGenerator::cCoordinatedSliceImageGenerator(std::shared_ptr<c3DImage> volume, RowOrder rowOrder,
+                                                                 int mode, std::uint8_t workerCount,
+                                                                 bool timerOnMainThread, const cString& name)
+    : cSliceImageGenerator(std::move(volume), rowOrder, mode, workerCount, name),
+      lastImage(std::make_shared<cImage>(rowOrder, zemMath::Dimension2<unsigned>(0, 0), PixelFormat::BGR,
+                                         componentType8Bit)),
+      delayTimer(std::make_unique<zemUtilities::cTimer>(zemUtilities::TimerMode::OneShot, delayMilliseconds,
+                                                        !timerOnMainThread, name + cString("DelayTimer"))) {
+    lastTransform.setOperationsOrder(zemMath::OperationsOrder::ScaleRotate);
+    requestedPlane.setScaleFactor(Vector3<float>(pixelSize.x, pixelSize.y, 0.0f));
+    delayTimer->tickEvent.connectFirst(this, &cCoordinatedSliceImageGenerator::onDelayTimer);
+}
+
+cCoordinatedSliceImageGenerator::~cCoordinatedSliceImageGenerator() {
+    delayTimer->tickEvent.disconnect(this, &cCoordinatedSliceImageGenerator::onDelayTimer);
+    delayTimer->stop();
+    cSliceImageGenerator::stop();
+    {
+        std::lock_guard held(handOverMutex);
+        newImage = false;
+    }
+    delayTimer.reset();
+}
+
+void cCoordinatedSliceImageGenerator::setImageSize(const zemMath::Dimension2<unsigned>& size, int channels,
+                                                   int sixteenBit, bool request) {
+    if (size.width == 0 || size.height < 10) return;
+    if (size == requestedSize && channels == requestedChannels && sixteenBit == requestedSixteenBit) return;
+    requestedSize = size;
+    requestedChannels = channels;
+    requestedSixteenBit = sixteenBit;
+    requestedPlane.setScaleFactor(Vector3<float>(static_cast<float>(size.width) * pixelSize.x,
+                                                 static_cast<float>(size.height) * pixelSize.y, 0.0f));
+    if (enabled && request) requestGeneration(false);
+}
+
+void cCoordinatedSliceImageGenerator::setPixelSize(float size) {
+    if (size * 0.01f > std::abs(size - pixelSize.x)) return;
+    pixelSize = {size, size};
+    requestedPlane.setScaleFactor(Vector3<float>(static_cast<float>(requestedSize.width) * size,
+                                                 static_cast<float>(requestedSize.height) * size, 0.0f));
+    if (enabled && requestedSize.width != 0 && requestedSize.height >= 10) requestGeneration(false);
+}
+
+void cCoordinatedSliceImageGenerator::setPlaneTransform(const Transform& plane) {
+    if (plane.isEqual(requestedPlane, 0.01f)) return;
+    requestedPlane.setTranslation(plane.getTranslation());
+    requestedPlane.setRotation(plane.getRotation());
+    if (enabled && requestedSize.width != 0 && requestedSize.height >= 10) requestGeneration(false);
+}
+
+void cCoordinatedSliceImageGenerator::requestGeneration(bool refined) {
+    bool waiting;
+    {
+        std::lock_guard held(handOverMutex);
+        waiting = newImage;
+    }
+    if (waiting || isGenerating()) {
+        pending = true;
+        return;
+    }
+    delayTimer->stop();
+    pending = false;
+    const Vector3<float>& scale = requestedPlane.getScaleFactor();
+    generate(requestedSize, static_cast<std::uint8_t>(requestedChannels),
+             Transform(requestedPlane.getTranslation(), requestedPlane.getRotation()), {scale.x, scale.y}, refined,
+             requestedSixteenBit);
+}
+
+void cCoordinatedSliceImageGenerator::refine() {
+    if (isGenerating()) return;
+    if (pending) {
+        refineNext = false;
+    } else {
+        if (isRefined() || mode != 0) return;
+        refineNext = true;
+    }
+    stop();
+    delayTimer->restart();
+}
+
+void cCoordinatedSliceImageGenerator::onDelayTimer(zemUtilities::cTimer&) { requestGeneration(refineNext); }
+
+void cCoordinatedSliceImageGenerator::publishImage() {
+    {
+        std::lock_guard held(handOverMutex);
+        *lastImage = getImage();
+        lastTransform.setRotation(getPlanePose().getRotation());
+        lastTransform.setTranslation(getPlanePose().getTranslation());
+        lastTransform.setScaleFactor(Vector3<float>(getExtent().x, getExtent().y, 0.0f));
+        newImage = true;
+    }
+    cSliceImageGenerator::publishImage();
+}
+
+bool cCoordinatedSliceImageGenerator::hasNewImage() const {
+    std::lock_guard held(handOverMutex);
+    return newImage;
+}
+
+void cCoordinatedSliceImageGenerator::takeLastImage(cImage& target, zemMath::TransformT<float>& transform) {
+    std::lock_guard held(handOverMutex);
+    target.reshape(zemMath::Dimension2<unsigned>(lastImage->width(), lastImage->height()), target.pixelFormat(),
+                   target.componentType(), false);
+    target.copyFrom(*lastImage, 255);
+    transform = lastTransform;
+    newImage = false;
+}
+
+zemMath::TransformT<float> cCoordinatedSliceImageGenerator::getLastTransform() const {
+    std::lock_guard held(handOverMutex);
+    return lastTransform;
+}
+
+void cCoordinatedSliceImageGenerator::stop() {
+    cSliceImageGenerator::stop();
+    std::lock_guard held(handOverMutex);
+    newImage = false;
+}
+
+}  // namespace zemImaging

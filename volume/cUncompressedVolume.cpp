@@ -1,0 +1,273 @@
+#include "volume/cUncompressedVolume.h"
+
+#include "volume/detail/SliceSampler.h"
+
+#include "core/cExceptionBase.h"
+#include "core/text/cString.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace zemImaging {
+
+using zemCore::cExceptionBase;
+using zemCore::cString;
+
+namespace {
+
+std::uint8_t bytesOfKind(std::int32_t kind) {
+    switch (kind) {
+    case cUncompressedVolume::Unsigned16:
+    case cUncompressedVolume::Signed16:
+        return 2;
+    case cUncompressedVolume::Colour24:
+        return 3;
+    default:
+        throw cExceptionBase(
+            cString::format("Unsupported voxel kind %d: expected 0 (unsigned 16-bit), 1 (signed 16-bit) or 2 "
+                            "(colour).",
+                            kind));
+    }
+}
+
+std::uint64_t byteCountOf(const zemMath::Vector3<std::uint32_t>& size, std::uint8_t bytes) {
+    std::uint64_t count = bytes;
+    for (std::uint32_t extent : {size.x, size.y, size.z}) {
+        if (extent != 0 && count > std::numeric_limits<std::uint64_t>::max() / extent)
+            throw cExceptionBase(cString::format("A volume of %u x %u x %u voxels is too large.", size.x, size.y,
+                                                 size.z));
+        count *= extent;
+    }
+    if (count > std::numeric_limits<std::size_t>::max())
+        throw cExceptionBase(cString::format("A volume of %u x %u x %u voxels is too large.", size.x, size.y, size.z));
+    return count;
+}
+
+// Direct array reads for the sampler: the accessors' results, inlined.
+struct sArrayVoxelFetch {
+    const std::uint8_t* voxels;
+    std::uint32_t width;
+    std::uint32_t height;
+    std::uint32_t depth;
+    unsigned bytes;
+    const std::uint8_t* outsideValue;
+    bool read(std::uint32_t x, std::uint32_t y, std::uint32_t z, std::uint8_t* out) const {
+        if (x >= width || y >= height || z >= depth) return false;
+        const std::size_t index = (static_cast<std::size_t>(z) * height + y) * width + x;
+        std::memcpy(out, voxels + index * bytes, bytes);
+        return true;
+    }
+    void outside(std::uint8_t* out) const { std::memcpy(out, outsideValue, bytes); }
+    // The eight voxels from (x0, y0, z0) to (x0 + 1, y0 + 1, z0 + 1) in the
+    // sampler's corner order, when all lie inside.
+    bool readCube(std::int64_t x0, std::int64_t y0, std::int64_t z0, std::uint8_t (&cells)[8][4]) const {
+        if (x0 < 0 || y0 < 0 || z0 < 0 || x0 + 1 >= width || y0 + 1 >= height || z0 + 1 >= depth) return false;
+        const std::size_t row = static_cast<std::size_t>(width) * bytes;
+        const std::size_t slab = row * height;
+        const std::uint8_t* first = voxels + static_cast<std::size_t>(z0) * slab + static_cast<std::size_t>(y0) * row +
+                                    static_cast<std::size_t>(x0) * bytes;
+        const std::size_t offsets[8] = {0, bytes, row, row + bytes, slab, slab + bytes, slab + row, slab + row + bytes};
+        for (int corner = 0; corner < 8; ++corner) {
+            std::memset(cells[corner], 0, 4);
+            std::memcpy(cells[corner], first + offsets[corner], bytes);
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+cUncompressedVolume::cUncompressedVolume(std::int32_t kind, const zemMath::Vector3<std::uint32_t>& size,
+                                         const zemMath::Vector3<std::int32_t>& offset, const Vector3f& voxelSize)
+    : c3DImage(size, offset, voxelSize), voxelKind(kind), bytesPerVoxel(bytesOfKind(kind)) {
+    voxelBytes = byteCountOf(size, bytesPerVoxel);
+    voxels = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(voxelBytes));
+}
+
+cUncompressedVolume::~cUncompressedVolume() = default;
+
+bool cUncompressedVolume::getVoxel(std::uint32_t x, std::uint32_t y, std::uint32_t z, std::uint8_t* out) const {
+    return getVoxelRel(x - static_cast<std::uint32_t>(originOffset.x), y - static_cast<std::uint32_t>(originOffset.y),
+                       z - static_cast<std::uint32_t>(originOffset.z), out);
+}
+
+bool cUncompressedVolume::getVoxelRel(std::uint32_t x, std::uint32_t y, std::uint32_t z, std::uint8_t* out) const {
+    if (x >= width || y >= height || z >= depth) return outsideResult();
+    const std::size_t index = (static_cast<std::size_t>(z) * height + y) * width + x;
+    std::memcpy(out, voxels.get() + index * bytesPerVoxel, bytesPerVoxel);
+    return true;
+}
+
+void cUncompressedVolume::setVoxel(std::uint32_t x, std::uint32_t y, std::uint32_t z, const std::uint8_t* in) {
+    setVoxelRel(x - static_cast<std::uint32_t>(originOffset.x), y - static_cast<std::uint32_t>(originOffset.y),
+                z - static_cast<std::uint32_t>(originOffset.z), in);
+}
+
+void cUncompressedVolume::setVoxelRel(std::uint32_t x, std::uint32_t y, std::uint32_t z, const std::uint8_t* in) {
+    if (x >= width || y >= height || z >= depth) {
+        outsideResult();
+        return;
+    }
+    const std::size_t index = (static_cast<std::size_t>(z) * height + y) * width + x;
+    std::memcpy(voxels.get() + index * bytesPerVoxel, in, bytesPerVoxel);
+}
+
+void cUncompressedVolume::getOutsideValue(std::uint8_t* out) const { std::memcpy(out, outsideValue, bytesPerVoxel); }
+
+void cUncompressedVolume::sampleSlice(std::uint8_t* output, unsigned pixelBytes, const Vector3f& origin,
+                                      const Vector3f& uStep, const Vector3f& vStep, unsigned outputWidth,
+                                      unsigned firstRow, unsigned rowCount, int interpolation,
+                                      const CancelFlag* cancel) const {
+    if (throwsOutside) {
+        // The accessors throw outside the volume; keep that through the
+        // generic path.
+        c3DImage::sampleSlice(output, pixelBytes, origin, uStep, vStep, outputWidth, firstRow, rowCount, interpolation,
+                              cancel);
+        return;
+    }
+    const std::uint32_t size[3] = {width, height, depth};
+    const Vector3f relative = origin - Vector3f(static_cast<float>(originOffset.x), static_cast<float>(originOffset.y),
+                                                static_cast<float>(originOffset.z));
+    if (interpolation != Trilinear && interpolation != Majority && pixelBytes >= 2 && uStep.y == 0.0f &&
+        uStep.z == 0.0f) {
+        sampleRowsAlongX(output, pixelBytes, relative, uStep, vStep, outputWidth, firstRow, rowCount, cancel);
+        return;
+    }
+    const sArrayVoxelFetch fetch{voxels.get(), width, height, depth, bytesPerVoxel, outsideValue};
+    sliceSampling::sampleRows(fetch, size, output, pixelBytes, relative, uStep, vStep, outputWidth, firstRow, rowCount,
+                              interpolation, cancel);
+}
+
+const std::uint8_t* cUncompressedVolume::line(std::uint32_t y, std::uint32_t z) const {
+    return voxels.get() + (static_cast<std::size_t>(z) * height + y) * width * bytesPerVoxel;
+}
+
+// A row of 16-bit pixels whose step along x is one voxel either way (to
+// within the drift that cannot move a pixel to another voxel): pixel i takes
+// voxel x0 + direction * (i - first), where x0 is the first pixel's voxel.
+// That is what the per-pixel rule gives when every position keeps a margin
+// to the next voxel boundary larger than the drift of the step over the row
+// and the roundings of the float arithmetic (positions below 4,096, so each
+// rounding is at most 2^-12). False, writing nothing, when that is not sure.
+bool cUncompressedVolume::copyRun(std::uint8_t* pixel, const std::uint8_t* voxelLine, float start, float step,
+                                  unsigned first, unsigned last, const std::uint8_t* outsidePixel) const {
+    const int direction = step > 0.0f ? 1 : -1;
+    const double count = static_cast<double>(last) + 1.0;
+    const double drift = count * std::abs(static_cast<double>(step) - direction);
+    if (drift > 0.125 || std::abs(static_cast<double>(start)) + count * 1.01 >= 4096.0) return false;
+    const double shifted = static_cast<double>(start) + static_cast<double>(first) * step + 0.5;
+    const double fraction = shifted - std::floor(shifted);
+    const double margin = std::min(fraction, 1.0 - fraction);
+    if (!(margin > drift + 3.0 / 4096.0)) return false;
+    const auto x0 = static_cast<std::int64_t>(std::floor(shifted));
+    const std::uint8_t* source = voxelLine;
+    for (unsigned i = first; i <= last;) {
+        const std::int64_t x = x0 + direction * static_cast<std::int64_t>(i - first);
+        if (x < 0 || x >= width) {
+            std::memcpy(pixel, outsidePixel, 2);
+            pixel += 2;
+            ++i;
+            continue;
+        }
+        // The pixels up to the volume's edge in the row's direction.
+        const std::int64_t room = direction > 0 ? width - x : x + 1;
+        const unsigned run = static_cast<unsigned>(std::min<std::int64_t>(room, last - i + 1));
+        if (direction > 0 && bytesPerVoxel == 2) {
+            std::memcpy(pixel, source + x * 2, static_cast<std::size_t>(run) * 2);
+            pixel += static_cast<std::size_t>(run) * 2;
+        } else {
+            for (unsigned k = 0; k < run; ++k, pixel += 2)
+                std::memcpy(pixel, source + (x + direction * static_cast<std::int64_t>(k)) * bytesPerVoxel, 2);
+        }
+        i += run;
+    }
+    return true;
+}
+
+// Nearest sampling of rows that step along x only (axial and coronal
+// planes): y and z are those of the row's start for every pixel, so the
+// voxel row is found once and each pixel works out only its x, by the same
+// float expression as the generic path.
+void cUncompressedVolume::sampleRowsAlongX(std::uint8_t* output, unsigned pixelBytes, Vector3f p,
+                                           const Vector3f& uStep, const Vector3f& vStep, unsigned outputWidth,
+                                           unsigned firstRow, unsigned rowCount, const CancelFlag* cancel) const {
+    const std::uint32_t size[3] = {width, height, depth};
+    const bool colour = pixelBytes >= 3;
+    const bool alpha = pixelBytes >= 4;
+    std::uint8_t outsidePixel[4] = {0, 0, 0, 0};
+    if (!colour) std::memcpy(outsidePixel, outsideValue, 2);
+    // Colour outside is black with alpha 0; a 16-bit pixel takes the outside value.
+    const std::size_t written = colour ? (alpha ? 4 : 3) : 2;
+    const std::uint64_t end = static_cast<std::uint64_t>(firstRow) + rowCount;
+    for (std::uint64_t row = firstRow; row < end; ++row) {
+        if (cancel != nullptr && cancel->load(std::memory_order_relaxed) != 0) return;
+        unsigned first;
+        unsigned last;
+        if (sliceSampling::clipRow(p, uStep, size, outputWidth, first, last)) {
+            std::uint8_t* pixel = output + (row * outputWidth + first) * pixelBytes;
+            const std::uint32_t y = sliceSampling::nearestIndex(p.y);
+            const std::uint32_t z = sliceSampling::nearestIndex(p.z);
+            if (y >= height || z >= depth) {
+                for (unsigned i = first; i <= last; ++i, pixel += pixelBytes) std::memcpy(pixel, outsidePixel, written);
+            } else if (!colour && copyRun(pixel, line(y, z), p.x, uStep.x, first, last, outsidePixel)) {
+                // Whole runs of voxels copied as they are.
+            } else {
+                const std::uint8_t* line = this->line(y, z);
+                for (unsigned i = first; i <= last; ++i, pixel += pixelBytes) {
+                    // One operation a statement, as the generic path's vector operations.
+                    const float offset = static_cast<float>(i) * uStep.x;
+                    const float position = p.x + offset;
+                    const std::uint32_t x = sliceSampling::nearestIndex(position);
+                    if (x >= width) {
+                        std::memcpy(pixel, outsidePixel, written);
+                    } else if (!colour) {
+                        std::memcpy(pixel, line + static_cast<std::size_t>(x) * bytesPerVoxel, 2);
+                    } else {
+                        std::uint8_t cell[4] = {0, 0, 0, 0};
+                        std::memcpy(cell, line + static_cast<std::size_t>(x) * bytesPerVoxel, bytesPerVoxel);
+                        std::memcpy(pixel, cell, 3);
+                        if (alpha) pixel[3] = sliceSampling::isBlack(cell) ? 0 : 255;
+                    }
+                }
+            }
+        }
+        p += vStep;
+    }
+}
+
+void cUncompressedVolume::chooseOutsideValue() {
+    if (voxelKind == Colour24) return;
+    const std::size_t count = static_cast<std::size_t>(voxelBytes / 2);
+    if (count == 0) return;
+    std::int32_t minimum = std::numeric_limits<std::int32_t>::max();
+    std::int32_t maximum = std::numeric_limits<std::int32_t>::min();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::int32_t value;
+        if (voxelKind == Signed16) {
+            std::int16_t v;
+            std::memcpy(&v, voxels.get() + 2 * i, 2);
+            value = v;
+        } else {
+            std::uint16_t v;
+            std::memcpy(&v, voxels.get() + 2 * i, 2);
+            value = v;
+        }
+        minimum = std::min(minimum, value);
+        maximum = std::max(maximum, value);
+    }
+    const std::int32_t lowest = voxelKind == Signed16 ? -32768 : 0;
+    const std::int32_t highest = voxelKind == Signed16 ? 32767 : 65535;
+    std::int32_t chosen;
+    if (minimum != lowest)
+        chosen = lowest;
+    else if (maximum == highest)
+        throw cExceptionBase(cString("Unable to assign zero value."));
+    else
+        chosen = highest;
+    const auto bits = static_cast<std::uint16_t>(chosen);
+    std::memcpy(outsideValue, &bits, 2);
+}
+
+}  // namespace zemImaging

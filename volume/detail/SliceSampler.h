@@ -1,0 +1,276 @@
+#pragma once
+
+#include "volume/c3DImage.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+// The slice sampler of every volume class, written once over a voxel
+// fetcher so that a class with direct access to its voxels gets exactly the
+// pixels of the generic path (which fetches through getVoxelRel) without a
+// virtual call per voxel.
+//
+// A fetcher offers:
+//   bool read(std::uint32_t x, std::uint32_t y, std::uint32_t z, std::uint8_t* out) const;
+//     relative coordinates, getVoxelRel's contract;
+//   void outside(std::uint8_t* out) const;   getOutsideValue.
+namespace zemImaging::sliceSampling {
+
+using Vector3f = zemMath::Vector3<float>;
+
+// Huge and not-a-number positions become this, far outside on the negative
+// side, so that the neighbour one voxel on is outside too.
+constexpr std::int64_t farOutside = -1099511627776LL;
+
+// trunc(value) as a whole number. Exact for every float in range: the
+// conversion truncates, and floats beyond 2^23 are whole already.
+inline std::int64_t truncIndex(float value) {
+    if (!(value > -1099511627776.0f && value < 1099511627776.0f)) return farOutside;
+    return static_cast<std::int64_t>(value);
+}
+
+// floor(value) as a whole number, without a library call on processors
+// that have no rounding instruction; exactly std::floor's result.
+inline std::int64_t floorIndex(float value) {
+    if (!(value > -1099511627776.0f && value < 1099511627776.0f)) return farOutside;
+    const auto truncated = static_cast<std::int64_t>(value);
+    return truncated - (value < static_cast<float>(truncated) ? 1 : 0);
+}
+
+// A voxel coordinate: negatives and values past 32 bits become the largest
+// coordinate, which lies outside every volume (the unsigned comparisons of
+// the accessors then refuse it, as they do a negative coordinate).
+inline std::uint32_t toCoordinate(std::int64_t value) {
+    if (value >= 0 && value <= std::numeric_limits<std::uint32_t>::max()) return static_cast<std::uint32_t>(value);
+    return std::numeric_limits<std::uint32_t>::max();
+}
+
+// The voxel that nearest sampling takes along one axis: floor(x + 0.5).
+inline std::uint32_t nearestIndex(float value) { return toCoordinate(floorIndex(value + 0.5f)); }
+
+// The pixels of one row, [first, last], whose sample positions p + i * step
+// can reach the open box (-1, n) on every axis; false when none can, so a
+// row wholly outside writes nothing. A step of 0 does not shorten the row.
+// The span may include one pixel beyond the box on each side (floor and
+// ceiling of the bounds).
+inline bool clipRow(const Vector3f& p, const Vector3f& step, const std::uint32_t (&size)[3], unsigned outputWidth,
+                    unsigned& first, unsigned& last) {
+    if (outputWidth == 0) return false;
+    float lower = -std::numeric_limits<float>::infinity();
+    float upper = std::numeric_limits<float>::infinity();
+    const float position[3] = {p.x, p.y, p.z};
+    const float stride[3] = {step.x, step.y, step.z};
+    for (int axis = 0; axis < 3; ++axis) {
+        const float s = stride[axis];
+        const float n = static_cast<float>(size[axis]);
+        float low;
+        float high;
+        if (s > 0.0f) {
+            low = (-1.0f - position[axis]) / s;
+            high = (n - position[axis]) / s;
+        } else if (s < 0.0f) {
+            low = (n - position[axis]) / s;
+            high = (-1.0f - position[axis]) / s;
+        } else if (position[axis] > -1.0f && position[axis] < n) {
+            // A zero step leaves the whole row inside on this axis...
+            low = 0.0f;
+            high = std::numeric_limits<float>::infinity();
+        } else {
+            // ...or the whole row outside.
+            return false;
+        }
+        if (!(low <= lower)) lower = low;
+        if (!(high >= upper)) upper = high;
+    }
+    // An upper bound at or below 0 leaves no pixel of the row inside.
+    if (!(upper > 0.0f)) return false;
+    const float start = lower > 0.0f ? std::floor(lower) : 0.0f;
+    const float end = std::fmin(std::ceil(upper), static_cast<float>(outputWidth - 1));
+    if (!(start <= end)) return false;
+    first = static_cast<unsigned>(start);
+    last = static_cast<unsigned>(end);
+    return true;
+}
+
+inline bool isBlack(const std::uint8_t* cell) { return cell[0] == 0 && cell[1] == 0 && cell[2] == 0; }
+
+inline std::int16_t readShort(const std::uint8_t* cell) {
+    std::int16_t value;
+    std::memcpy(&value, cell, sizeof value);
+    return value;
+}
+
+// The eight corners around x in the order (x0, y0, z0), (x0 + 1, y0, z0),
+// (x0, y0 + 1, z0), ..., (x0 + 1, y0 + 1, z0 + 1): a first corner outside
+// takes the outside value, a later one the first corner's value.
+template <class Fetch>
+inline void readCorners(const Fetch& fetch, const Vector3f& x, std::uint8_t (&cells)[8][4], float (&fraction)[3]) {
+    const std::int64_t x0 = floorIndex(x.x);
+    const std::int64_t y0 = floorIndex(x.y);
+    const std::int64_t z0 = floorIndex(x.z);
+    fraction[0] = x.x - static_cast<float>(x0);
+    fraction[1] = x.y - static_cast<float>(y0);
+    fraction[2] = x.z - static_cast<float>(z0);
+    // A fetcher with its voxels at hand reads a cube that lies wholly
+    // inside at once; the same eight values.
+    if constexpr (requires { fetch.readCube(x0, y0, z0, cells); }) {
+        if (fetch.readCube(x0, y0, z0, cells)) return;
+    }
+    for (int corner = 0; corner < 8; ++corner) {
+        std::uint8_t* cell = cells[corner];
+        std::memset(cell, 0, 4);
+        const bool inside = fetch.read(toCoordinate(x0 + (corner & 1)), toCoordinate(y0 + ((corner >> 1) & 1)),
+                                       toCoordinate(z0 + (corner >> 2)), cell);
+        if (inside) continue;
+        if (corner == 0)
+            fetch.outside(cell);
+        else
+            std::memcpy(cell, cells[0], 4);
+    }
+}
+
+inline float interpolateCorners(const float (&value)[8], const float (&f)[3]) {
+    const float a01 = value[0] + (value[1] - value[0]) * f[0];
+    const float a23 = value[2] + (value[3] - value[2]) * f[0];
+    const float a45 = value[4] + (value[5] - value[4]) * f[0];
+    const float a67 = value[6] + (value[7] - value[6]) * f[0];
+    const float b0 = a01 + (a23 - a01) * f[1];
+    const float b1 = a45 + (a67 - a45) * f[1];
+    return b0 + (b1 - b0) * f[2];
+}
+
+template <class Fetch>
+inline void trilinearColour(const Fetch& fetch, const Vector3f& x, std::uint8_t* pixel, unsigned pixelBytes) {
+    std::uint8_t cells[8][4];
+    float f[3];
+    readCorners(fetch, x, cells, f);
+    if (pixelBytes >= 4) {
+        // Black is no data: it must not darken the edge of the colour data.
+        int lastColoured = -1;
+        for (int corner = 0; corner < 8; ++corner)
+            if (!isBlack(cells[corner])) lastColoured = corner;
+        if (lastColoured < 0) {
+            pixel[3] = 0;
+        } else {
+            for (auto& cell : cells)
+                if (isBlack(cell)) std::memcpy(cell, cells[lastColoured], 3);
+            pixel[3] = 255;
+        }
+    }
+    for (int channel = 0; channel < 3; ++channel) {
+        float value[8];
+        for (int corner = 0; corner < 8; ++corner) value[corner] = cells[corner][channel];
+        pixel[channel] = static_cast<std::uint8_t>(interpolateCorners(value, f));
+    }
+}
+
+template <class Fetch>
+inline void trilinearShort(const Fetch& fetch, const Vector3f& x, std::uint8_t* pixel) {
+    std::uint8_t cells[8][4];
+    float f[3];
+    readCorners(fetch, x, cells, f);
+    float value[8];
+    for (int corner = 0; corner < 8; ++corner) value[corner] = readShort(cells[corner]);
+    const auto result = static_cast<std::int16_t>(static_cast<std::int32_t>(interpolateCorners(value, f)));
+    std::memcpy(pixel, &result, sizeof result);
+}
+
+// The nine samples at x + k * v + l * u (k, then l, from -1 to 1), truncated
+// toward zero; the value seen most often wins, the first seen on a tie.
+// Writes `bytes` bytes (3 for colour, 2 for 16-bit values).
+template <class Fetch>
+inline void majority(const Fetch& fetch, const Vector3f& x, const Vector3f& u, const Vector3f& v,
+                     std::uint8_t* pixel, unsigned bytes) {
+    std::uint8_t values[9][4];
+    int counts[9];
+    int distinct = 0;
+    for (int k = -1; k <= 1; ++k) {
+        for (int l = -1; l <= 1; ++l) {
+            const Vector3f s = x + static_cast<float>(k) * v + static_cast<float>(l) * u;
+            std::uint8_t cell[4] = {0, 0, 0, 0};
+            if (!fetch.read(toCoordinate(truncIndex(s.x)), toCoordinate(truncIndex(s.y)),
+                            toCoordinate(truncIndex(s.z)), cell))
+                fetch.outside(cell);
+            int found = 0;
+            while (found < distinct && std::memcmp(values[found], cell, bytes) != 0) ++found;
+            if (found == distinct) {
+                std::memcpy(values[distinct], cell, 4);
+                counts[distinct++] = 1;
+            } else {
+                ++counts[found];
+            }
+        }
+    }
+    int best = 0;
+    for (int candidate = 1; candidate < distinct; ++candidate)
+        if (counts[candidate] > counts[best]) best = candidate;
+    std::memcpy(pixel, values[best], bytes);
+}
+
+template <class Fetch>
+inline void nearestColour(const Fetch& fetch, const Vector3f& x, std::uint8_t* pixel, unsigned pixelBytes) {
+    std::uint8_t cell[4] = {0, 0, 0, 0};
+    fetch.read(nearestIndex(x.x), nearestIndex(x.y), nearestIndex(x.z), cell);
+    std::memcpy(pixel, cell, 3);
+    if (pixelBytes >= 4) pixel[3] = isBlack(cell) ? 0 : 255;
+}
+
+template <class Fetch>
+inline void nearestShort(const Fetch& fetch, const Vector3f& x, std::uint8_t* pixel) {
+    std::uint8_t cell[4] = {0, 0, 0, 0};
+    if (!fetch.read(nearestIndex(x.x), nearestIndex(x.y), nearestIndex(x.z), cell))
+        fetch.outside(cell);
+    std::memcpy(pixel, cell, 2);
+}
+
+// Walks the rows: position p (relative voxel coordinates of the first pixel
+// of the current row) advances by v per row, a pixel samples at p + i * u.
+template <class Kernel>
+inline void walkRows(Kernel&& kernel, const std::uint32_t (&size)[3], std::uint8_t* output, unsigned pixelBytes,
+                     Vector3f p, const Vector3f& u, const Vector3f& v, unsigned outputWidth, unsigned firstRow,
+                     unsigned rowCount, const c3DImage::CancelFlag* cancel) {
+    const std::uint64_t end = static_cast<std::uint64_t>(firstRow) + rowCount;
+    for (std::uint64_t row = firstRow; row < end; ++row) {
+        if (cancel != nullptr && cancel->load(std::memory_order_relaxed) != 0) return;
+        unsigned first;
+        unsigned last;
+        if (clipRow(p, u, size, outputWidth, first, last)) {
+            std::uint8_t* pixel = output + (row * outputWidth + first) * pixelBytes;
+            for (unsigned i = first; i <= last; ++i, pixel += pixelBytes)
+                kernel(p + static_cast<float>(i) * u, pixel);
+        }
+        p += v;
+    }
+}
+
+template <class Fetch>
+void sampleRows(const Fetch& fetch, const std::uint32_t (&size)[3], std::uint8_t* output, unsigned pixelBytes,
+                const Vector3f& p, const Vector3f& u, const Vector3f& v, unsigned outputWidth, unsigned firstRow,
+                unsigned rowCount, int interpolation, const c3DImage::CancelFlag* cancel) {
+    if (pixelBytes < 2) return;
+    const auto walk = [&](auto&& kernel) {
+        walkRows(kernel, size, output, pixelBytes, p, u, v, outputWidth, firstRow, rowCount, cancel);
+    };
+    const bool colour = pixelBytes >= 3;
+    switch (interpolation) {
+    case c3DImage::Trilinear:
+        if (colour)
+            walk([&](const Vector3f& x, std::uint8_t* pixel) { trilinearColour(fetch, x, pixel, pixelBytes); });
+        else
+            walk([&](const Vector3f& x, std::uint8_t* pixel) { trilinearShort(fetch, x, pixel); });
+        break;
+    case c3DImage::Majority:
+        walk([&](const Vector3f& x, std::uint8_t* pixel) { majority(fetch, x, u, v, pixel, colour ? 3 : 2); });
+        break;
+    default:
+        if (colour)
+            walk([&](const Vector3f& x, std::uint8_t* pixel) { nearestColour(fetch, x, pixel, pixelBytes); });
+        else
+            walk([&](const Vector3f& x, std::uint8_t* pixel) { nearestShort(fetch, x, pixel); });
+        break;
+    }
+}
+
+}  // namespace zemImaging::sliceSampling

@@ -1,0 +1,273 @@
+#include "volume/c3DImage.h"
+#include "volume/cUncompressedVolume.h"
+#include "volume/tests/VolumeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace zemImaging;
+using zemImagingTest::cVectorVolume;
+using zemImagingTest::fillRandomVoxels;
+using zemImagingTest::Vector3f;
+
+namespace {
+
+// The sampling rules written out plainly: every pixel of every row, one
+// getVoxelRel per corner or sample, positions P + i * u with P advancing by
+// v per row. Only majority sampling is clipped, since its nine samples can
+// reach the volume from a pixel whose own position cannot.
+class cReferenceSampler {
+public:
+    cReferenceSampler(const c3DImage& volume, unsigned pixelBytes) : volume(volume), pixelBytes(pixelBytes) {}
+
+    void sample(std::vector<std::uint8_t>& image, const Vector3f& origin, const Vector3f& u, const Vector3f& v,
+                unsigned width, unsigned firstRow, unsigned rowCount, int interpolation) const {
+        const auto& offset = volume.getOriginOffset();
+        Vector3f p = origin - Vector3f(float(offset.x), float(offset.y), float(offset.z));
+        for (unsigned row = firstRow; row < firstRow + rowCount; ++row) {
+            for (unsigned i = 0; i < width; ++i) {
+                if (interpolation == c3DImage::Majority && !insideMajorityClip(p, u, width, i)) continue;
+                std::uint8_t* pixel = &image[(std::size_t(row) * width + i) * pixelBytes];
+                const Vector3f x = p + float(i) * u;
+                if (interpolation == c3DImage::Trilinear)
+                    trilinear(x, pixel);
+                else if (interpolation == c3DImage::Majority)
+                    majority(x, u, v, pixel);
+                else
+                    nearest(x, pixel);
+            }
+            p += v;
+        }
+    }
+
+private:
+    static std::uint32_t coordinate(double value) { return std::uint32_t(std::int64_t(value)); }
+
+    bool read(std::int64_t x, std::int64_t y, std::int64_t z, std::uint8_t* cell) const {
+        return volume.getVoxelRel(std::uint32_t(x), std::uint32_t(y), std::uint32_t(z), cell);
+    }
+
+    // The clip rule: the open box (-1, n) per axis, floor of the lower bound,
+    // ceiling of the upper one; a zero step leaves the axis unbounded when
+    // the row lies inside on it and empty when outside.
+    bool insideMajorityClip(const Vector3f& p, const Vector3f& u, unsigned width, unsigned i) const {
+        const float position[3] = {p.x, p.y, p.z};
+        const float step[3] = {u.x, u.y, u.z};
+        const float size[3] = {float(volume.getWidth()), float(volume.getHeight()), float(volume.getDepth())};
+        float start = -1e30f;
+        float end = 1e30f;
+        for (int a = 0; a < 3; ++a) {
+            if (step[a] == 0.0f) {
+                if (!(position[a] > -1.0f && position[a] < size[a])) return false;
+                continue;
+            }
+            const float one = (-1.0f - position[a]) / step[a];
+            const float other = (size[a] - position[a]) / step[a];
+            start = std::max(start, std::min(one, other));
+            end = std::min(end, std::max(one, other));
+        }
+        if (end <= 0.0f) return false;
+        const float first = start > 0.0f ? std::floor(start) : 0.0f;
+        const float last = std::min(std::ceil(end), float(width - 1));
+        return float(i) >= first && float(i) <= last;
+    }
+
+    void corners(const Vector3f& x, std::uint8_t (&cells)[8][4], float (&f)[3]) const {
+        const std::int64_t x0 = std::int64_t(std::floor(x.x));
+        const std::int64_t y0 = std::int64_t(std::floor(x.y));
+        const std::int64_t z0 = std::int64_t(std::floor(x.z));
+        f[0] = x.x - float(x0);
+        f[1] = x.y - float(y0);
+        f[2] = x.z - float(z0);
+        const std::int64_t at[8][3] = {{x0, y0, z0},         {x0 + 1, y0, z0},         {x0, y0 + 1, z0},
+                                       {x0 + 1, y0 + 1, z0}, {x0, y0, z0 + 1},         {x0 + 1, y0, z0 + 1},
+                                       {x0, y0 + 1, z0 + 1}, {x0 + 1, y0 + 1, z0 + 1}};
+        for (int c = 0; c < 8; ++c) {
+            std::memset(cells[c], 0, 4);
+            if (read(at[c][0], at[c][1], at[c][2], cells[c])) continue;
+            if (c == 0)
+                volume.getOutsideValue(cells[c]);
+            else
+                std::memcpy(cells[c], cells[0], 4);
+        }
+    }
+
+    static float lerp8(const float (&value)[8], const float (&f)[3]) {
+        const float x00 = value[0] + (value[1] - value[0]) * f[0];
+        const float x10 = value[2] + (value[3] - value[2]) * f[0];
+        const float x01 = value[4] + (value[5] - value[4]) * f[0];
+        const float x11 = value[6] + (value[7] - value[6]) * f[0];
+        const float y0 = x00 + (x10 - x00) * f[1];
+        const float y1 = x01 + (x11 - x01) * f[1];
+        return y0 + (y1 - y0) * f[2];
+    }
+
+    void trilinear(const Vector3f& x, std::uint8_t* pixel) const {
+        std::uint8_t cells[8][4];
+        float f[3];
+        corners(x, cells, f);
+        if (pixelBytes >= 3) {
+            if (pixelBytes >= 4) {
+                const auto black = [](const std::uint8_t* c) { return c[0] == 0 && c[1] == 0 && c[2] == 0; };
+                int lastColoured = -1;
+                for (int c = 0; c < 8; ++c)
+                    if (!black(cells[c])) lastColoured = c;
+                pixel[3] = lastColoured < 0 ? 0 : 255;
+                if (lastColoured >= 0)
+                    for (auto& cell : cells)
+                        if (black(cell)) std::memcpy(cell, cells[lastColoured], 3);
+            }
+            for (int channel = 0; channel < 3; ++channel) {
+                float value[8];
+                for (int c = 0; c < 8; ++c) value[c] = cells[c][channel];
+                pixel[channel] = std::uint8_t(lerp8(value, f));
+            }
+            return;
+        }
+        float value[8];
+        for (int c = 0; c < 8; ++c) {
+            std::int16_t s;
+            std::memcpy(&s, cells[c], 2);
+            value[c] = s;
+        }
+        const std::int16_t result = std::int16_t(std::int32_t(lerp8(value, f)));
+        std::memcpy(pixel, &result, 2);
+    }
+
+    void majority(const Vector3f& x, const Vector3f& u, const Vector3f& v, std::uint8_t* pixel) const {
+        const unsigned bytes = pixelBytes >= 3 ? 3 : 2;
+        std::vector<std::pair<std::vector<std::uint8_t>, int>> seen;
+        for (int k = -1; k <= 1; ++k)
+            for (int l = -1; l <= 1; ++l) {
+                const Vector3f s = x + float(k) * v + float(l) * u;
+                std::uint8_t cell[4] = {0, 0, 0, 0};
+                if (!read(std::int64_t(std::trunc(s.x)), std::int64_t(std::trunc(s.y)), std::int64_t(std::trunc(s.z)),
+                          cell))
+                    volume.getOutsideValue(cell);
+                std::vector<std::uint8_t> value(cell, cell + bytes);
+                bool counted = false;
+                for (auto& entry : seen)
+                    if (entry.first == value) {
+                        ++entry.second;
+                        counted = true;
+                    }
+                if (!counted) seen.push_back({value, 1});
+            }
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < seen.size(); ++i)
+            if (seen[i].second > seen[best].second) best = i;
+        std::memcpy(pixel, seen[best].first.data(), bytes);
+    }
+
+    void nearest(const Vector3f& x, std::uint8_t* pixel) const {
+        std::uint8_t cell[4] = {0, 0, 0, 0};
+        const bool inside = read(std::int64_t(std::floor(x.x + 0.5f)), std::int64_t(std::floor(x.y + 0.5f)),
+                                 std::int64_t(std::floor(x.z + 0.5f)), cell);
+        if (pixelBytes >= 3) {
+            std::memcpy(pixel, cell, 3);
+            if (pixelBytes >= 4) pixel[3] = (cell[0] | cell[1] | cell[2]) != 0 ? 255 : 0;
+            return;
+        }
+        if (!inside) volume.getOutsideValue(cell);
+        std::memcpy(pixel, cell, 2);
+    }
+
+    const c3DImage& volume;
+    unsigned pixelBytes;
+};
+
+// The image a caller prepares: every pixel the volume's outside value, so
+// that pixels the clip leaves alone match what the reference samples there.
+std::vector<std::uint8_t> clearedImage(const c3DImage& volume, unsigned pixelBytes, unsigned width, unsigned rows) {
+    std::uint8_t outside[32] = {};
+    volume.getOutsideValue(outside);
+    std::vector<std::uint8_t> image(std::size_t(width) * rows * pixelBytes);
+    for (std::size_t i = 0; i < image.size(); i += pixelBytes) std::memcpy(&image[i], outside, pixelBytes);
+    return image;
+}
+
+struct sVolumeCase {
+    std::string name;
+    std::function<std::unique_ptr<c3DImage>(std::mt19937&)> make;
+};
+
+std::unique_ptr<c3DImage> uncompressed(std::int32_t kind, zemMath::Vector3<std::uint32_t> size,
+                                       zemMath::Vector3<std::int32_t> offset, std::mt19937& random) {
+    auto volume = std::make_unique<cUncompressedVolume>(kind, size, offset, Vector3f(1.0f, 1.0f, 1.0f));
+    fillRandomVoxels(*volume, random);
+    if (kind != cUncompressedVolume::Colour24) volume->chooseOutsideValue();
+    return volume;
+}
+
+std::unique_ptr<c3DImage> generic(unsigned bytes, zemMath::Vector3<std::uint32_t> size,
+                                  zemMath::Vector3<std::int32_t> offset, std::mt19937& random) {
+    auto volume = std::make_unique<cVectorVolume>(bytes, size, offset);
+    fillRandomVoxels(*volume, random);
+    if (bytes == 2) volume->outside[0] = 0x34, volume->outside[1] = 0x82;
+    return volume;
+}
+
+class cSampleSliceAgainstReference : public testing::TestWithParam<sVolumeCase> {};
+
+}  // namespace
+
+// Random planes whose rows start inside, across and outside small volumes of
+// odd sizes with origin offsets: every pixel the same as the reference's, in
+// every interpolation and pixel width.
+TEST_P(cSampleSliceAgainstReference, EveryPixelMatchesThePlainRules) {
+    std::mt19937 random(20240617);
+    const std::unique_ptr<c3DImage> volume = GetParam().make(random);
+    const auto& offset = volume->getOriginOffset();
+    const Vector3f size(float(volume->getWidth()), float(volume->getHeight()), float(volume->getDepth()));
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::uniform_int_distribution<int> zeroStep(0, 5);
+    const unsigned width = 23;
+    const unsigned rows = 17;
+    for (int plane = 0; plane < 60; ++plane) {
+        Vector3f origin(offset.x + size.x * (0.5f + 1.2f * unit(random)), offset.y + size.y * (0.5f + 1.2f * unit(random)),
+                        offset.z + size.z * (0.5f + 1.2f * unit(random)));
+        Vector3f u(unit(random), unit(random), unit(random));
+        Vector3f v(unit(random), unit(random), unit(random));
+        // Some planes with axis-aligned steps: a zero step must not shorten a row.
+        if (zeroStep(random) == 0) u = Vector3f(plane % 2 ? 1.0f : -1.0f, 0.0f, 0.0f);
+        if (zeroStep(random) == 0) v = Vector3f(0.0f, 0.0f, plane % 3 ? 0.5f : -1.0f);
+        // The widths the generators ask for: one 16-bit channel of 16-bit
+        // volumes, three or four bytes of colour volumes.
+        const std::vector<unsigned> widths =
+            volume->getBytesPerVoxel() == 2 ? std::vector<unsigned>{2} : std::vector<unsigned>{3, 4};
+        for (unsigned pixelBytes : widths) {
+            for (int interpolation : {0, 1, 2}) {
+                SCOPED_TRACE(testing::Message() << "plane " << plane << ", " << pixelBytes << " bytes, interpolation "
+                                                << interpolation);
+                const unsigned firstRow = unsigned(plane % 4);
+                auto expected = clearedImage(*volume, pixelBytes, width, rows);
+                auto actual = expected;
+                cReferenceSampler(*volume, pixelBytes)
+                    .sample(expected, origin, u, v, width, firstRow, rows - firstRow, interpolation);
+                volume->sampleSlice(actual.data(), pixelBytes, origin, u, v, width, firstRow, rows - firstRow,
+                                    interpolation, nullptr);
+                ASSERT_EQ(expected, actual);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Volumes, cSampleSliceAgainstReference,
+    testing::Values(
+        sVolumeCase{"UncompressedUnsigned", [](std::mt19937& r) { return uncompressed(0, {7, 5, 3}, {0, 0, 0}, r); }},
+        sVolumeCase{"UncompressedSignedOffset",
+                    [](std::mt19937& r) { return uncompressed(1, {5, 9, 4}, {3, -2, 7}, r); }},
+        sVolumeCase{"UncompressedColourOffset",
+                    [](std::mt19937& r) { return uncompressed(2, {9, 4, 6}, {-4, 11, 2}, r); }},
+        sVolumeCase{"GenericShort", [](std::mt19937& r) { return generic(2, {6, 3, 5}, {1, 1, 1}, r); }},
+        sVolumeCase{"GenericColour", [](std::mt19937& r) { return generic(3, {3, 7, 5}, {0, -5, 0}, r); }},
+        sVolumeCase{"SingleVoxel", [](std::mt19937& r) { return uncompressed(2, {1, 1, 1}, {2, 2, 2}, r); }}),
+    [](const testing::TestParamInfo<sVolumeCase>& info) { return info.param.name; });

@@ -1,0 +1,307 @@
+#include "volume/c3DImage.h"
+#include "volume/cUncompressedVolume.h"
+#include "volume/tests/VolumeTestSupport.h"
+
+#include "core/cExceptionBase.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+using namespace zemImaging;
+using zemCore::cExceptionBase;
+using zemImagingTest::cVectorVolume;
+using zemImagingTest::Vector3f;
+
+namespace {
+
+std::string messageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const cExceptionBase& error) {
+        return error.message.utf8();
+    }
+    return "(nothing thrown)";
+}
+
+void expectNear(const Vector3f& actual, const Vector3f& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+// A colour volume whose voxel (x, y, z) holds (x + 1, y + 1, z + 1) x 10.
+cVectorVolume makeCountingColourVolume(zemMath::Vector3<std::uint32_t> size) {
+    cVectorVolume volume(3, size);
+    for (std::uint32_t z = 0; z < size.z; ++z)
+        for (std::uint32_t y = 0; y < size.y; ++y)
+            for (std::uint32_t x = 0; x < size.x; ++x) {
+                const std::uint8_t cell[3] = {std::uint8_t((x + 1) * 10), std::uint8_t((y + 1) * 10),
+                                              std::uint8_t((z + 1) * 10)};
+                volume.setVoxelRel(x, y, z, cell);
+            }
+    return volume;
+}
+
+}  // namespace
+
+TEST(c3DImageGeometryTest, DefaultAxesGiveTheIdentityAndTheBoxCentre) {
+    cVectorVolume volume(2, {10, 20, 30});
+    const auto transform = volume.getTransform();
+    expectNear(transform.getTranslation(), {0, 0, 0});
+    EXPECT_TRUE(zemMath::Quaternion::isEquivalent(transform.getRotation(), zemMath::IdentityRotation));
+    expectNear(volume.getCenter(), {5, 10, 15});
+    expectNear(volume.voxelToWorld({3, 4, 5}), {3, 4, 5});
+}
+
+TEST(c3DImageGeometryTest, BoundsAndConversionsFollowOffsetAndVoxelSize) {
+    cVectorVolume volume(2, {10, 10, 10}, {10, 0, 0}, {2, 2, 2});
+    const auto bounds = volume.getBounds();
+    expectNear(bounds.minimum, {20, 0, 0});
+    expectNear(bounds.maximum, {40, 20, 20});
+    // Absolute voxel coordinates: the offset stays in.
+    expectNear(volume.worldToVoxel({30, 4, 6}), {15, 2, 3});
+    expectNear(volume.voxelToWorld({15, 2, 3}), {30, 4, 6});
+    expectNear(volume.getCenter(), {30, 10, 10});
+}
+
+TEST(c3DImageGeometryTest, OtherAxesTurnTheBoxAndKeepItsVoxelsInPlace) {
+    // A z axis along x: the box of 4 x 2 x 3 voxels of 1 mm lands turned,
+    // with the same three extents, and world and voxel coordinates convert
+    // both ways.
+    cVectorVolume volume(2, {4, 2, 3});
+    volume.setAxes({0, 1, 0}, {0, 0, 1}, {1, 0, 0});
+    const auto bounds = volume.getBounds();
+    std::vector<float> extents{bounds.maximum.x - bounds.minimum.x, bounds.maximum.y - bounds.minimum.y,
+                               bounds.maximum.z - bounds.minimum.z};
+    for (float& extent : extents) extent = std::round(std::abs(extent) * 1000.0f) / 1000.0f;
+    std::sort(extents.begin(), extents.end());
+    EXPECT_EQ(extents, (std::vector<float>{2, 3, 4}));
+    for (const Vector3f voxel : {Vector3f(0, 0, 0), Vector3f(3, 1, 2), Vector3f(1.5f, 0.25f, 2)})
+        expectNear(volume.worldToVoxel(volume.voxelToWorld(voxel)), voxel);
+    // A z axis that does not point down takes the look rotation: the default
+    // axes turned upside down still give a box of the same size.
+    volume.setAxes({1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    for (const Vector3f voxel : {Vector3f(0, 0, 0), Vector3f(3, 1, 2)})
+        expectNear(volume.worldToVoxel(volume.voxelToWorld(voxel)), voxel);
+}
+
+TEST(c3DImageGeometryTest, CopyTakesGeometryButNotTheFileVersion) {
+    cVectorVolume volume(3, {4, 5, 6}, {1, 2, 3}, {0.5f, 1, 2});
+    volume.setAxes({0, 1, 0}, {1, 0, 0}, {0, 0, -1});
+    volume.setFileVersion(4);
+    volume.setThrowsOutside(true);
+    const cVectorVolume copy(volume);
+    EXPECT_EQ(copy.getFileVersion(), 3);
+    EXPECT_TRUE(copy.getThrowsOutside());
+    EXPECT_TRUE(copy.getTransform().isEqual(volume.getTransform(), 1e-6f));
+    expectNear(copy.getCenter(), volume.getCenter());
+}
+
+TEST(c3DImageTest, BaseOperationsNameWhatIsMissing) {
+    cVectorVolume volume(2, {2, 2, 2});
+    const std::uint8_t cell[2] = {1, 2};
+    EXPECT_EQ(messageOf([&] { volume.c3DImage::clone(); }), "c3DImage: Derived class does not override clone function.");
+    EXPECT_EQ(messageOf([&] { volume.c3DImage::setVoxel(0, 0, 0, cell); }), "Method setVoxel() not implemented.");
+    EXPECT_EQ(messageOf([&] { volume.c3DImage::setVoxelRel(0, 0, 0, cell); }), "Method setVoxelRel() not implemented.");
+}
+
+TEST(c3DImageTest, CheckVoxelThrowsOnlyWhenAsked) {
+    cVectorVolume volume(2, {10, 20, 30});
+    EXPECT_TRUE(volume.checkVoxel(9, 19, 29));
+    EXPECT_FALSE(volume.checkVoxel(10, 0, 0));
+    EXPECT_FALSE(volume.checkVoxel(std::uint32_t(-1), 0, 0));
+    volume.setThrowsOutside(true);
+    EXPECT_EQ(messageOf([&] { volume.checkVoxel(0, 20, 0); }),
+              "Specified voxel is outside the bounds of the volume (10 x 20 x 30).");
+}
+
+TEST(c3DImageTest, RegionsCopyBetweenVolumesAndLeaveOutsideBytesAlone) {
+    cUncompressedVolume source(cUncompressedVolume::Unsigned16, {3, 3, 3}, {}, {1, 1, 1});
+    std::vector<std::uint8_t> values(27 * 2);
+    for (std::size_t i = 0; i < 27; ++i) values[2 * i] = std::uint8_t(i + 1);
+    source.setRegion(0, 0, 0, 3, 3, 3, values.data());
+
+    // A box reaching past the far corner: the bytes of the voxels outside stay.
+    std::vector<std::uint8_t> region(8 * 2, 0xEE);
+    source.getRegion(1, 1, 1, 2, 2, 2, region.data());
+    EXPECT_EQ(region[0], 14);   // (1, 1, 1)
+    EXPECT_EQ(region[14], 27);  // (2, 2, 2)
+    std::fill(region.begin(), region.end(), 0xEE);
+    source.getRegion(2, 2, 2, 2, 1, 1, region.data());
+    EXPECT_EQ(region[0], 27);
+    EXPECT_EQ(region[2], 0xEE);
+
+    cUncompressedVolume target(cUncompressedVolume::Unsigned16, {4, 4, 4}, {}, {1, 1, 1});
+    target.copyRegionFrom(1, 0, 0, 3, 3, 3, source);
+    std::uint8_t cell[2] = {};
+    ASSERT_TRUE(target.getVoxel(1, 0, 0, cell));
+    EXPECT_EQ(cell[0], 1);
+    ASSERT_TRUE(target.getVoxel(3, 2, 2, cell));
+    EXPECT_EQ(cell[0], 27);
+
+    cUncompressedVolume back(cUncompressedVolume::Unsigned16, {2, 2, 2}, {}, {1, 1, 1});
+    target.copyRegionTo(2, 1, 1, 2, 2, 2, back);
+    ASSERT_TRUE(back.getVoxel(0, 0, 0, cell));
+    EXPECT_EQ(cell[0], 14);
+}
+
+TEST(c3DImageSliceTest, RowsEntirelyOutsideWriteNothingAndZeroStepsDoNotShorten) {
+    cVectorVolume volume(2, {4, 4, 4});
+    const unsigned width = 8;
+    struct sRowCase {
+        const char* name;
+        Vector3f origin;
+        Vector3f u;
+        int written;  // pixels changed from the sentinel
+    };
+    const sRowCase cases[] = {
+        {"beside the volume, zero step on y", {0, -5, 1}, {1, 0, 0}, 0},
+        {"past the far end", {9, 1, 1}, {1, 0, 0}, 0},
+        {"before the start, walking away", {-3, 1, 1}, {-1, 0, 0}, 0},
+        {"through the volume", {-2, 1, 1}, {1, 0, 0}, 6},
+        {"zero step inside", {1, 1, 1}, {0, 0, 0}, 8},
+        {"zero steps on y and z, x through", {-10, 2, 2}, {2, 0, 0}, 4},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::uint8_t> image(width * 2, 0xAB);
+        volume.sampleSlice(image.data(), 2, row.origin, row.u, {0, 1, 0}, width, 0, 1, c3DImage::Nearest, nullptr);
+        int written = 0;
+        for (unsigned i = 0; i < width; ++i) written += image[2 * i] != 0xAB || image[2 * i + 1] != 0xAB;
+        EXPECT_EQ(written, row.written);
+    }
+}
+
+TEST(c3DImageSliceTest, NearestOutsideGivesTransparentBlackOrTheOutsideValue) {
+    cVectorVolume colour(3, {2, 2, 2});
+    std::fill(colour.voxels.begin(), colour.voxels.end(), 200);
+    std::uint8_t pixels[3 * 4];
+    std::fill(std::begin(pixels), std::end(pixels), 0x55);
+    // Pixels at x = -2, -1, 0: the first is clipped away, the second is
+    // sampled outside, the third inside.
+    colour.sampleSlice(pixels, 4, {-2, 0, 0}, {1, 0, 0}, {0, 1, 0}, 3, 0, 1, c3DImage::Nearest, nullptr);
+    EXPECT_EQ(std::vector<std::uint8_t>(pixels, pixels + 12),
+              (std::vector<std::uint8_t>{0x55, 0x55, 0x55, 0x55, 0, 0, 0, 0, 200, 200, 200, 255}));
+
+    cVectorVolume labels(2, {2, 2, 2});
+    labels.outside[0] = 0xFF;
+    labels.outside[1] = 0x7F;
+    std::uint8_t label[2 * 2] = {};
+    labels.sampleSlice(label, 2, {-1, 0, 0}, {1, 0, 0}, {0, 1, 0}, 2, 0, 1, c3DImage::Nearest, nullptr);
+    EXPECT_EQ(std::vector<std::uint8_t>(label, label + 4), (std::vector<std::uint8_t>{0xFF, 0x7F, 0, 0}));
+}
+
+TEST(c3DImageSliceTest, TrilinearColourDoesNotDarkenAtTheEdgeOfTheData) {
+    // One coloured voxel in black: halfway to it the colour is its own, not
+    // half of it; where all eight corners are black alpha is 0.
+    cVectorVolume volume(3, {4, 4, 4});
+    const std::uint8_t red[3] = {200, 40, 10};
+    volume.setVoxelRel(1, 1, 1, red);
+    std::uint8_t pixels[2 * 4];
+    volume.sampleSlice(pixels, 4, {0.5f, 1, 1}, {2, 0, 0}, {0, 1, 0}, 2, 0, 1, c3DImage::Trilinear, nullptr);
+    EXPECT_EQ(std::vector<std::uint8_t>(pixels, pixels + 4), (std::vector<std::uint8_t>{200, 40, 10, 255}));
+    EXPECT_EQ(std::vector<std::uint8_t>(pixels + 4, pixels + 8), (std::vector<std::uint8_t>{0, 0, 0, 0}));
+    // Three bytes per pixel: no alpha, and black corners count as black.
+    std::uint8_t plain[3];
+    volume.sampleSlice(plain, 3, {0.5f, 1, 1}, {1, 0, 0}, {0, 1, 0}, 1, 0, 1, c3DImage::Trilinear, nullptr);
+    EXPECT_EQ(std::vector<std::uint8_t>(plain, plain + 3), (std::vector<std::uint8_t>{100, 20, 5}));
+}
+
+TEST(c3DImageSliceTest, MajorityTakesTheMostFrequentAndTheFirstOnATie) {
+    const cVectorVolume counting = makeCountingColourVolume({5, 5, 1});
+    // Nine different values: the first sample, at (-1, -1) steps, wins.
+    std::uint8_t pixel[4] = {0, 0, 0, 0x77};
+    counting.sampleSlice(pixel, 4, {2, 2, 0}, {1, 0, 0}, {0, 1, 0}, 1, 0, 1, c3DImage::Majority, nullptr);
+    EXPECT_EQ(std::vector<std::uint8_t>(pixel, pixel + 4), (std::vector<std::uint8_t>{20, 20, 10, 0x77}));
+
+    // Labels: value 7 in four of the nine, value 9 in five.
+    cVectorVolume labels(2, {3, 3, 1});
+    const std::uint8_t seven[2] = {7, 0};
+    const std::uint8_t nine[2] = {9, 0};
+    for (std::uint32_t i = 0; i < 9; ++i) labels.setVoxelRel(i % 3, i / 3, 0, i < 4 ? seven : nine);
+    std::uint8_t label[2] = {};
+    labels.sampleSlice(label, 2, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}, 1, 0, 1, c3DImage::Majority, nullptr);
+    EXPECT_EQ(label[0], 9);
+}
+
+TEST(c3DImageSliceTest, RowCountZeroAndTheCancelByte) {
+    cVectorVolume volume(2, {4, 4, 4});
+    std::fill(volume.voxels.begin(), volume.voxels.end(), 1);
+    std::vector<std::uint8_t> image(4 * 4 * 2, 0xAB);
+    volume.sampleSlice(image.data(), 2, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 4, 0, 0, c3DImage::Nearest, nullptr);
+    EXPECT_EQ(image, std::vector<std::uint8_t>(4 * 4 * 2, 0xAB));
+
+    // A cancel byte set beforehand stops before the first row; one set while
+    // a row is written stops before the next and keeps what was written.
+    c3DImage::CancelFlag cancel{1};
+    volume.sampleSlice(image.data(), 2, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 4, 0, 4, c3DImage::Nearest, &cancel);
+    EXPECT_EQ(image, std::vector<std::uint8_t>(4 * 4 * 2, 0xAB));
+
+    struct cCancellingVolume : cVectorVolume {
+        using cVectorVolume::cVectorVolume;
+        bool getVoxelRel(std::uint32_t x, std::uint32_t y, std::uint32_t z, std::uint8_t* out) const override {
+            if (y == 1 && flag != nullptr) flag->store(1);
+            return cVectorVolume::getVoxelRel(x, y, z, out);
+        }
+        c3DImage::CancelFlag* flag = nullptr;
+    } cancelling(2, {4, 4, 4});
+    c3DImage::CancelFlag late{0};
+    cancelling.flag = &late;
+    cancelling.sampleSlice(image.data(), 2, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 4, 0, 4, c3DImage::Nearest, &late);
+    EXPECT_EQ(image[2 * 4 * 2 - 2], 0);     // row 1 finished
+    EXPECT_EQ(image[2 * 4 * 2], 0xAB);      // row 2 never started
+}
+
+TEST(c3DImageSliceTest, CentredSamplingIsRightForAnyFirstRow) {
+    const cVectorVolume volume = makeCountingColourVolume({6, 6, 2});
+    const zemMath::Dimension2<unsigned> size(4, 4);
+    const Vector3f centre(2.5f, 2.5f, 1);
+    std::vector<std::uint8_t> whole(4 * 4 * 4, 0);
+    volume.sampleSliceAroundCenter(whole.data(), 4, centre, {1, 0, 0}, {0, 1, 0}, size, 0, 4, c3DImage::Nearest,
+                                   nullptr);
+    std::vector<std::uint8_t> split(4 * 4 * 4, 0);
+    volume.sampleSliceAroundCenter(split.data(), 4, centre, {1, 0, 0}, {0, 1, 0}, size, 0, 2, c3DImage::Nearest,
+                                   nullptr);
+    volume.sampleSliceAroundCenter(split.data(), 4, centre, {1, 0, 0}, {0, 1, 0}, size, 2, 2, c3DImage::Nearest,
+                                   nullptr);
+    EXPECT_EQ(split, whole);
+    // The corner pixel samples centre - (2, 2): voxel (1, 1, 1), floor(0.5 + 0.5).
+    EXPECT_EQ(whole[0], 20);
+    EXPECT_EQ(whole[1], 20);
+}
+
+TEST(c3DImageSliceTest, AxisCopiesCoverTheSameVoxelsInBothDirections) {
+    const cVectorVolume volume = makeCountingColourVolume({6, 6, 2});
+    const zemMath::Dimension2<unsigned> size(4, 2);
+    std::vector<std::uint8_t> forward(4 * 2 * 4);
+    std::vector<std::uint8_t> backward(4 * 2 * 4);
+    volume.copyAxisSliceAroundCenter(forward.data(), 4, size, {0, 1}, {1, 1}, {3, 3, 1});
+    volume.copyAxisSliceAroundCenter(backward.data(), 4, size, {0, 1}, {-1, 1}, {3, 3, 1});
+    for (unsigned row = 0; row < 2; ++row)
+        for (unsigned column = 0; column < 4; ++column) {
+            SCOPED_TRACE(testing::Message() << "row " << row << ", column " << column);
+            const std::uint8_t* f = &forward[(row * 4 + column) * 4];
+            const std::uint8_t* b = &backward[(row * 4 + 3 - column) * 4];
+            EXPECT_EQ(std::vector<std::uint8_t>(f, f + 4), std::vector<std::uint8_t>(b, b + 4));
+        }
+    // Columns x = 1 .. 4 of rows y = 2, 3 at z = 1.
+    EXPECT_EQ(forward[0], 20);
+    EXPECT_EQ(forward[1], 30);
+    EXPECT_EQ(forward[3], 255);
+    EXPECT_EQ(forward[(1 * 4 + 3) * 4], 50);
+
+    // Outside voxels become black with alpha 0.
+    std::vector<std::uint8_t> edge(4 * 1 * 4, 0x99);
+    volume.copyAxisSlice(edge.data(), 4, {4, 1}, {0, 1}, {1, 1}, 0, 1, {4, 0, 0});
+    EXPECT_EQ(std::vector<std::uint8_t>(edge.begin() + 8, edge.end()), (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0}));
+
+    EXPECT_EQ(messageOf([&] { volume.copyAxisSlice(edge.data(), 2, {4, 1}, {0, 1}, {1, 1}, 0, 1, {0, 0, 0}); }),
+              "Target image pixel size less than voxel size.");
+}

@@ -1,0 +1,193 @@
+#include "volume/cCoordinatedSliceImageGenerator.h"
+#include "volume/tests/VolumeTestSupport.h"
+
+#include "canvas/image/PixelFormat.h"
+#include "system/cTimer.h"
+#include "testing/MainLoopTestSupport.h"
+
+#include "host/time/clock.h"
+#include "host/window/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+
+using namespace zemImaging;
+using namespace std::chrono_literals;
+using zemCore::cString;
+using zemImagingTest::cGateVolume;
+using zemImagingTest::Vector3f;
+using Transform = zemMath::RigidBodyTransformT<float>;
+
+namespace {
+
+// Each test runs on a message clock that stands still until moved, with the
+// delay timer on the main thread (the test's), so that moving the clock and
+// handling the messages fires it exactly when due.
+class cCoordinatedGeneratorTest : public testing::Test {
+protected:
+    void SetUp() override {
+        host::setMessageClock(clock);
+        zemUtilities::cTimer::setUIApplicationCheck([](const zemCore::cApplication&) { return true; });
+        volume->close();
+    }
+    void TearDown() override {
+        volume->release();
+        zemUtilities::cTimer::setUIApplicationCheck(nullptr);
+        host::setMessageClock(nullptr);
+    }
+
+    std::unique_ptr<cCoordinatedSliceImageGenerator> make(int mode) {
+        auto generator =
+            std::make_unique<cCoordinatedSliceImageGenerator>(volume, RowOrder::TopDown, mode, 2, true, cString("Test"));
+        generator->generationStarted.addListener(
+            1, [this](cSliceImageGenerator*, const zemMath::TransformT<float>&, bool refined) {
+                ++started;
+                lastRefined = refined;
+            });
+        generator->setImageSize({16, 16}, 4, 0, false);
+        generator->setPixelSize(1.0f);
+        generator->setPlaneTransform(Transform(volume->getCenter(), zemMath::IdentityRotation));
+        return generator;
+    }
+
+    // Lets the run in flight finish and waits for it.
+    void finishRun(cCoordinatedSliceImageGenerator& generator) {
+        volume->release();
+        ASSERT_TRUE(generator.waitUntilFinished(-1));
+        volume->close();
+    }
+
+    void advance(std::chrono::milliseconds step) {
+        clock->advance(step);
+        lumivorTesting::handlePendingMessages();
+    }
+
+    std::shared_ptr<host::cManualClock> clock = std::make_shared<host::cManualClock>();
+    std::shared_ptr<cGateVolume> volume =
+        std::make_shared<cGateVolume>(3, zemMath::Vector3<std::uint32_t>{16, 16, 16}, 9);
+    std::atomic<int> started{0};
+    std::atomic<bool> lastRefined{false};
+};
+
+}  // namespace
+
+TEST_F(cCoordinatedGeneratorTest, IgnoresSettingsWithinTheirTolerances) {
+    volume->release();
+    auto generator = make(0);
+    generator->enabled = true;
+    struct sStep {
+        const char* name;
+        std::function<void()> change;
+        bool requests;
+    };
+    const Vector3f centre = volume->getCenter();
+    const sStep steps[] = {
+        {"height 9", [&] { generator->setImageSize({32, 9}, 4, 0, true); }, false},
+        {"width 0", [&] { generator->setImageSize({0, 32}, 4, 0, true); }, false},
+        {"the same size", [&] { generator->setImageSize({16, 16}, 4, 0, true); }, false},
+        {"a new size", [&] { generator->setImageSize({20, 16}, 4, 0, true); }, true},
+        {"pixel size 1.005", [&] { generator->setPixelSize(1.005f); }, false},
+        {"pixel size 1.02", [&] { generator->setPixelSize(1.02f); }, true},
+        {"plane moved 0.005 on each axis",
+         [&] { generator->setPlaneTransform(Transform(centre + Vector3f(0.005f, 0.005f, 0.005f), {})); }, false},
+        {"plane moved 0.02 along x", [&] { generator->setPlaneTransform(Transform(centre + Vector3f(0.02f, 0, 0), {})); },
+         true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const int before = started;
+        step.change();
+        ASSERT_TRUE(generator->waitUntilFinished(-1));
+        EXPECT_EQ(started - before, step.requests ? 1 : 0);
+        if (generator->hasNewImage()) {
+            cImage shown(RowOrder::TopDown, {1, 1}, PixelFormat::BGRA, componentType8Bit);
+            zemMath::TransformT<float> pose;
+            generator->takeLastImage(shown, pose);
+        }
+    }
+}
+
+// Three requests during one run coalesce into one pending request, which
+// starts 100 ms after the view took the image and called refine; then one
+// refined run follows, and nothing after it.
+TEST_F(cCoordinatedGeneratorTest, CoalescesRequestsAndRefinesOnceThePlaneRests) {
+    auto generator = make(0);
+    generator->enabled = true;
+    generator->requestGeneration(false);
+    EXPECT_EQ(started, 1);
+    for (int request = 0; request < 3; ++request) generator->requestGeneration(false);
+    EXPECT_TRUE(generator->isPending());
+    EXPECT_EQ(started, 1);
+
+    finishRun(*generator);
+    EXPECT_TRUE(generator->hasNewImage());
+    generator->requestGeneration(false);  // published, not yet taken: still pending
+    EXPECT_EQ(started, 1);
+
+    cImage shown(RowOrder::TopDown, {1, 1}, PixelFormat::BGRA, componentType8Bit);
+    zemMath::TransformT<float> pose;
+    generator->takeLastImage(shown, pose);
+    EXPECT_FALSE(generator->hasNewImage());
+    EXPECT_EQ(shown.width(), 16u);
+    EXPECT_EQ(shown.pixelFormat(), PixelFormat::BGRA);
+    EXPECT_EQ(shown.data()[0], 9);
+    EXPECT_FLOAT_EQ(pose.getScaleFactor().x, 16.0f);
+    EXPECT_FLOAT_EQ(pose.getScaleFactor().z, 0.0f);
+
+    generator->refine();
+    advance(99ms);
+    EXPECT_EQ(started, 1);
+    advance(1ms);
+    EXPECT_EQ(started, 2);
+    EXPECT_FALSE(lastRefined);
+    finishRun(*generator);
+    generator->takeLastImage(shown, pose);
+
+    generator->refine();
+    advance(100ms);
+    EXPECT_EQ(started, 3);
+    EXPECT_TRUE(lastRefined);
+    finishRun(*generator);
+    generator->takeLastImage(shown, pose);
+
+    generator->refine();
+    advance(500ms);
+    EXPECT_EQ(started, 3);
+}
+
+TEST_F(cCoordinatedGeneratorTest, LabelAndCopyGeneratorsNeverRefine) {
+    volume->release();
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        started = 0;
+        auto generator = make(mode);
+        generator->enabled = true;
+        generator->requestGeneration(false);
+        ASSERT_TRUE(generator->waitUntilFinished(-1));
+        cImage shown(RowOrder::TopDown, {1, 1}, PixelFormat::BGRA, componentType8Bit);
+        zemMath::TransformT<float> pose;
+        generator->takeLastImage(shown, pose);
+        generator->refine();
+        EXPECT_FALSE(generator->getDelayTimer().isRunning());
+        advance(200ms);
+        EXPECT_EQ(started, 1);
+    }
+}
+
+TEST_F(cCoordinatedGeneratorTest, StopDiscardsAnImageNotYetTaken) {
+    volume->release();
+    auto generator = make(0);
+    generator->enabled = true;
+    generator->requestGeneration(false);
+    ASSERT_TRUE(generator->waitUntilFinished(-1));
+    EXPECT_TRUE(generator->hasNewImage());
+    generator->stop();
+    EXPECT_FALSE(generator->hasNewImage());
+    // Nothing waits now: a request runs at once.
+    generator->requestGeneration(false);
+    EXPECT_EQ(started, 2);
+    ASSERT_TRUE(generator->waitUntilFinished(-1));
+}

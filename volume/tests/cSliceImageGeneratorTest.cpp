@@ -1,0 +1,304 @@
+#include "volume/cSliceImageGenerator.h"
+#include "volume/cUncompressedVolume.h"
+#include "volume/tests/VolumeTestSupport.h"
+
+#include "canvas/image/PixelFormat.h"
+#include "testing/MainLoopTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace zemImaging;
+using zemCore::cString;
+using zemImagingTest::cGateVolume;
+using zemImagingTest::fillRandomVoxels;
+using zemImagingTest::Vector3f;
+using Transform = zemMath::RigidBodyTransformT<float>;
+
+namespace {
+
+// What imageGenerated reported, one entry per publication.
+struct sPublication {
+    Vector3f translation;
+    bool refined;
+    std::vector<std::uint8_t> pixels;
+};
+
+class cPublications {
+public:
+    explicit cPublications(cSliceImageGenerator& generator) {
+        generator.imageGenerated.addListener(
+            1, [this](cSliceImageGenerator*, const cImage& image, const zemMath::TransformT<float>& pose, bool refined) {
+                std::lock_guard held(lock);
+                entries.push_back({pose.getTranslation(), refined,
+                                   std::vector<std::uint8_t>(image.data(), image.data() + image.bufferSize())});
+            });
+        generator.generationStarted.addListener(
+            1, [this](cSliceImageGenerator*, const zemMath::TransformT<float>& pose, bool refined) {
+                std::lock_guard held(lock);
+                started.push_back({pose.getTranslation(), refined, {}});
+            });
+    }
+    std::vector<sPublication> published() const {
+        std::lock_guard held(lock);
+        return entries;
+    }
+    std::vector<sPublication> requested() const {
+        std::lock_guard held(lock);
+        return started;
+    }
+
+private:
+    mutable std::mutex lock;
+    std::vector<sPublication> entries;
+    std::vector<sPublication> started;
+};
+
+std::shared_ptr<cUncompressedVolume> randomColourVolume(zemMath::Vector3<std::int32_t> offset = {}) {
+    std::mt19937 random(6801);
+    auto volume = std::make_shared<cUncompressedVolume>(cUncompressedVolume::Colour24,
+                                                        zemMath::Vector3<std::uint32_t>{21, 17, 13}, offset,
+                                                        Vector3f(1.0f, 1.0f, 1.0f));
+    fillRandomVoxels(*volume, random);
+    return volume;
+}
+
+// A plane through the volume's centre turned about two axes.
+Transform obliquePlane(const c3DImage& volume) {
+    const auto turn = zemMath::Quaternion::fromAxisAngle(0.4f, {1, 0, 0}) *
+                      zemMath::Quaternion::fromAxisAngle(-0.3f, {0, 1, 0});
+    return Transform(volume.getCenter() + Vector3f(0.3f, -0.7f, 0.2f), turn);
+}
+
+// The image that sampleSlice gives for the runnable's steps and parts, all
+// rows at once, on a cleared image of the same format.
+std::vector<std::uint8_t> sampledDirectly(const cSliceImageGenerator& generator, const c3DImage& volume,
+                                          unsigned pixelBytes, int interpolation) {
+    const auto runnable = generator.getRunnable();
+    const cImage& image = generator.getImage();
+    std::vector<std::uint8_t> pixels(image.bufferSize());
+    std::uint8_t outside[32] = {};
+    volume.getOutsideValue(outside);
+    for (std::size_t i = 0; i < pixels.size(); i += pixelBytes) std::memcpy(&pixels[i], outside, pixelBytes);
+    const auto& first = runnable->getParts().front();
+    volume.sampleSlice(pixels.data(), pixelBytes, first.start, runnable->getUStep(), runnable->getVStep(),
+                       image.width(), 0, image.height(), interpolation, nullptr);
+    return pixels;
+}
+
+std::vector<std::string> eventLogTexts(const lumivorTesting::cScopedEventLog& log) {
+    std::vector<std::string> texts;
+    for (const auto& entry : log.entries()) texts.push_back(entry.text);
+    return texts;
+}
+
+bool anyContains(const std::vector<std::string>& texts, const std::string& part) {
+    for (const auto& text : texts)
+        if (text.find(part) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(cSliceImageGeneratorTest, NamesItsThreadsAfterTheRequestAndItsWorkersAfterTheVolume) {
+    auto volume = std::make_shared<cGateVolume>(3, zemMath::Vector3<std::uint32_t>{512, 512, 300});
+    cSliceImageGenerator generator(volume, RowOrder::TopDown, 0, 4, cString());
+    EXPECT_EQ(generator.getRunnable()->getName().toStdString(), "cSliceImageGenerator(512,512,300: 3)");
+    generator.generate({640, 480}, 4, Transform(volume->getCenter(), zemMath::IdentityRotation), {640, 480}, false, 0);
+    ASSERT_TRUE(generator.waitUntilFinished(-1));
+    EXPECT_EQ(generator.getThreadName().toStdString(), "cSliceImageGenerator(640, 480: 4)");
+    EXPECT_EQ(volume->readerNames(),
+              (std::set<std::string>{"cSliceImageGenerator(512,512,300: 3)[0]", "cSliceImageGenerator(512,512,300: 3)[1]",
+                                     "cSliceImageGenerator(512,512,300: 3)[2]",
+                                     "cSliceImageGenerator(512,512,300: 3)[3]"}));
+
+    // A named generator names all three after its name; a single worker
+    // samples on the request's own thread.
+    auto small = std::make_shared<cGateVolume>(2, zemMath::Vector3<std::uint32_t>{8, 8, 8});
+    cSliceImageGenerator named(small, RowOrder::TopDown, 1, 1, cString("Mask-Axial"));
+    named.generate({16, 16}, 1, Transform(small->getCenter(), zemMath::IdentityRotation), {8, 8}, false, 1);
+    ASSERT_TRUE(named.waitUntilFinished(-1));
+    EXPECT_EQ(named.getThreadName().toStdString(), "Mask-Axial");
+    EXPECT_EQ(named.getRunnable()->getName().toStdString(), "Mask-Axial");
+    EXPECT_EQ(small->readerNames(), (std::set<std::string>{"Mask-Axial"}));
+}
+
+TEST(cSliceImageGeneratorTest, SplitsRowsEvenlyWithTheRestToTheLastWorker) {
+    auto volume = randomColourVolume();
+    cSliceImageGenerator generator(volume, RowOrder::TopDown, 0, 4, cString("Parts"));
+    generator.generate({7, 10}, 4, Transform(volume->getCenter(), zemMath::IdentityRotation), {7, 10}, false, 0);
+    ASSERT_TRUE(generator.waitUntilFinished(-1));
+    const auto runnable = generator.getRunnable();
+    std::vector<std::pair<unsigned, unsigned>> rows;
+    for (const auto& part : runnable->getParts()) rows.push_back({part.firstRow, part.rowCount});
+    EXPECT_EQ(rows, (std::vector<std::pair<unsigned, unsigned>>{{0, 2}, {2, 2}, {4, 2}, {6, 4}}));
+    // One world unit per pixel on a plane facing +z through the centre: unit
+    // steps along x and y, the corner half the extent back.
+    const auto& parts = runnable->getParts();
+    EXPECT_NEAR(runnable->getUStep().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(runnable->getVStep().y, 1.0f, 1e-5f);
+    EXPECT_NEAR(parts[0].start.x, volume->getCenter().x - 3.5f, 1e-4f);
+    EXPECT_NEAR(parts[0].start.y, volume->getCenter().y - 5.0f, 1e-4f);
+    EXPECT_NEAR(parts[3].start.y, parts[0].start.y + 6.0f, 1e-4f);
+}
+
+// Every mode's image equals the sampler's own output for the same steps,
+// with a volume transform in play.
+TEST(cSliceImageGeneratorTest, ImagesAreWhatTheSamplerGives) {
+    auto volume = randomColourVolume({4, -3, 2});
+    struct sCase {
+        int mode;
+        bool refinedRequest;
+        int interpolation;
+        bool refinedReported;
+    };
+    for (const sCase c : {sCase{0, false, 0, false}, sCase{0, true, 1, true}, sCase{1, true, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", refined " << c.refinedRequest);
+        cSliceImageGenerator generator(volume, RowOrder::TopDown, c.mode, 3, cString("Compare"));
+        generator.volumeTransform.setRotation(zemMath::Quaternion::fromAxisAngle(0.5f, {0, 0, 1}));
+        cPublications publications(generator);
+        generator.generate({33, 29}, 4, obliquePlane(*volume), {26, 22}, c.refinedRequest, 0);
+        ASSERT_TRUE(generator.waitUntilFinished(-1));
+        ASSERT_EQ(publications.published().size(), 1u);
+        EXPECT_EQ(publications.published()[0].refined, c.refinedReported);
+        EXPECT_EQ(generator.isRefined(), c.refinedReported);
+        EXPECT_EQ(generator.getImage().pixelFormat(), PixelFormat::BGRA);
+        EXPECT_EQ(publications.published()[0].pixels, sampledDirectly(generator, *volume, 4, c.interpolation));
+    }
+}
+
+TEST(cSliceImageGeneratorTest, AxisCopiesReportTheSnappedPoseAndCountFromTheFirstVoxel) {
+    // Voxel (x, y, z) relative holds a colour that names it; the volume sits
+    // at an origin offset.
+    auto volume = std::make_shared<cUncompressedVolume>(cUncompressedVolume::Colour24,
+                                                        zemMath::Vector3<std::uint32_t>{9, 8, 7},
+                                                        zemMath::Vector3<std::int32_t>{10, 20, 30},
+                                                        Vector3f(1.0f, 1.0f, 1.0f));
+    for (std::uint32_t z = 0; z < 7; ++z)
+        for (std::uint32_t y = 0; y < 8; ++y)
+            for (std::uint32_t x = 0; x < 9; ++x) {
+                const std::uint8_t cell[3] = {std::uint8_t(x + 1), std::uint8_t(y + 1), std::uint8_t(z + 1)};
+                volume->setVoxelRel(x, y, z, cell);
+            }
+    cSliceImageGenerator generator(volume, RowOrder::TopDown, 2, 2, cString("Copy"));
+    cPublications publications(generator);
+    // Through voxel (14, 24, 33.3): the plane facing +z snaps to z = 33.
+    generator.generate({4, 4}, 4, Transform({14.2f, 24.4f, 33.3f}, zemMath::IdentityRotation), {4, 4}, false, 0);
+    ASSERT_TRUE(generator.waitUntilFinished(-1));
+    ASSERT_EQ(publications.requested().size(), 1u);
+    EXPECT_FLOAT_EQ(publications.requested()[0].translation.z, 33.3f);
+    ASSERT_EQ(publications.published().size(), 1u);
+    EXPECT_FLOAT_EQ(publications.published()[0].translation.z, 33.0f);
+    EXPECT_FLOAT_EQ(publications.published()[0].translation.x, 14.2f);
+    // The centre pixel (2, 2) is the voxel at the plane's centre: absolute
+    // (14, 24, 33), relative (4, 4, 3).
+    const auto pixels = publications.published()[0].pixels;
+    const std::size_t centre = (2 * 4 + 2) * 4;
+    EXPECT_EQ(std::vector<std::uint8_t>(pixels.begin() + centre, pixels.begin() + centre + 4),
+              (std::vector<std::uint8_t>{5, 5, 4, 255}));
+    // Pixel (0, 0): two voxels back on each axis.
+    EXPECT_EQ(std::vector<std::uint8_t>(pixels.begin(), pixels.begin() + 4), (std::vector<std::uint8_t>{3, 3, 4, 255}));
+}
+
+TEST(cSliceImageGeneratorTest, ANewGeneratorIsFinishedAndAFailedRunPublishesNothing) {
+    auto volume = randomColourVolume();
+    cSliceImageGenerator generator(volume, RowOrder::TopDown, 0, 2, cString("Fail"));
+    EXPECT_FALSE(generator.isGenerating());
+    EXPECT_TRUE(generator.waitUntilFinished(-1));
+
+    lumivorTesting::cScopedEventLog log;
+    cPublications publications(generator);
+    const Transform plane(volume->getCenter(), zemMath::IdentityRotation);
+    generator.generate({16, 16}, 5, plane, {16, 16}, false, 0);
+    ASSERT_TRUE(generator.waitUntilFinished(-1));
+    EXPECT_TRUE(publications.published().empty());
+    EXPECT_TRUE(anyContains(eventLogTexts(log), "Number of channels must be between 1 and 4"));
+    // The next request runs on a fresh runnable and publishes.
+    generator.generate({16, 16}, 4, plane, {16, 16}, false, 0);
+    ASSERT_TRUE(generator.waitUntilFinished(-1));
+    EXPECT_EQ(publications.published().size(), 1u);
+
+    // A mode-2 copy into pixels narrower than a voxel fails the same way.
+    cSliceImageGenerator copier(volume, RowOrder::TopDown, 2, 2, cString("Narrow"));
+    cPublications copies(copier);
+    copier.generate({8, 8}, 2, plane, {8, 8}, false, 0);
+    ASSERT_TRUE(copier.waitUntilFinished(-1));
+    EXPECT_TRUE(copies.published().empty());
+    EXPECT_TRUE(anyContains(eventLogTexts(log), "Target image pixel size less than voxel size."));
+}
+
+TEST(cSliceImageGeneratorTest, ARequestDuringARunCancelsItAndOnlyTheNewRunPublishes) {
+    auto volume = std::make_shared<cGateVolume>(3, zemMath::Vector3<std::uint32_t>{16, 16, 16});
+    volume->close();
+    cSliceImageGenerator generator(volume, RowOrder::TopDown, 0, 2, cString("Replace"));
+    cPublications publications(generator);
+    const Transform first(Vector3f(8, 8, 4), zemMath::IdentityRotation);
+    const Transform second(Vector3f(8, 8, 9), zemMath::IdentityRotation);
+    generator.generate({16, 16}, 4, first, {16, 16}, false, 0);
+    ASSERT_TRUE(lumivorTesting::waitUntil([&] { return volume->waitingReaders() > 0; }));
+    {
+        lumivorTesting::cWorkerThread requester([&] {
+            generator.generate({16, 16}, 4, second, {16, 16}, false, 0);
+        });
+        // The first run is cancelled before its rows may go on.
+        ASSERT_TRUE(lumivorTesting::waitUntil([&] { return generator.isStopping(); }));
+        volume->release();
+    }
+    ASSERT_TRUE(generator.waitUntilFinished(-1));
+    const auto published = publications.published();
+    ASSERT_EQ(published.size(), 1u);
+    EXPECT_EQ(published[0].translation.z, 9.0f);
+}
+
+TEST(cSliceImageGeneratorTest, SetVolumeWaitsForTheRunAndLetsItPublish) {
+    auto volume = std::make_shared<cGateVolume>(3, zemMath::Vector3<std::uint32_t>{8, 8, 8});
+    volume->close();
+    cSliceImageGenerator generator(volume, RowOrder::TopDown, 0, 1, cString("Swap"));
+    cPublications publications(generator);
+    generator.generate({8, 8}, 4, Transform(volume->getCenter(), zemMath::IdentityRotation), {8, 8}, false, 0);
+    ASSERT_TRUE(lumivorTesting::waitUntil([&] { return volume->waitingReaders() > 0; }));
+    auto next = randomColourVolume();
+    {
+        lumivorTesting::cWorkerThread swapper([&] { generator.setVolume(next); });
+        EXPECT_TRUE(generator.isGenerating());
+        volume->release();
+    }
+    EXPECT_EQ(publications.published().size(), 1u);
+    EXPECT_EQ(generator.getVolume(), next);
+    EXPECT_EQ(generator.getRunnable()->getWorkerCount(), 4);
+}
+
+TEST(cSliceImageGeneratorTest, ARunIgnoringCancellationIsLeftToFinishAndPublishesNothing) {
+    auto stuck = std::make_shared<cGateVolume>(3, zemMath::Vector3<std::uint32_t>{8, 8, 8});
+    stuck->close();
+    lumivorTesting::cScopedEventLog log;
+    cSliceImageGenerator generator(stuck, RowOrder::TopDown, 0, 1, cString("Stuck"));
+    generator.setStopWaitLimit(std::chrono::milliseconds(20));
+    cPublications publications(generator);
+    generator.generate({8, 8}, 4, Transform(stuck->getCenter(), zemMath::IdentityRotation), {8, 8}, false, 0);
+    ASSERT_TRUE(lumivorTesting::waitUntil([&] { return stuck->waitingReaders() > 0; }));
+    generator.stop();
+    EXPECT_FALSE(generator.isGenerating());
+    EXPECT_TRUE(anyContains(eventLogTexts(log), "did not stop within 20 ms"));
+
+    // The generator goes on with a new runnable while the old run waits.
+    auto next = randomColourVolume();
+    generator.setVolume(next);
+    generator.generate({8, 8}, 4, Transform(next->getCenter(), zemMath::IdentityRotation), {8, 8}, false, 0);
+    ASSERT_TRUE(generator.waitUntilFinished(-1));
+    EXPECT_EQ(publications.published().size(), 1u);
+
+    // Released, the old run finishes into its own image and lets go of the
+    // volume, publishing nothing.
+    stuck->release();
+    EXPECT_TRUE(lumivorTesting::waitUntil([&] { return stuck.use_count() == 1; }));
+    EXPECT_EQ(publications.published().size(), 1u);
+}
