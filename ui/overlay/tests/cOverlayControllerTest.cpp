@@ -196,6 +196,21 @@ TEST_F(cOverlayControllerTest, AModalPopupKeepsTheTargetButClearsItsTracking) {
     EXPECT_EQ(log, (ControllerLog{"layer touch0 22 25"}));
 }
 
+TEST_F(cOverlayControllerTest, AContentChangeRunsTheLastHitTestAgain) {
+    move(20, 25);
+    ASSERT_EQ(controller->getTargetControl(), a);
+    a->setBounds({60, 0, 30, 30});
+    EXPECT_EQ(controller->getTargetControl(), a) << "until the content change is told";
+    log.clear();
+    a->notifyContentChanged();
+    EXPECT_NE(controller->getTargetControl(), a);
+    EXPECT_FALSE(a->isTracking());
+    a->setBounds({10, 10, 30, 30});
+    a->notifyContentChanged();
+    EXPECT_EQ(controller->getTargetControl(), a);
+    EXPECT_EQ(log, (ControllerLog{"a hit -40 25", "a hit 10 15"})) << "the old place, then the new";
+}
+
 TEST_F(cOverlayControllerTest, RequestsAndManipulationsFollowTheTarget) {
     zemUI::TapBehavior behavior = zemUI::TapsRecognised;
     zemMath::Inset<float> inset;
