@@ -16,17 +16,14 @@ TreePaneNode::TreePaneNode(const IndexPath& path, std::int32_t unrealizedChildCo
 
 TreePaneNode::~TreePaneNode() {
     // Each node owns the next, so letting nextSibling go would destroy the
-    // chain one nested destructor per sibling. Cutting the links from the
-    // back leaves every node to die alone; the first child does the same
-    // for the child list when it dies.
-    if (!nextSibling) return;
-    TreePaneNode* node = nextSibling.get();
-    while (node->nextSibling) node = node->nextSibling.get();
-    while (node != nextSibling.get()) {
-        const std::shared_ptr<TreePaneNode> previous = node->previousSibling.lock();
-        if (!previous) break;
-        previous->nextSibling.reset();
-        node = previous.get();
+    // chain one nested destructor per sibling. Taking each node's link
+    // before letting the node go leaves every node to die alone; the first
+    // child does the same for the child list when it dies. A node that
+    // someone else still holds keeps the rest of its chain.
+    std::shared_ptr<TreePaneNode> next = std::move(nextSibling);
+    while (next && next.use_count() == 1) {
+        std::shared_ptr<TreePaneNode> after = std::move(next->nextSibling);
+        next = std::move(after);
     }
 }
 

@@ -214,6 +214,19 @@ TEST(TreePaneNodeTest, RemovingTheOnlyChildCollapses) {
     EXPECT_EQ(parent->visibleRowCount(), 1u);
 }
 
+TEST(TreePaneNodeTest, ASiblingHeldElsewhereKeepsTheRestOfItsChain) {
+    auto root = makeTreeNode(IndexPath::rootPath);
+    addTreeChild(root);
+    auto held = addTreeChild(root);
+    std::weak_ptr<TreePaneNode> after = addTreeChild(root);
+    std::weak_ptr<TreePaneNode> first = root->getFirstChild();
+    root.reset();
+    EXPECT_TRUE(first.expired());
+    EXPECT_EQ(held->getNextSibling(), after.lock());
+    held.reset();
+    EXPECT_TRUE(after.expired());
+}
+
 void* destroyTreeOnThread(void* tree) {
     static_cast<NodePointer*>(tree)->reset();
     return nullptr;
