@@ -1,12 +1,13 @@
-# lumivor_resources(<target> MANIFEST <file>)
+# lumivor_resources(<target> MANIFEST <file>...)
 #
-# Builds the resources listed in the manifest (see resources/README.md) into
+# Builds the resources listed in the manifests (see resources/README.md) into
 # <target>, an executable or an OBJECT library that executables link. The
 # generator lumivor_resgen (tools/resgen) writes assembler source with one
 # .incbin per data item, the string tables as 16-entry string blocks, the
 # version resource made from the project version, and the index that
 # host/system/resources.cpp searches. Each executable carries at most one
-# index: the program's, or a test's own set.
+# index: the program's, a test's own set, or one made from the program's
+# manifest and a test's (no item may be listed in both).
 #
 # The host layer refers to the index through weak symbols, so an executable
 # without one links and finds no resource at all. A registration object run
@@ -24,16 +25,22 @@
 enable_language(ASM)
 
 function(lumivor_resources target)
-    cmake_parse_arguments(ARG "" "MANIFEST" "" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "MANIFEST" ${ARGN})
     if(NOT ARG_MANIFEST)
-        message(FATAL_ERROR "lumivor_resources(${target}): MANIFEST <file> is required")
+        message(FATAL_ERROR "lumivor_resources(${target}): MANIFEST <file>... is required")
     endif()
     get_target_property(kind ${target} TYPE)
     if(NOT kind STREQUAL "EXECUTABLE" AND NOT kind STREQUAL "OBJECT_LIBRARY")
         message(FATAL_ERROR "lumivor_resources(${target}): the target must be an executable or an OBJECT library")
     endif()
 
-    cmake_path(ABSOLUTE_PATH ARG_MANIFEST BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE manifest)
+    set(manifests)
+    set(manifest_options)
+    foreach(given IN LISTS ARG_MANIFEST)
+        cmake_path(ABSOLUTE_PATH given BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE manifest)
+        list(APPEND manifests ${manifest})
+        list(APPEND manifest_options --manifest ${manifest})
+    endforeach()
     set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.s)
     set(file_version 0)
     if(NOT "${PROJECT_VERSION_TWEAK}" STREQUAL "")
@@ -43,12 +50,12 @@ function(lumivor_resources target)
     add_custom_command(
         OUTPUT ${output}
         COMMAND lumivor_resgen
-            --manifest ${manifest}
+            ${manifest_options}
             --output ${output}
             --depfile ${output}.d
             --product-version ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}
             --file-version ${file_version}
-        DEPENDS lumivor_resgen ${manifest}
+        DEPENDS lumivor_resgen ${manifests}
         DEPFILE ${output}.d
         COMMENT "Building the resources of ${target} from ${ARG_MANIFEST}"
         VERBATIM)

@@ -2,8 +2,11 @@
 // builds every listed resource into the executable, with the index the host
 // layer searches. See resources/README.md for the manifest and table formats.
 //
-//   lumivor_resgen --manifest <file> --output <file.s> --depfile <file.d>
-//                  --product-version <6.0.0> --file-version <build number>
+//   lumivor_resgen --manifest <file> [--manifest <file>...] --output <file.s>
+//                  --depfile <file.d> --product-version <6.0.0> --file-version <build number>
+//
+// Several manifests make one set: a test executable carries the program's
+// resources together with pictures of its own.
 
 #include "tools/resgen/assembly.h"
 #include "tools/resgen/manifest.h"
@@ -16,6 +19,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,7 +28,8 @@ constexpr std::uint16_t versionResourceType = 16; // RT_VERSION
 constexpr std::uint16_t englishUnitedStates = 1033;
 
 struct sArguments {
-    std::filesystem::path manifest, output, depfile;
+    std::vector<std::filesystem::path> manifests;
+    std::filesystem::path output, depfile;
     std::string productVersion, fileVersion;
 };
 
@@ -32,19 +37,21 @@ sArguments parseArguments(int argc, char** argv) {
     sArguments arguments;
     const std::map<std::string, std::string*> textOptions = {
         {"--product-version", &arguments.productVersion}, {"--file-version", &arguments.fileVersion}};
-    const std::map<std::string, std::filesystem::path*> pathOptions = {
-        {"--manifest", &arguments.manifest}, {"--output", &arguments.output}, {"--depfile", &arguments.depfile}};
+    const std::map<std::string, std::filesystem::path*> pathOptions = {{"--output", &arguments.output},
+                                                                       {"--depfile", &arguments.depfile}};
     for (int i = 1; i < argc; i += 2) {
         if (i + 1 >= argc)
             throw std::runtime_error(std::string("no value after ") + argv[i]);
-        if (auto text = textOptions.find(argv[i]); text != textOptions.end())
+        if (std::strcmp(argv[i], "--manifest") == 0)
+            arguments.manifests.emplace_back(argv[i + 1]);
+        else if (auto text = textOptions.find(argv[i]); text != textOptions.end())
             *text->second = argv[i + 1];
         else if (auto path = pathOptions.find(argv[i]); path != pathOptions.end())
             *path->second = argv[i + 1];
         else
             throw std::runtime_error(std::string("unknown option ") + argv[i]);
     }
-    if (arguments.manifest.empty() || arguments.output.empty() || arguments.depfile.empty() ||
+    if (arguments.manifests.empty() || arguments.output.empty() || arguments.depfile.empty() ||
         arguments.productVersion.empty() || arguments.fileVersion.empty())
         throw std::runtime_error("--manifest, --output, --depfile, --product-version and --file-version are required");
     return arguments;
@@ -71,7 +78,9 @@ void writeFile(const std::filesystem::path& path, const std::string& text) {
 }
 
 void run(const sArguments& arguments) {
-    const std::vector<resgen::sManifestEntry> entries = resgen::readManifest(arguments.manifest);
+    std::vector<resgen::sManifestEntry> entries;
+    for (const std::filesystem::path& manifest : arguments.manifests)
+        resgen::readManifest(manifest, entries);
 
     std::vector<resgen::sResourceItem> items;
     std::map<std::uint16_t, resgen::StringTable> tables;
@@ -108,12 +117,16 @@ void run(const sArguments& arguments) {
     items.push_back(std::move(version));
 
     std::string dependencies = depfileEscaped(arguments.output.string()) + ":";
-    dependencies += " " + depfileEscaped(std::filesystem::absolute(arguments.manifest).string());
+    for (const std::filesystem::path& manifest : arguments.manifests)
+        dependencies += " " + depfileEscaped(std::filesystem::absolute(manifest).string());
     for (const resgen::sManifestEntry& entry : entries)
         dependencies += " \\\n  " + depfileEscaped(entry.file.string());
     dependencies += "\n";
 
-    writeFile(arguments.output, resgen::assemblyFor(items, arguments.manifest.string()));
+    std::string sources;
+    for (const std::filesystem::path& manifest : arguments.manifests)
+        sources += (sources.empty() ? "" : " and ") + manifest.string();
+    writeFile(arguments.output, resgen::assemblyFor(items, sources));
     writeFile(arguments.depfile, dependencies);
 }
 

@@ -36,13 +36,12 @@ bool equalIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
 
 }  // namespace
 
-std::vector<sManifestEntry> readManifest(const std::filesystem::path& manifest) {
+void readManifest(const std::filesystem::path& manifest, std::vector<sManifestEntry>& entries) {
     std::ifstream in(manifest, std::ios::binary);
     if (!in)
         throw std::runtime_error(manifest.string() + ": cannot be read");
     const std::filesystem::path folder = std::filesystem::absolute(manifest).parent_path();
 
-    std::vector<sManifestEntry> entries;
     std::string line;
     int lineNumber = 0;
     while (std::getline(in, line)) {
@@ -88,7 +87,6 @@ std::vector<sManifestEntry> readManifest(const std::filesystem::path& manifest) 
             fail("the same type, name and language are listed twice");
         entries.push_back(std::move(entry));
     }
-    return entries;
 }
 
 }  // namespace resgen

@@ -25,11 +25,12 @@ struct sManifestEntry {
     int line = 0;
 };
 
-// Reads and checks a manifest: four fields a line, a language from 0 to
-// 65535, UTF-8 types and names, an existing regular file, and no two items
-// with the same type, name and language (compared without regard to ASCII
-// case, as the lookup compares them). Throws std::runtime_error naming the
-// manifest and line.
-[[nodiscard]] std::vector<sManifestEntry> readManifest(const std::filesystem::path& manifest);
+// Reads and checks a manifest and appends its entries: four fields a line, a
+// language from 0 to 65535, UTF-8 types and names, an existing regular file,
+// and no two items with the same type, name and language (compared without
+// regard to ASCII case, as the lookup compares them), also against the
+// entries already there (those of earlier manifests). Throws
+// std::runtime_error naming the manifest and line.
+void readManifest(const std::filesystem::path& manifest, std::vector<sManifestEntry>& entries);
 
 }  // namespace resgen
