@@ -2,6 +2,7 @@
 
 #include "ui/overlay/cOverlayControlContainer.h"
 #include "ui/overlay/cOverlayControlRenderer.h"
+#include "ui/overlay/TemplateImageSets.h"
 #include "ui/overlay/cOverlayControlTableItem.h"
 #include "ui/overlay/table/cTableColumn.h"
 #include "ui/overlay/table/cTableDataSource.h"
@@ -171,6 +172,16 @@ void cOverlayControlTablePane::setCheckImageSet(std::shared_ptr<cImageSet> image
 void cOverlayControlTablePane::setShowsDragHandle(bool shows) {
     if (shows == showsDragHandle) return;
     showsDragHandle = shows;
+    if (shows && !dragHandleImageSet) {
+        // Without the picture there is no set; the handle is then a plain
+        // button.
+        dragHandleImageSet = makeTemplateButtonImageSet("UIDragHandleTemplate");
+        if (dragHandleColumn && dragHandleImageSet) {
+            dragHandleColumn->imageSets.clear();
+            dragHandleColumn->addImageSet(dragHandleImageSet);
+            invalidate();
+        }
+    }
     rebuildDragHandleColumn();
     invalidate();
 }

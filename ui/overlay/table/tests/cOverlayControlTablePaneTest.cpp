@@ -3,6 +3,8 @@
 #include "ui/overlay/table/cTableColumn.h"
 #include "ui/overlay/table/tests/TablePaneTestSupport.h"
 
+#include "canvas/imageset/cImageSet.h"
+
 #include <gtest/gtest.h>
 
 #include <any>
@@ -386,6 +388,14 @@ TEST(cOverlayControlTablePaneTest, SideColumnsTakeTheirWidthsFromTheirImages) {
     pane.setShowsDragHandle(true);
     ASSERT_NE(pane.getDragHandleColumn(), nullptr);
     EXPECT_EQ(pane.getDragHandleColumn()->type, 0);
+    // The program's drag-handle template, tinted as a button.
+    ASSERT_EQ(pane.getDragHandleColumn()->imageSets.size(), 1u);
+    const auto made = zemUI::cTableColumn::asButtonImageSet(pane.getDragHandleColumn()->imageSets[0]);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made->image(0), nullptr);
+    auto handle = std::make_shared<zemUI::cImageButtonImageSet>();
+    pane.setDragHandleImageSet(handle);
+    EXPECT_EQ(pane.getDragHandleColumn()->imageSets, std::vector<std::shared_ptr<zemUI::cImageSet>>{handle});
     pane.setShowsDragHandle(false);
     EXPECT_EQ(pane.getDragHandleColumn(), nullptr);
 }
