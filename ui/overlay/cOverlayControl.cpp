@@ -226,6 +226,14 @@ void cOverlayControl::setCustomMetric(OverlayThemeMetricId id, int value) {
     invalidate();
 }
 
+void cOverlayControl::setShowsScrollIndicator(bool shows) {
+    if (!shows)
+        setCustomMetric(20, 0);
+    else if (mCustomTheme)
+        mCustomTheme->removeMetric(20);
+    invalidate();
+}
+
 zemMath::Color4<float> cOverlayControl::getThemeColor(OverlayThemeColorId id) {
     if (mCustomTheme && mCustomTheme->hasColor(id)) return mCustomTheme->getColor(id);
     if (const auto parent = mParent.lock()) return parent->getThemeColor(id);

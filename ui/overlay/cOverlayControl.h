@@ -161,6 +161,9 @@ public:
     // Make an empty custom theme on first use.
     void setCustomColor(OverlayThemeColorId id, const zemMath::Color4<float>& color);
     void setCustomMetric(OverlayThemeMetricId id, int value);
+    // Hides the control's scroll indicator through its own width metric
+    // (20) set to 0, or lets the themes decide it again.
+    void setShowsScrollIndicator(bool shows);
     // The nearest own theme up the parent chain that holds the id, else the
     // current theme (magenta or 0 for an id nobody holds).
     zemMath::Color4<float> getThemeColor(OverlayThemeColorId id);

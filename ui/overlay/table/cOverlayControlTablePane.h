@@ -1,0 +1,280 @@
+#pragma once
+
+#include "ui/overlay/cOverlayControl.h"
+#include "ui/overlay/cOverlayControlContainable.h"
+#include "ui/overlay/table/IndexPath.h"
+
+#include "core/EventBase.h"
+#include "core/math/Point2.h"
+#include "core/math/Rectangle.h"
+#include "core/text/cString.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zemGraphics {
+class cTextRegion;
+}
+namespace zemUtilities {
+class cTimer;
+}
+
+namespace zemUI {
+
+class cImageSet;
+class cOverlayControlTableItem;
+class cTableColumn;
+class cTableDataSource;
+
+// The self-drawn scrolling table shown inside graphics views; the list and
+// tree panes derive from it and give it its rows and its data source. A row
+// is either drawn from cells (the columns) or is a row item, a small
+// container that the item factory makes on demand and that is cached under
+// the key the data source gives for the row (rows with one key share an
+// item). The pane is no container of its items: they link back to it weakly
+// and are reached only through the cache.
+//
+// All geometry is in floats in the pane's own coordinates. The vertical
+// offset is 0 at the top and negative once scrolled down; it changes only
+// through setOffsetY. Operations that need a data source do nothing, or
+// answer that there is nothing, without one. Always held by a shared
+// pointer; main thread only, like its scroll timer.
+class cOverlayControlTablePane : public cOverlayControl, public cOverlayControlContainable {
+public:
+    using ItemFactory = std::function<std::shared_ptr<cOverlayControlTableItem>(const zemCore::cString&)>;
+    using ItemTypeFunction = std::function<zemCore::cString(const IndexPath&)>;
+
+    // The reason: 2 for the selection operations of the pane itself.
+    zemCore::EventBase<unsigned> selectionChanged;
+
+    explicit cOverlayControlTablePane(const zemMath::Rectangle<int>& bounds);
+    ~cOverlayControlTablePane() override;
+
+    // The derived pane's source; empty without one.
+    virtual std::shared_ptr<cTableDataSource> getDataSource() = 0;
+    // Replaces the selection without an event, whatever the mode.
+    virtual void setSelection(const std::set<IndexPath>& paths);
+    // Fires selectionChanged(2) only when something was selected.
+    virtual void clearSelection();
+    // An empty factory switches back to cell-based rows.
+    virtual void setItemFactory(ItemFactory factory);
+    virtual void setItemTypeFunction(ItemTypeFunction function);
+    // Brings the row fully into view with the least movement.
+    virtual void scrollToRow(std::int64_t row);
+    virtual void scrollToIndexPath(const IndexPath& path);
+    virtual IndexPath indexPathForRow(std::int64_t row) = 0;
+    // The path that input on a row and the index-strip jump act on.
+    virtual IndexPath indexPathForTappedRow(std::int64_t row) = 0;
+    virtual std::int64_t rowForIndexPath(const IndexPath& path) = 0;
+    virtual std::int64_t numberOfRows() = 0;
+    // With padToRows, padded so that the last scroll position shows whole
+    // rows from the top.
+    virtual float contentHeight(bool padToRows);
+    // Forgets the items, the captured, hovered and focused items and the
+    // selection, and asks the root to refresh.
+    virtual void reloadData();
+    // Hooks of the pointer handling on the scroll indicator and the strip.
+    virtual void scrollTrackPressed(zemMath::Point2<float> point, const zemMath::Rectangle<float>& thumb);
+    // 0 the up arrow, 1 the down arrow.
+    virtual void scrollArrowPressed(int arrow);
+    virtual void scrollTrackReleased();
+    virtual void scrollArrowReleased();
+    virtual void indexStripTapped(int index);
+    // -1 for a point outside the rows.
+    virtual std::int64_t rowAtPoint(zemMath::Point2<float> point);
+    // The rectangle of a row inside contentRect(insetFlags), with or without
+    // the padding above and below its content.
+    virtual zemMath::Rectangle<float> rowRect(std::int64_t row, int insetFlags, bool includePadding);
+
+    // Measures rows, the header and the index letters when they are unknown.
+    void layout(cOverlayControlRenderer& renderer) override;
+    // With row items: whether the control is a cached item or inside one.
+    bool containsControl(const std::shared_ptr<cOverlayControl>& control) override;
+    bool capturesGesture() override;
+    bool handlesTap() override;
+
+    std::shared_ptr<cOverlayControl> getFocusedControl(bool deep) override;
+    std::shared_ptr<cOverlayControl> getControlAtPoint(zemMath::Point2<int> point, bool visibleOnly,
+                                                       bool deep) override;
+    zemMath::Rectangle<int> getBoundsOfControl(const std::shared_ptr<cOverlayControl>& control) override;
+
+    // Configuration. Those that change what a row holds have it measured
+    // again at the next layout.
+    void setLinesPerRow(std::int32_t lines);
+    // Negative: no floor.
+    void setMinimumRowHeight(std::int32_t height);
+    std::vector<std::shared_ptr<cTableColumn>>& getColumns() { return columns; }
+    void addColumn(std::shared_ptr<cTableColumn> column);
+    void addColumns(const std::vector<std::shared_ptr<cTableColumn>>& added);
+    void setShowsColumnHeader(bool shows) { showsColumnHeader = shows; }
+    void setEqualColumnWidths(bool equal) { equalColumnWidths = equal; }
+    void setShowsBorder(bool shows) { showsBorder = shows; }
+    void setShowsRowSeparators(bool shows);
+    void setScrollSnapToItem(bool snap) { scrollSnapToItem = snap; }
+    void setShowsIndexStrip(bool shows);
+    // Unit 0 rows, 1 pane heights, anything else pixels.
+    void setWheelStep(std::int32_t unit, float amount);
+    // 0 none, 1 single, any other value multiple.
+    void setSelectionMode(std::int32_t mode);
+    // 0 highlighted rows, 1 a check column at the left.
+    void setSelectionStyle(std::int32_t style);
+    void setCheckImageSet(std::shared_ptr<cImageSet> imageSet);
+    void setShowsDragHandle(bool shows);
+    void setDragHandleImageSet(std::shared_ptr<cImageSet> imageSet);
+    // An item in edit mode takes the pointer: the pane neither scrolls nor
+    // pans while one is captured.
+    void setCapturedItem(std::shared_ptr<cOverlayControl> item);
+    void releaseCapturedItem();
+
+    // The row's item, made on first need; empty without a factory, a type
+    // function or a source.
+    std::shared_ptr<cOverlayControlTableItem> itemForIndexPath(const IndexPath& path);
+    void discardItem(const IndexPath& path);
+    void setFocusedItem(const std::shared_ptr<cOverlayControlTableItem>& item);
+
+    // Selects only the path, or nothing for IndexPath::rootPath; fires
+    // selectionChanged(2) even when nothing changed.
+    void selectOnly(const IndexPath& path);
+    // The arrow and page keys of single selection; wraps past either end.
+    void moveSelection(int delta, bool byPage);
+    bool isSelected(const IndexPath& path) const { return selectedPaths.count(path) > 0; }
+    const std::set<IndexPath>& getSelectedPaths() const { return selectedPaths; }
+
+    // Geometry. contentRect takes the bits 0x01 check column, 0x02 drag
+    // handle, 0x04 index strip, 0x08 scroll indicator, 0x10 cell inset and
+    // 0x20 header, each leaving its part out of the rectangle.
+    zemMath::Rectangle<float> contentRect(int insetFlags);
+    float viewportHeight();
+    float rowExtra();
+    float cellInset();
+    zemMath::Rectangle<float> columnRect(std::size_t column, int insetFlags);
+    std::int64_t topRow();
+    // The rows one viewport holds, rounded up; at least 1.
+    std::int64_t getTableItemCapacity();
+    // One drawing kind per column (0 button, 1 check, 2 three-state, 3
+    // text); a single text kind without columns, nothing without rows.
+    std::vector<int> columnKinds();
+
+    // The scroll indicator, at the right of contentRect(0).
+    bool isScrollIndicatorShown();
+    float thumbLength();
+    float thumbCentre();
+    zemMath::Rectangle<float> thumbRect();
+    zemMath::Rectangle<float> arrowButtonRect(int arrow);
+    // The alphabetic index strip, left of the indicator.
+    zemMath::Rectangle<float> indexStripRect();
+    float checkColumnWidth();
+    float dragHandleColumnWidth();
+
+    // Scrolling. The offset is kept between the lowest offset that still
+    // fills the viewport and 0; with scrollSnapToItem a cell-row offset is
+    // rounded to whole rows toward the first (towardStart) or the last row.
+    void setOffsetY(float offset, bool towardStart);
+    float getOffsetY() const { return offsetY; }
+    void scrollLineUp();
+    void scrollLineDown();
+    void scrollPageUp();
+    void scrollPageDown();
+    // Brings the first row whose text sorts at or after the strip's title
+    // to the top, or the last row.
+    void jumpToIndexTitle(int index);
+    // A mouse-wheel manipulation of that many units; positive moves toward
+    // the first row, by at most the pane's height.
+    void scrollByWheel(float amount);
+    // A drag on the rows by that vertical delta; what the bounds swallow is
+    // carried into the next step.
+    void panByDragging(float delta);
+    // A drag of the thumb by its net vertical translation since the press.
+    void dragThumb(float translation);
+    // Pointer state the pointer handling sets; the scroll tick reads it.
+    void setPointerState(zemMath::Point2<float> position, bool overTrack, bool overUpArrow, bool overDownArrow);
+    void setThumbGrabCentre(float centre) { thumbGrabCentre = centre; }
+    void setAutoScrollSpeed(float speed) { autoScrollSpeed = speed; }
+    const std::shared_ptr<zemUtilities::cTimer>& getScrollTimer() const { return scrollTimer; }
+
+    float getRowTextHeight() const { return rowTextHeight; }
+    float getItemRowHeight() const { return itemRowHeight; }
+    float getHeaderHeight() const { return headerHeight; }
+    const std::vector<std::string>& getIndexTitles() const { return indexTitles; }
+    const std::vector<float>& getIndexLetterWidths() const { return indexLetterWidths; }
+    float getIndexLetterHeight() const { return indexLetterHeight; }
+    const std::shared_ptr<cTableColumn>& getCheckColumn() const { return checkColumn; }
+    const std::shared_ptr<cTableColumn>& getDragHandleColumn() const { return dragHandleColumn; }
+    const std::shared_ptr<cOverlayControlTableItem>& getFocusedItem() const { return focusedItem; }
+    const std::shared_ptr<cOverlayControl>& getCapturedItem() const { return capturedItem; }
+    std::size_t getCachedItemCount() const { return itemCache.size(); }
+
+protected:
+    bool hasItemFactory() const { return static_cast<bool>(itemFactory); }
+    float padContentHeight(float height, float pitch);
+
+    std::shared_ptr<cOverlayControl> hoveredItem;
+    std::shared_ptr<cOverlayControlTableItem> focusedItem;
+    std::shared_ptr<cOverlayControl> capturedItem;
+    ItemFactory itemFactory;
+    ItemTypeFunction itemTypeFunction;
+    std::map<std::uint64_t, std::shared_ptr<cOverlayControlTableItem>> itemCache;
+    std::int32_t linesPerRow = 1;
+    std::int32_t minimumRowHeight = -1;
+    std::vector<std::shared_ptr<cTableColumn>> columns;
+    std::vector<float> columnWidths;
+    bool showsColumnHeader = true;
+    bool equalColumnWidths = false;
+    float headerHeight = 0.0f;
+    bool showsBorder = true;
+    bool showsRowSeparators = true;
+    bool allowsScrollIndicator = true;
+    bool scrollSnapToItem = false;
+    bool pansByDragging = true;
+    std::int32_t wheelStepUnit = 0;
+    float wheelStepAmount = 2.6f;
+    bool showsIndexStrip = false;
+    std::vector<std::string> indexTitles;
+    std::vector<float> indexLetterWidths;
+    float indexLetterHeight = 0.0f;
+    std::int32_t selectionMode = 0;
+    std::int32_t selectionStyle = 0;
+    std::set<IndexPath> selectedPaths;
+    std::shared_ptr<cTableColumn> checkColumn;
+    std::shared_ptr<cImageSet> checkImageSet;
+    bool showsDragHandle = false;
+    std::shared_ptr<cTableColumn> dragHandleColumn;
+    std::shared_ptr<cImageSet> dragHandleImageSet;
+    float autoScrollSpeed = 0.0f;
+    std::shared_ptr<zemGraphics::cTextRegion> textRegion;
+    float offsetY = 0.0f;
+    float rowTextHeight = 0.0f;
+    float rowPadding = 0.0f;
+    float itemRowHeight = 0.0f;
+    zemMath::Point2<float> pointerPosition;
+    bool pointerOverTrack = false;
+    bool pointerOverUpArrow = false;
+    bool pointerOverDownArrow = false;
+    float thumbGrabCentre = 0.0f;
+    float panCarry = 0.0f;
+    // The direction of the last press on the track.
+    bool trackPressUp = false;
+    std::shared_ptr<zemUtilities::cTimer> scrollTimer;
+
+private:
+    void rebuildIndexTitles();
+    void rebuildCheckColumn();
+    void rebuildDragHandleColumn();
+    void measureRows(cOverlayControlRenderer& renderer);
+    void measureIndexLetters(cOverlayControlRenderer& renderer);
+    float rowStep();
+    void scrollTick(zemUtilities::cTimer& timer);
+    void startScrollTimer();
+    void stopScrollTimer();
+    void itemRedrawNeeded(cOverlayControl& item);
+    void focusedItemControlChanged(std::shared_ptr<cOverlayControl> control);
+    void bringRowToTop(std::int64_t row);
+};
+
+}  // namespace zemUI

@@ -1,0 +1,150 @@
+#include "ui/overlay/cOverlayControlTableItem.h"
+
+#include "ui/overlay/cOverlayControlColoredBackgroundContainer.h"
+#include "ui/overlay/cOverlayControlDockControl.h"
+#include "ui/overlay/cOverlayControlRenderer.h"
+#include "ui/overlay/table/tests/TablePaneTestSupport.h"
+#include "ui/testing/RecordingGraphics2D.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <any>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zemMath::Point2;
+using zemUI::cOverlayControl;
+using zemUI::cOverlayControlContainer;
+using zemUI::IndexPath;
+using zemUITest::cFixedHeightItem;
+
+// A root that records the drags asked of it.
+class cDragRecordingRoot : public cOverlayControlContainer {
+public:
+    cDragRecordingRoot() : cOverlayControlContainer({0, 0, 300, 300}) {}
+    bool beginDrag(std::shared_ptr<cOverlayControl> dragged, Point2<int> point) override {
+        drags.push_back({std::move(dragged), point});
+        return true;
+    }
+    std::vector<std::pair<std::shared_ptr<cOverlayControl>, Point2<int>>> drags;
+};
+
+TEST(cOverlayControlTableItemTest, AsksItsLivePaneAndIsARootWithoutOne) {
+    auto root = std::make_shared<cDragRecordingRoot>();
+    auto pane = std::make_shared<zemUI::cOverlayControlTableListPane>();
+    pane->setBounds({10, 40, 100, 100});
+    for (int metric : {0, 2, 7, 8, 20}) pane->setCustomMetric(metric, 0);
+    root->insertControl(pane, cOverlayControlContainer::kAppend);
+    pane->setDataSource(zemUITest::makeNumberedRows(3));
+    pane->setItemFactory([](const zemCore::cString&) { return std::make_shared<cFixedHeightItem>(20.0f); });
+    pane->setItemTypeFunction([](const IndexPath&) { return zemCore::cString("row"); });
+    auto item = pane->itemForIndexPath(IndexPath(1));
+
+    EXPECT_EQ(item->getRootAncestor(), root);
+    auto dragged = std::make_shared<cFixedHeightItem>(5.0f);
+    EXPECT_TRUE(item->beginDrag(dragged, {3, 4}));
+    ASSERT_EQ(root->drags.size(), 1u);
+    EXPECT_EQ(root->drags[0].first, dragged);
+    // Row 1 lies 21 down the pane (a row of 20 and its separator), and the
+    // pane at (10, 40) in the root.
+    EXPECT_EQ(root->drags[0].second, Point2<int>(3 + 10 + 10, 4 + 61 + 40));
+
+    // Inside a container of its own, the item asks that container.
+    auto holder = std::make_shared<cOverlayControlContainer>(zemMath::Rectangle<int>{0, 0, 50, 50});
+    holder->insertControl(item, cOverlayControlContainer::kAppend);
+    EXPECT_EQ(item->getRootAncestor(), holder);
+    holder->removeControl(item);
+
+    pane->discardItem(IndexPath(1));
+    EXPECT_EQ(item->getRootAncestor(), item);
+    EXPECT_FALSE(item->beginDrag(dragged, {3, 4}));
+    EXPECT_EQ(item->getHostComponent(), nullptr);
+
+    auto kept = pane->itemForIndexPath(IndexPath(0));
+    root->removeControl(pane);
+    pane.reset();
+    EXPECT_EQ(kept->getRootAncestor(), kept);
+    EXPECT_EQ(kept->getHostComponent(), nullptr);
+}
+
+TEST(cOverlayControlTableItemTest, UserDataAsksForTheItemsOwnLayout) {
+    auto item = std::make_shared<cFixedHeightItem>(20.0f);
+    EXPECT_EQ(item->getBounds(), zemMath::Rectangle<int>(0, 0, 10, 10));
+    EXPECT_TRUE(item->isSelectable());
+    EXPECT_FALSE(item->getUserData().has_value());
+    EXPECT_EQ(item->getTablePane(), nullptr);
+
+    auto canvas = std::make_shared<zemUITest::cRecordingGraphics2D>();
+    auto renderer = zemUI::cOverlayControlRenderer::create(canvas);
+    auto child = std::make_shared<cFixedHeightItem>(5.0f);
+    item->insertControl(child, cOverlayControlContainer::kAppend);
+    item->layout(*renderer);
+    EXPECT_FALSE(item->getNeedsLayout());
+    EXPECT_FALSE(child->getNeedsLayout());
+
+    item->setUserData(std::string("Femur"));
+    EXPECT_EQ(std::any_cast<std::string>(item->getUserData()), "Femur");
+    EXPECT_EQ(item->userDataChanges, 1);
+    EXPECT_TRUE(item->getNeedsLayout());
+    EXPECT_FALSE(child->getNeedsLayout());
+    // Every child is laid out with the item, asked or not.
+    item->layout(*renderer);
+    EXPECT_FALSE(item->getNeedsLayout());
+
+    zemUI::cOverlayControlDockControl dock;
+    EXPECT_FALSE(dock.acceptsDockedControl(child));
+}
+
+TEST(cOverlayControlColoredBackgroundContainerTest, OutlinesUnlessTheBorderIsAllZero) {
+    struct sOutlineCase {
+        const char* name;
+        zemMath::Color4<float> border;
+        bool outlined;
+    };
+    const sOutlineCase cases[] = {
+        {"all zero", {0, 0, 0, 0}, false},
+        {"transparent red", {1, 0, 0, 0}, true},
+        {"opaque black", {0, 0, 0, 1}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto canvas = std::make_shared<zemUITest::cRecordingGraphics2D>();
+        auto renderer = zemUI::cOverlayControlRenderer::create(canvas);
+        auto container = std::make_shared<zemUI::cOverlayControlColoredBackgroundContainer>();
+        container->setBounds({0, 0, 30, 20});
+        container->setCustomMetric(0, 2);
+        container->setCustomMetric(13, 0);
+        container->setBackgroundColor({0, 0, 1, 1});
+        container->setBorderColor(c.border);
+        canvas->take();
+        container->draw(*renderer);
+        const auto calls = canvas->take();
+        const bool outlined = std::any_of(calls.begin(), calls.end(), [](const std::string& call) {
+            return call.rfind("drawRoundedRectangle", 0) == 0 || call.rfind("drawRectangle", 0) == 0;
+        });
+        EXPECT_EQ(outlined, c.outlined);
+        ASSERT_FALSE(calls.empty());
+    }
+}
+
+TEST(cOverlayControlColoredBackgroundContainerTest, FillsSquareButClipsRounded) {
+    auto canvas = std::make_shared<zemUITest::cRecordingGraphics2D>();
+    auto renderer = zemUI::cOverlayControlRenderer::create(canvas);
+    auto container = std::make_shared<zemUI::cOverlayControlColoredBackgroundContainer>();
+    container->setCustomMetric(0, 2);
+    container->setCustomMetric(13, 0);
+    EXPECT_FALSE(container->fadesWhenInactive());
+    canvas->take();
+    container->clipToBounds(*renderer, {0, 0, 30, 20});
+    const auto clip = canvas->take();
+    EXPECT_TRUE(std::none_of(clip.begin(), clip.end(), [](const std::string& call) { return call.rfind("pushClip ", 0) == 0; }));
+    container->fillBackground(*renderer, {0, 0, 30, 20}, {1, 1, 1, 1}, true);
+    const auto fill = canvas->take();
+    EXPECT_TRUE(std::none_of(fill.begin(), fill.end(), [](const std::string& call) { return call.rfind("fillRounded", 0) == 0; }));
+}
+
+}  // namespace
