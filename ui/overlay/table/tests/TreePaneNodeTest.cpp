@@ -2,9 +2,9 @@
 
 #include "core/cExceptionBase.h"
 
-#include <gtest/gtest.h>
+#include "host/testing/threadWithStack.h"
 
-#include <pthread.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
@@ -227,11 +227,6 @@ TEST(TreePaneNodeTest, ASiblingHeldElsewhereKeepsTheRestOfItsChain) {
     EXPECT_TRUE(after.expired());
 }
 
-void* destroyTreeOnThread(void* tree) {
-    static_cast<NodePointer*>(tree)->reset();
-    return nullptr;
-}
-
 TEST(TreePaneNodeTest, DestroysAMillionSiblingsOnASmallStack) {
     // A destructor that let each sibling destroy the next would need a
     // frame per sibling: far more than 256 KiB holds.
@@ -239,13 +234,7 @@ TEST(TreePaneNodeTest, DestroysAMillionSiblingsOnASmallStack) {
     for (std::uint64_t i = 0; i < 1'000'000; ++i) root->addChild(makeTreeNode(IndexPath(i)), nullptr);
     std::weak_ptr<TreePaneNode> last = root->getLastChild();
 
-    pthread_attr_t attributes;
-    ASSERT_EQ(pthread_attr_init(&attributes), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 * 1024), 0);
-    pthread_t thread;
-    ASSERT_EQ(pthread_create(&thread, &attributes, destroyTreeOnThread, &root), 0);
-    ASSERT_EQ(pthread_join(thread, nullptr), 0);
-    pthread_attr_destroy(&attributes);
+    ASSERT_TRUE(lumivorTesting::runOnThreadWithStack(256 * 1024, [&] { root.reset(); }));
     EXPECT_TRUE(last.expired());
 }
 
