@@ -15,7 +15,6 @@ namespace zemMorphidex {
 
 class cMorphidex;
 class cMorphidexStateModel;
-class cStructure;
 
 // The structure part of a saved view (a bookmark, a share, a classroom
 // update): which structures are shown, hidden, highlighted and pinned, the
@@ -63,11 +62,6 @@ public:
     const Transforms& getTransforms() const { return mTransforms; }
 
 private:
-    void captureStructure(const cMorphidexStateModel& model, const std::shared_ptr<cStructure>& structure,
-                          std::uint8_t parentFlags, std::vector<const cStructure*>& path);
-    std::uint8_t applyStructure(cMorphidexStateModel& model, const std::vector<std::uint8_t>& table,
-                                const std::shared_ptr<cStructure>& structure, std::uint8_t inherited,
-                                std::vector<const cStructure*>& path);
     void clear();
 
     std::vector<std::uint16_t> mVisible;
