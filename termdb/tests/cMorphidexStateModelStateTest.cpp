@@ -162,8 +162,9 @@ TEST_F(cMorphidexStateModelStateTest, CapturesCompactlyAndAppliesBack) {
             for (const char* key : {"visible", "highlighted", "hidden", "pinned"})
                 EXPECT_FALSE(isSavedIn(anatomy, key, id)) << key << " " << id;
         }
-        if (c.json)
+        if (c.json) {
             EXPECT_EQ(anatomy.dump(), zemTest::parseTestJson(c.json).dump());
+        }
 
         const auto fresh = makeModel(c.ownObjects);
         EXPECT_EQ(countRecords(*fresh, [&] { saved.apply(fresh); }), c.states.empty() ? 0 : 1);
