@@ -72,11 +72,13 @@ void cMorphidexStateModel::setStructureIdMap(const std::map<std::uint16_t, std::
     mStructureToObject = map;
     mObjectToStructure.clear();
     for (const auto& [structureId, objectId] : mStructureToObject) mObjectToStructure.try_emplace(objectId, structureId);
+    mObjectOfStructure.assign(mStructureToObject.empty() ? 0 : std::size_t{mStructureToObject.rbegin()->first} + 1, -1);
+    for (const auto& [structureId, objectId] : mStructureToObject) mObjectOfStructure[structureId] = objectId;
 }
 
 std::uint16_t cMorphidexStateModel::getObjectIdForStructure(std::uint16_t structureId) const {
-    const auto found = mStructureToObject.find(structureId);
-    return found == mStructureToObject.end() ? 0 : found->second;
+    const std::int32_t objectId = findObjectForStructure(structureId);
+    return objectId < 0 ? 0 : static_cast<std::uint16_t>(objectId);
 }
 
 std::uint16_t cMorphidexStateModel::getObjectIdForStructure(const std::shared_ptr<cStructure>& structure) const {
@@ -101,9 +103,9 @@ std::uint8_t cMorphidexStateModel::getStructureState(const std::shared_ptr<cStru
 void cMorphidexStateModel::setStructureState(const std::shared_ptr<cStructure>& structure, std::uint8_t flags) {
     if (!mObjectModel || !structure)
         return;
-    const auto found = mStructureToObject.find(structure->getIdentifier());
-    if (found != mStructureToObject.end())
-        mObjectModel->setState(found->second, flags);
+    const std::int32_t objectId = findObjectForStructure(structure->getIdentifier());
+    if (objectId >= 0)
+        mObjectModel->setState(static_cast<std::uint16_t>(objectId), flags);
 }
 
 bool cMorphidexStateModel::hasStructureState(const std::shared_ptr<cStructure>& structure, std::uint8_t mask) const {
@@ -138,7 +140,7 @@ sAggregateState cMorphidexStateModel::aggregate(const std::shared_ptr<cStructure
     sAggregateState state;
     if (!structure)
         return state;
-    if (mStructureToObject.contains(structure->getIdentifier())) {
+    if (findObjectForStructure(structure->getIdentifier()) >= 0) {
         state.all = getStructureState(structure);
         state.any = state.all;
     }
@@ -215,6 +217,7 @@ std::shared_ptr<cMorphidexStateModel> cMorphidexStateModel::clone() const {
         copy->mObjectModel = mObjectModel->clone();
     copy->mStructureToObject = mStructureToObject;
     copy->mObjectToStructure = mObjectToStructure;
+    copy->mObjectOfStructure = mObjectOfStructure;
     return copy;
 }
 

@@ -62,6 +62,11 @@ public:
     void setStructureIdMap(const std::map<std::uint16_t, std::uint16_t>& map);
     // 0 when unmapped.
     std::uint16_t getObjectIdForStructure(std::uint16_t structureId) const;
+    // The object id, or -1 when the structure id is unmapped. A flat table:
+    // walks ask for every structure they pass.
+    std::int32_t findObjectForStructure(std::uint16_t structureId) const {
+        return structureId < mObjectOfStructure.size() ? mObjectOfStructure[structureId] : -1;
+    }
     std::uint16_t getObjectIdForStructure(const std::shared_ptr<cStructure>& structure) const;
     std::uint16_t getStructureIdForObject(std::uint16_t objectId) const;
     // The database's structure of the mapped id; null without a database.
@@ -118,6 +123,9 @@ private:
     std::shared_ptr<cIdentifiableObjectStateModel> mObjectModel;
     std::map<std::uint16_t, std::uint16_t> mStructureToObject;
     std::map<std::uint16_t, std::uint16_t> mObjectToStructure;
+    // The structure map by structure id up to the highest mapped one, -1
+    // where unmapped.
+    std::vector<std::int32_t> mObjectOfStructure;
 };
 
 }  // namespace zemMorphidex
