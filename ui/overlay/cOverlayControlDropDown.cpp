@@ -34,7 +34,11 @@ cOverlayControlDropDown::cOverlayControlDropDown(const zemMath::Rectangle<int>& 
     mMenu = std::make_shared<cOverlayControlDropDownMenu>(*this);
 }
 
-cOverlayControlDropDown::~cOverlayControlDropDown() = default;
+cOverlayControlDropDown::~cOverlayControlDropDown() {
+    // The controller may still hold the shown menu; it must not reach back
+    // into a drop-down that is gone.
+    mMenu->mDropDown = nullptr;
+}
 
 bool cOverlayControlDropDown::handlesTap() { return true; }
 
@@ -138,7 +142,7 @@ void cOverlayControlDropDown::handleTouch(const TouchEventArg& event) {
 // The menu.
 
 cDropDownMenu::cOverlayControlDropDownMenu(cOverlayControlDropDown& dropDown)
-    : cOverlayControl(zemMath::Rectangle<int>(0, 0, 10, 10)), mDropDown(dropDown), mHighlighted(kNoItem) {}
+    : cOverlayControl(zemMath::Rectangle<int>(0, 0, 10, 10)), mDropDown(&dropDown), mHighlighted(kNoItem) {}
 
 cDropDownMenu::~cOverlayControlDropDownMenu() = default;
 
@@ -148,12 +152,14 @@ void cDropDownMenu::setHighlightedIndex(std::uint64_t index) {
     invalidate();
 }
 
+std::size_t cDropDownMenu::itemCount() const { return mDropDown ? mDropDown->mItems.size() : 0; }
+
 void cDropDownMenu::layout(cOverlayControlRenderer& renderer) {
-    const std::vector<zemCore::cString>& items = mDropDown.mItems;
-    if (!items.empty()) {
+    if (itemCount() > 0) {
+        const std::vector<zemCore::cString>& items = mDropDown->mItems;
         const auto spacing = static_cast<float>(getThemeMetric(7) + getThemeMetric(8));
         const auto c = static_cast<float>(getThemeMetric(8));
-        zemGraphics::cTextRegion& region = *mDropDown.mTitle;
+        zemGraphics::cTextRegion& region = *mDropDown->mTitle;
         float rowHeight = 0.0f;
         float sum = 0.0f;
         for (const zemCore::cString& item : items) {
@@ -162,7 +168,8 @@ void cDropDownMenu::layout(cOverlayControlRenderer& renderer) {
             sum += 2.0f * spacing;
         }
         mRowHeight = rowHeight;
-        const auto width = static_cast<int>(std::ceil(std::max(static_cast<float>(mDropDown.getBounds().width), rowHeight)));
+        const float dropDownWidth = static_cast<float>(mDropDown->getBounds().width);
+        const auto width = static_cast<int>(std::ceil(std::max(dropDownWidth, rowHeight)));
         const auto height = static_cast<int>(std::ceil(sum + static_cast<float>(items.size()) * rowHeight));
         const zemMath::Rectangle<int>& bounds = getBounds();
         setBounds({bounds.x, bounds.y, width, height});
@@ -171,8 +178,8 @@ void cDropDownMenu::layout(cOverlayControlRenderer& renderer) {
 }
 
 void cDropDownMenu::draw(cOverlayControlRenderer& renderer) {
-    const std::vector<zemCore::cString>& items = mDropDown.mItems;
-    if (items.empty()) return;
+    if (itemCount() == 0) return;
+    const std::vector<zemCore::cString>& items = mDropDown->mItems;
     const int w = getBounds().width;
     const int h = getBounds().height;
     const int border = getThemeMetric(0);
@@ -183,7 +190,7 @@ void cDropDownMenu::draw(cOverlayControlRenderer& renderer) {
     renderer.color = getThemeColor(11);
     renderer.drawRoundedRectangle(0, 0, w - 1, h - 1, border, 0.0f, false);
 
-    zemGraphics::cTextRegion& region = *mDropDown.mTitle;
+    zemGraphics::cTextRegion& region = *mDropDown->mTitle;
     const float rowPitch = 2.0f * s + mRowHeight;
     float top = 0.0f;
     for (std::size_t i = 0; i < items.size(); ++i, top += rowPitch) {
@@ -203,7 +210,7 @@ void cDropDownMenu::draw(cOverlayControlRenderer& renderer) {
 std::uint64_t cDropDownMenu::rowAtPoint(zemMath::Point2<float> point) {
     const auto d = static_cast<float>(2 * (getThemeMetric(8) + getThemeMetric(7)));
     float top = 0.0f;
-    for (std::size_t i = 0; i < mDropDown.mItems.size(); ++i) {
+    for (std::size_t i = 0; i < itemCount(); ++i) {
         if (top <= point.y && point.y < top + mRowHeight + d) return i;
         top += mRowHeight + d;
     }
@@ -211,7 +218,7 @@ std::uint64_t cDropDownMenu::rowAtPoint(zemMath::Point2<float> point) {
 }
 
 void cDropDownMenu::moveHighlight(int step) {
-    const auto count = static_cast<std::int32_t>(mDropDown.mItems.size());
+    const auto count = static_cast<std::int32_t>(itemCount());
     if (count == 0) return;
     const std::int32_t next = static_cast<std::int32_t>(mHighlighted) + step;
     if (next < 0)
@@ -223,11 +230,11 @@ void cDropDownMenu::moveHighlight(int step) {
 }
 
 void cDropDownMenu::commitHighlighted() {
-    if (mHighlighted >= mDropDown.mItems.size()) return;
-    mDropDown.mSelected = mHighlighted;
-    mDropDown.invalidate();
-    mDropDown.selectionChangedEvent.fire(mHighlighted);
-    mDropDown.hideMenu();
+    if (mHighlighted >= itemCount()) return;
+    mDropDown->mSelected = mHighlighted;
+    mDropDown->invalidate();
+    mDropDown->selectionChangedEvent.fire(mHighlighted);
+    mDropDown->hideMenu();
 }
 
 void cDropDownMenu::handleHitTest(const HitTestEventArg& event) {
@@ -241,7 +248,7 @@ void cDropDownMenu::handleTouch(const TouchEventArg& event) {
     if (event.action != TouchAction::Tapped) return;
     const std::uint64_t row =
         rowAtPoint({static_cast<float>(event.location.x), static_cast<float>(event.location.y)});
-    if (row >= mDropDown.mItems.size()) return;
+    if (row >= itemCount()) return;
     setHighlightedIndex(row);
     commitHighlighted();
 }

@@ -2,6 +2,7 @@
 
 #include "ui/overlay/cOverlayControl.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -21,8 +22,9 @@ namespace zemUI {
 // opens it inside a container. Main thread only.
 class cOverlayControlDropDown : public cOverlayControl {
 public:
-    // The popup list. It reads items, selection and the title region of the
-    // drop-down, which outlives it.
+    // The popup list. It reads items, selection and the title region of its
+    // drop-down; once the drop-down is gone it has no rows and draws
+    // nothing.
     class cOverlayControlDropDownMenu : public cOverlayControl {
     public:
         explicit cOverlayControlDropDownMenu(cOverlayControlDropDown& dropDown);
@@ -47,7 +49,11 @@ public:
         float getRowHeight() const { return mRowHeight; }
 
     private:
-        cOverlayControlDropDown& mDropDown;
+        friend class cOverlayControlDropDown;
+
+        std::size_t itemCount() const;
+
+        cOverlayControlDropDown* mDropDown;
         std::uint64_t mHighlighted;
         float mRowHeight = 0.0f;
     };

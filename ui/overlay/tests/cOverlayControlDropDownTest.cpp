@@ -102,6 +102,30 @@ TEST_F(cOverlayControlDropDownTest, OpensBelowItselfWithTheMenuSizedToItsRows) {
     dropDown->hideMenu();
     EXPECT_FALSE(dropDown->isMenuShown());
     EXPECT_TRUE(controller->getPopupStack().empty());
+
+    dropDown->addItem("Kidney");
+    EXPECT_TRUE(menu->getNeedsLayout()) << "a new item sizes the menu again";
+}
+
+TEST_F(cOverlayControlDropDownTest, AShownMenuOutlivingItsDropDownIsInert) {
+    dropDown->showMenu();
+    const std::shared_ptr<cDropDownMenuUnderTest> menu = dropDown->getMenu();
+    layer->removeControl(dropDown);
+    dropDown.reset();
+    ASSERT_EQ(controller->getPopupStack().size(), 1u) << "the controller still shows it";
+
+    canvas->take();
+    menu->layout(renderer);
+    menu->draw(renderer);
+    EXPECT_TRUE(canvas->take().empty());
+    zemUI::TouchEventArg tap;
+    tap.action = zemUI::TouchAction::Tapped;
+    tap.location = {5, 5};
+    menu->handleTouch(tap);
+    menu->moveHighlight(1);
+    menu->commitHighlighted();
+    EXPECT_EQ(menu->rowAtPoint({5, 5}), kNoDropDownItem);
+    EXPECT_TRUE(selections.empty());
 }
 
 TEST_F(cOverlayControlDropDownTest, KeysOpenMoveCommitAndClose) {
