@@ -342,7 +342,12 @@ void cOverlayControlButton::getFillColors(zemMath::Color4<float>& fill, zemMath:
 }
 
 zemMath::Color4<float> cOverlayControlButton::getTitleColor(int visualState, bool enabled) {
-    if (!mImageSet) return getThemeColor(!enabled ? 3 : visualState == 1 ? 26 : 20);
+    // The normal push button's title takes the primary text colour: the
+    // button title colour is near-white in the light theme, the colour of
+    // the fill it would sit on, and dark grey in the dark theme, where the
+    // fill is clear over a dark view.
+    if (!mImageSet)
+        return getThemeColor(!enabled ? 3 : visualState == 1 ? 26 : visualState == 0 && mKind == 0 ? 0 : 20);
     if (!enabled) return getThemeColor(29);
     if (visualState < 0 || visualState > 2) return getThemeColor(0);
     // Rows: normal, highlighted, pressed; columns: off, on, mixed.

@@ -103,21 +103,21 @@ TEST_F(cOverlayControlButtonTest, InputMovesTheVisualStateAndItsColours) {
     };
     const sCase cases[] = {
         {"mouse over", true, {over}, 1, 6, 6, 26, 0},
-        {"mouse over, then off", true, {over, off}, 0, 5, 10, 20, 0},
+        {"mouse over, then off", true, {over, off}, 0, 5, 10, 0, 0},
         {"contact", true, {touch(TouchAction::Contact, none)}, 2, 1, 6, 20, 0},
         {"press then moves over", true, {touch(TouchAction::Contact, left), over}, 1, 6, 6, 26, 0},
-        {"press then moves off", true, {touch(TouchAction::Contact, left), off}, 0, 5, 10, 20, 0},
+        {"press then moves off", true, {touch(TouchAction::Contact, left), off}, 0, 5, 10, 0, 0},
         {"released alone", true, {touch(TouchAction::Contact, left), touch(TouchAction::Released, left)}, 2, 1, 6, 20,
          0},
-        {"no tap", true, {touch(TouchAction::Contact, none), touch(TouchAction::NoTapped, none)}, 0, 5, 10, 20, 0},
+        {"no tap", true, {touch(TouchAction::Contact, none), touch(TouchAction::NoTapped, none)}, 0, 5, 10, 0, 0},
         {"mouse click stays highlighted", true, {touch(TouchAction::Tapped, left)}, 1, 6, 6, 26, 1},
         {"finger tap flashes", true, {touch(TouchAction::Tapped, none)}, 2, 1, 6, 20, 1},
-        {"finger tap without flash", false, {touch(TouchAction::Tapped, none)}, 0, 5, 10, 20, 1},
+        {"finger tap without flash", false, {touch(TouchAction::Tapped, none)}, 0, 5, 10, 0, 1},
         {"finger double tap", true, {touch(TouchAction::DoubleTapped, none)}, 2, 1, 6, 20, 1},
         {"right button tap", true, {touch(TouchAction::Tapped, MouseButton::Right)}, 1, 6, 6, 26, 0},
         {"two fingers", true, {touch(TouchAction::Contact, none, 2), touch(TouchAction::Tapped, none, 2)}, 0, 5, 10,
-         20, 0},
-        {"held", true, {touch(TouchAction::Held, none)}, 0, 5, 10, 20, 0},
+         0, 0},
+        {"held", true, {touch(TouchAction::Held, none)}, 0, 5, 10, 0, 0},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -403,7 +403,7 @@ TEST_F(cOverlayControlButtonTest, DrawsItsBackgroundOrCheckBoxAndTitle) {
          0,
          false,
          {"setColor 0.05 0.5 0.5 1", "fillRoundedRectangleI 0 0 40 20 3", "setColor 0.1 0.5 0.5 1",
-          "drawRoundedRectangleI 0 0 40 20 1 3", "drawTextRegion Go 0 0 40 20 0 0.2 0.5 0.5 1"}},
+          "drawRoundedRectangleI 0 0 40 20 1 3", "drawTextRegion Go 0 0 40 20 0 0 0.5 0.5 1"}},
         {"checked toggle",
          1,
          true,
