@@ -6,6 +6,7 @@
 #include "io/cFileInputStream.h"
 #include "io/cFileInputStreamProducer.h"
 #include "io/cInputStream.h"
+#include "io/cResourceInputStreamProducer.h"
 #include "io/cBufferInputStream.h"
 #include "io/cBufferOutputStream.h"
 #include "io/cZipEntryCollection.h"
@@ -197,6 +198,10 @@ TEST(cDatasetTest, ThumbnailResolvesAgainstTheDatasetFolder) {
     EXPECT_EQ(above.getThumbnail().toString().toStdString(), "file:///C:/data/shared/thumb.png");
     EXPECT_TRUE(none.getThumbnail().toString().isEmpty());
     EXPECT_EQ(locationTexts(beside.getAllFiles()).front(), "/C:/data/ds/");
+
+    const cDataset resources(parseDatasetText(R"({"thumbnail": "thumb.png"})"),
+                             std::make_shared<zemIO::cResourceInputStreamProducer>(zemCore::cString("lessons")));
+    EXPECT_EQ(resources.getFilePath(0, 0).toString().toStdString(), "lessons/");
 }
 
 TEST(cDatasetTest, OpensRelativeThroughTheProducerAndAbsoluteDirectly) {
