@@ -1,0 +1,147 @@
+#pragma once
+
+#include "core/Number.h"
+#include "core/cBuffer.h"
+#include "core/math/Quaternion.h"
+#include "core/math/RigidBodyTransformT.h"
+#include "core/text/Json.h"
+#include "io/cURI.h"
+#include "io/cUNCPath.h"
+#include "volume/cDatasetReference.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace zemCrypto {
+class cContentKey;
+}
+namespace zemIO {
+class cInputStream;
+class cInputStreamProducer;
+}  // namespace zemIO
+namespace zemMorphidex {
+class cColorTable;
+class cMorphidex;
+}  // namespace zemMorphidex
+
+namespace zemImaging {
+
+class c3DImage;
+
+// The files of a dataset by kind; 4 is not used.
+enum DatasetFileKind : int {
+    DatasetFileRoot = 0,
+    DatasetFileColorVolumes = 1,
+    DatasetFileMaskVolume = 2,
+    DatasetFileModels = 3,
+    DatasetFileColorTable = 5,
+    DatasetFileKeySalt = 6,
+};
+
+// One colour volume of a dataset; two or more streamed levels make it a
+// multi-resolution volume whose path names the first level.
+struct sColorVolume {
+    std::shared_ptr<c3DImage> volume;
+    zemIO::cUNCPath path;
+    zemMath::RigidBodyTransformT<float> transform;
+    cString name;
+    int streamedLevels = 0;
+};
+
+// One anatomical dataset as its description declares it: texts and
+// identity, thumbnail, files by kind, the orientations of the three section
+// planes, the prosection series, and what is loaded from the files (the
+// volumes, the colour table, the key salt, the display window of 16-bit
+// colour volumes). The constructor reads the whole description; subclasses
+// read their own keys from the same value (getJson).
+//
+// Read and loaded on a loading thread, used afterwards on the main thread;
+// no locks. Held by shared pointers.
+class cDataset {
+public:
+    // Throws cExceptionBase "invalid string position" (with the key) for an
+    // orientation whose "right" or "up" text is empty or absent.
+    cDataset(const json11::Json& description, std::shared_ptr<zemIO::cInputStreamProducer> producer);
+    cDataset(const cDataset&) = delete;
+    cDataset& operator=(const cDataset&) = delete;
+    virtual ~cDataset();
+
+    // Every location, kind by kind in ascending order.
+    virtual std::vector<zemIO::cUNCPath> getAllFiles() const;
+    // Whether every colour volume file and the mask file open; true for a
+    // prosection dataset.
+    virtual bool filesPresent();
+    virtual bool isValid() const { return true; }
+    // Drops every loaded volume; the entries stay.
+    virtual void releaseVolumes();
+
+    cString getName() const { return mName; }
+    cString getDescription() const { return mDescription; }
+    zemIO::cURI getThumbnail() const { return mThumbnail; }
+    cDatasetReference getReference() const { return mReference; }
+    const json11::Json& getJson() const { return mJson; }
+    bool hasProsections() const { return !mProsectionPaths.empty(); }
+    const std::vector<zemIO::cUNCPath>& getProsectionPaths() const { return mProsectionPaths; }
+
+    // Empty when the kind is absent or the index past its list.
+    zemIO::cUNCPath getFilePath(int kind, std::size_t index) const;
+    // An absolute location that exists opens as a file; anything else
+    // through the producer. None when it cannot be opened.
+    std::unique_ptr<zemIO::cInputStream> openFile(const zemIO::cUNCPath& location) const;
+    std::unique_ptr<zemIO::cInputStream> openFileOfKind(int kind) const;
+
+    std::size_t getColorVolumeCount() const { return mColorVolumes.size(); }
+    // Out of range: empty pointer, identity, empty name.
+    std::shared_ptr<c3DImage> getColorVolume(std::size_t index) const;
+    zemMath::RigidBodyTransformT<float> getColorVolumeTransform(std::size_t index) const;
+    cString getColorVolumeName(std::size_t index) const;
+    std::shared_ptr<c3DImage> getMaskVolume() const { return mMaskVolume; }
+    // The first colour volume's world box is over 1500 mm high.
+    bool isTallDataset() const;
+
+    zemMath::Quaternion getTransverseOrientation() const { return mTransverseOrientation; }
+    zemMath::Quaternion getCoronalOrientation() const { return mCoronalOrientation; }
+    zemMath::Quaternion getSagittalOrientation() const { return mSagittalOrientation; }
+
+    zemCore::Number<short>& getWindowCenter() { return mWindowCenter; }
+    zemCore::Number<short>& getWindowWidth() { return mWindowWidth; }
+    const zemMath::RigidBodyTransformT<float>& getPlacement() const { return mPlacement; }
+
+    std::shared_ptr<zemMorphidex::cColorTable> getColorTable() const { return mColorTable; }
+    // Reads the colour-table file and computes its default colours; without
+    // a file or a value the table stays as it was.
+    void loadColorTable(const std::shared_ptr<zemMorphidex::cMorphidex>& morphidex,
+                        const std::map<std::uint16_t, std::uint16_t>& structureToObjectMap);
+    std::shared_ptr<const zemCrypto::cContentKey> getContentKey() const { return mContentKey; }
+    // Reads the key-salt file; without one the salt stays as it was.
+    void loadKeySalt();
+    zemCore::cBuffer<unsigned char, int> getKeySalt() const { return mKeySalt; }
+
+private:
+    void readColorVolume(const json11::Json& entry, std::vector<zemIO::cUNCPath>& paths);
+    void storeFiles(int kind, std::vector<zemIO::cUNCPath> paths);
+
+    cString mName;
+    cString mDescription;
+    zemIO::cURI mThumbnail;
+    cDatasetReference mReference;
+    std::shared_ptr<zemMorphidex::cColorTable> mColorTable;
+    std::vector<sColorVolume> mColorVolumes;
+    std::shared_ptr<c3DImage> mMaskVolume;
+    zemMath::RigidBodyTransformT<float> mPlacement;
+    zemMath::Quaternion mTransverseOrientation;
+    zemMath::Quaternion mCoronalOrientation;
+    zemMath::Quaternion mSagittalOrientation;
+    zemCore::Number<short> mWindowCenter;
+    zemCore::Number<short> mWindowWidth;
+    std::vector<zemIO::cUNCPath> mProsectionPaths;
+    std::map<int, std::vector<zemIO::cUNCPath>> mFiles;
+    std::shared_ptr<zemIO::cInputStreamProducer> mProducer;
+    std::shared_ptr<const zemCrypto::cContentKey> mContentKey;
+    zemCore::cBuffer<unsigned char, int> mKeySalt;
+    json11::Json mJson;
+};
+
+}  // namespace zemImaging
