@@ -1,10 +1,13 @@
 #include "system/cThreadedProgress.h"
 
-#include "core/threads/MainThread.h"
-#include "core/text/cString.h"
+#include "system/cConcreteProgress.h"
 
+#include "core/text/cString.h"
+#include "core/threads/MainThread.h"
+#include "core/threads/sleepMilliseconds.h"
+
+#include <atomic>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <utility>
 
@@ -13,56 +16,45 @@ namespace zemUI {
 using zemCore::cString;
 
 // What the source's listeners reach. They run on the source's thread, so the
-// progress they post to is detached under the lock before it goes.
+// progress they copy into is detached under the lock before it goes.
 struct cThreadedProgress::sRelay {
     std::mutex lock;
-    cThreadedProgress* target;
+    cThreadedProgress* target = nullptr;
+    std::atomic<int> completionDelay{0};
 
-    void post(std::function<void(cThreadedProgress&)> change) {
+    void sync(const zemCore::cProgress& source) {
         if (zemCore::isMainThread()) {
-            // Repeated at once and without the lock: the target goes only on
-            // this thread, and the listeners of the change may change the
+            // Copied at once and without the lock: the target goes only on
+            // this thread, and the listeners of the copy may change the
             // source again.
             cThreadedProgress* progress = nullptr;
             {
                 std::lock_guard held(lock);
                 progress = target;
             }
-            if (progress != nullptr)
-                change(*progress);
+            if (progress != nullptr) progress->copyFrom(source);
             return;
         }
-        std::lock_guard held(lock);
-        if (target == nullptr)
-            return;
-        // Runs on the main thread, where the target is destroyed: a target
-        // that exists when the call runs is the one that posted it, since its
-        // boundary drops its calls when it goes.
-        cThreadedProgress* const progress = target;
-        progress->mBoundary.post([progress, change = std::move(change)] { change(*progress); });
+        auto snapshot = std::make_shared<zemUtilities::cConcreteProgress>(cString(), source.weight());
+        snapshot->copyFrom(source);
+        {
+            std::lock_guard held(lock);
+            if (target == nullptr) return;
+            // Runs on the main thread, where the target is destroyed: a
+            // target that exists when the call runs is the one that posted
+            // it, since its boundary drops its calls when it goes.
+            cThreadedProgress* const progress = target;
+            progress->mBoundary.post([progress, snapshot] { progress->copyFrom(*snapshot); });
+        }
+        const int delay = completionDelay.load(std::memory_order_relaxed);
+        if (snapshot->progress() >= 1.0f && delay > 0) zemCore::sleepMilliseconds(static_cast<std::uint32_t>(delay));
     }
 };
 
-cThreadedProgress::cThreadedProgress(std::shared_ptr<zemCore::cProgress> source)
-    : mSource(std::move(source)), mRelay(std::make_shared<sRelay>()) {
-    mRelay->target = this;
-    const auto identifier = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(mRelay.get()));
-    std::shared_ptr<sRelay> relay = mRelay;
-    mSource->progressEvent.addListener(identifier, [relay](float value) {
-        relay->post([value](cThreadedProgress& progress) { progress.setProgress(value); });
-    });
-    mSource->textEvent.addListener(identifier, [relay](const cString& text) {
-        relay->post([text = cString(text)](cThreadedProgress& progress) { progress.setText(text); });
-    });
-    mSource->runningEvent.addListener(identifier, [relay](bool running) {
-        relay->post([running](cThreadedProgress& progress) { progress.setRunning(running); });
-    });
-    mSource->cancellableEvent.addListener(identifier, [relay](bool cancellable) {
-        relay->post([cancellable](cThreadedProgress& progress) { progress.setCancellable(cancellable); });
-    });
-    mSource->cancelledEvent.addListener(identifier, [relay](bool cancelled) {
-        relay->post([cancelled](cThreadedProgress& progress) { progress.repeatCancelled(cancelled); });
-    });
+cThreadedProgress::cThreadedProgress() : mRelay(std::make_shared<sRelay>()) { mRelay->target = this; }
+
+cThreadedProgress::cThreadedProgress(std::shared_ptr<zemCore::cProgress> source) : cThreadedProgress() {
+    setSource(std::move(source));
 }
 
 cThreadedProgress::~cThreadedProgress() {
@@ -70,11 +62,42 @@ cThreadedProgress::~cThreadedProgress() {
     mRelay->target = nullptr;
 }
 
-void cThreadedProgress::repeatCancelled(bool cancelled) {
-    if (cancelled == mCancelled)
-        return;
-    mCancelled = cancelled;
-    cancelledEvent.fire(mCancelled);
+void cThreadedProgress::setSource(std::shared_ptr<zemCore::cProgress> source) {
+    const auto identifier = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(mRelay.get()));
+    if (mSource) {
+        mSource->progressEvent.removeListener(identifier);
+        mSource->textEvent.removeListener(identifier);
+        mSource->runningEvent.removeListener(identifier);
+        mSource->cancellableEvent.removeListener(identifier);
+        mSource->cancelledEvent.removeListener(identifier);
+    }
+    mSource = std::move(source);
+    if (!mSource) return;
+    // The source is alive while it fires, so its listeners may hold it bare.
+    std::shared_ptr<sRelay> relay = mRelay;
+    zemCore::cProgress* const firing = mSource.get();
+    mSource->progressEvent.addListener(identifier, [relay, firing](float) { relay->sync(*firing); });
+    mSource->textEvent.addListener(identifier, [relay, firing](const cString&) { relay->sync(*firing); });
+    mSource->runningEvent.addListener(identifier, [relay, firing](bool) { relay->sync(*firing); });
+    mSource->cancellableEvent.addListener(identifier, [relay, firing](bool) { relay->sync(*firing); });
+    mSource->cancelledEvent.addListener(identifier, [relay, firing](bool) { relay->sync(*firing); });
+    sync();
 }
+
+void cThreadedProgress::setCompletionDelay(int milliseconds) {
+    mRelay->completionDelay.store(milliseconds, std::memory_order_relaxed);
+}
+
+int cThreadedProgress::completionDelay() const { return mRelay->completionDelay.load(std::memory_order_relaxed); }
+
+void cThreadedProgress::sync() {
+    if (mSource) mRelay->sync(*mSource);
+}
+
+void cThreadedProgress::cancel() {
+    if (mSource) mSource->cancel();
+}
+
+std::int32_t cThreadedProgress::weight() const { return mSource ? mSource->weight() : 0; }
 
 }  // namespace zemUI

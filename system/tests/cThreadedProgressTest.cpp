@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -110,6 +111,68 @@ TEST(cThreadedProgressTest, ChangesAfterItIsGoneReachNobody) {
     after.join();
     ASSERT_TRUE(pumpUntil([&] { return marked.load(); }));
     EXPECT_TRUE(journal.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(cThreadedProgressTest, WorkerPausesAfterItsFinalReportOnly) {
+    auto source = std::make_shared<cConcreteProgress>(cString(), 1);
+    cThreadedProgress progress(source);
+    progress.setCompletionDelay(300);
+    EXPECT_EQ(progress.completionDelay(), 300);
+    std::vector<std::string> journal;
+    std::atomic<bool> workerGoesOn = false;
+    progress.progressEvent.addListener(1, [&](float value) {
+        journal.push_back("copy " + std::to_string(value) + (workerGoesOn ? " after" : " while") +
+                          " the worker pauses");
+    });
+    std::chrono::steady_clock::duration finalReport{};
+    std::thread worker([&] {
+        source->setProgress(0.5f);
+        const auto before = std::chrono::steady_clock::now();
+        source->setProgress(1.0f);
+        finalReport = std::chrono::steady_clock::now() - before;
+        workerGoesOn = true;
+    });
+    ASSERT_TRUE(pumpUntil([&] { return journal.size() == 2; }));
+    worker.join();
+    EXPECT_EQ(journal, (std::vector<std::string>{"copy 0.500000 while the worker pauses",
+                                                 "copy 1.000000 while the worker pauses"}));
+    EXPECT_GE(finalReport, std::chrono::milliseconds(300));
+    // On the main thread the copy is made at once and nothing pauses.
+    source->setProgress(0.25f);
+    EXPECT_EQ(journal.back(), "copy 0.250000 after the worker pauses");
+}
+
+TEST(cThreadedProgressTest, FollowsAReplacedSourceAndForwardsCancelAndWeight) {
+    auto first = std::make_shared<cConcreteProgress>(cString("first"), 3);
+    auto second = std::make_shared<cConcreteProgress>(cString("second"), 5);
+    second->setProgress(0.75f);
+    second->setCancellable(true);
+    cThreadedProgress progress;
+    EXPECT_EQ(progress.weight(), 0);
+    EXPECT_NO_THROW(progress.cancel());
+    progress.sync();
+    EXPECT_EQ(progress.text(), "");
+
+    progress.setSource(first);
+    EXPECT_EQ(progress.text(), "first");
+    EXPECT_EQ(progress.weight(), 3);
+    progress.setSource(second);
+    EXPECT_EQ(progress.text(), "second") << "copied when set";
+    EXPECT_EQ(progress.progress(), 0.75f);
+    first->setText(cString("left behind"));
+    EXPECT_EQ(progress.text(), "second");
+    EXPECT_EQ(progress.weight(), 5);
+    progress.cancel();
+    EXPECT_TRUE(second->isCancelled());
+    EXPECT_TRUE(progress.isCancelled());
+
+    progress.setSource(nullptr);
+    EXPECT_EQ(progress.source(), nullptr);
+    EXPECT_EQ(progress.text(), "second") << "an empty source copies nothing";
 }
 
 }  // namespace
