@@ -394,7 +394,9 @@ void cOverlayControlTablePane::measureColumnWidths(cOverlayControlRenderer& rend
         widest = std::max(widest, w);
         sum += w;
     }
-    const float shared = automatic > 0 ? (available - sum) / static_cast<float>(automatic) : 0.0f;
+    // A pane too narrow for its fixed columns leaves the automatic ones
+    // empty rather than of negative width.
+    const float shared = automatic > 0 ? std::max(0.0f, (available - sum) / static_cast<float>(automatic)) : 0.0f;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const cTableColumn& column = *columns[i];
         if ((column.type == 3 || column.type == 4) && column.width < 0.0f)
@@ -755,8 +757,11 @@ void cOverlayControlTablePane::drawRows(cOverlayControlRenderer& renderer) {
             renderer.color = getThemeColor(49);
             renderer.drawLine(separatorWidth, r.x + separatorInset, y, r.x + r.width - separatorInset, y);
         }
-        if (dragging && (insertBeforeRow == row || lineBelow)) {
-            const float y = std::floor(insertBeforeRow == row ? rowBox.y : rowBox.y + rowBox.height);
+        // One line between two rows, at the top of the row it goes before;
+        // below the last row only for an insertion at the end.
+        const bool lineAtEnd = lineBelow && row + 1 == rows;
+        if (dragging && (insertBeforeRow == row || lineAtEnd)) {
+            const float y = std::floor(lineAtEnd ? rowBox.y + rowBox.height : rowBox.y);
             renderer.color = getThemeColor(44);
             renderer.drawLine(2.0f, separatorInset / 2, y, r.x + r.width - separatorInset / 2, y);
         }

@@ -262,6 +262,35 @@ TEST_F(cTablePaneDrawTest, HighlightsSelectedRowsOnlyWithoutTheCheckStyle) {
     }
 }
 
+TEST_F(cTablePaneDrawTest, DrawsOneInsertionLineBetweenRowsOrAtTheEnd) {
+    struct sInsertCase {
+        std::int64_t before;
+        std::vector<std::string> lines;
+    };
+    // Three rows of 20 with separators (gap 2): the line replaces the
+    // separator above the row it goes before.
+    const sInsertCase cases[] = {
+        {0, {"c44 drawLine 2 0 0 200 0"}},
+        {1, {"c44 drawLine 2 0 22 200 22"}},
+        {3, {"c44 drawLine 2 0 64 200 64"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        pane = std::make_shared<cDragStatePane>();
+        SetUp();
+        pane->setCustomMetric(8, 2);
+        pane->setCustomMetric(9, 1);
+        pane->setDataSource(source);
+        pane->dragRow(0, -1, c.before);
+        const auto drawn = drawPass();
+        std::vector<std::string> lines;
+        for (const auto& call : drawn)
+            if (call.rfind("c44 drawLine", 0) == 0) lines.push_back(call);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(countDrawn(drawn, "c49 drawLine 1 "), c.before == 1 ? 1u : 2u) << "separators left";
+    }
+}
+
 TEST_F(cTablePaneDrawTest, ReservesTheIndicatorOnlyWhenItIsDrawn) {
     pane->setCustomMetric(20, 10);
     pane->setShowsColumnHeader(false);
@@ -297,6 +326,7 @@ TEST_F(cTablePaneDrawTest, SharesTheWidthLeftAmongAutomaticColumns) {
         {"indicator taken twice", {{3, -1}}, false, false, false, false, 100, {374}},
         {"strip taken twice", {{3, -1}}, false, false, false, true, 1, {334}},
         {"check column", {{3, -1}}, false, false, true, false, 1, {350}},
+        {"fixed columns wider than the pane", {{3, -1}, {3, 500}}, false, false, false, false, 1, {0, 500}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
