@@ -1,6 +1,7 @@
 #include "ui/overlay/table/cOverlayControlTableListPane.h"
 
 #include "ui/overlay/cOverlayControlTableItem.h"
+#include "ui/overlay/table/cTableColumn.h"
 #include "ui/overlay/table/cTableListDataSource.h"
 
 #include <cmath>
@@ -123,6 +124,15 @@ void cOverlayControlTableListPane::measureItems() {
 void cOverlayControlTableListPane::reloadData() {
     measureItems();
     cOverlayControlTablePane::reloadData();
+}
+
+void cOverlayControlTableListPane::drawTextCell(cOverlayControlRenderer& renderer, float x, float y, float width,
+                                               float height, const zemCore::cString& text, const IndexPath&,
+                                               std::int64_t, std::int32_t column, bool enabled,
+                                               const zemMath::Color4<float>& color) {
+    const auto index = static_cast<std::size_t>(column);
+    const std::int32_t alignment = column >= 0 && index < columns.size() ? columns[index]->alignment : 1;
+    paintTextCell(renderer, x, y, width, height, text, alignment, enabled, color);
 }
 
 zemMath::Rectangle<float> cOverlayControlTableListPane::rowRect(std::int64_t row, int insetFlags, bool includePadding) {

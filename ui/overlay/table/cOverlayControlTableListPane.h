@@ -41,6 +41,10 @@ public:
     std::int64_t numberOfRows() override;
     float contentHeight(bool padToRows) override;
     void reloadData() override;
+    // In the column's alignment (left for a pane without columns).
+    void drawTextCell(cOverlayControlRenderer& renderer, float x, float y, float width, float height,
+                      const zemCore::cString& text, const IndexPath& path, std::int64_t row, std::int32_t column,
+                      bool enabled, const zemMath::Color4<float>& color) override;
     std::int64_t rowAtPoint(zemMath::Point2<float> point) override;
     zemMath::Rectangle<float> rowRect(std::int64_t row, int insetFlags, bool includePadding) override;
 

@@ -5,6 +5,7 @@
 #include "ui/overlay/table/IndexPath.h"
 
 #include "core/EventBase.h"
+#include "core/math/Color4.h"
 #include "core/math/Point2.h"
 #include "core/math/Rectangle.h"
 #include "core/text/cString.h"
@@ -21,13 +22,18 @@
 namespace zemGraphics {
 class cTextRegion;
 }
+namespace zemImaging {
+class cImage;
+}
 namespace zemUtilities {
 class cTimer;
 }
 
 namespace zemUI {
 
+class cImageButtonImageSet;
 class cImageSet;
+class cImageToggleButtonImageSet;
 class cOverlayControlTableItem;
 class cTableColumn;
 class cTableDataSource;
@@ -92,8 +98,21 @@ public:
     // the padding above and below its content.
     virtual zemMath::Rectangle<float> rowRect(std::int64_t row, int insetFlags, bool includePadding);
 
-    // Measures rows, the header and the index letters when they are unknown.
+    // The rows from topRow down to the last one in view, under a clip of
+    // the rows band.
+    virtual void drawRows(cOverlayControlRenderer& renderer);
+    // One text cell of a cell-based row; the colour (0, 0, 0, 0) stands for
+    // the theme's text colour.
+    virtual void drawTextCell(cOverlayControlRenderer& renderer, float x, float y, float width, float height,
+                              const zemCore::cString& text, const IndexPath& path, std::int64_t row,
+                              std::int32_t column, bool enabled, const zemMath::Color4<float>& color) = 0;
+
+    // Measures rows, the header and the index letters when they are unknown,
+    // and the column widths every time.
     void layout(cOverlayControlRenderer& renderer) override;
+    // Lays out again first when the scroll indicator came or went, since the
+    // column widths leave room for it.
+    void draw(cOverlayControlRenderer& renderer) override;
     // With row items: whether the control is a cached item or inside one.
     bool containsControl(const std::shared_ptr<cOverlayControl>& control) override;
     bool capturesGesture() override;
@@ -169,6 +188,37 @@ public:
     zemMath::Rectangle<float> arrowButtonRect(int arrow);
     // The alphabetic index strip, left of the indicator.
     zemMath::Rectangle<float> indexStripRect();
+    // The gap between the strip's letters and how many titles are skipped
+    // after each one shown, starting from skip. A pane too low for even one
+    // letter shows a single title with a negative gap.
+    float indexLetterSpacing(int& skip);
+    // The shown title at or above the point's share of the strip's height.
+    int indexTitleAtPoint(zemMath::Point2<float> point);
+    zemMath::Rectangle<float> dragHandleRect();
+    // The column under the point in the rows area; 0 elsewhere.
+    std::size_t columnAtPoint(zemMath::Point2<float> point);
+    zemMath::Rectangle<float> cellRect(std::size_t column, std::int64_t row);
+    zemMath::Rectangle<float> cellContentRect(const zemMath::Rectangle<float>& cell);
+    const std::vector<float>& getColumnWidths() const { return columnWidths; }
+
+    // Cell painters. Images are state 0 normal, 1 pressed, 2 disabled, 3
+    // under the pointer for buttons; for toggles 0 on, 1 off, 2 mixed and 3
+    // to 5 the same disabled. Without an image set they are drawn as plain
+    // shapes in the theme's colours.
+    void paintButtonCell(cOverlayControlRenderer& renderer, float x, float y, float width, float height,
+                         bool enabled, bool hover, bool pressed, const zemCore::cString& title,
+                         const std::shared_ptr<cImageButtonImageSet>& imageSet);
+    // Value 0 off, 1 on, 2 mixed.
+    void paintCheckCell(cOverlayControlRenderer& renderer, float x, float y, float width, float height,
+                        std::int32_t value, bool enabled, const std::shared_ptr<cImageToggleButtonImageSet>& imageSet);
+    // Trimmed with an ellipsis while drawn.
+    void paintTextCell(cOverlayControlRenderer& renderer, float x, float y, float width, float height,
+                       const zemCore::cString& text, std::int32_t alignment, bool enabled,
+                       const zemMath::Color4<float>& color);
+    // The image centred in the box, shrunk to fit (less the inset) only when
+    // it is larger than the box.
+    void fitImage(cOverlayControlRenderer& renderer, float x, float y, float width, float height,
+                  const std::shared_ptr<zemImaging::cImage>& image, float inset);
     float checkColumnWidth();
     float dragHandleColumnWidth();
 
@@ -260,6 +310,24 @@ protected:
     float panCarry = 0.0f;
     // The direction of the last press on the track.
     bool trackPressUp = false;
+    // Pointer and drag state that the pointer handling keeps and the drawing
+    // shows.
+    bool pointerDown = false;
+    bool pointerOverThumb = false;
+    bool thumbPressed = false;
+    bool upArrowPressed = false;
+    bool downArrowPressed = false;
+    bool pointerOverIndexStrip = false;
+    std::int32_t highlightedIndexTitle = -1;
+    std::int64_t dragSourceRow = -1;
+    bool dragging = false;
+    std::int64_t dropOntoRow = -1;
+    std::int64_t insertBeforeRow = -1;
+    std::int64_t hoveredCellColumn = -1;
+    std::int64_t hoveredCellRow = -1;
+    std::int64_t highlightedButtonColumn = -1;
+    std::int64_t highlightedButtonRow = -1;
+    bool lastIndicatorShown = false;
     std::shared_ptr<zemUtilities::cTimer> scrollTimer;
 
 private:
@@ -268,6 +336,14 @@ private:
     void rebuildDragHandleColumn();
     void measureRows(cOverlayControlRenderer& renderer);
     void measureIndexLetters(cOverlayControlRenderer& renderer);
+    void measureColumnWidths(cOverlayControlRenderer& renderer);
+    void drawColumnHeader(cOverlayControlRenderer& renderer);
+    void drawScrollIndicator(cOverlayControlRenderer& renderer);
+    void drawIndexStrip(cOverlayControlRenderer& renderer);
+    void drawCells(cOverlayControlRenderer& renderer, const std::vector<int>& kinds, const IndexPath& path,
+                   std::int64_t row, const zemMath::Rectangle<float>& cellBox);
+    void drawItemRow(cOverlayControlRenderer& renderer, const IndexPath& path, bool selectable,
+                     const zemMath::Rectangle<float>& cellBox);
     float rowStep();
     void scrollTick(zemUtilities::cTimer& timer);
     void startScrollTimer();

@@ -1,0 +1,186 @@
+#include "ui/overlay/cOverlayControlRenderer.h"
+#include "ui/overlay/cOverlayControlTheme.h"
+#include "ui/overlay/cOverlayControlWindowsTheme.h"
+#include "ui/overlay/table/cOverlayControlTableListPane.h"
+#include "ui/overlay/table/cTableColumn.h"
+#include "ui/overlay/table/cTableListDataSource.h"
+
+#include "canvas/cD2DGraphics2D.h"
+#include "canvas/image/ImageLoading.h"
+#include "canvas/image/PixelFormat.h"
+#include "canvas/image/cImage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// List panes in their looks, in both Windows themes, one 64 x 64 picture
+// each. The index strip needs 60 pixels of margin plus a letter, more than
+// such a picture has; the draw tests cover it. With LUMIVOR_SNAPSHOTS set to a folder the pictures are written
+// there as "<theme>-<entry>.png" for a person to look at; the tests probe
+// that each look changes the picture where it belongs.
+namespace {
+
+using zemMath::Rectangle;
+using zemUI::IndexPath;
+
+constexpr int kListGallerySize = 64;
+
+class cListGallerySource : public zemUI::cTableListDataSource {
+public:
+    zemCore::cString getText(const IndexPath& path, std::int32_t column) override {
+        return zemCore::cString(column == 0 ? "Go" : "Rib " + std::to_string(path.back()));
+    }
+    std::size_t numberOfRows() override { return 12; }
+    bool isChecked(const IndexPath& path, std::int32_t) override { return path.back() % 2 == 1; }
+    std::int32_t getToggleState(const IndexPath& path, std::int32_t) override {
+        return static_cast<std::int32_t>(path.back() % 3);
+    }
+};
+
+// The pointer and drag state the pointer handling would set.
+class cListGalleryPane : public zemUI::cOverlayControlTableListPane {
+public:
+    void pointAtThumb() { pointerOverThumb = true; }
+    void dragRow(std::int64_t row, std::int64_t before) {
+        dragging = true;
+        dragSourceRow = row;
+        insertBeforeRow = before;
+    }
+};
+
+using ListGalleryEntry = std::function<void(cListGalleryPane& pane)>;
+
+struct sListGalleryPicture {
+    zemImaging::cImage image{zemImaging::RowOrder::TopDown, {kListGallerySize, kListGallerySize},
+                             zemImaging::PixelFormat::BGRA, 0};
+
+    std::uint32_t at(int x, int y) const {
+        const std::uint8_t* p = image.data() + static_cast<std::size_t>(y) * image.rowBytes() + x * 4;
+        return static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+    }
+    // Pixels inside the area that differ from the other picture.
+    int differingIn(const sListGalleryPicture& other, const Rectangle<int>& area) const {
+        int count = 0;
+        for (int y = std::max(area.y, 0); y < std::min(area.y + area.height, kListGallerySize); ++y)
+            for (int x = std::max(area.x, 0); x < std::min(area.x + area.width, kListGallerySize); ++x)
+                count += at(x, y) != other.at(x, y) ? 1 : 0;
+        return count;
+    }
+};
+
+// A borderless text column of rows.
+void plainListPane(cListGalleryPane& pane) {
+    pane.setShowsColumnHeader(false);
+    pane.addColumn(std::make_shared<zemUI::cTableColumn>(3, "Name"));
+}
+
+sListGalleryPicture drawListGalleryEntry(const std::string& themeName,
+                                         const std::shared_ptr<zemUI::cOverlayControlTheme>& theme,
+                                         const std::string& name, const ListGalleryEntry& entry,
+                                         std::shared_ptr<cListGalleryPane>* kept = nullptr) {
+    // Template pictures (the drag handle) take their tint from the current
+    // theme.
+    zemUI::cOverlayControlTheme* savedTheme = zemUI::getCurrentTheme();
+    zemUI::setCurrentTheme(theme.get());
+    auto canvas = zemGraphics::cD2DGraphics2D::create({kListGallerySize, kListGallerySize}, true);
+    auto renderer = zemUI::cOverlayControlRenderer::create(canvas);
+    auto pane = std::make_shared<cListGalleryPane>();
+    pane->setBounds({0, 0, kListGallerySize, kListGallerySize});
+    pane->setCustomTheme(theme);
+    pane->setDataSource(std::make_shared<cListGallerySource>());
+    entry(*pane);
+    pane->layout(*renderer);
+    canvas->beginDraw({0, 0, kListGallerySize, kListGallerySize});
+    pane->drawInto(*renderer, true, 1.0f, {0, 0});
+    canvas->endDraw();
+    sListGalleryPicture picture;
+    canvas->copyOffscreenOutputToImage(picture.image);
+    if (const char* folder = std::getenv("LUMIVOR_SNAPSHOTS")) {
+        const std::filesystem::path path = std::filesystem::path(folder) / (themeName + "-list-" + name + ".png");
+        zemImaging::writeImageToPath(picture.image, zemCore::cString(path.string().c_str()), 0);
+    }
+    zemUI::setCurrentTheme(savedTheme);
+    if (kept) *kept = pane;
+    return picture;
+}
+
+TEST(TablePaneGalleryTest, ShowsEachLookWhereItBelongs) {
+    struct sListGalleryCase {
+        const char* name;
+        ListGalleryEntry entry;
+        // The area of the picture that must differ from the plain pane, in
+        // the pane's terms once it is drawn.
+        std::function<Rectangle<float>(cListGalleryPane&)> area;
+    };
+    const auto rowArea = [](std::int64_t row) {
+        return [row](cListGalleryPane& pane) { return pane.rowRect(row, 0, true); };
+    };
+    const std::vector<sListGalleryCase> cases = {
+        {"cells",
+         [](cListGalleryPane& pane) {
+             pane.addColumn(std::make_shared<zemUI::cTableColumn>(0, "B", 16.0f));
+             pane.addColumn(std::make_shared<zemUI::cTableColumn>(1, "C", 14.0f));
+             pane.addColumn(std::make_shared<zemUI::cTableColumn>(2, "T", 14.0f));
+             pane.addColumn(std::make_shared<zemUI::cTableColumn>(3, "Name"));
+         },
+         [](cListGalleryPane& pane) { return Rectangle<float>(0, 0, 64, pane.getHeaderHeight()); }},
+        {"selection",
+         [](cListGalleryPane& pane) {
+             plainListPane(pane);
+             pane.setSelectionMode(1);
+             pane.setSelection({IndexPath(1)});
+         },
+         rowArea(1)},
+        {"check-style",
+         [](cListGalleryPane& pane) {
+             plainListPane(pane);
+             pane.setSelectionMode(2);
+             pane.setSelectionStyle(1);
+             pane.setSelection({IndexPath(0)});
+         },
+         [](cListGalleryPane& pane) { return Rectangle<float>(0, 0, pane.checkColumnWidth(), 64); }},
+        {"indicator-hover",
+         [](cListGalleryPane& pane) {
+             plainListPane(pane);
+             pane.pointAtThumb();
+         },
+         [](cListGalleryPane& pane) { return pane.thumbRect(); }},
+        {"drag",
+         [](cListGalleryPane& pane) {
+             plainListPane(pane);
+             pane.setShowsDragHandle(true);
+             pane.dragRow(0, 2);
+         },
+         [](cListGalleryPane& pane) {
+             const Rectangle<float> row = pane.rowRect(2, 0, true);
+             return Rectangle<float>(0, row.y - 1, 64, 3);
+         }},
+    };
+    const std::vector<std::pair<std::string, std::shared_ptr<zemUI::cOverlayControlTheme>>> themes = {
+        {"light", std::make_shared<zemUI::cOverlayControlWindowsTheme>()},
+        {"dark", std::make_shared<zemUI::cOverlayControlWindowsDarkTheme>()},
+    };
+    for (const auto& [themeName, theme] : themes) {
+        const sListGalleryPicture plain = drawListGalleryEntry(themeName, theme, "plain", plainListPane);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(themeName + " " + c.name);
+            std::shared_ptr<cListGalleryPane> pane;
+            const sListGalleryPicture picture = drawListGalleryEntry(themeName, theme, c.name, c.entry, &pane);
+            const Rectangle<float> area = c.area(*pane);
+            EXPECT_GT(picture.differingIn(plain, {static_cast<int>(area.x), static_cast<int>(area.y),
+                                                  static_cast<int>(area.width), static_cast<int>(area.height)}),
+                      0);
+        }
+    }
+}
+
+}  // namespace
