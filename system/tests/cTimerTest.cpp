@@ -406,8 +406,12 @@ TEST_F(cThreadedTimerTest, StartAndStopFromManyThreadsAtOnce) {
     timer.start();
     EXPECT_TRUE(timer.isRunning());
     const int before = ticks;
-    clock->advance(1ms);
-    EXPECT_TRUE(waitUntil([&] { return ticks > before; }));
+    // A tick still running from the contention sets its next due time from
+    // the clock after it, so a single step could be spent on it: step on.
+    EXPECT_TRUE(waitUntil([&] {
+        clock->advance(1ms);
+        return ticks > before;
+    }));
     timer.stop();
     EXPECT_FALSE(timer.isRunning());
 }
