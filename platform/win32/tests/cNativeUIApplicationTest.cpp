@@ -18,7 +18,6 @@ namespace {
 using namespace zemUI;
 
 TEST(cNativeUIApplicationThemeTest, MakingTheApplicationChoosesTheSystemsTheme) {
-    cOverlayControlTheme* const before = getCurrentTheme();
     for (const bool light : {true, false}) {
         SCOPED_TRACE(light);
         zemUITest::cScopedDesktopRegistry registry;
@@ -30,8 +29,8 @@ TEST(cNativeUIApplicationThemeTest, MakingTheApplicationChoosesTheSystemsTheme) 
         ASSERT_NE(chosen, nullptr);
         EXPECT_EQ(dynamic_cast<const cOverlayControlWindowsDarkTheme*>(chosen) != nullptr, !light);
     }
+    // No later test finds a theme of this one's making.
     forgetSystemThemes();
-    setCurrentTheme(before);
 }
 
 // A modal run inside the loop: a message starts a nested loop, which ends
@@ -74,6 +73,7 @@ TEST(cNativeUIApplicationTest, NestedLoopsEachAnswerTheirQuitCode) {
     EXPECT_EQ(application.run(), 7);
     EXPECT_EQ(nestedCodes, (std::vector<int>{13, 12, 11}));
     host::destroyWindow(window);
+    forgetSystemThemes();
 }
 
 }  // namespace
