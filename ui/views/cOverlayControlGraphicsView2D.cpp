@@ -35,6 +35,8 @@ cOverlayControlGraphicsView2D::cOverlayControlGraphicsView2D(std::shared_ptr<cOv
 }
 
 cOverlayControlGraphicsView2D::~cOverlayControlGraphicsView2D() {
+    // The component part outlives this one.
+    boundsChanged.disconnect(this, &cOverlayControlGraphicsView2D::onBoundsChanged);
     disconnectClipboardSource();
     if (mController)
         mController->keyboardFocusChangedEvent.disconnect(this, &cOverlayControlGraphicsView2D::onKeyboardFocusChanged);
