@@ -6,6 +6,7 @@
 #include "ui/cContainer.h"
 #include "ui/cFocusOwnerHolder.h"
 #include "ui/menus/cMenu.h"
+#include "ui/overlay/cOverlayControlTheme.h"
 
 #include "core/cExceptionBase.h"
 
@@ -19,6 +20,8 @@
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <string_view>
@@ -30,6 +33,12 @@ namespace zemUI {
 namespace {
 
 constexpr char16_t kClassName[] = u"ZEM_cNativeComponent";
+
+constexpr OverlayThemeColorId kOverlayThemeBackgroundColor = 54;
+
+unsigned char toThemeByte(float channel) {
+    return static_cast<unsigned char>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
 
 Color4<unsigned char>& themeBackground() {
     static Color4<unsigned char> colour(240, 240, 240, 255);
@@ -206,6 +215,12 @@ void cWIN32Component::setThemeBackgroundColor(Color4<unsigned char> color) {
 }
 
 Color4<unsigned char> cWIN32Component::getThemeBackgroundColor() {
+    // Native panels around overlay controls take the overlay theme's
+    // background, so the two meet without a seam.
+    if (getCurrentTheme()) {
+        const zemMath::Color4<float> colour = getCurrentThemeColor(kOverlayThemeBackgroundColor);
+        return {toThemeByte(colour.red), toThemeByte(colour.green), toThemeByte(colour.blue), 255};
+    }
     return themeBackground();
 }
 

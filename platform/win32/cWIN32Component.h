@@ -67,8 +67,9 @@ public:
     // parent's, the theme's or the component's own. Opaque.
     Color4<unsigned char> getBackgroundColor() const;
 
-    // Where background mode 1 and the top of mode 0 take their colour
-    // (opaque; the overlay theme's background sets it).
+    // Where background mode 1 and the top of mode 0 take their colour: the
+    // current overlay theme's background, opaque; the stored colour while
+    // no overlay theme is current.
     static void setThemeBackgroundColor(Color4<unsigned char> color);
     static Color4<unsigned char> getThemeBackgroundColor();
 

@@ -18,6 +18,7 @@ namespace zemUI {
 
 class cComponent;
 class cKeyEvent;
+class cMenu;
 class cOverlayControlAnimator;
 class cOverlayControlContainer;
 class cOverlayControlDock;
@@ -62,6 +63,9 @@ public:
     zemCore::EventBase<cOverlayControl&> redrawNeededEvent;
     // Fired by whoever ran the control's layout, right after it.
     zemCore::EventBase<> layoutChangedEvent;
+    // A menu the control wants shown at a point of the view that shows the
+    // tree; the view shows it.
+    zemCore::EventBase<std::shared_ptr<cMenu>, zemMath::Point2<int>> contextMenuRequestedEvent;
 
     // Nothing is invalidated and no event fires.
     explicit cOverlayControl(const zemMath::Rectangle<int>& bounds);

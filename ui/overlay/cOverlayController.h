@@ -113,6 +113,8 @@ public:
     const std::vector<std::shared_ptr<cOverlayControl>>& getLayers() const { return mLayers; }
     const std::vector<sPopupEntry>& getPopupStack() const { return mPopupStack; }
     const std::shared_ptr<cOverlayControl>& getTargetControl() const { return mTargetControl; }
+    const std::shared_ptr<cOverlayControl>& getContentControl() const { return mContentControl; }
+    bool isContentAutoHide() const { return mContentAutoHide; }
     const std::shared_ptr<zemGraphics::cTextRegion>& getHoverText() const { return mHoverText; }
     const std::shared_ptr<cOverlayControlAnimator>& getAnimator() const { return mAnimator; }
     bool isAnyLayerTracking() const { return mAnyLayerTracking; }

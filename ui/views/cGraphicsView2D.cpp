@@ -1,6 +1,7 @@
 #include "ui/views/cGraphicsView2D.h"
 
 #include "ui/cNativePeerFactory.h"
+#include "ui/overlay/cOverlayControlRenderer.h"
 
 #include "canvas/cGraphics2D.h"
 
@@ -13,6 +14,10 @@ cGraphicsView2D::~cGraphicsView2D() = default;
 void cGraphicsView2D::paint(zemGraphics::cGraphics2D& canvas) {
     canvas.setColor({0.0f, 0.0f, 0.0f, 1.0f});
     canvas.clear();
+}
+
+std::unique_ptr<cOverlayControlRenderer> cGraphicsView2D::createOverlayRenderer() {
+    return cOverlayControlRenderer::create(getGraphics());
 }
 
 std::shared_ptr<cNativeComponent> cGraphicsView2D::createPeer() {

@@ -10,6 +10,8 @@ class cGraphics2D;
 
 namespace zemUI {
 
+class cOverlayControlRenderer;
+
 // What a 2D view asks of its peer beyond a component's: the canvas the peer
 // owns and prepares for the window on every paint. The 2D view's peer
 // implements it besides cNativeComponent.
@@ -34,6 +36,9 @@ public:
 
     // The view's content; here the whole canvas cleared to opaque black.
     virtual void paint(zemGraphics::cGraphics2D& canvas);
+    // An overlay renderer drawing on the peer's canvas; over no canvas
+    // while the view has no 2D view peer.
+    virtual std::unique_ptr<cOverlayControlRenderer> createOverlayRenderer();
 
     // Makes the peer of this class through the installed peer factory.
     std::shared_ptr<cNativeComponent> createPeer() override;

@@ -1,5 +1,9 @@
 #include "platform/win32/cNativeUIApplication.h"
 
+#include "ui/overlay/cOverlayControlTheme.h"
+#include "ui/overlay/cOverlayControlWindowsTheme.h"
+#include "ui/testing/ScopedDesktopRegistry.h"
+
 #include "core/text/cString.h"
 
 #include "host/window/messages.h"
@@ -12,6 +16,22 @@
 namespace {
 
 using namespace zemUI;
+
+TEST(cNativeUIApplicationThemeTest, MakingTheApplicationChoosesTheSystemsTheme) {
+    for (const bool light : {true, false}) {
+        SCOPED_TRACE(light);
+        zemUITest::cScopedDesktopRegistry registry;
+        registry.setAppsUseLightTheme(light);
+        forgetSystemThemes();
+        setCurrentTheme(nullptr);
+        const cNativeUIApplication application(std::vector<zemCore::cString>{});
+        const cOverlayControlTheme* chosen = getCurrentTheme();
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_EQ(dynamic_cast<const cOverlayControlWindowsDarkTheme*>(chosen) != nullptr, !light);
+    }
+    // No later test finds a theme of this one's making.
+    forgetSystemThemes();
+}
 
 // A modal run inside the loop: a message starts a nested loop, which ends
 // with its own quit message, and the outer loop goes on to its own.
@@ -53,6 +73,7 @@ TEST(cNativeUIApplicationTest, NestedLoopsEachAnswerTheirQuitCode) {
     EXPECT_EQ(application.run(), 7);
     EXPECT_EQ(nestedCodes, (std::vector<int>{13, 12, 11}));
     host::destroyWindow(window);
+    forgetSystemThemes();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/win32/cWIN32Container.h"
 
 #include "ui/input/VirtualKeyCode.h"
+#include "ui/overlay/cOverlayControlTheme.h"
 #include "ui/cFocusOwnerHolder.h"
 #include "ui/input/cKeyType.h"
 #include "ui/testing/RecordingPeers.h"
@@ -195,6 +196,9 @@ TEST_F(cWIN32ComponentOnceTest, FocusReachesTheTopLevelThroughSetFocus) {
 
 TEST_F(cWIN32ComponentOnceTest, BackgroundModesChooseTheEraseColour) {
     const host::HWND leafWindow = leaf->getNativeHandle();
+    // The stored colour counts only while no overlay theme is current.
+    cOverlayControlTheme* const current = getCurrentTheme();
+    setCurrentTheme(nullptr);
     cWIN32Component::setThemeBackgroundColor({0, 200, 0, 255});
     panel->setBackgroundColor(Color3<unsigned char>(0, 0, 255));
     panel->setBackgroundMode(2);
@@ -217,6 +221,27 @@ TEST_F(cWIN32ComponentOnceTest, BackgroundModesChooseTheEraseColour) {
         leaf->repaint();
         EXPECT_EQ(colourAtCentreOf(leafWindow), c.colour);
     }
+    cWIN32Component::setThemeBackgroundColor({240, 240, 240, 255});
+    setCurrentTheme(current);
+}
+
+TEST_F(cWIN32ComponentOnceTest, TheThemeBackgroundIsTheOverlayThemesWhileOneIsCurrent) {
+    cOverlayControlTheme* const before = getCurrentTheme();
+    cOverlayControlTheme theme;
+    theme.setColor(54, {0.2f, 0.4f, 0.6f, 0.5f});
+    setCurrentTheme(&theme);
+    cWIN32Component::setThemeBackgroundColor({0, 200, 0, 255});
+    panel->setBackgroundMode(1);
+    for (const int mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        leaf->setBackgroundMode(mode);
+        leaf->repaint();
+        EXPECT_EQ(colourAtCentreOf(leaf->getNativeHandle()), host::rgb(51, 102, 153)) << "opaque, whatever the alpha";
+    }
+    setCurrentTheme(nullptr);
+    leaf->repaint();
+    EXPECT_EQ(colourAtCentreOf(leaf->getNativeHandle()), host::rgb(0, 200, 0)) << "the stored colour without one";
+    setCurrentTheme(before);
     cWIN32Component::setThemeBackgroundColor({240, 240, 240, 255});
 }
 
