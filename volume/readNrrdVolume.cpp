@@ -1,5 +1,7 @@
 #include "volume/readNrrdVolume.h"
 
+#include "core/cBuffer.h"
+
 #include "volume/cUncompressedVolume.h"
 
 #include "core/cExceptionBase.h"
@@ -9,7 +11,6 @@
 #include "io/cTextStreamReader.h"
 #include "io/cZipInputStream.h"
 
-#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -202,13 +203,8 @@ std::unique_ptr<cUncompressedVolume> readNrrdVolume(const std::shared_ptr<zemIO:
                                   (static_cast<std::uint32_t>(trailer[3]) << 24);
         const std::uint32_t length = trailer[4] | (trailer[5] << 8) | (trailer[6] << 16) |
                                      (static_cast<std::uint32_t>(trailer[7]) << 24);
-        uLong actual = crc32(0L, Z_NULL, 0);
-        for (std::uint64_t at = 0; at < total;) {
-            const auto piece = static_cast<uInt>(std::min<std::uint64_t>(total - at, 1u << 30));
-            actual = crc32(actual, out + at, piece);
-            at += piece;
-        }
-        if (crc != static_cast<std::uint32_t>(actual) || length != static_cast<std::uint32_t>(total))
+        const std::uint32_t actual = zemCore::detail::crc32OfBytes(out, static_cast<std::size_t>(total));
+        if (crc != actual || length != static_cast<std::uint32_t>(total))
             throw cExceptionBase(cString("NRRD gzip data is damaged: its CRC-32 or length does not match."));
     }
     return volume;
