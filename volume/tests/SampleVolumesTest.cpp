@@ -39,7 +39,9 @@ std::unique_ptr<c3DImage> loadSample(const std::string& name) {
 json11::Json probeList() {
     std::ifstream in(zemTest::sampleDataFile("probes.json"));
     std::string error;
-    return json11::Json::parse(std::string(std::istreambuf_iterator<char>(in), {}), error);
+    json11::Json probes = json11::Json::parse(std::string(std::istreambuf_iterator<char>(in), {}), error);
+    EXPECT_TRUE(error.empty()) << error;
+    return probes;
 }
 
 // The value a probe expects, as the volume's bytes: three colour bytes, or
@@ -79,7 +81,9 @@ TEST_P(cSampleVolumeTest, ReadsAsTheProbesSay) {
     // NRRD keeps no origin offset.
     if (std::string(c.file) != "t1.nrrd") EXPECT_EQ(volume->getOriginOffset().y, geometry["originOffset"][1].int_value());
     const int tolerance = geometry["maxQuantisationError"].int_value();
-    for (const auto& probe : probes["voxelProbes"][c.probes].array_items()) {
+    const auto& voxelProbes = probes["voxelProbes"][c.probes].array_items();
+    ASSERT_FALSE(voxelProbes.empty()) << "no probes named " << c.probes;
+    for (const auto& probe : voxelProbes) {
         const auto& at = probe["voxel"];
         const auto actual = valueOf(*volume, std::uint32_t(at[0].int_value()), std::uint32_t(at[1].int_value()),
                                     std::uint32_t(at[2].int_value()));
