@@ -15,11 +15,6 @@
 
 namespace zemUI {
 
-namespace {
-
-
-}  // namespace
-
 cTextDialog::cTextDialog(const cString& title, std::shared_ptr<cWindow> owner)
     : cOKCancelModalFrame(title, std::move(owner)),
       mMessageLabel(std::make_shared<cLabel>()),

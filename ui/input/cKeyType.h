@@ -15,9 +15,11 @@ using zemCore::cString;
 // the keyboard.
 using KeyType = std::int32_t;
 
-// The key types of Enter and Escape.
+// The key types that controls of their own answer by name.
+inline constexpr KeyType kDownKey = 21;
 inline constexpr KeyType kEnterKey = 25;
 inline constexpr KeyType kEscapeKey = 27;
+inline constexpr KeyType kUpKey = 73;
 
 // What a key type stands for: its character code (the code point of a
 // printable character, a control code for a few editing keys, the

@@ -14,9 +14,6 @@ namespace zemUI {
 
 namespace {
 
-constexpr KeyType kDropDownDownKey = 21;
-constexpr KeyType kDropDownUpKey = 73;
-
 zemMath::Color4<float> withDropDownAlpha(zemMath::Color4<float> colour, float alpha) {
     colour.alpha = alpha;
     return colour;
@@ -114,9 +111,9 @@ KeyEventAction cOverlayControlDropDown::handleKeyEvent(const cKeyEvent& event) {
     if (event.action() != KeyEventKind::Pressed) return KeyNotConsumed;
     const KeyType key = event.keyType();
     if (isMenuShown()) {
-        if (key == kDropDownDownKey)
+        if (key == kDownKey)
             mMenu->moveHighlight(1);
-        else if (key == kDropDownUpKey)
+        else if (key == kUpKey)
             mMenu->moveHighlight(-1);
         else if (key == kEnterKey)
             mMenu->commitHighlighted();
@@ -126,7 +123,7 @@ KeyEventAction cOverlayControlDropDown::handleKeyEvent(const cKeyEvent& event) {
             return KeyNotConsumed;
         return KeyConsumed;
     }
-    if (key != kDropDownDownKey && key != kDropDownUpKey && key != kEnterKey) return KeyNotConsumed;
+    if (key != kDownKey && key != kUpKey && key != kEnterKey) return KeyNotConsumed;
     showMenu();
     return KeyConsumed;
 }

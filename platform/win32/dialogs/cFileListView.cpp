@@ -12,8 +12,6 @@ namespace zemUI {
 
 namespace {
 
-constexpr KeyType kDownKey = 21;
-constexpr KeyType kUpKey = 73;
 constexpr int kWheelRows = 3;
 
 }  // namespace

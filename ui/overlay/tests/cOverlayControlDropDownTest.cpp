@@ -24,8 +24,6 @@ using zemUI::cOverlayControlDropDown;
 using cDropDownMenuUnderTest = cOverlayControlDropDown::cOverlayControlDropDownMenu;
 
 constexpr std::uint64_t kNoDropDownItem = cOverlayControlDropDown::kNoItem;
-constexpr zemUI::KeyType kDropDownTestDownKey = 21;
-constexpr zemUI::KeyType kDropDownTestUpKey = 73;
 
 zemUI::cKeyEvent dropDownKey(zemUI::KeyType type) {
     return zemUI::cKeyEvent(zemUI::KeyEventKind::Pressed, 0, type, 0, false, nullptr);
@@ -136,8 +134,8 @@ TEST_F(cOverlayControlDropDownTest, KeysOpenMoveCommitAndClose) {
         bool shown;
         std::vector<std::uint64_t> selections;
     };
-    const zemUI::KeyType down = kDropDownTestDownKey;
-    const zemUI::KeyType up = kDropDownTestUpKey;
+    const zemUI::KeyType down = zemUI::kDownKey;
+    const zemUI::KeyType up = zemUI::kUpKey;
     const zemUI::KeyType enter = zemUI::kEnterKey;
     const zemUI::KeyType escape = zemUI::kEscapeKey;
     const sCase cases[] = {
@@ -165,7 +163,7 @@ TEST_F(cOverlayControlDropDownTest, KeysOpenMoveCommitAndClose) {
         EXPECT_EQ(selections, c.selections);
     }
     EXPECT_EQ(dropDown->handleKeyEvent(dropDownKey(70)), zemUI::KeyNotConsumed);
-    EXPECT_EQ(dropDown->handleKeyEvent(zemUI::cKeyEvent(zemUI::KeyEventKind::Released, 0, kDropDownTestDownKey, 0, false,
+    EXPECT_EQ(dropDown->handleKeyEvent(zemUI::cKeyEvent(zemUI::KeyEventKind::Released, 0, zemUI::kDownKey, 0, false,
                                                         nullptr)),
               zemUI::KeyNotConsumed);
 }
