@@ -10,7 +10,6 @@ reader's byte order.
 """
 import struct
 
-import numpy as np
 
 from errors import SampleDataError
 

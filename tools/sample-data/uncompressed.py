@@ -2,7 +2,6 @@
 kind (1: signed 16-bit), then the voxels x fastest, little-endian."""
 import struct
 
-import numpy as np
 
 from typedheader import typed_header
 
