@@ -457,16 +457,16 @@ bool ellipsisTrimming(TextTrimming trimming) {
 // The layout of the region within (width, height); wrapping and ellipses
 // only as the region asks for them, so that without them the box does not
 // change the layout.
-detail::sLayoutSpec d2dLayoutSpec(const cTextRegion& region, float width, float height) {
-    detail::sLayoutSpec spec = detail::sLayoutSpec::ofFont(*region.font());
-    spec.alignment = horizontalOf(region.alignment());
-    if (region.wordWrap()) spec.wrapWidth = width;
+detail::sLayoutKey d2dLayoutKey(const cTextRegion& region, float width, float height) {
+    detail::sLayoutKey key = detail::sLayoutKey::ofFont(*region.font());
+    key.alignment = horizontalOf(region.alignment());
+    if (region.wordWrap()) key.wrapWidth = width;
     if (ellipsisTrimming(region.trimming())) {
-        spec.ellipsis = detail::Ellipsis::End;
-        spec.ellipsisWidth = width;
-        spec.ellipsisHeight = region.wordWrap() ? height : -1.0f;
+        key.ellipsis = detail::Ellipsis::End;
+        key.ellipsisWidth = width;
+        key.ellipsisHeight = region.wordWrap() ? height : -1.0f;
     }
-    return spec;
+    return key;
 }
 
 float measuringWidth(const cTextRegion& region) {
@@ -477,8 +477,8 @@ float measuringHeight(const cTextRegion& region) {
     return region.bounds().height > 0 ? static_cast<float>(region.bounds().height) : 10000.0f;
 }
 
-detail::sLayoutSpec d2dMeasuringSpec(const cTextRegion& region) {
-    return d2dLayoutSpec(region, measuringWidth(region), measuringHeight(region));
+detail::sLayoutKey d2dMeasuringKey(const cTextRegion& region) {
+    return d2dLayoutKey(region, measuringWidth(region), measuringHeight(region));
 }
 
 }  // namespace
@@ -488,7 +488,7 @@ void cD2DGraphics2D::drawText(const cTextRegion& region, const Point2<float>& po
     cairo_t* cr = m->context(scale);
     if (!cr) return;
     const std::shared_ptr<detail::cCachedLayout> layout =
-        m->layouts.layout(d2dLayoutSpec(region, box.width, box.height), region.text());
+        m->layouts.layout(d2dLayoutKey(region, box.width, box.height), region.text());
 
     const int alignment = region.alignment();
     float dx = 0;
@@ -515,21 +515,21 @@ void cD2DGraphics2D::drawText(const cTextRegion& region, const Point2<float>& po
 
 Dimension2<int> cD2DGraphics2D::measureText(const cTextRegion& region) {
     requireFontSize(region);
-    const std::shared_ptr<detail::cCachedLayout> layout = m->layouts.layout(d2dMeasuringSpec(region), region.text());
+    const std::shared_ptr<detail::cCachedLayout> layout = m->layouts.layout(d2dMeasuringKey(region), region.text());
     return {static_cast<int>(std::ceil(layout->widthWithoutTrailingWhitespace())),
             static_cast<int>(std::ceil(layout->height()))};
 }
 
 std::vector<float> cD2DGraphics2D::caretOffsets(const cTextRegion& region) {
     requireFontSize(region);
-    return m->layouts.layout(d2dMeasuringSpec(region), region.text())->prefixWidths();
+    return m->layouts.layout(d2dMeasuringKey(region), region.text())->prefixWidths();
 }
 
 std::vector<Rectangle<float>> cD2DGraphics2D::characterBounds(const cTextRegion& region) {
     requireFontSize(region);
-    const detail::sLayoutSpec spec = d2dMeasuringSpec(region);
-    const float spaceWidth = m->layouts.characterWidth(spec, u". .") - m->layouts.characterWidth(spec, u"..");
-    const std::shared_ptr<detail::cCachedLayout> whole = m->layouts.layout(spec, region.text());
+    const detail::sLayoutKey key = d2dMeasuringKey(region);
+    const float spaceWidth = m->layouts.characterWidth(key, u". .") - m->layouts.characterWidth(key, u"..");
+    const std::shared_ptr<detail::cCachedLayout> whole = m->layouts.layout(key, region.text());
     const std::vector<detail::sLineInfo>& lines = whole->lines();
 
     const std::u16string& units = whole->text();
@@ -548,7 +548,7 @@ std::vector<Rectangle<float>> cD2DGraphics2D::characterBounds(const cTextRegion&
         } else if (!map.isTrailingHalf(i)) {
             const int length = i + 1 < count && map.isTrailingHalf(i + 1) ? 2 : 1;
             advance = m->layouts.characterWidth(
-                spec, std::u16string_view(units).substr(static_cast<std::size_t>(i), static_cast<std::size_t>(length)));
+                key, std::u16string_view(units).substr(static_cast<std::size_t>(i), static_cast<std::size_t>(length)));
         }
         while (line < lines.size() && i - lineStart >= lines[line].unitCount && line + 1 < lines.size()) {
             lineStart += lines[line].unitCount;

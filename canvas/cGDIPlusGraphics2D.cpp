@@ -580,19 +580,19 @@ detail::Ellipsis ellipsisOf(TextTrimming trimming) {
 // The string format of this canvas: without wrapping, one unclipped line
 // aligned near; with wrapping, lines broken at the layout width and aligned
 // by the region's horizontal bit.
-detail::sLayoutSpec gdiplusLayoutSpec(const cTextRegion& region, float width, float height) {
-    detail::sLayoutSpec spec = detail::sLayoutSpec::ofFont(*region.font(), messageFace());
+detail::sLayoutKey gdiplusLayoutKey(const cTextRegion& region, float width, float height) {
+    detail::sLayoutKey key = detail::sLayoutKey::ofFont(*region.font(), messageFace());
     const int alignment = region.alignment();
     if (region.wordWrap()) {
-        spec.wrapWidth = width;
-        if (!(alignment & Left)) spec.alignment = alignment & HCenter ? 1 : alignment & Right ? 2 : 0;
+        key.wrapWidth = width;
+        if (!(alignment & Left)) key.alignment = alignment & HCenter ? 1 : alignment & Right ? 2 : 0;
     }
-    spec.ellipsis = ellipsisOf(region.trimming());
-    if (spec.ellipsis != detail::Ellipsis::None) {
-        spec.ellipsisWidth = width;
-        spec.ellipsisHeight = region.wordWrap() ? height : -1.0f;
+    key.ellipsis = ellipsisOf(region.trimming());
+    if (key.ellipsis != detail::Ellipsis::None) {
+        key.ellipsisWidth = width;
+        key.ellipsisHeight = region.wordWrap() ? height : -1.0f;
     }
-    return spec;
+    return key;
 }
 
 float layoutWidth(const cTextRegion& region) {
@@ -642,7 +642,7 @@ std::vector<Dimension2<int>> prefixExtents(detail::cCachedLayout& layout) {
 
 std::shared_ptr<detail::cCachedLayout> cGDIPlusGraphics2D::measuringLayout(const cTextRegion& region) {
     requireGdiplusFont(region);
-    return m->layouts.layout(gdiplusLayoutSpec(region, layoutWidth(region), layoutHeight(region)), region.text());
+    return m->layouts.layout(gdiplusLayoutKey(region, layoutWidth(region), layoutHeight(region)), region.text());
 }
 
 Dimension2<int> cGDIPlusGraphics2D::measureText(const cTextRegion& region) {
@@ -668,7 +668,7 @@ std::vector<Rectangle<float>> cGDIPlusGraphics2D::characterBounds(const cTextReg
     const bool boxed = bounds.width > 0 && bounds.height > 0;
     std::vector<Rectangle<float>> boxes =
         m->layouts
-            .layout(gdiplusLayoutSpec(region, boxed ? static_cast<float>(bounds.width) : 10000.0f, 10000.0f),
+            .layout(gdiplusLayoutKey(region, boxed ? static_cast<float>(bounds.width) : 10000.0f, 10000.0f),
                     region.text())
             ->unitBoxes();
 
@@ -756,7 +756,7 @@ void cGDIPlusGraphics2D::drawTextRegion(const cTextRegion& region) {
     const float lx = static_cast<float>(frame.x + text.x);
     const float ly = static_cast<float>(frame.y + text.y);
     const std::shared_ptr<detail::cCachedLayout> layout = m->layouts.layout(
-        gdiplusLayoutSpec(region, static_cast<float>(text.width), static_cast<float>(text.height)), region.text());
+        gdiplusLayoutKey(region, static_cast<float>(text.width), static_cast<float>(text.height)), region.text());
     const Color4<float>& textColor = region.textColor();
     cairo_save(cr);
     if (region.wordWrap()) {

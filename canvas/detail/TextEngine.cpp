@@ -131,14 +131,14 @@ bool cUtf16Map::isTrailingHalf(int unit) const {
            mByteOfUnit[static_cast<std::size_t>(unit)] == mByteOfUnit[static_cast<std::size_t>(unit - 1)];
 }
 
-sLayoutSpec sLayoutSpec::ofFont(const cFont& font, const cString& defaultFamily) {
-    sLayoutSpec spec;
-    spec.family = font.family().isEmpty() ? defaultFamily : font.family();
-    if (spec.family.isEmpty()) spec.family = cString("sans-serif");
-    spec.emSize = static_cast<float>(std::abs(font.size()));
-    spec.bold = font.bold();
-    spec.italic = font.italic();
-    return spec;
+sLayoutKey sLayoutKey::ofFont(const cFont& font, const cString& defaultFamily) {
+    sLayoutKey key;
+    key.family = font.family().isEmpty() ? defaultFamily : font.family();
+    if (key.family.isEmpty()) key.family = cString("sans-serif");
+    key.emSize = static_cast<float>(std::abs(font.size()));
+    key.bold = font.bold();
+    key.italic = font.italic();
+    return key;
 }
 
 struct cTextLayout::sImpl {
@@ -150,17 +150,17 @@ struct cTextLayout::sImpl {
 };
 
 cTextLayout::cTextLayout(const cFont& font, const cString& defaultFamily)
-    : cTextLayout(sLayoutSpec::ofFont(font, defaultFamily), cString()) {}
+    : cTextLayout(sLayoutKey::ofFont(font, defaultFamily), cString()) {}
 
-cTextLayout::cTextLayout(const sLayoutSpec& spec, const cString& text)
+cTextLayout::cTextLayout(const sLayoutKey& key, const cString& text)
     : mImpl(std::make_unique<sImpl>()), mMap(std::make_unique<cUtf16Map>(std::u16string_view())) {
     mImpl->layout = pango_layout_new(engine().context);
-    PangoFontDescription* description = describe(spec.family, spec.emSize, spec.bold, spec.italic);
+    PangoFontDescription* description = describe(key.family, key.emSize, key.bold, key.italic);
     pango_layout_set_font_description(mImpl->layout, description);
     pango_font_description_free(description);
-    setAlignment(spec.alignment);
-    if (spec.wrapWidth >= 0) setWrapWidth(spec.wrapWidth);
-    if (spec.ellipsis != Ellipsis::None) setEllipsis(spec.ellipsis, spec.ellipsisWidth, spec.ellipsisHeight);
+    setAlignment(key.alignment);
+    if (key.wrapWidth >= 0) setWrapWidth(key.wrapWidth);
+    if (key.ellipsis != Ellipsis::None) setEllipsis(key.ellipsis, key.ellipsisWidth, key.ellipsisHeight);
     if (!text.isEmpty()) setText(text);
 }
 

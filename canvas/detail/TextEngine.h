@@ -43,8 +43,8 @@ private:
 enum class Ellipsis { None, End, Middle };
 
 // Everything besides the text that decides a layout: two layouts of equal
-// specs and texts are the same, so one may stand for the other.
-struct sLayoutSpec {
+// keys and texts are equal, so one may stand for the other.
+struct sLayoutKey {
     zemCore::cString family;  // resolved: never empty
     float emSize = 0;
     bool bold = false;
@@ -55,11 +55,11 @@ struct sLayoutSpec {
     float ellipsisWidth = 0;
     float ellipsisHeight = -1;
 
-    // The spec of the font with nothing else set. The family of an empty
+    // The key of the font with nothing else set. The family of an empty
     // font family is `defaultFamily`, or the desktop's default face when that
     // is empty too. The em size is |size| of the font.
-    static sLayoutSpec ofFont(const cFont& font, const zemCore::cString& defaultFamily = zemCore::cString());
-    bool operator==(const sLayoutSpec& other) const = default;
+    static sLayoutKey ofFont(const cFont& font, const zemCore::cString& defaultFamily = zemCore::cString());
+    bool operator==(const sLayoutKey& other) const = default;
 };
 
 struct sLineInfo {
@@ -74,8 +74,8 @@ public:
     // The family of an empty font family is `defaultFamily`, or the desktop's
     // default face when that is empty too. The em size is |size| of the font.
     explicit cTextLayout(const cFont& font, const zemCore::cString& defaultFamily = zemCore::cString());
-    // The text laid out as the spec says.
-    cTextLayout(const sLayoutSpec& spec, const zemCore::cString& text);
+    // The text laid out with what the key holds.
+    cTextLayout(const sLayoutKey& key, const zemCore::cString& text);
     cTextLayout(const cTextLayout&) = delete;
     cTextLayout& operator=(const cTextLayout&) = delete;
     ~cTextLayout();

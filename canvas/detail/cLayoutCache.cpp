@@ -6,10 +6,10 @@ namespace zemGraphics::detail {
 
 using zemCore::cString;
 
-cCachedLayout::cCachedLayout(const sLayoutSpec& spec, std::u16string_view text)
-    : mSpec(spec),
+cCachedLayout::cCachedLayout(const sLayoutKey& key, std::u16string_view text)
+    : mKey(key),
       mText(text),
-      mLayout(spec, cString(mText.c_str(), 0, static_cast<std::int32_t>(mText.size()))) {}
+      mLayout(key, cString(mText.c_str(), 0, static_cast<std::int32_t>(mText.size()))) {}
 
 float cCachedLayout::width() {
     if (!mWidth) mWidth = mLayout.width();
@@ -41,16 +41,16 @@ const std::vector<zemMath::Rectangle<float>>& cCachedLayout::unitBoxes() {
     return *mUnitBoxes;
 }
 
-std::shared_ptr<cCachedLayout> cLayoutCache::layout(const sLayoutSpec& spec, const cString& text) {
+std::shared_ptr<cCachedLayout> cLayoutCache::layout(const sLayoutKey& key, const cString& text) {
     const std::u16string_view units(text.wideChars(), static_cast<std::size_t>(text.length()));
     const auto found = std::find_if(mLayouts.begin(), mLayouts.end(), [&](const auto& entry) {
-        return entry->text() == units && entry->spec() == spec;
+        return entry->text() == units && entry->key() == key;
     });
     if (found != mLayouts.end()) {
         std::rotate(mLayouts.begin(), found, found + 1);
         return mLayouts.front();
     }
-    auto made = std::make_shared<cCachedLayout>(spec, units);
+    auto made = std::make_shared<cCachedLayout>(key, units);
     if (units.size() > mMaxUnits) return made;
     while (!mLayouts.empty() && (mLayouts.size() >= mMaxLayouts || mUnits + units.size() > mMaxUnits)) {
         mUnits -= mLayouts.back()->text().size();
@@ -61,22 +61,22 @@ std::shared_ptr<cCachedLayout> cLayoutCache::layout(const sLayoutSpec& spec, con
     return made;
 }
 
-float cLayoutCache::characterWidth(const sLayoutSpec& spec, std::u16string_view character) {
+float cLayoutCache::characterWidth(const sLayoutKey& key, std::u16string_view character) {
     auto widths = std::find_if(mCharacterWidths.begin(), mCharacterWidths.end(),
-                               [&](const auto& entry) { return entry.first == spec; });
+                               [&](const auto& entry) { return entry.first == key; });
     if (widths != mCharacterWidths.end()) {
         const auto known = widths->second.find(std::u16string(character));
         if (known != widths->second.end()) return known->second;
     }
     const float width =
-        cTextLayout(spec, cString(character.data(), 0, static_cast<std::int32_t>(character.size()))).width();
+        cTextLayout(key, cString(character.data(), 0, static_cast<std::int32_t>(character.size()))).width();
     if (mCharacterWidthCount >= maxCharacterWidths) {
         mCharacterWidths.clear();
         mCharacterWidthCount = 0;
         widths = mCharacterWidths.end();
     }
     if (widths == mCharacterWidths.end()) {
-        mCharacterWidths.emplace_back(spec, std::unordered_map<std::u16string, float>());
+        mCharacterWidths.emplace_back(key, std::unordered_map<std::u16string, float>());
         widths = mCharacterWidths.end() - 1;
     }
     widths->second.emplace(character, width);

@@ -15,13 +15,14 @@
 
 namespace zemGraphics::detail {
 
-// A text laid out by one spec, and what has been measured of it so far. The
-// layout is never changed once made, so each measure is taken once.
+// A text laid out with one key (font, size, box and trimming), and what
+// has been measured of it so far. The layout is never changed once made, so
+// each measure is taken once.
 class cCachedLayout {
 public:
-    cCachedLayout(const sLayoutSpec& spec, std::u16string_view text);
+    cCachedLayout(const sLayoutKey& key, std::u16string_view text);
 
-    const sLayoutSpec& spec() const { return mSpec; }
+    const sLayoutKey& key() const { return mKey; }
     const std::u16string& text() const { return mText; }
     const cTextLayout& layout() const { return mLayout; }
 
@@ -33,7 +34,7 @@ public:
     const std::vector<zemMath::Rectangle<float>>& unitBoxes();
 
 private:
-    sLayoutSpec mSpec;
+    sLayoutKey mKey;
     std::u16string mText;
     cTextLayout mLayout;
     std::optional<float> mWidth;
@@ -50,7 +51,7 @@ private:
 // most `maxLayouts` layouts holding at most `maxUnits` UTF-16 units
 // together (the canvases' limits below), dropping the least recently used;
 // a longer text is laid out for its call alone. Beside them, the widths of single characters laid out
-// alone, per spec: at most `maxCharacterWidths`, forgotten all at once when
+// alone, per key: at most `maxCharacterWidths`, forgotten all at once when
 // full. Main thread only; owned by its canvas.
 class cLayoutCache {
 public:
@@ -61,9 +62,9 @@ public:
     explicit cLayoutCache(std::size_t maxLayouts = defaultMaxLayouts, std::size_t maxUnits = defaultMaxUnits)
         : mMaxLayouts(maxLayouts), mMaxUnits(maxUnits) {}
 
-    std::shared_ptr<cCachedLayout> layout(const sLayoutSpec& spec, const zemCore::cString& text);
+    std::shared_ptr<cCachedLayout> layout(const sLayoutKey& key, const zemCore::cString& text);
     // The width of a layout of a short text alone: a character, a surrogate pair.
-    float characterWidth(const sLayoutSpec& spec, std::u16string_view character);
+    float characterWidth(const sLayoutKey& key, std::u16string_view character);
 
     std::size_t layoutCount() const { return mLayouts.size(); }
     std::size_t unitCount() const { return mUnits; }
@@ -73,7 +74,7 @@ private:
     std::size_t mMaxUnits;
     std::vector<std::shared_ptr<cCachedLayout>> mLayouts;  // the most recently used first
     std::size_t mUnits = 0;
-    std::vector<std::pair<sLayoutSpec, std::unordered_map<std::u16string, float>>> mCharacterWidths;
+    std::vector<std::pair<sLayoutKey, std::unordered_map<std::u16string, float>>> mCharacterWidths;
     std::size_t mCharacterWidthCount = 0;
 };
 

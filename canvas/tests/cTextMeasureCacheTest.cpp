@@ -24,7 +24,7 @@ using zemGraphics::cTextRegion;
 using zemGraphics::TextTrimming;
 using zemGraphics::detail::cTextLayout;
 using zemGraphics::detail::Ellipsis;
-using zemGraphics::detail::sLayoutSpec;
+using zemGraphics::detail::sLayoutKey;
 using zemMath::Color4;
 using zemMath::Dimension2;
 using zemMath::Rectangle;
@@ -110,20 +110,20 @@ std::vector<Dimension2<int>> referenceGdiplusExtents(const cTextRegion& region) 
     const float height = bounds.height > 0 ? static_cast<float>(bounds.height) : 10000.0f;
     host::LOGFONTW face = host::messageFont();
     face.lfFaceName[host::LF_FACESIZE - 1] = 0;
-    sLayoutSpec spec = sLayoutSpec::ofFont(*region.font(), cString(face.lfFaceName));
+    sLayoutKey key = sLayoutKey::ofFont(*region.font(), cString(face.lfFaceName));
     const int alignment = region.alignment();
     if (region.wordWrap()) {
-        spec.wrapWidth = width;
+        key.wrapWidth = width;
         if (!(alignment & zemGraphics::Left))
-            spec.alignment = alignment & zemGraphics::HCenter ? 1 : alignment & zemGraphics::Right ? 2 : 0;
+            key.alignment = alignment & zemGraphics::HCenter ? 1 : alignment & zemGraphics::Right ? 2 : 0;
     }
     if (region.trimming() == TextTrimming::EllipsisCharacter || region.trimming() == TextTrimming::EllipsisWord ||
         region.trimming() == TextTrimming::EllipsisPath) {
-        spec.ellipsis = region.trimming() == TextTrimming::EllipsisPath ? Ellipsis::Middle : Ellipsis::End;
-        spec.ellipsisWidth = width;
-        spec.ellipsisHeight = region.wordWrap() ? height : -1.0f;
+        key.ellipsis = region.trimming() == TextTrimming::EllipsisPath ? Ellipsis::Middle : Ellipsis::End;
+        key.ellipsisWidth = width;
+        key.ellipsisHeight = region.wordWrap() ? height : -1.0f;
     }
-    const cTextLayout layout(spec, region.text());
+    const cTextLayout layout(key, region.text());
     std::vector<Dimension2<int>> extents{{0, 0}};
     float left = 0, top = 0, right = 0, bottom = 0;
     for (int unit = 0; unit < region.text().length(); ++unit) {
@@ -295,23 +295,23 @@ TEST(cLayoutCacheTest, KeepsFewLayoutsOfBoundedLengthAndReturnsTheSameForTheSame
     constexpr std::size_t units = 100;
     cLayoutCache cache(layouts, units);
     const cFont font(cString(canvasTest::pinnedFamily), -12, false, false);
-    const sLayoutSpec spec = sLayoutSpec::ofFont(font);
-    const auto first = cache.layout(spec, cString("first"));
-    EXPECT_EQ(cache.layout(spec, cString("first")), first);
-    sLayoutSpec wrapped = spec;
+    const sLayoutKey key = sLayoutKey::ofFont(font);
+    const auto first = cache.layout(key, cString("first"));
+    EXPECT_EQ(cache.layout(key, cString("first")), first);
+    sLayoutKey wrapped = key;
     wrapped.wrapWidth = 40;
-    EXPECT_NE(cache.layout(wrapped, cString("first")), first) << "another spec is another layout";
+    EXPECT_NE(cache.layout(wrapped, cString("first")), first) << "another key is another layout";
 
-    for (int i = 0; i < 20; ++i) cache.layout(spec, cString::format("text %d", i));
+    for (int i = 0; i < 20; ++i) cache.layout(key, cString::format("text %d", i));
     EXPECT_EQ(cache.layoutCount(), layouts);
-    const auto recent = cache.layout(spec, cString("text 19"));
-    cache.layout(spec, cString(std::string(60, 'x')));
-    EXPECT_EQ(cache.layout(spec, cString("text 19")), recent) << "the most recently used stays";
-    cache.layout(spec, cString(std::string(60, 'y')));
+    const auto recent = cache.layout(key, cString("text 19"));
+    cache.layout(key, cString(std::string(60, 'x')));
+    EXPECT_EQ(cache.layout(key, cString("text 19")), recent) << "the most recently used stays";
+    cache.layout(key, cString(std::string(60, 'y')));
     EXPECT_LE(cache.unitCount(), units) << "the first long text made room";
 
     const std::size_t before = cache.unitCount();
-    cache.layout(spec, cString(std::string(units + 1, 'z')));
+    cache.layout(key, cString(std::string(units + 1, 'z')));
     EXPECT_EQ(cache.unitCount(), before) << "a text longer than the limit is not kept";
     EXPECT_LE(cache.layoutCount(), layouts);
 }
