@@ -164,7 +164,17 @@ bool cDXTransparencyRenderer::allocate(const zemMath::Dimension2<int>& newSize) 
         FAILED(result))
         return reportFailure("CreateShaderResourceView", result);
     return allocateNodes(static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(nodeCapacity(newSize), std::min(mStorageLimit, MaxNodeBufferBytes) / NodeBytes)));
+        std::min<std::uint64_t>(nodeCapacity(newSize), nodeLimit())));
+}
+
+std::uint64_t cDXTransparencyRenderer::nodeLimit() const {
+    return std::min(mStorageLimit, MaxNodeBufferBytes) / NodeBytes;
+}
+
+sTransparencyStatistics cDXTransparencyRenderer::statistics() const {
+    sTransparencyStatistics statistics = mStatistics;
+    statistics.storageBytes = std::uint64_t{mNodeCount} * NodeBytes;
+    return statistics;
 }
 
 bool cDXTransparencyRenderer::allocateNodes(std::uint32_t nodes) {
@@ -209,10 +219,10 @@ void cDXTransparencyRenderer::render(cRenderer& renderer, const std::shared_ptr<
         mPasses.clear();
         mStorageLimit = renderer.transparencyStorageLimit;
         // A lowered limit takes the storage down at once.
-        const std::uint64_t limit = std::min(mStorageLimit, MaxNodeBufferBytes) / NodeBytes;
+        const std::uint64_t limit = nodeLimit();
         if (hasStorage() && mNodeCount > std::max<std::uint64_t>(limit, 2))
             allocateNodes(static_cast<std::uint32_t>(limit));
-        mStatistics = {0, std::uint64_t{mNodeCount} * NodeBytes, 0};
+        mStatistics = {};
     }
     const bool capture = enabled && context && hasStorage();
     if (!capture || (pass != cRenderer::Opaque && !mTargetsSaved)) {
@@ -325,7 +335,7 @@ void cDXTransparencyRenderer::resolve(cRenderer& renderer) {
 
 void cDXTransparencyRenderer::resolveCaptured(cRenderer& renderer) {
     std::uint64_t fragments = capturedFragments();
-    const std::uint64_t limit = std::max<std::uint64_t>(std::min(mStorageLimit, MaxNodeBufferBytes) / NodeBytes, 2);
+    const std::uint64_t limit = std::max<std::uint64_t>(nodeLimit(), 2);
     if (fragments >= mNodeCount && mNodeCount < limit) {
         // A quarter more than this frame needed, so that the next frames of
         // a moving view rarely capture twice.
@@ -337,7 +347,6 @@ void cDXTransparencyRenderer::resolveCaptured(cRenderer& renderer) {
             for (const auto& [root, pass] : mPasses) renderer.renderPass(root, pass);
             return;
         }
-        mStatistics.storageBytes = std::uint64_t{mNodeCount} * NodeBytes;
         captureAgain(renderer, nullptr);
         fragments = capturedFragments();
     }

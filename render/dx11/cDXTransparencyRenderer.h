@@ -58,7 +58,7 @@ public:
     void setSize(const zemMath::Dimension2<int>& newSize) override;
     void render(cRenderer& renderer, const std::shared_ptr<cNode>& root, int pass) override;
     void resolve(cRenderer& renderer) override;
-    sTransparencyStatistics statistics() const override { return mStatistics; }
+    sTransparencyStatistics statistics() const override;
 
     // The storage a size starts with: four fragments per pixel on average,
     // shared by the views, within MaxNodeBufferBytes.
@@ -87,6 +87,8 @@ public:
     zemCore::cString resolveShaderSource;
 
 private:
+    // The most nodes the storage limit allows.
+    std::uint64_t nodeLimit() const;
     // False, with the storage released and the failure reported, when a
     // device call fails.
     bool allocate(const zemMath::Dimension2<int>& newSize);
