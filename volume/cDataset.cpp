@@ -239,7 +239,13 @@ void cDataset::loadColorTable(const std::shared_ptr<zemMorphidex::cMorphidex>& m
     if (!stream) return;
     const json11::Json value = zemUtilities::readJsonStream(stream);
     if (value.is_null()) return;
-    auto table = std::make_shared<zemMorphidex::cColorTable>(value);
+    std::shared_ptr<zemMorphidex::cColorTable> table;
+    try {
+        table = std::make_shared<zemMorphidex::cColorTable>(value);
+    } catch (const zemCore::cExceptionBase& failure) {
+        // The table names only the bad member; the file is known here.
+        throw zemCore::cExceptionBase(getFilePath(DatasetFileColorTable, 0).toString() + ": " + failure.message);
+    }
     table->computeDefaultColors(morphidex, structureToObjectMap);
     mColorTable = std::move(table);
 }

@@ -111,7 +111,8 @@ public:
 
     std::shared_ptr<zemMorphidex::cColorTable> getColorTable() const { return mColorTable; }
     // Reads the colour-table file and computes its default colours; without
-    // a file or a value the table stays as it was.
+    // a file or a value the table stays as it was. A colour id that is not a
+    // number fails with the file's location text before the table's message.
     void loadColorTable(const std::shared_ptr<zemMorphidex::cMorphidex>& morphidex,
                         const std::map<std::uint16_t, std::uint16_t>& structureToObjectMap);
     std::shared_ptr<const zemCrypto::cContentKey> getContentKey() const { return mContentKey; }

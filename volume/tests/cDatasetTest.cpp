@@ -293,6 +293,21 @@ TEST(cDatasetTest, ColourTableLoadsFromItsFileOnly) {
     EXPECT_EQ(color.blue, 30);
 }
 
+TEST(cDatasetTest, ColourTableFailureNamesTheFile) {
+    lumivorTesting::cScratchFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    writeDatasetFile(folder / "tables/colors.json", R"({"colors": [{"7": [1, 2, 3]}, {"x7": [4, 5, 6]}]})");
+    cDataset dataset(parseDatasetText(R"({"colorTable": "tables/colors.json"})"),
+                     datasetFolderProducer(folder.path()));
+    try {
+        dataset.loadColorTable(nullptr, {});
+        FAIL() << "a colour id that is not a number was read";
+    } catch (const zemCore::cExceptionBase& failure) {
+        EXPECT_EQ(failure.message.toStdString(), "tables/colors.json: invalid stoi argument (\"x7\")");
+    }
+    EXPECT_EQ(dataset.getColorTable(), nullptr);
+}
+
 TEST(cDatasetTest, OpensEntriesOfAZipProducerWithDecodedNames) {
     auto archive = std::make_shared<zemCore::cBuffer<unsigned char, int>>();
     zemIO::cBufferOutputStream output(archive);
