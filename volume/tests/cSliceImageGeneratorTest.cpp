@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <numbers>
@@ -256,6 +257,42 @@ TEST(cSliceImageGeneratorTest, ARequestDuringARunCancelsItAndOnlyTheNewRunPublis
     const auto published = publications.published();
     ASSERT_EQ(published.size(), 1u);
     EXPECT_EQ(published[0].translation.z, 9.0f);
+}
+
+// The image a listener reads stays as it was until the listener returns: the
+// run is not over before then, and a new request waits for it.
+TEST(cSliceImageGeneratorTest, ARunEndsOnlyAfterItsListenersReturn) {
+    auto volume = randomColourVolume();
+    cSliceImageGenerator generator(volume, RowOrder::TopDown, 0, 2, cString("Listeners"));
+    std::atomic<bool> entered{false};
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<unsigned> widthAfterRelease{0};
+    generator.imageGenerated.addListener(
+        1, [&](cSliceImageGenerator*, const cImage& image, const zemMath::TransformT<float>&, bool) {
+            if (entered.exchange(true)) return;
+            // Bounded, so that a failing test ends instead of hanging.
+            released.wait_for(lumivorTesting::kMainLoopGuard);
+            widthAfterRelease = image.width();
+        });
+    const Transform plane(volume->getCenter(), zemMath::IdentityRotation);
+    generator.generate({16, 12}, 4, plane, {16, 12}, false, 0);
+    ASSERT_TRUE(lumivorTesting::waitUntil([&] { return entered.load(); }));
+    EXPECT_TRUE(generator.isGenerating());
+    EXPECT_FALSE(generator.waitUntilFinished(0));
+    {
+        std::atomic<bool> requested{false};
+        lumivorTesting::cWorkerThread requester([&] {
+            generator.generate({24, 8}, 4, plane, {24, 8}, false, 0);
+            requested = true;
+        });
+        EXPECT_TRUE(lumivorTesting::waitUntil([&] { return generator.isStopping(); }));
+        EXPECT_FALSE(requested.load());
+        release.set_value();
+    }
+    EXPECT_EQ(widthAfterRelease.load(), 16u);
+    ASSERT_TRUE(generator.waitUntilFinished(-1));
+    EXPECT_EQ(generator.getImage().width(), 24u);
 }
 
 TEST(cSliceImageGeneratorTest, SetVolumeWaitsForTheRunAndLetsItPublish) {
