@@ -227,6 +227,38 @@ TEST(cDatasetTest, OpensRelativeThroughTheProducerAndAbsoluteDirectly) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(salt.constData()), 8), "12345678");
 }
 
+// A dataset built into the executable opens its files through the resource
+// producer by their %-decoded names, relative ones below the producer's
+// folder and absolute ones that name no file from the items' root.
+TEST(cDatasetTest, OpensBuiltInDatasetFilesThroughTheResourceProducer) {
+    const std::vector<std::pair<std::string, const char*>> expected{{"color.vol", "voxels"},
+                                                                    {"sub%2Ddir/mask.vol", "mask"},
+                                                                    {"missing.vol", nullptr},
+                                                                    {"/datasets/atlas/color.vol", "voxels"}};
+    std::string volumes;
+    for (const auto& [location, bytes] : expected) volumes += (volumes.empty() ? "\"" : ", \"") + location + "\"";
+    cDataset dataset(parseDatasetText(R"({"colorTable": "colors.json", "colorVolumes": [)" + volumes + "]}"),
+                     std::make_shared<zemIO::cResourceInputStreamProducer>(zemCore::cString("datasets/atlas")));
+    ASSERT_EQ(dataset.getColorVolumeCount(), expected.size());
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        const auto& [location, bytes] = expected[index];
+        SCOPED_TRACE(location);
+        std::unique_ptr<zemIO::cInputStream> stream = dataset.openFile(dataset.getFilePath(1, index));
+        if (!bytes) {
+            EXPECT_EQ(stream, nullptr);
+            continue;
+        }
+        ASSERT_NE(stream, nullptr);
+        std::string read(stream->available(), '\0');
+        read.resize(stream->read(reinterpret_cast<unsigned char*>(read.data()), read.size()));
+        EXPECT_EQ(read, bytes);
+    }
+
+    dataset.loadColorTable(nullptr, {});
+    ASSERT_NE(dataset.getColorTable(), nullptr);
+    EXPECT_EQ(dataset.getColorTable()->getColor(5, true).green, 2);
+}
+
 TEST(cDatasetTest, ContentKeyBytesJoinIdentifierAndPartialKey) {
     const zemImaging::cDatasetContentKey key(zemCore::cString("sample-id"), zemCore::cString(u"k\u00e9y"));
     const std::vector<std::uint8_t> expected{'s', 'a', 'm', 'p', 'l', 'e', '-', 'i', 'd', ':', 'k', 0xC3, 0xA9, 'y'};
