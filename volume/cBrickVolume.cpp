@@ -27,6 +27,9 @@ void cBrickVolume::updateBrickGeometry() {
 void cBrickVolume::setBrickGeometry(const zemMath::Vector3<std::uint32_t>& size,
                                     const zemMath::Vector3<std::int32_t>& offset, const Vector3f& voxels,
                                     std::uint32_t edge) {
+    // The bricks of a filled store are laid out for the geometry they were
+    // read with.
+    if (storeFilled) throw zemCore::cExceptionBase(zemCore::cString("Volume is readonly."));
     setGeometry(size, offset, voxels);
     brickEdge = edge;
     updateBrickGeometry();

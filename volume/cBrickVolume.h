@@ -24,7 +24,8 @@ public:
     // storeFilled. The edge must be a power of two.
     void updateBrickGeometry();
     // Sets size, offset, voxel size and edge, then updateBrickGeometry; the
-    // caller sets the axes.
+    // caller sets the axes. Throws "Volume is readonly." once the store is
+    // filled, before anything changes.
     void setBrickGeometry(const zemMath::Vector3<std::uint32_t>& size, const zemMath::Vector3<std::int32_t>& offset,
                           const Vector3f& voxelSize, std::uint32_t edge);
     // Replaces the store by a zeroed one of size units (words or bytes) and

@@ -38,7 +38,6 @@ void placeVolume(c3DImage& volume, const sVolumeHeader& header) {
 
 template <class Volume>
 void setBrickGeometry(Volume& volume, const sVolumeHeader& header) {
-    if (volume.isStoreFilled()) throw cExceptionBase(cString("Volume is readonly."));
     volume.setBrickGeometry(sizeOf(header), {header.originOffset[0], header.originOffset[1], header.originOffset[2]},
                             {header.voxelSize[0], header.voxelSize[1], header.voxelSize[2]}, header.brickEdge);
     placeVolume(volume, header);

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <random>
@@ -198,6 +199,31 @@ TEST(cBrickVolumeTest, CountsBricksAndPlacesVoxelsInThem) {
         FAIL() << "no exception";
     } catch (const zemCore::cExceptionBase& error) {
         EXPECT_EQ(std::string(error.message.utf8()), "Specified brick is outside the bounds of the volume (3 x 1 x 1).");
+    }
+}
+
+// Once its store is filled a brick volume keeps the geometry its bricks were
+// laid out for; an empty store may still be reshaped.
+TEST(cBrickVolumeTest, AFilledStoreRefusesNewGeometry) {
+    cColor6BitBrickVolume colour;
+    cVariableBitBrickVolume mask(8);
+    for (cBrickVolume* volume : std::initializer_list<cBrickVolume*>{&colour, &mask}) {
+        for (const std::uint64_t store : {std::uint64_t(0), std::uint64_t(64)}) {
+            SCOPED_TRACE(testing::Message() << volume->getBytesPerVoxel() << "-byte voxels, store " << store);
+            volume->setBrickGeometry({16, 8, 8}, {}, {1, 1, 1}, 8);
+            volume->allocateBrickStore(store);
+            try {
+                volume->setBrickGeometry({24, 8, 8}, {1, 2, 3}, {2, 2, 2}, 8);
+                EXPECT_EQ(store, 0u) << "a filled store was reshaped";
+                EXPECT_EQ(volume->getBricksX(), 3u);
+            } catch (const zemCore::cExceptionBase& error) {
+                EXPECT_NE(store, 0u);
+                EXPECT_EQ(std::string(error.message.utf8()), "Volume is readonly.");
+                EXPECT_EQ(volume->getWidth(), 16u);
+                EXPECT_EQ(volume->getBricksX(), 2u);
+                EXPECT_TRUE(volume->isStoreFilled());
+            }
+        }
     }
 }
 
