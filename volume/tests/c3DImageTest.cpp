@@ -152,30 +152,61 @@ TEST(c3DImageTest, RegionsCopyBetweenVolumesAndLeaveOutsideBytesAlone) {
     EXPECT_EQ(cell[0], 14);
 }
 
+// Both sampling paths: the generic one through the accessors and the
+// uncompressed volume's own, on the same voxels (all 1).
 TEST(c3DImageSliceTest, RowsEntirelyOutsideWriteNothingAndZeroStepsDoNotShorten) {
-    cVectorVolume volume(2, {4, 4, 4});
+    cVectorVolume generic(2, {4, 4, 4});
+    generic.outside[0] = 0xFF;
+    generic.outside[1] = 0x7F;
+    cUncompressedVolume direct(cUncompressedVolume::Unsigned16, {4, 4, 4}, {0, 0, 0}, {1.0f, 1.0f, 1.0f});
+    const std::uint8_t one[2] = {1, 0};
+    for (std::uint32_t i = 0; i < 64; ++i) {
+        generic.setVoxelRel(i % 4, i / 4 % 4, i / 16, one);
+        direct.setVoxelRel(i % 4, i / 4 % 4, i / 16, one);
+    }
+    direct.chooseOutsideValue();
     const unsigned width = 8;
     struct sRowCase {
         const char* name;
         Vector3f origin;
         Vector3f u;
         int written;  // pixels changed from the sentinel
+        int inside;   // pixels holding a voxel's value
+        unsigned pixelBytes = 2;
+        int interpolation = c3DImage::Nearest;
     };
     const sRowCase cases[] = {
-        {"beside the volume, zero step on y", {0, -5, 1}, {1, 0, 0}, 0},
-        {"past the far end", {9, 1, 1}, {1, 0, 0}, 0},
-        {"before the start, walking away", {-3, 1, 1}, {-1, 0, 0}, 0},
-        {"through the volume", {-2, 1, 1}, {1, 0, 0}, 6},
-        {"zero step inside", {1, 1, 1}, {0, 0, 0}, 8},
-        {"zero steps on y and z, x through", {-10, 2, 2}, {2, 0, 0}, 4},
+        {"beside the volume, zero step on y", {0, -5, 1}, {1, 0, 0}, 0, 0},
+        {"past the far end", {9, 1, 1}, {1, 0, 0}, 0, 0},
+        {"before the start, walking away", {-3, 1, 1}, {-1, 0, 0}, 0, 0},
+        {"through the volume", {-2, 1, 1}, {1, 0, 0}, 6, 4},
+        {"zero step inside", {1, 1, 1}, {0, 0, 0}, 8, 8},
+        {"zero steps on y and z, x through", {-10, 2, 2}, {2, 0, 0}, 4, 2},
+        {"1-byte pixels, nearest", {-2, 1, 1}, {1, 0, 0}, 0, 0, 1},
+        {"1-byte pixels, trilinear", {-2, 1, 1}, {1, 0, 0}, 0, 0, 1, c3DImage::Trilinear},
+        // The second pixel lies at 2^32, which as 32 bits would be voxel 0.
+        {"a position of 2^32, nearest", {-2, 1, 1}, {4294967296.0f, 0, 0}, 2, 0},
+        {"a position of 2^32, trilinear", {-2, 1, 1}, {4294967296.0f, 0, 0}, 2, 0, 2, c3DImage::Trilinear},
+        {"a position beyond every integer", {-2, 1, 1}, {1e30f, 0, 0}, 2, 0},
+        {"a position beyond every integer, trilinear", {-2, 1, 1}, {1e30f, 0, 0}, 2, 0, 2, c3DImage::Trilinear},
     };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.name);
-        std::vector<std::uint8_t> image(width * 2, 0xAB);
-        volume.sampleSlice(image.data(), 2, row.origin, row.u, {0, 1, 0}, width, 0, 1, c3DImage::Nearest, nullptr);
-        int written = 0;
-        for (unsigned i = 0; i < width; ++i) written += image[2 * i] != 0xAB || image[2 * i + 1] != 0xAB;
-        EXPECT_EQ(written, row.written);
+    for (const c3DImage* volume : {static_cast<const c3DImage*>(&generic), static_cast<const c3DImage*>(&direct)}) {
+        for (const auto& row : cases) {
+            SCOPED_TRACE(testing::Message() << row.name << (volume == &generic ? ", generic" : ", uncompressed"));
+            const unsigned bytes = row.pixelBytes;
+            std::vector<std::uint8_t> image(width * bytes, 0xAB);
+            volume->sampleSlice(image.data(), bytes, row.origin, row.u, {0, 1, 0}, width, 0, 1, row.interpolation,
+                                nullptr);
+            int written = 0;
+            int inside = 0;
+            for (unsigned i = 0; i < width; ++i) {
+                const std::uint8_t* pixel = &image[i * bytes];
+                written += std::any_of(pixel, pixel + bytes, [](std::uint8_t b) { return b != 0xAB; });
+                inside += bytes == 2 && pixel[0] == 1 && pixel[1] == 0;
+            }
+            EXPECT_EQ(written, row.written);
+            EXPECT_EQ(inside, row.inside);
+        }
     }
 }
 
