@@ -2,7 +2,7 @@
 #include "net/NetworkSwitches.h"
 #include "net/tests/support/cLoopbackServer.h"
 
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 
 #include "testing/cClosedPort.h"
 #include "testing/cScopedEnvironment.h"

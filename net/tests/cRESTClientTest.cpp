@@ -1,7 +1,7 @@
 #include "net/cRESTClient.h"
 #include "net/tests/support/cLoopbackServer.h"
 
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 
 #include <gtest/gtest.h>
 
