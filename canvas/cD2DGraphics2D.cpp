@@ -7,6 +7,7 @@
 #include "canvas/detail/TextEngine.h"
 #include "canvas/detail/cLayoutCache.h"
 #include "canvas/detail/cAreaGeometry.h"
+#include "canvas/detail/cGeometryList.h"
 #include "canvas/sDrawingSurface.h"
 #include "core/cArray.h"
 #include "core/cExceptionBase.h"
@@ -56,7 +57,7 @@ struct cD2DGraphics2D::sState {
     cairo_surface_t* offscreenBitmap = nullptr;
     std::unique_ptr<sD2DTarget> target;
     void* boundContext = nullptr;  // the surface the target draws on; null for the bitmap
-    zemCore::cArray<std::shared_ptr<cAreaGeometry>> geometries;
+    detail::cGeometryList geometries;
     zemCore::cArray<int> clipKinds;
     std::vector<Rectangle<int>> clipRects;
     bool antialiasing = false;
@@ -94,7 +95,6 @@ struct cD2DGraphics2D::sState {
         return detail::usableScale(scale) ? target->cr : nullptr;
     }
 
-    cAreaGeometry& geometry(int index) { return *geometries.at(static_cast<std::uint64_t>(static_cast<std::int64_t>(index))); }
 };
 
 std::shared_ptr<cGraphics2D> cD2DGraphics2D::create(const Dimension2<int>& size, bool offscreen) {
@@ -361,43 +361,33 @@ void cD2DGraphics2D::popClip() {
 }
 
 int cD2DGraphics2D::addRectangleGeometry(float x, float y, float w, float h, float cornerRadius) {
-    auto area = std::make_shared<cAreaGeometry>(
-        cornerRadius == 0 ? cAreaGeometry::rectangle(x, y, w, h)
-                          : cAreaGeometry::roundedRectangle(x, y, w, h, cornerRadius, cornerRadius, cornerRadius,
-                                                            cornerRadius));
-    m->geometries.append(area);
-    return static_cast<int>(m->geometries.count() - 1);
+    return m->geometries.add(cornerRadius == 0 ? cAreaGeometry::rectangle(x, y, w, h)
+                                               : cAreaGeometry::roundedRectangle(x, y, w, h, cornerRadius, cornerRadius,
+                                                                                 cornerRadius, cornerRadius));
 }
 
-int cD2DGraphics2D::duplicateGeometry(int index) {
-    auto copy = std::make_shared<cAreaGeometry>(m->geometry(index));
-    m->geometries.append(copy);
-    return static_cast<int>(m->geometries.count() - 1);
-}
+int cD2DGraphics2D::duplicateGeometry(int index) { return m->geometries.add(m->geometries.at(index)); }
 
 void cD2DGraphics2D::setRectangleGeometry(int index, float x, float y, float w, float h) {
-    m->geometry(index) = cAreaGeometry::rectangle(x, y, w, h);
+    m->geometries.at(index) = cAreaGeometry::rectangle(x, y, w, h);
 }
 
 void cD2DGraphics2D::clearGeometries() { m->geometries.clear(); }
 
 void cD2DGraphics2D::subtractGeometry(int target, int other) {
-    const cAreaGeometry& second = m->geometry(other);
-    m->geometry(target).combine(second, cAreaGeometry::Operation::Difference);
+    m->geometries.at(target).combine(m->geometries.at(other), cAreaGeometry::Operation::Difference);
 }
 
 void cD2DGraphics2D::intersectGeometry(int target, int other) {
-    const cAreaGeometry& second = m->geometry(other);
-    m->geometry(target).combine(second, cAreaGeometry::Operation::Intersection);
+    m->geometries.at(target).combine(m->geometries.at(other), cAreaGeometry::Operation::Intersection);
 }
 
 void cD2DGraphics2D::uniteGeometry(int target, int other) {
-    const cAreaGeometry& second = m->geometry(other);
-    m->geometry(target).combine(second, cAreaGeometry::Operation::Union);
+    m->geometries.at(target).combine(m->geometries.at(other), cAreaGeometry::Operation::Union);
 }
 
 void cD2DGraphics2D::pushGeometryClip(int index) {
-    const cAreaGeometry& area = m->geometry(index);
+    const cAreaGeometry& area = m->geometries.at(index);
     cairo_t* cr = m->context(scale);
     m->clipKinds.append(index);
     cairo_save(m->target->cr);
@@ -410,7 +400,7 @@ void cD2DGraphics2D::pushGeometryClip(int index) {
 }
 
 void cD2DGraphics2D::fillGeometry(int index) {
-    const cAreaGeometry& area = m->geometry(index);
+    const cAreaGeometry& area = m->geometries.at(index);
     cairo_t* cr = m->context(scale);
     if (!cr) return;
     cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
@@ -420,7 +410,7 @@ void cD2DGraphics2D::fillGeometry(int index) {
 }
 
 Rectangle<int> cD2DGraphics2D::geometryBounds(int index) {
-    const Rectangle<float> bounds = m->geometry(index).bounds();
+    const Rectangle<float> bounds = m->geometries.at(index).bounds();
     const int left = static_cast<int>(bounds.x);
     const int top = static_cast<int>(bounds.y);
     return {left, top, static_cast<int>(bounds.x + bounds.width) - left, static_cast<int>(bounds.y + bounds.height) - top};

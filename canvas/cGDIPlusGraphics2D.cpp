@@ -8,6 +8,7 @@
 #include "canvas/detail/TextEngine.h"
 #include "canvas/detail/cLayoutCache.h"
 #include "canvas/detail/cAreaGeometry.h"
+#include "canvas/detail/cGeometryList.h"
 #include "canvas/image/makeGdiplusBitmap.h"
 #include "canvas/sDrawingSurface.h"
 #include "core/cExceptionBase.h"
@@ -60,7 +61,7 @@ struct cGDIPlusGraphics2D::sState {
     // alpha 0, so the copy out restores it.
     bool bitmapClearedWhite = false;
     std::vector<Rectangle<float>> clipStack;  // bounds of the clips saved by the pushes
-    std::vector<cAreaGeometry> geometries;
+    detail::cGeometryList geometries;
     Rectangle<float> clipBounds{0, 0, 0, 0};
     Rectangle<float> currentClip = infiniteClip;
     detail::cLayoutCache layouts;
@@ -84,8 +85,6 @@ struct cGDIPlusGraphics2D::sState {
     }
 
     cairo_t* context(float scale) const { return graphics && detail::usableScale(scale) ? graphics : nullptr; }
-
-    bool valid(int index) const { return index >= 0 && index < static_cast<int>(geometries.size()); }
 
     void dropGraphics() {
         if (graphics) cairo_destroy(graphics);
@@ -437,16 +436,16 @@ void cGDIPlusGraphics2D::pushGeometryClip(int index) {
     if (!cr) return;
     m->clipStack.push_back(m->currentClip);
     cairo_save(cr);
-    if (!m->valid(index)) return;  // the saved entry keeps pushes and pops balanced
-    const cAreaGeometry& area = m->geometries[static_cast<std::size_t>(index)];
-    m->currentClip = area.bounds();
+    const cAreaGeometry* area = m->geometries.find(index);
+    if (!area) return;  // the saved entry keeps pushes and pops balanced
+    m->currentClip = area->bounds();
     m->clipBounds = m->currentClip;
     if (!detail::usableScale(scale)) return;
     // Replaces the clip: the geometry does not intersect the previous one.
     cairo_reset_clip(cr);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    detail::appendArea(cr, area);
+    detail::appendArea(cr, *area);
     cairo_clip(cr);
     m->applyState(scale);
 }
@@ -464,52 +463,44 @@ void cGDIPlusGraphics2D::popClip() {
 // Geometries.
 
 int cGDIPlusGraphics2D::addRectangleGeometry(float x, float y, float w, float h, float) {
-    m->geometries.push_back(cAreaGeometry::rectangle(x, y, w, h));
-    return static_cast<int>(m->geometries.size()) - 1;
+    return m->geometries.add(cAreaGeometry::rectangle(x, y, w, h));
 }
 
 int cGDIPlusGraphics2D::duplicateGeometry(int index) {
-    if (!m->valid(index)) return -1;
-    m->geometries.push_back(m->geometries[static_cast<std::size_t>(index)]);
-    return static_cast<int>(m->geometries.size()) - 1;
+    const cAreaGeometry* original = m->geometries.find(index);
+    return original ? m->geometries.add(*original) : -1;
 }
 
 void cGDIPlusGraphics2D::setRectangleGeometry(int index, float x, float y, float w, float h) {
-    if (m->valid(index)) m->geometries[static_cast<std::size_t>(index)] = cAreaGeometry::rectangle(x, y, w, h);
+    if (cAreaGeometry* geometry = m->geometries.find(index)) *geometry = cAreaGeometry::rectangle(x, y, w, h);
 }
 
 void cGDIPlusGraphics2D::clearGeometries() { m->geometries.clear(); }
 
 void cGDIPlusGraphics2D::subtractGeometry(int target, int other) {
-    if (m->valid(target) && m->valid(other))
-        m->geometries[static_cast<std::size_t>(target)].combine(m->geometries[static_cast<std::size_t>(other)],
-                                                                cAreaGeometry::Operation::Difference);
+    m->geometries.combine(target, other, cAreaGeometry::Operation::Difference);
 }
 
 void cGDIPlusGraphics2D::intersectGeometry(int target, int other) {
-    if (m->valid(target) && m->valid(other))
-        m->geometries[static_cast<std::size_t>(target)].combine(m->geometries[static_cast<std::size_t>(other)],
-                                                                cAreaGeometry::Operation::Intersection);
+    m->geometries.combine(target, other, cAreaGeometry::Operation::Intersection);
 }
 
 void cGDIPlusGraphics2D::uniteGeometry(int target, int other) {
-    if (m->valid(target) && m->valid(other))
-        m->geometries[static_cast<std::size_t>(target)].combine(m->geometries[static_cast<std::size_t>(other)],
-                                                                cAreaGeometry::Operation::Union);
+    m->geometries.combine(target, other, cAreaGeometry::Operation::Union);
 }
 
 void cGDIPlusGraphics2D::fillGeometry(int index) {
     cairo_t* cr = m->context(scale);
-    if (!cr || !m->valid(index)) return;
+    const cAreaGeometry* area = m->geometries.find(index);
+    if (!cr || !area) return;
     setSource(cr, color);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    detail::appendArea(cr, m->geometries[static_cast<std::size_t>(index)]);
+    detail::appendArea(cr, *area);
     cairo_fill(cr);
 }
 
 Rectangle<int> cGDIPlusGraphics2D::geometryBounds(int index) {
-    if (!m->valid(index)) throw zemCore::cExceptionBase(cString("Index outside of array bounds"));
-    const Rectangle<float> bounds = m->geometries[static_cast<std::size_t>(index)].bounds();
+    const Rectangle<float> bounds = m->geometries.at(index).bounds();
     return {static_cast<int>(bounds.x), static_cast<int>(bounds.y), static_cast<int>(bounds.width),
             static_cast<int>(bounds.height)};
 }

@@ -1,12 +1,12 @@
 #include "net/cFileDownloader.h"
 
+#include "net/detail/cBodyCollector.h"
 #include "net/detail/transferSupport.h"
 
 #include "host/http/http.h"
 
 #include <chrono>
-#include <cstring>
-#include <new>
+#include <span>
 
 namespace zemNetworking {
 
@@ -29,9 +29,9 @@ void cFileDownloader::run() {
     for (const cHTTPHeader& header : mHeaders)
         request.headers.push_back(detail::transferFieldOf(header));
 
-    std::vector<unsigned char> body;
+    detail::cBodyCollector body(mBodyLimit);
     host::sTransferHandlers handlers;
-    handlers.data = detail::collectInto(body);
+    handlers.data = [&body](std::span<const unsigned char> bytes) { return body.append(bytes); };
     handlers.progress = [&](std::int64_t received, std::int64_t total) {
         if (total > 0)
             setProgress(static_cast<float>(static_cast<double>(received) / static_cast<double>(total)));
@@ -40,10 +40,7 @@ void cFileDownloader::run() {
     host::cHttpTransfer transfer(request);
     const host::sTransferResult result = transfer.perform(handlers);
 
-    if (!mData->resize(static_cast<int>(body.size())))
-        throw std::bad_alloc();
-    if (!body.empty())
-        std::memcpy(mData->data(), body.data(), body.size());
+    mData = body.take();
     if (result.response)
         mResponse = detail::responseOf(*result.response);
     if (result.error != host::TransferError::None)

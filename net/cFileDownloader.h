@@ -8,7 +8,9 @@
 #include "core/cProgress.h"
 #include "io/cURI.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -31,6 +33,11 @@ public:
     void setURI(const zemIO::cURI& uri) { mURI = uri; }
     const zemIO::cURI& getURI() const { return mURI; }
     void addHeader(const cHTTPHeader& header) { mHeaders.push_back(header); }
+    // The longest body accepted, in bytes; a longer one ends the run as a
+    // WriteError with the part within the limit kept. At first the most a
+    // byte buffer holds.
+    void setBodyLimit(int bytes) { mBodyLimit = std::max(bytes, 0); }
+    int getBodyLimit() const { return mBodyLimit; }
 
     // Downloads, replacing what an earlier run left. NoError only when the
     // server answered with a success (2xx) and the whole body arrived; any
@@ -47,6 +54,7 @@ public:
 private:
     zemIO::cURI mURI;
     std::int32_t mTimeout;
+    int mBodyLimit = std::numeric_limits<int>::max();
     std::vector<cHTTPHeader> mHeaders;
     std::shared_ptr<cByteBuffer> mData = std::make_shared<cByteBuffer>();
     std::shared_ptr<cHTTPResponse> mResponse;

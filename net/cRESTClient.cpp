@@ -1,14 +1,14 @@
 #include "net/cRESTClient.h"
 
 #include "net/DownloadState.h"
+#include "net/detail/cBodyCollector.h"
 #include "net/detail/transferSupport.h"
 
 #include "host/http/http.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
-#include <new>
+#include <span>
 #include <string>
 
 namespace zemWebServices {
@@ -29,6 +29,10 @@ void cRESTClient::setCancelled(bool cancelled) {
 bool cRESTClient::isCancelled() const {
     std::lock_guard lock(mLock);
     return mCancelled;
+}
+
+void cRESTClient::setBodyLimit(int bytes) {
+    mBodyLimit = std::max(bytes, 0);
 }
 
 bool cRESTClient::attach(host::cHttpTransfer* transfer) {
@@ -58,9 +62,9 @@ cRESTResponse cRESTClient::send(HTTPMethod method, const zemCore::cString& path,
         request.body = std::vector<unsigned char>();
     }
 
-    std::vector<unsigned char> received;
+    zemNetworking::detail::cBodyCollector received(mBodyLimit);
     host::sTransferHandlers handlers;
-    handlers.data = zemNetworking::detail::collectInto(received);
+    handlers.data = [&received](std::span<const unsigned char> bytes) { return received.append(bytes); };
     host::cHttpTransfer transfer(std::move(request));
     if (!attach(&transfer))
         return cRESTResponse(RESTOutcome::Failure, zemCore::cString("cancelled"));
@@ -79,14 +83,14 @@ cRESTResponse cRESTClient::send(HTTPMethod method, const zemCore::cString& path,
     if (result.error == host::TransferError::Aborted)
         return cRESTResponse(RESTOutcome::Failure, zemCore::cString("cancelled"));
     auto response = result.response ? zemNetworking::detail::responseOf(*result.response) : nullptr;
-    auto replyBody = std::make_shared<cByteBuffer>();
-    if (!replyBody->resize(static_cast<int>(received.size())))
-        throw std::bad_alloc();
-    if (!received.empty())
-        std::memcpy(replyBody->data(), received.data(), received.size());
+    auto replyBody = received.take();
     if (response)
         response->setBody(replyBody);
 
+    if (received.isOverLimit()) {
+        const std::string limit = "the reply body is longer than " + std::to_string(mBodyLimit) + " bytes";
+        return cRESTResponse(RESTOutcome::Failure, response, replyBody, zemCore::cString(limit));
+    }
     if (result.error != host::TransferError::None) {
         const zemCore::cString text = zemNetworking::downloadErrorText(zemNetworking::detail::downloadErrorOf(result.error));
         return cRESTResponse(RESTOutcome::Failure, response, replyBody,

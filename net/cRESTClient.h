@@ -10,6 +10,7 @@
 #include "io/cURI.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -41,6 +42,11 @@ public:
     // Milliseconds for each request; 0: none.
     void setTimeout(std::int32_t milliseconds) { mTimeout = milliseconds; }
     std::int32_t getTimeout() const { return mTimeout; }
+    // The longest reply body accepted, in bytes; a longer one ends its
+    // request as a failure that names the limit. At first the most a byte
+    // buffer holds.
+    void setBodyLimit(int bytes);
+    int getBodyLimit() const { return mBodyLimit; }
 
     // Sets the cancelled flag; when it changes, every request in flight is
     // aborted (a failure "cancelled"). While the flag is set, requests fail
@@ -65,6 +71,7 @@ private:
 
     zemIO::cURI mBaseURI;
     std::int32_t mTimeout = kDefaultTimeout;
+    int mBodyLimit = std::numeric_limits<int>::max();
 
     // Guards the flag and the transfers in flight.
     mutable std::mutex mLock;

@@ -2,7 +2,7 @@
 
 #include "system/cPreferences.h"
 
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 
 #include <string>
 

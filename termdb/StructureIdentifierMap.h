@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 
 #include <cstdint>
 #include <map>

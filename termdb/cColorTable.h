@@ -4,7 +4,7 @@
 
 #include "core/EventBase.h"
 #include "core/math/Color4.h"
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 
 #include <cstdint>
 #include <map>

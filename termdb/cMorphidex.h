@@ -3,7 +3,7 @@
 #include "termdb/RelationshipType.h"
 
 #include "core/cErrorProducer.h"
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 
 #include "core/cErrorProducer.h"
 #include "core/math/RigidBodyTransformT.h"
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 
 #include <cstdint>
 #include <map>

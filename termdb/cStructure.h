@@ -2,7 +2,7 @@
 
 #include "termdb/RelationshipType.h"
 
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 
 #include <cstddef>
 #include <cstdint>

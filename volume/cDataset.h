@@ -4,7 +4,7 @@
 #include "core/cBuffer.h"
 #include "core/math/Quaternion.h"
 #include "core/math/RigidBodyTransformT.h"
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 #include "io/cURI.h"
 #include "io/cUNCPath.h"
 #include "volume/cDatasetReference.h"

@@ -2,7 +2,7 @@
 
 #include "volume/cDatasetReference.h"
 
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 #include "io/cURI.h"
 
 namespace zemImaging {

@@ -2,7 +2,7 @@
 
 #include "core/math/Color3.h"
 #include "core/math/Color4.h"
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 #include "core/math/Point2.h"
 #include "core/math/Quaternion.h"
 #include "core/math/RigidBodyTransformT.h"

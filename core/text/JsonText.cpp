@@ -1,7 +1,7 @@
 #include "core/text/JsonText.h"
 
 #include "core/cExceptionBase.h"
-#include "core/text/detail/JsonParser.h"
+#include "host/text/JsonParser.h"
 
 #include <cstdint>
 

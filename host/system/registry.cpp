@@ -2,6 +2,7 @@
 
 #include "host/files/files.h"
 #include "host/files/folders.h"
+#include "host/text/Json.h"
 #include "host/text/utf.h"
 
 #include <fcntl.h>
@@ -9,11 +10,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
 #include <unicode/uchar.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -27,7 +28,9 @@ constexpr const char* kFormat = "lumivor-registry";
 constexpr int kVersion = 1;
 constexpr const char* kCurrentUser = "HKEY_CURRENT_USER";
 // The registry's own limit, which also bounds every recursion over the tree.
-constexpr std::size_t kMaxDepth = 512;
+// The store nests two levels a key, and four more around a value's members
+// under the root's own two, within the 200 levels the JSON reader takes.
+constexpr std::size_t kMaxDepth = 98;
 
 struct sValueNode {
     std::u16string name;
@@ -170,52 +173,123 @@ sKeyNode& makeKey(sKeyNode& tree, const std::vector<std::u16string>& path, bool&
     return *key;
 }
 
-nlohmann::ordered_json keyToJson(const sKeyNode& key) {
-    nlohmann::ordered_json values = nlohmann::ordered_json::array();
-    for (const sValueNode& value : key.values)
-        values.push_back({{"name", *toUtf8(value.name)}, {"type", value.type}, {"data", toHex(value.data)}});
-    nlohmann::ordered_json keys = nlohmann::ordered_json::array();
-    for (const sKeyNode& child : key.keys) {
-        nlohmann::ordered_json entry = {{"name", *toUtf8(child.name)}};
-        entry.update(keyToJson(child));
-        keys.push_back(std::move(entry));
+void appendString(std::string& out, const std::string& text) {
+    json11::Json(text).dump(out);
+}
+
+void appendIndent(std::string& out, int indent) {
+    out.append(static_cast<std::size_t>(indent), ' ');
+}
+
+void appendKey(std::string& out, const sKeyNode& key, int indent, const std::string* name) {
+    out += "{\n";
+    if (name) {
+        appendIndent(out, indent + 1);
+        out += "\"name\": ";
+        appendString(out, *name);
+        out += ",\n";
     }
-    return {{"values", std::move(values)}, {"keys", std::move(keys)}};
+    appendIndent(out, indent + 1);
+    out += "\"values\": ";
+    if (key.values.empty()) {
+        out += "[]";
+    } else {
+        out += "[\n";
+        for (std::size_t i = 0; i < key.values.size(); ++i) {
+            const sValueNode& value = key.values[i];
+            appendIndent(out, indent + 2);
+            out += "{\n";
+            appendIndent(out, indent + 3);
+            out += "\"name\": ";
+            appendString(out, *toUtf8(value.name));
+            out += ",\n";
+            appendIndent(out, indent + 3);
+            out += "\"type\": " + std::to_string(value.type) + ",\n";
+            appendIndent(out, indent + 3);
+            out += "\"data\": \"" + toHex(value.data) + "\"\n";
+            appendIndent(out, indent + 2);
+            out += i + 1 < key.values.size() ? "},\n" : "}\n";
+        }
+        appendIndent(out, indent + 1);
+        out += "]";
+    }
+    out += ",\n";
+    appendIndent(out, indent + 1);
+    out += "\"keys\": ";
+    if (key.keys.empty()) {
+        out += "[]";
+    } else {
+        out += "[\n";
+        for (std::size_t i = 0; i < key.keys.size(); ++i) {
+            appendIndent(out, indent + 2);
+            const std::string childName = *toUtf8(key.keys[i].name);
+            appendKey(out, key.keys[i], indent + 2, &childName);
+            out += i + 1 < key.keys.size() ? ",\n" : "\n";
+        }
+        appendIndent(out, indent + 1);
+        out += "]";
+    }
+    out += "\n";
+    appendIndent(out, indent);
+    out += "}";
 }
 
-std::optional<std::u16string> nameFromJson(const nlohmann::ordered_json& entry) {
-    auto name = entry.find("name");
-    if (name == entry.end() || !name->is_string())
+// The store's text, one member a line and each level one space further in,
+// members in the order the format gives them (not sorted by name), as every
+// version of the store has been written.
+std::string storeText(const sKeyNode& tree) {
+    std::string text = "{\n \"format\": ";
+    appendString(text, kFormat);
+    text += ",\n \"version\": " + std::to_string(kVersion) + ",\n ";
+    appendString(text, kCurrentUser);
+    text += ": ";
+    appendKey(text, tree, 1, nullptr);
+    text += "\n}\n";
+    return text;
+}
+
+std::optional<std::u16string> nameFromJson(const json11::Json& entry) {
+    const json11::Json& name = entry["name"];
+    if (!name.is_string())
         return std::nullopt;
-    return toUtf16(name->get_ref<const std::string&>());
+    return toUtf16(name.string_value());
 }
 
-bool keyFromJson(const nlohmann::ordered_json& json, sKeyNode& key, std::size_t depth) {
+// A value's type: a whole number from 0 to the largest 32-bit one.
+std::optional<std::uint32_t> typeFromJson(const json11::Json& type) {
+    if (!type.is_number())
+        return std::nullopt;
+    const double number = type.number_value();
+    if (!(number >= 0 && number <= UINT32_MAX) || std::floor(number) != number)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(number);
+}
+
+bool keyFromJson(const json11::Json& json, sKeyNode& key, std::size_t depth) {
     if (!json.is_object() || depth > kMaxDepth)
         return false;
-    auto values = json.find("values");
-    auto keys = json.find("keys");
-    if (values == json.end() || !values->is_array() || keys == json.end() || !keys->is_array())
+    const json11::Json& values = json["values"];
+    const json11::Json& keys = json["keys"];
+    if (!values.is_array() || !keys.is_array())
         return false;
-    for (const nlohmann::ordered_json& entry : *values) {
+    for (const json11::Json& entry : values.array_items()) {
         if (!entry.is_object())
             return false;
         auto name = nameFromJson(entry);
-        auto type = entry.find("type");
-        auto data = entry.find("data");
-        if (!name || type == entry.end() || !type->is_number_unsigned() || data == entry.end() ||
-            !data->is_string() || type->get<std::uint64_t>() > UINT32_MAX)
+        const auto type = typeFromJson(entry["type"]);
+        const json11::Json& data = entry["data"];
+        if (!name || !type || !data.is_string())
             return false;
-        auto bytes = fromHex(data->get_ref<const std::string&>());
+        auto bytes = fromHex(data.string_value());
         if (!bytes)
             return false;
         const bool duplicate = std::any_of(key.values.begin(), key.values.end(),
                                            [&](const sValueNode& other) { return sameName(other.name, *name); });
         if (duplicate)
             return false;
-        key.values.push_back({std::move(*name), type->get<std::uint32_t>(), std::move(*bytes)});
+        key.values.push_back({std::move(*name), *type, std::move(*bytes)});
     }
-    for (const nlohmann::ordered_json& entry : *keys) {
+    for (const json11::Json& entry : keys.array_items()) {
         auto name = entry.is_object() ? nameFromJson(entry) : std::nullopt;
         if (!name || name->empty() || name->find(u'\\') != std::u16string::npos)
             return false;
@@ -298,17 +372,13 @@ sStore parseStore(int fd) {
     }
     close(fd);
 
-    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(text, nullptr, false);
+    std::string error;
+    const json11::Json json = json11::Json::parse(text, error);
     store.state = StoreState::Corrupt;
-    if (json.is_discarded() || !json.is_object())
+    if (!error.empty() || !json.is_object() || json["format"] != json11::Json(kFormat) ||
+        json["version"] != json11::Json(kVersion))
         return store;
-    auto format = json.find("format");
-    auto version = json.find("version");
-    auto root = json.find(kCurrentUser);
-    if (format == json.end() || *format != kFormat || version == json.end() || *version != kVersion ||
-        root == json.end())
-        return store;
-    if (!keyFromJson(*root, store.tree, 0)) {
+    if (!keyFromJson(json[kCurrentUser], store.tree, 0)) {
         store.tree = {};
         return store;
     }
@@ -404,9 +474,7 @@ RegistryResult modifyStore(const std::string& path, const Edit& edit) {
         return result;
     if (store.state == StoreState::Corrupt && rename(path.c_str(), (path + ".corrupt").c_str()) != 0)
         return RegistryResult::StoreFailed;
-    const nlohmann::ordered_json json = {
-        {"format", kFormat}, {"version", kVersion}, {kCurrentUser, keyToJson(store.tree)}};
-    const std::string text = json.dump(1) + "\n";
+    const std::string text = storeText(store.tree);
     if (!writeFileAtomically(path, std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size())))
         return RegistryResult::StoreFailed;
     // Still under the store's lock: no other writer can have replaced the

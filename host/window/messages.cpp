@@ -38,7 +38,12 @@ std::optional<LRESULT> sendAcross(std::unique_lock<std::mutex>& held, HWND hwnd,
     if (window->owner == self)
         return std::nullopt;
     const auto target = window->owner;
-    const auto sent = std::make_shared<sSentMessage>(sSentMessage{MSG{hwnd, message, wParam, lParam}, self});
+    const auto sent =
+        std::make_shared<sSentMessage>(sSentMessage{MSG{hwnd, message, wParam, lParam}, self, 0, false, false, nullptr});
+    // A receiver may still run the message after the wait has ended, when
+    // the sender's memory is gone.
+    if (until)
+        sent->parameters = std::make_unique<const detail::cParameterCopy>(sent->msg);
     target->sent.push_back(sent);
     target->waiter->wake();
     // Serve messages sent to us meanwhile: the receiver may be sending back.
@@ -53,6 +58,8 @@ std::optional<LRESULT> sendAcross(std::unique_lock<std::mutex>& held, HWND hwnd,
         system.waitForReply(held, *self, until);
     }
     failed = !sent->answered;
+    if (sent->answered && sent->parameters)
+        sent->parameters->copyBack();
     return sent->result;
 }
 

@@ -189,7 +189,15 @@ inline constexpr UINT SMTO_ABORTIFHUNG = 0x0002;
 // message ran in time; 0 when the handle is no window (a thread that ended
 // has none), the time passed first (a message not yet taken is withdrawn) or
 // the window or its thread went first. A window that does not answer in time
-// counts as hung whatever the flags say.
+// counts as hung whatever the flags say. Across threads, what the parameters
+// of the window system's own messages point to (the text of WM_SETTEXT and
+// WM_GETTEXT; the records of WM_GETMINMAXINFO, WM_WINDOWPOSCHANGING and
+// WM_WINDOWPOSCHANGED, WM_STYLECHANGING and WM_STYLECHANGED, WM_NCCALCSIZE,
+// WM_DPICHANGED) goes to the receiver as a copy, and what it changes comes
+// back only with an answer in time: a receiver still running when the wait
+// ends never touches the caller's memory. Other messages' parameters go as
+// they stand, so they must be values or memory that outlives the receiver's
+// run.
 LRESULT sendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeoutMs,
                            LRESULT* result);
 

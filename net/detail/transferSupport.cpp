@@ -2,8 +2,6 @@
 
 #include "net/NetworkSwitches.h"
 
-#include <limits>
-
 namespace zemNetworking::detail {
 
 host::sTransferRequest transferRequestTo(const zemIO::cURI& uri) {
@@ -45,16 +43,6 @@ DownloadError downloadErrorOf(host::TransferError error) {
         break;
     }
     return DownloadError::GenericError;
-}
-
-std::function<bool(std::span<const unsigned char>)> collectInto(std::vector<unsigned char>& body) {
-    return [&body](std::span<const unsigned char> bytes) {
-        constexpr auto kLongest = static_cast<std::size_t>(std::numeric_limits<int>::max());
-        if (bytes.size() > kLongest - body.size())
-            return false;
-        body.insert(body.end(), bytes.begin(), bytes.end());
-        return true;
-    };
 }
 
 }  // namespace zemNetworking::detail

@@ -7,11 +7,8 @@
 #include "io/cURI.h"
 #include "host/http/http.h"
 
-#include <functional>
 #include <memory>
-#include <span>
 #include <string>
-#include <vector>
 
 // What the download manager, the file downloader and the REST client share
 // in talking to the host's transfers.
@@ -25,10 +22,6 @@ host::sHttpField transferFieldOf(const cHTTPHeader& header);
 
 // The response as the message model holds it, fields in the order received.
 std::shared_ptr<cHTTPResponse> responseOf(const host::sTransferResponse& response);
-
-// A data handler that appends the body to `body`, refusing it once it would
-// outgrow a cBuffer (whose length is an int).
-std::function<bool(std::span<const unsigned char>)> collectInto(std::vector<unsigned char>& body);
 
 // An abort is the caller's own doing, which it reports itself; should one
 // reach here it counts as a generic error.

@@ -2,7 +2,7 @@
 #include "net/NetworkSwitches.h"
 #include "net/tests/support/cLoopbackServer.h"
 
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 
 #include "testing/cClosedPort.h"
 #include "testing/cScopedEnvironment.h"
@@ -48,6 +48,30 @@ TEST_F(cFileDownloaderTest, ReceivesTheBodyOfA200) {
     const auto& data = *downloader.getData();
     EXPECT_EQ(std::vector<unsigned char>(data.constData(), data.constData() + data.length()), bytes);
     EXPECT_EQ(downloader.progress(), 1.0f);
+}
+
+TEST_F(cFileDownloaderTest, BodyLongerThanTheLimitIsAWriteError) {
+    const auto bytes = server.addFile("limited.bin", 70000);
+    struct sCase {
+        int limit;
+        DownloadError error;
+    };
+    for (const sCase c : {sCase{70000, DownloadError::NoError}, sCase{69999, DownloadError::WriteError},
+                          sCase{1000, DownloadError::WriteError}}) {
+        SCOPED_TRACE(c.limit);
+        cFileDownloader downloader(uriOf(server.url("/files/limited.bin")), 0);
+        downloader.setBodyLimit(c.limit);
+        downloader.run();
+        EXPECT_EQ(downloader.getError(), c.error);
+        const auto& data = *downloader.getData();
+        ASSERT_LE(data.length(), c.limit);
+        // What was kept is the body's start.
+        EXPECT_EQ(std::vector<unsigned char>(data.constData(), data.constData() + data.length()),
+                  std::vector<unsigned char>(bytes.begin(), bytes.begin() + data.length()));
+        if (c.error == DownloadError::NoError) {
+            EXPECT_EQ(data.length(), 70000);
+        }
+    }
 }
 
 TEST_F(cFileDownloaderTest, SendsTheHeadersAdded) {

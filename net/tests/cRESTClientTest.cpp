@@ -1,7 +1,7 @@
 #include "net/cRESTClient.h"
 #include "net/tests/support/cLoopbackServer.h"
 
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +123,28 @@ TEST_F(cRESTClientTest, ErrorStatusIsAFailureWithTheResponse) {
     EXPECT_EQ(unfollowed.getOutcome(), RESTOutcome::Failure);
     ASSERT_NE(unfollowed.getResponse(), nullptr);
     EXPECT_EQ(unfollowed.getErrorMessage(), zemCore::cString("HTTP 302 Found"));
+}
+
+TEST_F(cRESTClientTest, ReplyLongerThanTheBodyLimitFails) {
+    const auto bytes = server.addFile("limited.bin", 4000);
+    struct sCase {
+        int limit;
+        bool success;
+    };
+    for (const sCase c : {sCase{4000, true}, sCase{3999, false}, sCase{0, false}}) {
+        SCOPED_TRACE(c.limit);
+        client.setBodyLimit(c.limit);
+        const auto response = client.send(HTTPMethod::Get, zemCore::cString("/files/limited.bin"));
+        EXPECT_EQ(response.isSuccess(), c.success) << response.getErrorMessage().utf8();
+        ASSERT_NE(response.getBody(), nullptr);
+        EXPECT_LE(response.getBody()->length(), c.limit);
+        if (c.success) {
+            EXPECT_EQ(textOf(response.getBody()), std::string(bytes.begin(), bytes.end()));
+        } else {
+            EXPECT_EQ(response.getErrorMessage(),
+                      zemCore::cString("the reply body is longer than " + std::to_string(c.limit) + " bytes"));
+        }
+    }
 }
 
 TEST_F(cRESTClientTest, TimeOutEndsTheRequest) {

@@ -1,6 +1,6 @@
 #include "net/tests/support/cLoopbackServer.h"
 
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 #include "host/http/http.h"
 
 #include "testing/cClosedPort.h"

@@ -4,7 +4,7 @@
 #include "termdb/loadMorphidex.h"
 
 #include "core/cLocale.h"
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 #include "core/text/cString.h"
 
 #include <gtest/gtest.h>

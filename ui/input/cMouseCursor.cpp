@@ -3,7 +3,7 @@
 #include "canvas/image/ImageLoading.h"
 #include "canvas/image/cImage.h"
 
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 #include "core/math/MathJson.h"
 
 #include <utility>

@@ -1,7 +1,7 @@
 #include "volume/cSliceImageGenerator.h"
 #include "volume/cUncompressedVolume.h"
 
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 #include "testing/SampleDataPaths.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 #include "volume/loadVolumeFile.h"
 
 #include "core/cBuffer.h"
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 #include "io/cBufferInputStream.h"
 #include "testing/SampleDataTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "core/math/MathJson.h"
 
-#include "core/text/tests/JsonTestSupport.h"
+#include "host/testing/JsonTestSupport.h"
 
 #include <gtest/gtest.h>
 

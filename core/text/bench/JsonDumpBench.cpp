@@ -2,7 +2,7 @@
 // by each from the same text: a dataset-like document and an array of
 // doubles alone, where number formatting is all the work.
 
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 #include "core/text/JsonText.h"
 #include "core/testing/JsonBenchSupport.h"
 

@@ -1,7 +1,7 @@
 #include "core/text/JsonText.h"
 
 #include "core/cExceptionBase.h"
-#include "core/text/tests/JsonTestSupport.h"
+#include "host/testing/JsonTestSupport.h"
 #include "testing/StringTestSupport.h"
 
 #include <gtest/gtest.h>

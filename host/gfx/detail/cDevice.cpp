@@ -98,6 +98,90 @@ bool isMultisampled(const cTexture2D& texture) {
     return texture.desc().SampleDesc.Count > 1;
 }
 
+// The levels and slices of a 2D texture that a view shows, whichever kind
+// of view names them.
+struct sViewRange {
+    bool multisampled = false;
+    bool array = false;
+    std::uint32_t firstLevel = 0;
+    std::uint32_t levelCount = 1;
+    std::uint32_t firstSlice = 0;
+    std::uint32_t sliceCount = 1;
+};
+
+std::optional<sViewRange> viewRangeOf(const D3D11_SHADER_RESOURCE_VIEW_DESC& desc) {
+    switch (desc.ViewDimension) {
+    case D3D11_SRV_DIMENSION_TEXTURE2D:
+        return sViewRange{false, false, desc.Texture2D.MostDetailedMip, desc.Texture2D.MipLevels, 0, 1};
+    case D3D11_SRV_DIMENSION_TEXTURE2DARRAY:
+        return sViewRange{false, true, desc.Texture2DArray.MostDetailedMip, desc.Texture2DArray.MipLevels,
+                          desc.Texture2DArray.FirstArraySlice, desc.Texture2DArray.ArraySize};
+    case D3D11_SRV_DIMENSION_TEXTURE2DMS:
+        return sViewRange{true, false, 0, 1, 0, 1};
+    case D3D11_SRV_DIMENSION_TEXTURE2DMSARRAY:
+        return sViewRange{true, true, 0, 1, desc.Texture2DMSArray.FirstArraySlice, desc.Texture2DMSArray.ArraySize};
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<sViewRange> viewRangeOf(const D3D11_RENDER_TARGET_VIEW_DESC& desc) {
+    switch (desc.ViewDimension) {
+    case D3D11_RTV_DIMENSION_TEXTURE2D:
+        return sViewRange{false, false, desc.Texture2D.MipSlice, 1, 0, 1};
+    case D3D11_RTV_DIMENSION_TEXTURE2DARRAY:
+        return sViewRange{false, true, desc.Texture2DArray.MipSlice, 1, desc.Texture2DArray.FirstArraySlice,
+                          desc.Texture2DArray.ArraySize};
+    case D3D11_RTV_DIMENSION_TEXTURE2DMS:
+        return sViewRange{true, false, 0, 1, 0, 1};
+    case D3D11_RTV_DIMENSION_TEXTURE2DMSARRAY:
+        return sViewRange{true, true, 0, 1, desc.Texture2DMSArray.FirstArraySlice, desc.Texture2DMSArray.ArraySize};
+    default:
+        return std::nullopt;
+    }
+}
+
+// Depth views of multisampled arrays are not made.
+std::optional<sViewRange> viewRangeOf(const D3D11_DEPTH_STENCIL_VIEW_DESC& desc) {
+    switch (desc.ViewDimension) {
+    case D3D11_DSV_DIMENSION_TEXTURE2D:
+        return sViewRange{false, false, desc.Texture2D.MipSlice, 1, 0, 1};
+    case D3D11_DSV_DIMENSION_TEXTURE2DARRAY:
+        return sViewRange{false, true, desc.Texture2DArray.MipSlice, 1, desc.Texture2DArray.FirstArraySlice,
+                          desc.Texture2DArray.ArraySize};
+    case D3D11_DSV_DIMENSION_TEXTURE2DMS:
+        return sViewRange{true, false, 0, 1, 0, 1};
+    default:
+        return std::nullopt;
+    }
+}
+
+// What a view of the range sees; none for a range the view's kind cannot
+// name or whose sampling is not the texture's.
+std::optional<sTextureSight> sightOfRange(cTexture2D& texture, const sFormatInfo& format,
+                                          const std::optional<sViewRange>& range, bool attachment) {
+    if (!range || range->multisampled != isMultisampled(texture))
+        return std::nullopt;
+    const GLenum target = range->multisampled
+                              ? (range->array ? GL_TEXTURE_2D_MULTISAMPLE_ARRAY : GL_TEXTURE_2D_MULTISAMPLE)
+                              : (range->array ? GL_TEXTURE_2D_ARRAY : GL_TEXTURE_2D);
+    return makeSight(texture, format, range->firstLevel, range->levelCount, range->firstSlice, range->sliceCount,
+                     target, attachment);
+}
+
+// The 2D texture a view of the resource is made on; null for no resource,
+// one of another kind or one not bound for such views.
+cTexture2D* viewedTexture(ID3D11Resource* resource, UINT bindFlag) {
+    if (!resource)
+        return nullptr;
+    D3D11_RESOURCE_DIMENSION dimension{};
+    resource->GetType(&dimension);
+    if (dimension != D3D11_RESOURCE_DIMENSION_TEXTURE2D)
+        return nullptr;
+    auto* texture = static_cast<cTexture2D*>(static_cast<ID3D11Texture2D*>(resource));
+    return (texture->desc().BindFlags & bindFlag) != 0 ? texture : nullptr;
+}
+
 // Attribute locations of the semantics.
 std::optional<GLuint> semanticLocation(const char* name, UINT index) {
     if (!name)
@@ -353,10 +437,10 @@ HRESULT cDevice::CreateShaderResourceView(ID3D11Resource* resource, const D3D11_
         return giveOut(made, view);
     }
 
-    auto* texture = static_cast<cTexture2D*>(static_cast<ID3D11Texture2D*>(resource));
-    const auto& textureDesc = texture->desc();
-    if (!(textureDesc.BindFlags & D3D11_BIND_SHADER_RESOURCE))
+    cTexture2D* texture = viewedTexture(resource, D3D11_BIND_SHADER_RESOURCE);
+    if (!texture)
         return E_INVALIDARG;
+    const auto& textureDesc = texture->desc();
     D3D11_SHADER_RESOURCE_VIEW_DESC chosen{};
     if (desc) {
         chosen = *desc;
@@ -379,35 +463,7 @@ HRESULT cDevice::CreateShaderResourceView(ID3D11Resource* resource, const D3D11_
     const sFormatInfo* format = formatInfo(chosen.Format);
     if (!format)
         return E_INVALIDARG;
-    std::optional<sTextureSight> sight;
-    switch (chosen.ViewDimension) {
-    case D3D11_SRV_DIMENSION_TEXTURE2D:
-        if (isMultisampled(*texture))
-            return E_INVALIDARG;
-        sight = makeSight(*texture, *format, chosen.Texture2D.MostDetailedMip, chosen.Texture2D.MipLevels, 0, 1,
-                          GL_TEXTURE_2D, false);
-        break;
-    case D3D11_SRV_DIMENSION_TEXTURE2DARRAY:
-        if (isMultisampled(*texture))
-            return E_INVALIDARG;
-        sight = makeSight(*texture, *format, chosen.Texture2DArray.MostDetailedMip, chosen.Texture2DArray.MipLevels,
-                          chosen.Texture2DArray.FirstArraySlice, chosen.Texture2DArray.ArraySize,
-                          GL_TEXTURE_2D_ARRAY, false);
-        break;
-    case D3D11_SRV_DIMENSION_TEXTURE2DMS:
-        if (!isMultisampled(*texture))
-            return E_INVALIDARG;
-        sight = makeSight(*texture, *format, 0, 1, 0, 1, GL_TEXTURE_2D_MULTISAMPLE, false);
-        break;
-    case D3D11_SRV_DIMENSION_TEXTURE2DMSARRAY:
-        if (!isMultisampled(*texture))
-            return E_INVALIDARG;
-        sight = makeSight(*texture, *format, 0, 1, chosen.Texture2DMSArray.FirstArraySlice,
-                          chosen.Texture2DMSArray.ArraySize, GL_TEXTURE_2D_MULTISAMPLE_ARRAY, false);
-        break;
-    default:
-        return E_INVALIDARG;
-    }
+    const std::optional<sTextureSight> sight = sightOfRange(*texture, *format, viewRangeOf(chosen), false);
     if (!sight)
         return E_INVALIDARG;
     // The view tells the real count, as Direct3D's GetDesc does.
@@ -423,16 +479,10 @@ HRESULT cDevice::CreateRenderTargetView(ID3D11Resource* resource, const D3D11_RE
     clearOut(view);
     if (auto failure = takeFault("CreateRenderTargetView"))
         return *failure;
-    if (!resource)
+    cTexture2D* texture = viewedTexture(resource, D3D11_BIND_RENDER_TARGET);
+    if (!texture)
         return E_INVALIDARG;
-    D3D11_RESOURCE_DIMENSION dimension{};
-    resource->GetType(&dimension);
-    if (dimension != D3D11_RESOURCE_DIMENSION_TEXTURE2D)
-        return E_INVALIDARG;
-    auto* texture = static_cast<cTexture2D*>(static_cast<ID3D11Texture2D*>(resource));
     const auto& textureDesc = texture->desc();
-    if (!(textureDesc.BindFlags & D3D11_BIND_RENDER_TARGET))
-        return E_INVALIDARG;
     D3D11_RENDER_TARGET_VIEW_DESC chosen{};
     if (desc) {
         chosen = *desc;
@@ -452,31 +502,7 @@ HRESULT cDevice::CreateRenderTargetView(ID3D11Resource* resource, const D3D11_RE
     const sFormatInfo* format = formatInfo(chosen.Format);
     if (!format || format->depth || format->compressed)
         return E_INVALIDARG;
-    std::optional<sTextureSight> sight;
-    const bool multisampled = isMultisampled(*texture);
-    switch (chosen.ViewDimension) {
-    case D3D11_RTV_DIMENSION_TEXTURE2D:
-        if (!multisampled)
-            sight = makeSight(*texture, *format, chosen.Texture2D.MipSlice, 1, 0, 1, GL_TEXTURE_2D, true);
-        break;
-    case D3D11_RTV_DIMENSION_TEXTURE2DARRAY:
-        if (!multisampled)
-            sight = makeSight(*texture, *format, chosen.Texture2DArray.MipSlice, 1,
-                              chosen.Texture2DArray.FirstArraySlice, chosen.Texture2DArray.ArraySize,
-                              GL_TEXTURE_2D_ARRAY, true);
-        break;
-    case D3D11_RTV_DIMENSION_TEXTURE2DMS:
-        if (multisampled)
-            sight = makeSight(*texture, *format, 0, 1, 0, 1, GL_TEXTURE_2D_MULTISAMPLE, true);
-        break;
-    case D3D11_RTV_DIMENSION_TEXTURE2DMSARRAY:
-        if (multisampled)
-            sight = makeSight(*texture, *format, 0, 1, chosen.Texture2DMSArray.FirstArraySlice,
-                              chosen.Texture2DMSArray.ArraySize, GL_TEXTURE_2D_MULTISAMPLE_ARRAY, true);
-        break;
-    default:
-        break;
-    }
+    const std::optional<sTextureSight> sight = sightOfRange(*texture, *format, viewRangeOf(chosen), true);
     if (!sight)
         return E_INVALIDARG;
     auto* made = new cRenderTargetView(mLink, resource, chosen);
@@ -489,46 +515,22 @@ HRESULT cDevice::CreateDepthStencilView(ID3D11Resource* resource, const D3D11_DE
     clearOut(view);
     if (auto failure = takeFault("CreateDepthStencilView"))
         return *failure;
-    if (!resource)
+    cTexture2D* texture = viewedTexture(resource, D3D11_BIND_DEPTH_STENCIL);
+    if (!texture)
         return E_INVALIDARG;
-    D3D11_RESOURCE_DIMENSION dimension{};
-    resource->GetType(&dimension);
-    if (dimension != D3D11_RESOURCE_DIMENSION_TEXTURE2D)
-        return E_INVALIDARG;
-    auto* texture = static_cast<cTexture2D*>(static_cast<ID3D11Texture2D*>(resource));
     const auto& textureDesc = texture->desc();
-    if (!(textureDesc.BindFlags & D3D11_BIND_DEPTH_STENCIL))
-        return E_INVALIDARG;
-    const bool multisampled = isMultisampled(*texture);
     D3D11_DEPTH_STENCIL_VIEW_DESC chosen{};
     if (desc) {
         chosen = *desc;
     } else {
         chosen.Format = textureDesc.Format;
-        chosen.ViewDimension = multisampled ? D3D11_DSV_DIMENSION_TEXTURE2DMS : D3D11_DSV_DIMENSION_TEXTURE2D;
+        chosen.ViewDimension =
+            isMultisampled(*texture) ? D3D11_DSV_DIMENSION_TEXTURE2DMS : D3D11_DSV_DIMENSION_TEXTURE2D;
     }
     const sFormatInfo* format = formatInfo(chosen.Format);
     if (!format || !format->depth || format->typeless)
         return E_INVALIDARG;
-    std::optional<sTextureSight> sight;
-    switch (chosen.ViewDimension) {
-    case D3D11_DSV_DIMENSION_TEXTURE2D:
-        if (!multisampled)
-            sight = makeSight(*texture, *format, chosen.Texture2D.MipSlice, 1, 0, 1, GL_TEXTURE_2D, true);
-        break;
-    case D3D11_DSV_DIMENSION_TEXTURE2DARRAY:
-        if (!multisampled)
-            sight = makeSight(*texture, *format, chosen.Texture2DArray.MipSlice, 1,
-                              chosen.Texture2DArray.FirstArraySlice, chosen.Texture2DArray.ArraySize,
-                              GL_TEXTURE_2D_ARRAY, true);
-        break;
-    case D3D11_DSV_DIMENSION_TEXTURE2DMS:
-        if (multisampled)
-            sight = makeSight(*texture, *format, 0, 1, 0, 1, GL_TEXTURE_2D_MULTISAMPLE, true);
-        break;
-    default:
-        break;
-    }
+    const std::optional<sTextureSight> sight = sightOfRange(*texture, *format, viewRangeOf(chosen), true);
     if (!sight)
         return E_INVALIDARG;
     auto* made = new cDepthStencilView(mLink, resource, chosen, format->stencil);

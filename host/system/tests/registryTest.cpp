@@ -311,6 +311,73 @@ TEST_F(hostRegistryTest, AChangeThatChangesNothingWritesNothing) {
     EXPECT_EQ(mRegistry.readValue(HKCU, key, u"Name")->data, utf16Bytes(u"y"));
 }
 
+// The store's layout is what earlier versions wrote and read: members in
+// the format's order, one a line, each level one space further in.
+TEST_F(hostRegistryTest, TheStoreKeepsItsLayout) {
+    ASSERT_EQ(mRegistry.createKey(HKCU, u"Software\\Kor\"vane"), RegistryResult::Success);
+    ASSERT_EQ(mRegistry.createKey(HKCU, u"Empty"), RegistryResult::Success);
+    ASSERT_EQ(mRegistry.setValue(HKCU, u"Software\\Kor\"vane", u"Name \u00e9", host::REG_SZ, utf16Bytes(u"x")),
+              RegistryResult::Success);
+    ASSERT_EQ(mRegistry.setValue(HKCU, u"Software\\Kor\"vane", u"", host::REG_DWORD, std::vector<std::uint8_t>{1, 0, 0, 0}),
+              RegistryResult::Success);
+    EXPECT_EQ(readWholeFile(storePath()), "{\n"
+                                          " \"format\": \"lumivor-registry\",\n"
+                                          " \"version\": 1,\n"
+                                          " \"HKEY_CURRENT_USER\": {\n"
+                                          "  \"values\": [],\n"
+                                          "  \"keys\": [\n"
+                                          "   {\n"
+                                          "    \"name\": \"Empty\",\n"
+                                          "    \"values\": [],\n"
+                                          "    \"keys\": []\n"
+                                          "   },\n"
+                                          "   {\n"
+                                          "    \"name\": \"Software\",\n"
+                                          "    \"values\": [],\n"
+                                          "    \"keys\": [\n"
+                                          "     {\n"
+                                          "      \"name\": \"Kor\\\"vane\",\n"
+                                          "      \"values\": [\n"
+                                          "       {\n"
+                                          "        \"name\": \"Name \xc3\xa9\",\n"
+                                          "        \"type\": 1,\n"
+                                          "        \"data\": \"7800\"\n"
+                                          "       },\n"
+                                          "       {\n"
+                                          "        \"name\": \"\",\n"
+                                          "        \"type\": 4,\n"
+                                          "        \"data\": \"01000000\"\n"
+                                          "       }\n"
+                                          "      ],\n"
+                                          "      \"keys\": []\n"
+                                          "     }\n"
+                                          "    ]\n"
+                                          "   }\n"
+                                          "  ]\n"
+                                          " }\n"
+                                          "}\n");
+}
+
+// The deepest key the registry takes is stored so that it reads back.
+TEST_F(hostRegistryTest, TheDeepestKeyReadsBackFromTheStore) {
+    std::u16string deepest = u"k";
+    while (std::count(deepest.begin(), deepest.end(), u'\\') + 1 < 98)
+        deepest += u"\\k";
+    EXPECT_EQ(mRegistry.createKey(HKCU, deepest + u"\\k"), RegistryResult::BadName);
+    ASSERT_EQ(mRegistry.createKey(HKCU, deepest), RegistryResult::Success);
+    ASSERT_EQ(mRegistry.setValue(HKCU, deepest, u"v", host::REG_BINARY, std::vector<std::uint8_t>{7}),
+              RegistryResult::Success);
+
+    // Another store path: what it holds is read from the file, not kept.
+    const std::string copy = mScratch / "copy/registry.json";
+    std::filesystem::create_directories(mScratch / "copy");
+    std::filesystem::copy_file(storePath(), copy);
+    const host::cRegistry reader(copy);
+    const auto value = reader.readValue(HKCU, deepest, u"v");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->data, std::vector<std::uint8_t>{7});
+}
+
 // On a memory file system where there is one: 120 writes in series, each
 // flushed to the disk twice, would wait on the disk for most of the test.
 TEST(hostRegistryProcessesTest, ConcurrentWritersInSeveralProcessesLoseNothing) {

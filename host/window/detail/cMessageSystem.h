@@ -2,6 +2,7 @@
 
 #include "host/time/clock.h"
 #include "host/window/cHandleTable.h"
+#include "host/window/detail/cParameterCopy.h"
 #include "host/window/messages.h"
 #include "host/window/monitors.h"
 #include "host/window/touch.h"
@@ -34,6 +35,8 @@ struct sSentMessage {
     LRESULT result = 0;
     bool done = false;
     bool answered = false;  // the window procedure ran and returned `result`
+    // Set for a send that may stop waiting first: `msg` points into it.
+    std::unique_ptr<const cParameterCopy> parameters;
 };
 
 struct sTimer {

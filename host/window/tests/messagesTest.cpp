@@ -1,6 +1,8 @@
 #include "host/window/messages.h"
 
 #include "host/window/tests/WindowTestSupport.h"
+#include "host/window/windowPos.h"
+#include "host/window/windows.h"
 
 #include <gtest/gtest.h>
 
@@ -264,6 +266,113 @@ TEST_F(cMessagesTest, SendFromAnotherThreadRunsOnTheOwnerAndWaitsForIt) {
     EXPECT_EQ(result, 42);
     EXPECT_EQ(ranBeforeReturn, host::currentThreadId());
     host::destroyWindow(window);
+}
+
+TEST_F(cMessagesTest, ReceiverStillRunningWhenATimedSendGivesUpLeavesTheCallersMemoryAlone) {
+    std::promise<void> taken;
+    std::promise<void> ran;
+    std::promise<void> gate;
+    const auto opened = gate.get_future().share();
+    cLoopThread receiver([&](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message != host::WM_GETTEXT)
+            return ignore(hwnd, message, wParam, lParam);
+        taken.set_value();
+        (void)opened.wait_for(kGuard);
+        const LRESULT copied = host::defWindowProc(hwnd, message, wParam, lParam);
+        ran.set_value();
+        return copied;
+    });
+    ASSERT_TRUE(host::setWindowText(receiver.window, u"answer"));
+
+    std::u16string buffer(16, u'x');
+    cBoundedThread<LRESULT> sender([&] {
+        LRESULT result = 5;
+        const LRESULT sent = host::sendMessageTimeout(receiver.window, host::WM_GETTEXT, buffer.size(),
+                                                      reinterpret_cast<LPARAM>(buffer.data()), host::SMTO_NORMAL,
+                                                      100, &result);
+        return sent != 0 ? result : LRESULT{-1};
+    });
+    ASSERT_EQ(taken.get_future().wait_for(kGuard), std::future_status::ready);
+    mClock->advance(100ms);
+    ASSERT_TRUE(sender.finished());
+    EXPECT_EQ(sender.get(), -1);
+    // The caller has gone on and uses its memory again while the receiver
+    // finishes the message it took.
+    buffer.assign(16, u'y');
+    gate.set_value();
+    ASSERT_EQ(ran.get_future().wait_for(kGuard), std::future_status::ready);
+    EXPECT_EQ(buffer, std::u16string(16, u'y'));
+}
+
+TEST_F(cMessagesTest, TimedSendAnsweredInTimeHandsOverWhatItsParametersPointTo) {
+    std::atomic<std::int32_t> dpiRight{0};
+    cLoopThread receiver([&](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        switch (message) {
+        case host::WM_GETMINMAXINFO:
+            reinterpret_cast<host::MINMAXINFO*>(lParam)->ptMaxTrackSize = {640, 480};
+            return 0;
+        case host::WM_WINDOWPOSCHANGING:
+            reinterpret_cast<host::WINDOWPOS*>(lParam)->cx += 1;
+            return 0;
+        case host::WM_STYLECHANGING:
+            reinterpret_cast<host::STYLESTRUCT*>(lParam)->styleNew |= 0x20;
+            return 0;
+        case host::WM_NCCALCSIZE:
+            if (wParam == 0) {
+                reinterpret_cast<host::RECT*>(lParam)->right -= 1;
+            } else {
+                auto& params = *reinterpret_cast<host::NCCALCSIZE_PARAMS*>(lParam);
+                params.rgrc[0].right = params.lppos->cx;
+            }
+            return 0;
+        case host::WM_DPICHANGED:
+            dpiRight = reinterpret_cast<const host::RECT*>(lParam)->right;
+            return 0;
+        default:
+            return ignore(hwnd, message, wParam, lParam);
+        }
+    });
+    // The clock stands still: only the answers end these waits.
+    const auto send = [&](UINT message, WPARAM wParam, const void* pointed) {
+        LRESULT result = 0;
+        EXPECT_NE(host::sendMessageTimeout(receiver.window, message, wParam, reinterpret_cast<LPARAM>(pointed),
+                                           host::SMTO_NORMAL, 1, &result),
+                  0);
+        return result;
+    };
+
+    const std::u16string sentText = u"sent";
+    EXPECT_EQ(send(host::WM_SETTEXT, 0, sentText.c_str()), 1);
+    std::u16string text(8, u'x');
+    EXPECT_EQ(send(host::WM_GETTEXT, text.size(), text.data()), 4);
+    EXPECT_EQ(text, std::u16string(u"sent\0xxx", 8));
+
+    host::MINMAXINFO limits{};
+    send(host::WM_GETMINMAXINFO, 0, &limits);
+    EXPECT_EQ(limits.ptMaxTrackSize, (host::POINT{640, 480}));
+
+    host::WINDOWPOS position{};
+    position.cx = 99;
+    send(host::WM_WINDOWPOSCHANGING, 0, &position);
+    EXPECT_EQ(position.cx, 100);
+
+    host::STYLESTRUCT style{1, 2};
+    send(host::WM_STYLECHANGING, 0, &style);
+    EXPECT_EQ(style.styleNew, 0x22u);
+
+    host::RECT rect{0, 0, 50, 50};
+    send(host::WM_NCCALCSIZE, 0, &rect);
+    EXPECT_EQ(rect, (host::RECT{0, 0, 49, 50}));
+
+    host::NCCALCSIZE_PARAMS params{};
+    params.lppos = &position;
+    send(host::WM_NCCALCSIZE, 1, &params);
+    EXPECT_EQ(params.rgrc[0].right, 100);
+    EXPECT_EQ(params.lppos, &position);
+
+    const host::RECT suggested{0, 0, 300, 200};
+    send(host::WM_DPICHANGED, 0, &suggested);
+    EXPECT_EQ(dpiRight, 300);
 }
 
 TEST_F(cMessagesTest, SendToOwnWindowIsADirectCall) {

@@ -2,7 +2,7 @@
 #include "ui/input/cMouseCursor.h"
 
 #include "canvas/image/cImage.h"
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 #include "core/text/JsonText.h"
 #include "core/cLocale.h"
 #include "io/cResourceInputStreamProducer.h"

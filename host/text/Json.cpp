@@ -1,6 +1,6 @@
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 
-#include "core/text/detail/JsonParser.h"
+#include "host/text/JsonParser.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 
-#include "core/text/tests/JsonTestSupport.h"
+#include "host/testing/JsonTestSupport.h"
 
 #include "testing/cGermanLocaleTest.h"
 

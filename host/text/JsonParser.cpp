@@ -1,4 +1,4 @@
-#include "core/text/detail/JsonParser.h"
+#include "host/text/JsonParser.h"
 
 #include "host/text/utf.h"
 

@@ -5,7 +5,7 @@
 // beyond the finite range is written as null, a double -0 comes back as the
 // int 0.)
 
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 
 #include <string>
 #include <string_view>
@@ -8,7 +8,7 @@
 namespace json11::detail {
 
 // The parser behind Json::parse, with its contract; it reads the text where
-// it lies.
+// it lies, for callers that hold it elsewhere than in a std::string.
 Json parseJsonText(std::string_view in, std::string& err, JsonParse strategy);
 
 }  // namespace json11::detail
