@@ -4,16 +4,43 @@
 
 #include "core/text/cString.h"
 #include "core/threads/MainThread.h"
-#include "core/threads/sleepMilliseconds.h"
+#include "host/time/clock.h"
+#include "host/window/messages.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <utility>
 
 namespace zemUI {
 
 using zemCore::cString;
+
+namespace {
+
+// Measured on the message clock, like the timers: a clock moved by hand wakes
+// the wait through its watch and ends the pause when it reaches the deadline.
+void threadedProgressPause(std::chrono::milliseconds length) {
+    struct sWake {
+        std::mutex lock;
+        std::condition_variable moved;
+    };
+    const auto clock = host::messageClock();
+    const auto deadline = clock->now() + length;
+    const auto wake = std::make_shared<sWake>();
+    const auto watch = clock->watchMoves([wake] {
+        std::lock_guard held(wake->lock);
+        wake->moved.notify_all();
+    });
+    std::unique_lock held(wake->lock);
+    for (auto left = deadline - clock->now(); left > host::cClock::Duration::zero(); left = deadline - clock->now())
+        wake->moved.wait_until(held, std::chrono::steady_clock::now() + left);
+}
+
+}  // namespace
 
 // What the source's listeners reach. They run on the source's thread, so the
 // progress they copy into is detached under the lock before it goes.
@@ -47,7 +74,7 @@ struct cThreadedProgress::sRelay {
             progress->mBoundary.post([progress, snapshot] { progress->copyFrom(*snapshot); });
         }
         const int delay = completionDelay.load(std::memory_order_relaxed);
-        if (snapshot->progress() >= 1.0f && delay > 0) zemCore::sleepMilliseconds(static_cast<std::uint32_t>(delay));
+        if (snapshot->progress() >= 1.0f && delay > 0) threadedProgressPause(std::chrono::milliseconds(delay));
     }
 };
 

@@ -31,9 +31,9 @@ public:
     // empty source is stored and nothing is copied.
     void setSource(std::shared_ptr<zemCore::cProgress> source);
     int completionDelay() const;
-    // How long, in milliseconds, the source's thread pauses after it reports
-    // a value of 1 or more from off the main thread, so that the finished
-    // state stays in view before the work goes on.
+    // How long, in milliseconds of the message clock, the source's thread
+    // pauses after it reports a value of 1 or more from off the main thread,
+    // so that the finished state stays in view before the work goes on.
     void setCompletionDelay(int milliseconds);
     // Copies the source: at once on the main thread, otherwise through the
     // boundary. Runs on the thread the source fires on.

@@ -90,6 +90,27 @@ bool cCompressedImage::getPixel(std::uint32_t x, std::uint32_t y, std::uint8_t* 
     return true;
 }
 
+void cCompressedImage::updateTransparency() {
+    mHasTransparency = false;
+    if (mKind != BC1 || !mPixels) return;
+    for (std::uint32_t top = 0; top < height(); top += 4) {
+        const std::uint8_t* block = mPixels.get() + std::size_t{top / 4} * mRowBytes;
+        for (std::uint32_t left = 0; left < width(); left += 4, block += 8) {
+            const unsigned c0 = block[0] | block[1] << 8;
+            const unsigned c1 = block[2] | block[3] << 8;
+            if (c0 > c1) continue;
+            const std::uint32_t indices = block[4] | block[5] << 8 | block[6] << 16 | std::uint32_t{block[7]} << 24;
+            // Edge blocks code texels past the picture too; those do not count.
+            for (std::uint32_t y = 0; y < 4 && top + y < height(); ++y)
+                for (std::uint32_t x = 0; x < 4 && left + x < width(); ++x)
+                    if (((indices >> (2 * (y * 4 + x))) & 3) == 3) {
+                        mHasTransparency = true;
+                        return;
+                    }
+        }
+    }
+}
+
 void cCompressedImage::setPixel(std::uint32_t, std::uint32_t, const std::uint8_t*) { refuseWrite(); }
 
 void cCompressedImage::writeRegion(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, const std::uint8_t*) {

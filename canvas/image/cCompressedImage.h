@@ -44,6 +44,10 @@ public:
     void reshape(const zemMath::Dimension2<unsigned>& size, PixelFormat format, std::int32_t componentType,
                  bool keepPixels) override;
     std::int32_t compressionType() const override { return mKind; }
+    // Some BC1 texel of the picture is transparent: one coded with index 3
+    // in a block of three colours (first colour not above the second). The
+    // texels of ASTC are not decoded here, so those pictures say opaque.
+    void updateTransparency() override;
 
     // Bytes of block data of a w × h picture of the kind (1 or 2).
     static std::uint64_t blockDataSize(std::int32_t kind, std::uint32_t w, std::uint32_t h);

@@ -20,7 +20,8 @@ namespace zemSystemTest {
 using namespace std::chrono_literals;
 
 // The message clock, standing still until a test moves it. It counts its
-// readings, so that a test can see that a timer thread has looked at a move.
+// readings, so that a test can see that a timer thread has looked at a move,
+// and its watches, so that a test can see that a wait on it has begun.
 class cSteppedClock final : public host::cClock {
 public:
     TimePoint now() const override {
@@ -29,11 +30,13 @@ public:
         return time;
     }
     std::shared_ptr<void> watchMoves(std::function<void()> listener) const override {
+        ++mWatches;
         return mClock.watchMoves(std::move(listener));
     }
 
     void advance(Duration step) { mClock.advance(step); }
     std::uint64_t readings() const { return mReadings; }
+    std::uint64_t watches() const { return mWatches; }
     // Milliseconds since the clock's start.
     std::int64_t elapsed() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(mClock.now().time_since_epoch()).count();
@@ -50,6 +53,7 @@ public:
 private:
     host::cManualClock mClock;
     mutable std::atomic<std::uint64_t> mReadings{0};
+    mutable std::atomic<std::uint64_t> mWatches{0};
 };
 
 // Each test runs on a stepped message clock. Timers tick on threads of their

@@ -5,12 +5,16 @@
 #include "core/threads/MainThread.h"
 #include "core/threads/cThreadBoundary.h"
 
+#include "TimerTestSupport.h"
 #include "testing/MainLoopTestSupport.h"
+
+#include "host/window/messages.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
@@ -118,32 +122,48 @@ TEST(cThreadedProgressTest, ChangesAfterItIsGoneReachNobody) {
 namespace {
 
 TEST(cThreadedProgressTest, WorkerPausesAfterItsFinalReportOnly) {
+    // An hour, so that a pause measured on anything but the message clock
+    // fails the wait below instead of passing by chance.
+    constexpr auto delay = std::chrono::hours(1);
+    auto clock = std::make_shared<zemSystemTest::cSteppedClock>();
+    host::setMessageClock(clock);
+    const std::uint64_t watchesBefore = clock->watches();
     auto source = std::make_shared<cConcreteProgress>(cString(), 1);
     cThreadedProgress progress(source);
-    progress.setCompletionDelay(300);
-    EXPECT_EQ(progress.completionDelay(), 300);
+    progress.setCompletionDelay(static_cast<int>(std::chrono::milliseconds(delay).count()));
+    EXPECT_EQ(progress.completionDelay(), 3'600'000);
     std::vector<std::string> journal;
-    std::atomic<bool> workerGoesOn = false;
+    auto workerGoesOn = std::make_shared<std::atomic<bool>>(false);
     progress.progressEvent.addListener(1, [&](float value) {
-        journal.push_back("copy " + std::to_string(value) + (workerGoesOn ? " after" : " while") +
+        journal.push_back("copy " + std::to_string(value) + (*workerGoesOn ? " after" : " while") +
                           " the worker pauses");
     });
-    std::chrono::steady_clock::duration finalReport{};
-    std::thread worker([&] {
-        source->setProgress(0.5f);
-        const auto before = std::chrono::steady_clock::now();
-        source->setProgress(1.0f);
-        finalReport = std::chrono::steady_clock::now() - before;
-        workerGoesOn = true;
-    });
-    ASSERT_TRUE(pumpUntil([&] { return journal.size() == 2; }));
-    worker.join();
-    EXPECT_EQ(journal, (std::vector<std::string>{"copy 0.500000 while the worker pauses",
-                                                 "copy 1.000000 while the worker pauses"}));
-    EXPECT_GE(finalReport, std::chrono::milliseconds(300));
+    {
+        lumivorTesting::cWorkerThread worker([source, workerGoesOn] {
+            source->setProgress(0.5f);
+            source->setProgress(1.0f);
+            *workerGoesOn = true;
+        });
+        // The half-way report does not pause: the final copy arrives with the
+        // clock standing still.
+        const bool bothCopied = pumpUntil([&] { return journal.size() == 2; });
+        EXPECT_TRUE(bothCopied);
+        EXPECT_EQ(journal, (std::vector<std::string>{"copy 0.500000 while the worker pauses",
+                                                     "copy 1.000000 while the worker pauses"}));
+        // The pause has begun, and its deadline is set, once it watches the clock.
+        const bool paused = bothCopied && lumivorTesting::waitUntil([&] { return clock->watches() > watchesBefore; });
+        EXPECT_TRUE(paused);
+        if (paused) {
+            clock->advanceSeen(delay - std::chrono::milliseconds(1));
+            EXPECT_FALSE(*workerGoesOn) << "a millisecond short of the delay";
+        }
+        clock->advance(std::chrono::milliseconds(1));
+        EXPECT_TRUE(lumivorTesting::waitUntil([&] { return workerGoesOn->load(); }));
+    }
     // On the main thread the copy is made at once and nothing pauses.
     source->setProgress(0.25f);
     EXPECT_EQ(journal.back(), "copy 0.250000 after the worker pauses");
+    host::setMessageClock(nullptr);
 }
 
 TEST(cThreadedProgressTest, FollowsAReplacedSourceAndForwardsCancelAndWeight) {

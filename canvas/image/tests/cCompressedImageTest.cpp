@@ -13,9 +13,11 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zemImaging {
@@ -227,6 +229,70 @@ TEST(cCompressedImageTest, WritesAndReadsBc1Files) {
     setField(huge, 12, 1800000000);
     EXPECT_EQ(messageOf([&] { read<cBC1StreamIO>(huge); }), "BC1 file ends inside its block data.");
     EXPECT_THROW(read<cBC1StreamIO>(Bytes(file.begin(), file.begin() + 6)), zemCore::cExceptionBase);
+}
+
+// The 2-bit indices of a BC1 block, 3 at the texels (x, y) listed.
+std::uint32_t indicesWithThreeAt(std::initializer_list<std::pair<int, int>> texels) {
+    std::uint32_t indices = 0;
+    for (const auto& [x, y] : texels) indices |= 3u << (2 * (y * 4 + x));
+    return indices;
+}
+
+// A .bc1 file of a 5 x 3 picture: two blocks side by side, the second one
+// coding texels x = 4 to 7, of which only x = 4 and y = 0 to 2 are inside.
+Bytes bc1FileOf(std::uint16_t c0, std::uint16_t c1, std::uint32_t firstIndices, std::uint32_t secondIndices) {
+    Bytes file(16);
+    setField(file, 0, 5);
+    setField(file, 4, 3);
+    setField(file, 8, 16);
+    setField(file, 12, 16);
+    for (const std::uint32_t indices : {firstIndices, secondIndices}) {
+        Bytes block(8);
+        block[0] = static_cast<unsigned char>(c0);
+        block[1] = static_cast<unsigned char>(c0 >> 8);
+        block[2] = static_cast<unsigned char>(c1);
+        block[3] = static_cast<unsigned char>(c1 >> 8);
+        setField(block, 4, indices);
+        file.insert(file.end(), block.begin(), block.end());
+    }
+    return file;
+}
+
+TEST(cCompressedImageTest, ReadBc1PicturesSayWhetherATexelIsTransparent) {
+    struct sCase {
+        const char* name;
+        Bytes file;
+        bool transparent;
+    };
+    const std::uint32_t pastThePicture = indicesWithThreeAt({{1, 0}, {2, 1}, {3, 2}, {0, 3}, {3, 3}});
+    const sCase cases[] = {
+        {"four colours: index 3 is a colour", bc1FileOf(0xFFFF, 0x0000, 0xFFFFFFFF, 0xFFFFFFFF), false},
+        {"three colours without index 3", bc1FileOf(0x0000, 0xFFFF, 0x55555555, 0x55555555), false},
+        {"three colours, index 3 only past the picture", bc1FileOf(0x0000, 0xFFFF, 0, pastThePicture), false},
+        {"three colours, index 3 at the last texel inside",
+         bc1FileOf(0x0000, 0xFFFF, 0, pastThePicture | indicesWithThreeAt({{0, 2}})), true},
+        {"equal colours, index 3", bc1FileOf(0x1234, 0x1234, indicesWithThreeAt({{2, 2}}), 0), true},
+        // Found by the fuzzer: 5 x 1 with every block byte 0xFF but one, and
+        // bytes after the blocks; the check once read the blocks as pixels.
+        {"fuzzer's 5 x 1 of 0xFF",
+         Bytes{0x05, 0, 0, 0, 0x01, 0, 0, 0, 0x10, 0, 0, 0, 0x10, 0, 0, 0, 0x0B, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+               0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x30, 0x58,
+               0x0A, 0x7A, 0x00, 0x00, 0x30, 0x00, 0x20, 0x27, 0x9F, 0xC4, 0xE9, 0xA2, 0xC7, 0xEC, 0x14, 0xC7,
+               0xEC, 0x11, 0x37},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto image = read<cBC1StreamIO>(c.file);
+        EXPECT_EQ(image->hasTransparency(), c.transparent);
+    }
+
+    // ASTC texels are not decoded: whatever the blocks hold, opaque.
+    cCompressedImage astc(cCompressedImage::ASTC8x8);
+    astc.reshape({20, 9}, PixelFormat::BGRA, 0, false);
+    astc.setPixels(std::vector<std::uint8_t>(astc.bufferSize(), 0).data());
+    astc.updateTransparency();
+    EXPECT_FALSE(astc.hasTransparency());
 }
 
 }  // namespace

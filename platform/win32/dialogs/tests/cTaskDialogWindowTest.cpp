@@ -131,6 +131,21 @@ TEST_F(cTaskDialogWindowTest, ShowsCustomButtonsFirstAndSizesToItsContent) {
     zemUITest::saveSnapshot(window->getNativeHandle(), "task-dialog");
 }
 
+TEST_F(cTaskDialogWindowTest, WithoutAnOwnerItIsCentredOnTheMonitor) {
+    const cOptionPaneOptions question(nullptr, u"The bookmark has unsaved changes. Save them before closing?",
+                                      u"Bookmarks", 10, 3);
+    window = std::make_shared<cTaskDialogWindow>(makeTaskDialogConfig(question), 0, nullptr);
+    window->showModal({});
+    display.runUntilIdle();
+    ASSERT_TRUE(window->isDisplayable());
+    // The headless display's one monitor, 1920 x 1080 at 96 DPI, with the
+    // dialog at the size its content gave it.
+    const Rectangle<int>& bounds = window->getBounds();
+    EXPECT_GT(bounds.width, 0);
+    EXPECT_EQ(bounds.x, 960 - bounds.width / 2);
+    EXPECT_EQ(bounds.y, 540 - bounds.height / 2);
+}
+
 TEST_F(cTaskDialogWindowTest, DefaultButtonLooksTheDefaultHasTheFocusAndAnswersEnter) {
     struct sCase {
         QuestionOptionSet optionSet;
