@@ -1,4 +1,4 @@
-#include "net/tests/support/cLoopbackServer.h"
+#include "testing/loopback/cLoopbackServer.h"
 
 #include "core/text/Json.h"
 #include "host/http/http.h"
@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-namespace netTesting {
+namespace zemTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -193,4 +193,4 @@ bool openGate(const std::string& gate) {
     return fetchText(cLoopbackServer::instance().url("/open?gate=" + gate)) == "open";
 }
 
-}  // namespace netTesting
+}  // namespace zemTest

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace netTesting {
+namespace zemTest {
 
-// The server of the network tests and benchmarks (tests/loopback_server.py),
+// The server of the network tests and benchmarks (testing/loopback/loopback_server.py),
 // listening on 127.0.0.1 only. Started on first use, once per executable, in
 // a scratch folder of its own (served files, certificate, port file);
 // stopped and the folder removed by shutdown or at the executable's exit;
@@ -79,4 +79,4 @@ int mostRequestsInFlight(const std::string& tag);
 // server did not confirm.
 bool openGate(const std::string& gate);
 
-}  // namespace netTesting
+}  // namespace zemTest
