@@ -124,7 +124,7 @@ void cDownloadedDatasetManifest::cDatasetInfo::checkOnce(bool verifyHashes) {
         const bool sizeRight = exists && static_cast<std::int64_t>(destination.getSize()) == expected;
         bool good = sizeRight;
         if (sizeRight && verifyHashes)
-            good = hasExpectedContent(*request);
+            good = hasExpectedContent(request);
         else if (!exists)
             reportVerbose("Dataset File Missing: " + manifestPathText(destination));
         else if (!sizeRight)
@@ -151,10 +151,12 @@ void cDownloadedDatasetManifest::cDatasetInfo::checkOnce(bool verifyHashes) {
     }
 }
 
-bool cDownloadedDatasetManifest::cDatasetInfo::hasExpectedContent(const cDownloadableFile& file) {
-    const auto expected = std::find_if(mHashes.begin(), mHashes.end(),
-                                       [&](const auto& entry) { return entry.first.get() == &file; });
-    if (expected == mHashes.end()) {
+bool cDownloadedDatasetManifest::cDatasetInfo::hasExpectedContent(
+    const std::shared_ptr<cDownloadableFile>& request) {
+    const cDownloadableFile& file = *request;
+    const auto expected = mHashes.find(request);
+    // A manifest entry without "hash" reads as the empty text.
+    if (expected == mHashes.end() || expected->second.isEmpty()) {
         reportVerbose("No hash available: " + manifestPathText(file.getFile()));
         return true;
     }

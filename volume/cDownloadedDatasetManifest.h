@@ -75,7 +75,7 @@ public:
     private:
         void checkOnce(bool verifyHashes);
         // Whether the file's content has the expected hash.
-        bool hasExpectedContent(const zemNetworking::cDownloadableFile& file);
+        bool hasExpectedContent(const std::shared_ptr<zemNetworking::cDownloadableFile>& request);
         void reportVerbose(const zemCore::cString& line);
 
         tFiles mFiles;

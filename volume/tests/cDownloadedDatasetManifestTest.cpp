@@ -556,6 +556,21 @@ TEST_F(cDownloadedDatasetManifestTest, TheFirstBadSizeStartsAHashTestOfEveryFile
     EXPECT_NE(std::string(text.utf8()).find("Head"), std::string::npos);
 }
 
+TEST_F(cDownloadedDatasetManifestTest, AFileWithoutHashPassesTheHashTest) {
+    writeManifestTestFile(datasetFolder() / "a.bin", "alpha");
+    writeManifestTestFile(datasetFolder() / "manifest.jwt",
+                          signedManifest(mIdentity, R"({"name":"Head","files":[{"url":"a.bin","size":5}]})"));
+    auto manifest = makeManifest();
+    manifest->loadLocalManifest();
+    ASSERT_TRUE(manifest->getLocalInfo());
+    record(*manifest->getLocalInfo());
+    mLines.clear();
+    Lumivor::setVerifyDatasetHashes(true);
+    EXPECT_TRUE(manifest->isLocalDatasetComplete());
+    EXPECT_EQ(mLines, (std::vector<std::string>{"No hash available: " + (datasetFolder() / "a.bin").string(),
+                                                "Hash Verification Complete: No Errors"}));
+}
+
 TEST_F(cDownloadedDatasetManifestTest, FindingsStandUntilReset) {
     auto manifest = makeLocalDataset({{"a.bin", "alpha", false}});
     EXPECT_FALSE(manifest->isLocalDatasetComplete());
