@@ -447,6 +447,10 @@ struct sCompletenessCase {
     bool complete = true;
 };
 
+void PrintTo(const sCompletenessCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class cManifestCompletenessTest : public cDownloadedDatasetManifestTest,
                                   public testing::WithParamInterface<sCompletenessCase> {};
 
