@@ -363,6 +363,20 @@ bool renameFile(std::string_view source, std::string_view destination) {
     return to && renameNoReplace(*from, *to);
 }
 
+bool replaceFile(std::string_view source, std::string_view destination) {
+    clearFileError();
+    const auto from = nativeText(source);
+    const auto to = from ? nativeText(destination) : std::nullopt;
+    if (!to)
+        return false;
+    struct stat status {};
+    if (::lstat(from->c_str(), &status) != 0)
+        return failWithErrno();
+    if (S_ISDIR(status.st_mode))
+        return fail(EISDIR);
+    return ::rename(from->c_str(), to->c_str()) == 0 || failWithErrno();
+}
+
 bool moveToTrash(std::string_view path) {
     clearFileError();
     auto absolute = fullPath(path);

@@ -79,6 +79,11 @@ struct sFileAttributes {
 // Renames within one file system, atomically; refuses an existing
 // destination and never copies.
 [[nodiscard]] bool renameFile(std::string_view source, std::string_view destination);
+// Renames a file within one file system over the destination in one step
+// (MoveFileEx with MOVEFILE_REPLACE_EXISTING): the destination holds either
+// its old file or the source at any moment. Refuses a folder at either end
+// and never copies.
+[[nodiscard]] bool replaceFile(std::string_view source, std::string_view destination);
 
 // Moves a file or folder into the user's Trash ($XDG_DATA_HOME/Trash, else
 // ~/.local/share/Trash): the entry goes to files/ and a record of its origin

@@ -1,5 +1,5 @@
 #include "net/cDownloadManager.h"
-#include "net/tests/support/cLoopbackServer.h"
+#include "testing/loopback/cLoopbackServer.h"
 
 #include "io/nativePath.h"
 #include "host/process/process.h"
@@ -28,7 +28,7 @@ struct sBenchFiles {
 const sBenchFiles& benchFiles() {
     static const sBenchFiles files = [] {
         sBenchFiles made;
-        auto& server = netTesting::cLoopbackServer::instance();
+        auto& server = zemTest::cLoopbackServer::instance();
         if (!server.isRunning())
             return made;
         for (int i = 0; i < kFiles; ++i) {

@@ -1,5 +1,5 @@
 #include "net/cDownloadManager.h"
-#include "net/tests/support/cLoopbackServer.h"
+#include "testing/loopback/cLoopbackServer.h"
 
 #include "io/nativePath.h"
 
@@ -21,7 +21,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using netTesting::cLoopbackServer;
+using zemTest::cLoopbackServer;
 using zemNetworking::cDownloadableFile;
 using zemNetworking::cDownloadManager;
 using zemNetworking::DownloadError;
@@ -189,7 +189,7 @@ TEST_F(cDownloadManagerTest, ResumeAfterDroppedConnectionGivesTheSameBytes) {
     const auto bytes = server.addFile("dropping.bin", 400000);
     cDownloadManager manager;
     manager.setResume(true);
-    manager.add(request("/files/dropping.bin?dropafter=150000&key=" + netTesting::freshTag("resume"), "dropping.bin",
+    manager.add(request("/files/dropping.bin?dropafter=150000&key=" + zemTest::freshTag("resume"), "dropping.bin",
                         400000));
 
     ASSERT_TRUE(manager.start(true));
@@ -372,18 +372,18 @@ TEST_F(cDownloadManagerTest, CancelWhileStartIsUnderWayHolds) {
 
     EXPECT_EQ(manager.getState(), DownloadState::Cancelled);
     EXPECT_EQ(manager.getRequests().front()->getState(), DownloadState::Cancelled);
-    EXPECT_EQ(netTesting::requestCount("cancelWhileStarting"), 0);
+    EXPECT_EQ(zemTest::requestCount("cancelWhileStarting"), 0);
 }
 
 TEST_F(cDownloadManagerTest, NewRunTakesOnlyWhatHasNotCompleted) {
     const auto bytes = server.addFile("again.bin", 3000);
-    const std::string tag = netTesting::freshTag("newRun");
+    const std::string tag = zemTest::freshTag("newRun");
     cDownloadManager manager;
     manager.add(request("/files/again.bin?tag=" + tag, "first.bin"));
     ASSERT_TRUE(manager.start(true));
     manager.add(request("/files/again.bin?tag=" + tag, "second.bin"));
     ASSERT_TRUE(manager.start(true));
-    EXPECT_EQ(netTesting::requestCount(tag), 2);
+    EXPECT_EQ(zemTest::requestCount(tag), 2);
     EXPECT_EQ(readBytes(destination("second.bin")), bytes);
     EXPECT_EQ(manager.getRequests().size(), 2u);
 }
@@ -394,12 +394,12 @@ TEST_F(cDownloadManagerTest, TransfersAtOnceStayWithinTheLimit) {
         SCOPED_TRACE(limit);
         // The server holds every request of the tag until the gate of the
         // same name opens, so the limit's transfers stay in flight together.
-        const std::string tag = netTesting::freshTag("limit" + std::to_string(limit));
+        const std::string tag = zemTest::freshTag("limit" + std::to_string(limit));
         cDownloadManager manager(limit);
         for (int i = 0; i < 6; ++i)
             manager.add(request("/files/gated.bin?gate=" + tag + "&tag=" + tag, tag + "-" + std::to_string(i)));
         ASSERT_TRUE(manager.start(false));
-        ASSERT_TRUE(lumivorTesting::pumpUntil([&] { return netTesting::requestsInFlight(tag) >= limit; }));
+        ASSERT_TRUE(lumivorTesting::pumpUntil([&] { return zemTest::requestsInFlight(tag) >= limit; }));
 
         // With the limit's transfers held, the others must still be queued.
         const auto requests = manager.getRequests();
@@ -407,13 +407,13 @@ TEST_F(cDownloadManagerTest, TransfersAtOnceStayWithinTheLimit) {
             return file->getState() != DownloadState::NotStarted;
         });
         EXPECT_EQ(begun, limit);
-        EXPECT_EQ(netTesting::requestCount(tag), limit);
+        EXPECT_EQ(zemTest::requestCount(tag), limit);
 
-        ASSERT_TRUE(netTesting::openGate(tag));
+        ASSERT_TRUE(zemTest::openGate(tag));
         ASSERT_TRUE(waitForEnd(manager));
         EXPECT_EQ(manager.getState(), DownloadState::Completed);
-        EXPECT_EQ(netTesting::requestCount(tag), 6);
-        EXPECT_EQ(netTesting::mostRequestsInFlight(tag), limit);
+        EXPECT_EQ(zemTest::requestCount(tag), 6);
+        EXPECT_EQ(zemTest::mostRequestsInFlight(tag), limit);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "net/cFileDownloader.h"
 #include "net/NetworkSwitches.h"
-#include "net/tests/support/cLoopbackServer.h"
+#include "testing/loopback/cLoopbackServer.h"
 
 #include "host/text/Json.h"
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-using netTesting::cLoopbackServer;
+using zemTest::cLoopbackServer;
 using zemNetworking::cFileDownloader;
 using zemNetworking::cHTTPHeader;
 using zemNetworking::DownloadError;

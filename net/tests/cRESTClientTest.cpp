@@ -1,5 +1,5 @@
 #include "net/cRESTClient.h"
-#include "net/tests/support/cLoopbackServer.h"
+#include "testing/loopback/cLoopbackServer.h"
 
 #include "host/text/Json.h"
 
@@ -13,7 +13,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using netTesting::cLoopbackServer;
+using zemTest::cLoopbackServer;
 using zemNetworking::cByteBuffer;
 using zemNetworking::cHTTPHeader;
 using zemNetworking::HTTPHeaderKind;
@@ -157,15 +157,15 @@ TEST_F(cRESTClientTest, TimeOutEndsTheRequest) {
 
 TEST_F(cRESTClientTest, CancelAbortsTheRequestInFlight) {
     server.addFile("late.bin", 10);
-    const std::string tag = netTesting::freshTag("restCancel");
+    const std::string tag = zemTest::freshTag("restCancel");
     auto pending = std::async(std::launch::async, [this, &tag] {
         return client.send(HTTPMethod::Get, zemCore::cString("/files/late.bin?gate=" + tag + "&tag=" + tag));
     });
     // Cancelled only once the server holds the request.
     const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (netTesting::requestsInFlight(tag) < 1 && std::chrono::steady_clock::now() < deadline)
+    while (zemTest::requestsInFlight(tag) < 1 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(5ms);
-    ASSERT_EQ(netTesting::requestsInFlight(tag), 1);
+    ASSERT_EQ(zemTest::requestsInFlight(tag), 1);
 
     client.setCancelled(true);
     const auto response = pending.get();
@@ -176,7 +176,7 @@ TEST_F(cRESTClientTest, CancelAbortsTheRequestInFlight) {
     // requests through again.
     EXPECT_EQ(client.send(HTTPMethod::Get, zemCore::cString("/files/late.bin?tag=" + tag)).getErrorMessage(),
               zemCore::cString("cancelled"));
-    EXPECT_EQ(netTesting::requestCount(tag), 1);
+    EXPECT_EQ(zemTest::requestCount(tag), 1);
     client.setCancelled(false);
     EXPECT_TRUE(client.send(HTTPMethod::Get, zemCore::cString("/files/late.bin?tag=" + tag)).isSuccess());
 }

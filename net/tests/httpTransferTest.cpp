@@ -1,4 +1,4 @@
-#include "net/tests/support/cLoopbackServer.h"
+#include "testing/loopback/cLoopbackServer.h"
 
 #include "host/text/Json.h"
 #include "host/http/http.h"
@@ -18,7 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using host::TransferError;
-using netTesting::cLoopbackServer;
+using zemTest::cLoopbackServer;
 
 struct sReceived {
     std::vector<unsigned char> body;
@@ -108,7 +108,7 @@ TEST_F(cHttpTransferTest, ErrorStatusIsAResponseNotAFailure) {
 TEST_F(cHttpTransferTest, DroppedConnectionFailsAfterThePartReceived) {
     server.addFile("dropped.bin", 100000);
     sReceived received;
-    const auto result = perform(get(server.url("/files/dropped.bin?dropafter=4000&key=" + netTesting::freshTag("transfer"))), received);
+    const auto result = perform(get(server.url("/files/dropped.bin?dropafter=4000&key=" + zemTest::freshTag("transfer"))), received);
     EXPECT_EQ(result.error, TransferError::Generic);
     ASSERT_TRUE(result.response);
     EXPECT_EQ(result.response->status, 200);
@@ -162,7 +162,7 @@ TEST_F(cHttpTransferTest, AbortBeforePerformSendsNothing) {
     transfer.abort();
     sReceived received;
     EXPECT_EQ(transfer.perform(handlersInto(received)).error, TransferError::Aborted);
-    EXPECT_EQ(netTesting::requestCount("abortBeforePerform"), 0);
+    EXPECT_EQ(zemTest::requestCount("abortBeforePerform"), 0);
 }
 
 TEST_F(cHttpTransferTest, RefusingHandlersEndTheTransfer) {

@@ -317,6 +317,37 @@ TEST_F(cFilesTest, MoveAndRenameRefuseAnExistingDestination) {
     }
 }
 
+TEST_F(cFilesTest, ReplaceRenamesOverAFileButNeverAFolder) {
+    writeText(at("source"), "new");
+    writeText(at("existing"), "old");
+    EXPECT_TRUE(host::replaceFile(at("source"), at("existing")));
+    EXPECT_EQ(readText(at("existing")), "new");
+    EXPECT_FALSE(fs::exists(at("source")));
+    EXPECT_THAT(namesIn(mRoot), ElementsAre("existing"));
+
+    struct sCase {
+        const char* name;
+        const char* source;
+        const char* destination;
+        std::errc error;
+    };
+    fs::create_directories(at("folder/inner"));
+    fs::create_directories(at("empty"));
+    const sCase cases[] = {
+        {"a folder source", "folder", "existing", std::errc::is_a_directory},
+        {"a folder destination", "existing", "folder", std::errc::is_a_directory},
+        {"an empty folder destination", "existing", "empty", std::errc::is_a_directory},
+        {"a missing source", "missing", "existing", std::errc::no_such_file_or_directory},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(host::replaceFile(at(c.source), at(c.destination)));
+        EXPECT_EQ(host::lastFileError(), c.error);
+        EXPECT_EQ(readText(at("existing")), "new");
+        EXPECT_TRUE(fs::is_directory(at("folder/inner")));
+    }
+}
+
 TEST_F(cFilesTest, MoveBetweenFileSystemsCopiesFilesAndRefusesFolders) {
     const auto other = folderOnOtherFileSystem();
     if (!other)

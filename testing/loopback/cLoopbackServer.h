@@ -2,15 +2,35 @@
 
 #include "host/process/process.h"
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace netTesting {
+namespace zemTest {
 
-// The server of the network tests and benchmarks (tests/loopback_server.py),
+// What the server does wrong when it answers a /files path, set by the test
+// for the path itself: for a client whose query the test cannot choose.
+struct sServedFault {
+    // The body stops after this many bytes and the connection is closed.
+    std::optional<std::size_t> dropAfter;
+    // Content-Length, whatever the body's length.
+    std::optional<std::uint64_t> announcedLength;
+    // As many bytes as the answer has, none of them the file's.
+    bool otherBytes = false;
+    std::chrono::milliseconds delay{0};
+    // The answer waits until openGate of this name.
+    std::string gate;
+    // The fault holds for the next this many requests; 0: until cleared.
+    int times = 0;
+};
+
+// The server of the network tests and benchmarks (testing/loopback/loopback_server.py),
 // listening on 127.0.0.1 only. Started on first use, once per executable, in
 // a scratch folder of its own (served files, certificate, port file);
 // stopped and the folder removed by shutdown or at the executable's exit;
@@ -41,8 +61,13 @@ public:
     std::string certificateFile() const { return mFolder + "/tls/cert.pem"; }
 
     // Writes a served file of size bytes (a fixed pseudo-random sequence of
-    // the name) and returns its bytes; "/files/" and the name serve it.
+    // the name) and returns its bytes; "/files/" and the name serve it. A
+    // name with '/' lies in folders below the root, made as needed.
     std::vector<unsigned char> addFile(const std::string& name, std::size_t size);
+    // The same with the given bytes.
+    void writeFile(const std::string& name, std::span<const unsigned char> bytes);
+    // The folder "/files/" serves.
+    std::string filesFolder() const { return mFolder + "/files"; }
     // A new empty folder inside the scratch folder, for a test's own files.
     std::string makeFolder(const std::string& name);
 
@@ -74,9 +99,15 @@ int requestCount(const std::string& tag);
 int requestsInFlight(const std::string& tag);
 int mostRequestsInFlight(const std::string& tag);
 
+// Sets the fault of the path ("/files/" and the name, without query), in
+// place of any it had; clearFault removes it. False when the server did not
+// confirm.
+bool setFault(const std::string& path, const sServedFault& fault);
+bool clearFault(const std::string& path);
+
 // Opens the server's gate of the name: the /files requests with "gate=" and
 // the name that it holds, and all later ones, are answered. False when the
 // server did not confirm.
 bool openGate(const std::string& gate);
 
-}  // namespace netTesting
+}  // namespace zemTest

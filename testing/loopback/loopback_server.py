@@ -6,9 +6,10 @@ Started by the tests themselves; it writes the ports it listens on as JSON
 ends by itself, removing the folder of the port file, when the process that
 started it has gone.
 
-  GET/HEAD /files/NAME   the file NAME of the root folder, honouring
-                         "Range: bytes=N-" (206 with Content-Range, 416 past
-                         the end). Query parameters:
+  GET/HEAD /files/PATH   the file at PATH below the root folder (nested
+                         folders allowed; a path that leaves the root gets
+                         403), honouring "Range: bytes=N-" (206 with
+                         Content-Range, 416 past the end). Query parameters:
                            delay=MS      wait before answering
                            gate=NAME     wait until the gate NAME is
                                          open; a request still held when
@@ -25,6 +26,8 @@ started it has gone.
                            tag=TEXT      count the request under TEXT
                            announce=N    Content-Length N whatever the
                                          body's length
+                           otherbytes=1  as many bytes as the answer has,
+                                         none of them the file's
   ANY /status/CODE       answers CODE with a short text body
   ANY /redirect?to=PATH  answers 302 with Location PATH (to= alone: an empty
                          one) and a short body; loop=1: its own path
@@ -33,6 +36,14 @@ started it has gone.
                          ("body"); delay=MS waits first
   ANY /open?gate=NAME    opens the gate NAME for good: the requests it holds
                          and all later ones go on
+  ANY /fault?path=/files/PATH&...
+                         sets the fault of that path (its exact text, no
+                         query): the parameters delay, gate, dropafter,
+                         announce and otherbytes as above, for every request
+                         of the path (dropafter too), or for the next N with
+                         times=N; answers "set". Only path= clears it
+                         ("cleared"). For a client whose query the test
+                         cannot choose.
   GET /stats?tag=TEXT    JSON {"inFlight": n, "maxInFlight": n,
                          "requests": n} over the /files requests of the tag
                          (no tag: those without one)
@@ -57,7 +68,7 @@ import subprocess
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
-from urllib.parse import parse_qs, urlsplit
+from urllib.parse import parse_qs, unquote, urlsplit
 
 # The longest any answer waits on purpose: past it the connection is closed,
 # so that a stalled transfer the client never ends cannot keep a thread.
@@ -71,6 +82,9 @@ class State:
     dropped = set()
     # Per gate name: set once the test has opened it.
     gates = {}
+    # Per /files path: the query parameters of its fault, and "times" left
+    # (absent: until cleared).
+    faults = {}
     root = "."
 
 
@@ -182,12 +196,23 @@ class Handler(BaseHTTPRequestHandler):
             self.read_body()
             self.gate(query.get("gate", "")).set()
             self.send_whole(200, b"open", "text/plain", head_only=head_only)
+        elif url.path == "/fault":
+            self.read_body()
+            fault = {name: value for name, value in query.items() if name != "path"}
+            with State.lock:
+                if fault:
+                    State.faults[query.get("path", "")] = fault
+                else:
+                    State.faults.pop(query.get("path", ""), None)
+            self.send_whole(200, b"set" if fault else b"cleared", "text/plain", head_only=head_only)
         elif url.path == "/stats":
             with State.lock:
                 counts = State.counts.get(query.get("tag", ""), [0, 0, 0])
                 reply = {"inFlight": counts[0], "maxInFlight": counts[1], "requests": counts[2]}
             self.send_whole(200, json.dumps(reply).encode(), "application/json", head_only=head_only)
         elif url.path.startswith("/files/"):
+            query["faulted"] = self.take_fault(url.path, query)
+            delay = float(query.get("delay", "0")) / 1000.0
             tag = query.get("tag", "")
             with State.lock:
                 counts = State.counts.setdefault(tag, [0, 0, 0])
@@ -220,8 +245,36 @@ class Handler(BaseHTTPRequestHandler):
         else:
             self.send_whole(404, b"no such endpoint", "text/plain", head_only=head_only)
 
+    @staticmethod
+    def take_fault(path, query):
+        """Lays the path's fault over the query; whether it had one."""
+        with State.lock:
+            fault = State.faults.get(path)
+            if fault is None:
+                return False
+            if "times" in fault:
+                left = int(fault["times"]) - 1
+                if left <= 0:
+                    del State.faults[path]
+                else:
+                    fault["times"] = str(left)
+            query.update({name: value for name, value in fault.items() if name != "times"})
+            return True
+
+    @staticmethod
+    def file_below_root(name):
+        """The file's path, or None for a name that leaves the root."""
+        root = os.path.realpath(State.root)
+        path = os.path.realpath(os.path.join(root, unquote(name)))
+        if os.path.commonpath([root, path]) != root or path == root:
+            return None
+        return path
+
     def send_file(self, name, query, head_only):
-        path = os.path.join(State.root, os.path.basename(name))
+        path = self.file_below_root(name)
+        if path is None:
+            self.send_whole(403, b"outside the root", "text/plain", head_only=head_only)
+            return
         if not os.path.isfile(path):
             self.send_whole(404, b"no such file", "text/plain", head_only=head_only)
             return
@@ -236,6 +289,8 @@ class Handler(BaseHTTPRequestHandler):
                 self.send_whole(416, b"", "text/plain", [("Content-Range", "bytes */%d" % size)], head_only)
                 return
         body = data[start:]
+        if query.get("otherbytes") == "1":
+            body = bytes(byte ^ 0xFF for byte in body)
         self.send_response(206 if start else 200)
         self.send_header("Content-Type", "application/octet-stream")
         self.send_header("Content-Length", query.get("announce", str(len(body))))
@@ -249,7 +304,7 @@ class Handler(BaseHTTPRequestHandler):
             return
         if "dropafter" in query:
             with State.lock:
-                first = self.path not in State.dropped
+                first = query["faulted"] or self.path not in State.dropped
                 State.dropped.add(self.path)
             if first:
                 self.wfile.write(body[: int(query["dropafter"])])

@@ -1,4 +1,4 @@
-#include "net/tests/support/cLoopbackServer.h"
+#include "testing/loopback/cLoopbackServer.h"
 
 #include "host/text/Json.h"
 #include "host/http/http.h"
@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +14,7 @@
 #include <sstream>
 #include <thread>
 
-namespace netTesting {
+namespace zemTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -135,9 +136,16 @@ std::vector<unsigned char> cLoopbackServer::addFile(const std::string& name, std
     std::vector<unsigned char> bytes(size);
     for (unsigned char& byte : bytes)
         byte = static_cast<unsigned char>(random());
-    std::ofstream(mFolder + "/files/" + name, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    writeFile(name, bytes);
     return bytes;
+}
+
+void cLoopbackServer::writeFile(const std::string& name, std::span<const unsigned char> bytes) {
+    const std::filesystem::path path = filesFolder() + "/" + name;
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string cLoopbackServer::makeFolder(const std::string& name) {
@@ -189,8 +197,51 @@ int mostRequestsInFlight(const std::string& tag) {
     return statistic(tag, "maxInFlight");
 }
 
+namespace {
+
+// The text as a query value: every byte but the unreserved ones %-encoded.
+std::string queryValue(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += kHex[byte >> 4];
+            encoded += kHex[byte & 15];
+        }
+    }
+    return encoded;
+}
+
+}  // namespace
+
+bool setFault(const std::string& path, const sServedFault& fault) {
+    std::string request = "/fault?path=" + queryValue(path);
+    if (fault.dropAfter)
+        request += "&dropafter=" + std::to_string(*fault.dropAfter);
+    if (fault.announcedLength)
+        request += "&announce=" + std::to_string(*fault.announcedLength);
+    if (fault.otherBytes)
+        request += "&otherbytes=1";
+    if (fault.delay.count() > 0)
+        request += "&delay=" + std::to_string(fault.delay.count());
+    if (!fault.gate.empty())
+        request += "&gate=" + queryValue(fault.gate);
+    if (fault.times > 0)
+        request += "&times=" + std::to_string(fault.times);
+    const std::string expected = request.find('&') == std::string::npos ? "cleared" : "set";
+    return fetchText(cLoopbackServer::instance().url(request)) == expected;
+}
+
+bool clearFault(const std::string& path) {
+    return fetchText(cLoopbackServer::instance().url("/fault?path=" + queryValue(path))) == "cleared";
+}
+
 bool openGate(const std::string& gate) {
     return fetchText(cLoopbackServer::instance().url("/open?gate=" + gate)) == "open";
 }
 
-}  // namespace netTesting
+}  // namespace zemTest

@@ -1,4 +1,4 @@
-#include "net/tests/support/cLoopbackServer.h"
+#include "testing/loopback/cLoopbackServer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace {
 // nothing of it outlives the test run's own report.
 class cLoopbackServerEnvironment : public testing::Environment {
 public:
-    void TearDown() override { netTesting::cLoopbackServer::shutdown(); }
+    void TearDown() override { zemTest::cLoopbackServer::shutdown(); }
 };
 
 testing::Environment* const loopbackEnvironment = testing::AddGlobalTestEnvironment(new cLoopbackServerEnvironment);
