@@ -136,6 +136,7 @@ public:
     zemCore::cBuffer<unsigned char, int> getKeySalt() const { return mKeySalt; }
 
 protected:
+    const std::shared_ptr<zemIO::cInputStreamProducer>& getProducer() const { return mProducer; }
     // A location as messages name it: relative ones below the root.
     cString fileText(const zemIO::cUNCPath& location) const;
 
