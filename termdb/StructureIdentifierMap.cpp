@@ -1,6 +1,6 @@
 #include "termdb/StructureIdentifierMap.h"
 
-#include "termdb/detail/DecimalKey.h"
+#include "termdb/DecimalKey.h"
 #include "termdb/loadMorphidex.h"
 
 namespace zemMorphidex {
@@ -8,7 +8,7 @@ namespace zemMorphidex {
 StructureIdentifierMap structureIdentifierMapFromJson(const json11::Json& document) {
     StructureIdentifierMap map;
     for (const auto& [name, values] : document.object_items()) {
-        const auto key = static_cast<std::uint16_t>(detail::readDecimalKey(name));
+        const auto key = static_cast<std::uint16_t>(readDecimalKey(name));
         // A multimap inserts behind the entries of an equal key, so the
         // file's order stays.
         for (const json11::Json& value : values.array_items())

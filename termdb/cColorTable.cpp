@@ -3,7 +3,7 @@
 #include "termdb/cMorphidex.h"
 #include "termdb/cRelationshipIndex.h"
 #include "termdb/cStructure.h"
-#include "termdb/detail/DecimalKey.h"
+#include "termdb/DecimalKey.h"
 
 #include "core/math/MathJson.h"
 #include "core/text/cString.h"
@@ -23,7 +23,7 @@ void readColorList(const json11::Json& list, ColorMap& colors) {
         if (members.empty())
             continue;
         const auto& [name, value] = *members.begin();
-        const auto id = static_cast<std::uint16_t>(detail::readDecimalKey(name));
+        const auto id = static_cast<std::uint16_t>(readDecimalKey(name));
         colors.try_emplace(id, zemMath::color4FromJSON(value));
     }
 }

@@ -65,6 +65,7 @@ public:
     const zemMath::Color4<unsigned char>& getColor(std::uint16_t objectId, bool ignoreCustom) const;
     const zemMath::Color4<unsigned char>& getCustomColor(std::uint16_t objectId) const;
     const ColorMap& getCustomColors() const { return mCustomColors; }
+    const ColorMap& getDefaultColors() const { return mDefaultColors; }
     // noColor removes the object's custom colour. Fires even when nothing
     // changed.
     void setCustomColor(std::uint16_t objectId, const zemMath::Color4<unsigned char>& color);

@@ -1,22 +1,36 @@
 #include "volume/cDataset.h"
 
+#include "volume/c3DImage.h"
+#include "volume/cDatasetContentKey.h"
+#include "volume/cMultiResolutionVolume.h"
+#include "volume/cStreamedColorVolume.h"
+#include "volume/cVariableBitBrickVolume.h"
+#include "volume/computeDisplayWindow.h"
+#include "volume/loadVolumeFile.h"
+
 #include "core/cExceptionBase.h"
+#include "core/cProgress.h"
 #include "core/math/MathJson.h"
+#include "core/text/LocalizedString.h"
+#include "io/cBufferInputStream.h"
 #include "io/cEncryptable.h"
 #include "io/cFile.h"
 #include "io/cFileInputStream.h"
 #include "io/cFileInputStreamProducer.h"
 #include "io/cInputStream.h"
+#include "io/cNEEncryptionKey.h"
 #include "io/cPath.h"
 #include "io/cResourceInputStreamProducer.h"
 #include "io/cZipEntryCollection.h"
+#include "io/nativePath.h"
+#include "io/readEncryptedStream.h"
 #include "system/JsonFile.h"
+#include "system/cSubProgress.h"
 #include "termdb/cColorTable.h"
-#include "volume/c3DImage.h"
-#include "volume/cDatasetContentKey.h"
 
 #include <new>
 #include <string>
+#include <typeinfo>
 
 namespace zemImaging {
 
@@ -62,6 +76,30 @@ void readPlaneOrientation(const json11::Json& description, const char* plane, Qu
 
 zemIO::cUNCPath locationOfText(const json11::Json& value) {
     return zemIO::cUNCPath(cString(value.string_value()));
+}
+
+constexpr std::int32_t LoadingColorVolumeText = 849;
+constexpr std::int32_t LoadingMaskVolumeText = 850;
+// Level files of this size or more are streamed, never read whole.
+constexpr std::uint64_t StreamedLevelBytes = 268435456;
+
+// The reader's failure with the file that it was reading.
+template <typename Read>
+auto readNamingFile(const cString& fileText, Read&& read) {
+    try {
+        return read();
+    } catch (const zemCore::cExceptionBase& error) {
+        throw zemCore::cExceptionBase(error.message + u" (volume file '" + fileText + u"')");
+    }
+}
+
+// The location of level `level` of a streamed colour volume: base_2^level.ext
+// beside the first level, split at the name's last '.'.
+zemIO::cUNCPath levelLocation(const zemIO::cUNCPath& first, int level) {
+    const zemIO::cFilename name = first.getPath().getFilename();
+    cString fileName = name.getBaseName() + u"_" + cString(std::to_string(1LL << level)) + u".";
+    fileName += name.getExtension();
+    return first.getParent().concatenate(zemIO::cUNCPath(fileName));
 }
 
 }  // namespace
@@ -207,6 +245,156 @@ bool cDataset::filesPresent() {
     if (!stream) return false;
     stream->close();
     return true;
+}
+
+cString cDataset::fileText(const zemIO::cUNCPath& location) const {
+    const zemIO::cUNCPath root = getFilePath(DatasetFileRoot, 0);
+    if (location.isAbsolute() || root.isEmpty()) return zemIO::displayPathText(location);
+    return zemIO::displayPathText(zemIO::cUNCPath(root, location));
+}
+
+bool cDataset::loadVolumes(const std::shared_ptr<zemCore::cProgress>& progress) {
+    mMissingVolumeLocation = zemIO::cUNCPath();
+    if (mColorVolumes.empty())
+        throw zemCore::cExceptionBase(
+            u"Configuration must specify the value 'colorVolume' with the location of a valid volume file.");
+    std::shared_ptr<zemUtilities::cSubProgress> steps;
+    if (progress)
+        steps = std::make_shared<zemUtilities::cSubProgress>(
+            progress, 1.0f / static_cast<float>(mColorVolumes.size() + 1), false);
+
+    for (sColorVolume& entry : mColorVolumes) {
+        if (progress) progress->setText(zemCore::getLocalizedString(LoadingColorVolumeText));
+        if (!loadColorVolume(entry, steps)) return false;
+        if (steps) steps->nextStep();
+    }
+    if (!loadMaskVolume(progress, steps)) return false;
+    if (steps) steps->nextStep();
+
+    for (const sColorVolume& entry : mColorVolumes) {
+        if (entry.volume->getBytesPerVoxel() != 2) continue;
+        const sDisplayWindow window = computeDisplayWindow(*entry.volume);
+        mWindowCenter.setValue(window.center);
+        mWindowWidth.setValue(window.width);
+    }
+    return true;
+}
+
+bool cDataset::loadColorVolume(sColorVolume& entry, const std::shared_ptr<zemCore::cProgress>& stepProgress) {
+    std::unique_ptr<zemIO::cInputStream> stream = openFile(entry.path);
+    if (!stream)
+        throw zemCore::cExceptionBase(u"Color volume file '" + fileText(entry.path) + u"' does not exist.");
+    if (entry.streamedLevels >= 2) {
+        entry.volume = loadStreamedLevels(entry, std::move(stream), stepProgress);
+        return true;
+    }
+    std::shared_ptr<zemIO::cInputStream> whole = std::move(stream);
+    std::shared_ptr<c3DImage> volume =
+        readNamingFile(fileText(entry.path), [&] { return loadVolumeFile(whole, stepProgress); });
+    whole->close();
+    if (!volume) {
+        mMissingVolumeLocation = entry.path;
+        return false;
+    }
+    entry.volume = std::move(volume);
+    return true;
+}
+
+std::shared_ptr<c3DImage> cDataset::loadStreamedLevels(const sColorVolume& entry,
+                                                       std::unique_ptr<zemIO::cInputStream> first,
+                                                       const std::shared_ptr<zemCore::cProgress>& stepProgress) {
+    const cString firstText = fileText(entry.path);
+    auto levels = std::make_shared<cMultiResolutionVolume>(readNamingFile(firstText, [&] {
+        return std::make_shared<cStreamedColorVolume>(std::move(first), firstText);
+    }));
+    for (int level = 1; level < entry.streamedLevels; ++level) {
+        const zemIO::cUNCPath location = levelLocation(entry.path, level);
+        std::unique_ptr<zemIO::cInputStream> stream = openFile(location);
+        if (!stream) continue;
+        const cString levelText = fileText(location);
+        std::shared_ptr<c3DImage> volume;
+        if (stream->available() < StreamedLevelBytes) {
+            std::shared_ptr<zemIO::cInputStream> whole = std::move(stream);
+            volume = readNamingFile(levelText, [&] { return loadVolumeFile(whole, stepProgress); });
+            whole->close();
+        } else {
+            volume = readNamingFile(levelText,
+                                    [&] { return std::make_shared<cStreamedColorVolume>(std::move(stream), levelText); });
+        }
+        // An empty level would answer every slice of its resolution with
+        // nothing.
+        if (!volume) throw zemCore::cExceptionBase(u"Color volume level file '" + levelText + u"' holds no volume.");
+        levels->addVolume(std::move(volume));
+    }
+    return levels;
+}
+
+bool cDataset::loadMaskVolume(const std::shared_ptr<zemCore::cProgress>& progress,
+                              const std::shared_ptr<zemCore::cProgress>& stepProgress) {
+    zemIO::cUNCPath location = getFilePath(DatasetFileMaskVolume, 0);
+    const cString maskText = location.toString();
+    cString entryName;
+    const std::string text = maskText.toStdString();
+    if (text.find(".zip/") != std::string::npos) {
+        const std::size_t split = text.rfind('/');
+        location = zemIO::cUNCPath(cString(text.substr(0, split)));
+        entryName = cString(text.substr(split + 1));
+    }
+
+    std::shared_ptr<zemIO::cInputStream> stream = openFile(location);
+    if (!stream)
+        throw zemCore::cExceptionBase(u"Mask volume file '" + fileText(location) +
+                                      u"' does not exist or is invalid.");
+    if (progress) progress->setText(zemCore::getLocalizedString(LoadingMaskVolumeText));
+
+    const cString extension = location.getPath().getFilename().getExtension();
+    std::shared_ptr<zemIO::cZipEntryCollection> archive;
+    zemIO::cUNCPath volumeLocation = location;
+    if (extension == cString(u"zip")) {
+        archive = readNamingFile(fileText(location),
+                                 [&] { return zemIO::makeZipEntryCollection(stream, fileText(location)); });
+        archive->setContentKey(mContentKey);
+        if (entryName.isEmpty()) entryName = archive->getFirstEntryName();
+        volumeLocation = zemIO::cUNCPath(maskText);
+        std::shared_ptr<zemIO::cInputStream> entry =
+            readNamingFile(fileText(volumeLocation), [&] { return archive->open(zemIO::cURI(entryName, true)); });
+        if (!entry)
+            throw zemCore::cExceptionBase(u"Mask volume file '" + fileText(volumeLocation) +
+                                          u"' does not exist or is invalid.");
+        stream = std::move(entry);
+    } else if (extension == cString(u"enc")) {
+        stream = decryptMask(*stream, location);
+        if (!stream) {
+            mMissingVolumeLocation = location;
+            return false;
+        }
+    }
+
+    std::shared_ptr<c3DImage> volume =
+        readNamingFile(fileText(volumeLocation), [&] { return loadVolumeFile(stream, stepProgress); });
+    stream->close();
+    if (!dynamic_cast<cVariableBitBrickVolume*>(volume.get()))
+        throw zemCore::cExceptionBase(u"Volume file cannot be converted to class " +
+                                      cString(typeid(cVariableBitBrickVolume)) + u".");
+    mMaskVolume = std::move(volume);
+    return true;
+}
+
+std::shared_ptr<zemIO::cInputStream> cDataset::decryptMask(zemIO::cInputStream& container,
+                                                           const zemIO::cUNCPath& location) const {
+    if (!mContentKey)
+        throw zemCore::cExceptionBase(u"Mask volume file '" + fileText(location) +
+                                      u"' is encrypted and the dataset has no content key.");
+    const std::vector<std::uint8_t> keyBytes = mContentKey->getKeyBytes();
+    zemCrypto::cNEEncryptionKey key(cString(std::string(keyBytes.begin(), keyBytes.end())));
+    key.setSalt(mKeySalt);
+    std::shared_ptr<zemCore::cBuffer<unsigned char, int>> plain = readNamingFile(fileText(location), [&] {
+        key.deriveKey(zemCrypto::KeySize::Bits256);
+        return zemCrypto::readEncryptedStream(container, key);
+    });
+    container.close();
+    if (!plain) return nullptr;
+    return std::make_shared<zemIO::cBufferInputStream>(std::move(plain));
 }
 
 void cDataset::releaseVolumes() {

@@ -14,6 +14,9 @@
 #include <memory>
 #include <vector>
 
+namespace zemCore {
+class cProgress;
+}
 namespace zemCrypto {
 class cContentKey;
 }
@@ -74,8 +77,21 @@ public:
     // prosection dataset.
     virtual bool filesPresent();
     virtual bool isValid() const { return true; }
+    // Reads every colour volume (streamed levels assembled into a
+    // multi-resolution volume) and the mask, then the display window of the
+    // 16-bit colour volumes. False when a colour volume file or a decrypted
+    // mask gives no volume (getMissingVolumeLocation names it); throws
+    // cExceptionBase naming the file for a file that does not open, a level
+    // file that gives no volume, a mask of another class, an ".enc" mask
+    // without a content key and a reader's failure. Volumes read before a
+    // failure stay. Reports status texts to the progress and its steps to a
+    // share of it.
+    virtual bool loadVolumes(const std::shared_ptr<zemCore::cProgress>& progress);
     // Drops every loaded volume; the entries stay.
     virtual void releaseVolumes();
+    // The file that made the last loadVolumes answer false; empty after a
+    // load that did not.
+    const zemIO::cUNCPath& getMissingVolumeLocation() const { return mMissingVolumeLocation; }
 
     cString getName() const { return mName; }
     cString getDescription() const { return mDescription; }
@@ -120,8 +136,22 @@ public:
     void loadKeySalt();
     zemCore::cBuffer<unsigned char, int> getKeySalt() const { return mKeySalt; }
 
+protected:
+    const std::shared_ptr<zemIO::cInputStreamProducer>& getProducer() const { return mProducer; }
+    // A location as messages name it: relative ones below the root.
+    cString fileText(const zemIO::cUNCPath& location) const;
+
 private:
     void readColorVolume(const json11::Json& entry, std::vector<zemIO::cUNCPath>& paths);
+    // False when the reader gave no volume.
+    bool loadColorVolume(sColorVolume& entry, const std::shared_ptr<zemCore::cProgress>& stepProgress);
+    std::shared_ptr<c3DImage> loadStreamedLevels(const sColorVolume& entry, std::unique_ptr<zemIO::cInputStream> first,
+                                                 const std::shared_ptr<zemCore::cProgress>& stepProgress);
+    // False when the decrypted mask gave no stream.
+    bool loadMaskVolume(const std::shared_ptr<zemCore::cProgress>& progress,
+                        const std::shared_ptr<zemCore::cProgress>& stepProgress);
+    std::shared_ptr<zemIO::cInputStream> decryptMask(zemIO::cInputStream& container,
+                                                     const zemIO::cUNCPath& location) const;
     void storeFiles(int kind, std::vector<zemIO::cUNCPath> paths);
 
     cString mName;
@@ -131,6 +161,7 @@ private:
     std::shared_ptr<zemMorphidex::cColorTable> mColorTable;
     std::vector<sColorVolume> mColorVolumes;
     std::shared_ptr<c3DImage> mMaskVolume;
+    zemIO::cUNCPath mMissingVolumeLocation;
     zemMath::RigidBodyTransformT<float> mPlacement;
     zemMath::Quaternion mTransverseOrientation;
     zemMath::Quaternion mCoronalOrientation;

@@ -2,7 +2,7 @@
 
 #include "io/cContentKey.h"
 #include "io/cNEEncryptionKey.h"
-#include "io/tests/EncryptedContainerTestSupport.h"
+#include "testing/crypto/EncryptedContainerTestSupport.h"
 #include "testing/StreamTestSupport.h"
 
 #include "core/cExceptionBase.h"

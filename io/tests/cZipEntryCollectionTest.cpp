@@ -5,7 +5,7 @@
 #include "io/cZipFile.h"
 #include "io/nativePath.h"
 #include "io/tests/ArchiveTestSupport.h"
-#include "io/tests/EncipheredZipTestSupport.h"
+#include "testing/crypto/EncipheredZipTestSupport.h"
 #include "testing/StreamTestSupport.h"
 #include "io/tests/ZipTestPrograms.h"
 

@@ -4,7 +4,7 @@
 #include "io/cURI.h"
 #include "io/nativePath.h"
 #include "io/tests/ArchiveTestSupport.h"
-#include "io/tests/EncipheredZipTestSupport.h"
+#include "testing/crypto/EncipheredZipTestSupport.h"
 #include "io/writeZipArchive.h"
 
 #include "core/cExceptionBase.h"

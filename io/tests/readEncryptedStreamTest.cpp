@@ -1,7 +1,7 @@
 #include "io/readEncryptedStream.h"
 
 #include "io/cNEEncryptionKey.h"
-#include "io/tests/EncryptedContainerTestSupport.h"
+#include "testing/crypto/EncryptedContainerTestSupport.h"
 #include "testing/StreamTestSupport.h"
 
 #include "core/cExceptionBase.h"

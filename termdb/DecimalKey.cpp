@@ -1,4 +1,4 @@
-#include "termdb/detail/DecimalKey.h"
+#include "termdb/DecimalKey.h"
 
 #include "core/cExceptionBase.h"
 #include "core/text/cString.h"
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace zemMorphidex::detail {
+namespace zemMorphidex {
 namespace {
 
 [[noreturn]] void throwDecimalKeyFailure(const char* what, const std::string& name) {
@@ -43,4 +43,4 @@ int readDecimalKey(const std::string& name) {
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
-}  // namespace zemMorphidex::detail
+}  // namespace zemMorphidex

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace zemMorphidex::detail {
+namespace zemMorphidex {
 
 // A JSON member name read as an identifier the way the standard
 // string-to-integer conversion reads it: leading white space skipped, an
@@ -12,4 +12,4 @@ namespace zemMorphidex::detail {
 // quoted name, so the caller's file can be named beside it.
 int readDecimalKey(const std::string& name);
 
-}  // namespace zemMorphidex::detail
+}  // namespace zemMorphidex
