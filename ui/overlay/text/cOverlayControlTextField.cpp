@@ -1,13 +1,16 @@
 #include "ui/overlay/text/cOverlayControlTextField.h"
 
+#include "ui/input/TouchKeyboard.h"
 #include "ui/input/cKeyEvent.h"
 #include "ui/menus/ClipboardText.h"
 #include "ui/overlay/OverlayControlPopupBehavior.h"
 #include "ui/overlay/cOverlayControlContainer.h"
+#include "ui/overlay/cOverlayControlRenderer.h"
 #include "ui/overlay/table/IndexPath.h"
 #include "ui/overlay/table/cOverlayControlTableListPane.h"
 
 #include "canvas/cTextRegion.h"
+#include "canvas/image/cImage.h"
 #include "canvas/imageset/cImageSet.h"
 #include "core/math/Inset.h"
 #include "system/cFutureAction.h"
@@ -42,6 +45,12 @@ constexpr KeyType kTextFieldTab = 70;
 constexpr std::uint64_t kTextFieldCaretInterval = 750;   // milliseconds
 constexpr std::uint64_t kTextFieldPopupClosingTime = 500;  // milliseconds
 constexpr int kTextFieldPopupMaximumHeight = 300;
+constexpr char16_t kTextFieldMask = u'\u25CF';
+constexpr auto kTextFieldAlignment = static_cast<zemGraphics::Alignment>(zemGraphics::Left | zemGraphics::VCenter);
+constexpr auto kTextFieldCentredAlignment =
+    static_cast<zemGraphics::Alignment>(zemGraphics::HCenter | zemGraphics::VCenter);
+constexpr int kTextFieldIBeamCursor = 8;
+constexpr int kTextFieldArrowCursor = 1;
 
 // Sets the flag for the lifetime of the scope, also when a listener throws.
 class cTextFieldFlagScope {
@@ -72,7 +81,7 @@ cOverlayControlTextField::cOverlayControlTextField(bool alternateCornerRadius)
       caretTimer(std::make_shared<zemUtilities::cTimer>(zemUtilities::TimerMode::Repeating, kTextFieldCaretInterval,
                                                         false, zemCore::cString("overlayTextBoxCarrotTimer"))) {
     textRegion->setTextColor({1, 1, 1, 1});
-    textRegion->setAlignment(static_cast<zemGraphics::Alignment>(zemGraphics::Left | zemGraphics::VCenter));
+    textRegion->setAlignment(kTextFieldAlignment);
     caretTimer->tickEvent.addListener(reinterpret_cast<std::uintptr_t>(this),
                                       [this](zemUtilities::cTimer&) { caretTick(); });
 }
@@ -368,11 +377,13 @@ void cOverlayControlTextField::focusChanged(bool focusedNow, const std::shared_p
     if (focusedNow) {
         caretTimer->start();
         caretVisible = true;
+        if (hasHardwareKeyboard() == 0) showTouchKeyboard();
         if (behaviorFlags & kSelectAllOnFocus) selectAll();
         showCompletionPopup();
     } else {
         caretTimer->stop();
         closeCompletionPopup();
+        if (!other || !other->isKeyboardTarget()) hideTouchKeyboard();
     }
     updateAvailability();
     cOverlayControl::focusChanged(focusedNow, other);
@@ -448,6 +459,312 @@ KeyEventAction cOverlayControlTextField::handleKeyEvent(const cKeyEvent& event) 
         }
     }
     return KeyConsumed;
+}
+
+void cOverlayControlTextField::showingChanged() {
+    clearSelection();
+    updateAvailability();
+    invalidate();
+    placeCaret(0);
+}
+
+// Geometry
+
+float cOverlayControlTextField::cornerRadius() {
+    return static_cast<float>(getThemeMetric(alternateCornerRadius ? 19 : 18));
+}
+
+int cOverlayControlTextField::textInset() { return getThemeMetric(cornerRadius() > 0.0f ? 3 : 2); }
+
+std::shared_ptr<zemImaging::cImage> cOverlayControlTextField::iconImage() const {
+    // A set without a state-0 picture has no size to lay the text out by:
+    // it counts as no icon.
+    return iconImages ? iconImages->image(0) : nullptr;
+}
+
+bool cOverlayControlTextField::clearButtonShown() const {
+    return !text.isEmpty() && (clearButtonMode == 1 || (clearButtonMode == 2 && focused));
+}
+
+zemMath::Rectangle<int> cOverlayControlTextField::clearButtonRect() {
+    if (!clearButtonShown()) return {0, 0, 0, 0};
+    const int w = getBounds().width;
+    const int h = getBounds().height;
+    int e = std::max(std::min(w, h) - 12, 20);
+    int f = e;
+    if (const auto image = clearButtonImages ? clearButtonImages->image(0) : nullptr) {
+        e = image->dimensions().width;
+        f = image->dimensions().height;
+    }
+    const int g = cornerRadius() > 0.0f ? getThemeMetric(3) : 5;
+    const int border = getThemeMetric(0);
+    const int y = border + static_cast<int>(std::lround(static_cast<double>((h - 2 * border) - f) / 2.0));
+    return {w - g - e, y, e, f};
+}
+
+int cOverlayControlTextField::textWidth() {
+    int width = getBounds().width - 2 * textInset();
+    if (clearButtonShown()) width = (clearButtonRect().x - 5) - getThemeMetric(2);
+    if (const auto icon = iconImage()) width -= getThemeMetric(12) + icon->dimensions().width;
+    return width;
+}
+
+zemMath::Rectangle<int> cOverlayControlTextField::textRect() {
+    int x = textInset();
+    if (const auto icon = iconImage()) x += getThemeMetric(12) + icon->dimensions().width;
+    const int border = getThemeMetric(0);
+    return {x, border, textWidth(), getBounds().height - 2 * border};
+}
+
+// Measuring and scrolling
+
+zemCore::cString cOverlayControlTextField::displayedText() const {
+    return masksText ? prefix + zemCore::cString(zemCore::cString(&kTextFieldMask, 0, 1), text.length())
+                     : prefix + text;
+}
+
+void cOverlayControlTextField::measure(cOverlayControlRenderer& renderer) {
+    const zemCore::cString displayed = displayedText();
+    if (!displayed.isEmpty()) {
+        textRegion->setText(displayed);
+        renderer.getCaretOffsets(caretOffsets, *textRegion);
+    } else {
+        textRegion->setText(zemCore::cString("W"));
+        caretOffsets.assign(1, 0.0f);
+    }
+    textHeight = renderer.measureText(*textRegion).height;
+    if (prefix.length() + caretPosition >= static_cast<int>(caretOffsets.size())) {
+        placeCaret(caretPosition);
+        scrollOffset = 0.0f;
+    }
+    needsMeasure = false;
+}
+
+float cOverlayControlTextField::caretOffset(int index) const {
+    if (caretOffsets.empty()) return 0.0f;
+    return caretOffsets[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(caretOffsets.size()) - 1))];
+}
+
+float cOverlayControlTextField::caretX() const { return caretOffset(prefix.length() + caretPosition) + scrollOffset; }
+
+void cOverlayControlTextField::applyScrollRule(bool edit) {
+    const float cx = caretX();
+    const auto width = static_cast<float>(textWidth());
+    if (cx < 0.0f) {
+        scrollOffset = std::min(scrollOffset - cx, 0.0f);
+    } else if (cx >= width - 1.0f) {
+        // The caret and one character's width stay in view.
+        const int at = prefix.length() + caretPosition;
+        if (caretPosition != 0) scrollOffset -= (cx - width) + (caretOffset(at) - caretOffset(at - 1));
+    } else if (edit && scrollOffset < 0.0f) {
+        scrollOffset = 0.0f;
+        applyScrollRule(false);
+    }
+    caretMoved = false;
+}
+
+// Pointer input
+
+void cOverlayControlTextField::caretFromPoint(zemMath::Point2<int> point, bool extend) {
+    const zemMath::Rectangle<int> r = textRect();
+    const auto x = static_cast<float>(point.x + 2);
+    const int length = text.length();
+    const int first = prefix.length();
+    const auto coordinate = [&](int i) { return static_cast<float>(r.x) + caretOffset(first + i) + scrollOffset; };
+    int later = length;
+    float laterX = 0.0f;  // past the last start the end wins whatever the distance
+    int earlier = length - 1;
+    float earlierX = length > 0 ? coordinate(length - 1) : 0.0f;
+    for (int i = 0; i < length; ++i) {
+        const float xi = coordinate(i);
+        if (x <= xi) {
+            later = i;
+            laterX = xi;
+            earlier = i > 0 ? i - 1 : 0;
+            earlierX = i > 0 ? coordinate(i - 1) : 0.0f;
+            break;
+        }
+    }
+    placeCaret((laterX - x) <= (x - earlierX) || earlier < 0 ? later : earlier);
+    if (extend && selectionAnchor >= 0 && selectionEnd >= 0) {
+        selectionEnd = clampPosition(caretPosition);
+        finishMove();
+    }
+}
+
+void cOverlayControlTextField::handleHitTest(const HitTestEventArg& event) {
+    const zemMath::Rectangle<int> r = textRect();
+    const zemMath::Point2<int> p = event.location;
+    const bool overText = p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+    mouseCursor = isEnabled() && overText ? kTextFieldIBeamCursor : kTextFieldArrowCursor;
+    const zemMath::Rectangle<int> c = clearButtonRect();
+    const bool overClear = p.x >= c.x && p.x < c.x + c.width && p.y >= c.y && p.y < c.y + c.height;
+    if (overClear == pointerOverClearButton) return;
+    pointerOverClearButton = overClear;
+    invalidate();
+}
+
+void cOverlayControlTextField::handleTouch(const TouchEventArg& event) {
+    if (!isEnabled()) return;
+    switch (event.action) {
+        case TouchAction::Contact:
+            if (!(behaviorFlags & kSelectAllOnFocus) || focused) {
+                caretFromPoint(event.location, false);
+                clearSelection();
+                finishMove();
+                // An empty selection that a drag extends.
+                selectionAnchor = caretPosition;
+                selectionEnd = caretPosition;
+                updateAvailability();
+                if (popupDataSource && popupDataSource->numberOfRows() > 1) showCompletionPopup();
+            }
+            if (focused)
+                invalidate();
+            else
+                setFocused(true);
+            break;
+        case TouchAction::Tapped: {
+            const zemMath::Rectangle<int> c = clearButtonRect();
+            const zemMath::Point2<int> p = event.location;
+            // A finger is broad: the button's far edges count for touch.
+            const int reach = event.source == EventSource::Gesture ? 1 : 0;
+            const bool onClear =
+                p.x >= c.x && p.x < c.x + c.width + reach && p.y >= c.y && p.y < c.y + c.height + reach;
+            if (!onClear || c.width == 0) break;
+            selectAll();
+            deleteSelectedText();
+            break;
+        }
+        case TouchAction::DoubleTapped: selectAll(); break;
+        default: break;
+    }
+}
+
+bool cOverlayControlTextField::handlesTap() { return true; }
+
+void cOverlayControlTextField::handleManipulation(const ManipulationEventArg& event) {
+    if (event.deltaTranslation.x == 0.0f && event.deltaTranslation.y == 0.0f) return;
+    if (event.hasNoButtonOrContacts()) return;
+    caretFromPoint(event.location, true);
+}
+
+// Drawing
+
+void cOverlayControlTextField::drawDisplayedText(cOverlayControlRenderer& renderer,
+                                                 const zemMath::Rectangle<float>& rectangle) {
+    textRegion->setBounds(rectangle, false);
+    textRegion->setText(displayedText());
+    const bool enabled = isEnabled();
+    if (!hasSelection() || !enabled || !focused) {
+        textRegion->setTextColor(getThemeColor(enabled ? 0 : 3));
+        const bool centred = (behaviorFlags & kCentreWhenNotFocused) && !focused && scrollOffset == 0.0f;
+        if (centred) textRegion->setAlignment(kTextFieldCentredAlignment);
+        renderer.drawText(*textRegion);
+        textRegion->setAlignment(kTextFieldAlignment);
+        return;
+    }
+    const int first = prefix.length();
+    const int lo = std::min(selectionAnchor, selectionEnd) + first;
+    const int hi = std::max(selectionAnchor, selectionEnd) + first;
+    const float x = rectangle.x;
+    const float y = rectangle.y;
+    const float cy = rectangle.y + rectangle.height / 2.0f;
+    const unsigned all = renderer.createRectGeometry(rectangle);
+    // The unselected area: left of the selection and right of it.
+    const unsigned unselected = renderer.createRectGeometry(0.0f, 0.0f, 0.0f, 0.0f);
+    if (lo > 0) renderer.unionGeometry(unselected, renderer.createRectGeometry(x, y, caretOffset(lo), rectangle.height));
+    if (hi < displayedText().length())
+        renderer.unionGeometry(unselected, renderer.createRectGeometry(x + caretOffset(hi), y,
+                                                                       rectangle.width - caretOffset(hi),
+                                                                       rectangle.height));
+    const unsigned plain = renderer.copyGeometry(all);
+    renderer.intersectGeometry(plain, unselected);
+    renderer.pushGeometryClip(plain);
+    textRegion->setTextColor(getThemeColor(0));
+    renderer.drawText(*textRegion);
+    renderer.popClip();
+
+    const unsigned selected = renderer.copyGeometry(all);
+    renderer.subtractGeometry(selected, unselected);
+    renderer.intersectGeometry(selected, all);
+    renderer.pushGeometryClip(selected);
+    renderer.color = getThemeColor(7);
+    renderer.fillRoundedRectangle(x, cy - textHeight / 2.0f, caretOffset(hi), textHeight + 1.0f, 0.0f, false);
+    textRegion->setTextColor(getThemeColor(4));
+    renderer.drawText(*textRegion);
+    renderer.popClip();
+    renderer.releaseGeometries();
+}
+
+void cOverlayControlTextField::draw(cOverlayControlRenderer& renderer) {
+    if (needsMeasure) measure(renderer);
+    if (caretMoved || scrollAfterEdit) applyScrollRule(scrollAfterEdit);
+    scrollAfterEdit = false;
+
+    const int w = getBounds().width;
+    const int h = getBounds().height;
+    const float radius = cornerRadius();
+    const bool enabled = isEnabled();
+    if (radius > 0.0f) {
+        renderer.color = getThemeColor(5);
+        renderer.fillRoundedRectangle(0, 0, w, h, 0.0f, false);
+    }
+    renderer.color = getThemeColor(8);
+    renderer.fillRoundedRectangle(0, 0, w, h, radius, false);
+    renderer.color = getThemeColor(!enabled ? 12 : focused ? 11 : 10);
+    renderer.drawRoundedRectangle(0, 0, w, h, getThemeMetric(0), radius, false);
+
+    const zemMath::Rectangle<int> r = textRect();
+    renderer.pushClip(zemMath::Rectangle<int>(r.x + renderer.origin.x, r.y + renderer.origin.y, r.width, r.height),
+                      0.0f, false);
+    if (displayedText().isEmpty() && !focused && !placeholder.isEmpty()) {
+        {
+            textRegion->setBounds(zemMath::Rectangle<float>(static_cast<float>(r.x), static_cast<float>(r.y),
+                                                            static_cast<float>(r.width), static_cast<float>(r.height)),
+                                  false);
+            textRegion->setTextColor(getThemeColor(enabled ? 2 : 3));
+            textRegion->setText(placeholder);
+            renderer.drawText(*textRegion);
+        }
+    } else {
+        drawDisplayedText(renderer, zemMath::Rectangle<float>(static_cast<float>(r.x) + scrollOffset,
+                                                              static_cast<float>(r.y),
+                                                              static_cast<float>(r.width) + std::fabs(scrollOffset),
+                                                              static_cast<float>(r.height)));
+    }
+    renderer.popClip();
+
+    if (const auto icon = iconImage()) {
+        const int state = !enabled ? 2 : focused ? 3 : text.isEmpty() ? 1 : 0;
+        if (const auto image = iconImages->image(state)) {
+            const zemMath::Dimension2<int> size = image->dimensions();
+            renderer.drawImage(*image, zemMath::Rectangle<int>(textInset(), static_cast<int>(h / 2.0f - size.height / 2.0f),
+                                                               size.width, size.height));
+        }
+    }
+
+    if (clearButtonShown()) {
+        const zemMath::Rectangle<int> c = clearButtonRect();
+        const std::shared_ptr<zemImaging::cImage> image =
+            clearButtonImages ? clearButtonImages->image(!enabled ? 2 : focused ? 3 : 0) : nullptr;
+        if (image) {
+            renderer.drawImage(*image, c);
+        } else {
+            renderer.color = getThemeColor(pointerOverClearButton ? 11 : 49);
+            const auto x = static_cast<float>(c.x);
+            const auto y = static_cast<float>(c.y);
+            renderer.drawEllipse(x, y, 20.0f, 20.0f, 1.0f);
+            renderer.drawLine(x + 4.0f, y + 4.0f, x + 16.0f, y + 16.0f);
+            renderer.drawLine(x + 16.0f, y + 4.0f, x + 4.0f, y + 16.0f);
+        }
+    }
+
+    if (focused && caretVisible) {
+        renderer.color = getThemeColor(48);
+        const float x = static_cast<float>(r.x) + caretX();
+        const float cy = static_cast<float>(r.y) + static_cast<float>(r.height) / 2.0f;
+        renderer.drawLine(x, cy - textHeight / 2.0f, x, cy + textHeight / 2.0f);
+    }
 }
 
 // The completion popup

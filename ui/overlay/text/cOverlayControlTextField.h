@@ -20,6 +20,9 @@
 namespace zemGraphics {
 class cTextRegion;
 }
+namespace zemImaging {
+class cImage;
+}
 namespace zemUtilities {
 class cTimer;
 }
@@ -124,10 +127,30 @@ public:
     // text.
     bool pasteFromClipboard();
 
-    // cOverlayControl.
+    // cOverlayControl. The field measures its displayed text only on the
+    // first drawing after a change and keeps the caret in view by shifting
+    // the text left (scrollOffset, 0 or negative).
+    void draw(cOverlayControlRenderer& renderer) override;
+    // Clears the selection and puts the caret at 0.
+    void showingChanged() override;
+    // Gained: the caret blinks, the touch keyboard shows where no hardware
+    // keyboard is attached, and the completion popup opens. Lost: the popup
+    // closes, and the touch keyboard hides unless another text input takes
+    // the focus.
     void focusChanged(bool focused, const std::shared_ptr<cOverlayControl>& other) override;
     // Every key is consumed.
     KeyEventAction handleKeyEvent(const cKeyEvent& event) override;
+    // The I-beam over the text rectangle and the clear button's hover.
+    void handleHitTest(const HitTestEventArg& event) override;
+    // A contact places the caret (and an empty selection a drag extends); a
+    // tap on the clear button empties the field through setText; a double
+    // tap selects all.
+    void handleTouch(const TouchEventArg& event) override;
+    // Extends the selection to the point; the wheel's form and steps that do
+    // not move are ignored.
+    void handleManipulation(const ManipulationEventArg& event) override;
+    // Taps reach the field (the clear button) instead of dropping the focus.
+    bool handlesTap() override;
 
     // Back to the previous or on to the next text of the history, with the
     // caret at its end and no selection; nothing at either end.
@@ -189,8 +212,17 @@ public:
     bool hasSelection() const;
     const std::vector<std::string>& getUndoHistory() const { return undoHistory; }
     int getUndoIndex() const { return undoIndex; }
-    bool hasAlternateCornerRadius() const { return alternateCornerRadius; }
     bool isCaretVisible() const { return caretVisible; }
+    bool isPointerOverClearButton() const { return pointerOverClearButton; }
+    // As measured by the last drawing: one per caret position of the
+    // displayed text, prefix included.
+    const std::vector<float>& getCaretOffsets() const { return caretOffsets; }
+    float getTextHeight() const { return textHeight; }
+    float getScrollOffset() const { return scrollOffset; }
+    // In the field's coordinates; (0, 0, 0, 0) while the clear button is not
+    // shown.
+    zemMath::Rectangle<int> clearButtonRect();
+    zemMath::Rectangle<int> textRect();
     const std::shared_ptr<zemUtilities::cTimer>& getCaretTimer() const { return caretTimer; }
     bool isPopupClosing() const { return popupClosing; }
     const std::shared_ptr<cOverlayControlTableListPane>& getPopupListPane() const { return popupListPane; }
@@ -229,6 +261,22 @@ private:
     int popupIntOption(int key, int absent) const;
     void caretTick();
 
+    // Input and drawing.
+    zemCore::cString displayedText() const;
+    void measure(cOverlayControlRenderer& renderer);
+    void applyScrollRule(bool edit);
+    // The offset of the caret position i of the displayed text; 0 before
+    // the first measuring.
+    float caretOffset(int index) const;
+    float caretX() const;
+    float cornerRadius();
+    int textInset();
+    std::shared_ptr<zemImaging::cImage> iconImage() const;
+    bool clearButtonShown() const;
+    int textWidth();
+    void caretFromPoint(zemMath::Point2<int> point, bool extend);
+    void drawDisplayedText(cOverlayControlRenderer& renderer, const zemMath::Rectangle<float>& rectangle);
+
     const bool alternateCornerRadius;
     zemCore::cString text;
     zemCore::cString placeholder;
@@ -248,14 +296,17 @@ private:
     bool restoringFromHistory = false;
     std::shared_ptr<zemGraphics::cTextRegion> textRegion;
     std::vector<float> caretOffsets;
+    float textHeight = 0.0f;
     bool needsMeasure = true;
     bool scrollAfterEdit = false;
+    float scrollOffset = 0.0f;
     int caretPosition = 0;
     std::shared_ptr<zemUtilities::cTimer> caretTimer;
     bool caretVisible = true;
     bool caretMoved = false;
     int selectionAnchor = -1;
     int selectionEnd = -1;
+    bool pointerOverClearButton = false;
     // What focusChanged last said: during a loss the parent still names
     // this field as its focused child.
     bool focused = false;
