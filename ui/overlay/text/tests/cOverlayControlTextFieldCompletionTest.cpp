@@ -255,6 +255,48 @@ TEST_F(cOverlayTextFieldCompletionTest, KeysMoveTheSelectionAndNeverAccept) {
     for (unsigned reason : reasons) EXPECT_EQ(reason, 2u);
 }
 
+TEST_F(cOverlayTextFieldCompletionTest, AContactReopensTheListOnlyWithTwoCandidatesOrMore) {
+    zemUI::TouchEventArg contact;
+    contact.action = zemUI::TouchAction::Contact;
+    contact.location = {5, 5};
+    field->setFocused(true);
+    struct sContactCase {
+        const char16_t* text;
+        bool reopens;
+    };
+    const sContactCase cases[] = {{u"hy", false}, {u"x", false}, {u"he", true}, {u"", true}};
+    for (const sContactCase& c : cases) {
+        SCOPED_TRACE(cString(c.text).toStdString());
+        field->setText(cString(c.text));
+        field->handleKeyEvent(typedKey(u'\x1B'));
+        advance(500ms);
+        ASSERT_FALSE(field->isCompletionPopupShowing());
+        field->handleTouch(contact);
+        EXPECT_EQ(field->isCompletionPopupShowing(), c.reopens);
+        field->handleKeyEvent(typedKey(u'\x1B'));
+        advance(500ms);
+    }
+}
+
+TEST_F(cOverlayTextFieldCompletionTest, ATapOnARowAcceptsIt) {
+    type(u"h");
+    field->setFocused(true);
+    render();
+    const auto& pane = field->getPopupListPane();
+    zemUI::HitTestEventArg over;
+    over.location = {20, 30};  // the second row of 24
+    over.inside = true;
+    pane->handleHitTest(over);
+    zemUI::TouchEventArg tap;
+    tap.location = over.location;
+    tap.button = zemUI::MouseButton::Left;
+    tap.action = zemUI::TouchAction::Tapped;
+    pane->handleTouch(tap);
+    EXPECT_EQ(accepted, (std::vector<std::string>{"1 hepar"}));
+    EXPECT_EQ(field->getText(), cString("hepar"));
+    EXPECT_FALSE(field->isCompletionPopupShowing());
+}
+
 TEST_F(cOverlayTextFieldCompletionTest, EnterWithoutASelectedRowOnlyClosesThePopup) {
     int returns = 0;
     field->setReturnHandler([&returns] { ++returns; });
