@@ -10,4 +10,12 @@ void cOverlayControlKeyboardTarget::focus() {
     if (auto* control = dynamic_cast<cOverlayControl*>(this)) control->setFocused(true);
 }
 
+zemCore::cString cOverlayControlKeyboardTarget::getKeyLayoutId() { return zemCore::cString(); }
+
+int cOverlayControlKeyboardTarget::getLineMode() { return 0; }
+
+bool cOverlayControlKeyboardTarget::wantsPreview() { return false; }
+
+bool cOverlayControlKeyboardTarget::isLiveEdit() { return false; }
+
 }  // namespace zemUI

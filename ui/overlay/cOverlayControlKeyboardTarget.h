@@ -19,6 +19,16 @@ public:
     // Asks the control's parent for the keyboard focus (setFocused with
     // true); nothing when the implementer is no overlay control.
     virtual void focus();
+
+    // What the on-screen keyboard asks of its target; the defaults ask for
+    // nothing special. The id of the key layout to show (empty: the first).
+    virtual zemCore::cString getKeyLayoutId();
+    // 0 single-line, any other value several lines.
+    virtual int getLineMode();
+    virtual bool wantsPreview();
+    // Whether the keyboard edits the target directly rather than a preview
+    // written back when the keyboard leaves it.
+    virtual bool isLiveEdit();
 };
 
 }  // namespace zemUI

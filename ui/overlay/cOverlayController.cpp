@@ -7,6 +7,9 @@
 #include "ui/overlay/cOverlayControl.h"
 #include "ui/overlay/cOverlayControlAnimator.h"
 #include "ui/overlay/cOverlayControlContainer.h"
+#include "ui/overlay/cOverlayControlDock.h"
+#include "ui/overlay/cOverlayControlKeyboard.h"
+#include "ui/overlay/cOverlayControlKeyboardTarget.h"
 #include "ui/overlay/cOverlayControlRenderer.h"
 #include "ui/overlay/cOverlayControlTheme.h"
 
@@ -141,7 +144,55 @@ void cOverlayController::setContentControl(std::shared_ptr<cOverlayControl> cont
 }
 
 void cOverlayController::setKeyboardFocus(const std::shared_ptr<cOverlayControl>& control) {
+    if (mOnScreenKeyboardEnabled && mKeyboardControl && control && !mKeyboardControl->containsControl(control)) {
+        if (control->isKeyboardTarget())
+            showKeyboardFor(control);
+        else
+            hideKeyboard();
+    }
     keyboardFocusChangedEvent.fire(control);
+}
+
+void cOverlayController::setKeyboardControl(std::shared_ptr<cOverlayControlKeyboard> keyboard) {
+    if (mKeyboardControl == keyboard) return;
+    if (mKeyboardControl) hideKeyboard();
+    mKeyboardControl = std::move(keyboard);
+}
+
+void cOverlayController::showKeyboardFor(const std::shared_ptr<cOverlayControl>& control) {
+    auto target = std::dynamic_pointer_cast<cOverlayControlKeyboardTarget>(control);
+    if (mKeyboardControl->getTarget() == target) {
+        mKeyboardControl->setTarget(target);
+        return;
+    }
+    if (mKeyboardControl->getTarget()) hideKeyboard();
+    mKeyboardControl->setTarget(target);
+
+    std::shared_ptr<cOverlayControl> dock = control->getDock();
+    const Rectangle<int> area = dock ? dock->getBoundsInAncestor(mRoot) : mRoot->getBounds();
+    const std::shared_ptr<sKeyLayout>& layout = mKeyboardControl->getCurrentLayout();
+    const int layoutWidth = layout ? layout->width : 0;
+    const int layoutHeight = layout ? layout->height : 0;
+    const float ratio = static_cast<float>(layoutWidth) /
+                        static_cast<float>(layoutHeight + (mKeyboardControl->usesPreview() ? 38 : 0));
+    int width = 0;
+    int height = 0;
+    if (ratio >= 1.0f) {
+        width = area.width;
+        height = static_cast<int>(static_cast<float>(area.width) / ratio);
+    } else {
+        height = area.height;
+        width = static_cast<int>(static_cast<float>(area.height) * ratio);
+    }
+    width -= 16;
+    mKeyboardControl->setBounds(
+        {area.x + (area.width - width) / 2, area.y + area.height - height - 8, width, height});
+    addControl(mKeyboardControl, cOverlayControlContainer::kAppend);
+}
+
+void cOverlayController::hideKeyboard() {
+    removeControl(mKeyboardControl);
+    mKeyboardControl->setTarget(nullptr);
 }
 
 void cOverlayController::addControl(std::shared_ptr<cOverlayControl> control, std::size_t index) {

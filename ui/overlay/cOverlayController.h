@@ -29,6 +29,7 @@ class cControllerContainer;
 class cOverlayControl;
 class cOverlayControlAnimator;
 class cOverlayControlContainer;
+class cOverlayControlKeyboard;
 class cOverlayControlRenderer;
 
 // Drives one tree of overlay controls inside one graphics view. As the
@@ -80,7 +81,10 @@ public:
     // One drawing pass over the root's dirty area; nothing without a
     // renderer or a layer.
     virtual void render(const zemMath::Color4<float>& background);
-    // Reports the focus that the containers hold.
+    // Reports the focus that the containers hold. With the on-screen
+    // keyboard switched on and a keyboard installed, a text input gaining the
+    // focus shows the keyboard for it and any other control outside the
+    // keyboard hides it.
     virtual void setKeyboardFocus(const std::shared_ptr<cOverlayControl>& control);
     // Dismisses the stacked popups outside the owner's chain first.
     virtual void showPopup(const std::shared_ptr<cOverlayControlContainer>& owner,
@@ -121,6 +125,13 @@ public:
     bool getFadeLayers() const { return mFadeLayers; }
     void setFadeLayers(bool fade) { mFadeLayers = fade; }
 
+    // The on-screen keyboard hook, off in this program: text inputs offer
+    // the system's touch keyboard instead.
+    bool isOnScreenKeyboardEnabled() const { return mOnScreenKeyboardEnabled; }
+    void setOnScreenKeyboardEnabled(bool enabled) { mOnScreenKeyboardEnabled = enabled; }
+    const std::shared_ptr<cOverlayControlKeyboard>& getKeyboardControl() const { return mKeyboardControl; }
+    void setKeyboardControl(std::shared_ptr<cOverlayControlKeyboard> keyboard);
+
 private:
     void onHitTest(const HitTestEventArg& event);
     void onTouch(const TouchEventArg& event);
@@ -141,6 +152,10 @@ private:
     zemMath::Point2<int> ownerPosition(const sPopupEntry& entry) const;
     void addPopupDirtyArea(const sPopupEntry& entry);
     void placeHoverText();
+    // The keyboard as the last layer, across the bottom of the control's
+    // dock (the root without one), as wide as the dock allows less 16.
+    void showKeyboardFor(const std::shared_ptr<cOverlayControl>& control);
+    void hideKeyboard();
     std::uint64_t listenerId() const { return reinterpret_cast<std::uintptr_t>(this); }
 
     std::shared_ptr<cControllerContainer> mRoot;
@@ -159,6 +174,8 @@ private:
     zemMath::Point2<int> mPointerLocation;
     bool mHoverTextNeedsPlacement = false;
     std::vector<sPopupEntry> mPopupStack;
+    bool mOnScreenKeyboardEnabled = false;
+    std::shared_ptr<cOverlayControlKeyboard> mKeyboardControl;
 };
 
 }  // namespace zemUI

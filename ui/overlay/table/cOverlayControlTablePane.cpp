@@ -6,6 +6,8 @@
 #include "ui/overlay/cOverlayControlTableItem.h"
 #include "ui/overlay/table/cTableColumn.h"
 #include "ui/overlay/table/cTableDataSource.h"
+#include "ui/input/cKeyEvent.h"
+#include "ui/input/cKeyType.h"
 
 #include "canvas/cFont.h"
 #include "canvas/cTextRegion.h"
@@ -40,6 +42,25 @@ bool tablePaneRectHolds(const Rectangle<float>& r, Point2<float> p) {
 }
 
 float tablePaneRoundedHalfAway(float value) { return std::round(value); }
+
+// All four edges inside.
+bool tablePaneRectHoldsClosed(const Rectangle<float>& r, Point2<float> p) {
+    return p.x >= r.x && p.y >= r.y && p.x <= r.x + r.width && p.y <= r.y + r.height;
+}
+
+Point2<float> tablePaneFloatPoint(Point2<int> p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
+
+// A box of the size centred in the content rectangle, floored to whole
+// pixels: where a mouse must press a button or check box of a cell.
+bool tablePaneCentredBoxHolds(const Rectangle<float>& content, float width, float height, Point2<float> p) {
+    const Rectangle<float> box(std::floor(content.x + content.width / 2 - width / 2),
+                               std::floor(content.y + content.height / 2 - height / 2), width, height);
+    return tablePaneRectHoldsClosed(box, p);
+}
+
+constexpr float kTablePaneAutoScrollFactor = 0.8f;
+constexpr float kTablePaneFastestAutoScroll = 44.0f;
+constexpr std::uint8_t kTablePaneNotAsked = 2;
 
 // The width of the first image of a side column's set plus 4, at least 44.
 float tablePaneSideColumnWidth(const std::shared_ptr<cImageSet>& imageSet) {
@@ -790,8 +811,9 @@ void cOverlayControlTablePane::drawCells(cOverlayControlRenderer& renderer, cons
         switch (kinds[i]) {
         case 0:
             if (shown) {
-                const bool hover = highlightedButtonColumn >= 0 && highlightedButtonRow >= 0 &&
-                                   static_cast<std::int64_t>(i) == hoveredCellColumn && row == hoveredCellRow;
+                const bool hover = static_cast<std::int64_t>(i) == highlightedButtonColumn &&
+                                   row == highlightedButtonRow && highlightedButtonColumn == hoveredCellColumn &&
+                                   highlightedButtonRow == hoveredCellRow;
                 paintButtonCell(renderer, x, cellBox.y, width, cellBox.height, live, hover, hover && pointerDown,
                                 source->getText(path, column), cTableColumn::asButtonImageSet(imageSet));
             }
@@ -1194,6 +1216,616 @@ Rectangle<int> cOverlayControlTablePane::getBoundsOfControl(const std::shared_pt
         if (r != Rectangle<int>(0, 0, 0, 0)) return {r.x + getBounds().x, r.y + getBounds().y, r.width, r.height};
     }
     return {0, 0, 0, 0};
+}
+
+// Selection by input
+
+void cOverlayControlTablePane::setIndexPathSelected(const IndexPath& path, bool selected, unsigned reason) {
+    const auto source = getDataSource();
+    if (!source || !source->isRowEnabled(path) || !source->canSelectRow(path)) return;
+    if (selected)
+        selectedPaths.insert(path);
+    else
+        selectedPaths.erase(path);
+    selectionChanged.fire(reason);
+    invalidate();
+}
+
+// Pointer state
+
+void cOverlayControlTablePane::resetPointerState() {
+    pointerDown = false;
+    pointerOverTrack = false;
+    pointerOverThumb = false;
+    pointerOverUpArrow = false;
+    pointerOverDownArrow = false;
+    thumbPressed = false;
+    upArrowPressed = false;
+    downArrowPressed = false;
+    thumbGrabCentre = 0.0f;
+    panCarry = 0.0f;
+    pointerOverIndexStrip = false;
+    indexStripPressed = false;
+    pointerOverDragHandle = false;
+    dragSourceRow = -1;
+    dragging = false;
+    dropOntoRow = -1;
+    insertBeforeRow = -1;
+    dropAnswers.clear();
+    hoveredCellColumn = -1;
+    hoveredCellRow = -1;
+    highlightedButtonColumn = -1;
+    highlightedButtonRow = -1;
+    stopScrollTimer();
+}
+
+int cOverlayControlTablePane::getMouseCursor() { return hoveredItem ? hoveredItem->getMouseCursor() : mouseCursor; }
+
+void cOverlayControlTablePane::enabledChanged() {
+    invalidate();
+    resetPointerState();
+    invalidate();
+}
+
+void cOverlayControlTablePane::showingChanged() {
+    if (!isShowing()) resetPointerState();
+    invalidate();
+}
+
+void cOverlayControlTablePane::notifyShowing() {
+    if (!isShowing()) resetPointerState();
+    cOverlayControl::notifyShowing();
+}
+
+void cOverlayControlTablePane::focusChanged(bool focused, const std::shared_ptr<cOverlayControl>& other) {
+    if (!focused) resetPointerState();
+    cOverlayControl::focusChanged(focused, other);
+}
+
+void cOverlayControlTablePane::manipulationEnded() {
+    if (dragging) endDrag(false);
+    resetPointerState();
+    invalidate();
+}
+
+// Keys
+
+KeyEventAction cOverlayControlTablePane::handleKeyEvent(const cKeyEvent& event) {
+    const KeyType key = event.keyType();
+    if (event.action() == KeyEventKind::Typed && key == kEscapeKey && dragging) {
+        endDrag(true);
+        return KeyConsumed;
+    }
+    if (event.action() == KeyEventKind::Pressed && selectionMode == 1 && (key == kDownKey || key == kUpKey)) {
+        if (selectedPaths.empty() || selectionStyle != 0) return KeyConsumed;
+        const std::int64_t row = rowForIndexPath(*selectedPaths.begin());
+        const std::int64_t rows = numberOfRows();
+        // A selected path without a row gives nothing to move from.
+        if (row < 0 || row >= rows) return KeyConsumed;
+        const std::int64_t next = key == kDownKey ? row + 1 : row - 1;
+        if (next >= 0 && next < rows) {
+            const IndexPath path = indexPathForTappedRow(next);
+            clearSelection();
+            setIndexPathSelected(path, true, 1);
+        }
+        return KeyConsumed;
+    }
+    return focusedItem ? focusedItem->handleKeyEvent(event) : KeyNotConsumed;
+}
+
+// Hover
+
+void cOverlayControlTablePane::handleHitTest(const HitTestEventArg& event) {
+    const Point2<float> location = tablePaneFloatPoint(event.location);
+    pointerPosition = location;
+    bool changed = hoverScrollIndicator(location);
+    if (showsIndexStrip) {
+        const bool over = tablePaneRectHolds(indexStripRect(), location);
+        if (over != pointerOverIndexStrip) {
+            pointerOverIndexStrip = over;
+            changed = true;
+        }
+        if (over) {
+            const int title = indexTitleAtPoint(location);
+            if (title != highlightedIndexTitle) {
+                highlightedIndexTitle = title;
+                changed = true;
+            }
+        }
+    }
+    if (changed) invalidate();
+    const bool handleChanged = hoverDragHandle(location);
+    mouseCursor = handleChanged && pointerOverDragHandle ? 3 : 1;
+    if (handleChanged) invalidate();
+
+    if (pointerOverTrack || pointerOverUpArrow || pointerOverDownArrow || pointerOverIndexStrip) return;
+    if (usesCheckColumn() || pointerOverDragHandle) return;
+    if (!usesCellRows()) {
+        hoverItems(event);
+        return;
+    }
+    const sTableCellHit hit = cellHitAt(location, event.sourceEventType == EventSource::Mouse);
+    if (hit.row != -1 && !columnWidths.empty()) {
+        cellHovered(hit);
+    } else if (hoveredCellColumn != -1 || hoveredCellRow != -1) {
+        resetPointerState();
+        invalidate();
+    }
+}
+
+bool cOverlayControlTablePane::hoverScrollIndicator(Point2<float> location) {
+    if (!isScrollIndicatorShown()) return false;
+    bool changed = false;
+    const Rectangle<float> r0 = contentRect(0);
+    const auto w = static_cast<float>(getThemeMetric(20));
+    const Rectangle<float> track(r0.x + r0.width - w, r0.y + kTablePaneArrowLength, w,
+                                 r0.height - 2 * kTablePaneArrowLength);
+    if (tablePaneRectHoldsClosed(track, location)) {
+        if (!pointerOverTrack) {
+            pointerOverTrack = true;
+            changed = true;
+        }
+        const bool overThumb = tablePaneRectHolds(thumbRect(), location);
+        if (overThumb != pointerOverThumb) {
+            pointerOverThumb = overThumb;
+            changed = true;
+        }
+    } else if (pointerOverTrack) {
+        pointerOverTrack = false;
+        pointerOverThumb = false;
+        changed = true;
+    }
+    const bool overUp = tablePaneRectHoldsClosed(arrowButtonRect(0), location);
+    const bool overDown = tablePaneRectHoldsClosed(arrowButtonRect(1), location);
+    if (overUp != pointerOverUpArrow || overDown != pointerOverDownArrow) {
+        pointerOverUpArrow = overUp;
+        pointerOverDownArrow = overDown;
+        changed = true;
+    }
+    return changed;
+}
+
+// Over a row's handle the row is found anew on every move, which counts as a
+// change, so the open hand stays; below the last row nothing changes after
+// the first move.
+bool cOverlayControlTablePane::hoverDragHandle(Point2<float> location) {
+    if (!showsDragHandle) {
+        pointerOverDragHandle = false;
+        dragSourceRow = -1;
+        return false;
+    }
+    bool changed = false;
+    const bool over = tablePaneRectHolds(dragHandleRect(), location);
+    if (over != pointerOverDragHandle) {
+        pointerOverDragHandle = over;
+        changed = true;
+    } else if (dragSourceRow != -1) {
+        dragSourceRow = -1;
+        changed = true;
+    }
+    if (over) {
+        const std::int64_t row = rowAtPoint(location);
+        if (row != dragSourceRow) {
+            dragSourceRow = row;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void cOverlayControlTablePane::hoverItems(const HitTestEventArg& event) {
+    const Point2<float> location = tablePaneFloatPoint(event.location);
+    const std::int64_t row = rowAtPoint(location);
+    HitTestEventArg leave = event;
+    leave.location = {-1, -1};
+    if (row == -1) {
+        if (hoveredItem) {
+            const auto old = std::move(hoveredItem);
+            hoveredItem.reset();
+            old->handleHitTest(leave);
+        }
+        return;
+    }
+    const std::shared_ptr<cOverlayControl> item = itemForIndexPath(IndexPath(static_cast<std::uint64_t>(row)));
+    HitTestEventArg inRow = event;
+    inRow.location = relativeToRow(event.location, row);
+    if (item != hoveredItem) {
+        if (hoveredItem) hoveredItem->handleHitTest(leave);
+        hoveredItem = item;
+        if (hoveredItem) hoveredItem->handleHitTest(inRow);
+    }
+    if (hoveredItem && (!capturedItem || capturedItem == hoveredItem)) hoveredItem->handleHitTest(inRow);
+}
+
+Point2<int> cOverlayControlTablePane::relativeToRow(Point2<int> location, std::int64_t row) {
+    const Rectangle<float> r = rowRect(row, 15, true);
+    return {static_cast<int>(std::floor(static_cast<float>(location.x) - r.x)),
+            static_cast<int>(std::floor(static_cast<float>(location.y) - r.y))};
+}
+
+sTableCellHit cOverlayControlTablePane::cellHitAt(Point2<float> location, bool isMouse) {
+    sTableCellHit hit;
+    hit.column = columnAtPoint(location);
+    hit.row = rowAtPoint(location);
+    hit.location = location;
+    hit.isMouse = isMouse;
+    if (hit.row == -1) return hit;
+    hit.cell = cellRect(hit.column, hit.row);
+    hit.content = cellContentRect(hit.cell);
+    if (const auto source = getDataSource())
+        hit.enabled = source->isCellEnabled(indexPathForTappedRow(hit.row), static_cast<std::int32_t>(hit.column));
+    return hit;
+}
+
+int cOverlayControlTablePane::cellKind(std::size_t column) {
+    const std::vector<int> kinds = columnKinds();
+    return column < kinds.size() ? kinds[column] : -1;
+}
+
+namespace {
+
+// The button image of a cell, or the whole content rectangle without one.
+bool tablePaneOnButton(const std::shared_ptr<cTableColumn>& column, const sTableCellHit& hit) {
+    float width = hit.content.width;
+    float height = hit.content.height;
+    if (column && !column->imageSets.empty()) {
+        const auto buttons = cTableColumn::asButtonImageSet(column->imageSets.front());
+        if (const auto image = buttons ? buttons->image(0) : nullptr) {
+            width = static_cast<float>(image->width());
+            height = static_cast<float>(image->height());
+        }
+    }
+    return tablePaneCentredBoxHolds(hit.content, width, height, hit.location);
+}
+
+// The check box of a cell: its toggle image, or the 12 x 12 box drawn
+// without one.
+bool tablePaneOnCheckBox(const std::shared_ptr<cTableColumn>& column, const sTableCellHit& hit) {
+    float width = 12.0f;
+    float height = 12.0f;
+    if (column && !column->imageSets.empty()) {
+        const auto toggles = cTableColumn::asToggleImageSet(column->imageSets.front());
+        if (const auto image = toggles ? toggles->image(0) : nullptr) {
+            width = static_cast<float>(image->width());
+            height = static_cast<float>(image->height());
+        }
+    }
+    return tablePaneCentredBoxHolds(hit.content, width, height, hit.location);
+}
+
+}  // namespace
+
+void cOverlayControlTablePane::cellHovered(const sTableCellHit& hit) {
+    hoveredCellColumn = static_cast<std::int64_t>(hit.column);
+    hoveredCellRow = hit.row;
+    const auto column = hit.column < columns.size() ? columns[hit.column] : nullptr;
+    if (cellKind(hit.column) != 0 || !hit.enabled || (hit.isMouse && !tablePaneOnButton(column, hit))) {
+        invalidate();
+        return;
+    }
+    if (highlightedButtonColumn == hoveredCellColumn && highlightedButtonRow == hit.row) return;
+    highlightedButtonColumn = hoveredCellColumn;
+    highlightedButtonRow = hit.row;
+    invalidate();
+}
+
+// Touches
+
+void cOverlayControlTablePane::handleTouch(const TouchEventArg& event) {
+    switch (event.action) {
+    case TouchAction::Contact:
+        touchContact(event);
+        break;
+    case TouchAction::Released:
+        touchReleased(event);
+        break;
+    case TouchAction::Tapped:
+    case TouchAction::DoubleTapped:
+        touchTapped(event);
+        break;
+    case TouchAction::Held:
+    case TouchAction::NoTapped:
+        break;
+    }
+}
+
+void cOverlayControlTablePane::touchContact(const TouchEventArg& event) {
+    const Point2<float> location = tablePaneFloatPoint(event.location);
+    pointerDown = true;
+    setFocused(true);
+    const bool indicator = isScrollIndicatorShown();
+    if (indicator && pointerOverTrack) {
+        const Rectangle<float> thumb = thumbRect();
+        if (tablePaneRectHolds(thumb, location)) {
+            thumbPressed = true;
+            thumbGrabCentre = thumbCentre();
+        } else {
+            scrollTrackPressed(location, thumb);
+        }
+    } else if (indicator && pointerOverUpArrow) {
+        upArrowPressed = true;
+        scrollArrowPressed(0);
+    } else if (indicator && pointerOverDownArrow) {
+        downArrowPressed = true;
+        scrollArrowPressed(1);
+    } else if (showsIndexStrip && tablePaneRectHolds(indexStripRect(), location)) {
+        indexStripPressed = true;
+    } else if (showsDragHandle && tablePaneRectHolds(dragHandleRect(), location)) {
+        // The row comes from the hover that precedes every contact; without
+        // one the drag moves nothing.
+        dragging = true;
+        mouseCursor = 4;
+    } else if (!usesCheckColumn()) {
+        forwardTouch(event);
+    }
+    invalidate();
+}
+
+void cOverlayControlTablePane::touchReleased(const TouchEventArg& event) {
+    indexStripPressed = false;
+    thumbPressed = false;
+    pointerDown = false;
+    thumbGrabCentre = 0.0f;
+    panCarry = 0.0f;
+    if (dragging) endDrag(false);
+    if (isScrollIndicatorShown() && pointerOverTrack) {
+        scrollTrackReleased();
+    } else if (upArrowPressed) {
+        upArrowPressed = false;
+        scrollArrowReleased();
+    } else if (downArrowPressed) {
+        downArrowPressed = false;
+        scrollArrowReleased();
+    }
+    invalidate();
+    if (!usesCheckColumn()) forwardTouch(event);
+}
+
+void cOverlayControlTablePane::touchTapped(const TouchEventArg& event) {
+    indexStripPressed = false;
+    thumbPressed = false;
+    pointerDown = false;
+    thumbGrabCentre = 0.0f;
+    panCarry = 0.0f;
+    const Point2<float> location = tablePaneFloatPoint(event.location);
+    const bool tapped = event.action == TouchAction::Tapped;
+    const bool isMouse = event.source == EventSource::Mouse;
+    const Rectangle<float> r0 = contentRect(0);
+    const auto indicatorWidth = static_cast<float>(getThemeMetric(20));
+    const Rectangle<float> indicatorColumn(r0.x + r0.width - indicatorWidth, r0.y, indicatorWidth, r0.height);
+    if (showsIndexStrip && tablePaneRectHolds(indexStripRect(), location)) {
+        indexStripTapped(indexTitleAtPoint(location));
+    } else if (isScrollIndicatorShown() && tablePaneRectHoldsClosed(indicatorColumn, location)) {
+        // The indicator takes the tap even between its parts.
+    } else if (usesCheckColumn() && tapped) {
+        const std::int64_t row = rowAtPoint(location);
+        if (row != -1) {
+            const IndexPath path = indexPathForTappedRow(row);
+            setIndexPathSelected(path, !isSelected(path), 2);
+            invalidate();
+        }
+    } else if (usesCellRows()) {
+        const sTableCellHit hit = cellHitAt(location, isMouse);
+        if (hit.row == -1)
+            clearSelection();
+        else if (tapped && isMouse && event.button == MouseButton::Right)
+            cellSecondaryTapped(hit, event.modifiers);
+        else if (tapped)
+            cellTapped(hit, event.modifiers);
+        else
+            cellDoubleTapped(hit);
+    } else {
+        forwardTouch(event);
+    }
+    invalidate();
+}
+
+void cOverlayControlTablePane::cellTapped(const sTableCellHit& hit, ModifierFlags modifiers) {
+    const auto source = getDataSource();
+    const std::vector<int> kinds = columnKinds();
+    if (!source || kinds.empty()) return;
+    const IndexPath path = indexPathForTappedRow(hit.row);
+    const int kind = hit.column < kinds.size() ? kinds[hit.column] : -1;
+    const auto column = hit.column < columns.size() ? columns[hit.column] : nullptr;
+    const auto columnIndex = static_cast<std::int32_t>(hit.column);
+    const Point2<int> point(static_cast<int>(hit.location.x), static_cast<int>(hit.location.y));
+    if ((modifiers & ControlModifier) != 0 && column && column->dragsOnControlTap) {
+        if (auto dragged = source->getDragObject(path, columnIndex)) {
+            beginDrag(std::move(dragged), point);
+            return;
+        }
+    }
+    switch (kind) {
+    case 0:
+        if (!hit.enabled || (hit.isMouse && !tablePaneOnButton(column, hit))) return;
+        if (source->buttonTapped(path, columnIndex, modifiers, point) == 2) {
+            if (auto dragged = source->getDragObject(path, columnIndex)) beginDrag(std::move(dragged), point);
+        }
+        break;
+    case 1:
+        if (!hit.enabled || (hit.isMouse && !tablePaneOnCheckBox(column, hit))) return;
+        source->setChecked(!source->isChecked(path, columnIndex), path, columnIndex);
+        break;
+    case 2:
+        if (!hit.enabled || (hit.isMouse && !tablePaneOnCheckBox(column, hit))) return;
+        source->setToggleState(source->getToggleState(path, columnIndex) == 1 ? 0 : 1, path, columnIndex);
+        break;
+    case 3:
+        if (selectionMode == 1 && selectionStyle == 0 && hit.enabled) {
+            clearSelection();
+            setIndexPathSelected(path, true, 0);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void cOverlayControlTablePane::cellSecondaryTapped(const sTableCellHit& hit, ModifierFlags) {
+    const auto source = getDataSource();
+    if (!source || columnKinds().empty()) return;
+    const Point2<int> point(static_cast<int>(hit.location.x), static_cast<int>(hit.location.y));
+    if (auto dragged = source->getDragObject(indexPathForTappedRow(hit.row), static_cast<std::int32_t>(hit.column)))
+        beginDrag(std::move(dragged), point);
+}
+
+void cOverlayControlTablePane::cellDoubleTapped(const sTableCellHit&) {}
+
+void cOverlayControlTablePane::forwardTouch(const TouchEventArg& event) {
+    if (!hoveredItem || (capturedItem && capturedItem != hoveredItem)) return;
+    TouchEventArg inRow = event;
+    inRow.location = relativeToRow(event.location, rowAtPoint(tablePaneFloatPoint(event.location)));
+    hoveredItem->handleTouch(inRow);
+    setFocusedItem(std::dynamic_pointer_cast<cOverlayControlTableItem>(hoveredItem));
+}
+
+void cOverlayControlTablePane::forwardManipulation(const ManipulationEventArg& event) {
+    if (!hoveredItem || (capturedItem && capturedItem != hoveredItem)) return;
+    ManipulationEventArg inRow = event;
+    inRow.location = relativeToRow(event.location, rowAtPoint(tablePaneFloatPoint(event.location)));
+    hoveredItem->handleManipulation(inRow);
+}
+
+void cOverlayControlTablePane::handleTapBehaviorRequest(TapBehaviorRequestArg& request) {
+    request.tapBehavior |= HoldBackUpdatesWhileTap;
+    if (!itemFactory || usesCheckColumn()) return;
+    const Point2<float> location = tablePaneFloatPoint(request.location);
+    const std::int64_t row = rowAtPoint(location);
+    if (row == -1) return;
+    const auto item = itemForIndexPath(IndexPath(static_cast<std::uint64_t>(row)));
+    if (!item) return;
+    const Rectangle<float> content = cellContentRect(cellRect(columnAtPoint(location), row));
+    TapBehaviorRequestArg inCell = request;
+    inCell.location = {static_cast<int>(std::floor(location.x - content.x)),
+                       static_cast<int>(std::floor(location.y - content.y))};
+    item->handleTapBehaviorRequest(inCell);
+    request.tapBehavior = inCell.tapBehavior;
+    request.inset = inCell.inset;
+}
+
+// Manipulations
+
+void cOverlayControlTablePane::handleManipulation(const ManipulationEventArg& event) {
+    const Point2<float> location = tablePaneFloatPoint(event.location);
+    pointerPosition = location;
+    // The wheel: no button and no contact.
+    if (event.button == MouseButton::None && event.fingerCount == 0) {
+        if (event.phase == ScrollPhase::Changed) scrollByWheel(event.deltaTranslation.y);
+        return;
+    }
+    if (indexStripPressed) {
+        pointerOverIndexStrip = true;
+        indexStripDragged(indexTitleAtPoint(location));
+    } else if (thumbPressed) {
+        if (event.netTranslation.y != 0.0f) dragThumb(event.netTranslation.y);
+    } else if (dragging) {
+        dragRow(location);
+    } else if (!pointerOverTrack && !upArrowPressed && !downArrowPressed && pointerDown) {
+        if (pansByDragging && !capturedItem)
+            panByDragging(event.deltaTranslation.y);
+        else if (!usesCheckColumn())
+            forwardManipulation(event);
+    }
+}
+
+void cOverlayControlTablePane::indexStripDragged(int index) {
+    if (index == highlightedIndexTitle) return;
+    highlightedIndexTitle = index;
+    jumpToIndexTitle(index);
+}
+
+// Re-ordering rows
+
+// Faster the further the pointer is beyond the top or the bottom, up to a
+// limit; positive speeds move toward the first row.
+void cOverlayControlTablePane::dragRow(Point2<float> location) {
+    const float y = location.y;
+    const float viewport = viewportHeight();
+    float speed = 0.0f;
+    if (y < 0.0f)
+        speed = std::min(-y * kTablePaneAutoScrollFactor, kTablePaneFastestAutoScroll);
+    else if (y > viewport)
+        speed = -std::min((y - viewport) * kTablePaneAutoScrollFactor, kTablePaneFastestAutoScroll);
+    autoScrollSpeed = speed;
+    if (speed != 0.0f && !scrollTimer->isRunning()) {
+        startScrollTimer();
+        updateDropTarget(location);
+        return;
+    }
+    if (speed == 0.0f) stopScrollTimer();
+    updateDropTarget(location);
+}
+
+// A row taking drops onto it is the target in its middle 40 %, its upper and
+// lower 30 % insert above and below it; over a row refusing drops each half
+// inserts. An insertion right above or below the dragged row would not move
+// it and is never offered.
+void cOverlayControlTablePane::updateDropTarget(Point2<float> location) {
+    insertBeforeRow = -1;
+    dropOntoRow = -1;
+    const std::int64_t row = rowAtPoint(location);
+    const std::int64_t source = dragSourceRow;
+    if (row == -1 || row == source || source == -1) {
+        invalidate();
+        return;
+    }
+    const Rectangle<float> rect = rowRect(row, 15, true);
+    const std::int64_t below = row < numberOfRows() && source != row + 1 ? row + 1 : -1;
+    const std::int64_t above = row == source + 1 ? -1 : row;
+    float upper = 0.5f;
+    float lower = 0.5f;
+    if (canDropAt(row, true)) {
+        upper = above != -1 && canDropAt(above, false) ? 0.3f : 0.0f;
+        lower = below != -1 && canDropAt(below, false) ? 0.7f : 1.0f;
+    }
+    const float t = (location.y - rect.y) / rect.height;
+    if (t <= upper)
+        insertBeforeRow = above;
+    else if (t >= lower)
+        insertBeforeRow = below;
+    if (insertBeforeRow != -1 && !canDropAt(insertBeforeRow, false)) insertBeforeRow = -1;
+    if (insertBeforeRow == -1) dropOntoRow = canDropAt(row, true) ? row : -1;
+    invalidate();
+}
+
+bool cOverlayControlTablePane::canDropAt(std::int64_t row, bool onto) {
+    const auto source = getDataSource();
+    if (row == -1 || !source) return false;
+    auto found = dropAnswers.find(static_cast<std::uint64_t>(row));
+    if (found == dropAnswers.end())
+        found = dropAnswers.emplace(static_cast<std::uint64_t>(row),
+                                    std::array<std::uint8_t, 2>{kTablePaneNotAsked, kTablePaneNotAsked})
+                    .first;
+    std::uint8_t& answer = found->second[onto ? 1 : 0];
+    if (answer == kTablePaneNotAsked) {
+        const std::set<IndexPath> dragged{IndexPath(static_cast<std::uint64_t>(dragSourceRow))};
+        answer = (onto ? source->canDropOnRow(row, dragged) : source->canInsertRows(row, dragged)) ? 1 : 0;
+    }
+    return answer == 1;
+}
+
+void cOverlayControlTablePane::endDrag(bool cancelled) {
+    if (!dragging) return;
+    if (cancelled) {
+        resetPointerState();
+        invalidate();
+    }
+    mouseCursor = pointerOverDragHandle ? 3 : 1;
+    const auto source = getDataSource();
+    if (!cancelled && dragSourceRow != -1 && source) {
+        const std::set<IndexPath> dragged{IndexPath(static_cast<std::uint64_t>(dragSourceRow))};
+        if (insertBeforeRow != -1)
+            source->insertRows(insertBeforeRow, dragged);
+        else if (dropOntoRow != -1)
+            source->dropOnRow(dropOntoRow, dragged);
+    }
+    if (autoScrollSpeed != 0.0f) {
+        autoScrollSpeed = 0.0f;
+        stopScrollTimer();
+    }
+    insertBeforeRow = -1;
+    dropOntoRow = -1;
+    dropAnswers.clear();
 }
 
 }  // namespace zemUI

@@ -10,6 +10,8 @@
 #include "core/math/Rectangle.h"
 #include "core/text/cString.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -34,9 +36,24 @@ namespace zemUI {
 class cImageButtonImageSet;
 class cImageSet;
 class cImageToggleButtonImageSet;
+class cKeyEvent;
 class cOverlayControlTableItem;
 class cTableColumn;
 class cTableDataSource;
+
+// Where a pointer event met a cell: the cell's column and row, the location
+// in the pane, the cell's rectangle and its content rectangle (the cell less
+// its inset), whether a mouse made the event and whether the source enables
+// the cell.
+struct sTableCellHit {
+    std::size_t column = 0;
+    std::int64_t row = -1;
+    zemMath::Point2<float> location;
+    zemMath::Rectangle<float> cell;
+    zemMath::Rectangle<float> content;
+    bool isMouse = false;
+    bool enabled = true;
+};
 
 // The self-drawn scrolling table shown inside graphics views; the list and
 // tree panes derive from it and give it its rows and its data source. A row
@@ -85,6 +102,14 @@ public:
     // Forgets the items, the captured, hovered and focused items and the
     // selection, and asks the root to refresh.
     virtual void reloadData();
+    // Hooks of the pointer handling on the cells. A tap on a button, check or
+    // three-state cell uses it; a tap on a text cell of single selection in
+    // highlighted rows selects its row alone. A secondary tap starts a drag
+    // of the cell's drag object, if any.
+    virtual void cellHovered(const sTableCellHit& hit);
+    virtual void cellTapped(const sTableCellHit& hit, ModifierFlags modifiers);
+    virtual void cellSecondaryTapped(const sTableCellHit& hit, ModifierFlags modifiers);
+    virtual void cellDoubleTapped(const sTableCellHit& hit);
     // Hooks of the pointer handling on the scroll indicator and the strip.
     virtual void scrollTrackPressed(zemMath::Point2<float> point, const zemMath::Rectangle<float>& thumb);
     // 0 the up arrow, 1 the down arrow.
@@ -92,6 +117,8 @@ public:
     virtual void scrollTrackReleased();
     virtual void scrollArrowReleased();
     virtual void indexStripTapped(int index);
+    // Jumps only when the title differs from the highlighted one.
+    virtual void indexStripDragged(int index);
     // -1 for a point outside the rows.
     virtual std::int64_t rowAtPoint(zemMath::Point2<float> point);
     // The rectangle of a row inside contentRect(insetFlags), with or without
@@ -117,6 +144,20 @@ public:
     bool containsControl(const std::shared_ptr<cOverlayControl>& control) override;
     bool capturesGesture() override;
     bool handlesTap() override;
+
+    // Input. The pointer, drag and hover state is dropped whenever the pane
+    // stops taking input: disabled, hidden, focus lost, manipulation over.
+    int getMouseCursor() override;
+    void enabledChanged() override;
+    void showingChanged() override;
+    void notifyShowing() override;
+    void focusChanged(bool focused, const std::shared_ptr<cOverlayControl>& other) override;
+    KeyEventAction handleKeyEvent(const cKeyEvent& event) override;
+    void manipulationEnded() override;
+    void handleHitTest(const HitTestEventArg& event) override;
+    void handleTouch(const TouchEventArg& event) override;
+    void handleTapBehaviorRequest(TapBehaviorRequestArg& request) override;
+    void handleManipulation(const ManipulationEventArg& event) override;
 
     std::shared_ptr<cOverlayControl> getFocusedControl(bool deep) override;
     std::shared_ptr<cOverlayControl> getControlAtPoint(zemMath::Point2<int> point, bool visibleOnly,
@@ -162,6 +203,9 @@ public:
     void selectOnly(const IndexPath& path);
     // The arrow and page keys of single selection; wraps past either end.
     void moveSelection(int delta, bool byPage);
+    // Only for a row that the source enables and lets be selected; fires
+    // selectionChanged(reason) even when nothing changed.
+    void setIndexPathSelected(const IndexPath& path, bool selected, unsigned reason);
     bool isSelected(const IndexPath& path) const { return selectedPaths.count(path) > 0; }
     const std::set<IndexPath>& getSelectedPaths() const { return selectedPaths; }
 
@@ -247,6 +291,22 @@ public:
     void setThumbGrabCentre(float centre) { thumbGrabCentre = centre; }
     void setAutoScrollSpeed(float speed) { autoScrollSpeed = speed; }
     const std::shared_ptr<zemUtilities::cTimer>& getScrollTimer() const { return scrollTimer; }
+    float getAutoScrollSpeed() const { return autoScrollSpeed; }
+
+    // Re-ordering rows by their drag handles. The source is asked each
+    // question at most once per row and drag, and told only at the drop.
+    void updateDropTarget(zemMath::Point2<float> location);
+    bool canDropAt(std::int64_t row, bool onto);
+    // A cancelled drag drops nothing and resets the pointer state; a drop
+    // keeps the dragged row until the reset that ends the manipulation.
+    void endDrag(bool cancelled);
+    // Clears the pointer, hover and drag state but the highlighted index
+    // title and the auto-scroll speed, and stops the scroll timer.
+    void resetPointerState();
+    std::int64_t getDropOntoRow() const { return dropOntoRow; }
+    std::int64_t getInsertBeforeRow() const { return insertBeforeRow; }
+    std::int64_t getHighlightedButtonColumn() const { return highlightedButtonColumn; }
+    std::int64_t getHighlightedButtonRow() const { return highlightedButtonRow; }
 
     float getRowTextHeight() const { return rowTextHeight; }
     float getItemRowHeight() const { return itemRowHeight; }
@@ -318,11 +378,16 @@ protected:
     bool upArrowPressed = false;
     bool downArrowPressed = false;
     bool pointerOverIndexStrip = false;
+    bool indexStripPressed = false;
     std::int32_t highlightedIndexTitle = -1;
+    bool pointerOverDragHandle = false;
     std::int64_t dragSourceRow = -1;
     bool dragging = false;
     std::int64_t dropOntoRow = -1;
     std::int64_t insertBeforeRow = -1;
+    // Per row, the source's answers for the running drag: [0] may insert
+    // before the row, [1] may drop onto it; 0 no, 1 yes, 2 not asked yet.
+    std::map<std::uint64_t, std::array<std::uint8_t, 2>> dropAnswers;
     std::int64_t hoveredCellColumn = -1;
     std::int64_t hoveredCellRow = -1;
     std::int64_t highlightedButtonColumn = -1;
@@ -351,6 +416,20 @@ private:
     void itemRedrawNeeded(cOverlayControl& item);
     void focusedItemControlChanged(std::shared_ptr<cOverlayControl> control);
     void bringRowToTop(std::int64_t row);
+    bool usesCheckColumn() const { return selectionMode != 0 && selectionStyle == 1; }
+    bool usesCellRows() const { return !itemFactory || !columns.empty(); }
+    sTableCellHit cellHitAt(zemMath::Point2<float> location, bool isMouse);
+    bool hoverScrollIndicator(zemMath::Point2<float> location);
+    bool hoverDragHandle(zemMath::Point2<float> location);
+    void hoverItems(const HitTestEventArg& event);
+    void touchContact(const TouchEventArg& event);
+    void touchReleased(const TouchEventArg& event);
+    void touchTapped(const TouchEventArg& event);
+    void forwardTouch(const TouchEventArg& event);
+    void forwardManipulation(const ManipulationEventArg& event);
+    void dragRow(zemMath::Point2<float> location);
+    zemMath::Point2<int> relativeToRow(zemMath::Point2<int> location, std::int64_t row);
+    int cellKind(std::size_t column);
 };
 
 }  // namespace zemUI

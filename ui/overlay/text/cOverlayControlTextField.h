@@ -1,0 +1,325 @@
+#pragma once
+
+#include "ui/menus/cClipboard.h"
+#include "ui/overlay/cOverlayControl.h"
+#include "ui/overlay/cOverlayControlColoredBackgroundContainer.h"
+#include "ui/overlay/cOverlayControlKeyboardTarget.h"
+#include "ui/overlay/table/cTableListDataSource.h"
+
+#include "core/EventBase.h"
+#include "core/text/cString.h"
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zemGraphics {
+class cTextRegion;
+}
+namespace zemImaging {
+class cImage;
+}
+namespace zemUtilities {
+class cTimer;
+}
+
+namespace zemUI {
+
+class cImageSet;
+class cOverlayControlTableListPane;
+
+// The single-line text input of the overlay controls: one line of UTF-16
+// text with a caret, a selection, an undo history of whole texts, the
+// clipboard, an optional placeholder, prefix, icon and clear button, masking
+// for passwords, and a completion popup below it whose candidates an owner's
+// provider computes. Positions are UTF-16 unit indices.
+//
+// Every change of the text, typed, pasted or assigned by the program, goes
+// through setText: the will-change listeners may rewrite it, the history
+// records it (undo and redo excepted), the completion list follows it and
+// textChangedEvent announces it. Always held by a shared pointer; main
+// thread only, like its caret timer.
+class cOverlayControlTextField : public cOverlayControl,
+                                 public cClipboard,
+                                 public cOverlayControlKeyboardTarget {
+public:
+    using CompletionProvider = std::function<std::vector<zemCore::cString>(const zemCore::cString&)>;
+    using ReturnHandler = std::function<void()>;
+    using EscapeHandler = std::function<void()>;
+    // Whether Shift was held.
+    using TabHandler = std::function<void(bool)>;
+
+    // behaviorFlags bits.
+    static constexpr int kSelectAllOnFocus = 1;
+    static constexpr int kCentreWhenNotFocused = 2;
+    // acceptFlags bits.
+    static constexpr int kAcceptReplacesText = 1;
+    static constexpr int kAcceptClosesPopup = 2;
+    // popupOptions keys: Inset<int> margins, int minimum row height, int
+    // lines per row.
+    static constexpr int kPopupMargins = 0;
+    static constexpr int kPopupMinimumRowHeight = 1;
+    static constexpr int kPopupLinesPerRow = 2;
+
+    // The completion candidates of the field's current text, in the
+    // provider's order. Holds its field weakly: a shown popup may outlive it,
+    // and then the source has no candidates to find.
+    class cPopupListDataSource : public cTableListDataSource {
+    public:
+        explicit cPopupListDataSource(std::weak_ptr<cOverlayControlTextField> owner);
+        ~cPopupListDataSource() override;
+
+        // The candidate at the path's first index; an empty text past the
+        // candidates. Throws cExceptionBase "IndexPath::operator size_t -
+        // indices are null" for a path without indices.
+        zemCore::cString getText(const IndexPath& path, std::int32_t column) override;
+        std::size_t numberOfRows() override;
+
+        // Asks the owner's provider for the text's candidates, announces the
+        // reload and puts the owner's list back at its top, unselected. A
+        // call made while one runs does nothing; without an owner or a
+        // provider there are no candidates.
+        void reloadCandidates(const zemCore::cString& text);
+        const std::vector<zemCore::cString>& getCandidates() const { return candidates; }
+
+    private:
+        std::weak_ptr<cOverlayControlTextField> owner;
+        std::vector<zemCore::cString> candidates;
+        bool reloading = false;
+    };
+
+    // The popup's frame: the coloured-background container around the list.
+    class cPopupListContainer : public cOverlayControlColoredBackgroundContainer {};
+
+    // (new text), after every change of the text.
+    zemCore::EventBase<const zemCore::cString&> textChangedEvent;
+    // (proposed, current), before a change; listeners may rewrite proposed.
+    zemCore::EventBase<zemCore::cString&, const zemCore::cString&> textWillChangeEvent;
+    // (row, candidate), when a completion is accepted.
+    zemCore::EventBase<int, const zemCore::cString&> completionAcceptedEvent;
+
+    // With alternateCornerRadius the corners take metric 19 instead of 18.
+    explicit cOverlayControlTextField(bool alternateCornerRadius);
+    ~cOverlayControlTextField() override;
+
+    // cOverlayControlKeyboardTarget.
+    const zemCore::cString& getText() override { return text; }
+    void setText(zemCore::cString newText) override;
+    int getCaretPosition() override { return caretPosition; }
+    // Moves the caret (clamped) and leaves the selection as it is.
+    void setCaretPosition(int position) override;
+
+    // cClipboard. Each answers for this field only.
+    void cut() override;
+    void copy() override;
+    void paste() override;
+    void selectAll() override;
+    // False, with the clipboard untouched, without a selection, for a masked
+    // field, or when the clipboard cannot be opened.
+    bool copyToClipboard();
+    // Inserts the clipboard's Unicode text up to its first line break, with
+    // the control characters that typing could not enter left out. False,
+    // with nothing changed, when the clipboard cannot be opened or holds no
+    // text.
+    bool pasteFromClipboard();
+
+    // cOverlayControl. The field measures its displayed text only on the
+    // first drawing after a change and keeps the caret in view by shifting
+    // the text left (scrollOffset, 0 or negative).
+    void draw(cOverlayControlRenderer& renderer) override;
+    // Clears the selection and puts the caret at 0.
+    void showingChanged() override;
+    // Gained: the caret blinks, the touch keyboard shows where no hardware
+    // keyboard is attached, and the completion popup opens. Lost: the popup
+    // closes, and the touch keyboard hides unless another text input takes
+    // the focus.
+    void focusChanged(bool focused, const std::shared_ptr<cOverlayControl>& other) override;
+    // Every key is consumed.
+    KeyEventAction handleKeyEvent(const cKeyEvent& event) override;
+    // The I-beam over the text rectangle and the clear button's hover.
+    void handleHitTest(const HitTestEventArg& event) override;
+    // A contact places the caret (and an empty selection a drag extends); a
+    // tap on the clear button empties the field through setText; a double
+    // tap selects all.
+    void handleTouch(const TouchEventArg& event) override;
+    // Extends the selection to the point; the wheel's form and steps that do
+    // not move are ignored.
+    void handleManipulation(const ManipulationEventArg& event) override;
+    // Taps reach the field (the clear button) instead of dropping the focus.
+    bool handlesTap() override;
+
+    // Back to the previous or on to the next text of the history, with the
+    // caret at its end and no selection; nothing at either end.
+    void undo();
+    void redo();
+
+    // The completion popup below the field, presented by the field's parent.
+    // Shows it (making it on first use) when a provider is set, completion is
+    // enabled, it is not showing and the field has a parent.
+    void showCompletionPopup();
+    // Dismisses a showing popup; for the next 500 ms text changes do not
+    // bring it back.
+    void closeCompletionPopup();
+    bool isCompletionPopupShowing();
+    // After a text change: new candidates, new placement, and the popup shown
+    // again unless it is closing. Nothing before the popup was first made.
+    void refreshCompletions();
+    // 2 below the field, as wide as it less the margins, as tall as the rows
+    // up to 300 and the room below the field allow, yet at least four
+    // minimum rows.
+    void layoutCompletionPopup();
+    // -1 without a selection in the list.
+    int selectedCompletionRow();
+    // Opens a closed popup first without moving; from no selection Down
+    // selects the first row and Up the last.
+    void moveCompletionSelection(int delta, bool byPage);
+    void acceptCompletion(int row);
+
+    void setPlaceholder(const zemCore::cString& placeholder);
+    void setPrefix(const zemCore::cString& prefix);
+    void setMasksText(bool masks);
+    void setBehaviorFlags(int flags);
+    void setClearButtonMode(int mode);
+    void setClearButtonImages(std::shared_ptr<cImageSet> images);
+    void setIconImages(std::shared_ptr<cImageSet> images);
+    void setReturnHandler(ReturnHandler handler) { returnHandler = std::move(handler); }
+    void setEscapeHandler(EscapeHandler handler) { escapeHandler = std::move(handler); }
+    void setTabHandler(TabHandler handler) { tabHandler = std::move(handler); }
+    void setCompletionProvider(CompletionProvider provider) { completionProvider = std::move(provider); }
+    const CompletionProvider& getCompletionProvider() const { return completionProvider; }
+    void setCompletionEnabled(bool enabled) { completionEnabled = enabled; }
+    void setAcceptFlags(int flags) { acceptFlags = flags; }
+    // Read when the popup is first made (rows) and at every placement
+    // (margins); a value of another type than its key's throws
+    // std::bad_any_cast there.
+    void setPopupOptions(std::map<int, std::any> options) { popupOptions = std::move(options); }
+    // Completed with the field's own popup colours the first time the popup
+    // is made, and shared with whoever set it.
+    void setPopupTheme(std::shared_ptr<cOverlayControlTheme> theme) { popupTheme = std::move(theme); }
+
+    const zemCore::cString& getPlaceholder() const { return placeholder; }
+    const zemCore::cString& getPrefix() const { return prefix; }
+    bool getMasksText() const { return masksText; }
+    int getBehaviorFlags() const { return behaviorFlags; }
+    int getClearButtonMode() const { return clearButtonMode; }
+    int getSelectionAnchor() const { return selectionAnchor; }
+    int getSelectionEnd() const { return selectionEnd; }
+    // Both ends at 0 or more and apart.
+    bool hasSelection() const;
+    const std::vector<std::string>& getUndoHistory() const { return undoHistory; }
+    int getUndoIndex() const { return undoIndex; }
+    bool isCaretVisible() const { return caretVisible; }
+    bool isPointerOverClearButton() const { return pointerOverClearButton; }
+    // As measured by the last drawing: one per caret position of the
+    // displayed text, prefix included.
+    const std::vector<float>& getCaretOffsets() const { return caretOffsets; }
+    float getTextHeight() const { return textHeight; }
+    float getScrollOffset() const { return scrollOffset; }
+    // In the field's coordinates; (0, 0, 0, 0) while the clear button is not
+    // shown.
+    zemMath::Rectangle<int> clearButtonRect();
+    zemMath::Rectangle<int> textRect();
+    const std::shared_ptr<zemUtilities::cTimer>& getCaretTimer() const { return caretTimer; }
+    bool isPopupClosing() const { return popupClosing; }
+    const std::shared_ptr<cOverlayControlTableListPane>& getPopupListPane() const { return popupListPane; }
+    const std::shared_ptr<cPopupListContainer>& getPopupContainer() const { return popupContainer; }
+    const std::shared_ptr<cPopupListDataSource>& getPopupDataSource() const { return popupDataSource; }
+
+private:
+    std::shared_ptr<cOverlayControlTextField> self() {
+        return std::static_pointer_cast<cOverlayControlTextField>(shared_from_this());
+    }
+    std::weak_ptr<cOverlayControlTextField> weakSelf() { return self(); }
+
+    // Editing primitives; each records its text changes in the history.
+    void insertCharacter(char16_t character);
+    void insertText(const zemCore::cString& inserted);
+    bool deletePrevious();
+    bool deleteNext();
+    bool deleteSelectedText();
+    void placeCaret(int position);
+    void clearSelection();
+    void finishMove();
+    // Makes the caret the anchor when Shift starts a selection.
+    void anchorSelection();
+    void moveCaret(int delta, bool shift);
+    void moveToLineEdge(bool toEnd, bool shift);
+    void moveWordLeft(bool shift);
+    void moveWordRight(bool shift);
+    void restoreFromHistory(int index);
+    void updateAvailability();
+    int clampPosition(int position) const;
+    // Units [first, last) of the text; empty for a range outside it.
+    zemCore::cString textRange(int first, int last) const;
+    void typeEnter();
+    void typeEscape();
+    void makeCompletionPopup();
+    int popupIntOption(int key, int absent) const;
+    void caretTick();
+
+    // Input and drawing.
+    zemCore::cString displayedText() const;
+    void measure(cOverlayControlRenderer& renderer);
+    void applyScrollRule(bool edit);
+    // The offset of the caret position i of the displayed text; 0 before
+    // the first measuring.
+    float caretOffset(int index) const;
+    float caretX() const;
+    float cornerRadius();
+    int textInset();
+    std::shared_ptr<zemImaging::cImage> iconImage() const;
+    bool clearButtonShown() const;
+    int textWidth();
+    void caretFromPoint(zemMath::Point2<int> point, bool extend);
+    void drawDisplayedText(cOverlayControlRenderer& renderer, const zemMath::Rectangle<float>& rectangle);
+
+    const bool alternateCornerRadius;
+    zemCore::cString text;
+    zemCore::cString placeholder;
+    zemCore::cString prefix;
+    bool masksText = false;
+    int behaviorFlags = 0;
+    CompletionProvider completionProvider;
+    int clearButtonMode = 0;
+    std::shared_ptr<cImageSet> clearButtonImages;
+    ReturnHandler returnHandler;
+    EscapeHandler escapeHandler;
+    TabHandler tabHandler;
+    std::shared_ptr<cImageSet> iconImages;
+    // Every text the field held, oldest first, as UTF-8; never trimmed.
+    std::vector<std::string> undoHistory{std::string()};
+    int undoIndex = 0;
+    bool restoringFromHistory = false;
+    std::shared_ptr<zemGraphics::cTextRegion> textRegion;
+    std::vector<float> caretOffsets;
+    float textHeight = 0.0f;
+    bool needsMeasure = true;
+    bool scrollAfterEdit = false;
+    float scrollOffset = 0.0f;
+    int caretPosition = 0;
+    std::shared_ptr<zemUtilities::cTimer> caretTimer;
+    bool caretVisible = true;
+    bool caretMoved = false;
+    int selectionAnchor = -1;
+    int selectionEnd = -1;
+    bool pointerOverClearButton = false;
+    // What focusChanged last said: during a loss the parent still names
+    // this field as its focused child.
+    bool focused = false;
+    std::shared_ptr<cOverlayControlTableListPane> popupListPane;
+    std::shared_ptr<cPopupListContainer> popupContainer;
+    std::shared_ptr<cPopupListDataSource> popupDataSource;
+    bool completionEnabled = true;
+    int acceptFlags = kAcceptReplacesText | kAcceptClosesPopup;
+    std::map<int, std::any> popupOptions;
+    std::shared_ptr<cOverlayControlTheme> popupTheme;
+    bool popupClosing = false;
+    // The floor the list pane was made with; four of them bound the popup.
+    int popupMinimumRowHeight = 24;
+};
+
+}  // namespace zemUI
