@@ -1,5 +1,5 @@
 #include "core/cLocale.h"
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 #include "io/cResourceInputStreamProducer.h"
 #include "system/JsonFile.h"
 
