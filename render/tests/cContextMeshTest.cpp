@@ -320,7 +320,8 @@ std::vector<std::vector<std::uint8_t>> drawnTriangles(const cFakeVertexSet& set)
     const auto corners = cornerBytes(set);
     for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
         triangles.emplace_back(corners[i]);
-        for (int k = 1; k < 3; ++k) triangles.back().insert(triangles.back().end(), corners[i + k].begin(), corners[i + k].end());
+        for (int k = 1; k < 3; ++k)
+            triangles.back().insert(triangles.back().end(), corners[i + k].begin(), corners[i + k].end());
     }
     return triangles;
 }
