@@ -1,10 +1,12 @@
 #include "render/cContextTriangleMesh.h"
 
+#include "geometry/VertexCacheOrder.h"
 #include "geometry/cTriangleMesh.h"
 #include "scene/nodes/cRenderOption.h"
 #include "scene/nodes/cTriangleMeshNode.h"
 
 #include <cstring>
+#include <vector>
 
 namespace zemGraphics {
 
@@ -13,10 +15,12 @@ namespace {
 bool isDynamic(const cTriangleMeshNode& node) { return node.updateMode != 0 && node.updateMode != 1; }
 
 // One entry per device vertex, indexed per corner through the device's index
-// list: de-indexing these again gives the same vertex for every corner. The
-// triangles must be the ones the set was built from; when the device's copy
-// does not fit them (or could not be read) the mesh is left as it is.
-void restoreAttributes(ulkGeometry::cTriangleMesh& mesh, cContextVertexArraySet& set) {
+// list, whose triangles are the mesh's in drawing order: de-indexing these
+// again gives the same vertex for every corner. The triangles must be the
+// ones the set was built from; when the device's copy does not fit them (or
+// could not be read) the mesh is left as it is.
+void restoreAttributes(ulkGeometry::cTriangleMesh& mesh, cContextVertexArraySet& set,
+                       const std::vector<std::uint32_t>& drawingOrder) {
     using Set = cContextVertexArraySet;
     const unsigned layout = set.layoutCode();
     const bool normals = mesh.normals().count() == 0 &&
@@ -33,20 +37,16 @@ void restoreAttributes(ulkGeometry::cTriangleMesh& mesh, cContextVertexArraySet&
     std::uint64_t liveCorners = 0;
     for (std::uint64_t t = 0; t < triangles.count(); ++t)
         if (!triangles.at(t).isDeleted()) liveCorners += 3;
-    if (liveCorners != contents.indices.size()) return;
+    if (liveCorners != contents.indices.size() || 3 * drawingOrder.size() != liveCorners) return;
     for (const unsigned index : contents.indices)
         if (index >= vertexCount) return;
 
-    ulkGeometry::cTriangleMeshBase::Triangles corners;
-    corners.reserve(triangles.count());
-    std::size_t next = 0;
-    for (std::uint64_t t = 0; t < triangles.count(); ++t) {
-        if (triangles.at(t).isDeleted()) {
-            corners.append(triangles.at(t));
-            continue;
-        }
-        corners.append({contents.indices[next], contents.indices[next + 1], contents.indices[next + 2]});
-        next += 3;
+    // Deleted triangles keep their place and their marker.
+    ulkGeometry::cTriangleMeshBase::Triangles corners = triangles;
+    for (std::size_t drawn = 0; drawn < drawingOrder.size(); ++drawn) {
+        if (drawingOrder[drawn] >= corners.count() || corners.at(drawingOrder[drawn]).isDeleted()) return;
+        const unsigned* device = contents.indices.data() + 3 * drawn;
+        corners.at(drawingOrder[drawn]) = {device[0], device[1], device[2]};
     }
     const auto floatAt = [&](std::size_t vertex, std::size_t offset) {
         float value = 0;
@@ -70,6 +70,40 @@ void restoreAttributes(ulkGeometry::cTriangleMesh& mesh, cContextVertexArraySet&
     }
 }
 
+// Builds the set from the mesh's live triangles in vertex cache order and
+// returns that order (the mesh's triangle index of each drawn triangle).
+std::vector<std::uint32_t> buildInVertexCacheOrder(cContext3D& context, cContextVertexArraySet& set,
+                                                   const ulkGeometry::cTriangleMesh& mesh,
+                                                   const sVertexAttributeArrays& attributes) {
+    const auto& triangles = mesh.triangles();
+    // Index arrays that do not pair with the triangles are left to the
+    // build, which refuses them.
+    const auto pairs = [&triangles](const ulkGeometry::cTriangleMeshBase::Triangles* indices) {
+        return !indices || indices->count() == 0 || indices->count() == triangles.count();
+    };
+    if (!pairs(attributes.normalIndices) || !pairs(attributes.textureCoordinateIndices)) {
+        set.buildDeindexed(context, mesh.vertices(), triangles, attributes);
+        return {};
+    }
+    std::vector<std::uint32_t> order =
+        ulkGeometry::vertexCacheOrder(triangles, static_cast<std::uint32_t>(mesh.vertices().count()));
+    const auto reordered = [&order](const ulkGeometry::cTriangleMeshBase::Triangles* indices) {
+        ulkGeometry::cTriangleMeshBase::Triangles result;
+        if (!indices || indices->count() == 0) return result;
+        result.reserve(order.size());
+        for (const std::uint32_t t : order) result.append(indices->at(t));
+        return result;
+    };
+    const ulkGeometry::cTriangleMeshBase::Triangles drawnTriangles = reordered(&triangles);
+    const ulkGeometry::cTriangleMeshBase::Triangles normalIndices = reordered(attributes.normalIndices);
+    const ulkGeometry::cTriangleMeshBase::Triangles textureIndices = reordered(attributes.textureCoordinateIndices);
+    sVertexAttributeArrays drawn = attributes;
+    drawn.normalIndices = &normalIndices;
+    drawn.textureCoordinateIndices = &textureIndices;
+    set.buildDeindexed(context, mesh.vertices(), drawnTriangles, drawn);
+    return order;
+}
+
 }  // namespace
 
 cContextTriangleMesh::cContextTriangleMesh(const std::shared_ptr<cTriangleMeshNode>& node, SetFactory makeSet)
@@ -83,10 +117,13 @@ cContextTriangleMesh::cContextTriangleMesh(const std::shared_ptr<cTriangleMeshNo
 void cContextTriangleMesh::release(int contextKey) {
     if (mVertexArraySet) {
         const std::shared_ptr<cTriangleMeshNode> node = std::static_pointer_cast<cTriangleMeshNode>(mNode.lock());
-        if (node && node->mesh() && node->updateMode == 1) restoreAttributes(*node->mesh(), *mVertexArraySet);
+        if (node && node->mesh() && node->updateMode == 1)
+            restoreAttributes(*node->mesh(), *mVertexArraySet, mDrawingOrder);
     }
+    mDrawingOrder = {};
     cContextMeshBase::release(contextKey);
 }
+
 
 void cContextTriangleMesh::update(cContext3D& context, const cRenderOption&) {
     const std::shared_ptr<cTriangleMeshNode> node = std::static_pointer_cast<cTriangleMeshNode>(mNode.lock());
@@ -105,10 +142,17 @@ void cContextTriangleMesh::update(cContext3D& context, const cRenderOption&) {
 
     if (!mVertexArraySet) {
         std::unique_ptr<cContextVertexArraySet> set = mMakeSet(isDynamic(*node) ? 2 : 0);
-        set->buildDeindexed(context, mesh.vertices(), mesh.triangles(), attributes);
+        // A static mesh is ordered once for the vertex cache; a dynamic one
+        // is rebuilt too often for that to pay.
+        std::vector<std::uint32_t> order;
+        if (isDynamic(*node))
+            set->buildDeindexed(context, mesh.vertices(), mesh.triangles(), attributes);
+        else
+            order = buildInVertexCacheOrder(context, *set, mesh, attributes);
         mVertexArraySet = std::move(set);
         if (node->updateMode == 1) {
-            // The device copy becomes the only one.
+            // The device copy becomes the only one; its order maps it back.
+            mDrawingOrder = std::move(order);
             mesh.normals() = ulkGeometry::cTriangleMeshBase::Normals();
             mesh.textureCoordinates() = ulkGeometry::cTriangleMeshBase::TextureCoordinates();
         }

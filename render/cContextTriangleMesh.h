@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace zemGraphics {
 
 class cTriangleMeshNode;
 
-// The context mesh of a triangle mesh node: de-indexes the mesh once and,
+// The context mesh of a triangle mesh node: de-indexes the mesh once (a
+// static node's triangles, update mode 0 or 1, in vertex cache order) and,
 // for dynamic nodes (update mode neither 0 nor 1), de-indexes it again when
 // its triangle revision advanced or rewrites the vertices in place when only
 // its vertex revision did. A static node (update mode 1) gives its mesh's
@@ -32,6 +34,11 @@ public:
 
     std::uint32_t vertexRevision = 0;
     std::uint32_t triangleRevision = 0;
+
+private:
+    // Update mode 1: the mesh's triangle index of each triangle on the
+    // device, by which release gives the attributes back.
+    std::vector<std::uint32_t> mDrawingOrder;
 };
 
 }  // namespace zemGraphics

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <set>
 #include <tuple>
 
@@ -282,6 +284,79 @@ TEST(cContextMeshTest, StaticMeshRebuiltAfterReleaseDrawsTheSameCorners) {
         // The device copy is again the only one.
         EXPECT_EQ(mesh->normals().count(), 0u);
         EXPECT_EQ(mesh->textureCoordinates().count(), 0u);
+    }
+}
+
+// A grid of 2 x 24 x 24 triangles in a shuffled order, one deleted, each
+// triangle with a normal of its own and texture coordinates per vertex.
+std::shared_ptr<ulkGeometry::cTriangleMesh> shuffledFacetedGrid() {
+    constexpr std::uint32_t cells = 24;
+    auto mesh = std::make_shared<ulkGeometry::cTriangleMesh>();
+    for (std::uint32_t y = 0; y <= cells; ++y)
+        for (std::uint32_t x = 0; x <= cells; ++x) {
+            mesh->vertices().append({static_cast<float>(x), static_cast<float>(y), 0});
+            mesh->textureCoordinates().append({static_cast<float>(x) / cells, static_cast<float>(y) / cells});
+        }
+    std::vector<cTriangleSimplex> triangles;
+    for (std::uint32_t y = 0; y < cells; ++y)
+        for (std::uint32_t x = 0; x < cells; ++x) {
+            const std::uint32_t corner = y * (cells + 1) + x;
+            triangles.push_back({corner, corner + 1, corner + cells + 1});
+            triangles.push_back({corner + 1, corner + cells + 2, corner + cells + 1});
+        }
+    std::shuffle(triangles.begin(), triangles.end(), std::mt19937(11));
+    triangles[17] = {deleted, 0, 0};
+    for (std::uint32_t t = 0; t < triangles.size(); ++t) {
+        mesh->triangles().append(triangles[t]);
+        mesh->normals().append({0.001f * static_cast<float>(t), 1, 0});
+        mesh->normalIndices().append({t, t, t});
+    }
+    return mesh;
+}
+
+// The triangles a set draws, each as the bytes of its three corners.
+std::vector<std::vector<std::uint8_t>> drawnTriangles(const cFakeVertexSet& set) {
+    std::vector<std::vector<std::uint8_t>> triangles;
+    const auto corners = cornerBytes(set);
+    for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
+        triangles.emplace_back(corners[i]);
+        for (int k = 1; k < 3; ++k)
+            triangles.back().insert(triangles.back().end(), corners[i + k].begin(), corners[i + k].end());
+    }
+    return triangles;
+}
+
+TEST(cContextMeshTest, StaticMeshDrawsItsTrianglesInAnotherOrderAndGivesTheirNormalsBack) {
+    sFixture f;
+    // The dynamic build draws the triangles in the mesh's order.
+    auto listed = meshNode(shuffledFacetedGrid(), 2);
+    auto listedContext = cContextMeshBase::make(listed, f.factory);
+    listedContext->update(f.context, *f.option);
+    auto listedTriangles = drawnTriangles(static_cast<const cFakeVertexSet&>(*listedContext->vertexArraySet()));
+
+    auto mesh = shuffledFacetedGrid();
+    const auto original = shuffledFacetedGrid();
+    auto node = meshNode(mesh, 1);
+    auto context = cContextMeshBase::make(node, f.factory);
+    context->update(f.context, *f.option);
+    auto staticTriangles = drawnTriangles(static_cast<const cFakeVertexSet&>(*context->vertexArraySet()));
+    EXPECT_NE(staticTriangles, listedTriangles);
+    std::sort(listedTriangles.begin(), listedTriangles.end());
+    std::sort(staticTriangles.begin(), staticTriangles.end());
+    EXPECT_EQ(staticTriangles, listedTriangles);
+
+    // Every corner of every triangle gets its own normal back.
+    context->release(0);
+    ASSERT_EQ(mesh->normalIndices().count(), original->triangles().count());
+    for (std::uint64_t t = 0; t < original->triangles().count(); ++t) {
+        if (original->triangles().at(t).isDeleted()) continue;
+        for (int k = 0; k < 3; ++k) {
+            const Vector3<float> expected = original->normals().at(original->normalIndices().at(t).index[k]);
+            EXPECT_EQ(mesh->normals().at(mesh->normalIndices().at(t).index[k]), expected) << t << " " << k;
+            const Vector2<float> uv = original->textureCoordinates().at(original->triangles().at(t).index[k]);
+            EXPECT_EQ(mesh->textureCoordinates().at(mesh->textureCoordinateIndices().at(t).index[k]), uv)
+                << t << " " << k;
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include "scene/nodes/cCamera.h"
 #include "scene/nodes/cCameraVisualization.h"
 #include "scene/nodes/cDirectionalLight.h"
+#include "scene/nodes/cFaceRenderOption.h"
 #include "scene/nodes/cMaterial.h"
 #include "scene/nodes/cSeparator.h"
 #include "scene/nodes/cText.h"
@@ -201,6 +202,42 @@ TEST_F(cScenePictureTest, ModelReadFromPLYShowsItsSilhouetteLitInItsColour) {
             }
         EXPECT_GT(brightest, 120);
     }
+}
+
+// A static node's triangles go to the device in another order than a
+// dynamic node's, which keep the mesh's: the picture is the same to the
+// byte, with back faces culled or drawn.
+TEST_F(cScenePictureTest, ModelLooksTheSameInEitherDrawingOrder) {
+    const auto mesh = readOrgan();
+    const auto picture = [&](const Vector3<float>& eye, FaceCulling culling, std::int32_t updateMode) {
+        auto root = cSeparator::create();
+        root->addNode(cameraAt(eye));
+        auto faces = cFaceRenderOption::create();
+        faces->faceCulling = culling;
+        root->addNode(faces);
+        auto material = cMaterial::create();
+        material->setColor({0.8f, 0.3f, 0.25f});
+        material->setSpecularColor({0.3f, 0.3f, 0.3f});
+        root->addNode(material);
+        auto node = cTriangleMeshNode::create(mesh, zemCore::cString("organ"));
+        node->updateMode = updateMode;
+        root->addNode(node);
+        const auto& image = draw(root);
+        return std::vector<std::uint8_t>(image.data(), image.data() + std::size_t{image.rowBytes()} * kSize);
+    };
+    for (const Vector3<float>& eye : {Vector3<float>{0.0f, 0.0f, 3.2f}, Vector3<float>{2.2f, 1.0f, -2.2f}})
+        for (const FaceCulling culling : {FaceCulling::CW, FaceCulling::None}) {
+            SCOPED_TRACE(testing::Message() << "eye " << eye.x << ", " << eye.z << ", culling "
+                                            << static_cast<int>(culling));
+            const auto listed = picture(eye, culling, 2);
+            const auto differing = [&listed](const std::vector<std::uint8_t>& other) {
+                std::size_t count = 0;
+                for (std::size_t i = 0; i < listed.size(); ++i) count += other[i] != listed[i];
+                return count;
+            };
+            EXPECT_EQ(differing(picture(eye, culling, 0)), 0u);
+            EXPECT_EQ(differing(picture(eye, culling, 1)), 0u);
+        }
 }
 
 // Without a camera the scene's own lights light the material as with one;
