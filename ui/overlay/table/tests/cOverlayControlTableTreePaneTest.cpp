@@ -354,6 +354,52 @@ TEST(cOverlayControlTableTreePaneTest, AsksTheSourceOnlyAboutItemsItReaches) {
     EXPECT_EQ(fixture.source->childQuestions, afterFirstPass);
 }
 
+TEST(cOverlayControlTableTreePaneTest, KeepsTheRowCacheInStepWithScrolling) {
+    std::vector<zemUITest::sTreeItem> items;
+    for (int i = 0; i < 20; ++i) items.push_back(treeItem("t" + std::to_string(i), {treeItem("c" + std::to_string(i))}));
+    cTreePaneFixture fixture(items);
+    auto& pane = *fixture.pane;
+    for (int i = 0; i < 20; i += 2) pane.expand(fixture.node({static_cast<std::uint64_t>(i)}), false, false);
+    const Names all = fixture.rows();
+    ASSERT_EQ(all.size(), 30u);
+    struct sScrollStep {
+        const char* name;
+        std::function<void()> scroll;
+    };
+    const sScrollStep steps[] = {
+        {"line down", [&] { pane.scrollLineDown(); }},
+        {"line down again", [&] { pane.scrollLineDown(); }},
+        {"line up", [&] { pane.scrollLineUp(); }},
+        {"page down", [&] { pane.scrollPageDown(); }},
+        {"a few lines up", [&] { pane.setOffsetY(pane.getOffsetY() + 60, true); }},
+        {"to the end", [&] { pane.setOffsetY(-10000, true); }},
+        {"to the top", [&] { pane.setOffsetY(0, true); }},
+        {"collapse in view", [&] { pane.collapse(fixture.node({0}), false); }},
+    };
+    fixture.draw();
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.scroll();
+        const Names expected = fixture.rows();
+        fixture.draw();
+        ASSERT_EQ(pane.getRowCacheFirstRow(), static_cast<std::size_t>(pane.topRow()));
+        ASSERT_FALSE(pane.getRowCache().empty());
+        for (std::size_t i = 0; i < pane.getRowCache().size(); ++i)
+            EXPECT_EQ(fixture.source->getText(pane.getRowCache()[i]->indexPath, 0).toStdString(),
+                      expected[pane.getRowCacheFirstRow() + i]);
+    }
+}
+
+TEST(cOverlayControlTableTreePaneTest, DrawsRowItemsWithoutThrowing) {
+    cTreePaneFixture fixture(threeTopLevelItems());
+    auto& pane = *fixture.pane;
+    pane.setItemTypeFunction([](const IndexPath&) { return zemCore::cString("row"); });
+    pane.setItemFactory([](const zemCore::cString&) { return std::make_shared<zemUITest::cFixedHeightItem>(20.0f); });
+    pane.expand(fixture.node({1}), false, true);
+    EXPECT_NO_THROW(fixture.draw());
+    EXPECT_EQ(pane.getCachedItemCount(), 1u);
+}
+
 // A toggle set whose on (expanded) picture is 9 wide and off (collapsed)
 // picture 11 wide, so the drawn width names the state.
 std::shared_ptr<zemUI::cImageToggleButtonImageSet> makeDisclosureTestSet() {
