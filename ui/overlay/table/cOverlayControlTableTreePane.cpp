@@ -111,8 +111,13 @@ void cOverlayControlTableTreePane::rebuild() {
         IndexPath::rootPath, static_cast<std::int32_t>(dataSource->numberOfChildren(IndexPath::rootPath)));
     rowCount = showsRoot ? 1 : 0;
     rowCacheStale = true;
-    realiseChildren(rootNode.get(), false);
-    if (!showsRoot) expand(rootNode.get(), false, false);
+    const std::size_t made = realiseChildren(rootNode.get(), false);
+    // The hidden root's children are all new, so they add a row each.
+    if (!showsRoot && made > 0) {
+        rootNode->expand();
+        rowCount += made;
+        invalidate();
+    }
 }
 
 void cOverlayControlTableTreePane::sourceReloaded() {
@@ -154,9 +159,9 @@ std::size_t cOverlayControlTableTreePane::realiseChildren(TreePaneNode* node, bo
     const std::size_t count = dataSource->numberOfChildren(node->indexPath);
     std::size_t made = count;
     for (std::size_t i = 0; i < count; ++i) {
-        const IndexPath childPath(node->indexPath, static_cast<std::uint64_t>(i));
+        IndexPath childPath(node->indexPath, static_cast<std::uint64_t>(i));
         const auto grandchildren = static_cast<std::int32_t>(dataSource->numberOfChildren(childPath));
-        auto child = std::make_shared<TreePaneNode>(childPath, grandchildren);
+        auto child = std::make_shared<TreePaneNode>(std::move(childPath), grandchildren);
         node->addChild(child, nullptr);
         if (deep && grandchildren > 0) made += realiseChildren(child.get(), true);
     }
@@ -213,9 +218,13 @@ cOverlayControlTableTreePane::sLocatedNode cOverlayControlTableTreePane::locateI
 
 void cOverlayControlTableTreePane::expand(TreePaneNode* node, bool scrollToShow, bool recursive) {
     if (!node || node->expanded || !treePaneHasChildren(*node)) return;
+    // Children made now are all collapsed: they add a row each, without a
+    // walk over them.
+    const bool madeNow = node->unrealizedChildCount != 0;
+    const std::size_t made = realiseChildren(node, false);
     expandNode(node, recursive);
     if (node->isVisible()) {
-        rowCount += node->visibleRowCount() - 1;
+        rowCount += madeNow && !recursive ? made : node->visibleRowCount() - 1;
         rowCacheStale = true;
     }
     if (scrollToShow && !recursive) {
