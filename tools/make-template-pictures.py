@@ -9,6 +9,7 @@ pixels for screens of double density.
 Standard library only. Shapes are given in a 16-unit square and filled by
 sampling each pixel 4 x 4 times.
 """
+import math
 import os
 import struct
 import sys
@@ -62,10 +63,46 @@ def write_png(path, rows):
         out.write(png)
 
 
+def disc(cx, cy, r):
+    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def polyline(points, r):
+    return [capsule(x1, y1, x2, y2, r) for (x1, y1), (x2, y2) in zip(points, points[1:])]
+
+
+def arc(cx, cy, radius, start, end, r, steps=12):
+    angles = [math.radians(start + (end - start) * i / steps) for i in range(steps + 1)]
+    return polyline([(cx + radius * math.cos(a), cy + radius * math.sin(a)) for a in angles], r)
+
+
 # The grip of a table row that can be dragged: three bars across.
 DRAG_HANDLE = [capsule(3.5, y, 12.5, y, 0.9) for y in (4.5, 8.0, 11.5)]
 
-PICTURES = {"UIDragHandleTemplate": DRAG_HANDLE}
+# An open eye: two lids meeting at the corners, and the pupil.
+# The lids are arcs of circles 6 units above and below the middle through
+# the corners (1.5, 8) and (14.5, 8).
+LID_RADIUS = math.hypot(6.5, 6.0)
+LID_ANGLE = math.degrees(math.atan2(6.0, 6.5))
+VISIBLE = (arc(8.0, 14.0, LID_RADIUS, 180 + LID_ANGLE, 360 - LID_ANGLE, 0.7)
+           + arc(8.0, 2.0, LID_RADIUS, LID_ANGLE, 180 - LID_ANGLE, 0.7) + [disc(8.0, 8.0, 2.2)])
+
+# A tray open at the top with an arrow rising out of it.
+EXPORT = (polyline([(5.0, 6.5), (3.0, 6.5), (3.0, 14.0), (13.0, 14.0), (13.0, 6.5), (11.0, 6.5)], 0.7)
+          + [capsule(8.0, 1.8, 8.0, 10.0, 0.7)]
+          + polyline([(5.2, 4.6), (8.0, 1.8), (10.8, 4.6)], 0.7))
+
+# A bookmark ribbon with an arrow rising inside it.
+EXPORT_BOOKMARKS = (polyline([(4.0, 1.5), (12.0, 1.5), (12.0, 14.5), (8.0, 11.0), (4.0, 14.5), (4.0, 1.5)], 0.7)
+                    + [capsule(8.0, 4.5, 8.0, 9.0, 0.6)]
+                    + polyline([(6.2, 6.3), (8.0, 4.5), (9.8, 6.3)], 0.6))
+
+PICTURES = {
+    "UIDragHandleTemplate": DRAG_HANDLE,
+    "VisibleIcon": VISIBLE,
+    "ExportFavoriteTemplate": EXPORT,
+    "ExportBookmarksIcon": EXPORT_BOOKMARKS,
+}
 
 
 def main():

@@ -8,7 +8,10 @@ namespace zemUI {
 
 // Names one row of a table data source: one index in a flat list, the chain
 // of child indices from the top level down in a tree. Every copy owns its
-// own array of exactly its count of indices (none for the empty path).
+// own indices: paths of up to two indices (every row of a list, the two top
+// levels of a tree) hold them in place, longer ones in an array of exactly
+// their count, so that a tree of many items costs one allocation per path
+// at most.
 // Ordered by count first, then by the first differing index, so an ordered
 // set of paths lists shallower rows before deeper ones.
 class IndexPath {
@@ -26,6 +29,9 @@ public:
     IndexPath(const IndexPath& parent, std::uint64_t childIndex);
     IndexPath(const IndexPath& other);
     IndexPath& operator=(const IndexPath& other);
+    // The other path is left empty.
+    IndexPath(IndexPath&& other) noexcept;
+    IndexPath& operator=(IndexPath&& other) noexcept;
     virtual ~IndexPath() = default;
 
     std::uint64_t getCount() const { return mCount; }
@@ -41,9 +47,15 @@ public:
     friend bool operator<(const IndexPath& a, const IndexPath& b);
 
 private:
+    static constexpr std::uint64_t kInlineIndices = 2;
+
+    const std::uint64_t* indices() const { return mCount > kInlineIndices ? mIndices.get() : mInline; }
+    // Room for count indices, dropping the old ones; count is stored.
+    std::uint64_t* reserve(std::uint64_t count);
     void copyIndices(const std::uint64_t* indices, std::uint64_t count);
 
     std::unique_ptr<std::uint64_t[]> mIndices;
+    std::uint64_t mInline[kInlineIndices] = {0, 0};
     std::uint64_t mCount = 0;
 };
 

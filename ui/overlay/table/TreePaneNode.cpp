@@ -2,6 +2,8 @@
 
 #include "core/cExceptionBase.h"
 
+#include <utility>
+
 
 namespace zemUI {
 
@@ -11,8 +13,8 @@ void throwUnrealizedChildren() { throw zemCore::cExceptionBase("Node has unreali
 
 }  // namespace
 
-TreePaneNode::TreePaneNode(const IndexPath& path, std::int32_t unrealizedChildCount)
-    : unrealizedChildCount(unrealizedChildCount), indexPath(path) {}
+TreePaneNode::TreePaneNode(IndexPath path, std::int32_t unrealizedChildCount)
+    : unrealizedChildCount(unrealizedChildCount), indexPath(std::move(path)) {}
 
 TreePaneNode::~TreePaneNode() {
     // Each node owns the next, so letting nextSibling go would destroy the

@@ -22,7 +22,7 @@ public:
     // Makes the children of the node it is given; may be empty.
     using Realiser = std::function<void(TreePaneNode*)>;
 
-    TreePaneNode(const IndexPath& path, std::int32_t unrealizedChildCount);
+    TreePaneNode(IndexPath path, std::int32_t unrealizedChildCount);
     TreePaneNode(const TreePaneNode&) = delete;
     TreePaneNode& operator=(const TreePaneNode&) = delete;
     // Releases a sibling chain of any length without recursing along it.

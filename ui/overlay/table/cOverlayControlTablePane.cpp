@@ -770,7 +770,7 @@ void cOverlayControlTablePane::drawRows(cOverlayControlRenderer& renderer) {
         if (cellsMatch)
             drawCells(renderer, kinds, path, row, cellBox);
         else
-            drawItemRow(renderer, path, selectable, cellBox);
+            drawItemRow(renderer, path, row, selectable, cellBox);
 
         const bool lineBelow = dragging && insertBeforeRow == row + 1;
         if (showsRowSeparators && row + 1 < rows && !lineBelow) {
@@ -836,14 +836,14 @@ void cOverlayControlTablePane::drawCells(cOverlayControlRenderer& renderer, cons
     }
 }
 
-void cOverlayControlTablePane::drawItemRow(cOverlayControlRenderer& renderer, const IndexPath& path, bool selectable,
-                                           const Rectangle<float>& cellBox) {
+void cOverlayControlTablePane::drawItemRow(cOverlayControlRenderer& renderer, const IndexPath& path, std::int64_t row,
+                                           bool selectable, const Rectangle<float>& cellBox) {
     const auto source = getDataSource();
     const bool cellEnabled = !checkColumn && source->isCellEnabled(path, 0) && source->isRowEnabled(path);
     if (!itemFactory) {
         const Rectangle<float> column = columnRect(0, 31);
-        drawTextCell(renderer, column.x, cellBox.y, column.width, cellBox.height, source->getText(path, 0), path,
-                     rowForIndexPath(path), 0, cellEnabled && isEnabled(), source->getRowColor(path, 0));
+        drawTextCell(renderer, column.x, cellBox.y, column.width, cellBox.height, source->getText(path, 0), path, row,
+                     0, cellEnabled && isEnabled(), source->getRowColor(path, 0));
         return;
     }
     const auto item = itemForIndexPath(path);

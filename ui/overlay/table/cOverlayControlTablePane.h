@@ -407,7 +407,9 @@ private:
     void drawIndexStrip(cOverlayControlRenderer& renderer);
     void drawCells(cOverlayControlRenderer& renderer, const std::vector<int>& kinds, const IndexPath& path,
                    std::int64_t row, const zemMath::Rectangle<float>& cellBox);
-    void drawItemRow(cOverlayControlRenderer& renderer, const IndexPath& path, bool selectable,
+    // The row is the one the path was made from: asking the derived pane
+    // for it again may cost a walk of its rows.
+    void drawItemRow(cOverlayControlRenderer& renderer, const IndexPath& path, std::int64_t row, bool selectable,
                      const zemMath::Rectangle<float>& cellBox);
     float rowStep();
     void scrollTick(zemUtilities::cTimer& timer);

@@ -10,6 +10,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -124,6 +125,17 @@ TEST(IndexPathTest, CopiesOwnTheirIndices) {
     copy = IndexPath();
     EXPECT_EQ(copy.getCount(), 0u);
     EXPECT_EQ(indicesOf(path), std::vector<std::uint64_t>{5});
+}
+
+TEST(IndexPathTest, MovesLeaveTheEmptyPathBehind) {
+    IndexPath from = indexPathOf({4, 9});
+    IndexPath to(std::move(from));
+    EXPECT_EQ(indicesOf(to), (std::vector<std::uint64_t>{4, 9}));
+    EXPECT_EQ(from.getCount(), 0u);  // NOLINT(bugprone-use-after-move): the moved-from state is the point
+    from = std::move(to);
+    EXPECT_EQ(indicesOf(from), (std::vector<std::uint64_t>{4, 9}));
+    EXPECT_EQ(to.getCount(), 0u);  // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(from, indexPathOf({4, 9}));
 }
 
 }  // namespace

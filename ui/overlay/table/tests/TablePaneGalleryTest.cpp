@@ -2,13 +2,16 @@
 #include "ui/overlay/cOverlayControlTheme.h"
 #include "ui/overlay/cOverlayControlWindowsTheme.h"
 #include "ui/overlay/table/cOverlayControlTableListPane.h"
+#include "ui/overlay/table/cOverlayControlTableTreePane.h"
 #include "ui/overlay/table/cTableColumn.h"
 #include "ui/overlay/table/cTableListDataSource.h"
+#include "ui/overlay/table/tests/TablePaneTestSupport.h"
 
 #include "canvas/cD2DGraphics2D.h"
 #include "canvas/image/ImageLoading.h"
 #include "canvas/image/PixelFormat.h"
 #include "canvas/image/cImage.h"
+#include "canvas/imageset/cImageSet.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +182,82 @@ TEST(TablePaneGalleryTest, ShowsEachLookWhereItBelongs) {
             EXPECT_GT(picture.differingIn(plain, {static_cast<int>(area.x), static_cast<int>(area.y),
                                                   static_cast<int>(area.width), static_cast<int>(area.height)}),
                       0);
+        }
+    }
+}
+
+// A disclosure set of plain shapes: a bar for expanded, a square for
+// collapsed, in the theme's text colour.
+std::shared_ptr<zemUI::cImageToggleButtonImageSet> makeGalleryDisclosureSet(const zemMath::Color4<float>& color) {
+    const auto shape = [&](unsigned width, unsigned height) {
+        auto image = std::make_shared<zemImaging::cImage>(zemImaging::RowOrder::TopDown,
+                                                          zemMath::Dimension2<unsigned>(width, height),
+                                                          zemImaging::PixelFormat::BGRA, 0);
+        const std::uint8_t pixel[4] = {static_cast<std::uint8_t>(color.blue * 255),
+                                       static_cast<std::uint8_t>(color.green * 255),
+                                       static_cast<std::uint8_t>(color.red * 255), 255};
+        image->fill(pixel);
+        return image;
+    };
+    auto set = std::make_shared<zemUI::cImageToggleButtonImageSet>();
+    for (int state = 0; state < 12; state += 3) {
+        set->addImage(state, shape(9, 3));
+        set->addImage(state + 1, shape(9, 9));
+    }
+    return set;
+}
+
+sListGalleryPicture drawTreeGalleryEntry(const std::string& themeName,
+                                         const std::shared_ptr<zemUI::cOverlayControlTheme>& theme,
+                                         const std::string& name, bool withChildren, bool images) {
+    using zemUITest::treeItem;
+    auto canvas = zemGraphics::cD2DGraphics2D::create({kListGallerySize, kListGallerySize}, true);
+    auto renderer = zemUI::cOverlayControlRenderer::create(canvas);
+    auto pane = std::make_shared<zemUI::cOverlayControlTableTreePane>();
+    pane->setBounds({0, 0, kListGallerySize, kListGallerySize});
+    pane->setCustomTheme(theme);
+    pane->setShowsRoot(false);
+    const auto children = [&](std::vector<zemUITest::sTreeItem> items) {
+        return withChildren ? items : std::vector<zemUITest::sTreeItem>{};
+    };
+    pane->setDataSource(std::make_shared<zemUITest::cNamedTreeSource>(std::vector<zemUITest::sTreeItem>{
+        treeItem("Arm", children({treeItem("Ulna")})), treeItem("Leg", children({treeItem("Tibia")})),
+        treeItem("Head")}));
+    // The rows need the whole width.
+    pane->setShowsScrollIndicator(false);
+    if (images) pane->setDisclosureImageSet(makeGalleryDisclosureSet(pane->getThemeColor(0)));
+    if (withChildren) pane->expand(pane->locateIndexPath(IndexPath(0)).node, false, false);
+    pane->layout(*renderer);
+    canvas->beginDraw({0, 0, kListGallerySize, kListGallerySize});
+    pane->drawInto(*renderer, true, 1.0f, {0, 0});
+    canvas->endDraw();
+    sListGalleryPicture picture;
+    canvas->copyOffscreenOutputToImage(picture.image);
+    if (const char* folder = std::getenv("LUMIVOR_SNAPSHOTS")) {
+        const std::filesystem::path path = std::filesystem::path(folder) / (themeName + "-tree-" + name + ".png");
+        zemImaging::writeImageToPath(picture.image, zemCore::cString(path.string().c_str()), 0);
+    }
+    return picture;
+}
+
+// Tree panes with an expanded and a collapsed item, their disclosures drawn
+// as plus and minus or from images; the leaves alone show none.
+TEST(TablePaneGalleryTest, ShowsTreeDisclosuresOfBothKinds) {
+    const std::vector<std::pair<std::string, std::shared_ptr<zemUI::cOverlayControlTheme>>> themes = {
+        {"light", std::make_shared<zemUI::cOverlayControlWindowsTheme>()},
+        {"dark", std::make_shared<zemUI::cOverlayControlWindowsDarkTheme>()},
+    };
+    for (const auto& [themeName, theme] : themes) {
+        SCOPED_TRACE(themeName);
+        const sListGalleryPicture leaves = drawTreeGalleryEntry(themeName, theme, "leaves", false, false);
+        const sListGalleryPicture drawn = drawTreeGalleryEntry(themeName, theme, "plus-minus", true, false);
+        const sListGalleryPicture pictured = drawTreeGalleryEntry(themeName, theme, "images", true, true);
+        // The disclosure boxes (13 + 16 wide) of the expanded first row and
+        // of the collapsed row below its child.
+        for (const Rectangle<int>& box : {Rectangle<int>{0, 0, 29, 20}, Rectangle<int>{0, 44, 29, 20}}) {
+            EXPECT_GT(drawn.differingIn(leaves, box), 0);
+            EXPECT_GT(pictured.differingIn(leaves, box), 0);
+            EXPECT_GT(pictured.differingIn(drawn, box), 0);
         }
     }
 }

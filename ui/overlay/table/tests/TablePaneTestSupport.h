@@ -7,11 +7,13 @@
 #include "ui/overlay/cOverlayControlTableItem.h"
 #include "ui/overlay/table/cOverlayControlTableListPane.h"
 #include "ui/overlay/table/cTableListDataSource.h"
+#include "ui/overlay/table/cTableTreeDataSource.h"
 #include "ui/testing/RecordingGraphics2D.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,53 @@ inline std::shared_ptr<cNamedRowsSource> makeNumberedRows(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) names.push_back("row " + std::to_string(i));
     return std::make_shared<cNamedRowsSource>(names);
 }
+
+// One item of a cNamedTreeSource and the items under it.
+struct sTreeItem {
+    std::string name;
+    std::vector<sTreeItem> children;
+};
+
+inline sTreeItem treeItem(std::string name, std::vector<sTreeItem> children = {}) {
+    return {std::move(name), std::move(children)};
+}
+
+// A tree of named items that a test may change (and then fire the change
+// events itself); counts the child questions the pane asks.
+class cNamedTreeSource : public zemUI::cTableTreeDataSource {
+public:
+    explicit cNamedTreeSource(std::vector<sTreeItem> topLevel) { root.children = std::move(topLevel); }
+
+    // The item at the path; empty past the tree.
+    sTreeItem* find(const zemUI::IndexPath& path) {
+        if (path == zemUI::IndexPath::rootPath) return &root;
+        sTreeItem* item = &root;
+        for (std::uint64_t i = 0; i < path.getCount(); ++i) {
+            if (path.at(i) >= item->children.size()) return nullptr;
+            item = &item->children[static_cast<std::size_t>(path.at(i))];
+        }
+        return item;
+    }
+
+    zemCore::cString getText(const zemUI::IndexPath& path, std::int32_t) override {
+        const sTreeItem* item = find(path);
+        return zemCore::cString(item ? item->name : std::string());
+    }
+    bool isCellEnabled(const zemUI::IndexPath& path, std::int32_t) override {
+        const sTreeItem* item = find(path);
+        return !item || disabled.count(item->name) == 0;
+    }
+    bool isEmpty() override { return root.children.empty(); }
+    std::size_t numberOfChildren(const zemUI::IndexPath& path) override {
+        ++childQuestions;
+        const sTreeItem* item = find(path);
+        return item ? item->children.size() : 0;
+    }
+
+    sTreeItem root;
+    std::set<std::string> disabled;
+    int childQuestions = 0;
+};
 
 // A row item of a fixed preferred height, showing its user value.
 class cFixedHeightItem : public zemUI::cOverlayControlTableItem {
