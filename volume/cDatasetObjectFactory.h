@@ -2,7 +2,7 @@
 
 #include "core/cBuffer.h"
 #include "core/cVersion.h"
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 #include "core/text/cString.h"
 #include "io/cURI.h"
 #include "io/cUNCPath.h"

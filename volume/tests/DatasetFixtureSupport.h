@@ -2,7 +2,7 @@
 
 #include "volume/tests/VolumeFileWriter.h"
 
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 #include "io/cFileInputStreamProducer.h"
 #include "io/cUNCPath.h"
 

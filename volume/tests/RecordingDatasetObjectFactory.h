@@ -2,7 +2,7 @@
 
 #include "volume/cDatasetObjectFactory.h"
 
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 
 #include <memory>
 #include <string>

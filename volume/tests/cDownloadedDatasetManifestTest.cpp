@@ -6,7 +6,7 @@
 #include "core/cError.h"
 #include "core/cProgress.h"
 #include "core/text/Base64.h"
-#include "core/text/Json.h"
+#include "host/text/Json.h"
 #include "core/text/LocalizedString.h"
 #include "host/crypto/crypto.h"
 #include "host/files/drives.h"
