@@ -1,6 +1,8 @@
 #include "scenes/cPinScene.h"
 
 #include "scenes/pins/cPin.h"
+#include "scenes/testing/cSceneTestDataset.h"
+#include "volume/c3DImage.h"
 #include "volume/cVolumeAppDataset.h"
 #include "scene/hits/NodeHit.h"
 #include "core/math/Quaternion.h"
@@ -32,6 +34,23 @@ public:
 
 private:
     std::shared_ptr<zemVolumeApp::cVolumeAppDataset> mDataset;
+};
+
+// Makes no prosection series; the dataset's pin set records nothing.
+class cSceneTestFactory : public zemVolumeApp::cDatasetObjectFactory {
+public:
+    class cSet : public zemVolumeApp::cMorphidexPinSetInterface {
+    public:
+        void loadPins(const json11::Json&) override {}
+    };
+    std::shared_ptr<zemVolumeApp::cMorphidexPinSetInterface> makeDatasetPinSet(
+        const zemCore::cString&, int, std::shared_ptr<zemVolumeApp::cVolumeAppDataset>) override {
+        return std::make_shared<cSet>();
+    }
+    std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> makeProsectionSeries(
+        const zemVolumeApp::sProsectionSeriesSource&) override {
+        return nullptr;
+    }
 };
 
 std::shared_ptr<zemVolumeApp::cVolumeAppDataset> emptyDataset() {
@@ -89,13 +108,22 @@ TEST(cPinSceneTest, NewSceneHasAnInvalidHitAndShowsNoKinds) {
 TEST(cPinSceneTest, PlaneOffsetsAreCoordinatesInThePlanesFrame) {
     const double norm = std::sqrt(1.0 + 4.0 + 9.0);
     const sPlaneFrame frame{{1.0 / norm, 2.0 / norm, 3.0 / norm}, 0.7, {10.0, -5.0, 3.0}};
-    auto dataset = emptyDataset();
-    dataset->getPlaneTransform().setRotation(Quaternion::fromAxisAngle(
-        static_cast<float>(frame.angle), Vector3<float>(1.0f, 2.0f, 3.0f)));
-    dataset->getPlaneTransform().setTranslation(Vector3<float>(10.0f, -5.0f, 3.0f));
+    const zemVolumeApp::cVolumeAppDataset::Transform planes(
+        Vector3<float>(10.0f, -5.0f, 3.0f),
+        Quaternion::fromAxisAngle(static_cast<float>(frame.angle), Vector3<float>(1.0f, 2.0f, 3.0f)));
+    const zemVolumeAppTest::cSceneTestDataset fixture(std::make_shared<cSceneTestFactory>(), planes);
+    const auto& dataset = fixture.dataset;
+    ASSERT_EQ(dataset->getColorVolumeCount(), 1u);
+    ASSERT_NE(dataset->getMaskVolume(), nullptr);
+    std::uint8_t label[2] = {};
+    ASSERT_TRUE(dataset->getMaskVolume()->getVoxelRel(12, 3, 3, label));
+    EXPECT_EQ(label[0] | label[1] << 8, 2);
+    ASSERT_EQ(dataset->getModels().size(), 2u);
     auto scene = std::make_shared<cTestPinScene>(dataset);
 
-    const double points[][3] = {{10.0, -5.0, 3.0}, {0.0, 0.0, 0.0}, {12.5, 4.0, -7.25}, {-3.0, 8.0, 1.0}};
+    // The planes' meeting point, the origin, the two cube centres, a point outside.
+    const double points[][3] = {{10.0, -5.0, 3.0}, {0.0, 0.0, 0.0}, {4.0, 4.0, 4.0}, {12.0, 12.0, 12.0},
+                                {-3.0, 8.0, 1.0}};
     for (const auto& p : points) {
         auto pin = pinAt(Vector3<float>(static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])));
         for (int axis = 0; axis < 3; ++axis) {
