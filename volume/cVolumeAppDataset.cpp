@@ -6,6 +6,8 @@
 #include "volume/cModelLoader.h"
 
 #include "canvas/image/cImage.h"
+#include "core/cError.h"
+#include "core/cErrorProducer.h"
 #include "core/cExceptionBase.h"
 #include "core/cVersion.h"
 #include "core/math/TransformT.h"
@@ -520,12 +522,27 @@ void cVolumeAppDataset::loadDatasetPins(const zemIO::cUNCPath& location) {
 void readPinFile(cVolumeAppDataset& dataset, const json11::Json& value, const zemCore::cString& source) {
     static const zemCore::cVersion lowest(zemCore::cString(u"1.0"));
     static const zemCore::cVersion highest(zemCore::cString(u"1.0"));
+    if (!value.is_object()) throw zemCore::cExceptionBase(u"A pin file must hold an object. " + source);
     zemCore::cVersion version(zemCore::cString(u"0.1"));
     if (value["version"].is_string()) version = zemCore::cVersion(zemCore::cString(value["version"].string_value()));
     if (version.compareTo(lowest) < 0 || version.compareTo(highest) > 0)
         throw zemCore::cExceptionBase(u"Invalid pin file version: expecting " + lowest.toString(1) + u" - " +
                                       highest.toString(1) + u", found " + version.toString(1) + u". " + source);
-    if (const auto& pins = dataset.getDatasetPins()) pins->loadPins(value["pins"]);
+    if (!value["pins"].is_array()) throw zemCore::cExceptionBase(u"A pin file must hold a \"pins\" array. " + source);
+    // An element that is not an object would become a black pin at the
+    // origin; it is left out and said so.
+    json11::Json::array pins;
+    const json11::Json::array& elements = value["pins"].array_items();
+    pins.reserve(elements.size());
+    for (std::size_t index = 0; index < elements.size(); ++index) {
+        if (elements[index].is_object())
+            pins.push_back(elements[index]);
+        else
+            zemCore::cErrorProducer::reportGlobally(std::make_shared<zemCore::cError>(
+                1, u"Pin " + zemCore::cString(static_cast<std::uint64_t>(index)) + u" of " + source +
+                       u" is not an object and is left out."));
+    }
+    if (const auto& set = dataset.getDatasetPins()) set->loadPins(json11::Json(std::move(pins)));
 }
 
 cVolumeAppDataset::Transform cVolumeAppDataset::getModelTransform(unsigned index) const {

@@ -227,7 +227,10 @@ private:
 
 // Checks a pins file's version (1.0 to 1.0 as versions compare) and hands
 // its "pins" to the dataset's pin set. Throws cExceptionBase "Invalid pin
-// file version: expecting 1.0 - 1.0, found <version>. <source>".
+// file version: expecting 1.0 - 1.0, found <version>. <source>", and one
+// naming the source for a value that is not an object or has no "pins"
+// array, before any pin is made. Elements that are not objects are left out
+// with a Warning naming the source and the index.
 void readPinFile(cVolumeAppDataset& dataset, const json11::Json& value, const zemCore::cString& source);
 
 }  // namespace zemVolumeApp

@@ -1,7 +1,7 @@
 #include "canvas/image/ImageLoading.h"
 
 #include "canvas/image/createImageStreamIO.h"
-#include "canvas/image/detail/cAtomicFileOutputStream.h"
+#include "io/cAtomicFileOutputStream.h"
 #include "core/cExceptionBase.h"
 #include "core/cLocale.h"
 #include "io/InputStreamProducerFactory.h"
@@ -86,7 +86,7 @@ void writeImageToStream(const cImage& image, zemIO::cOutputStream& out, const cS
 }
 
 void writeImageToFile(const cImage& image, const zemIO::cFile& file, int writeOptions) {
-    detail::cAtomicFileOutputStream out(file.getPath());
+    zemIO::cAtomicFileOutputStream out(file.getPath());
     writeImageToStream(image, out, file.getName(), writeOptions);
 }
 

@@ -1,7 +1,7 @@
 #include "canvas/image/cImageStreamIO.h"
 
 #include "canvas/image/cImage.h"
-#include "canvas/image/detail/cAtomicFileOutputStream.h"
+#include "io/cAtomicFileOutputStream.h"
 #include "core/cExceptionBase.h"
 #include "io/cFileInputStream.h"
 #include "io/cFileOutputStream.h"
@@ -105,7 +105,7 @@ void cImageStreamIO::setReadError(const zemIO::cInputStream& in) {
 void cImageStreamIO::setWriteError(const zemIO::cOutputStream& out) {
     if (const auto* file = dynamic_cast<const zemIO::cFileOutputStream*>(&out))
         mErrorText = cString::format("Error writing file %s.\n\n", file->getPath().toString().utf8());
-    else if (const auto* pending = dynamic_cast<const detail::cAtomicFileOutputStream*>(&out))
+    else if (const auto* pending = dynamic_cast<const zemIO::cAtomicFileOutputStream*>(&out))
         mErrorText = cString::format("Error writing file %s.\n\n", pending->getPath().toString().utf8());
     else
         mErrorText = "Error writing stream.";

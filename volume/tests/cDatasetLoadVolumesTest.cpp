@@ -5,7 +5,7 @@
 #include "volume/cUncompressedVolume.h"
 #include "volume/cVariableBitBrickVolume.h"
 #include "volume/computeDisplayWindow.h"
-#include "volume/tests/DatasetFixtureSupport.h"
+#include "volume/testing/DatasetFixtureSupport.h"
 
 #include "core/cExceptionBase.h"
 #include "core/text/LocalizedString.h"

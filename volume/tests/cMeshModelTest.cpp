@@ -1,6 +1,6 @@
 #include "volume/cMeshModel.h"
 #include "volume/cVolumeAppDataset.h"
-#include "volume/tests/DatasetFixtureSupport.h"
+#include "volume/testing/DatasetFixtureSupport.h"
 #include "volume/tests/ModelFixtureSupport.h"
 #include "volume/tests/RecordingDatasetObjectFactory.h"
 

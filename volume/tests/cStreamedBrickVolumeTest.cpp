@@ -2,7 +2,7 @@
 #include "volume/cSliceImageGenerator.h"
 #include "volume/cStreamedColorVolume.h"
 #include "volume/loadVolumeFile.h"
-#include "volume/tests/VolumeFileWriter.h"
+#include "volume/testing/VolumeFileWriter.h"
 
 #include "core/cBuffer.h"
 #include "core/cExceptionBase.h"

@@ -1,9 +1,11 @@
 #include "volume/cMeshModel.h"
 #include "volume/cVolumeAppDataset.h"
-#include "volume/tests/DatasetFixtureSupport.h"
+#include "volume/testing/DatasetFixtureSupport.h"
 #include "volume/tests/ModelFixtureSupport.h"
 #include "volume/tests/RecordingDatasetObjectFactory.h"
 
+#include "core/cError.h"
+#include "core/cErrorProducer.h"
 #include "core/cExceptionBase.h"
 #include "geometry/cIvMeshIO.h"
 #include "geometry/cPartitionedMeshSet.h"
@@ -21,12 +23,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace zemImagingTest;
@@ -318,14 +322,14 @@ TEST_P(cDatasetPinsTest, ReadsThePinsFiles) {
     EXPECT_EQ(set.dataset.lock(), dataset);
     EXPECT_EQ(dataset->getDatasetPins(), folder.pinSets.factory->pinSets[0]);
     std::vector<std::string> loaded;
-    for (const json11::Json& pins : set.loaded) loaded.push_back(pins[0].string_value());
+    for (const json11::Json& pins : set.loaded) loaded.push_back(pins[0]["pinId"].string_value());
     EXPECT_EQ(loaded, row.loaded);
 }
 
 std::string pinsFile(const char* version, const char* first) {
     std::string text = "{";
     if (version) text += std::string(R"("version": )") + version + ", ";
-    return text + R"("pins": [")" + first + R"("]})";
+    return text + R"("pins": [{"pinId": ")" + first + R"("}]})";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -356,6 +360,21 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"pins/a.json", pinsFile(R"("1.1")", "a")}, {"pins/b.json", pinsFile(R"("1.0")", "b")}},
                   {},
                   "Invalid pin file version: expecting 1.0 - 1.0, found 1.1. <folder>/pins/a.json"},
+        sPinsCase{"top_level_not_an_object",
+                  "pins/a.json",
+                  {{"pins/a.json", R"(["1.0"])"}},
+                  {},
+                  "A pin file must hold an object. <folder>/pins/a.json"},
+        sPinsCase{"pins_missing",
+                  "pins/a.json",
+                  {{"pins/a.json", R"({"version": "1.0"})"}},
+                  {},
+                  "A pin file must hold a \"pins\" array. <folder>/pins/a.json"},
+        sPinsCase{"pins_not_an_array",
+                  "pins/a.json",
+                  {{"pins/a.json", R"({"version": "1.0", "pins": {"pinId": "a"}})"}},
+                  {},
+                  "A pin file must hold a \"pins\" array. <folder>/pins/a.json"},
         sPinsCase{"unparsable",
                   "pins/a.json",
                   {{"pins/a.json", "{\"pins\": ["}},
@@ -382,8 +401,33 @@ TEST(cDatasetPinsZipTest, ReadsTheArchiveEntriesOfThePinsFolder) {
     dataset->loadModels(nullptr);
     ASSERT_EQ(pinSets.factory->pinSets.size(), 1u);
     std::vector<std::string> loaded;
-    for (const json11::Json& pins : pinSets.factory->pinSets[0]->loaded) loaded.push_back(pins[0].string_value());
+    for (const json11::Json& pins : pinSets.factory->pinSets[0]->loaded)
+        loaded.push_back(pins[0]["pinId"].string_value());
     EXPECT_EQ(loaded, (std::vector<std::string>{"c", "e"}));
+}
+
+TEST(cDatasetPinElementsTest, LeavesOutElementsThatAreNotObjectsWithAWarning) {
+    cModelsDatasetFolder folder;
+    folder.write("pins/a.json", R"({"version": "1.0", "pins": [{"pinId": "a"}, 7, null, {"pinId": "b"}]})");
+    auto dataset = folder.dataset(R"({})", "{}", R"(, "pins": "pins/a.json")");
+    std::vector<std::pair<int, std::string>> reports;
+    auto& reported = zemCore::cErrorProducer::globalErrorEvent();
+    reported.addListener(reinterpret_cast<std::uintptr_t>(&reports), [&](std::shared_ptr<zemCore::cError> error) {
+        reports.emplace_back(error->severity(), error->message().toStdString());
+    });
+    dataset->loadModels(nullptr);
+    reported.removeListener(reinterpret_cast<std::uintptr_t>(&reports));
+
+    const std::string file = folder.mFolder.path() + "/pins/a.json";
+    EXPECT_EQ(reports, (std::vector<std::pair<int, std::string>>{
+                           {1, "Pin 1 of " + file + " is not an object and is left out."},
+                           {1, "Pin 2 of " + file + " is not an object and is left out."}}));
+    ASSERT_EQ(folder.pinSets.factory->pinSets.size(), 1u);
+    ASSERT_EQ(folder.pinSets.factory->pinSets[0]->loaded.size(), 1u);
+    const json11::Json& pins = folder.pinSets.factory->pinSets[0]->loaded[0];
+    ASSERT_EQ(pins.array_items().size(), 2u);
+    EXPECT_EQ(pins[0]["pinId"].string_value(), "a");
+    EXPECT_EQ(pins[1]["pinId"].string_value(), "b");
 }
 
 TEST(cDatasetPinsZipTest, MakesNoPinSetWithoutAModelsDescriptionOrAnOwner) {

@@ -1,6 +1,6 @@
 #include "volume/c3DImage.h"
 #include "volume/cVolumeAppDataset.h"
-#include "volume/tests/DatasetFixtureSupport.h"
+#include "volume/testing/DatasetFixtureSupport.h"
 
 #include "canvas/image/cImage.h"
 #include "core/text/languageFromCode.h"

@@ -5,7 +5,7 @@
 #include "volume/loadVolumeFile.h"
 #include "volume/readVolumeBricks.h"
 #include "volume/readVolumeHeader.h"
-#include "volume/tests/VolumeFileWriter.h"
+#include "volume/testing/VolumeFileWriter.h"
 
 #include "core/cBuffer.h"
 #include "core/cExceptionBase.h"

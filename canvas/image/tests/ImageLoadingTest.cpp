@@ -1,7 +1,7 @@
 #include "canvas/image/ImageLoading.h"
 #include "canvas/image/cImageStreamIO.h"
 #include "canvas/image/createImageStreamIO.h"
-#include "canvas/image/detail/cAtomicFileOutputStream.h"
+#include "io/cAtomicFileOutputStream.h"
 
 #include "ImageTestSupport.h"
 #include "core/cExceptionBase.h"
@@ -58,7 +58,7 @@ TEST_F(ImageLoadingFileTest, APictureWrittenInPartLeavesTheOldOne) {
         const auto before = readBytes(path);
         {
             auto codec = createImageStreamIO(cString(name));
-            codec->openOutput(std::make_unique<detail::cAtomicFileOutputStream>(zemIO::cUNCPath(cString(path))),
+            codec->openOutput(std::make_unique<zemIO::cAtomicFileOutputStream>(zemIO::cUNCPath(cString(path))),
                               whole.size(), PixelFormat::BGR, 0);
             codec->writeRows(firstRow);
             EXPECT_THROW(codec->close(), zemCore::cExceptionBase);

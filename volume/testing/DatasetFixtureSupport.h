@@ -1,6 +1,6 @@
 #pragma once
 
-#include "volume/tests/VolumeFileWriter.h"
+#include "volume/testing/VolumeFileWriter.h"
 
 #include "host/text/Json.h"
 #include "io/cFileInputStreamProducer.h"

@@ -1,4 +1,4 @@
-#include "canvas/image/detail/cAtomicFileOutputStream.h"
+#include "io/cAtomicFileOutputStream.h"
 
 #include "io/cFile.h"
 #include "io/cOutputStreamException.h"
@@ -7,9 +7,9 @@
 
 #include <span>
 
-namespace zemImaging::detail {
+namespace zemIO {
 
-cAtomicFileOutputStream::cAtomicFileOutputStream(const zemIO::cUNCPath& location) : mLocation(location) {}
+cAtomicFileOutputStream::cAtomicFileOutputStream(const cUNCPath& location) : mLocation(location) {}
 
 std::size_t cAtomicFileOutputStream::write(const unsigned char* bytes, std::size_t count) {
     if (mClosed) return 0;
@@ -20,13 +20,13 @@ std::size_t cAtomicFileOutputStream::write(const unsigned char* bytes, std::size
 void cAtomicFileOutputStream::close() {
     if (mClosed) return;
     mClosed = true;
-    zemIO::cFile(mLocation).createDirectories();
-    const auto native = zemIO::nativePath(mLocation);
+    cFile(mLocation).createDirectories();
+    const auto native = nativePath(mLocation);
     const bool written = native && host::writeFileAtomically(*native, std::span<const unsigned char>(mBytes));
     mBytes = {};
     if (!written)
-        throw zemIO::cOutputStreamException(zemCore::cString("Can not open file for write: ") +
+        throw cOutputStreamException(zemCore::cString("Can not open file for write: ") +
                                             mLocation.getPath().toString());
 }
 
-}  // namespace zemImaging::detail
+}  // namespace zemIO

@@ -8,16 +8,16 @@
 #include <cstdint>
 #include <vector>
 
-namespace zemImaging::detail {
+namespace zemIO {
 
-// Collects a picture's bytes in memory and puts them in place of the file
-// only when closed, through a new file in the same folder renamed over the
-// old one: a save that fails before close leaves the old file as it was.
-// The image writers close the stream after their last byte. Owned by the
-// saving function; one thread.
-class cAtomicFileOutputStream : public zemIO::cOutputStream {
+// Collects a file's bytes in memory and puts them in place of the file only
+// when closed, through a new file in the same folder renamed over the old
+// one: a save that fails before close leaves the old file as it was. The
+// writers (images, pins files) close the stream after their last byte.
+// Owned by the saving function; one thread.
+class cAtomicFileOutputStream : public cOutputStream {
 public:
-    explicit cAtomicFileOutputStream(const zemIO::cUNCPath& location);
+    explicit cAtomicFileOutputStream(const cUNCPath& location);
 
     // Makes missing folders and replaces the file, once. Throws
     // cOutputStreamException "Can not open file for write: " and the path
@@ -30,12 +30,12 @@ public:
     bool canSeek() const override { return false; }
 
     // The destination ('/'-separated), for error texts.
-    zemIO::cPath getPath() const { return mLocation.getPath(); }
+    cPath getPath() const { return mLocation.getPath(); }
 
 private:
-    zemIO::cUNCPath mLocation;
+    cUNCPath mLocation;
     std::vector<unsigned char> mBytes;
     bool mClosed = false;
 };
 
-}  // namespace zemImaging::detail
+}  // namespace zemIO
