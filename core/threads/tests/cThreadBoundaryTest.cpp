@@ -324,4 +324,52 @@ TEST(cThreadBoundaryCallEventProducerTest, ListenerAddedDuringDispatchHearsFromT
     EXPECT_EQ(heard, (std::vector<std::string>{"late"}));
 }
 
+// Counts the blocks it holds. A listener made with it keeps its block while
+// any entry still names it, so the count shows which entries a producer keeps.
+template <typename T>
+struct cBoundaryTestCountingAllocator {
+    using value_type = T;
+    explicit cBoundaryTestCountingAllocator(int& live) : mLive(&live) {}
+    template <typename U>
+    cBoundaryTestCountingAllocator(const cBoundaryTestCountingAllocator<U>& other) : mLive(other.mLive) {}
+    T* allocate(std::size_t n) {
+        ++*mLive;
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* block, std::size_t n) {
+        --*mLive;
+        std::allocator<T>().deallocate(block, n);
+    }
+    template <typename U>
+    bool operator==(const cBoundaryTestCountingAllocator<U>& other) const { return mLive == other.mLive; }
+
+    int* mLive;
+};
+
+// Removing one listener must not pass over the others' entries: destroying
+// many boundaries would otherwise take quadratic time and hold up dispatch.
+// Such a pass would drop the entries of listeners already gone; only a
+// dispatch, which meets every entry anyway, may drop them.
+TEST(cThreadBoundaryCallEventProducerTest, RemovalLeavesOtherListenersEntriesAlone) {
+    cThreadBoundaryCallEventProducer producer;
+    std::vector<std::string> heard;
+    int live = 0;
+    auto removed = std::make_shared<cRecordingListener>(heard, "removed");
+    auto gone = std::allocate_shared<cRecordingListener>(cBoundaryTestCountingAllocator<cRecordingListener>(live),
+                                                         heard, "gone");
+    auto kept = std::make_shared<cRecordingListener>(heard, "kept");
+    producer.addListener(gone);
+    producer.addListener(removed);
+    producer.addListener(kept);
+    gone.reset();
+    ASSERT_EQ(live, 1) << "the entry keeps the gone listener's block";
+
+    producer.removeListener(removed);
+    EXPECT_EQ(live, 1);
+
+    producer.dispatchEvent(std::make_shared<cThreadBoundaryCallEvent>());
+    EXPECT_EQ(live, 0);
+    EXPECT_EQ(heard, (std::vector<std::string>{"kept"}));
+}
+
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -309,6 +311,80 @@ TEST_F(hostRegistryTest, AChangeThatChangesNothingWritesNothing) {
     EXPECT_EQ(mRegistry.readValue(HKCU, key, u"Name")->type, host::REG_EXPAND_SZ);
     EXPECT_EQ(mRegistry.setValue(HKCU, key, u"Name", host::REG_EXPAND_SZ, utf16Bytes(u"y")), RegistryResult::Success);
     EXPECT_EQ(mRegistry.readValue(HKCU, key, u"Name")->data, utf16Bytes(u"y"));
+}
+
+// Counts the reads of one file, as the kernel reports them, from the moment
+// it is made.
+class cRegistryTestReadCounter {
+public:
+    explicit cRegistryTestReadCounter(const std::string& path)
+        : mFd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (mFd >= 0)
+            mWatch = inotify_add_watch(mFd, path.c_str(), IN_ACCESS);
+    }
+    ~cRegistryTestReadCounter() {
+        if (mFd >= 0)
+            close(mFd);
+    }
+    bool isValid() const { return mFd >= 0 && mWatch >= 0; }
+    // Each run of reads counts at least once: the kernel merges repeats.
+    int readsSoFar() {
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t count = read(mFd, buffer, sizeof buffer);
+            if (count <= 0)
+                return mReads;
+            for (ssize_t at = 0; at < count;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if ((event->mask & IN_ACCESS) != 0)
+                    ++mReads;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    int mFd = -1;
+    int mWatch = -1;
+    int mReads = 0;
+};
+
+// Reading a store that no process has changed since it was last read or
+// written reads nothing from the file, however often it is asked; a change
+// by another process is read once.
+TEST_F(hostRegistryTest, ReadsAnUnchangedStoreOnlyOnce) {
+    const std::u16string key = u"Software\\Korvane";
+    ASSERT_EQ(mRegistry.createKey(HKCU, key), RegistryResult::Success);
+    ASSERT_EQ(mRegistry.setValue(HKCU, key, u"Name", host::REG_SZ, bytes("x")), RegistryResult::Success);
+    ASSERT_TRUE(mRegistry.keyExists(HKCU, key));
+
+    cRegistryTestReadCounter counter(storePath());
+    ASSERT_TRUE(counter.isValid());
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_TRUE(mRegistry.keyExists(HKCU, key));
+        EXPECT_EQ(mRegistry.readValue(HKCU, key, u"Name")->data, bytes("x"));
+        EXPECT_EQ(mRegistry.subKeyNames(HKCU, u"Software"), std::vector<std::u16string>{u"Korvane"});
+        EXPECT_EQ(mRegistry.valueNames(HKCU, key), std::vector<std::u16string>{u"Name"});
+    }
+    EXPECT_EQ(counter.readsSoFar(), 0);
+
+    // Another process's change is a new file; it is read and then kept.
+    std::string changed = readWholeFile(storePath());
+    const std::string before = "\"data\": \"78\"";
+    const auto at = changed.find(before);
+    ASSERT_NE(at, std::string::npos);
+    changed.replace(at, before.size(), "\"data\": \"79\"");
+    const std::string replacement = storePath() + ".other";
+    writeWholeFile(replacement, changed);
+    ASSERT_EQ(std::rename(replacement.c_str(), storePath().c_str()), 0);
+    cRegistryTestReadCounter newCounter(storePath());
+    ASSERT_TRUE(newCounter.isValid());
+    EXPECT_EQ(mRegistry.readValue(HKCU, key, u"Name")->data, bytes("y"));
+    const int firstReads = newCounter.readsSoFar();
+    EXPECT_GT(firstReads, 0);
+    EXPECT_EQ(mRegistry.readValue(HKCU, key, u"Name")->data, bytes("y"));
+    EXPECT_TRUE(mRegistry.keyExists(HKCU, key));
+    EXPECT_EQ(newCounter.readsSoFar(), firstReads);
 }
 
 // The store's layout is what earlier versions wrote and read: members in

@@ -1,3 +1,4 @@
+#include "host/window/cMessageWaiter.h"
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/focus.h"
 #include "host/window/messages.h"
@@ -738,6 +739,50 @@ TEST(cSendTimeoutTest, AnswersInTimeAndFailsAtOnceForAThreadThatEnded) {
     EXPECT_EQ(sendMessageTimeout(gone, WM_USER, 0, 0, SMTO_NORMAL, 1000, &result), 0);
     EXPECT_EQ(sendMessage(gone, WM_USER, 0, 0), 0);
     EXPECT_EQ(result, 5);
+}
+
+// Tells, once, that something was sent or posted to its thread, and never
+// sleeps: the thread only waits for that word and then ends.
+class cFirstWakeWaiter : public cMessageWaiter {
+public:
+    void wait(std::unique_lock<std::mutex>&, Deadline) override {}
+    void wake() override {
+        if (!mTold.exchange(true))
+            mWoken.set_value();
+    }
+    std::future<void> woken() { return mWoken.get_future(); }
+
+private:
+    std::atomic<bool> mTold{false};
+    std::promise<void> mWoken;
+};
+
+TEST(cSendTimeoutTest, FailsWhenTheReceiverEndsBeforeTakingTheMessage) {
+    cHeadlessDisplay display;
+    std::promise<HWND> made;
+    std::atomic<bool> ran{false};
+    std::thread receiver([&] {
+        const auto waiter = std::make_shared<cFirstWakeWaiter>();
+        auto woken = waiter->woken();
+        setMessageWaiter(waiter);
+        (void)registerClass(u"cSendTimeoutTest.Ending", [](HWND, UINT, WPARAM, LPARAM) { return LRESULT{0}; });
+        const HWND window = createWindow(u"cSendTimeoutTest.Ending", u"", HWND_MESSAGE);
+        setWindowProc(window, [&ran](HWND, UINT, WPARAM, LPARAM) {
+            ran = true;
+            return LRESULT{7};
+        });
+        made.set_value(window);
+        // The send is queued; the thread ends without taking it.
+        woken.wait();
+    });
+    const HWND window = made.get_future().get();
+    LRESULT result = 5;
+    // The clock stands still: only the receiver's end can end this wait.
+    EXPECT_EQ(sendMessageTimeout(window, WM_USER, 0, 0, SMTO_NORMAL, 1000, &result), 0);
+    receiver.join();
+    EXPECT_EQ(result, 5);
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(isWindow(window));
 }
 
 }  // namespace

@@ -36,8 +36,10 @@ inline constexpr std::uint32_t kGreen = 0x00FF00;
 // A root container on a plain host top-level of 64 x 64 pixels, on a monitor
 // of the DPI under test; the views under test go into the root at logical
 // positions, so their pixels scale with the DPI.
-class cViewSnapshotTest : public testing::TestWithParam<unsigned> {
+class cViewSnapshotFixture : public testing::Test {
 protected:
+    explicit cViewSnapshotFixture(unsigned dpi) : mDpi(dpi) {}
+
     void SetUp() override {
         installNativePeers();
         top = zemUITest::makeHostTopLevel(u"cViewSnapshotTestHost", 0, 0, kTopSize, kTopSize);
@@ -52,7 +54,7 @@ protected:
 
     void TearDown() override { zemUITest::closeHostRoot(*root, top, display); }
 
-    int px(int logical) const { return host::mulDiv(logical, static_cast<int>(GetParam()), 96); }
+    int px(int logical) const { return host::mulDiv(logical, static_cast<int>(mDpi), 96); }
 
     // The top-level after its due paints.
     host::sSnapshot snapshot() {
@@ -72,13 +74,20 @@ protected:
 
     // The snapshot as a PNG under the build folder, to be looked at.
     void save(const std::string& name) {
-        zemUITest::saveSnapshot(top, name + "-" + std::to_string(GetParam()));
+        zemUITest::saveSnapshot(top, name + "-" + std::to_string(mDpi));
     }
 
     static constexpr int kTopSize = 64;
-    host::cHeadlessDisplay display{{host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, GetParam()}}};
+    const unsigned mDpi;
+    host::cHeadlessDisplay display{{host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, mDpi}}};
     host::HWND top = nullptr;
     std::shared_ptr<cTestContainer> root = std::make_shared<cTestContainer>("root", true);
+};
+
+// What depends on the DPI runs at each DPI the test names.
+class cViewSnapshotTest : public cViewSnapshotFixture, public testing::WithParamInterface<unsigned> {
+protected:
+    cViewSnapshotTest() : cViewSnapshotFixture(GetParam()) {}
 };
 
 }  // namespace zemWin32Test

@@ -16,6 +16,12 @@ namespace {
 
 class cNativeGraphicsView2DTest : public cViewSnapshotTest {};
 
+// What does not depend on the DPI, once.
+class cNativeGraphicsView2DOnceTest : public cViewSnapshotFixture {
+protected:
+    cNativeGraphicsView2DOnceTest() : cViewSnapshotFixture(96) {}
+};
+
 // At 96 DPI the top-level shows 64 logical units, at 192 only 32: the views
 // stay inside the first 32.
 TEST_P(cNativeGraphicsView2DTest, AFittedImageIsCentredBetweenBlackBarsAndRefitsWhenResized) {
@@ -50,7 +56,7 @@ TEST_P(cNativeGraphicsView2DTest, AFittedImageIsCentredBetweenBlackBarsAndRefits
     EXPECT_EQ(at(12, 16), 0x808080u) << "the root's own background below";
 }
 
-TEST_P(cNativeGraphicsView2DTest, PaintingNeedsTheWindow) {
+TEST_F(cNativeGraphicsView2DOnceTest, PaintingNeedsTheWindow) {
     auto viewer = std::make_shared<cImageViewer>();
     viewer->ensurePeerIfMissing();
     auto* peer = dynamic_cast<cNativeGraphicsView2D*>(viewer->getPeer().get());

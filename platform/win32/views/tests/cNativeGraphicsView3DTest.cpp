@@ -70,8 +70,10 @@ public:
 
 // A frame whose content, a 64 x 64 logical 3D view, fills its client area,
 // on a monitor of the DPI under test.
-class cNativeGraphicsView3DTest : public testing::TestWithParam<unsigned> {
+class cNativeGraphicsView3DFixture : public testing::Test {
 protected:
+    explicit cNativeGraphicsView3DFixture(unsigned dpi) : mDpi(dpi) {}
+
     void SetUp() override {
         installNativePeers();
         cMonitorDescriptor::refreshMonitors();
@@ -104,7 +106,7 @@ protected:
         return point;
     }
 
-    int px(int logical) const { return host::mulDiv(logical, static_cast<int>(GetParam()), 96); }
+    int px(int logical) const { return host::mulDiv(logical, static_cast<int>(mDpi), 96); }
 
     const host::sPresentedFrame& frame() const {
         return host::presentedFrame(*view->getRenderContext()->swapChain.get());
@@ -115,10 +117,23 @@ protected:
         return p[0] + p[1] + p[2];
     }
 
-    host::cHeadlessDisplay display{{host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, GetParam()}}};
+    const unsigned mDpi;
+    host::cHeadlessDisplay display{{host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, mDpi}}};
     // Made once the peers are installed: a frame makes its peer at once.
     std::shared_ptr<cFrame> window;
     std::shared_ptr<cSphereView> view = std::make_shared<cSphereView>();
+};
+
+// What depends on the DPI runs at each of two.
+class cNativeGraphicsView3DTest : public cNativeGraphicsView3DFixture, public testing::WithParamInterface<unsigned> {
+protected:
+    cNativeGraphicsView3DTest() : cNativeGraphicsView3DFixture(GetParam()) {}
+};
+
+// What does not, once.
+class cNativeGraphicsView3DOnceTest : public cNativeGraphicsView3DFixture {
+protected:
+    cNativeGraphicsView3DOnceTest() : cNativeGraphicsView3DFixture(96) {}
 };
 
 TEST_P(cNativeGraphicsView3DTest, APaintMessageDrawsOneFrameIntoTheWindowsSwapChain) {
@@ -167,7 +182,7 @@ TEST_P(cNativeGraphicsView3DTest, ResizingRemakesTheBuffersAtTheNewPixelSize) {
     EXPECT_GT(brightnessAt(px(40) / 2, px(24) / 2), 0);
 }
 
-TEST_P(cNativeGraphicsView3DTest, LeavingTheScreenReleasesTheWindowBuffers) {
+TEST_F(cNativeGraphicsView3DOnceTest, LeavingTheScreenReleasesTheWindowBuffers) {
     auto& context = *view->getRenderContext();
     window->setDisplayable(false);
     display.runUntilIdle();
