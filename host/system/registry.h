@@ -57,8 +57,9 @@ const std::vector<sSystemRegistryValue>& desktopSystemRegistryValues();
 // texts separate levels with '\' and empty levels are skipped, so "a\\b\\"
 // names the same key as "a\b". An empty value name is a key's default value.
 //
-// Every operation reads the file again, so a change by another process is
-// seen at once. Changes are made under an exclusive lock of "<store>.lock"
+// Every operation looks at the file's identity (device, inode, size and
+// modification time) and parses it again only when that changed, so a change
+// by another process is seen at once. Changes are made under an exclusive lock of "<store>.lock"
 // and written atomically (a temporary file, flushed, renamed over the store),
 // so writers in several processes lose nothing and readers, who take no
 // lock, see either the old tree or the new one.
