@@ -4,11 +4,16 @@
 
 #include "ui/menus/ClipboardText.h"
 
+#include "ui/input/TouchKeyboard.h"
+
+#include "host/system/devices.h"
 #include "host/window/clipboard.h"
+#include "host/window/touchKeyboard.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <string>
 #include <thread>
@@ -18,6 +23,7 @@ namespace {
 
 using zemCore::cString;
 using zemUI::ShiftModifier;
+using namespace std::chrono_literals;
 
 constexpr zemUI::KeyType kBoxDelete = 18;
 constexpr zemUI::KeyType kBoxEnd = 22;
@@ -302,6 +308,82 @@ TEST_F(cOverlayTextBoxTest, TheDrawingShowsTheBorderOfItsStateAndTheCaretLine) {
     box->setEnabled(false);
     calls = drawBox();
     EXPECT_TRUE(has(calls, "setColor 1 0 0 1"));
+}
+
+// Without a keyboard attached, so that the touch keyboard is offered.
+class cOverlayTextBoxFocusTest : public cOverlayTextBoxTest {
+protected:
+    void SetUp() override {
+        cOverlayTextBoxTest::SetUp();
+        mPreviousDevices = host::setInputDevicesFile("/dev/null");
+        zemUI::hideTouchKeyboard();
+        (void)host::takeTouchKeyboardRecord();
+    }
+    void TearDown() override {
+        zemUI::hideTouchKeyboard();
+        (void)host::takeTouchKeyboardRecord();
+        host::setInputDevicesFile(mPreviousDevices);
+        cOverlayTextBoxTest::TearDown();
+    }
+
+private:
+    std::string mPreviousDevices;
+};
+
+TEST_F(cOverlayTextBoxFocusTest, TheCaretBlinksEvery750MsWhileFocusedAndShowsAtOnceWhenMoved) {
+    box->setText(cString("ab"));
+    box->setCaretPosition(2);
+    box->setFocused(true);
+    struct sBoxBlinkStep {
+        std::chrono::milliseconds wait;
+        bool moveLeft;
+        bool visible;
+    };
+    const sBoxBlinkStep steps[] = {
+        {0ms, false, true}, {749ms, false, true}, {1ms, false, false}, {0ms, true, true}, {750ms, false, false},
+    };
+    for (const sBoxBlinkStep& step : steps) {
+        advance(step.wait);
+        if (step.moveLeft) press(kBoxLeft);
+        EXPECT_EQ(box->isCaretVisible(), step.visible) << elapsed();
+    }
+    box->setFocused(false);
+    EXPECT_FALSE(box->getCaretTimer()->isRunning());
+}
+
+TEST_F(cOverlayTextBoxFocusTest, TheTouchKeyboardShowsWithoutAKeyboardAndStaysForAnotherTextInput) {
+    auto other = std::make_shared<zemUI::cOverlayControlTextBox>();
+    other->setBounds({10, 100, 100, 60});
+    layer->insertControl(other, zemUI::cOverlayControlContainer::kAppend);
+    auto plain = std::make_shared<zemUI::cOverlayControlContainer>(zemMath::Rectangle<int>(150, 100, 20, 20));
+    layer->insertControl(plain, zemUI::cOverlayControlContainer::kAppend);
+
+    box->handleTouch(boxTouch(zemUI::TouchAction::Contact, 5, 5));
+    EXPECT_TRUE(box->hasKeyboardFocus()) << "a contact asks for the focus";
+    other->setFocused(true);
+    EXPECT_EQ(host::takeTouchKeyboardRecord(), std::vector<std::string>{"shown"});
+    plain->setFocused(true);
+    EXPECT_EQ(host::takeTouchKeyboardRecord(), std::vector<std::string>{"hidden"});
+    box->handleTouch(boxTouch(zemUI::TouchAction::Tapped, 5, 5));
+    EXPECT_EQ(host::takeTouchKeyboardRecord(), std::vector<std::string>{"shown"}) << "a tap offers it";
+}
+
+TEST_F(cOverlayTextBoxTest, TheIBeamShowsOverTheTextAreaEdgesIncluded) {
+    theme.setMetric(0, 2);
+    theme.setMetric(2, 3);
+    struct sCursorCase {
+        int x;
+        int y;
+        int cursor;
+    };
+    // The area is (3, 2, 94, 56).
+    const sCursorCase cases[] = {{3, 2, 8}, {97, 58, 8}, {50, 30, 8}, {2, 30, 1}, {50, 59, 1}};
+    for (const sCursorCase& c : cases) {
+        zemUI::HitTestEventArg event;
+        event.location = {c.x, c.y};
+        box->handleHitTest(event);
+        EXPECT_EQ(box->mouseCursor, c.cursor) << c.x << "," << c.y;
+    }
 }
 
 class cOverlayTextBoxClipboardTest : public cOverlayTextBoxTest {
