@@ -119,7 +119,6 @@ public:
     const std::vector<std::int32_t>& getLineStarts() const { return lineStarts; }
     float getLineHeight() const { return lineHeight; }
     float getScrollOffset() const { return scrollOffset; }
-    float getPreferredCaretX() const { return preferredCaretX; }
     bool isCaretVisible() const { return caretVisible; }
     const std::shared_ptr<zemUtilities::cTimer>& getCaretTimer() const { return caretTimer; }
     zemMath::Rectangle<int> textArea();
