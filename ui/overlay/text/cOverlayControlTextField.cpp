@@ -8,6 +8,7 @@
 #include "ui/overlay/cOverlayControlRenderer.h"
 #include "ui/overlay/table/IndexPath.h"
 #include "ui/overlay/table/cOverlayControlTableListPane.h"
+#include "ui/overlay/text/TextEditing.h"
 
 #include "canvas/cTextRegion.h"
 #include "canvas/image/cImage.h"
@@ -25,23 +26,6 @@ namespace zemUI {
 
 namespace {
 
-// Key types of the field's key table that no other control names.
-constexpr KeyType kTextFieldBackspace = 8;
-constexpr KeyType kTextFieldCutCharacter = 9;
-constexpr KeyType kTextFieldDelete = 18;
-constexpr KeyType kTextFieldEnd = 22;
-constexpr KeyType kTextFieldRedoCharacter = 23;
-constexpr KeyType kTextFieldCopyCharacter = 24;
-constexpr KeyType kTextFieldHome = 32;
-constexpr KeyType kTextFieldLeft = 38;
-constexpr KeyType kTextFieldPageDown = 47;
-constexpr KeyType kTextFieldPageUp = 48;
-constexpr KeyType kTextFieldRight = 57;
-constexpr KeyType kTextFieldSelectAllCharacter = 66;
-constexpr KeyType kTextFieldUndoCharacter = 67;
-constexpr KeyType kTextFieldPasteCharacter = 69;
-constexpr KeyType kTextFieldTab = 70;
-
 constexpr std::uint64_t kTextFieldCaretInterval = 750;   // milliseconds
 constexpr std::uint64_t kTextFieldPopupClosingTime = 500;  // milliseconds
 constexpr int kTextFieldPopupMaximumHeight = 300;
@@ -49,26 +33,6 @@ constexpr char16_t kTextFieldMask = u'\u25CF';
 constexpr auto kTextFieldAlignment = static_cast<zemGraphics::Alignment>(zemGraphics::Left | zemGraphics::VCenter);
 constexpr auto kTextFieldCentredAlignment =
     static_cast<zemGraphics::Alignment>(zemGraphics::HCenter | zemGraphics::VCenter);
-constexpr int kTextFieldIBeamCursor = 8;
-constexpr int kTextFieldArrowCursor = 1;
-
-// Sets the flag for the lifetime of the scope, also when a listener throws.
-class cTextFieldFlagScope {
-public:
-    explicit cTextFieldFlagScope(bool& flag) : mFlag(flag) { mFlag = true; }
-    cTextFieldFlagScope(const cTextFieldFlagScope&) = delete;
-    cTextFieldFlagScope& operator=(const cTextFieldFlagScope&) = delete;
-    ~cTextFieldFlagScope() { mFlag = false; }
-
-private:
-    bool& mFlag;
-};
-
-void changeTextFieldFlag(bool& flag, bool value, zemCore::EventBase<bool>& changed) {
-    if (flag == value) return;
-    flag = value;
-    changed.fire(value);
-}
 
 }  // namespace
 
@@ -261,7 +225,7 @@ void cOverlayControlTextField::selectAll() {
 
 void cOverlayControlTextField::restoreFromHistory(int index) {
     {
-        const cTextFieldFlagScope restoring(restoringFromHistory);
+        const cTextEditFlagScope restoring(restoringFromHistory);
         undoIndex = index;
         setText(zemCore::cString(undoHistory[static_cast<std::size_t>(index)]));
     }
@@ -286,10 +250,10 @@ void cOverlayControlTextField::updateAvailability() {
     const bool selected = hasSelection();
     // A masked field keeps its clear text off the clipboard.
     const bool copyable = focused && selected && !masksText;
-    changeTextFieldFlag(mCanCut, copyable, canCutChanged);
-    changeTextFieldFlag(mCanCopy, copyable, canCopyChanged);
-    changeTextFieldFlag(mCanPaste, focused, canPasteChanged);
-    changeTextFieldFlag(mCanSelectAll, focused && !text.isEmpty(), canSelectAllChanged);
+    changeTextEditFlag(mCanCut, copyable, canCutChanged);
+    changeTextEditFlag(mCanCopy, copyable, canCopyChanged);
+    changeTextEditFlag(mCanPaste, focused, canPasteChanged);
+    changeTextEditFlag(mCanSelectAll, focused && !text.isEmpty(), canSelectAllChanged);
 }
 
 bool cOverlayControlTextField::copyToClipboard() {
@@ -412,21 +376,21 @@ KeyEventAction cOverlayControlTextField::handleKeyEvent(const cKeyEvent& event) 
     const bool shift = event.isShiftDown();
     if (event.action() == KeyEventKind::Typed) {
         switch (event.keyType()) {
-            case kTextFieldBackspace: deletePrevious(); break;
-            case kTextFieldCutCharacter: cut(); break;
-            case kTextFieldCopyCharacter: copyToClipboard(); break;
-            case kTextFieldPasteCharacter: pasteFromClipboard(); break;
-            case kTextFieldSelectAllCharacter: selectAll(); break;
-            case kTextFieldUndoCharacter:
+            case kTextEditBackspace: deletePrevious(); break;
+            case kTextEditCutCharacter: cut(); break;
+            case kTextEditCopyCharacter: copyToClipboard(); break;
+            case kTextEditPasteCharacter: pasteFromClipboard(); break;
+            case kTextEditSelectAllCharacter: selectAll(); break;
+            case kTextEditUndoCharacter:
                 if (shift)
                     redo();
                 else
                     undo();
                 break;
-            case kTextFieldRedoCharacter: redo(); break;
+            case kTextEditRedoCharacter: redo(); break;
             case kEnterKey: typeEnter(); break;
             case kEscapeKey: typeEscape(); break;
-            case kTextFieldTab:
+            case kTextEditTab:
                 if (tabHandler) tabHandler(shift);
                 break;
             default:
@@ -435,26 +399,26 @@ KeyEventAction cOverlayControlTextField::handleKeyEvent(const cKeyEvent& event) 
         }
     } else if (event.action() == KeyEventKind::Pressed) {
         switch (event.keyType()) {
-            case kTextFieldDelete: deleteNext(); break;
+            case kTextEditDelete: deleteNext(); break;
             case kDownKey: moveCompletionSelection(1, false); break;
             case kUpKey: moveCompletionSelection(-1, false); break;
-            case kTextFieldPageDown: moveCompletionSelection(1, true); break;
-            case kTextFieldPageUp: moveCompletionSelection(-1, true); break;
-            case kTextFieldHome: moveToLineEdge(false, shift); break;
-            case kTextFieldEnd: moveToLineEdge(true, shift); break;
-            case kTextFieldLeft:
+            case kTextEditPageDown: moveCompletionSelection(1, true); break;
+            case kTextEditPageUp: moveCompletionSelection(-1, true); break;
+            case kTextEditHome: moveToLineEdge(false, shift); break;
+            case kTextEditEnd: moveToLineEdge(true, shift); break;
+            case kTextEditLeft:
                 if (event.isControlDown())
                     moveWordLeft(shift);
                 else
                     moveCaret(-1, shift);
                 break;
-            case kTextFieldRight:
+            case kTextEditRight:
                 if (event.isControlDown())
                     moveWordRight(shift);
                 else
                     moveCaret(1, shift);
                 break;
-            case kTextFieldSelectAllCharacter: selectAll(); break;
+            case kTextEditSelectAllCharacter: selectAll(); break;
             default: break;
         }
     }
@@ -596,7 +560,7 @@ void cOverlayControlTextField::handleHitTest(const HitTestEventArg& event) {
     const zemMath::Rectangle<int> r = textRect();
     const zemMath::Point2<int> p = event.location;
     const bool overText = p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
-    mouseCursor = isEnabled() && overText ? kTextFieldIBeamCursor : kTextFieldArrowCursor;
+    mouseCursor = isEnabled() && overText ? kTextEditIBeamCursor : kTextEditArrowCursor;
     const zemMath::Rectangle<int> c = clearButtonRect();
     const bool overClear = p.x >= c.x && p.x < c.x + c.width && p.y >= c.y && p.y < c.y + c.height;
     if (overClear == pointerOverClearButton) return;
@@ -929,7 +893,7 @@ std::size_t cPopupListDataSource::numberOfRows() { return candidates.size(); }
 
 void cPopupListDataSource::reloadCandidates(const zemCore::cString& text) {
     if (reloading) return;
-    const cTextFieldFlagScope scope(reloading);
+    const cTextEditFlagScope scope(reloading);
     const std::shared_ptr<cOverlayControlTextField> field = owner.lock();
     // Copies: the provider may replace the field's text or its own provider
     // while it runs, and the text given may be the field's own.
