@@ -54,8 +54,9 @@ void collectTreeBenchRows(zemMorphidex::cMorphidexTableTreeDataSource& source, c
                           std::vector<IndexPath>& rows) {
     const std::size_t count = source.numberOfChildren(path);
     for (std::size_t i = 0; i < count; ++i) {
-        rows.emplace_back(path, i);
-        collectTreeBenchRows(source, rows.back(), rows);
+        const IndexPath child(path, i);
+        rows.push_back(child);
+        collectTreeBenchRows(source, child, rows);
     }
 }
 

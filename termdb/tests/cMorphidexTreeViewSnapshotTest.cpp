@@ -25,6 +25,10 @@
 #include <memory>
 #include <string>
 
+// The rows' text is laid out through fontconfig, whose process-wide caches
+// are never freed; they are not leaks of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 // The built-in regions view with its regions open, as the anatomy panel shows
 // it. With LUMIVOR_SNAPSHOTS set to a folder the pane is also drawn at panel
 // size into "anatomy-tree-<language>.png" there for a person to look at.
