@@ -4,6 +4,7 @@
 #include "termdb/cMorphidexStateModel.h"
 #include "termdb/cMorphidexView.h"
 #include "termdb/cStructure.h"
+#include "termdb/detail/StructureWalk.h"
 
 #include <cstdint>
 #include <utility>
@@ -48,15 +49,44 @@ void cMorphidexCachedTableTreeDataSource::rebuild() {
 
 std::shared_ptr<cCacheNode> cMorphidexCachedTableTreeDataSource::buildNode(const IndexPath& path,
                                                                            const std::shared_ptr<cCacheNode>& parent) {
+    RelationshipType type = RelationshipType::None;
+    std::shared_ptr<cStructure> structure = cMorphidexTableTreeDataSource::getStructure(path, type);
+    return buildNodeOf(path, parent, std::move(structure), type);
+}
+
+std::shared_ptr<cCacheNode> cMorphidexCachedTableTreeDataSource::buildNodeOf(const IndexPath& path,
+                                                                             const std::shared_ptr<cCacheNode>& parent,
+                                                                             std::shared_ptr<cStructure> structure,
+                                                                             RelationshipType type) {
     auto node = std::make_shared<cCacheNode>();
     node->number = static_cast<std::int32_t>(staleNodes.size());
-    node->structure = cMorphidexTableTreeDataSource::getStructure(path, node->relationshipType);
+    node->structure = std::move(structure);
+    node->relationshipType = type;
     node->path = path;
     node->parent = parent;
     // Stale from the start: the summary is made when the pane first asks.
     staleNodes.push_back(true);
     if (node->structure) nodesByStructure.emplace(node->structure.get(), std::make_pair(node->structure, node));
 
+    // From an entry row down, one walk of the level gives every child with
+    // its type: asking for each child by position would step over its
+    // siblings again, and walk down from the top, for every node.
+    const std::uint64_t entryDepth = hasRoots() ? 2 : 1;
+    const sMorphidexViewEntry* entry =
+        !isRootRow(path) && path.getCount() >= entryDepth && node->structure ? entryOf(path) : nullptr;
+    if (entry) {
+        std::vector<std::pair<std::shared_ptr<cStructure>, RelationshipType>> found;
+        detail::cVisitedStructures visited;
+        detail::walkStructureLevel(*node->structure, entry->relationships, makeWalkFilter(path), visited,
+                                   [&found](const std::shared_ptr<cStructure>& child, RelationshipType childType) {
+                                       found.emplace_back(child, childType);
+                                       return true;
+                                   });
+        node->children.reserve(found.size());
+        for (std::size_t i = 0; i < found.size(); ++i)
+            node->children.push_back(buildNodeOf(IndexPath(path, i), node, found[i].first, found[i].second));
+        return node;
+    }
     const bool showAll = showAllChildren;
     showAllChildren = true;
     const std::size_t count = cMorphidexTableTreeDataSource::numberOfChildren(path);

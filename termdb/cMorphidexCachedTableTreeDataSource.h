@@ -84,6 +84,8 @@ protected:
     bool suspendStateEvents = false;
 
 private:
+    std::shared_ptr<cCacheNode> buildNodeOf(const zemUI::IndexPath& path, const std::shared_ptr<cCacheNode>& parent,
+                                            std::shared_ptr<cStructure> structure, RelationshipType type);
     std::uint64_t listenerIdentity() const;
     void leaveStateModel();
 };
