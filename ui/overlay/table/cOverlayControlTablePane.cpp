@@ -387,6 +387,7 @@ void cOverlayControlTablePane::measureColumnWidths(cOverlayControlRenderer& rend
     std::size_t automatic = 0;
     float widest = 0.0f;
     float sum = 0.0f;
+    float fixedSum = 0.0f;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const cTableColumn& column = *columns[i];
         sum += 2 * inset;
@@ -414,7 +415,11 @@ void cOverlayControlTablePane::measureColumnWidths(cOverlayControlRenderer& rend
         columnWidths[i] = w;
         widest = std::max(widest, w);
         sum += w;
+        fixedSum += w;
     }
+    // Equal widths widen the fixed columns before the automatic ones share
+    // what is left.
+    if (equalColumnWidths) sum += widest * static_cast<float>(columns.size() - automatic) - fixedSum;
     // A pane too narrow for its fixed columns leaves the automatic ones
     // empty rather than of negative width.
     const float shared = automatic > 0 ? std::max(0.0f, (available - sum) / static_cast<float>(automatic)) : 0.0f;

@@ -45,6 +45,9 @@ public:
     // (none without a source), joins its events and clears the selection.
     void setDataSource(std::shared_ptr<cTableTreeDataSource> source);
     void setShowsRoot(bool shows);
+    // Every column without a flexible width takes the width of the widest
+    // of them, so icon columns line up however wide their titles are.
+    void setUniformColumnWidths(bool uniform) { setEqualColumnWidths(uniform); }
     bool getShowsRoot() const { return showsRoot; }
     std::shared_ptr<cImageToggleButtonImageSet> getDisclosureImageSet() const { return disclosureImageSet; }
     // State 0 (on) is drawn for an expanded node, 1 (off) for a collapsed

@@ -2,6 +2,7 @@
 
 #include "ui/input/cKeyEvent.h"
 #include "ui/overlay/cOverlayControlRenderer.h"
+#include "ui/overlay/table/cTableColumn.h"
 #include "ui/overlay/table/tests/TablePaneTestSupport.h"
 
 #include "canvas/image/PixelFormat.h"
@@ -458,3 +459,16 @@ TEST(cOverlayControlTableTreePaneTest, DrawsIndentationAndDisclosures) {
 }
 
 }  // namespace
+
+TEST(cOverlayControlTableTreePaneTest, UniformColumnWidthsLeaveTheAutomaticColumnItsShare) {
+    cTreePaneFixture f(threeTopLevelItems());
+    f.pane->setShowsColumnHeader(false);
+    f.pane->addColumns({std::make_shared<zemUI::cTableColumn>(3, "Name"),
+                        std::make_shared<zemUI::cTableColumn>(4, "Pinned", 30.0f),
+                        std::make_shared<zemUI::cTableColumn>(4, "Shown", 50.0f)});
+    f.pane->layout(*f.renderer);
+    EXPECT_EQ(f.pane->getColumnWidths(), (std::vector<float>{120, 30, 50}));
+    f.pane->setUniformColumnWidths(true);
+    f.pane->layout(*f.renderer);
+    EXPECT_EQ(f.pane->getColumnWidths(), (std::vector<float>{100, 50, 50}));
+}
