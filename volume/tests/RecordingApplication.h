@@ -1,0 +1,97 @@
+#pragma once
+
+#include "volume/cApplicationInterface.h"
+#include "volume/cDatasetReference.h"
+#include "volume/cLumivorDataset.h"
+#include "volume/cStateInterface.h"
+
+#include "host/text/Json.h"
+#include "termdb/cIdentifiableObjectStateModel.h"
+#include "termdb/cMorphidexStateModel.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+// An application interface whose states record what is done to them into
+// one shared log and complete their applications only when the test says;
+// installed for one test's duration.
+namespace LumivorTest {
+
+class cRecordingState : public Lumivor::cStateInterface {
+public:
+    cRecordingState(std::string name, json11::Json made, std::shared_ptr<std::vector<std::string>> sharedLog)
+        : label(std::move(name)), json(std::move(made)), log(std::move(sharedLog)) {}
+
+    void setDatasetReference(const zemImaging::cDatasetReference& reference) override {
+        datasetIdentifier = reference.getIdentifier().utf8();
+        datasetVersion = reference.getVersion().toString(2).utf8();
+    }
+    void captureFromApplication() override { log->push_back(label + " capture"); }
+    void apply(bool includeDatasetPart, std::function<void()> completion) override {
+        log->push_back(label + (includeDatasetPart ? " apply with dataset" : " apply without dataset"));
+        pending.push_back(std::move(completion));
+    }
+    void setStructureState(const std::shared_ptr<zemMorphidex::cMorphidexStateModel>& model) override {
+        log->push_back(label + " structures");
+        structures = model;
+    }
+
+    // Runs the completions of the applications so far.
+    void complete() {
+        auto completions = std::move(pending);
+        pending.clear();
+        for (auto& completion : completions) completion();
+    }
+
+    std::string label;
+    json11::Json json;
+    std::shared_ptr<std::vector<std::string>> log;
+    std::string datasetIdentifier;
+    std::string datasetVersion;
+    std::shared_ptr<zemMorphidex::cMorphidexStateModel> structures;
+    std::vector<std::function<void()>> pending;
+};
+
+class cRecordingApplication : public Lumivor::cApplicationInterface {
+public:
+    std::shared_ptr<Lumivor::cStateInterface> makeState(const json11::Json& description) override {
+        return remember(description.is_null() ? "empty" : "json", description);
+    }
+    std::shared_ptr<Lumivor::cStateInterface> initialStateOf(Lumivor::cLumivorDataset& dataset) override {
+        return remember("initial", dataset.getDefaultState() ? std::static_pointer_cast<cRecordingState>(dataset.getDefaultState())->json : json11::Json());
+    }
+    std::shared_ptr<zemMorphidex::cMorphidex> getTermDatabase() override { return termDatabase; }
+    bool getUnloadDatasetOnSwitch() override { return unloadDatasetOnSwitch; }
+    bool hasCommandLineOption(const zemCore::cString& name) override { return options.count(name.utf8()) > 0; }
+
+    std::shared_ptr<cRecordingState> remember(const std::string& label, const json11::Json& json) {
+        auto state = std::make_shared<cRecordingState>(label, json, log);
+        states.push_back(state);
+        return state;
+    }
+
+    std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
+    std::vector<std::shared_ptr<cRecordingState>> states;
+    std::shared_ptr<zemMorphidex::cMorphidex> termDatabase;
+    bool unloadDatasetOnSwitch = false;
+    std::set<std::string> options;
+};
+
+// Installs a recording application and removes it again.
+class cScopedRecordingApplication {
+public:
+    cScopedRecordingApplication() : application(std::make_shared<cRecordingApplication>()) {
+        Lumivor::installApplicationInterface(application);
+    }
+    ~cScopedRecordingApplication() { Lumivor::installApplicationInterface(nullptr); }
+    cScopedRecordingApplication(const cScopedRecordingApplication&) = delete;
+    cScopedRecordingApplication& operator=(const cScopedRecordingApplication&) = delete;
+
+    std::shared_ptr<cRecordingApplication> application;
+};
+
+}  // namespace LumivorTest
