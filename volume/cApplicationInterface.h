@@ -1,12 +1,19 @@
 #pragma once
 
+#include "core/EventBase.h"
+#include "core/math/RigidBodyTransformT.h"
 #include "core/text/cString.h"
 #include "host/text/Json.h"
+#include "system/cThreadedProgressAction.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace zemMorphidex {
 class cMorphidex;
+}
+namespace zemUI {
+class cOptionPaneOptions;
 }
 
 namespace Lumivor {
@@ -19,6 +26,13 @@ class cStateInterface;
 // tests a recording one.
 class cApplicationInterface {
 public:
+    using Transform = zemMath::RigidBodyTransformT<float>;
+
+    // After the plane transform or the view width of the cross-section
+    // views changed, with the new value, on the thread that set it.
+    zemCore::EventBase<const Transform&> planeTransformChanged;
+    zemCore::EventBase<float> viewWidthChanged;
+
     virtual ~cApplicationInterface();
 
     // A state read from its JSON; a null value gives an empty state.
@@ -32,6 +46,26 @@ public:
     // Whether a dataset switched away from gives up its volumes and models.
     virtual bool getUnloadDatasetOnSwitch() = 0;
     virtual bool hasCommandLineOption(const zemCore::cString& name) = 0;
+
+    virtual Transform getPlaneTransform() = 0;
+    virtual void setPlaneTransform(const Transform& transform) = 0;
+    virtual float getViewWidth() = 0;
+    virtual void setViewWidth(float width) = 0;
+    // The dataset the application shows; empty for none.
+    virtual void setCurrentDataset(std::shared_ptr<cLumivorDataset> dataset) = 0;
+    virtual bool getLoadAllDatasetsOnStartup() = 0;
+    // The state coordinator's notes around a switch of datasets.
+    virtual void beginDatasetSwitch() = 0;
+    virtual void endDatasetSwitch() = 0;
+
+    // Shows the question; its completion handler receives the user's option.
+    virtual void askQuestion(std::shared_ptr<zemUI::cOptionPaneOptions> question) = 0;
+    // 0 idle.
+    virtual void setDatasetActivity(std::int32_t activity) = 0;
+    // The user preference that tells the next start whether loading finished.
+    virtual void setDatasetsLoaded(bool loaded) = 0;
+    // The window over the main window for a threaded progress action.
+    virtual zemUtilities::cThreadedProgressAction::WindowMaker actionWindowMaker() = 0;
 };
 
 // Replaces the installed interface; an empty pointer removes it.

@@ -8,6 +8,7 @@
 #include "host/text/Json.h"
 #include "termdb/cIdentifiableObjectStateModel.h"
 #include "termdb/cMorphidexStateModel.h"
+#include "ui/overlay/cOptionPaneOptions.h"
 
 #include <cstdint>
 #include <functional>
@@ -68,6 +69,43 @@ public:
     bool getUnloadDatasetOnSwitch() override { return unloadDatasetOnSwitch; }
     bool hasCommandLineOption(const zemCore::cString& name) override { return options.count(name.utf8()) > 0; }
 
+    // The properties set through the interface fire their events on every
+    // change, as the property store does; each set is counted.
+    Transform getPlaneTransform() override { return planeTransform; }
+    void setPlaneTransform(const Transform& transform) override {
+        ++planeTransformSets;
+        planeTransform = transform;
+        planeTransformChanged.fire(planeTransform);
+    }
+    float getViewWidth() override { return viewWidth; }
+    void setViewWidth(float width) override {
+        ++viewWidthSets;
+        viewWidth = width;
+        viewWidthChanged.fire(width);
+    }
+    void setCurrentDataset(std::shared_ptr<Lumivor::cLumivorDataset> dataset) override {
+        log->push_back("current " + (dataset ? std::string(dataset->getName().utf8()) : std::string("none")));
+        currentDataset = std::move(dataset);
+    }
+    bool getLoadAllDatasetsOnStartup() override { return loadAllDatasetsOnStartup; }
+    void beginDatasetSwitch() override { log->push_back("switch begins"); }
+    void endDatasetSwitch() override { log->push_back("switch ends"); }
+    // Answers with the next scripted option.
+    void askQuestion(std::shared_ptr<zemUI::cOptionPaneOptions> question) override {
+        questions.push_back(question);
+        const zemUI::UserOption option = answers.empty() ? 0 : answers.front();
+        if (!answers.empty()) answers.erase(answers.begin());
+        question->getCompletionHandler()(option);
+    }
+    void setDatasetActivity(std::int32_t activity) override { datasetActivity = activity; }
+    void setDatasetsLoaded(bool loaded) override { datasetsLoaded = loaded; }
+    zemUtilities::cThreadedProgressAction::WindowMaker actionWindowMaker() override {
+        return [this](const zemCore::cString& title, std::shared_ptr<zemUI::cThreadedProgress>) {
+            actionTitles.push_back(title.utf8());
+            return std::shared_ptr<zemUtilities::cThreadedProgressAction::cProgressWindow>();
+        };
+    }
+
     std::shared_ptr<cRecordingState> remember(const std::string& label, const json11::Json& json) {
         auto state = std::make_shared<cRecordingState>(label, json, log);
         states.push_back(state);
@@ -79,6 +117,17 @@ public:
     std::shared_ptr<zemMorphidex::cMorphidex> termDatabase;
     bool unloadDatasetOnSwitch = false;
     std::set<std::string> options;
+    Transform planeTransform;
+    int planeTransformSets = 0;
+    float viewWidth = 300.0f;
+    int viewWidthSets = 0;
+    std::shared_ptr<Lumivor::cLumivorDataset> currentDataset;
+    bool loadAllDatasetsOnStartup = false;
+    std::vector<std::shared_ptr<zemUI::cOptionPaneOptions>> questions;
+    std::vector<zemUI::UserOption> answers;
+    std::int32_t datasetActivity = -1;
+    bool datasetsLoaded = false;
+    std::vector<std::string> actionTitles;
 };
 
 // Installs a recording application and removes it again.
