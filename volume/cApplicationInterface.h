@@ -4,9 +4,11 @@
 #include "core/math/RigidBodyTransformT.h"
 #include "core/text/cString.h"
 #include "host/text/Json.h"
+#include "io/cURI.h"
 #include "system/cThreadedProgressAction.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace zemMorphidex {
@@ -64,6 +66,12 @@ public:
     virtual void setDatasetActivity(std::int32_t activity) = 0;
     // The user preference that tells the next start whether loading finished.
     virtual void setDatasetsLoaded(bool loaded) = 0;
+    // Whether the address is a link to a shared state of the web service.
+    virtual bool isShareLink(const zemIO::cURI& address) = 0;
+    // Fetches the shared state and applies the parts of the mask; done gets
+    // the state, or none when the fetch failed, on the main thread.
+    virtual void retrieveState(const zemIO::cURI& address, std::int32_t partMask,
+                               std::function<void(std::shared_ptr<cStateInterface>)> done) = 0;
     // The window over the main window for a threaded progress action.
     virtual zemUtilities::cThreadedProgressAction::WindowMaker actionWindowMaker() = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "volume/cApplicationInterface.h"
 #include "volume/cDatasetObjectFactory.h"
+#include "volume/cStateInterface.h"
 
 #include "core/cError.h"
 #include "core/cExceptionBase.h"
@@ -37,6 +38,8 @@ constexpr zemUI::QuestionOptionSet ManagerYesNoOptions = 2;
 constexpr zemUI::QuestionMessageType ManagerQuestionMessage = 4;
 constexpr zemUI::UserOption ManagerYesOption = 1;
 constexpr float ManagerTranslationTolerance = 0.01f;
+// Every part of a shared state.
+constexpr std::int32_t ManagerAllStateParts = 511;
 
 std::vector<zemCore::cString> managerSegmentsOf(const zemCore::cString& identifier) {
     std::vector<zemCore::cString> segments;
@@ -312,6 +315,113 @@ void cDatasetManager::onDatasetViewWidth(float width, float) {
     auto& application = getApplicationInterface();
     if (application.getViewWidth() == width) return;
     application.setViewWidth(width);
+}
+
+std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> cDatasetManager::findProsectionSeries(
+    const zemCore::cString& identifier) const {
+    for (const auto& series : mProsectionSeries)
+        if (series->getIdentifier() == identifier) return series;
+    return nullptr;
+}
+
+void cDatasetManager::activateProsection(std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> series,
+                                         Prosection prosection, bool allowSharedState, int mode) {
+    if (prosection == mActiveProsection || mProsectionChangeInProgress) return;
+    mProsectionChangeInProgress = true;
+    mActiveProsectionSeries = std::move(series);
+    prosectionWillChange.fire(prosection, mActiveProsection);
+    if (mActiveProsection) {
+        mActiveProsection->setActive(false);
+        mActiveProsection = nullptr;
+        mActiveProsectionSeries = nullptr;
+        if (mActiveDataset) mActiveDataset->setActiveProsection(nullptr);
+    }
+    if (!prosection) {
+        mActiveProsectionSeries = nullptr;
+        mProsectionChangeInProgress = false;
+        prosectionChanged.fire(nullptr);
+        return;
+    }
+    const auto holder = std::find_if(mProsectionSeries.begin(), mProsectionSeries.end(), [&](const auto& candidate) {
+        const auto& held = candidate->getProsections();
+        return std::find(held.begin(), held.end(), prosection) != held.end();
+    });
+    if (holder == mProsectionSeries.end()) {
+        // Ends the change, so that later changes are not ignored.
+        mProsectionChangeInProgress = false;
+        mActiveProsectionSeries = nullptr;
+        throw zemCore::cExceptionBase(zemCore::cString(u"Can't activate prosection that is not present in the series"));
+    }
+    mActiveProsectionSeries = *holder;
+
+    auto& application = getApplicationInterface();
+    const zemIO::cURI sharedState = prosection->getDatasetSharedState();
+    if (allowSharedState && !sharedState.isEmpty() && application.isShareLink(sharedState)) {
+        application.retrieveState(sharedState, ManagerAllStateParts,
+                                  [this, prosection, mode](std::shared_ptr<cStateInterface> state) {
+                                      if (!state) {
+                                          abandonProsectionChange(prosection);
+                                          return;
+                                      }
+                                      continueProsectionActivation(prosection, state, mode);
+                                  });
+        return;
+    }
+    continueProsectionActivation(prosection, nullptr, mode);
+}
+
+void cDatasetManager::continueProsectionActivation(const Prosection& prosection,
+                                                   const std::shared_ptr<cStateInterface>& state, int mode) {
+    mActiveProsection = prosection;
+    if (!state || state->getStateType() == 0) {
+        startProsectionLoad(prosection, mode);
+        return;
+    }
+    // The cell's address identifies the handler, which removes itself.
+    auto cell = std::make_shared<std::uint64_t>(0);
+    *cell = reinterpret_cast<std::uintptr_t>(cell.get());
+    std::weak_ptr<cStateInterface> weakState = state;
+    state->stateTypeChanged.addListener(*cell, [this, prosection, mode, cell, weakState](std::int32_t) {
+        if (const auto waited = weakState.lock()) waited->stateTypeChanged.removeListener(*cell);
+        startProsectionLoad(prosection, mode);
+    });
+}
+
+void cDatasetManager::startProsectionLoad(const Prosection& prosection, int mode) {
+    using Action = zemUtilities::cThreadedProgressAction;
+    try {
+        Action::start(
+            [prosection, mode](std::shared_ptr<zemCore::cProgress> progress) {
+                progress->setText(u"Loading Prosection " + prosection->getName() + u"... ");
+                const bool loaded = prosection->load(progress, mode == 1);
+                progress->setProgress(1.0f);
+                Action::Status status;
+                status.exitStatus = loaded ? 1 : 2;
+                return status;
+            },
+            [this, prosection](Action::Status status) { finishProsectionLoad(prosection, status.exitStatus == 1); });
+    } catch (const zemCore::cExceptionBase& refused) {
+        abandonProsectionChange(prosection);
+        reportWarning(refused.message);
+    }
+}
+
+void cDatasetManager::finishProsectionLoad(const Prosection& prosection, bool loaded) {
+    if (!loaded) {
+        abandonProsectionChange(prosection);
+        return;
+    }
+    prosection->setActive(true);
+    if (mActiveDataset) mActiveDataset->setActiveProsection(prosection);
+    mProsectionChangeInProgress = false;
+    prosectionChanged.fire(prosection);
+}
+
+void cDatasetManager::abandonProsectionChange(const Prosection& prosection) {
+    mActiveProsection = nullptr;
+    mProsectionChangeInProgress = false;
+    prosectionWillChange.fire(nullptr, prosection);
+    prosectionChanged.fire(nullptr);
 }
 
 }  // namespace Lumivor

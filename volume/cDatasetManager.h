@@ -23,6 +23,8 @@ class cProgress;
 
 namespace Lumivor {
 
+class cStateInterface;
+
 // Owns the application's datasets and the prosection series of the
 // prosection datasets, loads them at start-up, switches the current dataset
 // (loading it first behind a progress window when needed, remembering the
@@ -46,6 +48,12 @@ public:
     // its way.
     DatasetEvent datasetReady;
     zemCore::EventBase<> prosectionSeriesLoaded;
+    using Prosection = std::shared_ptr<zemVolumeApp::cProsectionInterface>;
+    // (asked for, shown) when a change begins; (none, failed) when one is
+    // abandoned.
+    zemCore::EventBase<Prosection, Prosection> prosectionWillChange;
+    // The prosection shown once a change ends; none when none is or it failed.
+    zemCore::EventBase<Prosection> prosectionChanged;
 
     // Reads the built-in map of old structure identifiers and binds the
     // application's plane transform and view width.
@@ -68,6 +76,20 @@ public:
     const std::vector<std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface>>& getProsectionSeries() const {
         return mProsectionSeries;
     }
+    // The first series of that dataset identifier (compared exactly).
+    std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> findProsectionSeries(
+        const zemCore::cString& identifier) const;
+    Prosection getActiveProsection() const { return mActiveProsection; }
+    std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> getActiveProsectionSeries() const {
+        return mActiveProsectionSeries;
+    }
+    // Shows the prosection (fetching the shared state it links to first,
+    // when allowed), or hides the shown one for none. Ignored for the shown
+    // prosection and while a change runs. Mode 1 loads the prosection
+    // without its pin scene. Throws "Can't activate prosection that is not
+    // present in the series" for one outside the manager's series.
+    void activateProsection(std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> series,
+                            Prosection prosection, bool allowSharedState, int mode);
     const std::multimap<std::uint16_t, std::uint16_t>& getStructureIdentifierMap() const {
         return mStructureIdentifierMap;
     }
@@ -99,6 +121,11 @@ private:
     void finishDatasetLoad(const zemUtilities::cThreadedProgressAction::Status& status);
     void confirmDatasetSubstitution(const zemCore::cString& identifier, const std::shared_ptr<cLumivorDataset>& found,
                                     int segments, std::function<void(bool)> answer);
+    void continueProsectionActivation(const Prosection& prosection, const std::shared_ptr<cStateInterface>& state,
+                                      int mode);
+    void startProsectionLoad(const Prosection& prosection, int mode);
+    void finishProsectionLoad(const Prosection& prosection, bool loaded);
+    void abandonProsectionChange(const Prosection& prosection);
     void onPlaneTransformProperty(const zemVolumeApp::cVolumeAppDataset::Transform& transform);
     void onViewWidthProperty(float width);
     void onDatasetPlaneTransform(const zemVolumeApp::cVolumeAppDataset::Transform& transform,
@@ -111,6 +138,9 @@ private:
     std::shared_ptr<cLumivorDataset> mPendingDataset;
     std::shared_ptr<cLumivorDataset> mActiveDataset;
     std::vector<std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface>> mProsectionSeries;
+    std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> mActiveProsectionSeries;
+    Prosection mActiveProsection;
+    bool mProsectionChangeInProgress = false;
     // Declared last, so that calls still waiting are dropped first.
     zemCore::cThreadBoundary mBoundary;
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/EventBase.h"
+
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -17,7 +20,13 @@ namespace Lumivor {
 // implements.
 class cStateInterface {
 public:
+    // With the new type once the state's content has arrived.
+    zemCore::EventBase<std::int32_t> stateTypeChanged;
+
     virtual ~cStateInterface();
+
+    // 0 once the state's content is there.
+    virtual std::int32_t getStateType() const = 0;
 
     virtual void setDatasetReference(const zemImaging::cDatasetReference& reference) = 0;
     // Takes the application's current view.

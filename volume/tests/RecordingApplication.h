@@ -31,6 +31,7 @@ public:
         datasetIdentifier = reference.getIdentifier().utf8();
         datasetVersion = reference.getVersion().toString(2).utf8();
     }
+    std::int32_t getStateType() const override { return stateType; }
     void captureFromApplication() override { log->push_back(label + " capture"); }
     void apply(bool includeDatasetPart, std::function<void()> completion) override {
         log->push_back(label + (includeDatasetPart ? " apply with dataset" : " apply without dataset"));
@@ -49,6 +50,7 @@ public:
     }
 
     std::string label;
+    std::int32_t stateType = 0;
     json11::Json json;
     std::shared_ptr<std::vector<std::string>> log;
     std::string datasetIdentifier;
@@ -99,6 +101,15 @@ public:
     }
     void setDatasetActivity(std::int32_t activity) override { datasetActivity = activity; }
     void setDatasetsLoaded(bool loaded) override { datasetsLoaded = loaded; }
+    bool isShareLink(const zemIO::cURI& address) override {
+        return std::string(address.toString().utf8()).rfind("https://share.example/", 0) == 0;
+    }
+    // Kept until the test completes it.
+    void retrieveState(const zemIO::cURI& address, std::int32_t partMask,
+                       std::function<void(std::shared_ptr<Lumivor::cStateInterface>)> done) override {
+        log->push_back("retrieve " + std::string(address.toString().utf8()) + " " + std::to_string(partMask));
+        retrievals.push_back(std::move(done));
+    }
     zemUtilities::cThreadedProgressAction::WindowMaker actionWindowMaker() override {
         return [this](const zemCore::cString& title, std::shared_ptr<zemUI::cThreadedProgress>) {
             actionTitles.push_back(title.utf8());
@@ -128,6 +139,7 @@ public:
     std::int32_t datasetActivity = -1;
     bool datasetsLoaded = false;
     std::vector<std::string> actionTitles;
+    std::vector<std::function<void(std::shared_ptr<Lumivor::cStateInterface>)>> retrievals;
 };
 
 // Installs a recording application and removes it again.
