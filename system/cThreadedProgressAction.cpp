@@ -29,6 +29,11 @@ void cThreadedProgressAction::start(Work work, Completion completion) {
     start(std::move(work), cString(), WindowMaker(), std::move(completion));
 }
 
+bool cThreadedProgressAction::isRunning() {
+    const auto& current = currentAction();
+    return current && !current->mDone;
+}
+
 void cThreadedProgressAction::start(Work work, const cString& title, const WindowMaker& makeWindow,
                                     Completion completion) {
     assert(zemCore::isMainThread() && "the current action is kept without a lock, for the main thread");

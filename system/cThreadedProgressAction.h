@@ -73,6 +73,8 @@ public:
     // message; otherwise the completion (which may be empty) receives exactly
     // the Status the work returned.
     static void start(Work work, const zemCore::cString& title, const WindowMaker& makeWindow, Completion completion);
+    // Whether start would refuse now; on the main thread, like start.
+    [[nodiscard]] static bool isRunning();
 
     cThreadedProgressAction(const cThreadedProgressAction&) = delete;
     cThreadedProgressAction& operator=(const cThreadedProgressAction&) = delete;

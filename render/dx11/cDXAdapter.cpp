@@ -64,6 +64,13 @@ const zemCore::cArray<std::shared_ptr<cDXAdapter>>& cDXAdapter::adapters() {
     return *gAdapters;
 }
 
+cComRef<ID3D11DeviceContext> cDXAdapter::createdImmediateContext() {
+    std::lock_guard guard(listLock());
+    cComRef<ID3D11DeviceContext> context;
+    if (gAdapters && gAdapters->count() > 0) context.assign(gAdapters->at(0)->mImmediateContext.get());
+    return context;
+}
+
 std::shared_ptr<cDXAdapter> cDXAdapter::defaultAdapter() {
     std::lock_guard guard(listLock());
     enumerateLocked();

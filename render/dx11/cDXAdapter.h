@@ -28,6 +28,9 @@ public:
     static std::shared_ptr<cDXAdapter> defaultAdapter();
     // The process-wide list (after enumerateAdapters).
     static const zemCore::cArray<std::shared_ptr<cDXAdapter>>& adapters();
+    // The first adapter's immediate context with a reference added; empty
+    // while no device has been created. Enumerates and creates nothing.
+    static cComRef<host::ID3D11DeviceContext> createdImmediateContext();
 
     // Creates the device and immediate context unless they exist. Throws
     // "D3D11CreateDevice failed with error code %08X".

@@ -127,6 +127,7 @@ TEST(cThreadedProgressActionTest, SecondStartIsRefusedUntilTheFirstHasFinished) 
             return Status{1, std::string("first"), cString()};
         },
         [&](Status status) { first = std::move(status); });
+    EXPECT_TRUE(cThreadedProgressAction::isRunning());
 
     bool secondRan = false;
     try {
@@ -143,6 +144,7 @@ TEST(cThreadedProgressActionTest, SecondStartIsRefusedUntilTheFirstHasFinished) 
     ASSERT_TRUE(pumpUntil([&] { return first.has_value(); }));
     EXPECT_EQ(std::any_cast<std::string>(first->value), "first");
     EXPECT_FALSE(secondRan);
+    EXPECT_FALSE(cThreadedProgressAction::isRunning());
 
     const auto third = runToCompletion([](auto) { return Status{1, std::string("third"), cString()}; });
     ASSERT_TRUE(third.has_value());

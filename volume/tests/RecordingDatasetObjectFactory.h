@@ -6,10 +6,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-// A dataset object factory that makes pin sets recording what they are
-// given, and no prosection series; installed for one test's duration.
+// A dataset object factory that makes pin sets and prosection series
+// recording what they are given; installed for one test's duration.
 namespace zemImagingTest {
 
 class cRecordingPinSet : public zemVolumeApp::cMorphidexPinSetInterface {
@@ -21,6 +22,29 @@ public:
     std::weak_ptr<zemVolumeApp::cVolumeAppDataset> dataset;
     // Each array handed to loadPins, in order.
     std::vector<json11::Json> loaded;
+};
+
+class cRecordingProsectionSeries : public zemVolumeApp::cProsectionSeriesInterface {
+public:
+    explicit cRecordingProsectionSeries(zemVolumeApp::sProsectionSeriesSource made) : source(std::move(made)) {}
+
+    void bindPinStructures(std::shared_ptr<zemMorphidex::cMorphidex> database) override {
+        termDatabase = std::move(database);
+    }
+    void setEncryptionKey(const zemCore::cString& text, const zemCore::cBuffer<unsigned char, int>& keySalt) override {
+        keyText = text.utf8();
+        salt.assign(keySalt.constData(), keySalt.constData() + keySalt.size());
+    }
+    zemCore::cString getIdentifier() const override { return source.identifier; }
+    const std::vector<std::shared_ptr<zemVolumeApp::cProsectionInterface>>& getProsections() const override {
+        return prosections;
+    }
+
+    zemVolumeApp::sProsectionSeriesSource source;
+    std::shared_ptr<zemMorphidex::cMorphidex> termDatabase;
+    std::string keyText;
+    std::vector<unsigned char> salt;
+    std::vector<std::shared_ptr<zemVolumeApp::cProsectionInterface>> prosections;
 };
 
 class cRecordingDatasetObjectFactory : public zemVolumeApp::cDatasetObjectFactory {
@@ -37,11 +61,14 @@ public:
     std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> makeProsectionSeries(
         const zemVolumeApp::sProsectionSeriesSource& source) override {
         seriesIdentifiers.push_back(source.identifier.utf8());
-        return nullptr;
+        auto made = std::make_shared<cRecordingProsectionSeries>(source);
+        series.push_back(made);
+        return made;
     }
 
     std::vector<std::shared_ptr<cRecordingPinSet>> pinSets;
     std::vector<std::string> seriesIdentifiers;
+    std::vector<std::shared_ptr<cRecordingProsectionSeries>> series;
 };
 
 // Installs a recording factory and removes it again.
