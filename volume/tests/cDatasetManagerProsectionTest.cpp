@@ -1,5 +1,5 @@
 #include "volume/cDatasetManager.h"
-#include "volume/tests/DatasetFixtureSupport.h"
+#include "volume/testing/DatasetFixtureSupport.h"
 #include "volume/tests/RecordingApplication.h"
 #include "volume/tests/RecordingDatasetObjectFactory.h"
 
