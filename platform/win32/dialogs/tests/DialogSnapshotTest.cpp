@@ -13,6 +13,7 @@
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/gdi/snapshots.h"
 #include "platform/win32/tests/SnapshotFolder.h"
+#include "testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -79,8 +80,8 @@ TEST_F(DialogSnapshotTest, TextDialog) {
 }
 
 TEST_F(DialogSnapshotTest, FileChooserWindow) {
-    const fs::path root = fs::path(testing::TempDir()) / "chooser-snapshot";
-    fs::remove_all(root);
+    const lumivorTesting::cScratchFolder scratch;
+    const fs::path root = fs::path(scratch.path()) / "chooser-snapshot";
     for (const char* folder : {"atlas", "scans"}) fs::create_directories(root / folder);
     for (const char* file : {"heart.png", "notes.txt", "skull.jpg"}) std::ofstream(root / file) << "x";
     auto chooser = cFileChooser::create();
@@ -89,7 +90,6 @@ TEST_F(DialogSnapshotTest, FileChooserWindow) {
     window->showModal({});
     window->getList()->selectRow(2);
     snapshot(*window, "fileChooserWindow", {std::shared_ptr<cComponent>(window->getList())});
-    fs::remove_all(root);
 }
 
 }  // namespace

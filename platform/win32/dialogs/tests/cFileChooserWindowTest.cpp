@@ -10,6 +10,7 @@
 #include "io/cExtensionFileFilter.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
+#include "testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -75,9 +76,7 @@ protected:
     void SetUp() override {
         installNativePeers();
         owner = cFrame::create(u"Owner");
-        root = fs::path(testing::TempDir()) /
-               ("chooser-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
+        root = fs::path(scratch.path()) / "chooser";
         for (const char* folder : {"b-scans", "A-atlas/inner", ".cache"}) fs::create_directories(root / folder);
         for (const char* file : {"z.png", "a.JPG", "notes.txt", ".hidden.png", "b-scans/slice.png"})
             std::ofstream(root / file) << "x";
@@ -99,6 +98,8 @@ protected:
     std::string in(const std::string& name) const { return (root / name).string(); }
 
     host::cHeadlessDisplay display;
+    // Its own folder, so that test runs side by side never share one.
+    lumivorTesting::cScratchFolder scratch;
     fs::path root;
     std::shared_ptr<cFileChooser> chooser = cFileChooser::create();
     std::shared_ptr<cFrame> owner;
