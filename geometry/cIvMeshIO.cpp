@@ -532,10 +532,16 @@ private:
         if (withTexture) backfill(mResult.textureCoordinateIndices(), [&](std::uint64_t) { return defaultTexture(); });
         if (withColours) backfill(mResult.colorIndices(), [&](std::uint64_t) { return defaultColour(); });
 
+        // Kept across faces: one allocation per face and attribute would
+        // make the workers that read models side by side wait on the heap.
+        std::vector<std::uint32_t> positions, normals, textures, colours;
         std::size_t corner = 0;
         for (std::size_t face = 0; face < polygons.size(); ++face) {
             const sPolygon& p = polygons[face];
-            std::vector<std::uint32_t> positions, normals, textures, colours;
+            positions.clear();
+            normals.clear();
+            textures.clear();
+            colours.clear();
             for (std::size_t k = 0; k < p.count; ++k, ++corner) {
                 const std::size_t at = p.first + k;
                 positions.push_back(positionBase + static_cast<std::uint32_t>(coordIndex.values[at]));

@@ -1,5 +1,6 @@
 #include "geometry/cPartitionedMeshSet.h"
 
+#include "geometry/detail/MeshReading.h"
 #include "geometry/detail/sBoxUnion.h"
 
 #include "core/threads/cPartitionedRunnable.h"
@@ -11,6 +12,7 @@
 #include <bit>
 #include <cstring>
 #include <numeric>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -23,9 +25,15 @@ namespace {
 
 constexpr char CacheMagic[] = "PartitionedMeshSet";
 constexpr std::size_t CacheMagicLength = sizeof(CacheMagic) - 1;
-constexpr std::uint32_t CacheVersion = 1;
-constexpr std::uint64_t FnvOffset = 1469598103934665603ull;
-constexpr std::uint64_t FnvPrime = 1099511628211ull;
+constexpr std::uint32_t CacheVersion = 2;
+constexpr std::uint64_t CacheHashPrime1 = 0x9E3779B185EBCA87ull;
+constexpr std::uint64_t CacheHashPrime2 = 0xC2B2AE3D27D4EB4Full;
+constexpr std::uint64_t CacheHashPrime3 = 0x165667B19E3779F9ull;
+constexpr std::uint64_t CacheHashPrime4 = 0x85EBCA77C2B2AE63ull;
+constexpr std::uint64_t CacheHashPrime5 = 0x27D4EB2F165667C5ull;
+
+static_assert(sizeof(Vector3<float>) == 12 && sizeof(cTriangleSimplex) == 12,
+              "the fingerprint reads positions and triangles as packed words");
 
 using Box = cBoundingBox<float>;
 
@@ -44,19 +52,66 @@ int longestAxis(const Box& box) {
     return size.x >= size.y && size.x >= size.z ? 0 : size.y >= size.z ? 1 : 2;
 }
 
-std::uint64_t fingerprintOf(const cTriangleMesh* mesh) {
-    std::uint64_t h = FnvOffset;
-    if (!mesh) return h;
-    const auto mix = [&h](std::uint32_t word) { h = (h ^ word) * FnvPrime; };
-    for (std::uint64_t i = 0; i < mesh->vertices().count(); ++i) {
-        const Vector3<float>& v = *mesh->vertices().elementAt(i);
-        mix(std::bit_cast<std::uint32_t>(v.x));
-        mix(std::bit_cast<std::uint32_t>(v.y));
-        mix(std::bit_cast<std::uint32_t>(v.z));
+// Little-endian loads; compilers make each a single load on such hosts.
+std::uint64_t cacheLoad32(const unsigned char* p) {
+    return std::uint64_t(p[0]) | std::uint64_t(p[1]) << 8 | std::uint64_t(p[2]) << 16 | std::uint64_t(p[3]) << 24;
+}
+
+std::uint64_t cacheLoad64(const unsigned char* p) {
+    return cacheLoad32(p) | cacheLoad32(p + 4) << 32;
+}
+
+std::uint64_t cacheHashRound(std::uint64_t lane, std::uint64_t word) {
+    return std::rotl(lane + word * CacheHashPrime2, 31) * CacheHashPrime1;
+}
+
+// A 64-bit hash of bytes (the XXH64 construction): four independent lanes
+// keep a cache of many megabytes checked at memory speed, where a byte-wise
+// FNV chain took longer than building the tree it guards.
+std::uint64_t cacheHash(const unsigned char* p, std::size_t size, std::uint64_t seed) {
+    std::size_t at = 0;
+    std::uint64_t h;
+    if (size >= 32) {
+        std::uint64_t lanes[4] = {seed + CacheHashPrime1 + CacheHashPrime2, seed + CacheHashPrime2, seed,
+                                  seed - CacheHashPrime1};
+        for (; size - at >= 32; at += 32)
+            for (int i = 0; i < 4; ++i) lanes[i] = cacheHashRound(lanes[i], cacheLoad64(p + at + 8 * i));
+        h = std::rotl(lanes[0], 1) + std::rotl(lanes[1], 7) + std::rotl(lanes[2], 12) + std::rotl(lanes[3], 18);
+        for (const std::uint64_t lane : lanes) h = (h ^ cacheHashRound(0, lane)) * CacheHashPrime1 + CacheHashPrime4;
+    } else {
+        h = seed + CacheHashPrime5;
     }
-    for (std::uint64_t i = 0; i < mesh->triangles().count(); ++i)
-        for (std::uint32_t index : mesh->triangles().elementAt(i)->index) mix(index);
-    return h;
+    h += size;
+    for (; size - at >= 8; at += 8)
+        h = std::rotl(h ^ cacheHashRound(0, cacheLoad64(p + at)), 27) * CacheHashPrime1 + CacheHashPrime4;
+    if (size - at >= 4) {
+        h = std::rotl(h ^ (cacheLoad32(p + at) * CacheHashPrime1), 23) * CacheHashPrime2 + CacheHashPrime3;
+        at += 4;
+    }
+    for (; at < size; ++at) h = std::rotl(h ^ (p[at] * CacheHashPrime5), 11) * CacheHashPrime1;
+    h ^= h >> 33;
+    h *= CacheHashPrime2;
+    h ^= h >> 29;
+    h *= CacheHashPrime3;
+    return h ^ (h >> 32);
+}
+
+std::uint64_t fingerprintOf(const cTriangleMesh* mesh) {
+    if (!mesh) return cacheHash(nullptr, 0, 0);
+    const auto& triangles = mesh->triangles();
+    const auto& vertices = mesh->vertices();
+    const std::uint64_t ofTriangles =
+        cacheHash(reinterpret_cast<const unsigned char*>(triangles.data()), triangles.count() * sizeof(cTriangleSimplex), 0);
+    return cacheHash(reinterpret_cast<const unsigned char*>(vertices.data()), vertices.count() * sizeof(Vector3<float>),
+                     ofTriangles);
+}
+
+std::uint64_t drawableTriangles(const cTriangleMesh* mesh) {
+    if (!mesh) return 0;
+    const cTriangleSimplex* triangles = mesh->triangles().data();
+    std::uint64_t drawable = 0;
+    for (std::uint64_t t = 0; t < mesh->triangles().count(); ++t) drawable += triangles[t].isDeleted() ? 0 : 1;
+    return drawable;
 }
 
 // The partitions of one object, numbered from 0 for its root; children come
@@ -179,19 +234,13 @@ private:
     std::atomic<std::size_t> mNext{0};
 };
 
-// Little-endian output that stops at the first refused byte and keeps the
-// checksum of what it wrote.
+// Little-endian output gathered whole, so that its checksum is one pass
+// over one block.
 class cCacheWriter {
 public:
-    explicit cCacheWriter(zemIO::cOutputStream& output) : mOutput(output) {}
-
-    void bytes(const void* data, std::size_t count, bool checksummed = true) {
-        if (!mGood) return;
+    void bytes(const void* data, std::size_t count) {
         const auto* p = static_cast<const unsigned char*>(data);
-        if (checksummed)
-            for (std::size_t i = 0; i < count; ++i) mChecksum = (mChecksum ^ p[i]) * FnvPrime;
         mBuffer.insert(mBuffer.end(), p, p + count);
-        if (mBuffer.size() >= 65536) flush();
     }
     void u32(std::uint32_t value) {
         unsigned char b[4];
@@ -200,59 +249,40 @@ public:
     }
     void i32(std::int32_t value) { u32(static_cast<std::uint32_t>(value)); }
     void f32(float value) { u32(std::bit_cast<std::uint32_t>(value)); }
-    void u64(std::uint64_t value, bool checksummed = true) {
+    void u64(std::uint64_t value) {
         unsigned char b[8];
         for (int i = 0; i < 8; ++i) b[i] = static_cast<unsigned char>(value >> (8 * i));
-        bytes(b, 8, checksummed);
+        bytes(b, 8);
     }
-    std::uint64_t checksum() const { return mChecksum; }
-    bool finish() {
-        flush();
-        return mGood;
+    // The checksum of everything after the first `skipped` bytes.
+    std::uint64_t checksum(std::size_t skipped) const {
+        return cacheHash(mBuffer.data() + skipped, mBuffer.size() - skipped, 0);
+    }
+    bool finish(zemIO::cOutputStream& output) const {
+        return output.write(mBuffer.data(), mBuffer.size()) == mBuffer.size();
     }
 
 private:
-    void flush() {
-        if (mGood && !mBuffer.empty()) mGood = mOutput.write(mBuffer.data(), mBuffer.size()) == mBuffer.size();
-        mBuffer.clear();
-    }
-
-    zemIO::cOutputStream& mOutput;
     std::vector<unsigned char> mBuffer;
-    std::uint64_t mChecksum = FnvOffset;
-    bool mGood = true;
 };
 
-// Little-endian input that fails once the stream ends early and keeps the
-// checksum of what it read.
+// Little-endian input over the cache read whole; fails once it runs out.
 class cCacheReader {
 public:
-    explicit cCacheReader(zemIO::cInputStream& input) : mInput(input) {}
+    explicit cCacheReader(std::string_view bytes)
+        : mData(reinterpret_cast<const unsigned char*>(bytes.data())), mSize(bytes.size()) {}
 
-    bool bytes(void* data, std::size_t count, bool checksummed = true) {
-        auto* p = static_cast<unsigned char*>(data);
-        while (count > 0) {
-            if (mPosition == mBuffer.size()) {
-                mBuffer.resize(65536);
-                mBuffer.resize(mInput.read(mBuffer.data(), mBuffer.size()));
-                mPosition = 0;
-                if (mBuffer.empty()) return false;
-            }
-            const std::size_t n = std::min(count, mBuffer.size() - mPosition);
-            std::memcpy(p, mBuffer.data() + mPosition, n);
-            if (checksummed)
-                for (std::size_t i = 0; i < n; ++i) mChecksum = (mChecksum ^ p[i]) * FnvPrime;
-            mPosition += n;
-            p += n;
-            count -= n;
-        }
+    bool bytes(void* data, std::size_t count) {
+        if (count > mSize - mPosition) return false;
+        std::memcpy(data, mData + mPosition, count);
+        mPosition += count;
         return true;
     }
     bool u32(std::uint32_t& value) {
-        unsigned char b[4];
-        if (!bytes(b, 4)) return false;
-        value = 0;
-        for (int i = 0; i < 4; ++i) value |= std::uint32_t(b[i]) << (8 * i);
+        if (4 > mSize - mPosition) return false;
+        const unsigned char* b = mData + mPosition;
+        value = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
+        mPosition += 4;
         return true;
     }
     bool i32(std::int32_t& value) {
@@ -267,20 +297,32 @@ public:
         value = std::bit_cast<float>(raw);
         return true;
     }
-    bool u64(std::uint64_t& value, bool checksummed = true) {
-        unsigned char b[8];
-        if (!bytes(b, 8, checksummed)) return false;
-        value = 0;
-        for (int i = 0; i < 8; ++i) value |= std::uint64_t(b[i]) << (8 * i);
+    bool u64(std::uint64_t& value) {
+        std::uint32_t low = 0, high = 0;
+        if (!u32(low) || !u32(high)) return false;
+        value = std::uint64_t(high) << 32 | low;
         return true;
     }
-    std::uint64_t checksum() const { return mChecksum; }
+    // count words into values, in one copy on a little-endian host.
+    bool u32s(std::uint32_t* values, std::size_t count) {
+        if (count > (mSize - mPosition) / 4) return false;
+        if (count == 0) return true;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(values, mData + mPosition, 4 * count);
+            mPosition += 4 * count;
+        } else {
+            for (std::size_t i = 0; i < count; ++i) u32(values[i]);
+        }
+        return true;
+    }
+    std::size_t position() const { return mPosition; }
+    // The checksum of the bytes from `from` to the current position.
+    std::uint64_t checksum(std::size_t from) const { return cacheHash(mData + from, mPosition - from, 0); }
 
 private:
-    zemIO::cInputStream& mInput;
-    std::vector<unsigned char> mBuffer;
+    const unsigned char* mData;
+    std::size_t mSize;
     std::size_t mPosition = 0;
-    std::uint64_t mChecksum = FnvOffset;
 };
 
 }  // namespace
@@ -384,12 +426,13 @@ void cPartitionedMeshSet::build(std::uint32_t splitThreshold, bool parallel) {
 void cPartitionedMeshSet::nameObjectsOfInnerPartitions() {
     // Children come after their parent, so going backwards finds every
     // child's objects named before its parent's.
+    std::vector<std::uint32_t> objects;
     for (std::uint64_t i = mPartitions.count(); i-- > 0;) {
         sPartition& p = mPartitions.at(i);
         if (p.firstChild < 0) continue;
         const sPartition& a = mPartitions.at(static_cast<std::uint64_t>(p.firstChild));
         const sPartition& b = mPartitions.at(static_cast<std::uint64_t>(p.secondChild));
-        std::vector<std::uint32_t> objects;
+        objects.clear();
         for (const sPartition* child : {&a, &b})
             for (std::uint64_t k = 0; k < child->data.count(); ++k) objects.push_back(child->data.at(k).objectIndex);
         std::sort(objects.begin(), objects.end());
@@ -405,8 +448,8 @@ void cPartitionedMeshSet::nameObjectsOfInnerPartitions() {
 }
 
 bool cPartitionedMeshSet::write(zemIO::cOutputStream& output) const {
-    cCacheWriter out(output);
-    out.bytes(CacheMagic, CacheMagicLength, false);
+    cCacheWriter out;
+    out.bytes(CacheMagic, CacheMagicLength);
     out.u32(CacheVersion);
     out.u32(static_cast<std::uint32_t>(mObjects.count()));
     for (std::uint64_t i = 0; i < mObjects.count(); ++i) {
@@ -435,20 +478,26 @@ bool cPartitionedMeshSet::write(zemIO::cOutputStream& output) const {
             for (std::uint64_t t = 0; t < entry.triangles.count(); ++t) out.u32(entry.triangles.at(t));
         }
     }
-    out.u64(out.checksum(), false);
-    return out.finish();
+    out.u64(out.checksum(CacheMagicLength));
+    return out.finish(output);
 }
 
 bool cPartitionedMeshSet::readCache(zemIO::cInputStream& cache) {
-    cCacheReader in(cache);
+    const detail::cStreamBytes bytes = detail::readRest(cache);
+    cCacheReader in(bytes.view());
     char magic[CacheMagicLength];
-    if (!in.bytes(magic, CacheMagicLength, false) || std::memcmp(magic, CacheMagic, CacheMagicLength) != 0)
-        return false;
+    if (!in.bytes(magic, CacheMagicLength) || std::memcmp(magic, CacheMagic, CacheMagicLength) != 0) return false;
     std::uint32_t version = 0, objectCount = 0;
     if (!in.u32(version) || version != CacheVersion || !in.u32(objectCount) || objectCount != mObjects.count())
         return false;
 
     // Every drawable triangle of every object, for the exactly-once test.
+    std::vector<std::uint64_t> drawableOf(objectCount);
+    // Compared where each mesh is checked against its leaves, so that the
+    // mesh is read from memory once for both.
+    std::vector<std::uint64_t> fingerprints(objectCount);
+    // Where each object's triangles start in leafOf.
+    std::vector<std::uint64_t> firstTriangleOf(objectCount + 1, 0);
     std::uint64_t drawable = 0;
     for (std::uint32_t i = 0; i < objectCount; ++i) {
         const cTriangleMesh* mesh = mObjects.at(i).object.get();
@@ -456,13 +505,13 @@ bool cPartitionedMeshSet::readCache(zemIO::cInputStream& cache) {
         std::uint64_t fingerprint = 0;
         std::int32_t root = 0;
         if (!in.u32(vertices) || !in.u32(triangles) || !in.u64(fingerprint) || !in.i32(root)) return false;
-        if (vertices != (mesh ? mesh->vertexCount() : 0) || triangles != (mesh ? mesh->triangleCount() : 0) ||
-            fingerprint != fingerprintOf(mesh))
+        if (vertices != (mesh ? mesh->vertexCount() : 0) || triangles != (mesh ? mesh->triangleCount() : 0))
             return false;
         mObjects.at(i).rootPartition = root;
-        if (mesh)
-            for (std::uint64_t t = 0; t < mesh->triangles().count(); ++t)
-                drawable += mesh->triangles().elementAt(t)->isDeleted() ? 0 : 1;
+        fingerprints[i] = fingerprint;
+        drawableOf[i] = drawableTriangles(mesh);
+        drawable += drawableOf[i];
+        firstTriangleOf[i + 1] = firstTriangleOf[i] + (mesh ? mesh->triangles().count() : 0);
     }
 
     // A tree has at most one leaf per listed triangle or object, and as many
@@ -470,10 +519,28 @@ bool cPartitionedMeshSet::readCache(zemIO::cInputStream& cache) {
     std::uint32_t partitionCount = 0;
     if (!in.u32(partitionCount) || partitionCount == 0 || partitionCount > 2 * (drawable + objectCount) + 1)
         return false;
+
+    // Checked as the partitions are read, while their bytes are at hand:
+    // children come after their parent, so a partition's object (the one
+    // whose root partition is above it) is known before it is read.
+    constexpr std::uint32_t NoObject = 0xFFFFFFFFu;
+    std::vector<std::uint32_t> objectOf(partitionCount, NoObject);
+    for (std::uint32_t object = 0; object < objectCount; ++object) {
+        const std::int32_t root = mObjects.at(object).rootPartition;
+        if (root < 0 || root >= static_cast<std::int64_t>(partitionCount) || objectOf[root] != NoObject) return false;
+        objectOf[root] = object;
+    }
+    std::vector<std::uint8_t> parents(partitionCount, 0);
+    std::vector<std::uint64_t> found(objectCount, 0);
+    // The leaf listing each triangle, by object.
+    constexpr std::uint32_t NoLeaf = 0xFFFFFFFFu;
+    std::vector<std::uint32_t> leafOf(firstTriangleOf[objectCount], NoLeaf);
     mPartitions.reserve(partitionCount);
     std::uint64_t listed = 0;
     for (std::uint32_t i = 0; i < partitionCount; ++i) {
-        sPartition p;
+        // Filled in place: the array copies what it is given.
+        mPartitions.append(sPartition());
+        sPartition& p = *mPartitions.elementAt(i);
         if (!in.f32(p.box.minimum.x) || !in.f32(p.box.minimum.y) || !in.f32(p.box.minimum.z) ||
             !in.f32(p.box.maximum.x) || !in.f32(p.box.maximum.y) || !in.f32(p.box.maximum.z) ||
             !in.i32(p.firstChild) || !in.i32(p.secondChild))
@@ -482,105 +549,92 @@ bool cPartitionedMeshSet::readCache(zemIO::cInputStream& cache) {
         const auto after = [&](std::int32_t child) {
             return child > static_cast<std::int64_t>(i) && child < static_cast<std::int64_t>(partitionCount);
         };
-        if (!leaf && !(after(p.firstChild) && after(p.secondChild) && p.firstChild != p.secondChild)) return false;
-        if (leaf) {
+        const std::uint32_t owner = objectOf[i];
+        if (!leaf) {
+            if (!(after(p.firstChild) && after(p.secondChild) && p.firstChild != p.secondChild)) return false;
+            // Each partition but the root has exactly one parent, and an
+            // object's part holds no other object's root.
+            for (const std::int32_t child : {p.firstChild, p.secondChild}) {
+                if (++parents[child] > 1) return false;
+                if (owner != NoObject) {
+                    if (objectOf[child] != NoObject) return false;
+                    objectOf[child] = owner;
+                }
+            }
+        } else {
             std::uint32_t entries = 0;
             if (!in.u32(entries) || entries > objectCount) return false;
+            p.data.reserve(entries);
             for (std::uint32_t e = 0; e < entries; ++e) {
-                sPartitionData entry;
+                p.data.append(sPartitionData());
+                sPartitionData& entry = *p.data.elementAt(e);
                 std::uint32_t count = 0;
                 if (!in.u32(entry.objectIndex) || entry.objectIndex >= objectCount || !in.u32(count)) return false;
+                // Only an object's own part may list its triangles.
+                if (owner != NoObject && entry.objectIndex != owner) return false;
+                if (count != 0 && owner == NoObject) return false;
                 listed += count;
                 if (listed > drawable) return false;
                 entry.triangles.resize(count, true);
-                for (std::uint32_t t = 0; t < count; ++t)
-                    if (!in.u32(*entry.triangles.elementAt(t))) return false;
-                p.data.append(entry);
+                if (!in.u32s(entry.triangles.data(), count)) return false;
+                if (count == 0) continue;
+                const std::uint64_t triangleCount = firstTriangleOf[owner + 1] - firstTriangleOf[owner];
+                std::uint32_t* leaves = leafOf.data() + firstTriangleOf[owner];
+                for (const std::uint32_t triangle : std::span(entry.triangles.data(), count)) {
+                    if (triangle >= triangleCount || leaves[triangle] != NoLeaf) return false;
+                    leaves[triangle] = i;
+                }
+                found[owner] += count;
             }
         }
-        mPartitions.append(p);
     }
-    const std::uint64_t expected = in.checksum();
+    const std::uint64_t expected = in.checksum(CacheMagicLength);
     std::uint64_t checksum = 0;
-    if (!in.u64(checksum, false) || checksum != expected || listed != drawable) return false;
-
-    // Each partition but the root has exactly one parent.
-    std::vector<std::uint8_t> parents(partitionCount, 0);
-    for (std::uint32_t i = 0; i < partitionCount; ++i) {
-        const sPartition& p = mPartitions.at(i);
-        if (p.firstChild < 0) continue;
-        if (++parents[p.firstChild] > 1 || ++parents[p.secondChild] > 1) return false;
-    }
+    if (!in.u64(checksum) || checksum != expected || listed != drawable) return false;
     for (std::uint32_t i = 1; i < partitionCount; ++i)
         if (parents[i] != 1) return false;
 
-    // Boxes hold their children and their triangles; a part without
-    // triangles (the partition of an empty mesh) may lie anywhere.
+    // Each object lists each of its drawable triangles once, inside the box
+    // of its leaf; checked in the mesh's own order, the leaves listing them
+    // in no useful one.
     std::vector<std::uint8_t> holdsTriangles(partitionCount, 0);
-    for (std::uint32_t i = partitionCount; i-- > 0;) {
-        const sPartition& p = mPartitions.at(i);
-        if (p.firstChild >= 0) {
-            for (std::int32_t child : {p.firstChild, p.secondChild})
-                if (holdsTriangles[child]) {
-                    if (!contains(p.box, mPartitions.at(child).box)) return false;
-                    holdsTriangles[i] = 1;
-                }
-            continue;
-        }
-        for (std::uint64_t e = 0; e < p.data.count(); ++e) {
-            const sPartitionData& entry = p.data.at(e);
-            const cTriangleMesh* mesh = mObjects.at(entry.objectIndex).object.get();
-            if (!mesh && entry.triangles.count() != 0) return false;
-            for (std::uint64_t t = 0; t < entry.triangles.count(); ++t) {
-                const std::uint32_t index = entry.triangles.at(t);
-                if (index >= mesh->triangles().count() || mesh->triangles().at(index).isDeleted()) return false;
-                for (std::uint32_t corner : mesh->triangles().at(index).index) {
-                    if (corner >= mesh->vertices().count()) return false;
-                    const Vector3<float>& v = mesh->vertices().at(corner);
-                    if (!contains(p.box, Box(v, v))) return false;
-                }
-                holdsTriangles[i] = 1;
+    // The boxes side by side, for the lookups by triangle.
+    std::vector<Box> boxes(partitionCount);
+    for (std::uint32_t i = 0; i < partitionCount; ++i) boxes[i] = mPartitions.elementAt(i)->box;
+    for (std::uint32_t object = 0; object < objectCount; ++object) {
+        const cTriangleMesh* mesh = mObjects.at(object).object.get();
+        if (fingerprints[object] != fingerprintOf(mesh) || found[object] != drawableOf[object]) return false;
+        if (found[object] == 0) continue;
+        const std::uint32_t* leaves = leafOf.data() + firstTriangleOf[object];
+        const cTriangleSimplex* triangles = mesh->triangles().data();
+        const Vector3<float>* vertices = mesh->vertices().data();
+        const std::uint64_t vertexCount = mesh->vertices().count();
+        bool inside = true;
+        for (std::uint64_t t = 0; t < mesh->triangles().count(); ++t) {
+            if (leaves[t] == NoLeaf) continue;
+            if (triangles[t].isDeleted()) return false;
+            holdsTriangles[leaves[t]] = 1;
+            const Box& box = boxes[leaves[t]];
+            for (std::uint32_t corner : triangles[t].index) {
+                if (corner >= vertexCount) return false;
+                const Vector3<float>& v = vertices[corner];
+                inside &= (v.x >= box.minimum.x) & (v.y >= box.minimum.y) & (v.z >= box.minimum.z) &
+                          (v.x <= box.maximum.x) & (v.y <= box.maximum.y) & (v.z <= box.maximum.z);
             }
         }
+        if (!inside) return false;
     }
 
-    // Below its root partition an object finds each of its drawable
-    // triangles once and nothing of other objects.
-    std::vector<std::uint8_t> ownedBy(partitionCount, 0);
-    for (std::uint32_t object = 0; object < objectCount; ++object) {
-        const std::int32_t root = mObjects.at(object).rootPartition;
-        if (root < 0 || root >= static_cast<std::int64_t>(partitionCount) || ownedBy[root]) return false;
-        const cTriangleMesh* mesh = mObjects.at(object).object.get();
-        std::vector<bool> seen(mesh ? mesh->triangles().count() : 0, false);
-        std::uint64_t found = 0;
-        std::vector<std::uint32_t> pending{static_cast<std::uint32_t>(root)};
-        while (!pending.empty()) {
-            const std::uint32_t index = pending.back();
-            pending.pop_back();
-            if (ownedBy[index]) return false;
-            ownedBy[index] = 1;
-            const sPartition& p = mPartitions.at(index);
-            if (p.firstChild >= 0) {
-                pending.push_back(static_cast<std::uint32_t>(p.firstChild));
-                pending.push_back(static_cast<std::uint32_t>(p.secondChild));
-                continue;
+    // Inner boxes hold their children's; a part without triangles (the
+    // partition of an empty mesh) may lie anywhere.
+    for (std::uint32_t i = partitionCount; i-- > 0;) {
+        const sPartition& p = *mPartitions.elementAt(i);
+        if (p.firstChild < 0) continue;
+        for (std::int32_t child : {p.firstChild, p.secondChild})
+            if (holdsTriangles[child]) {
+                if (!contains(p.box, mPartitions.elementAt(static_cast<std::uint64_t>(child))->box)) return false;
+                holdsTriangles[i] = 1;
             }
-            for (std::uint64_t e = 0; e < p.data.count(); ++e) {
-                const sPartitionData& entry = p.data.at(e);
-                if (entry.objectIndex != object) return false;
-                for (std::uint64_t t = 0; t < entry.triangles.count(); ++t) {
-                    const std::uint32_t triangle = entry.triangles.at(t);
-                    if (seen[triangle]) return false;
-                    seen[triangle] = true;
-                    ++found;
-                }
-            }
-        }
-        std::uint64_t own = 0;
-        if (mesh)
-            for (std::uint64_t t = 0; t < mesh->triangles().count(); ++t)
-                own += mesh->triangles().elementAt(t)->isDeleted() ? 0 : 1;
-        if (found != own) return false;
     }
     nameObjectsOfInnerPartitions();
     return true;

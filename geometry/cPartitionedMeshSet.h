@@ -25,14 +25,16 @@ namespace ulkGeometry {
 // partition.
 //
 // The cache ("write", read by the constructor) is little-endian:
-//   "PartitionedMeshSet" (18 bytes of text), version (u32, 1), object count
+//   "PartitionedMeshSet" (18 bytes of text), version (u32, 2), object count
 //   (u32); per object: vertex count (u32), triangle count (u32), fingerprint
-//   of its positions and triangles (u64, FNV-1a), root partition (i32);
+//   (u64: the 64-bit hash below of its position floats, seeded with that of
+//   its triangles' corner indices), root partition (i32);
 //   partition count (u32); per partition: box minimum and maximum (6 × f32),
 //   first and second child (i32 each, -1 for a leaf); a leaf then has its
 //   entry count (u32) and per entry the object (u32), triangle count (u32)
-//   and triangle indices (u32 each); last, the FNV-1a checksum (u64) of every
-//   byte after the text.
+//   and triangle indices (u32 each); last, the checksum (u64) of every byte
+//   after the text: XXH64 with seed 0, whose four lanes hash megabytes in
+//   about the time it takes to read them.
 // A cache is taken only whole and only when it fits the meshes given: same
 // version, objects, counts and fingerprints, a proper tree (children after
 // their parent, each partition reached once), each object's drawable

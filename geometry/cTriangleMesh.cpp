@@ -3,7 +3,7 @@
 #include "core/cExceptionBase.h"
 
 #include <cstring>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace ulkGeometry {
@@ -63,12 +63,61 @@ struct sCornerKey {
     bool operator==(const sCornerKey& other) const { return std::memcmp(index, other.index, sizeof(index)) == 0; }
 };
 
-struct sCornerKeyHash {
-    std::size_t operator()(const sCornerKey& key) const {
+// The unified vertex of each distinct corner, in one open-addressed block:
+// a node per corner would have the model loader's workers queue on the heap.
+class cCornerTable {
+public:
+    static constexpr std::uint32_t Empty = 0xFFFFFFFFu;
+
+    explicit cCornerTable(std::uint64_t expected) { rehash(expected); }
+
+    // The value kept for key, or the given one kept for it now (added true).
+    std::pair<std::uint32_t, bool> findOrAdd(const sCornerKey& key, std::uint32_t value) {
+        for (std::size_t at = slotOf(key);; at = (at + 1) & mMask) {
+            sSlot& slot = mSlots[at];
+            if (slot.value == Empty) {
+                slot = {key, value};
+                if (++mCount * 2 > mSlots.size()) rehash(mCount);
+                return {value, true};
+            }
+            if (slot.key == key) return {slot.value, false};
+        }
+    }
+
+private:
+    struct sSlot {
+        sCornerKey key;
+        std::uint32_t value = Empty;
+    };
+
+    std::size_t slotOf(const sCornerKey& key) const {
         std::uint64_t h = 1469598103934665603ull;
         for (std::uint32_t i : key.index) h = (h ^ i) * 1099511628211ull;
-        return static_cast<std::size_t>(h);
+        return static_cast<std::size_t>((h * 0x9E3779B97F4A7C15ull) >> mShift);
     }
+
+    void rehash(std::uint64_t count) {
+        std::uint64_t size = 16;
+        mShift = 60;
+        while (size < 2 * count + 2) {
+            size *= 2;
+            --mShift;
+        }
+        std::vector<sSlot> old(static_cast<std::size_t>(size));
+        old.swap(mSlots);
+        mMask = mSlots.size() - 1;
+        for (const sSlot& slot : old) {
+            if (slot.value == Empty) continue;
+            std::size_t at = slotOf(slot.key);
+            while (mSlots[at].value != Empty) at = (at + 1) & mMask;
+            mSlots[at] = slot;
+        }
+    }
+
+    std::vector<sSlot> mSlots;
+    std::size_t mMask = 0;
+    int mShift = 60;
+    std::uint64_t mCount = 0;
 };
 
 template <typename T>
@@ -113,9 +162,9 @@ void cTriangleMesh::unifyVertexIndices() {
         }
     }
 
-    std::unordered_map<sCornerKey, std::uint32_t, sCornerKeyHash> vertexOf;
-    vertexOf.reserve(mVertices.count());
+    cCornerTable vertexOf(mVertices.count());
     std::vector<std::uint32_t> vertexPicks, attributePicks[3];
+    vertexPicks.reserve(mVertices.count());
     Triangles triangles;
     triangles.reserve(triangleCount);
     for (std::uint64_t i = 0; i < triangleCount; ++i) {
@@ -125,12 +174,12 @@ void cTriangleMesh::unifyVertexIndices() {
                 const std::uint32_t vertex = t.index[corner];
                 const sCornerKey key{{vertex, sources[0].indexAt(i, corner, vertex),
                                       sources[1].indexAt(i, corner, vertex), sources[2].indexAt(i, corner, vertex)}};
-                auto [it, added] = vertexOf.try_emplace(key, static_cast<std::uint32_t>(vertexPicks.size()));
+                const auto [unified, added] = vertexOf.findOrAdd(key, static_cast<std::uint32_t>(vertexPicks.size()));
                 if (added) {
                     vertexPicks.push_back(vertex);
                     for (int a = 0; a < 3; ++a) attributePicks[a].push_back(key.index[a + 1]);
                 }
-                t.index[corner] = it->second;
+                t.index[corner] = unified;
             }
         }
         triangles.append(t);

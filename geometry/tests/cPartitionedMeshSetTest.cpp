@@ -252,7 +252,7 @@ TEST(cPartitionedMeshSetTest, CachesThatDoNotFitAreRebuilt) {
     cases.push_back({"other header", good, meshes});
     cases.back().bytes[0] = 'p';
     cases.push_back({"later version", good, meshes});
-    cases.back().bytes[18] = 2;
+    cases.back().bytes[18] = 3;
     cases.push_back({"flipped byte in a box", good, meshes});
     cases.back().bytes[good.size() / 2] ^= 0x40;
     {
