@@ -58,13 +58,18 @@ int countInRow(const zemImaging::cImage& image, int y, std::uint32_t rgb) {
 }
 
 // An overlay window with a titled progress panel at 42 % and a time
-// estimate, over bars at 0, 0.5 and 1: drawn as a user sees them, and saved
-// as "overlay-progress.png" in the folder LUMIVOR_SNAPSHOTS names.
-TEST(OverlayProgressGalleryTest, ProgressWindowAndBars) {
+// estimate, over bars at 0, 0.5 and 1, in the light and the dark Windows
+// theme: drawn as a user sees them, and saved as "overlay-progress-light.png"
+// and "overlay-progress-dark.png" in the folder LUMIVOR_SNAPSHOTS names.
+class OverlayProgressGalleryTest : public testing::TestWithParam<bool> {};
+
+TEST_P(OverlayProgressGalleryTest, ProgressWindowAndBars) {
+    const bool light = GetParam();
     host::cHeadlessDisplay display;
-    zemUI::cOverlayControlWindowsTheme theme;
+    zemUI::cOverlayControlWindowsTheme lightTheme;
+    zemUI::cOverlayControlWindowsDarkTheme darkTheme;
     zemUI::cOverlayControlTheme* const savedTheme = zemUI::getCurrentTheme();
-    zemUI::setCurrentTheme(&theme);
+    zemUI::setCurrentTheme(light ? static_cast<zemUI::cOverlayControlTheme*>(&lightTheme) : &darkTheme);
     zemUtilities::cTimer::setUIApplicationCheck([](const zemCore::cApplication&) { return true; });
     auto controller = std::make_shared<zemUI::cOverlayController>();
     controller->setFadeLayers(false);
@@ -116,7 +121,9 @@ TEST(OverlayProgressGalleryTest, ProgressWindowAndBars) {
     EXPECT_NEAR(filled[2], 498, 3);
 
     if (const char* folder = std::getenv("LUMIVOR_SNAPSHOTS")) {
-        zemIO::cFileOutputStream out(cString(std::string(folder) + "/overlay-progress.png"), false);
+        zemIO::cFileOutputStream out(
+            cString(std::string(folder) + (light ? "/overlay-progress-light.png" : "/overlay-progress-dark.png")),
+            false);
         zemImaging::cPngStreamIO().writeImage(image, out, 0);
     }
 
@@ -126,5 +133,8 @@ TEST(OverlayProgressGalleryTest, ProgressWindowAndBars) {
     zemUtilities::cTimer::setUIApplicationCheck(nullptr);
     zemUI::setCurrentTheme(savedTheme);
 }
+
+INSTANTIATE_TEST_SUITE_P(Themes, OverlayProgressGalleryTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Light" : "Dark"; });
 
 }  // namespace
