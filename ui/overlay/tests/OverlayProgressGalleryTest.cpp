@@ -37,7 +37,7 @@ using zemMath::Rectangle;
 using zemUtilities::cConcreteProgress;
 
 constexpr int kGalleryWidth = 540;
-constexpr int kGalleryHeight = 240;
+constexpr int kGalleryHeight = 320;
 
 std::shared_ptr<cConcreteProgress> galleryProgress(float value) {
     auto progress = std::make_shared<cConcreteProgress>(cString(), 1);
@@ -58,7 +58,7 @@ int countInRow(const zemImaging::cImage& image, int y, std::uint32_t rgb) {
 }
 
 // An overlay window with a titled progress panel at 42 % and a time
-// estimate, over bars at 0, 0.5 and 1, in the light and the dark Windows
+// estimate, one with a bare panel at 70 %, over bars at 0, 0.5 and 1, in the light and the dark Windows
 // theme: drawn as a user sees them, and saved as "overlay-progress-light.png"
 // and "overlay-progress-dark.png" in the folder LUMIVOR_SNAPSHOTS names.
 class OverlayProgressGalleryTest : public testing::TestWithParam<bool> {};
@@ -102,6 +102,16 @@ TEST_P(OverlayProgressGalleryTest, ProgressWindowAndBars) {
     window->attachToController();
     window->setBounds({12, 100, 516, 116});
 
+    auto bare = std::make_shared<cConcreteProgress>(cString("Reading the slices"), 1);
+    bare->setProgress(0.7f);
+    auto bareWindow = std::make_shared<zemUI::cOverlayControlWindow>(Rectangle<int>(0, 0, 516, 76), controller);
+    auto barePanel = std::make_shared<zemUI::cOverlayControlProgressPanel>(Rectangle<int>(8, 8, 500, 60));
+    barePanel->setOptions(0);
+    barePanel->setProgress(bare);
+    bareWindow->insertControl(barePanel, zemUI::cOverlayControlContainer::kAppend);
+    bareWindow->attachToController();
+    bareWindow->setBounds({12, 232, 516, 76});
+
     const auto& canvas = controller->getRenderer()->getGraphics();
     canvas->beginDraw({0, 0, kGalleryWidth, kGalleryHeight});
     controller->render({0.2f, 0.2f, 0.2f, 1.0f});
@@ -119,6 +129,8 @@ TEST_P(OverlayProgressGalleryTest, ProgressWindowAndBars) {
     EXPECT_EQ(filled[0], 0);
     EXPECT_NEAR(filled[1], 249, 3);
     EXPECT_NEAR(filled[2], 498, 3);
+    // The bare panel's bar sits at its top, with no title above it.
+    EXPECT_NEAR(countInRow(image, 250, fillPixel), 349, 3);
 
     if (const char* folder = std::getenv("LUMIVOR_SNAPSHOTS")) {
         zemIO::cFileOutputStream out(
@@ -128,6 +140,7 @@ TEST_P(OverlayProgressGalleryTest, ProgressWindowAndBars) {
     }
 
     window->detachFromController();
+    bareWindow->detachFromController();
     display.clock().advance(std::chrono::milliseconds(20));
     lumivorTesting::handlePendingMessages();
     zemUtilities::cTimer::setUIApplicationCheck(nullptr);
