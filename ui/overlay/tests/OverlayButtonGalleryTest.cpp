@@ -1,5 +1,6 @@
 #include "ui/overlay/TemplateImageSets.h"
 #include "ui/overlay/cOverlayControlButton.h"
+#include "ui/overlay/cOverlayControlColoredBackgroundContainer.h"
 #include "ui/overlay/cOverlayControlContainer.h"
 #include "ui/overlay/cOverlayControlDropDown.h"
 #include "ui/overlay/cOverlayControlRenderer.h"
@@ -23,7 +24,8 @@
 #include <string>
 #include <vector>
 
-// The overlay buttons and the drop-down in each of their looks, in both
+// The overlay buttons, the drop-down and the rounded panel in each of their
+// looks, in both
 // Windows themes, one 64 x 64 picture each. With LUMIVOR_SNAPSHOTS set to a
 // folder the pictures are written there as "<theme>-<entry>.png" for a
 // person to look at; the tests probe what each picture must show.
@@ -189,6 +191,26 @@ TEST_F(cOverlayGalleryTest, DropDownClosedAndOpen) {
             EXPECT_EQ(picture.at(5, 5), galleryPixelOf(theme->getColor(5))) << "the box";
             EXPECT_EQ(picture.at(5, 60) != galleryPixelOf(kGalleryBackground), open) << "the menu below";
         }
+    }
+}
+
+// The rounded panel behind a button: its fill inside, its outline at the
+// edge, the button drawn over the fill.
+TEST_F(cOverlayGalleryTest, RoundedPanelWithAButton) {
+    for (const auto& [themeName, theme] : themes) {
+        SCOPED_TRACE(themeName);
+        const sGalleryPicture picture = draw(themeName, *theme, "panel", [](zemUI::cOverlayControlContainer& layer) {
+            auto panel = std::make_shared<zemUI::cOverlayControlColoredBackgroundContainer>();
+            panel->setBounds({4, 4, 56, 56});
+            layer.insertControl(panel, zemUI::cOverlayControlContainer::kAppend);
+            galleryButton(*panel, 0);
+        });
+        EXPECT_EQ(picture.at(12, 10), galleryPixelOf(theme->getColor(5))) << "the fill";
+        EXPECT_NE(picture.at(32, 4), picture.at(32, 10)) << "the outline";
+        int buttonInk = 0;
+        for (int y = 20; y < 52; ++y)
+            for (int x = 12; x < 60; ++x) buttonInk += picture.at(x, y) != picture.at(12, 10) ? 1 : 0;
+        EXPECT_GT(buttonInk, 0) << "the button over the fill";
     }
 }
 

@@ -37,7 +37,7 @@ using zemMath::Rectangle;
 using zemUtilities::cConcreteProgress;
 
 constexpr int kGalleryWidth = 540;
-constexpr int kGalleryHeight = 240;
+constexpr int kGalleryHeight = 320;
 
 std::shared_ptr<cConcreteProgress> galleryProgress(float value) {
     auto progress = std::make_shared<cConcreteProgress>(cString(), 1);
@@ -58,13 +58,18 @@ int countInRow(const zemImaging::cImage& image, int y, std::uint32_t rgb) {
 }
 
 // An overlay window with a titled progress panel at 42 % and a time
-// estimate, over bars at 0, 0.5 and 1: drawn as a user sees them, and saved
-// as "overlay-progress.png" in the folder LUMIVOR_SNAPSHOTS names.
-TEST(OverlayProgressGalleryTest, ProgressWindowAndBars) {
+// estimate, one with a bare panel at 70 %, over bars at 0, 0.5 and 1, in the light and the dark Windows
+// theme: drawn as a user sees them, and saved as "overlay-progress-light.png"
+// and "overlay-progress-dark.png" in the folder LUMIVOR_SNAPSHOTS names.
+class OverlayProgressGalleryTest : public testing::TestWithParam<bool> {};
+
+TEST_P(OverlayProgressGalleryTest, ProgressWindowAndBars) {
+    const bool light = GetParam();
     host::cHeadlessDisplay display;
-    zemUI::cOverlayControlWindowsTheme theme;
+    zemUI::cOverlayControlWindowsTheme lightTheme;
+    zemUI::cOverlayControlWindowsDarkTheme darkTheme;
     zemUI::cOverlayControlTheme* const savedTheme = zemUI::getCurrentTheme();
-    zemUI::setCurrentTheme(&theme);
+    zemUI::setCurrentTheme(light ? static_cast<zemUI::cOverlayControlTheme*>(&lightTheme) : &darkTheme);
     zemUtilities::cTimer::setUIApplicationCheck([](const zemCore::cApplication&) { return true; });
     auto controller = std::make_shared<zemUI::cOverlayController>();
     controller->setFadeLayers(false);
@@ -97,6 +102,16 @@ TEST(OverlayProgressGalleryTest, ProgressWindowAndBars) {
     window->attachToController();
     window->setBounds({12, 100, 516, 116});
 
+    auto bare = std::make_shared<cConcreteProgress>(cString("Reading the slices"), 1);
+    bare->setProgress(0.7f);
+    auto bareWindow = std::make_shared<zemUI::cOverlayControlWindow>(Rectangle<int>(0, 0, 516, 76), controller);
+    auto barePanel = std::make_shared<zemUI::cOverlayControlProgressPanel>(Rectangle<int>(8, 8, 500, 60));
+    barePanel->setOptions(0);
+    barePanel->setProgress(bare);
+    bareWindow->insertControl(barePanel, zemUI::cOverlayControlContainer::kAppend);
+    bareWindow->attachToController();
+    bareWindow->setBounds({12, 232, 516, 76});
+
     const auto& canvas = controller->getRenderer()->getGraphics();
     canvas->beginDraw({0, 0, kGalleryWidth, kGalleryHeight});
     controller->render({0.2f, 0.2f, 0.2f, 1.0f});
@@ -114,17 +129,25 @@ TEST(OverlayProgressGalleryTest, ProgressWindowAndBars) {
     EXPECT_EQ(filled[0], 0);
     EXPECT_NEAR(filled[1], 249, 3);
     EXPECT_NEAR(filled[2], 498, 3);
+    // The bare panel's bar sits at its top, with no title above it.
+    EXPECT_NEAR(countInRow(image, 250, fillPixel), 349, 3);
 
     if (const char* folder = std::getenv("LUMIVOR_SNAPSHOTS")) {
-        zemIO::cFileOutputStream out(cString(std::string(folder) + "/overlay-progress.png"), false);
+        zemIO::cFileOutputStream out(
+            cString(std::string(folder) + (light ? "/overlay-progress-light.png" : "/overlay-progress-dark.png")),
+            false);
         zemImaging::cPngStreamIO().writeImage(image, out, 0);
     }
 
     window->detachFromController();
+    bareWindow->detachFromController();
     display.clock().advance(std::chrono::milliseconds(20));
     lumivorTesting::handlePendingMessages();
     zemUtilities::cTimer::setUIApplicationCheck(nullptr);
     zemUI::setCurrentTheme(savedTheme);
 }
+
+INSTANTIATE_TEST_SUITE_P(Themes, OverlayProgressGalleryTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Light" : "Dark"; });
 
 }  // namespace

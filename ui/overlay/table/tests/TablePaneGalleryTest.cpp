@@ -26,16 +26,19 @@
 #include <vector>
 
 // List panes in their looks, in both Windows themes, one 64 x 64 picture
-// each. The index strip needs 60 pixels of margin plus a letter, more than
-// such a picture has; the draw tests cover it. With LUMIVOR_SNAPSHOTS set to a folder the pictures are written
-// there as "<theme>-<entry>.png" for a person to look at; the tests probe
-// that each look changes the picture where it belongs.
+// each; the index strip needs 60 pixels of margin plus its letters, so its
+// pictures are taller. With LUMIVOR_SNAPSHOTS set to a folder the pictures
+// are written there as "<theme>-<entry>.png" for a person to look at; the
+// tests probe that each look changes the picture where it belongs.
 namespace {
 
 using zemMath::Rectangle;
 using zemUI::IndexPath;
 
 constexpr int kListGallerySize = 64;
+// Room for every letter of the strip.
+constexpr int kIndexGalleryWidth = 120;
+constexpr int kIndexGalleryHeight = 400;
 
 class cListGallerySource : public zemUI::cTableListDataSource {
 public:
@@ -53,6 +56,11 @@ public:
 class cListGalleryPane : public zemUI::cOverlayControlTableListPane {
 public:
     void pointAtThumb() { pointerOverThumb = true; }
+    void pressThumb() { thumbPressed = true; }
+    void pointAtIndexTitle(std::int32_t title) {
+        pointerOverIndexStrip = true;
+        highlightedIndexTitle = title;
+    }
     void dragRow(std::int64_t row, std::int64_t before) {
         dragging = true;
         dragSourceRow = row;
@@ -63,8 +71,14 @@ public:
 using ListGalleryEntry = std::function<void(cListGalleryPane& pane)>;
 
 struct sListGalleryPicture {
-    zemImaging::cImage image{zemImaging::RowOrder::TopDown, {kListGallerySize, kListGallerySize},
-                             zemImaging::PixelFormat::BGRA, 0};
+    explicit sListGalleryPicture(int w = kListGallerySize, int h = kListGallerySize)
+        : width(w), height(h), image(zemImaging::RowOrder::TopDown,
+                                     {static_cast<unsigned>(w), static_cast<unsigned>(h)},
+                                     zemImaging::PixelFormat::BGRA, 0) {}
+
+    int width;
+    int height;
+    zemImaging::cImage image;
 
     std::uint32_t at(int x, int y) const {
         const std::uint8_t* p = image.data() + static_cast<std::size_t>(y) * image.rowBytes() + x * 4;
@@ -73,8 +87,8 @@ struct sListGalleryPicture {
     // Pixels inside the area that differ from the other picture.
     int differingIn(const sListGalleryPicture& other, const Rectangle<int>& area) const {
         int count = 0;
-        for (int y = std::max(area.y, 0); y < std::min(area.y + area.height, kListGallerySize); ++y)
-            for (int x = std::max(area.x, 0); x < std::min(area.x + area.width, kListGallerySize); ++x)
+        for (int y = std::max(area.y, 0); y < std::min(area.y + area.height, height); ++y)
+            for (int x = std::max(area.x, 0); x < std::min(area.x + area.width, width); ++x)
                 count += at(x, y) != other.at(x, y) ? 1 : 0;
         return count;
     }
@@ -89,23 +103,24 @@ void plainListPane(cListGalleryPane& pane) {
 sListGalleryPicture drawListGalleryEntry(const std::string& themeName,
                                          const std::shared_ptr<zemUI::cOverlayControlTheme>& theme,
                                          const std::string& name, const ListGalleryEntry& entry,
-                                         std::shared_ptr<cListGalleryPane>* kept = nullptr) {
+                                         std::shared_ptr<cListGalleryPane>* kept = nullptr,
+                                         int width = kListGallerySize, int height = kListGallerySize) {
     // Template pictures (the drag handle) take their tint from the current
     // theme.
     zemUI::cOverlayControlTheme* savedTheme = zemUI::getCurrentTheme();
     zemUI::setCurrentTheme(theme.get());
-    auto canvas = zemGraphics::cD2DGraphics2D::create({kListGallerySize, kListGallerySize}, true);
+    auto canvas = zemGraphics::cD2DGraphics2D::create({width, height}, true);
     auto renderer = zemUI::cOverlayControlRenderer::create(canvas);
     auto pane = std::make_shared<cListGalleryPane>();
-    pane->setBounds({0, 0, kListGallerySize, kListGallerySize});
+    pane->setBounds({0, 0, width, height});
     pane->setCustomTheme(theme);
     pane->setDataSource(std::make_shared<cListGallerySource>());
     entry(*pane);
     pane->layout(*renderer);
-    canvas->beginDraw({0, 0, kListGallerySize, kListGallerySize});
+    canvas->beginDraw({0, 0, width, height});
     pane->drawInto(*renderer, true, 1.0f, {0, 0});
     canvas->endDraw();
-    sListGalleryPicture picture;
+    sListGalleryPicture picture(width, height);
     canvas->copyOffscreenOutputToImage(picture.image);
     if (const char* folder = std::getenv("LUMIVOR_SNAPSHOTS")) {
         const std::filesystem::path path = std::filesystem::path(folder) / (themeName + "-list-" + name + ".png");
@@ -157,6 +172,12 @@ TEST(TablePaneGalleryTest, ShowsEachLookWhereItBelongs) {
              pane.pointAtThumb();
          },
          [](cListGalleryPane& pane) { return pane.thumbRect(); }},
+        {"indicator-pressed",
+         [](cListGalleryPane& pane) {
+             plainListPane(pane);
+             pane.pressThumb();
+         },
+         [](cListGalleryPane& pane) { return pane.thumbRect(); }},
         {"drag",
          [](cListGalleryPane& pane) {
              plainListPane(pane);
@@ -183,6 +204,50 @@ TEST(TablePaneGalleryTest, ShowsEachLookWhereItBelongs) {
                                                   static_cast<int>(area.width), static_cast<int>(area.height)}),
                       0);
         }
+    }
+}
+
+// The index strip at the pane's side, plain and with the pointer over a
+// letter, in a picture tall enough for every letter.
+TEST(TablePaneGalleryTest, ShowsTheIndexStripAndItsHighlightedLetter) {
+    const std::vector<std::pair<std::string, std::shared_ptr<zemUI::cOverlayControlTheme>>> themes = {
+        {"light", std::make_shared<zemUI::cOverlayControlWindowsTheme>()},
+        {"dark", std::make_shared<zemUI::cOverlayControlWindowsDarkTheme>()},
+    };
+    for (const auto& themed : themes) {
+        const std::string& themeName = themed.first;
+        const std::shared_ptr<zemUI::cOverlayControlTheme>& theme = themed.second;
+        SCOPED_TRACE(themeName);
+        const auto draw = [&](const char* name, const ListGalleryEntry& entry,
+                              std::shared_ptr<cListGalleryPane>* kept = nullptr) {
+            return drawListGalleryEntry(themeName, theme, name, entry, kept, kIndexGalleryWidth,
+                                        kIndexGalleryHeight);
+        };
+        const sListGalleryPicture plain = draw("index-plain", plainListPane);
+        std::shared_ptr<cListGalleryPane> pane;
+        const sListGalleryPicture strip = draw(
+            "index-strip",
+            [](cListGalleryPane& p) {
+                plainListPane(p);
+                p.setShowsIndexStrip(true);
+            },
+            &pane);
+        const sListGalleryPicture highlighted = draw("index-strip-highlighted", [](cListGalleryPane& p) {
+            plainListPane(p);
+            p.setShowsIndexStrip(true);
+            p.pointAtIndexTitle(2);
+        });
+        ASSERT_EQ(pane->getIndexTitles().size(), 26u);
+        int skip = 0;
+        EXPECT_GE(pane->indexLetterSpacing(skip), 0.0f);
+        EXPECT_EQ(skip, 0) << "every letter fits";
+        const Rectangle<float> s = pane->indexStripRect();
+        const Rectangle<int> area{static_cast<int>(s.x), static_cast<int>(s.y), static_cast<int>(s.width),
+                                  static_cast<int>(s.height)};
+        EXPECT_GT(strip.differingIn(plain, area), 0);
+        EXPECT_GT(highlighted.differingIn(strip, area), 0);
+        EXPECT_EQ(highlighted.differingIn(strip, {0, 0, area.x, kIndexGalleryHeight}), 0)
+            << "the highlight stays in the strip";
     }
 }
 
