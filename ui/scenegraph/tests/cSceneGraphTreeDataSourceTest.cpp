@@ -1,4 +1,4 @@
-#include "ui/inspector/cSceneGraphTreeDataSource.h"
+#include "ui/scenegraph/cSceneGraphTreeDataSource.h"
 
 #include "ui/overlay/table/cOverlayControlTableTreePane.h"
 #include "ui/overlay/table/cTableColumn.h"
@@ -40,13 +40,13 @@ using zemCore::cString;
 using zemGraphics::cNode;
 using zemUI::IndexPath;
 
-IndexPath inspectorPath(std::initializer_list<std::uint64_t> indices) {
+IndexPath sceneGraphPath(std::initializer_list<std::uint64_t> indices) {
     IndexPath path;
     for (auto index : indices) path = IndexPath(path, index);
     return path;
 }
 
-std::shared_ptr<zemImaging::cImage> makeInspectorImage(unsigned width, unsigned height) {
+std::shared_ptr<zemImaging::cImage> makeSceneGraphImage(unsigned width, unsigned height) {
     auto image = std::make_shared<zemImaging::cImage>(zemImaging::RowOrder::TopDown,
                                                       zemMath::Dimension2<unsigned>(width, height),
                                                       zemImaging::PixelFormat::BGRA, 0);
@@ -57,7 +57,7 @@ std::shared_ptr<zemImaging::cImage> makeInspectorImage(unsigned width, unsigned 
 }
 
 // A pixel as red, green, blue and alpha, whatever the image's layout.
-std::vector<int> inspectorPixel(const zemImaging::cImage& image, unsigned x, unsigned y) {
+std::vector<int> sceneGraphPixel(const zemImaging::cImage& image, unsigned x, unsigned y) {
     std::uint8_t raw[4] = {0, 0, 0, 255};
     image.getPixel(x, y, raw);
     switch (image.pixelFormat()) {
@@ -68,7 +68,7 @@ std::vector<int> inspectorPixel(const zemImaging::cImage& image, unsigned x, uns
     }
 }
 
-std::string inspectorReadFile(const std::string& path) {
+std::string sceneGraphReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -76,10 +76,10 @@ std::string inspectorReadFile(const std::string& path) {
 // A camera "Eye" and a scene "Scene" holding a mesh (with a child "Inner"
 // and its textures "Color" and "Normal" attached), a shader program "Glow"
 // and a node "Shared" that "Inner" holds too.
-struct sInspectorScene {
-    sInspectorScene() {
-        color = std::make_shared<zemGraphics::cTexture>(makeInspectorImage(2, 2), cString("Color"));
-        normal = std::make_shared<zemGraphics::cTexture>(makeInspectorImage(0, 0), cString("Normal"));
+struct sSceneGraphScene {
+    sSceneGraphScene() {
+        color = std::make_shared<zemGraphics::cTexture>(makeSceneGraphImage(2, 2), cString("Color"));
+        normal = std::make_shared<zemGraphics::cTexture>(makeSceneGraphImage(0, 0), cString("Normal"));
         mesh = std::make_shared<zemGraphics::cTriangleMeshNode>(nullptr, color, normal, cString("Mesh"));
         inner = std::make_shared<zemGraphics::cSeparator>("Inner");
         shared = std::make_shared<zemGraphics::cSeparator>("Shared");
@@ -111,7 +111,7 @@ std::string nodeTitle(const std::shared_ptr<cNode>& node) {
 }
 
 TEST(cSceneGraphTreeDataSourceTest, ListsTheCameraAndTheSceneNodeByNode) {
-    sInspectorScene scene;
+    sSceneGraphScene scene;
     zemUI::cSceneGraphTreeDataSource source(scene.camera, scene.root);
     struct sRowCase {
         IndexPath path;
@@ -123,41 +123,41 @@ TEST(cSceneGraphTreeDataSourceTest, ListsTheCameraAndTheSceneNodeByNode) {
     };
     const sRowCase cases[] = {
         {IndexPath::rootPath, "", 2},
-        {inspectorPath({0}), "Camera", propertyCount(scene.camera)},
-        {inspectorPath({0, 0}), first(scene.camera), 0},
+        {sceneGraphPath({0}), "Camera", propertyCount(scene.camera)},
+        {sceneGraphPath({0, 0}), first(scene.camera), 0},
         // Properties, then the mesh, the program and the shared node.
-        {inspectorPath({1}), nodeTitle(scene.root), 4},
-        {inspectorPath({1, 0}), "Properties", propertyCount(scene.root)},
-        {inspectorPath({1, 0, 0}), first(scene.root), 0},
+        {sceneGraphPath({1}), nodeTitle(scene.root), 4},
+        {sceneGraphPath({1, 0}), "Properties", propertyCount(scene.root)},
+        {sceneGraphPath({1, 0, 0}), first(scene.root), 0},
         // Properties, the child, then the two textures.
-        {inspectorPath({1, 1}), nodeTitle(scene.mesh), 4},
-        {inspectorPath({1, 1, 1}), nodeTitle(scene.inner), 2},
-        {inspectorPath({1, 1, 1, 1}), nodeTitle(scene.shared), propertyCount(scene.shared)},
-        {inspectorPath({1, 1, 2}), nodeTitle(scene.color), propertyCount(scene.color)},
-        {inspectorPath({1, 1, 3}), nodeTitle(scene.normal), propertyCount(scene.normal)},
+        {sceneGraphPath({1, 1}), nodeTitle(scene.mesh), 4},
+        {sceneGraphPath({1, 1, 1}), nodeTitle(scene.inner), 2},
+        {sceneGraphPath({1, 1, 1, 1}), nodeTitle(scene.shared), propertyCount(scene.shared)},
+        {sceneGraphPath({1, 1, 2}), nodeTitle(scene.color), propertyCount(scene.color)},
+        {sceneGraphPath({1, 1, 3}), nodeTitle(scene.normal), propertyCount(scene.normal)},
         // A node without children has its properties right below it.
-        {inspectorPath({1, 2}), nodeTitle(scene.glow), propertyCount(scene.glow)},
-        {inspectorPath({1, 2, 0}), first(scene.glow), 0},
-        {inspectorPath({1, 3}), nodeTitle(scene.shared), propertyCount(scene.shared)},
-        {inspectorPath({1, 4}), "", 0},
-        {inspectorPath({2}), "", 0},
+        {sceneGraphPath({1, 2}), nodeTitle(scene.glow), propertyCount(scene.glow)},
+        {sceneGraphPath({1, 2, 0}), first(scene.glow), 0},
+        {sceneGraphPath({1, 3}), nodeTitle(scene.shared), propertyCount(scene.shared)},
+        {sceneGraphPath({1, 4}), "", 0},
+        {sceneGraphPath({2}), "", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         if (!(c.path == IndexPath::rootPath)) EXPECT_EQ(source.getText(c.path, 0).toStdString(), c.title);
         EXPECT_EQ(source.numberOfChildren(c.path), c.children);
     }
-    EXPECT_EQ(source.getText(inspectorPath({1, 2, 0}), 1), scene.glow->properties(true).front().second);
+    EXPECT_EQ(source.getText(sceneGraphPath({1, 2, 0}), 1), scene.glow->properties(true).front().second);
     EXPECT_THROW(source.getText(IndexPath(), 0), std::out_of_range);
     EXPECT_FALSE(source.isEmpty());
 }
 
 TEST(cSceneGraphTreeDataSourceTest, StartsWithTheSceneWithoutACamera) {
-    sInspectorScene scene;
+    sSceneGraphScene scene;
     zemUI::cSceneGraphTreeDataSource rootOnly(nullptr, scene.root);
     EXPECT_EQ(rootOnly.numberOfChildren(IndexPath::rootPath), 1u);
-    EXPECT_EQ(rootOnly.getText(inspectorPath({0}), 0).toStdString(), nodeTitle(scene.root));
-    EXPECT_EQ(rootOnly.numberOfChildren(inspectorPath({0})), 4u);
+    EXPECT_EQ(rootOnly.getText(sceneGraphPath({0}), 0).toStdString(), nodeTitle(scene.root));
+    EXPECT_EQ(rootOnly.numberOfChildren(sceneGraphPath({0})), 4u);
 
     zemUI::cSceneGraphTreeDataSource nothing(nullptr, nullptr);
     EXPECT_TRUE(nothing.isEmpty());
@@ -165,7 +165,7 @@ TEST(cSceneGraphTreeDataSourceTest, StartsWithTheSceneWithoutACamera) {
 }
 
 TEST(cSceneGraphTreeDataSourceTest, EnablesTheViewButtonOnViewableTexturesAndProgramsOnly) {
-    sInspectorScene scene;
+    sSceneGraphScene scene;
     scene.inner->setEnabled(false);
     zemUI::cSceneGraphTreeDataSource source(scene.camera, scene.root);
     struct sEnabledCase {
@@ -174,15 +174,15 @@ TEST(cSceneGraphTreeDataSourceTest, EnablesTheViewButtonOnViewableTexturesAndPro
         bool title, view, toggle;
     };
     const sEnabledCase cases[] = {
-        {"camera", inspectorPath({0}), true, false, false},
-        {"camera property", inspectorPath({0, 1}), true, false, false},
-        {"properties row", inspectorPath({1, 0}), true, false, false},
-        {"mesh", inspectorPath({1, 1}), true, false, true},
-        {"disabled node", inspectorPath({1, 1, 1}), false, false, true},
-        {"texture with an image", inspectorPath({1, 1, 2}), true, true, true},
-        {"texture with an empty image", inspectorPath({1, 1, 3}), true, false, true},
-        {"shader program", inspectorPath({1, 2}), true, true, true},
-        {"property", inspectorPath({1, 2, 0}), true, false, false},
+        {"camera", sceneGraphPath({0}), true, false, false},
+        {"camera property", sceneGraphPath({0, 1}), true, false, false},
+        {"properties row", sceneGraphPath({1, 0}), true, false, false},
+        {"mesh", sceneGraphPath({1, 1}), true, false, true},
+        {"disabled node", sceneGraphPath({1, 1, 1}), false, false, true},
+        {"texture with an image", sceneGraphPath({1, 1, 2}), true, true, true},
+        {"texture with an empty image", sceneGraphPath({1, 1, 3}), true, false, true},
+        {"shader program", sceneGraphPath({1, 2}), true, true, true},
+        {"property", sceneGraphPath({1, 2, 0}), true, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,14 +193,14 @@ TEST(cSceneGraphTreeDataSourceTest, EnablesTheViewButtonOnViewableTexturesAndPro
 }
 
 TEST(cSceneGraphTreeDataSourceTest, TheExportToggleCollapsesTheNodeInTheNextExport) {
-    sInspectorScene scene;
+    sSceneGraphScene scene;
     zemUI::cSceneGraphTreeDataSource source(scene.camera, scene.root);
     zemGraphics::cMermaidNodeExporter exporter;
     const auto exportsInner = [&] { return exporter.exportNodeTree(scene.root).toStdString().find("Inner") != std::string::npos; };
-    const IndexPath mesh = inspectorPath({1, 1});
+    const IndexPath mesh = sceneGraphPath({1, 1});
     EXPECT_TRUE(source.isChecked(mesh, 3));
     EXPECT_FALSE(source.isChecked(mesh, 0));
-    EXPECT_FALSE(source.isChecked(inspectorPath({0}), 3));
+    EXPECT_FALSE(source.isChecked(sceneGraphPath({0}), 3));
     EXPECT_TRUE(exportsInner());
 
     source.setChecked(false, mesh, 3);
@@ -232,15 +232,15 @@ TEST(cSceneGraphTreeDataSourceTest, MakesItsFourColumns) {
 }
 
 TEST(cSceneGraphTreeDataSourceTest, ATreePaneShowsTheRows) {
-    sInspectorScene scene;
+    sSceneGraphScene scene;
     auto source = std::make_shared<zemUI::cSceneGraphTreeDataSource>(scene.camera, scene.root);
     auto pane = std::make_shared<zemUI::cOverlayControlTableTreePane>();
     pane->setShowsRoot(false);
     pane->addColumns(zemUI::cSceneGraphTreeDataSource::makeColumns());
     pane->setDataSource(source);
     EXPECT_EQ(pane->numberOfRows(), 2);
-    pane->expand(pane->locateIndexPath(inspectorPath({1})).node, false, false);
-    pane->expand(pane->locateIndexPath(inspectorPath({1, 1})).node, false, false);
+    pane->expand(pane->locateIndexPath(sceneGraphPath({1})).node, false, false);
+    pane->expand(pane->locateIndexPath(sceneGraphPath({1, 1})).node, false, false);
     std::vector<std::string> rows;
     for (std::int64_t row = 0; row < pane->numberOfRows(); ++row)
         rows.push_back(source->getText(pane->indexPathForRow(row), 0).toStdString());
@@ -277,7 +277,7 @@ protected:
 
     lumivorTesting::cScratchFolder folder;
     std::string previousOpener;
-    sInspectorScene scene;
+    sSceneGraphScene scene;
 };
 
 TEST_F(cSceneGraphActivationTest, OpensATextureAsAPngAndKeepsOnlyTheLastFile) {
@@ -285,7 +285,7 @@ TEST_F(cSceneGraphActivationTest, OpensATextureAsAPngAndKeepsOnlyTheLastFile) {
     std::string secondPath;
     {
         zemUI::cSceneGraphTreeDataSource source(scene.camera, scene.root);
-        const IndexPath texture = inspectorPath({1, 1, 2});
+        const IndexPath texture = sceneGraphPath({1, 1, 2});
         EXPECT_EQ(source.cellActivated(texture, 2), 0);
         const zemIO::cFile first = source.getDumpFile();
         firstPath = zemIO::nativePath(first.getPath()).value_or("");
@@ -302,11 +302,11 @@ TEST_F(cSceneGraphActivationTest, OpensATextureAsAPngAndKeepsOnlyTheLastFile) {
         const auto& original = *scene.color->image();
         for (unsigned y = 0; y < 2; ++y)
             for (unsigned x = 0; x < 2; ++x)
-                EXPECT_EQ(inspectorPixel(*decoded, x, y), inspectorPixel(original, x, y)) << x << ", " << y;
+                EXPECT_EQ(sceneGraphPixel(*decoded, x, y), sceneGraphPixel(original, x, y)) << x << ", " << y;
         EXPECT_EQ(opened(2), (std::vector<std::string>{firstPath, secondPath}));
 
         // Rows with nothing to open remove the last file and open nothing.
-        EXPECT_EQ(source.cellActivated(inspectorPath({1, 1, 1}), 0), 1);
+        EXPECT_EQ(source.cellActivated(sceneGraphPath({1, 1, 1}), 0), 1);
         EXPECT_FALSE(second.exists());
         EXPECT_EQ(source.cellActivated(texture, 0), 0);
     }
@@ -357,10 +357,10 @@ TEST_F(cSceneGraphActivationTest, DumpsTheLastOfSeveralShaderPermutations) {
         scene.glow->setContextObject(c.permutations > 0 ? std::shared_ptr<zemGraphics::cNodeContextObject>(std::move(program))
                                                         : nullptr);
         zemUI::cSceneGraphTreeDataSource source(scene.camera, scene.root);
-        EXPECT_EQ(source.cellActivated(inspectorPath({1, 2}), 2), 0);
+        EXPECT_EQ(source.cellActivated(sceneGraphPath({1, 2}), 2), 0);
         ++activations;
         EXPECT_EQ(source.getDumpFile().getFilename().getExtension().toStdString(), "txt");
-        EXPECT_EQ(inspectorReadFile(zemIO::nativePath(source.getDumpFile().getPath()).value_or("")), c.expected);
+        EXPECT_EQ(sceneGraphReadFile(zemIO::nativePath(source.getDumpFile().getPath()).value_or("")), c.expected);
         EXPECT_EQ(opened(activations).back(), zemIO::nativePath(source.getDumpFile().getPath()).value_or(""));
         scene.glow->setContextObject(nullptr);
     }

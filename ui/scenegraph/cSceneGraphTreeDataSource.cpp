@@ -1,4 +1,4 @@
-#include "ui/inspector/cSceneGraphTreeDataSource.h"
+#include "ui/scenegraph/cSceneGraphTreeDataSource.h"
 
 #include "ui/overlay/TemplateImageSets.h"
 #include "ui/overlay/table/cTableColumn.h"
@@ -25,7 +25,7 @@ using zemGraphics::cNode;
 enum class SceneRowKind { None, Camera, CameraProperty, Node, PropertiesRow, Property };
 
 // A node's rows below it: its children, then the nodes it owns beside them.
-std::vector<std::shared_ptr<cNode>> inspectorSceneChildren(const cNode& node) {
+std::vector<std::shared_ptr<cNode>> sceneGraphRowChildren(const cNode& node) {
     std::vector<std::shared_ptr<cNode>> children;
     for (std::uint64_t i = 0; i < node.childCount(); ++i) children.push_back(node.child(i));
     for (auto& attached : node.attachedNodes()) children.push_back(std::move(attached));
@@ -33,9 +33,9 @@ std::vector<std::shared_ptr<cNode>> inspectorSceneChildren(const cNode& node) {
 }
 
 // Properties always include the hit tester's class.
-zemGraphics::NodeProperties inspectorProperties(const cNode& node) { return node.properties(true); }
+zemGraphics::NodeProperties sceneGraphRowProperties(const cNode& node) { return node.properties(true); }
 
-std::shared_ptr<zemImaging::cImage> inspectorViewableImage(const std::shared_ptr<cNode>& node) {
+std::shared_ptr<zemImaging::cImage> sceneGraphViewableImage(const std::shared_ptr<cNode>& node) {
     const auto texture = std::dynamic_pointer_cast<zemGraphics::cTexture>(node);
     if (!texture || !texture->image()) return nullptr;
     const auto& image = texture->image();
@@ -43,7 +43,7 @@ std::shared_ptr<zemImaging::cImage> inspectorViewableImage(const std::shared_ptr
     return image;
 }
 
-void inspectorPrintShader(zemIO::cTextOutput& out, const zemCore::cString& vertex, const zemCore::cString& pixel,
+void sceneGraphPrintShader(zemIO::cTextOutput& out, const zemCore::cString& vertex, const zemCore::cString& pixel,
                           const zemCore::cString& geometry) {
     if (!vertex.isEmpty()) {
         out.printLine("-----Vertex Shader-----");
@@ -61,17 +61,17 @@ void inspectorPrintShader(zemIO::cTextOutput& out, const zemCore::cString& verte
 
 // The last compiled permutation when the renderer made any, with a warning
 // when there are several; else the node's own texts.
-void inspectorDumpShader(zemIO::cTextOutput& out, const zemGraphics::cShaderProgram& program) {
+void sceneGraphDumpShader(zemIO::cTextOutput& out, const zemGraphics::cShaderProgram& program) {
     const auto* compiled = dynamic_cast<const zemGraphics::cDXShaderProgram*>(program.contextObject().get());
     if (compiled && compiled->permutations().count() > 0) {
         const auto& permutations = compiled->permutations();
         if (permutations.count() > 1)
             out.printLine("*****Warning - Multiple shader permutations exist; outputting the last one.*****\n");
         const auto& last = *permutations.at(permutations.count() - 1);
-        inspectorPrintShader(out, last.vertexSource, last.pixelSource, last.geometrySource);
+        sceneGraphPrintShader(out, last.vertexSource, last.pixelSource, last.geometrySource);
         return;
     }
-    inspectorPrintShader(out, program.vertexShaderText(), program.pixelShaderText(), program.geometryShaderText);
+    sceneGraphPrintShader(out, program.vertexShaderText(), program.pixelShaderText(), program.geometryShaderText);
 }
 
 }  // namespace
@@ -124,7 +124,7 @@ cSceneGraphTreeDataSource::sRow cSceneGraphTreeDataSource::rowAt(const IndexPath
     const std::uint64_t first = path.at(0);
     if (camera && first == 0) {
         if (count == 1) return {SceneRowKind::Camera, camera, 0};
-        if (count == 2 && path.at(1) < inspectorProperties(*camera).size())
+        if (count == 2 && path.at(1) < sceneGraphRowProperties(*camera).size())
             return {SceneRowKind::CameraProperty, camera, static_cast<std::size_t>(path.at(1))};
         return {};
     }
@@ -133,8 +133,8 @@ cSceneGraphTreeDataSource::sRow cSceneGraphTreeDataSource::rowAt(const IndexPath
     for (std::uint64_t level = 1; level < count; ++level) {
         const std::uint64_t index = path.at(level);
         const bool last = level + 1 == count;
-        const std::size_t properties = inspectorProperties(*node).size();
-        const std::vector<std::shared_ptr<cNode>> children = inspectorSceneChildren(*node);
+        const std::size_t properties = sceneGraphRowProperties(*node).size();
+        const std::vector<std::shared_ptr<cNode>> children = sceneGraphRowChildren(*node);
         if (children.empty()) {
             if (last && index < properties) return {SceneRowKind::Property, node, static_cast<std::size_t>(index)};
             return {};
@@ -159,10 +159,10 @@ std::size_t cSceneGraphTreeDataSource::numberOfChildren(const IndexPath& path) {
     switch (row.kind) {
     case SceneRowKind::Camera:
     case SceneRowKind::PropertiesRow:
-        return inspectorProperties(*row.node).size();
+        return sceneGraphRowProperties(*row.node).size();
     case SceneRowKind::Node: {
-        const std::size_t children = inspectorSceneChildren(*row.node).size();
-        const std::size_t properties = inspectorProperties(*row.node).size();
+        const std::size_t children = sceneGraphRowChildren(*row.node).size();
+        const std::size_t properties = sceneGraphRowProperties(*row.node).size();
         if (children == 0) return properties;
         return properties > 0 ? children + 1 : children;
     }
@@ -182,7 +182,7 @@ zemCore::cString cSceneGraphTreeDataSource::getText(const IndexPath& path, std::
     case SceneRowKind::CameraProperty:
     case SceneRowKind::Property: {
         if (column != 0 && column != 1) return {};
-        const auto properties = inspectorProperties(*row.node);
+        const auto properties = sceneGraphRowProperties(*row.node);
         return column == 0 ? properties[row.property].first : properties[row.property].second;
     }
     case SceneRowKind::Node: {
@@ -225,7 +225,7 @@ bool cSceneGraphTreeDataSource::isCellEnabled(const IndexPath& path, std::int32_
         return row.kind != SceneRowKind::Node || row.node->isEnabled();
     case 2:
         return row.kind == SceneRowKind::Node &&
-               (inspectorViewableImage(row.node) ||
+               (sceneGraphViewableImage(row.node) ||
                 std::dynamic_pointer_cast<zemGraphics::cShaderProgram>(row.node) != nullptr);
     case 3:
         return row.kind == SceneRowKind::Node;
@@ -239,13 +239,13 @@ std::int32_t cSceneGraphTreeDataSource::cellActivated(const IndexPath& path, std
     const sRow row = rowAt(path);
     if (row.kind != SceneRowKind::Node) return 1;
     try {
-        if (const auto image = inspectorViewableImage(row.node)) {
+        if (const auto image = sceneGraphViewableImage(row.node)) {
             dumpFile = zemIO::makeTemporaryFile("png");
             if (dumpFile.exists()) zemImaging::writeImageToFile(*image, dumpFile, 0);
         } else if (const auto program = std::dynamic_pointer_cast<zemGraphics::cShaderProgram>(row.node)) {
             dumpFile = zemIO::makeTemporaryFile("txt");
             if (const auto out = zemIO::openTextOutput(dumpFile, zemIO::TextEncoding::Utf8, zemIO::BOMPolicy::Never))
-                inspectorDumpShader(*out, *program);
+                sceneGraphDumpShader(*out, *program);
         }
     } catch (const zemCore::cExceptionBase&) {
         // A file that could not be written is not handed on.
