@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/math/Vector3.h"
+
+#include <cstdint>
+
+namespace zemGraphics {
+class cCamera;
+}
+
+namespace zemVolumeApp {
+
+class cVolumeAppDataset;
+
+// Where a pin placed on a section plane points and where its label faces.
+struct sPinOrientation {
+    zemMath::Vector3<float> direction;
+    zemMath::Vector3<float> textNormal;
+};
+
+// alignToAxis (a pin on a section plane seen in a 3D scene): both vectors
+// are the plane's axis (0, 1, 2; any other gives zero vectors) turned by the
+// dataset's plane transform, negated when faceCamera and the camera sees it
+// pointing away (its z in camera coordinates below 0; the camera looks along
+// its own -z). Without a dataset the planes are taken unturned.
+// Otherwise (a cross-section scene): the label faces the viewer and the pin
+// points out of the screen, tilted 30 degrees towards the top of the view.
+sPinOrientation pinOrientation(std::int32_t axis, bool alignToAxis, bool faceCamera,
+                               const zemGraphics::cCamera& camera, cVolumeAppDataset* dataset);
+
+}  // namespace zemVolumeApp
