@@ -79,8 +79,8 @@ void cPinSet::setMutex(std::shared_ptr<zemCore::cMutex> mutex) {
 // the events refuse a second time; refusing here keeps the list and the
 // listeners' view of it unchanged.
 void cPinSet::refuseHeldPin(const cPin& pin) const {
-    throw zemCore::cExceptionBase(zemCore::cString::format("The pin set %s already holds the pin %s",
-                                                           mName.toStdString().c_str(), pin.getPinId().toStdString().c_str()));
+    throw zemCore::cExceptionBase(zemCore::cString::format(
+        "The pin set %s already holds the pin %s", mName.toStdString().c_str(), pin.getPinId().toStdString().c_str()));
 }
 
 void cPinSet::addPin(std::shared_ptr<cPin> pin) {
