@@ -28,14 +28,14 @@ std::string planeTestClipWord(PlaneClipState state) {
     return std::string(zemVolumeApp::planeClipStateWord(state));
 }
 
-std::shared_ptr<cPlane> makeTestPlane(std::int32_t axis, float alpha) {
+std::shared_ptr<cPlane> planeTestMakePlane(std::int32_t axis, float alpha) {
     zemMath::Color4<float> color = zemVolumeApp::planeColorForAxis(axis);
     color.alpha = alpha;
     return std::make_shared<cPlane>(axis, color, zemCore::cString("Coronal"), zemCore::cString());
 }
 
 TEST(cPlaneTest, StartsHiddenAndNotClippingInItsColour) {
-    const auto plane = makeTestPlane(1, 0.4f);
+    const auto plane = planeTestMakePlane(1, 0.4f);
     EXPECT_EQ(plane->getAxis(), 1);
     EXPECT_EQ(plane->getName().toStdString(), "Coronal");
     EXPECT_EQ(plane->getDrawState(), PlaneDrawState::Hidden);
@@ -60,7 +60,7 @@ TEST(cPlaneTest, StartsHiddenAndNotClippingInItsColour) {
 // looks: draw and clip state, which branches are on, the colour branch's
 // render mode and transparency.
 TEST(cPlaneTest, ChangesFireOnlyWhenTheyTakeEffect) {
-    const auto plane = makeTestPlane(0, 1.0f);
+    const auto plane = planeTestMakePlane(0, 1.0f);
     std::vector<std::string> events;
     plane->drawStateChanged.addListener(1, [&](cPlane& from, PlaneDrawState now, PlaneDrawState old) {
         EXPECT_EQ(&from, plane.get());
