@@ -118,7 +118,8 @@ TEST_F(cPlanePictureTest, FilledBlendsThePlaneColourAtOneMinusOpacity) {
     // in linear light.
     const std::array<float, 3> green{0.0f, 1.0f, 0.0f};
     PlanePictureRgba blended{0, 0, 0, 255};
-    for (int k = 0; k < 3; ++k) blended[k] = int(std::lround((0.25f * green[k] + 0.75f * kPlanePictureClear[k]) * 255.0f));
+    for (int k = 0; k < 3; ++k)
+        blended[k] = int(std::lround((0.25f * green[k] + 0.75f * kPlanePictureClear[k]) * 255.0f));
     for (int y = 0; y < kPlanePictureSize; y += 3)
         for (int x = 0; x < kPlanePictureSize; x += 3) {
             SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
