@@ -3,6 +3,7 @@
 #include "scenes/cPinHitValidator.h"
 #include "scenes/pins/cPin.h"
 
+#include "canvas/cTextRegion.h"
 #include "canvas/image/cImage.h"
 #include "canvas/imageset/cImageSet.h"
 #include "core/math/Quaternion.h"
@@ -70,6 +71,7 @@ cGraphicalPin::cGraphicalPin(std::shared_ptr<cPin> pin, std::int32_t hitGroup, b
     mStem = zemGraphics::cCylinder::create(cString("Stem"));
     mHeadColor = std::make_shared<zemGraphics::cMaterial>(cString("Head Color"));
     mStemColor = std::make_shared<zemGraphics::cMaterial>(cString("Stem Color"));
+    mLabel->setTextRegion(zemGraphics::defaultTextRegion());
     const bool prosection = graphicalPinIsProsection(*mPin);
     mLabel->backfaceVisible = !prosection;
     mLabel->backfaceText = true;

@@ -29,7 +29,8 @@ class cPin;
 
 // The node that draws one pin in one scene: a sphere head on a cylinder stem
 // along +z of its "Main Pin" frame, and a text label beside the head, turned
-// to the text normal. A pin set makes one per pin and scene, the pin manager
+// to the text normal; the label starts as a copy of the default text
+// region. A pin set makes one per pin and scene, the pin manager
 // one for the pin that follows the pointer. It follows the model mesh node
 // its pin sits on, so a moved model carries it, and shows or hides itself
 // and its stem by the modes the scenes set.

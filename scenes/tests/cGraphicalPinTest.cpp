@@ -3,6 +3,7 @@
 #include "scenes/cPinHitValidator.h"
 #include "scenes/pins/cPin.h"
 
+#include "canvas/cTextRegion.h"
 #include "canvas/image/cImage.h"
 #include "canvas/imageset/cImageSet.h"
 #include "core/math/Quaternion.h"
@@ -89,6 +90,8 @@ TEST(cGraphicalPinTest, BuildsItsNodesInOrderWithTheirSizesAndColours) {
         EXPECT_EQ(std::string(graphicalPin->label()->name().utf8()), "Label");
         EXPECT_EQ(graphicalPin->label()->backfaceVisible, !prosection);
         EXPECT_TRUE(graphicalPin->label()->backfaceText);
+        // Starts from the default text region.
+        EXPECT_EQ(graphicalPin->label()->textRegion().font(), zemGraphics::defaultTextRegion().font());
         EXPECT_EQ(graphicalPin->label()->hitTester(), zemVolumeApp::cPinHitValidator::shared());
         EXPECT_EQ(graphicalPin->head()->hitTester(), zemVolumeApp::cPinHitValidator::shared());
         EXPECT_EQ(graphicalPin->stem()->hitTester(), nullptr);
