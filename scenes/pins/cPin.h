@@ -97,6 +97,8 @@ public:
     // Without notification.
     void setPinId(const zemCore::cString& pinId) { mPinId = pinId; }
     void setStructureTextState(bool isStructureText) { mIsStructureText = isStructureText ? StructureText : FreeText; }
+    // Written by the pin sets when they move a pin onto a structure.
+    void setStructureAvailable(bool available) { mIsStructureAvailable = available; }
 
     void beginBatch();
     void endBatch();

@@ -1,5 +1,8 @@
 #include "scenes/pins/pinOrientation.h"
 
+#include "scenes/PlaneHit.h"
+#include "scenes/cPinScene.h"
+
 #include "volume/cVolumeAppDataset.h"
 #include "scene/nodes/cCamera.h"
 #include "core/math/Quaternion.h"
@@ -24,6 +27,21 @@ zemMath::Vector3<float> pinOrientationAxis(std::int32_t axis) {
 }
 
 }  // namespace
+
+sPinOrientation pinOrientationForScene(cPinScene& scene) {
+    const std::shared_ptr<zemGraphics::cCamera> camera = scene.getCamera();
+    if (!camera) return {};
+    std::int32_t axis = scene.getPlaneAxis();
+    if (axis == cPinScene::NoPlaneAxis) {
+        // The 3D scene's plane nodes carry their axis as the hit's object.
+        if (const auto* hit = dynamic_cast<const PlaneHit*>(scene.getCurrentHit().get()))
+            axis = static_cast<std::int32_t>(hit->object());
+    }
+    const std::int32_t kind = scene.getSceneKind();
+    const std::shared_ptr<cVolumeAppDataset> dataset = scene.getDataset();
+    return pinOrientation(axis, kind == cPinScene::ApplicationSceneKind || kind == cPinScene::ProsectionSceneKind, true,
+                          *camera, dataset.get());
+}
 
 sPinOrientation pinOrientation(std::int32_t axis, bool alignToAxis, bool faceCamera,
                                const zemGraphics::cCamera& camera, cVolumeAppDataset* dataset) {
