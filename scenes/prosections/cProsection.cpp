@@ -1,11 +1,24 @@
 #include "scenes/prosections/cProsection.h"
 
+#include "scenes/pins/cPin.h"
+#include "scenes/pins/cPinSet.h"
+#include "scenes/pins/cPinStateApplier.h"
+
 #include "volume/cDataset.h"
 
 #include "canvas/image/ImageLoading.h"
+#include "core/cError.h"
+#include "core/cErrorProducer.h"
+#include "core/cExceptionBase.h"
+#include "io/cFile.h"
+#include "io/nativePath.h"
 #include "io/cNEEncryptionKey.h"
 #include "scene/hits/cHitTester.h"
 #include "scene/nodes/cSeparator.h"
+#include "system/JsonFile.h"
+#include "system/cUUID.h"
+
+#include <algorithm>
 
 namespace zemVolumeApp {
 
@@ -16,6 +29,40 @@ sProsectionModel prosectionModelOf(const json11::Json& model) {
     for (const json11::Json& overlay : model["overlays"].array_items())
         read.overlays.emplace_back(overlay.string_value());
     return read;
+}
+
+void warnAboutPinsFile(const zemIO::cUNCPath& location, const char* what) {
+    zemCore::cErrorProducer::reportGlobally(std::make_shared<zemCore::cError>(
+        1, "Pins file '" + zemIO::displayPathText(location) + "': " + what));
+}
+
+// The prosection's pins hide rather than go when hidden, and none of their
+// structures counts as present: a prosection has no label volume to find
+// them in.
+std::shared_ptr<cPinSet> readProsectionPins(const zemIO::cUNCPath& location) {
+    const json11::Json document = zemUtilities::readJsonFile(zemIO::cFile(location));
+    if (!document.is_object())
+        throw zemCore::cExceptionBase("Pins file '" + zemIO::displayPathText(location) +
+                                      "' does not hold a JSON object.");
+    auto pinSet = std::make_shared<cPinSet>("ProsectionPins", PinSetType::Prosection,
+                                            std::make_shared<cPinStateApplier>(false), nullptr);
+    const json11::Json& pins = document["pins"];
+    if (!pins.is_array()) {
+        if (document.object_items().count("pins") != 0)
+            warnAboutPinsFile(location, "\"pins\" is not an array; no pins read.");
+        return pinSet;
+    }
+    for (const json11::Json& element : pins.array_items()) {
+        if (!element.is_object()) {
+            warnAboutPinsFile(location, "a pin that is not an object was skipped.");
+            continue;
+        }
+        auto pin = cPin::constructFromJson(PinSetType::Prosection, element);
+        pin->setStructureAvailable(false);
+        pin->setNormalSpace({0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+        pinSet->addPin(std::move(pin));
+    }
+    return pinSet;
 }
 
 }  // namespace
@@ -38,11 +85,28 @@ cProsection::cProsection(const json11::Json& prosection, const zemIO::cUNCPath& 
         mModels.push_back(prosectionModelOf(prosection["model"]));
     }
 
+    if (prosection["pins"].is_string())
+        mPinSet = readProsectionPins(
+            zemImaging::datasetFileLocation(mFolder, zemIO::cUNCPath(zemCore::cString(prosection["pins"].string_value()))));
+
     mRootNode = zemGraphics::cSeparator::create("Prosection " + mFolder.getPath().toString());
     mRootNode->setEnabled(false);
 }
 
 cProsection::~cProsection() = default;
+
+std::shared_ptr<cPin> cProsection::findPin(const zemUtilities::cUUID& identifier) const {
+    return mPinSet ? mPinSet->findPinByUuid(identifier) : nullptr;
+}
+
+std::shared_ptr<cPin> cProsection::findPinByStructure(std::uint16_t structureId) const {
+    std::shared_ptr<cPin> found;
+    if (mPinSet)
+        mPinSet->forEachPin([&](const std::shared_ptr<cPin>& pin) {
+            if (!found && pin->getStructureId() == structureId) found = pin;
+        });
+    return found;
+}
 
 zemIO::cURI cProsection::getThumbnailURI() const {
     return zemImaging::datasetFileLocation(mFolder, zemIO::cUNCPath(mThumbnail)).toURI();

@@ -5,6 +5,7 @@
 #include "io/cURI.h"
 #include "io/cUNCPath.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -18,8 +19,14 @@ class cSeparator;
 namespace zemImaging {
 class cImage;
 }
+namespace zemUtilities {
+class cUUID;
+}
 
 namespace zemVolumeApp {
+
+class cPin;
+class cPinSet;
 
 // One model file of a prosection.
 struct sProsectionModel {
@@ -39,7 +46,8 @@ class cProsection {
 public:
     // Missing or mistyped members keep their fallbacks, which stored files
     // rely on. The folder is the prosection file's: every name inside
-    // resolves against it.
+    // resolves against it. A pins file that cannot be read or parsed, or
+    // whose top level is no object, throws naming it.
     cProsection(const json11::Json& prosection, const zemIO::cUNCPath& folder);
     cProsection(const cProsection&) = delete;
     cProsection& operator=(const cProsection&) = delete;
@@ -65,6 +73,15 @@ public:
     void setEncryptionKey(std::shared_ptr<const zemCrypto::cNEEncryptionKey> key) { mEncryptionKey = std::move(key); }
     const std::shared_ptr<const zemCrypto::cNEEncryptionKey>& getEncryptionKey() const { return mEncryptionKey; }
 
+    // The "ProsectionPins" set read from the pins file the prosection file
+    // names; empty when it names none.
+    const std::shared_ptr<cPinSet>& getPinSet() const { return mPinSet; }
+    // The first pin whose identifier has the UUID's text, ignoring case;
+    // empty without a pin set.
+    std::shared_ptr<cPin> findPin(const zemUtilities::cUUID& identifier) const;
+    // The first pin on the structure; empty without a pin set.
+    std::shared_ptr<cPin> findPinByStructure(std::uint16_t structureId) const;
+
     // The thumbnail's "file" URI; only meaningful when the file names one.
     zemIO::cURI getThumbnailURI() const;
     // Loaded on the first call that succeeds; empty without a thumbnail.
@@ -84,6 +101,7 @@ private:
     zemIO::cURI mDatasetSharedState;
     std::shared_ptr<const zemCrypto::cNEEncryptionKey> mEncryptionKey;
     std::vector<sProsectionModel> mModels;
+    std::shared_ptr<cPinSet> mPinSet;
 };
 
 }  // namespace zemVolumeApp

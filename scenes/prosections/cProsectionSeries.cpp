@@ -1,5 +1,7 @@
 #include "scenes/prosections/cProsectionSeries.h"
 
+#include "scenes/pins/cPin.h"
+#include "scenes/pins/cPinSet.h"
 #include "scenes/prosections/cProsection.h"
 
 #include "volume/cDataset.h"
@@ -15,6 +17,8 @@
 #include "io/nativePath.h"
 #include "scene/nodes/cSeparator.h"
 #include "system/JsonFile.h"
+#include "termdb/cMorphidex.h"
+#include "termdb/cStructure.h"
 
 #include <algorithm>
 #include <string>
@@ -72,6 +76,16 @@ std::shared_ptr<zemGraphics::cSeparator> cProsectionSeries::getSceneNode() {
 std::shared_ptr<zemImaging::cImage> cProsectionSeries::getThumbnailImage() {
     if (!mThumbnailImage && !mThumbnail.isEmpty()) mThumbnailImage = zemImaging::readImageFromURI(mThumbnail);
     return mThumbnailImage;
+}
+
+void cProsectionSeries::bindPinStructures(const std::shared_ptr<zemMorphidex::cMorphidex>& termDatabase) {
+    for (const auto& prosection : mProsections) {
+        if (!prosection->getPinSet()) continue;
+        prosection->getPinSet()->forEachPin([&](const std::shared_ptr<cPin>& pin) {
+            if (pin->getStructureId() == 0) return;
+            pin->setStructure(termDatabase ? termDatabase->getStructure(pin->getStructureId()) : nullptr);
+        });
+    }
 }
 
 void cProsectionSeries::setEncryptionKey(const zemCore::cString& keyText,

@@ -64,6 +64,11 @@ public:
     // next time.
     std::shared_ptr<zemImaging::cImage> getThumbnailImage();
 
+    // Gives every prosection pin with a structure identifier the term
+    // database's structure (none when it does not know it), from which the
+    // pin takes its label; the pins' structures stay marked unavailable.
+    void bindPinStructures(const std::shared_ptr<zemMorphidex::cMorphidex>& termDatabase);
+
     // Derives the AES-256 key from the key text and the 8-byte salt and
     // gives it to every prosection. The text is overwritten and dropped
     // once the key is derived. When the derivation fails, no prosection

@@ -1,5 +1,7 @@
 #include "scenes/prosections/cProsectionSeries.h"
 #include "scenes/prosections/cProsection.h"
+#include "scenes/pins/cPin.h"
+#include "scenes/pins/cPinSet.h"
 
 #include "volume/cDatasetObjectFactory.h"
 
@@ -10,6 +12,9 @@
 #include "io/cNEEncryptionKey.h"
 #include "io/nativePath.h"
 #include "scene/nodes/cSeparator.h"
+#include "system/cUUID.h"
+#include "termdb/cMorphidex.h"
+#include "termdb/cStructure.h"
 #include "testing/StringTestSupport.h"
 #include "testing/cScratchFolder.h"
 
@@ -43,7 +48,11 @@ protected:
         ASSERT_TRUE(mScratch.isValid());
         write("ds/heart/heart.json", R"({"identifier": "heart", "name": "Heart", "description": "Four chambers",
             "thumbnail": "../thumbs/heart.png", "datasetSharedState": "https://share.example/a%20b",
-            "model": {"name": "heart.obj.enc", "overlays": ["vessels", 3]}})");
+            "model": {"name": "heart.obj.enc", "overlays": ["vessels", 3]}, "pins": "heart-pins.json"})");
+        write("ds/heart/heart-pins.json", R"({"version": "1.0", "pins": [
+            {"pinId": "AbCd-0001", "structureId": 12, "isStructureAvailable": true, "visible": true},
+            {"pinId": "ef-2", "structureId": 99},
+            {"pinId": "free-3", "structureId": 0}]})");
         write("ds/lungs.json", R"({"identifier": "lungs", "name": "Lungs", "thumbnail": 5,
             "datasetSharedState": {"url": "x"},
             "models": [{"name": "left.ply"}, {"overlays": "none"}], "model": {"name": "ignored.ply"}})");
@@ -175,6 +184,53 @@ TEST_F(cProsectionSeriesTest, MakesTheSceneNodeOnceOverEveryRootNode) {
     EXPECT_EQ(node->childCount(), 3u);
 }
 
+TEST_F(cProsectionSeriesTest, ReadsThePinsAsProsectionPinsAndBindsTheirStructures) {
+    using zemVolumeApp::PinSetType;
+    const auto series = threeProsections();
+    const auto& heart = *series->getProsections()[0];
+    const auto& pinSet = heart.getPinSet();
+    ASSERT_TRUE(pinSet);
+    EXPECT_EQ(pinSet->getName(), "ProsectionPins");
+    EXPECT_EQ(pinSet->getPinSetType(), PinSetType::Prosection);
+    EXPECT_FALSE(pinSet->getDataset());
+    std::vector<std::shared_ptr<zemVolumeApp::cPin>> pins;
+    pinSet->forEachPin([&](const auto& pin) { pins.push_back(pin); });
+    ASSERT_EQ(pins.size(), 3u);
+    for (const auto& pin : pins) {
+        SCOPED_TRACE(pin->getPinId().utf8());
+        EXPECT_EQ(pin->getPinSetType(), PinSetType::Prosection);
+        EXPECT_FALSE(pin->isStructureAvailable());
+        EXPECT_EQ(pin->getNormalSpaceUp(), (zemMath::Vector3<float>(0.0f, 1.0f, 0.0f)));
+        EXPECT_EQ(pin->getNormalSpaceX(), (zemMath::Vector3<float>(1.0f, 0.0f, 0.0f)));
+        EXPECT_FALSE(pin->getStructure());
+    }
+
+    const auto termDatabase = zemMorphidex::cMorphidex::create(
+        json11::Json::array{json11::Json::object{{"id", 12}, {"name", "Left atrium"}}});
+    series->bindPinStructures(termDatabase);
+    EXPECT_EQ(pins[0]->getStructure(), termDatabase->getStructure(12));
+    EXPECT_EQ(pins[0]->getLabel(), "Left atrium");
+    EXPECT_FALSE(pins[1]->getStructure());
+    EXPECT_FALSE(pins[2]->getStructure());
+    for (const auto& pin : pins) EXPECT_FALSE(pin->isStructureAvailable());
+
+    EXPECT_EQ(heart.findPin(zemUtilities::cUUID(zemCore::cString("aBcD-0001"))), pins[0]);
+    EXPECT_FALSE(heart.findPin(zemUtilities::cUUID(zemCore::cString("AbCd-0002"))));
+    EXPECT_EQ(heart.findPinByStructure(99), pins[1]);
+    EXPECT_FALSE(heart.findPinByStructure(5));
+    const auto& lungs = *series->getProsections()[1];
+    EXPECT_FALSE(lungs.getPinSet());
+    EXPECT_FALSE(lungs.findPin(zemUtilities::cUUID(zemCore::cString("AbCd-0001"))));
+    EXPECT_FALSE(lungs.findPinByStructure(12));
+
+    // Hiding a prosection's pins hides them; they stay in the set.
+    pinSet->applyState(zemVolumeApp::PinStateCommand::HidePins);
+    EXPECT_FALSE(pins[0]->isVisible());
+    std::size_t count = 0;
+    pinSet->forEachPin([&](const auto&) { ++count; });
+    EXPECT_EQ(count, 3u);
+}
+
 std::vector<unsigned char> seriesOpenSslKey(const std::string& keyText, const std::vector<unsigned char>& salt) {
     std::vector<unsigned char> key(32);
     EXPECT_EQ(PKCS5_PBKDF2_HMAC(keyText.data(), static_cast<int>(keyText.size()), salt.data(),
@@ -253,15 +309,20 @@ TEST_F(cProsectionSeriesTest, LoadsThumbnailsOnceAndRetriesAFailedLoad) {
 TEST_F(cProsectionSeriesTest, RefusesFilesThatAreNoObjectNamingThem) {
     write("ds/list.json", "[1, 2]");
     write("ds/broken.json", "{\"identifier\": ");
+    write("ds/listpins.json", R"({"pins": "list.json"})");
+    write("ds/brokenpins.json", R"({"pins": "broken.json"})");
     struct sBadCase {
+        const char* prosection;
         const char* file;
         const char* message;
     };
-    for (const sBadCase& example : {sBadCase{"list.json", "does not hold a JSON object"},
-                                    sBadCase{"broken.json", "Failed to parse file"}}) {
-        SCOPED_TRACE(example.file);
+    for (const sBadCase& example : {sBadCase{"list.json", "list.json", "Prosection file"},
+                                    sBadCase{"broken.json", "broken.json", "Failed to parse file"},
+                                    sBadCase{"listpins.json", "list.json", "Pins file"},
+                                    sBadCase{"brokenpins.json", "broken.json", "Failed to parse file"}}) {
+        SCOPED_TRACE(example.prosection);
         try {
-            cProsectionSeries series(source({zemIO::cUNCPath("lungs.json"), zemIO::cUNCPath(example.file)}));
+            cProsectionSeries series(source({zemIO::cUNCPath("lungs.json"), zemIO::cUNCPath(example.prosection)}));
             ADD_FAILURE() << "no exception";
         } catch (const zemCore::cExceptionBase& error) {
             const std::string message = error.message.utf8();
@@ -269,6 +330,38 @@ TEST_F(cProsectionSeriesTest, RefusesFilesThatAreNoObjectNamingThem) {
             EXPECT_NE(message.find(mScratch / (std::string("ds/") + example.file)), std::string::npos) << message;
         }
     }
+}
+
+TEST_F(cProsectionSeriesTest, SkipsMistypedPinsWithAWarningNamingTheFile) {
+    write("ds/a.json", R"({"identifier": "a", "pins": "a-pins.json"})");
+    write("ds/a-pins.json", R"({"pins": {"pinId": "p"}})");
+    write("ds/b.json", R"({"identifier": "b", "pins": "b-pins.json"})");
+    write("ds/b-pins.json", R"({"pins": [5, {"pinId": "kept", "structureId": 3}, null]})");
+    write("ds/c.json", R"({"identifier": "c", "pins": "c-pins.json"})");
+    write("ds/c-pins.json", R"({"version": "1.0"})");
+    std::vector<std::string> warnings;
+    zemCore::cErrorProducer::globalErrorEvent().addListener(
+        reinterpret_cast<std::uintptr_t>(&warnings), [&](std::shared_ptr<zemCore::cError> error) {
+            EXPECT_EQ(error->severity(), 1);
+            warnings.push_back(error->message().utf8());
+        });
+    const cProsectionSeries series(
+        source({zemIO::cUNCPath("a.json"), zemIO::cUNCPath("b.json"), zemIO::cUNCPath("c.json")}));
+    zemCore::cErrorProducer::globalErrorEvent().removeListener(reinterpret_cast<std::uintptr_t>(&warnings));
+
+    std::vector<std::size_t> counts;
+    for (const auto& prosection : series.getProsections()) {
+        ASSERT_TRUE(prosection->getPinSet());
+        std::size_t count = 0;
+        prosection->getPinSet()->forEachPin([&](const auto&) { ++count; });
+        counts.push_back(count);
+    }
+    EXPECT_EQ(counts, (std::vector<std::size_t>{0, 1, 0}));
+    // One for a's member, one for each of b's two elements; c has no member.
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_NE(warnings[0].find(mScratch / "ds/a-pins.json"), std::string::npos) << warnings[0];
+    for (std::size_t index : {1u, 2u})
+        EXPECT_NE(warnings[index].find(mScratch / "ds/b-pins.json"), std::string::npos) << warnings[index];
 }
 
 }  // namespace
