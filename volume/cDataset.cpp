@@ -123,7 +123,8 @@ cDataset::cDataset(const json11::Json& description, std::shared_ptr<zemIO::cInpu
         storeFiles(DatasetFileRoot, {zemIO::cUNCPath(resources->getBasePath())});
 
     if (description["thumbnail"].is_string())
-        mThumbnail = datasetFileLocation(getFilePath(DatasetFileRoot, 0), locationOfText(description["thumbnail"])).toURI();
+        mThumbnail =
+            datasetFileLocation(getFilePath(DatasetFileRoot, 0), locationOfText(description["thumbnail"])).toURI();
 
     if (!description["partialKey"].is_null() && !description["partialKeyIdentifier"].is_null()) {
         mContentKey = std::make_shared<cDatasetContentKey>(cString(description["partialKeyIdentifier"].string_value()),

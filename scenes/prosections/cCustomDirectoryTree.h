@@ -63,7 +63,8 @@ public:
 // that are empty or name no object are skipped.
 template <typename T>
 std::shared_ptr<typename cCustomDirectoryTree<T>::Node> readDirectoryNode(
-    const json11::Json& directory, const zemCore::cString& collectionKey, const std::vector<std::shared_ptr<T>>& objects,
+    const json11::Json& directory, const zemCore::cString& collectionKey,
+    const std::vector<std::shared_ptr<T>>& objects,
     const typename cCustomDirectoryTree<T>::ObjectMatcher& matcher,
     const typename cCustomDirectoryTree<T>::NameMapper& nameMapper) {
     using Node = typename cCustomDirectoryTree<T>::Node;
@@ -93,7 +94,8 @@ std::shared_ptr<typename cCustomDirectoryTree<T>::Node> readDirectoryNode(
 // object lies in a nameless root, with a suppressed Information.
 template <typename T>
 std::unique_ptr<cCustomDirectoryTree<T>> buildProsectionDirectoryTree(
-    const json11::Json& directory, const zemCore::cString& collectionKey, const std::vector<std::shared_ptr<T>>& objects,
+    const json11::Json& directory, const zemCore::cString& collectionKey,
+    const std::vector<std::shared_ptr<T>>& objects,
     const typename cCustomDirectoryTree<T>::ObjectMatcher& matcher,
     const typename cCustomDirectoryTree<T>::NameMapper& nameMapper) {
     using Tree = cCustomDirectoryTree<T>;

@@ -18,7 +18,6 @@
 #include "system/JsonFile.h"
 #include "system/cUUID.h"
 
-#include <algorithm>
 
 namespace zemVolumeApp {
 
@@ -85,9 +84,10 @@ cProsection::cProsection(const json11::Json& prosection, const zemIO::cUNCPath& 
         mModels.push_back(prosectionModelOf(prosection["model"]));
     }
 
-    if (prosection["pins"].is_string())
-        mPinSet = readProsectionPins(
-            zemImaging::datasetFileLocation(mFolder, zemIO::cUNCPath(zemCore::cString(prosection["pins"].string_value()))));
+    if (prosection["pins"].is_string()) {
+        const zemIO::cUNCPath name(zemCore::cString(prosection["pins"].string_value()));
+        mPinSet = readProsectionPins(zemImaging::datasetFileLocation(mFolder, name));
+    }
 
     mRootNode = zemGraphics::cSeparator::create("Prosection " + mFolder.getPath().toString());
     mRootNode->setEnabled(false);

@@ -116,8 +116,8 @@ TEST(cCustomDirectoryTreeTest, BuildsTheTreeWithItsFallbacksAndReports) {
     for (const sTreeCase& example : cases) {
         SCOPED_TRACE(example.what);
         const cTreeReportRecorder recorder;
-        const auto tree = zemUtilities::buildProsectionDirectoryTree<sTreeItem>(treeJson(example.directory),
-                                                                               "prosections", items, treeItemMatches, {});
+        const auto tree = zemUtilities::buildProsectionDirectoryTree<sTreeItem>(
+            treeJson(example.directory), "prosections", items, treeItemMatches, {});
         ASSERT_TRUE(tree);
         EXPECT_EQ(treeText(tree->root), example.tree);
         if (example.severity < 0) {
@@ -144,7 +144,8 @@ TEST(cCustomDirectoryTreeTest, NoObjectsGiveNoTreeAndNoReport) {
 TEST(cCustomDirectoryTreeTest, ReportsAreSuppressedUnlessShown) {
     std::vector<std::shared_ptr<zemCore::cError>> heard;
     zemCore::cErrorProducer::globalErrorEvent().addListener(
-        reinterpret_cast<std::uintptr_t>(&heard), [&](std::shared_ptr<zemCore::cError> error) { heard.push_back(error); });
+        reinterpret_cast<std::uintptr_t>(&heard),
+        [&](std::shared_ptr<zemCore::cError> error) { heard.push_back(std::move(error)); });
     const auto tree = zemUtilities::buildProsectionDirectoryTree<sTreeItem>(treeJson("null"), "prosections",
                                                                            treeItems(1), treeItemMatches, {});
     zemCore::cErrorProducer::globalErrorEvent().removeListener(reinterpret_cast<std::uintptr_t>(&heard));

@@ -233,9 +233,10 @@ TEST_F(cProsectionSeriesTest, ReadsThePinsAsProsectionPinsAndBindsTheirStructure
 
 std::vector<unsigned char> seriesOpenSslKey(const std::string& keyText, const std::vector<unsigned char>& salt) {
     std::vector<unsigned char> key(32);
+    const auto rounds = static_cast<int>(zemCrypto::cNEEncryptionKey::iterationCount);
     EXPECT_EQ(PKCS5_PBKDF2_HMAC(keyText.data(), static_cast<int>(keyText.size()), salt.data(),
-                                static_cast<int>(salt.size()), static_cast<int>(zemCrypto::cNEEncryptionKey::iterationCount),
-                                EVP_sha256(), static_cast<int>(key.size()), key.data()),
+                                static_cast<int>(salt.size()), rounds, EVP_sha256(), static_cast<int>(key.size()),
+                                key.data()),
               1);
     return key;
 }
