@@ -98,8 +98,8 @@ cUNCPath downloadedFolderLocation(const cFile& folder) {
 }
 
 json11::Json downloadedDatasetsPreference() {
-    const auto preferences =
-        std::dynamic_pointer_cast<zemUtilities::cPreferencesJSON>(zemUtilities::getPreferences(zemIO::SpecialFolder::None));
+    const auto preferences = std::dynamic_pointer_cast<zemUtilities::cPreferencesJSON>(
+        zemUtilities::getPreferences(zemIO::SpecialFolder::None));
     return preferences ? preferences->getJSON(cString(u"datasets")) : json11::Json();
 }
 
@@ -426,9 +426,10 @@ int cDownloadedDatasetManager::downloadMissingFiles(const tManifests& manifests,
             (void)folder.createDirectories();
     }
 
-    const cString text = manifests.size() == 1
-                             ? downloadedText(DownloadedDownloadingText) + cString(u" ") + manifests[0]->getDisplayName()
-                             : downloadedText(DownloadedDownloadingPluralText);
+    const cString text =
+        manifests.size() == 1
+            ? downloadedText(DownloadedDownloadingText) + cString(u" ") + manifests[0]->getDisplayName()
+            : downloadedText(DownloadedDownloadingPluralText);
     for (;;) {
         auto downloads = std::make_shared<zemNetworking::cDownloadManager>(DownloadedConcurrentTransfers);
         downloads->addRequests(requests);

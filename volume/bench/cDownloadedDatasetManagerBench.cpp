@@ -68,12 +68,11 @@ public:
 
     // A manifest with its freshly downloaded and verified pending manifest.
     std::shared_ptr<cDownloadedDatasetManifest> makeManifest() const {
-        auto manifest = std::make_shared<cDownloadedDatasetManifest>(
-            zemImaging::cNetworkDatasetReference(
-                json11::Json::object{{"id", kDownloadBenchDataset}, {"baseUrl", mBase}}),
-            zemIO::locationFromNativePath(datasetFolder().string(), true));
-        if (manifest->downloadManifest(5000))
-            manifest->loadPendingManifest();
+        auto manifest =
+            std::make_shared<cDownloadedDatasetManifest>(zemImaging::cNetworkDatasetReference(json11::Json::object{
+                                                             {"id", kDownloadBenchDataset}, {"baseUrl", mBase}}),
+                                                         zemIO::locationFromNativePath(datasetFolder().string(), true));
+        if (manifest->downloadManifest(5000)) manifest->loadPendingManifest();
         return manifest;
     }
 
@@ -105,8 +104,7 @@ private:
         }
         mBase = server.url("/files/bench/");
         for (const auto& entry : fs::recursive_directory_iterator(source)) {
-            if (!entry.is_regular_file() || entry.path().filename() == "manifest.jwt")
-                continue;
+            if (!entry.is_regular_file() || entry.path().filename() == "manifest.jwt") continue;
             mRelativePaths.push_back(fs::relative(entry.path(), source).generic_string());
             mBytes += static_cast<std::int64_t>(entry.file_size());
         }
@@ -115,16 +113,16 @@ private:
         (void)preferences->setPreference(zemCore::cString(u"secureDocumentCertificateKey"),
                                          zemCore::cString(downloadBenchRead(datasets / "certificate.txt")));
         zemUtilities::setPreferences(zemIO::SpecialFolder::None, preferences);
-        zemIO::setApplicationIdentityProvider(
-            [] { return zemIO::sApplicationIdentity{zemCore::cString(u"Korvane"), zemCore::cString(u"Lumivor Bench")}; });
+        zemIO::setApplicationIdentityProvider([] {
+            return zemIO::sApplicationIdentity{zemCore::cString(u"Korvane"), zemCore::cString(u"Lumivor Bench")};
+        });
         mRoot = zemIO::nativePath(zemIO::getSpecialFolder(zemIO::SpecialFolder::ApplicationProgramData)).value_or("");
 
         mApplication = std::make_shared<LumivorTest::cRecordingApplication>();
         Lumivor::installApplicationInterface(mApplication);
         mManager = std::make_unique<cDownloadedDatasetManager>();
         mReady = !mRoot.empty();
-        if (!mReady)
-            mError = "no dataset root";
+        if (!mReady) mError = "no dataset root";
     }
 
     bool mReady = false;
@@ -166,8 +164,8 @@ void curlParallel4(benchmark::State& state) {
         state.SkipWithError(setting.error().c_str());
         return;
     }
-    std::vector<std::string> arguments{"--silent", "--no-progress-meter", "--fail", "--create-dirs",
-                                       "--parallel", "--parallel-max", "4"};
+    std::vector<std::string> arguments{"--silent",   "--no-progress-meter", "--fail", "--create-dirs",
+                                       "--parallel", "--parallel-max",      "4"};
     for (const auto& path : setting.relativePaths())
         arguments.insert(arguments.end(), {"--output", (setting.curlFolder() / path).string(),
                                            setting.base() + "v3.6/" + kDownloadBenchDataset + "/" + path});

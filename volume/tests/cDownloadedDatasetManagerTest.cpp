@@ -74,9 +74,7 @@ void downloadedWriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-fs::path sampleDatasets() {
-    return zemTest::sampleDataFile("datasets");
-}
+fs::path sampleDatasets() { return zemTest::sampleDataFile("datasets"); }
 
 std::string downloadedBase64Url(std::string_view bytes) {
     return zemCore::encodeBase64({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()},
@@ -85,7 +83,8 @@ std::string downloadedBase64Url(std::string_view bytes) {
 
 // The manifest of what the dataset folder holds now, signed (RS512) by the
 // identity as the content server signs.
-std::string downloadedSignedManifest(const fs::path& folder, const host::testing_support::cTestSigningIdentity& identity) {
+std::string downloadedSignedManifest(const fs::path& folder,
+                                     const host::testing_support::cTestSigningIdentity& identity) {
     json11::Json::array files;
     std::vector<fs::path> paths;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
@@ -95,15 +94,17 @@ std::string downloadedSignedManifest(const fs::path& folder, const host::testing
         const std::string bytes = downloadedReadFile(path);
         host::cDigest digest(host::DigestKind::Sha1);
         (void)digest.add({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
-        files.push_back(json11::Json::object{{"url", fs::relative(path, folder).generic_string()},
-                                             {"size", static_cast<double>(bytes.size())},
-                                             {"hash", zemCore::encodeBase64(digest.finish(), zemCore::base64Standard)}});
+        files.push_back(
+            json11::Json::object{{"url", fs::relative(path, folder).generic_string()},
+                                 {"size", static_cast<double>(bytes.size())},
+                                 {"hash", zemCore::encodeBase64(digest.finish(), zemCore::base64Standard)}});
     }
     std::string error;
     const json11::Json description = json11::Json::parse(downloadedReadFile(folder / "lumivor-dataset.json"), error);
     const std::string payload =
         json11::Json(json11::Json::object{{"name", description["name"].string_value()}, {"files", files}}).dump();
-    const std::string input = downloadedBase64Url(R"({"alg":"RS512","typ":"JWT"})") + "." + downloadedBase64Url(payload);
+    const std::string input =
+        downloadedBase64Url(R"({"alg":"RS512","typ":"JWT"})") + "." + downloadedBase64Url(payload);
     const auto signature = identity.signSha512({reinterpret_cast<const unsigned char*>(input.data()), input.size()});
     return input + "." + downloadedBase64Url({reinterpret_cast<const char*>(signature.data()), signature.size()});
 }
@@ -159,9 +160,8 @@ protected:
     // A manager of its own for a row whose results would add up.
     void renewManager() {
         manager = std::make_unique<cDownloadedDatasetManager>();
-        manager->errorEvent.addListener(1, [this](std::shared_ptr<zemCore::cError> error) {
-            errors.push_back(error->message().utf8());
-        });
+        manager->errorEvent.addListener(
+            1, [this](std::shared_ptr<zemCore::cError> error) { errors.push_back(error->message().utf8()); });
     }
     void TearDown() override {
         lumivorTesting::pumpUntil([] { return !zemUtilities::cThreadedProgressAction::isRunning(); });
@@ -184,7 +184,8 @@ protected:
         EXPECT_TRUE(server.isRunning());
         const std::string tag = zemTest::freshTag("datasets");
         for (const auto& id : identifiers)
-            downloadedCopyFolder(sampleDatasets() / "server" / "v3.6" / id, fs::path(server.filesFolder()) / tag / "v3.6" / id);
+            downloadedCopyFolder(sampleDatasets() / "server" / "v3.6" / id,
+                                 fs::path(server.filesFolder()) / tag / "v3.6" / id);
         servedFolder = fs::path(server.filesFolder()) / tag / "v3.6";
         return server.url("/files/" + tag + "/");
     }
@@ -195,8 +196,7 @@ protected:
     // The references of the identifiers, all below one base address.
     void setReferences(const std::vector<std::string>& identifiers, const std::string& base) {
         json11::Json::array references;
-        for (const auto& id : identifiers)
-            references.push_back(json11::Json::object{{"id", id}, {"baseUrl", base}});
+        for (const auto& id : identifiers) references.push_back(json11::Json::object{{"id", id}, {"baseUrl", base}});
         setReferences(references);
     }
     // The sample dataset as if fetched before: files and local manifest.
@@ -228,7 +228,8 @@ protected:
     }
     std::vector<std::string> identifiers() const {
         std::vector<std::string> ids;
-        for (const auto& dataset : manager->getDatasets()) ids.push_back(dataset->getReference().getIdentifier().utf8());
+        for (const auto& dataset : manager->getDatasets())
+            ids.push_back(dataset->getReference().getIdentifier().utf8());
         return ids;
     }
 
@@ -264,15 +265,18 @@ protected:
 
 TEST_F(cDownloadedDatasetManagerTest, ListingSizesDivideOnlyAbove1024) {
     const std::pair<std::int64_t, const char*> cases[] = {
-        {0, "0.0 bytes"},           {1024, "1024.0 bytes"},          {1025, "1.0 KB"},
-        {1572864, "1.5 MB"},        {2147483648LL, "2.0 GB"},        {-1, "-1.0 bytes"},
-        {1LL << 40, "1024.0 GB"},   {(1LL << 40) + (1LL << 39), "1.5 TB"}, {1LL << 52, "4096.0 TB"},
+        {0, "0.0 bytes"},         {1024, "1024.0 bytes"},
+        {1025, "1.0 KB"},         {1572864, "1.5 MB"},
+        {2147483648LL, "2.0 GB"}, {-1, "-1.0 bytes"},
+        {1LL << 40, "1024.0 GB"}, {(1LL << 40) + (1LL << 39), "1.5 TB"},
+        {1LL << 52, "4096.0 TB"},
     };
-    for (const auto& [bytes, text] : cases) EXPECT_EQ(cDownloadedDatasetManager::formatListingSize(bytes).utf8(), std::string(text)) << bytes;
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(cDownloadedDatasetManager::formatListingSize(bytes).utf8(), std::string(text)) << bytes;
 }
 
 TEST_F(cDownloadedDatasetManagerTest, AcceptsVersionsFrom32To36AndSaysWhyNotWhenVerbose) {
-    const std::pair<const char*, bool> cases[] = {{"3.1", false}, {"3.2", true}, {"3.4", true},
+    const std::pair<const char*, bool> cases[] = {{"3.1", false}, {"3.2", true},  {"3.4", true},
                                                   {"3.6", true},  {"3.7", false}, {"4.0", false}};
     Lumivor::setVerboseDatasetLoad(true);
     zemCore::cErrorProducer::setShowSuppressedErrors(true);
@@ -282,8 +286,9 @@ TEST_F(cDownloadedDatasetManagerTest, AcceptsVersionsFrom32To36AndSaysWhyNotWhen
         if (supported)
             EXPECT_TRUE(errors.empty()) << version;
         else
-            EXPECT_EQ(errors, std::vector<std::string>{std::string("Dataset version ") + version +
-                                                       " is not compatible with this version of the Lumivor. (3.2-3.6)"});
+            EXPECT_EQ(errors,
+                      std::vector<std::string>{std::string("Dataset version ") + version +
+                                               " is not compatible with this version of the Lumivor. (3.2-3.6)"});
     }
     zemCore::cErrorProducer::setShowSuppressedErrors(false);
 }
@@ -371,7 +376,8 @@ TEST_F(cDownloadedDatasetManagerTest, ListingNamesEachDatasetWithItsSizes) {
         std::string expected = downloadedTestText(c.heading);
         for (const auto& id : c.ids) {
             Lumivor::cDownloadedDatasetManifest manifest(
-                zemImaging::cNetworkDatasetReference(json11::Json::object{{"id", id}}), cUNCPath(cString(root + "/" + id + "/")));
+                zemImaging::cNetworkDatasetReference(json11::Json::object{{"id", id}}),
+                cUNCPath(cString(root + "/" + id + "/")));
             ASSERT_TRUE(manifest.adoptManifestFile(
                 zemIO::cFile(cUNCPath(cString((sampleDatasets() / id / "manifest.jwt").string())))));
             expected += listingLine(manifest.getDisplayName().utf8(), manifest.getPendingTotalSize(),
@@ -467,9 +473,9 @@ TEST_F(cDownloadedDatasetManagerTest, FailedTransfersAskAndEndAsTheAnswerSays) {
         }
         EXPECT_EQ(optionSets(), c.sets);
         if (c.messages.empty())
-            EXPECT_EQ(errors, std::vector<std::string>{cString(downloadedTestText(397))
-                                                           .replaceAll(cString(u"<>"), cString(kProsections))
-                                                           .utf8()});
+            EXPECT_EQ(errors,
+                      std::vector<std::string>{
+                          cString(downloadedTestText(397)).replaceAll(cString(u"<>"), cString(kProsections)).utf8()});
         EXPECT_FALSE(app.application->datasetsLoaded) << "a transfer run leaves the next start verifying";
     }
 }
@@ -593,9 +599,8 @@ TEST_F(cDownloadedDatasetManagerTest, WithoutAConnectionTheLoadBypassesTheProxyT
         setReferences(json11::Json::array{
             json11::Json::object{{"id", kPlain}, {"baseUrl", base}},
             json11::Json::object{{"id", kProsections}, {"baseUrl", "http://datasets.invalid/"}},
-            json11::Json::object{{"id", kPacked},
-                                 {"url", base + "v3.6/" + kPacked + "/manifest.jwt?tag=" + tag},
-                                 {"baseUrl", base}},
+            json11::Json::object{
+                {"id", kPacked}, {"url", base + "v3.6/" + kPacked + "/manifest.jwt?tag=" + tag}, {"baseUrl", base}},
         });
         app.application->answers = c.answers;
         EXPECT_EQ(load(), c.result);
@@ -661,7 +666,8 @@ TEST_F(cDownloadedDatasetManagerTest, ANewerLocalDatasetIsJudgedByItsFilesInTheS
     description.replace(at, 5, "\"3.7\"");
     downloadedWriteFile(newer / "lumivor-dataset.json", description);
     downloadedWriteFile(newer / "manifest.jwt", downloadedSignedManifest(newer, identity));
-    fs::copy_file(newer / "manifest.jwt", servedFolder / kProsections / "manifest.jwt", fs::copy_options::overwrite_existing);
+    fs::copy_file(newer / "manifest.jwt", servedFolder / kProsections / "manifest.jwt",
+                  fs::copy_options::overwrite_existing);
     downloadedWriteFile(servedFolder / kPacked / "manifest.jwt",
                         downloadedSignedManifest(sampleDatasets() / kPacked, identity));
     for (const auto& c : cases) {
@@ -770,7 +776,8 @@ TEST_F(cDownloadedDatasetManagerTest, ACancelledCopyGivesTheStartupWindowItsProg
         EXPECT_EQ(notice.getTitle().utf8(), downloadedTestText(491));
         EXPECT_EQ(notice.getVerificationText().utf8(), downloadedTestText(492));
         EXPECT_EQ(app.application->questionActivities, (std::vector<std::int32_t>{1, 1, 2}));
-        const auto estimation = std::dynamic_pointer_cast<zemUI::cProgressTimeEstimation>(manager->getTransferProgress());
+        const auto estimation =
+            std::dynamic_pointer_cast<zemUI::cProgressTimeEstimation>(manager->getTransferProgress());
         ASSERT_TRUE(estimation);
         EXPECT_EQ(estimation->source()->text().utf8(), downloadedTestText(547) + " " + kProsections);
         EXPECT_EQ(app.application->startupProgressShown.back(), startup);
