@@ -304,7 +304,10 @@ zemUI::UserOption cDownloadedDatasetManager::askOnMainThread(zemUI::cOptionPaneO
     auto answer = std::make_shared<std::promise<zemUI::UserOption>>();
     std::future<zemUI::UserOption> answered = answer->get_future();
     shown->setCompletionHandler([answer](zemUI::UserOption option) { answer->set_value(option); });
-    mBoundary.send([shown] { getApplicationInterface().askQuestion(shown); });
+    // Without a main thread to show it (the application is going) there is
+    // no answer to wait for: the question counts as refused.
+    if (!mBoundary.send([shown] { getApplicationInterface().askQuestion(shown); }))
+        return zemUI::kUserOptionNone;
     const zemUI::UserOption option = answered.get();
     question.setVerificationChecked(shown->isVerificationChecked());
     return option;
