@@ -33,7 +33,8 @@ void readObjApplyMaterial(cMaterial& material, const ulkGeometry::sObjMaterial& 
 
 std::shared_ptr<cSeparator> readObjModel(const zemCore::cString& name, zemIO::cInputStream* stream,
                                          zemIO::cInputStreamProducer* producer, zemCore::cProgress* progress) {
-    std::vector<ulkGeometry::sObjModelPart> parts = ulkGeometry::cObjMeshIO::readModel(name, stream, producer, progress);
+    std::vector<ulkGeometry::sObjModelPart> parts =
+        ulkGeometry::cObjMeshIO::readModel(name, stream, producer, progress);
     auto group = cSeparator::create(name);
     for (ulkGeometry::sObjModelPart& part : parts) {
         auto node = cTriangleMeshNode::create(std::move(part.mesh), part.material.name);

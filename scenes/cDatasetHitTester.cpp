@@ -1,5 +1,7 @@
 #include "scenes/cDatasetHitTester.h"
 
+#include "scenes/prosections/cProsection.h"
+
 #include "volume/cMeshModel.h"
 #include "volume/cVolumeAppDataset.h"
 #include "scene/hits/HitTypeInfo.h"
@@ -58,6 +60,18 @@ const TransformT<float>& datasetHitPlacementOf(const cMeshModel& model) {
     return *model.getTriangleMeshNode()->ownTransform();
 }
 
+// The hit on the node at the distance along the ray, in the query root's
+// frame; the normal is in the node's coordinates.
+cDatasetHitTester::Hit datasetHitOn(zemGraphics::cMeshNodeBase& node, const sDatasetHitNearest& nearest,
+                                    std::int32_t index, const Vector3<float>& normal,
+                                    const TransformT<float>& accumulated, const Vector3<float>& start,
+                                    const Vector3<float>& direction) {
+    const Vector3<float> location = accumulated.transformPoint(start + direction.normalized() * nearest.distance);
+    return node.createHit(nearest.distance * accumulated.getScaleFactor().x, location,
+                          accumulated.transformVector(normal), index, nearest.triangle,
+                          std::make_shared<zemGraphics::HitTypeInfoRay>(accumulated, start, direction));
+}
+
 }  // namespace
 
 cDatasetHitTester::cDatasetHitTester(Mode mode) : mMode(mode) {}
@@ -73,6 +87,8 @@ cDatasetHitTester::Hit cDatasetHitTester::customRayHit(const std::shared_ptr<zem
     switch (mMode) {
     case Mode::Dataset:
         return datasetRayHit(accumulated, start, direction);
+    case Mode::Prosection:
+        return prosectionRayHit(accumulated, start, direction);
     }
     return nullptr;
 }
@@ -118,10 +134,32 @@ cDatasetHitTester::Hit cDatasetHitTester::datasetRayHit(const TransformT<float>&
     // The triangle lies in the model's own coordinates; the location is on
     // the ray as drawn, so a moved model's normal turns with its placement.
     if (best.placement) normal = best.placement->transformVector(normal);
-    const Vector3<float> location = accumulated.transformPoint(start + direction.normalized() * best.distance);
-    return node->createHit(best.distance * accumulated.getScaleFactor().x, location,
-                           accumulated.transformVector(normal), best.object, best.triangle,
-                           std::make_shared<zemGraphics::HitTypeInfoRay>(accumulated, start, direction));
+    return datasetHitOn(*node, best, best.object, normal, accumulated, start, direction);
+}
+
+cDatasetHitTester::Hit cDatasetHitTester::prosectionRayHit(const TransformT<float>& accumulated,
+                                                           const Vector3<float>& start,
+                                                           const Vector3<float>& direction) const {
+    if (!mSource) return nullptr;
+    const auto prosection = std::dynamic_pointer_cast<cProsection>(mSource->getActiveProsection());
+    if (!prosection) return nullptr;
+    // Every model has its own partition; the nearest wins, a tie going to
+    // the earlier model.
+    sDatasetHitNearest best;
+    std::size_t bestNode = 0;
+    for (const sProsectionMeshPartition& partition : prosection->getMeshPartitions()) {
+        sDatasetHitNearest own;
+        own.object = partition.set->findNearestAlongRay(start, direction, own.triangle, own.distance);
+        if (own.triangle >= 0 && own.distance < best.distance) {
+            best = own;
+            bestNode = partition.firstMeshNode + static_cast<std::size_t>(own.object);
+        }
+    }
+    if (best.triangle < 0) return nullptr;
+    zemGraphics::cTriangleMeshNode& node = *prosection->getMeshNodes().at(bestNode);
+    return datasetHitOn(node, best, static_cast<std::int32_t>(bestNode),
+                        node.mesh()->triangleNormal(static_cast<std::uint32_t>(best.triangle), true), accumulated,
+                        start, direction);
 }
 
 }  // namespace zemVolumeApp

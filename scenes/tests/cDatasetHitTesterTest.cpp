@@ -318,7 +318,8 @@ TEST_F(cDatasetHitTesterTest, FindsTheNearestShownTriangleLikeABruteForceSearch)
     for (auto& model : models) {
         const Vector3<float> centre(within(random), within(random), within(random));
         for (int i = 0; i < 40; ++i) {
-            const Vector3<float> corner(centre.x + offset(random), centre.y + offset(random), centre.z + offset(random));
+            const Vector3<float> corner(centre.x + offset(random), centre.y + offset(random),
+                                        centre.z + offset(random));
             model.push_back({corner, corner + Vector3<float>(offset(random), offset(random), offset(random)),
                              corner + Vector3<float>(offset(random), offset(random), offset(random))});
         }
@@ -356,8 +357,9 @@ TEST_F(cDatasetHitTesterTest, FindsTheNearestShownTriangleLikeABruteForceSearch)
         // Aimed near a model's centre, with a length other than 1.
         const auto& target = drawn[static_cast<std::size_t>(r) % drawn.size()];
         const Vector3<float> aim = target.empty() ? Vector3<float>(0, 0, 0) : target[0][0];
-        const Vector3<float> direction = (aim + Vector3<float>(offset(random), offset(random), offset(random)) - start) *
-                                         (0.5f + static_cast<float>(r % 3));
+        const Vector3<float> direction =
+            (aim + Vector3<float>(offset(random), offset(random), offset(random)) - start) *
+            (0.5f + static_cast<float>(r % 3));
 
         std::optional<double> nearest;
         for (const auto& model : drawn)
