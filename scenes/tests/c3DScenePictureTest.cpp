@@ -19,6 +19,8 @@
 #include "scene/nodes/cCamera.h"
 #include "scene/nodes/cMaterial.h"
 #include "scene/nodes/cSeparator.h"
+#include "scene/nodes/cTexture.h"
+#include "scene/nodes/cTransform.h"
 #include "scene/nodes/cTriangleMeshNode.h"
 #include "geometry/cTriangleMesh.h"
 #include "termdb/cMorphidex.h"
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -77,7 +80,7 @@ const char* clipSeenName(ClipSeen seen) {
 
 // The skin of the scene test dataset (a cube from 1 to 15) around its first
 // model (a red cube from 2 to 6), seen head-on from +z by an orthographic
-// camera over the dataset's box; the planes meet at (8, 8, 8).
+// camera over the dataset's box; the three planes meet at (8, 8, 8).
 class c3DScenePictureTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -87,7 +90,7 @@ protected:
         renderer->setHeadlightEnabled(true);
         renderer->setViewportSize({kClipPictureSize, kClipPictureSize});
 
-        for (int axis = 0; axis < 2; ++axis) {
+        for (int axis = 0; axis < 3; ++axis) {
             planes.push_back(std::make_shared<cPlane>(axis, zemVolumeApp::planeColorForAxis(axis),
                                                       zemVolumeApp::axisNameForAxis(axis), zemCore::cString()));
             scene->addPlane(planes.back());
@@ -199,6 +202,68 @@ TEST_F(c3DScenePictureTest, TwoPlanesCutOnlyTheWedgeOnBothCutSides) {
 }
 
 }  // namespace
+
+// The transverse plane in Image over the scene test dataset's 16^3 volume:
+// its image comes from the plane's generator through the grey sample image,
+// and each voxel's cell shows the voxel's value through the display window.
+TEST_F(c3DScenePictureTest, ImagePlaneShowsTheVoxelsUnderIt) {
+    const auto& transverse = planes[2];
+    transverse->setDrawState(PlaneDrawState::Image);
+    zemVolumeApp::sImageGeneratorSet* set = scene->getImageGeneratorSet(2);
+    ASSERT_NE(set, nullptr);
+    ASSERT_TRUE(lumivorTesting::pumpUntil(
+        [&] { return set->getState() == zemVolumeApp::sImageGeneratorSet::ImageWaits; }));
+    scene->applyPlaneImages();
+    EXPECT_FALSE(transverse->colorTexture->image()->hasTransparency());
+
+    auto planesRoot = zemGraphics::cSeparator::create(zemCore::cString("planes"));
+    planesRoot->addNode(root->child(0));
+    planesRoot->addNode(scene->getRootNode()->child(0)->child(0));
+    root = planesRoot;
+    const auto& image = draw("scene3d-image-plane.png");
+
+    const auto volume = fixture->dataset->getColorVolume(0);
+    const int center = fixture->dataset->getWindowCenter().getValue();
+    const int width = fixture->dataset->getWindowWidth().getValue();
+    const int lo = center - width / 2, hi = lo + width;
+    const zemMath::TransformT<float>& placed = *transverse->transform;
+    const Vector3<float> size = placed.getScaleFactor();
+    int probed = 0;
+    // The generator samples the nearest voxel; a pixel centre halfway
+    // between two voxels may show either.
+    const auto candidates = [](float c) {
+        const float below = std::floor(c);
+        if (std::abs(c - below - 0.5f) < 0.01f) return std::vector<int>{int(below), int(below) + 1};
+        return std::vector<int>{int(std::floor(c + 0.5f))};
+    };
+    const auto greyOf = [&](int x, int y, int z) {
+        std::uint8_t bytes[2] = {};
+        if (!volume->getVoxelRel(std::uint32_t(x), std::uint32_t(y), std::uint32_t(z), bytes)) return -1;
+        const int value = static_cast<std::int16_t>(bytes[0] | bytes[1] << 8);
+        return value <= lo ? 0 : value > hi ? 255 : (value - lo) * 255 / width;
+    };
+    for (int v = 0; v < static_cast<int>(size.y); ++v)
+        for (int u = 0; u < static_cast<int>(size.x); ++u) {
+            const Vector3<float> at =
+                placed.getTranslation() + Vector3<float>(u + 0.5f - size.x / 2, v + 0.5f - size.y / 2, 0);
+            const int column = static_cast<int>(at.x * kClipPictureSize / kClipPictureSpan);
+            const int row = static_cast<int>((kClipPictureSpan - at.y) * kClipPictureSize / kClipPictureSpan);
+            if (column < 0 || row < 0 || column >= kClipPictureSize || row >= kClipPictureSize) continue;
+            const std::uint8_t* p = image.data() + row * image.rowBytes() + column * 4;
+            const Vector3<float> voxel = volume->worldToVoxel(at);
+            bool matched = false;
+            for (int x : candidates(voxel.x))
+                for (int y : candidates(voxel.y))
+                    for (int z : candidates(voxel.z)) {
+                        const int grey = greyOf(x, y, z);
+                        if (grey > 0 && std::abs(p[2] - grey) <= 2 && std::abs(p[1] - grey) <= 2) matched = true;
+                    }
+            EXPECT_TRUE(matched) << "pixel " << u << ", " << v << " shows " << int(p[2]) << " at voxel " << voxel.x
+                                 << ", " << voxel.y << ", " << voxel.z;
+            ++probed;
+        }
+    EXPECT_GT(probed, 100);
+}
 
 namespace {
 
