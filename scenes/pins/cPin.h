@@ -97,7 +97,8 @@ public:
     // Without notification.
     void setPinId(const zemCore::cString& pinId) { mPinId = pinId; }
     void setStructureTextState(bool isStructureText) { mIsStructureText = isStructureText ? StructureText : FreeText; }
-    // Written by the pin sets when they move a pin onto a structure.
+    // Whether the structure exists in the loaded dataset; the sets that own
+    // the pin decide it, whatever a file said.
     void setStructureAvailable(bool available) { mIsStructureAvailable = available; }
 
     void beginBatch();
