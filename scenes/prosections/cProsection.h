@@ -1,0 +1,107 @@
+#pragma once
+
+#include "core/text/cString.h"
+#include "host/text/Json.h"
+#include "io/cURI.h"
+#include "io/cUNCPath.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace zemCrypto {
+class cNEEncryptionKey;
+}
+namespace zemGraphics {
+class cHitTester;
+class cSeparator;
+}  // namespace zemGraphics
+namespace zemImaging {
+class cImage;
+}
+namespace zemUtilities {
+class cUUID;
+}
+
+namespace zemVolumeApp {
+
+class cPin;
+class cPinSet;
+
+// One model file of a prosection.
+struct sProsectionModel {
+    // Relative to the prosection's folder, with its extension, and ".enc"
+    // after it for an encrypted file.
+    zemCore::cString name;
+    // Kept with the model; loading does not use them.
+    std::vector<zemCore::cString> overlays;
+};
+
+// A prepared specimen of a prosection series: its identity and texts, its
+// model files, its shared-state address and its group node in the series'
+// scene. Read whole from its prosection file when the series is made (on
+// the dataset's loading thread), then used on the main thread. Held by a
+// shared pointer of its series.
+class cProsection {
+public:
+    // Missing or mistyped members keep their fallbacks, which stored files
+    // rely on. The folder is the prosection file's: every name inside
+    // resolves against it. A pins file that cannot be read or parsed, or
+    // whose top level is no object, throws naming it.
+    cProsection(const json11::Json& prosection, const zemIO::cUNCPath& folder);
+    cProsection(const cProsection&) = delete;
+    cProsection& operator=(const cProsection&) = delete;
+    virtual ~cProsection();
+
+    zemCore::cString getIdentifier() const { return mIdentifier; }
+    zemCore::cString getName() const { return mName; }
+    zemCore::cString getDescription() const { return mDescription; }
+    // Empty when the prosection has none.
+    zemIO::cURI getDatasetSharedState() const { return mDatasetSharedState; }
+    const std::vector<sProsectionModel>& getModels() const { return mModels; }
+    const zemIO::cUNCPath& getFolder() const { return mFolder; }
+    // Named "Prosection " and the folder's path; disabled until shown.
+    const std::shared_ptr<zemGraphics::cSeparator>& getRootNode() const { return mRootNode; }
+
+    // The hit tester of the view that shows the prosection; meshes loaded
+    // afterwards carry it.
+    void setHitTester(std::shared_ptr<zemGraphics::cHitTester> hitTester) { mHitTester = std::move(hitTester); }
+    const std::shared_ptr<zemGraphics::cHitTester>& getHitTester() const { return mHitTester; }
+
+    // The series' content key, shared by all its prosections; empty without
+    // one.
+    void setEncryptionKey(std::shared_ptr<const zemCrypto::cNEEncryptionKey> key) { mEncryptionKey = std::move(key); }
+    const std::shared_ptr<const zemCrypto::cNEEncryptionKey>& getEncryptionKey() const { return mEncryptionKey; }
+
+    // The "ProsectionPins" set read from the pins file the prosection file
+    // names; empty when it names none.
+    const std::shared_ptr<cPinSet>& getPinSet() const { return mPinSet; }
+    // The first pin whose identifier has the UUID's text, ignoring case;
+    // empty without a pin set.
+    std::shared_ptr<cPin> findPin(const zemUtilities::cUUID& identifier) const;
+    // The first pin on the structure; empty without a pin set.
+    std::shared_ptr<cPin> findPinByStructure(std::uint16_t structureId) const;
+
+    // The thumbnail's "file" URI; only meaningful when the file names one.
+    zemIO::cURI getThumbnailURI() const;
+    // Loaded on the first call that succeeds; empty without a thumbnail.
+    // A failed load throws the image loader's exception and is tried again
+    // next time.
+    std::shared_ptr<zemImaging::cImage> getThumbnailImage();
+
+private:
+    zemIO::cUNCPath mFolder;
+    std::shared_ptr<zemGraphics::cSeparator> mRootNode;
+    std::shared_ptr<zemGraphics::cHitTester> mHitTester;
+    zemCore::cString mIdentifier;
+    zemCore::cString mName;
+    zemCore::cString mDescription;
+    zemCore::cString mThumbnail;
+    std::shared_ptr<zemImaging::cImage> mThumbnailImage;
+    zemIO::cURI mDatasetSharedState;
+    std::shared_ptr<const zemCrypto::cNEEncryptionKey> mEncryptionKey;
+    std::vector<sProsectionModel> mModels;
+    std::shared_ptr<cPinSet> mPinSet;
+};
+
+}  // namespace zemVolumeApp
