@@ -2,12 +2,16 @@
 
 #include "scenes/pins/cPinStateApplier.h"
 
+#include "core/math/RigidBodyTransformT.h"
+
 #include <memory>
 #include <vector>
 
 namespace zemVolumeApp {
 
+class cGraphicalPin;
 class cPin;
+class cPinScene;
 class cPinSet;
 
 // Several pin sets taken together, in the order of the kinds asked for: the
@@ -25,6 +29,12 @@ public:
     // buffer is refilled by each call.
     const std::vector<std::shared_ptr<cPin>>& getAllPins();
     void removeAllPins();
+    // The pin's graphic in the scene from the first set that has one.
+    std::shared_ptr<cGraphicalPin> findGraphicalPin(const std::shared_ptr<cPin>& pin,
+                                                    const std::shared_ptr<cPinScene>& scene) const;
+    // Sizes the labels of every set in the scene for the camera's rigid
+    // pose, under one set's mutex at a time.
+    void scaleLabels(const zemMath::RigidBodyTransformT<float>& camera, const std::shared_ptr<cPinScene>& scene);
     // Each set's state applier, in set order.
     void applyState(PinStateCommand command);
 

@@ -1,5 +1,6 @@
 #include "scenes/pins/cMorphidexPinSet.h"
 
+#include "scenes/cGraphicalPin.h"
 #include "scenes/pins/cPin.h"
 
 #include "volume/cVolumeAppDataset.h"
@@ -32,6 +33,22 @@ cMorphidexPinSet::cMorphidexPinSet(const zemCore::cString& name, PinSetType type
 }
 
 cMorphidexPinSet::~cMorphidexPinSet() = default;
+
+void cMorphidexPinSet::addToScene(std::shared_ptr<cPinScene> scene) {
+    cPinSet::addToScene(scene);
+    forEachPinInScene(scene, [](const std::shared_ptr<cPin>& pin, const std::shared_ptr<sPinSetGraph>& graph) {
+        const auto found = graph->graphicalPins.find(pin);
+        if (found != graph->graphicalPins.end()) found->second->stopFollowingModelEnabled();
+    });
+}
+
+void cMorphidexPinSet::insertPin(const std::shared_ptr<cPin>& pin) {
+    cPinSet::insertPin(pin);
+    for (const auto& [scene, graph] : mSceneGraphs) {
+        const auto found = graph->graphicalPins.find(pin);
+        if (found != graph->graphicalPins.end()) found->second->stopFollowingModelEnabled();
+    }
+}
 
 void cMorphidexPinSet::setDataset(std::shared_ptr<cVolumeAppDataset> dataset) {
     cPinSet::setDataset(dataset);

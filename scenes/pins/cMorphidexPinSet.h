@@ -28,6 +28,9 @@ public:
                      std::shared_ptr<cVolumeAppDataset> dataset);
     ~cMorphidexPinSet() override;
 
+    // Dataset pins show through their structures' pinned state, not through
+    // their models' enabled flag: their graphics stop following it.
+    void addToScene(std::shared_ptr<cPinScene> scene) override;
     // Takes the dataset's state model and indexes every pin again under the
     // objects that model maps their structures to.
     void setDataset(std::shared_ptr<cVolumeAppDataset> dataset) override;
@@ -42,6 +45,9 @@ public:
     std::shared_ptr<cPin> getPinForObject(std::uint16_t objectId) const;
     // Empty without a state model or when the structure has no object.
     std::shared_ptr<cPin> getPinForStructure(std::uint16_t structureId) const;
+
+protected:
+    void insertPin(const std::shared_ptr<cPin>& pin) override;
 
 private:
     void onListChange(zemCore::ListChangeType type, const std::shared_ptr<cPin>& pin);

@@ -3,13 +3,21 @@
 #include "scenes/cGraphicalPin.h"
 #include "scenes/pins/cCombinedPinSets.h"
 #include "scenes/pins/cMorphidexPinSet.h"
+#include "scenes/pins/PinHighlightState.h"
 #include "scenes/pins/cPin.h"
 #include "scenes/pins/cPinSet.h"
 #include "scenes/pins/cPinStateApplier.h"
 
 #include "ui/overlay/cColorPalette.h"
 #include "volume/cVolumeAppDataset.h"
+#include "canvas/image/cImage.h"
+#include "scene/hits/NodeHit.h"
 #include "scene/nodes/cNode.h"
+#include "scene/nodes/cText.h"
+#include "scene/nodes/cTexture.h"
+#include "scene/nodes/cTransform.h"
+#include "scene/nodes/cTranslation.h"
+#include "core/math/RigidBodyTransformT.h"
 #include "core/cExceptionBase.h"
 #include "core/threads/cMutex.h"
 
@@ -52,6 +60,17 @@ std::uint32_t pinManagerNumberOfLabel(const zemCore::cString& label) {
         number = number * 10 + static_cast<std::uint32_t>(digit - '0');
     }
     return number;
+}
+
+// Half a label height above the graphic's label, in scene coordinates.
+zemMath::Vector3<float> pinManagerLabelAnchor(const cGraphicalPin& graphic) {
+    zemGraphics::cText& label = *graphic.label();
+    const std::shared_ptr<zemImaging::cImage>& image = label.texture()->image();
+    const float height = image ? static_cast<float>(image->height()) : 0.0f;
+    const zemMath::Vector3<float> local = graphic.headTranslation()->translation() + label.pose.getTranslation() +
+                                          zemMath::Vector3<float>(0.0f, label.pixelHeight * height * 0.5f, 0.0f);
+    const zemGraphics::cTransform& mainPin = *graphic.mainPin();
+    return zemMath::RigidBodyTransformT<float>(mainPin.getTranslation(), mainPin.getRotation()).transformPoint(local);
 }
 
 }  // namespace
@@ -155,6 +174,7 @@ void cPinManager::setDataset(std::shared_ptr<cVolumeAppDataset> dataset) {
     registerPinSet(std::dynamic_pointer_cast<cPinSet>(mDataset->getDatasetPins()), PinSetType::Dataset);
     auto userPins = std::make_shared<cPinSet>(zemCore::cString(u"User3DPins"), PinSetType::User3D,
                                               std::make_shared<cPinStateApplier>(true), mDataset);
+    userPins->setAllowsEditButtons(true);
     registerPinSet(userPins, PinSetType::User3D);
 }
 
@@ -206,6 +226,10 @@ std::vector<std::int32_t> cPinManager::getPinHitGroups(const std::vector<PinSetT
     return groups;
 }
 
+void cPinManager::setEditButtonsShown(bool shown) {
+    for (const auto& entry : mPinSets) entry.second->setEditButtonsShown(shown);
+}
+
 void cPinManager::setPinNameMethod(PinNameMethod method) {
     if (method == mPinNameMethod) return;
     mPinNameMethod = method;
@@ -252,10 +276,14 @@ void cPinManager::onPinsDidChange(ListChangeType change, const std::shared_ptr<c
 
 void cPinManager::selectPin(const std::shared_ptr<cPin>& pin) {
     if (pin == mSelectedPin) return;
+    if (mSelectedPin && mSelectedPinSet) mSelectedPinSet->updatePinGraphics(mSelectedPin, PinHighlightState::Normal);
     if (pin) {
         mSelectedPinSet = findPinSetOf(pin);
         mSelectedPin = pin;
-        if (mSelectedPinSet) mSelectedPinSet->changed.fire();
+        if (mSelectedPinSet) {
+            mSelectedPinSet->updatePinGraphics(pin, PinHighlightState::Selected);
+            mSelectedPinSet->changed.fire();
+        }
     } else {
         mSelectedPin.reset();
         mSelectedPinSet.reset();
@@ -273,6 +301,28 @@ void cPinManager::deleteSelectedPin() {
         pinSet->changed.fire();
     }
     selectedPinChanged.fire(nullptr);
+}
+
+void cPinManager::editPin(const std::shared_ptr<cPin>& pin, const std::shared_ptr<cPinScene>& scene,
+                          const std::shared_ptr<zemGraphics::NodeHit>& anchorHit) {
+    if (pin == mEditedPin) return;
+    if (mEditedPin) {
+        endPinEditing();
+        selectPin(nullptr);
+        mEditedPin.reset();
+        mEditedPinSet.reset();
+    }
+    std::shared_ptr<cPinSet> pinSet = findPinSetOf(pin);
+    if (!pin || !pinSet || !pinSet->allowsEditButtons()) return;
+    mEditedPin = pin;
+    mEditedPinSet = pinSet;
+    selectPin(pin);
+    zemMath::Vector3<float> anchor;
+    if (anchorHit)
+        anchor = anchorHit->location();
+    else if (const auto graphic = pinSet->getGraphicalPin(pin, scene))
+        anchor = pinManagerLabelAnchor(*graphic);
+    pinEditRequested.fire(pin, getPinSetType(pinSet), scene, anchor);
 }
 
 void cPinManager::finishPinEdit(PinEditAction action) {

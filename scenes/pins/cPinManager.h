@@ -17,6 +17,9 @@
 namespace zemCore {
 class cMutex;
 }
+namespace zemGraphics {
+class NodeHit;
+}
 namespace zemMorphidex {
 class cStructure;
 }
@@ -119,6 +122,9 @@ public:
     // registered sets that it accepts.
     std::vector<std::int32_t> getPinHitGroups(const std::vector<PinSetType>& types,
                                               const PinSetPredicate& predicate) const;
+    // On every registered set; sets that do not allow edit buttons refuse to
+    // show them.
+    void setEditButtonsShown(bool shown);
 
     const zemMath::Color3<float>& getPinColor() const { return mPinColor; }
     void setPinColor(const zemMath::Color3<float>& color) { mPinColor = color; }
@@ -136,6 +142,12 @@ public:
     // Deselects, removes the pin from its set, and tells selectedPinChanged
     // again after the removal.
     void deleteSelectedPin();
+    // Opens the pin in the pin editor (pinEditRequested) when its set allows
+    // edit buttons, closing the one open before; the anchor is the hit's
+    // location, without a hit the point half a label height above the pin's
+    // label in the scene.
+    void editPin(const std::shared_ptr<cPin>& pin, const std::shared_ptr<cPinScene>& scene,
+                 const std::shared_ptr<zemGraphics::NodeHit>& anchorHit);
     bool isEditingPin() const { return mEditedPin != nullptr; }
     void finishPinEdit(PinEditAction action);
     // Turns the editor's changes of the pin into one change of its set.

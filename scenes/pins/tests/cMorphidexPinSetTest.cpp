@@ -1,9 +1,15 @@
 #include "scenes/pins/cMorphidexPinSet.h"
+#include "scenes/cGraphicalPin.h"
+#include "scenes/cPinScene.h"
+#include "scenes/cScenesObjectFactory.h"
+#include "scenes/testing/cSceneTestDataset.h"
 #include "scenes/pins/cDatasetPinStateApplier.h"
 #include "scenes/pins/cPin.h"
 #include "scenes/pins/tests/PinTestSupport.h"
 
+#include "volume/cMeshModel.h"
 #include "volume/cVolumeAppDataset.h"
+#include "scene/nodes/cMeshNodeBase.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +160,45 @@ TEST(cScenesObjectFactoryTest, MakesTheDatasetPinsWithoutKeepingTheDatasetAlive)
     dataset.reset();
     EXPECT_TRUE(watched.expired());
     EXPECT_TRUE(watchedPins.expired());
+}
+
+class cMorphidexPinSetTestScene : public zemVolumeApp::cPinScene {
+public:
+    explicit cMorphidexPinSetTestScene(std::shared_ptr<zemVolumeApp::cVolumeAppDataset> dataset)
+        : cPinScene(true), mDataset(std::move(dataset)) {}
+    std::shared_ptr<zemVolumeApp::cVolumeAppDataset> getDataset() override { return mDataset; }
+    void addPinSetGraph(std::shared_ptr<zemVolumeApp::cPinSet>) override {}
+    void removePinSetGraph(std::shared_ptr<zemVolumeApp::cPinSet>) override {}
+
+private:
+    std::shared_ptr<zemVolumeApp::cVolumeAppDataset> mDataset;
+};
+
+// Whether the pin's graphic sits on its model, the scene being added before
+// or after the pins load, yet stays when the model is switched off.
+TEST(cMorphidexPinSetGraphicsTest, GraphicsFollowTheirModelsButNotTheirEnabledState) {
+    for (const bool sceneFirst : {true, false}) {
+        SCOPED_TRACE(sceneFirst ? "SceneBeforePins" : "PinsBeforeScene");
+        const cSceneTestDataset data(std::make_shared<zemVolumeApp::cScenesObjectFactory>(), {});
+        const auto pins = datasetPinsOf(data.dataset);
+        ASSERT_NE(pins, nullptr);
+        const auto scene = std::make_shared<cMorphidexPinSetTestScene>(data.dataset);
+        if (sceneFirst) pins->addToScene(scene);
+        pins->loadPins(parsePinTestJson(R"([{"structureId": 12}])"));
+        if (!sceneFirst) pins->addToScene(scene);
+        const auto pin = pins->getPinForObject(1);
+        ASSERT_NE(pin, nullptr);
+        const auto meshNode = data.dataset->getModelForObject(1)->getMeshNode();
+        meshNode->setEnabled(true);
+        pin->setVisible(true);
+
+        const auto graphic = pins->getGraphicalPin(pin, scene);
+        ASSERT_NE(graphic, nullptr);
+        EXPECT_EQ(graphic->getModelNode(), meshNode);
+        EXPECT_TRUE(graphic->isEnabled());
+        meshNode->setEnabled(false);
+        EXPECT_TRUE(graphic->isEnabled());
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "scenes/pins/cPinManager.h"
 #include "scenes/cGraphicalPin.h"
+#include "scenes/cPinScene.h"
 #include "scenes/pins/cCombinedPinSets.h"
 #include "scenes/pins/cMorphidexPinSet.h"
 #include "scenes/pins/cPin.h"
@@ -9,7 +10,15 @@
 
 #include "ui/overlay/cColorPalette.h"
 #include "volume/cVolumeAppDataset.h"
+#include "scene/hits/NodeHit.h"
+#include "scene/nodes/cMaterial.h"
 #include "scene/nodes/cNode.h"
+#include "scene/nodes/cSeparator.h"
+#include "scene/nodes/cText.h"
+#include "scene/nodes/cTexture.h"
+#include "scene/nodes/cTransform.h"
+#include "scene/nodes/cTranslation.h"
+#include "canvas/image/cImage.h"
 #include "core/cExceptionBase.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +51,22 @@ std::shared_ptr<cPin> labelledPin(const char* label) {
     auto pin = std::make_shared<cPin>(PinSetType::User3D, 0, nullptr);
     pin->setLabel(zemCore::cString(label));
     return pin;
+}
+
+class cPinManagerTestScene : public zemVolumeApp::cPinScene {
+public:
+    explicit cPinManagerTestScene(std::shared_ptr<zemVolumeApp::cVolumeAppDataset> dataset)
+        : cPinScene(false), mDataset(std::move(dataset)) {}
+    std::shared_ptr<zemVolumeApp::cVolumeAppDataset> getDataset() override { return mDataset; }
+    void addPinSetGraph(std::shared_ptr<cPinSet>) override {}
+    void removePinSetGraph(std::shared_ptr<cPinSet>) override {}
+
+private:
+    std::shared_ptr<zemVolumeApp::cVolumeAppDataset> mDataset;
+};
+
+std::string pinManagerVectorText(const zemMath::Vector3<float>& v) {
+    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
 }
 
 class cPinManagerTest : public testing::Test {
@@ -392,6 +417,98 @@ TEST(cPinManagerThreadTest, DatasetPinsLoadedOnALoadingThreadServeTheMainThread)
     pins->removeAllPins();
     EXPECT_EQ(manager->getSelectedPin(), nullptr);
     EXPECT_EQ(pins->getPinForObject(40), nullptr);
+}
+
+// The open dataset's pins and the user's pins a and b, shown in one scene.
+class cPinManagerEditorTest : public cPinManagerTest {
+protected:
+    void SetUp() override {
+        mDatasetPins = std::dynamic_pointer_cast<zemVolumeApp::cMorphidexPinSet>(mDataset->getDatasetPins());
+        mDatasetPins->loadPins(parsePinTestJson(R"([{"structureId": 101}])"));
+        mManager->setDataset(mDataset);
+        mUserPins = mManager->getPinSet(PinSetType::User3D);
+        for (const auto& pin : {mA, mB}) {
+            pin->setVisible(true);
+            pin->setTextVisible(true);
+            mUserPins->addPin(pin);
+        }
+        mDatasetPins->addToScene(mScene);
+        mUserPins->addToScene(mScene);
+        recordSelection();
+        mManager->pinEditRequested.addListener(
+            pinManagerTestOwner, [this](const std::shared_ptr<cPin>& pin, PinSetType type,
+                                        const std::shared_ptr<zemVolumeApp::cPinScene>& scene,
+                                        zemMath::Vector3<float> anchor) {
+                EXPECT_EQ(scene, mScene);
+                mLog.push_back("edit " + pin->getLabel().toStdString() + " " + std::to_string(static_cast<int>(type)) +
+                               " " + pinManagerVectorText(anchor));
+            });
+    }
+
+    std::shared_ptr<zemVolumeApp::cVolumeAppDataset> mDataset = makePinTestDataset({{101, 12}});
+    std::shared_ptr<zemVolumeApp::cMorphidexPinSet> mDatasetPins;
+    std::shared_ptr<cPinSet> mUserPins;
+    std::shared_ptr<cPin> mA = labelledPin("a");
+    std::shared_ptr<cPin> mB = labelledPin("b");
+    std::shared_ptr<cPinManagerTestScene> mScene = std::make_shared<cPinManagerTestScene>(mDataset);
+};
+
+TEST_F(cPinManagerEditorTest, OpensOnlyPinsOfSetsThatAllowEditButtons) {
+    const auto datasetPin = mDatasetPins->getPinForObject(12);
+    ASSERT_NE(datasetPin, nullptr);
+    EXPECT_TRUE(mUserPins->allowsEditButtons());
+    mManager->setEditButtonsShown(true);
+    EXPECT_TRUE(mUserPins->areEditButtonsShown());
+    EXPECT_FALSE(mDatasetPins->areEditButtonsShown());
+
+    mManager->editPin(datasetPin, mScene, nullptr);
+    EXPECT_TRUE(mLog.empty());
+    EXPECT_FALSE(mManager->isEditingPin());
+    EXPECT_EQ(mManager->getSelectedPin(), nullptr);
+
+    const auto hit = std::make_shared<zemGraphics::NodeHit>(zemGraphics::cSeparator::create(zemCore::cString(u"n")),
+                                                            5.0f, zemMath::Vector3<float>(1.0f, 2.0f, 3.0f));
+    mManager->editPin(mA, mScene, hit);
+    mManager->editPin(mA, mScene, nullptr);
+    EXPECT_TRUE(mManager->isEditingPin());
+    EXPECT_EQ(mLog, (std::vector<std::string>{"select a", "edit a 3 " + pinManagerVectorText({1.0f, 2.0f, 3.0f})}));
+
+    mLog.clear();
+    mManager->editPin(datasetPin, mScene, hit);
+    EXPECT_EQ(mLog, std::vector<std::string>{"select none"});
+    EXPECT_FALSE(mManager->isEditingPin());
+}
+
+TEST_F(cPinManagerEditorTest, AnchorsWithoutAHitHalfALabelAboveTheLabel) {
+    mB->setPosition({10.0f, 20.0f, 30.0f});
+    mManager->editPin(mA, mScene, nullptr);
+    mLog.clear();
+    mManager->editPin(mB, mScene, nullptr);
+
+    const auto graphic = mUserPins->getGraphicalPin(mB, mScene);
+    auto& label = *graphic->label();
+    const float height = static_cast<float>(label.texture()->image()->height());
+    ASSERT_GT(height, 0.0f);
+    const zemGraphics::cTransform& mainPin = *graphic->mainPin();
+    const auto expected = zemMath::RigidBodyTransformT<float>(mainPin.getTranslation(), mainPin.getRotation())
+                              .transformPoint(graphic->headTranslation()->translation() + label.pose.getTranslation() +
+                                              zemMath::Vector3<float>(0.0f, label.pixelHeight * height * 0.5f, 0.0f));
+    const std::string edit = "edit b 3 " + pinManagerVectorText(expected);
+    EXPECT_EQ(mLog, (std::vector<std::string>{"select none", "select b", edit}));
+    EXPECT_GT(expected.y, 20.0f);
+}
+
+TEST_F(cPinManagerEditorTest, TheSelectedPinShowsSelectedInEveryScene) {
+    const auto headColor = [this](const std::shared_ptr<cPin>& pin) {
+        return mUserPins->getGraphicalPin(pin, mScene)->headColor()->diffuseColor();
+    };
+    mManager->selectPin(mA);
+    EXPECT_EQ(headColor(mA), zemMath::Color3<float>(1.0f, 0.5f, 0.5f));
+    mManager->selectPin(mB);
+    EXPECT_EQ(headColor(mA), zemMath::Color3<float>(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(headColor(mB), zemMath::Color3<float>(1.0f, 0.5f, 0.5f));
+    mManager->selectPin(nullptr);
+    EXPECT_EQ(headColor(mB), zemMath::Color3<float>(1.0f, 0.0f, 0.0f));
 }
 
 }  // namespace
