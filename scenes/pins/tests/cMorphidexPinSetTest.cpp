@@ -198,6 +198,8 @@ TEST(cMorphidexPinSetGraphicsTest, GraphicsFollowTheirModelsButNotTheirEnabledSt
         EXPECT_TRUE(graphic->isEnabled());
         meshNode->setEnabled(false);
         EXPECT_TRUE(graphic->isEnabled());
+        // The scene holds the dataset, which holds the set.
+        pins->removeFromScene(scene);
     }
 }
 

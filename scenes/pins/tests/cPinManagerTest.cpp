@@ -445,6 +445,12 @@ protected:
             });
     }
 
+    // The sets hold the scene, which holds the dataset, which holds its pins.
+    void TearDown() override {
+        mDatasetPins->removeFromScene(mScene);
+        mUserPins->removeFromScene(mScene);
+    }
+
     std::shared_ptr<zemVolumeApp::cVolumeAppDataset> mDataset = makePinTestDataset({{101, 12}});
     std::shared_ptr<zemVolumeApp::cMorphidexPinSet> mDatasetPins;
     std::shared_ptr<cPinSet> mUserPins;
