@@ -3,6 +3,7 @@
 #include "scenes/cGraphicalPin.h"
 #include "scenes/pins/cCombinedPinSets.h"
 #include "scenes/pins/cMorphidexPinSet.h"
+#include "scenes/pins/HitGroup.h"
 #include "scenes/pins/PinHighlightState.h"
 #include "scenes/pins/cPin.h"
 #include "scenes/pins/cPinSet.h"
@@ -75,26 +76,11 @@ zemMath::Vector3<float> pinManagerLabelAnchor(const cGraphicalPin& graphic) {
 
 }  // namespace
 
-std::int32_t hitGroupOfPinSetType(PinSetType type) {
-    switch (type) {
-    case PinSetType::Dataset:
-        return DatasetPinHitGroup;
-    case PinSetType::Prosection:
-        return ProsectionPinHitGroup;
-    case PinSetType::User3D:
-        return User3DPinHitGroup;
-    case PinSetType::UserProsection:
-        return UserProsectionPinHitGroup;
-    default:
-        return 0;
-    }
-}
-
 cPinManager::cPinManager()
     : mPalette(std::make_shared<zemUI::cColorPalette>(zemCore::cString(u"Pin Colors"))),
       mSharedMutex(std::make_shared<zemCore::cMutex>()) {
     auto pin = std::make_shared<cPin>(PinSetType::User3D, 0, nullptr);
-    mInteractivePin = std::make_shared<cGraphicalPin>(std::move(pin), User3DPinHitGroup, false,
+    mInteractivePin = std::make_shared<cGraphicalPin>(std::move(pin), hitGroupOfPinSetType(PinSetType::User3D), false,
                                                       zemCore::cString(u"Interactive Pin"));
     mInteractivePin->exportFlags |= zemGraphics::ExportCollapsed;
     mInteractivePin->setSize(PinManagerInteractivePinSize, true);

@@ -50,20 +50,6 @@ enum class PinEditAction : std::int32_t {
     DeleteSelected = 1,
 };
 
-// The hit groups that scene nodes give their hits.
-enum HitGroup : std::int32_t {
-    DatasetModelHitGroup = 1,
-    SectionPlaneHitGroup = 2,
-    DatasetPinHitGroup = 3,
-    User3DPinHitGroup = 4,
-    ProsectionModelHitGroup = 5,
-    ProsectionPinHitGroup = 6,
-    UserProsectionPinHitGroup = 7,
-};
-
-// The hit group of the pins of a kind; 0 for None and unknown kinds.
-std::int32_t hitGroupOfPinSetType(PinSetType type);
-
 // The one owner of the application's pin sets, by kind: it keeps the
 // Dataset and User3D sets in step with the open dataset, names and colours
 // new pins, keeps the selected pin and the pin open in the pin editor, and

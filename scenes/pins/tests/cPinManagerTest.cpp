@@ -109,7 +109,7 @@ TEST_F(cPinManagerTest, StartsWithRedPinsTheNineColourPaletteAndAHiddenInteracti
     EXPECT_FALSE(interactive.isEnabled());
     EXPECT_FALSE(interactive.hitTestingEnabled);
     EXPECT_EQ(interactive.exportFlags & zemGraphics::ExportCollapsed, zemGraphics::ExportCollapsed);
-    EXPECT_EQ(interactive.hitGroupId, zemVolumeApp::User3DPinHitGroup);
+    EXPECT_EQ(interactive.hitGroupId, 4);
     EXPECT_FALSE(interactive.facesCamera());
     EXPECT_EQ(interactive.getPin()->getPinSetType(), PinSetType::User3D);
     EXPECT_EQ(interactive.getPin()->getStructureId(), 0);
