@@ -3,6 +3,7 @@
 #include "scenes/pins/PinSetType.h"
 #include "scenes/pins/cDatasetPinStateApplier.h"
 #include "scenes/pins/cMorphidexPinSet.h"
+#include "scenes/prosections/cProsectionSeries.h"
 
 #include "volume/cVolumeAppDataset.h"
 
@@ -17,8 +18,9 @@ std::shared_ptr<cMorphidexPinSetInterface> cScenesObjectFactory::makeDatasetPinS
                                               std::make_shared<cDatasetPinStateApplier>(backPointer), backPointer);
 }
 
-std::shared_ptr<cProsectionSeriesInterface> cScenesObjectFactory::makeProsectionSeries(const sProsectionSeriesSource&) {
-    return nullptr;
+std::shared_ptr<cProsectionSeriesInterface> cScenesObjectFactory::makeProsectionSeries(
+    const sProsectionSeriesSource& source) {
+    return std::make_shared<cProsectionSeries>(source);
 }
 
 }  // namespace zemVolumeApp

@@ -6,7 +6,8 @@ namespace zemVolumeApp {
 
 // The dataset object factory of the scenes, which the application installs
 // at start-up: a dataset's "DatasetPins" set is a cMorphidexPinSet whose
-// state applier switches the pinned state of the dataset's objects.
+// state applier switches the pinned state of the dataset's objects, and a
+// prosection-series dataset's series is a cProsectionSeries.
 class cScenesObjectFactory : public cDatasetObjectFactory {
 public:
     ~cScenesObjectFactory() override;
@@ -16,7 +17,7 @@ public:
     // alive for ever.
     std::shared_ptr<cMorphidexPinSetInterface> makeDatasetPinSet(const zemCore::cString& name, int kind,
                                                                  std::shared_ptr<cVolumeAppDataset> dataset) override;
-    // No series: the dataset then loads as one without prosections.
+    // Throws, naming the file, when a prosection file cannot be read.
     std::shared_ptr<cProsectionSeriesInterface> makeProsectionSeries(const sProsectionSeriesSource& source) override;
 };
 
