@@ -1,0 +1,187 @@
+#pragma once
+
+#include "scenes/pins/PinSetType.h"
+
+#include "core/EventBase.h"
+#include "core/ListChangeType.h"
+#include "core/math/Color3.h"
+#include "core/math/Vector3.h"
+#include "core/text/cString.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace zemCore {
+class cMutex;
+}
+namespace zemGraphics {
+class NodeHit;
+}
+namespace zemMorphidex {
+class cStructure;
+}
+namespace zemUI {
+class cColorPalette;
+}
+
+namespace zemVolumeApp {
+
+class cCombinedPinSets;
+class cGraphicalPin;
+class cPin;
+class cPinScene;
+class cPinSet;
+class cVolumeAppDataset;
+
+// How a new pin gets its default label.
+enum class PinNameMethod : std::int32_t {
+    StructureName = 0,
+    // The smallest positive number no other pin of the kinds carries as its
+    // whole label.
+    Number = 1,
+};
+
+// How the pin editor closed; any other value keeps the selection.
+enum class PinEditAction : std::int32_t {
+    Deselect = 0,
+    DeleteSelected = 1,
+};
+
+// The hit groups that scene nodes give their hits.
+enum HitGroup : std::int32_t {
+    DatasetModelHitGroup = 1,
+    SectionPlaneHitGroup = 2,
+    DatasetPinHitGroup = 3,
+    User3DPinHitGroup = 4,
+    ProsectionModelHitGroup = 5,
+    ProsectionPinHitGroup = 6,
+    UserProsectionPinHitGroup = 7,
+};
+
+// The hit group of the pins of a kind; 0 for None and unknown kinds.
+std::int32_t hitGroupOfPinSetType(PinSetType type);
+
+// The one owner of the application's pin sets, by kind: it keeps the
+// Dataset and User3D sets in step with the open dataset, names and colours
+// new pins, keeps the selected pin and the pin open in the pin editor, and
+// owns the interactive pin that follows the pointer while a pin is placed.
+//
+// Every registered set takes the manager's one re-entrant mutex, so a change
+// in one excludes changes in all; the manager itself takes no lock and runs
+// on the main thread. Made with make_shared.
+class cPinManager {
+public:
+    using PinSetFunction = std::function<void(std::shared_ptr<cPinSet>, PinSetType)>;
+    using PinSetPredicate = std::function<bool(PinSetType, const std::shared_ptr<cPinSet>&)>;
+
+    cPinManager();
+    // Leaves the sets registered; they keep the shared mutex while they live.
+    virtual ~cPinManager();
+    cPinManager(const cPinManager&) = delete;
+    cPinManager& operator=(const cPinManager&) = delete;
+
+    // The three commands act on the sets of User3D, Dataset, UserProsection
+    // and Prosection, in that order; nothing when none is registered.
+    virtual void clearPins();
+    virtual void hidePinLabels();
+    virtual void showPinLabels();
+    // The structures the pin editor offers as labels; none here, and the
+    // flag is left alone.
+    virtual std::vector<std::shared_ptr<zemMorphidex::cStructure>> getRelatedStructures(
+        const std::shared_ptr<cPin>& pin, PinSetType type, bool& flag);
+
+    // Nothing for an empty set. A set registered already, under any kind, is
+    // refused with a cExceptionBase before anything changes. A set of the
+    // kind registered before is replaced without an event: callers
+    // unregister first.
+    void registerPinSet(const std::shared_ptr<cPinSet>& pinSet, PinSetType type);
+    // The set gets a mutex of its own again.
+    void unregisterPinSet(PinSetType type);
+    // Joins pinSetAdded under the owner and reports every registered set in
+    // ascending kind; removals are not reported.
+    void observePinSets(std::uint64_t owner, const PinSetFunction& function);
+    // A new dataset replaces the Dataset set by the dataset's own and the
+    // User3D set by a new, empty one.
+    void setDataset(std::shared_ptr<cVolumeAppDataset> dataset);
+    const std::shared_ptr<cVolumeAppDataset>& getDataset() const { return mDataset; }
+
+    std::shared_ptr<cPinSet> getPinSet(PinSetType type) const;
+    // The first registered set, in ascending kind, that holds the pin.
+    std::shared_ptr<cPinSet> findPinSetOf(const std::shared_ptr<cPin>& pin) const;
+    // Dataset for a set that is not registered.
+    PinSetType getPinSetType(const std::shared_ptr<cPinSet>& pinSet) const;
+    bool isPinSetOfTypes(const std::shared_ptr<cPinSet>& pinSet, const std::vector<PinSetType>& types) const;
+    // In the order of the kinds; kinds without a set are skipped.
+    std::vector<std::shared_ptr<cPinSet>> getPinSets(const std::vector<PinSetType>& types) const;
+    // Empty when no kind has a set.
+    std::shared_ptr<cCombinedPinSets> combinePinSets(const std::vector<PinSetType>& types) const;
+    // Without a predicate every kind's group; with one, only those of
+    // registered sets that it accepts.
+    std::vector<std::int32_t> getPinHitGroups(const std::vector<PinSetType>& types,
+                                              const PinSetPredicate& predicate) const;
+    // On every registered set; sets that do not allow edit buttons refuse to
+    // show them.
+    void setEditButtonsShown(bool shown);
+
+    const zemMath::Color3<float>& getPinColor() const { return mPinColor; }
+    void setPinColor(const zemMath::Color3<float>& color) { mPinColor = color; }
+    const std::shared_ptr<zemUI::cColorPalette>& getPalette() const { return mPalette; }
+    PinNameMethod getPinNameMethod() const { return mPinNameMethod; }
+    void setPinNameMethod(PinNameMethod method);
+    // The default label of a pin; empty for a method this does not know.
+    zemCore::cString nameForPin(const std::shared_ptr<cPin>& pin, PinNameMethod method,
+                                const std::vector<PinSetType>& types) const;
+    zemCore::cString nameForPin(const std::shared_ptr<cPin>& pin, PinNameMethod method, PinSetType type) const;
+
+    const std::shared_ptr<cPin>& getSelectedPin() const { return mSelectedPin; }
+    // Fires selectedPinChanged unless the pin is selected already.
+    void selectPin(const std::shared_ptr<cPin>& pin);
+    // Deselects, removes the pin from its set, and tells selectedPinChanged
+    // again after the removal.
+    void deleteSelectedPin();
+    // Opens the pin in the pin editor (pinEditRequested) when its set allows
+    // edit buttons, closing the one open before; the anchor is the hit's
+    // location, without a hit the point half a label height above the pin's
+    // label in the scene.
+    void editPin(const std::shared_ptr<cPin>& pin, const std::shared_ptr<cPinScene>& scene,
+                 const std::shared_ptr<zemGraphics::NodeHit>& anchorHit);
+    bool isEditingPin() const { return mEditedPin != nullptr; }
+    void finishPinEdit(PinEditAction action);
+    // Turns the editor's changes of the pin into one change of its set.
+    void beginPinEditing(const std::shared_ptr<cPin>& pin, const std::shared_ptr<cPinScene>& scene);
+    void endPinEditing();
+
+    // Disabled and not hit-testable until a placement shows it.
+    const std::shared_ptr<cGraphicalPin>& getInteractivePin() const { return mInteractivePin; }
+
+    zemCore::EventBase<PinNameMethod> pinNameMethodChanged;
+    zemCore::EventBase<std::shared_ptr<cPinSet>, PinSetType> pinSetAdded;
+    zemCore::EventBase<std::shared_ptr<cPinSet>, PinSetType> pinSetRemoved;
+    // (pin, its set's kind, scene, anchor in scene coordinates).
+    zemCore::EventBase<std::shared_ptr<cPin>, PinSetType, std::shared_ptr<cPinScene>, zemMath::Vector3<float>>
+        pinEditRequested;
+    zemCore::EventBase<std::shared_ptr<cPin>> selectedPinChanged;
+
+private:
+    std::uint64_t listenerId() const;
+    void onPinsDidChange(zemCore::ListChangeType change, const std::shared_ptr<cPin>& pin);
+    void applyToAllKinds(std::int32_t command);
+
+    std::map<PinSetType, std::shared_ptr<cPinSet>> mPinSets;
+    std::shared_ptr<cVolumeAppDataset> mDataset;
+    zemMath::Color3<float> mPinColor{1.0f, 0.0f, 0.0f};
+    std::shared_ptr<zemUI::cColorPalette> mPalette;
+    PinNameMethod mPinNameMethod = PinNameMethod::StructureName;
+    std::shared_ptr<cGraphicalPin> mInteractivePin;
+    std::shared_ptr<cPin> mSelectedPin;
+    std::shared_ptr<cPinSet> mSelectedPinSet;
+    std::shared_ptr<cPin> mEditedPin;
+    std::shared_ptr<cPinSet> mEditedPinSet;
+    std::shared_ptr<cPinSet> mEditingSet;
+    std::shared_ptr<zemCore::cMutex> mSharedMutex;
+};
+
+}  // namespace zemVolumeApp
