@@ -3,6 +3,7 @@
 #include "scenes/prosections/sProsectionModelName.h"
 #include "scenes/cGraphicalPin.h"
 #include "scenes/pins/cPin.h"
+#include "scenes/pins/cPinManager.h"
 #include "scenes/pins/cPinSet.h"
 #include "scenes/pins/cPinStateApplier.h"
 
@@ -78,8 +79,6 @@ std::shared_ptr<cPinSet> readProsectionPins(const zemIO::cUNCPath& location) {
     return pinSet;
 }
 
-// The hit group of prosection models.
-constexpr std::int32_t ProsectionModelHitGroup = 5;
 // Triangles per leaf of a model's partition.
 constexpr std::uint32_t ProsectionPartitionSplitThreshold = 10;
 
