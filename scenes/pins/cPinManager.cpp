@@ -6,6 +6,7 @@
 #include "scenes/cPinScene.h"
 #include "scenes/pins/cCombinedPinSets.h"
 #include "scenes/pins/cMorphidexPinSet.h"
+#include "scenes/pins/HitGroup.h"
 #include "scenes/pins/PinHighlightState.h"
 #include "scenes/pins/cPin.h"
 #include "scenes/pins/cPinSet.h"
@@ -47,8 +48,12 @@ constexpr float PinManagerInteractivePinSize = 3.0f;
 // through, since letting go there moves nothing.
 constexpr float PinManagerOutsideTransparency = 0.8f;
 
+bool pinManagerHitsGroup(const zemGraphics::NodeHit& hit, HitGroup group) {
+    return hit.matchesGroup(static_cast<std::int32_t>(group));
+}
+
 bool pinManagerIsModelHit(const zemGraphics::NodeHit& hit) {
-    return hit.matchesAnyGroup({DatasetModelHitGroup, ProsectionModelHitGroup});
+    return pinManagerHitsGroup(hit, HitGroup::DatasetModel) || pinManagerHitsGroup(hit, HitGroup::ProsectionModel);
 }
 
 // Takes scene coordinates into the frame of a model's mesh node.
@@ -99,26 +104,11 @@ zemMath::Vector3<float> pinManagerLabelAnchor(const cGraphicalPin& graphic) {
 
 }  // namespace
 
-std::int32_t hitGroupOfPinSetType(PinSetType type) {
-    switch (type) {
-    case PinSetType::Dataset:
-        return DatasetPinHitGroup;
-    case PinSetType::Prosection:
-        return ProsectionPinHitGroup;
-    case PinSetType::User3D:
-        return User3DPinHitGroup;
-    case PinSetType::UserProsection:
-        return UserProsectionPinHitGroup;
-    default:
-        return 0;
-    }
-}
-
 cPinManager::cPinManager()
     : mPalette(std::make_shared<zemUI::cColorPalette>(zemCore::cString(u"Pin Colors"))),
       mSharedMutex(std::make_shared<zemCore::cMutex>()) {
     auto pin = std::make_shared<cPin>(PinSetType::User3D, 0, nullptr);
-    mInteractivePin = std::make_shared<cGraphicalPin>(std::move(pin), User3DPinHitGroup, false,
+    mInteractivePin = std::make_shared<cGraphicalPin>(std::move(pin), hitGroupOfPinSetType(PinSetType::User3D), false,
                                                       zemCore::cString(u"Interactive Pin"));
     mInteractivePin->exportFlags |= zemGraphics::ExportCollapsed;
     mInteractivePin->setSize(PinManagerInteractivePinSize, true);
@@ -446,7 +436,7 @@ void cPinManager::updateInteractivePin(const std::vector<PinSetType>&, const std
     mPlacementHit = pick;
     if (!pick || !mTargetSet || !mInteractivePin->isEnabled()) return;
     const bool onModel = pinManagerIsModelHit(*pick);
-    if (!onModel && !pick->matchesGroup(SectionPlaneHitGroup)) return;
+    if (!onModel && !pinManagerHitsGroup(*pick, HitGroup::SectionPlane)) return;
     // The pick in the coordinates of the target set's graph, where the
     // interactive pin hangs.
     std::shared_ptr<zemGraphics::NodeHit> local(static_cast<zemGraphics::NodeHit*>(pick->clone().release()));
@@ -520,7 +510,7 @@ void cPinManager::endPinPlacement(bool commit, bool reorientLabel) {
                 placed = pinFromMeshHit(*meshHit, type, {type}, {});
             else
                 moveDraggedPinToMeshHit(*meshHit);
-        } else if (mPlacementHit->matchesGroup(SectionPlaneHitGroup) && planeHit) {
+        } else if (pinManagerHitsGroup(*mPlacementHit, HitGroup::SectionPlane) && planeHit) {
             if (mPlacing)
                 placed = pinFromPlaneHit(*planeHit, type, *mPlacementScene, {type}, {});
             else
@@ -558,7 +548,8 @@ std::shared_ptr<cPin> cPinManager::pinFromMeshHit(const zemGraphics::GeometryHit
     pin->setPosition(frame.transformPoint(hit.location()));
     pin->setDirection(frame.getRotation().rotate(hit.normal()));
     pin->setTextVisible(true);
-    if (hit.matchesGroup(ProsectionModelHitGroup)) pin->setNormalSpace({0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+    if (pinManagerHitsGroup(hit, HitGroup::ProsectionModel))
+        pin->setNormalSpace({0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
     return pin;
 }
 

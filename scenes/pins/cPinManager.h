@@ -56,20 +56,6 @@ enum class PinEditAction : std::int32_t {
     DeleteSelected = 1,
 };
 
-// The hit groups that scene nodes give their hits.
-enum HitGroup : std::int32_t {
-    DatasetModelHitGroup = 1,
-    SectionPlaneHitGroup = 2,
-    DatasetPinHitGroup = 3,
-    User3DPinHitGroup = 4,
-    ProsectionModelHitGroup = 5,
-    ProsectionPinHitGroup = 6,
-    UserProsectionPinHitGroup = 7,
-};
-
-// The hit group of the pins of a kind; 0 for None and unknown kinds.
-std::int32_t hitGroupOfPinSetType(PinSetType type);
-
 // The pin of a PinHit; empty for any other hit.
 std::shared_ptr<cPin> pinFromHit(const std::shared_ptr<zemGraphics::NodeHit>& hit);
 

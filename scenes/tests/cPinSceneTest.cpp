@@ -4,6 +4,7 @@
 #include "scenes/PlaneHit.h"
 #include "scenes/cGraphicalPin.h"
 #include "scenes/pins/cPin.h"
+#include "scenes/pins/HitGroup.h"
 #include "scenes/pins/cPinManager.h"
 #include "scenes/pins/cPinSet.h"
 #include "scenes/testing/cSceneTestDataset.h"
@@ -255,7 +256,7 @@ std::shared_ptr<zemGraphics::NodeHit> pinBindingPinHit(const std::shared_ptr<cGr
 
 std::shared_ptr<zemGraphics::NodeHit> pinBindingPlaneHit(Vector3<float> location, std::uint16_t maskLabel) {
     auto plane = zemGraphics::cSeparator::create();
-    plane->hitGroupId = zemVolumeApp::SectionPlaneHitGroup;
+    plane->hitGroupId = static_cast<std::int32_t>(zemVolumeApp::HitGroup::SectionPlane);
     plane->hitObjectId = 2;
     return std::make_shared<zemVolumeApp::PlaneHit>(
         zemGraphics::GeometryHit(plane, 1.0f, location, {0.0f, 0.0f, 1.0f}), maskLabel);

@@ -7,6 +7,7 @@
 #include "scenes/pins/cPinSet.h"
 #include "scenes/pins/cPinStateApplier.h"
 #include "scenes/pins/tests/PinTestSupport.h"
+#include "scenes/pins/HitGroup.h"
 #include "scenes/PinHit.h"
 #include "scenes/PlaneHit.h"
 #include "scenes/testing/cSceneTestDataset.h"
@@ -116,7 +117,7 @@ TEST_F(cPinManagerTest, StartsWithRedPinsTheNineColourPaletteAndAHiddenInteracti
     EXPECT_FALSE(interactive.isEnabled());
     EXPECT_FALSE(interactive.hitTestingEnabled);
     EXPECT_EQ(interactive.exportFlags & zemGraphics::ExportCollapsed, zemGraphics::ExportCollapsed);
-    EXPECT_EQ(interactive.hitGroupId, zemVolumeApp::User3DPinHitGroup);
+    EXPECT_EQ(interactive.hitGroupId, 4);
     EXPECT_FALSE(interactive.facesCamera());
     EXPECT_EQ(interactive.getPin()->getPinSetType(), PinSetType::User3D);
     EXPECT_EQ(interactive.getPin()->getStructureId(), 0);
@@ -587,12 +588,12 @@ protected:
     std::shared_ptr<zemGraphics::NodeHit> modelHit(std::uint16_t object, zemMath::Vector3<float> location) const {
         auto hit = std::make_shared<zemGraphics::MeshHit>(data.dataset->getModelForObject(object)->getMeshNode(), 1.0f,
                                                           location, zemMath::Vector3<float>(0.0f, 0.0f, 1.0f));
-        hit->setObject(object, zemVolumeApp::DatasetModelHitGroup, 0);
+        hit->setObject(object, static_cast<std::int32_t>(zemVolumeApp::HitGroup::DatasetModel), 0);
         return hit;
     }
     static std::shared_ptr<zemGraphics::NodeHit> planeHit(zemMath::Vector3<float> location, std::uint16_t label) {
         auto plane = zemGraphics::cSeparator::create();
-        plane->hitGroupId = zemVolumeApp::SectionPlaneHitGroup;
+        plane->hitGroupId = static_cast<std::int32_t>(zemVolumeApp::HitGroup::SectionPlane);
         plane->hitObjectId = 2;
         return std::make_shared<zemVolumeApp::PlaneHit>(
             zemGraphics::GeometryHit(plane, 1.0f, location, {0.0f, 0.0f, 1.0f}), label);
