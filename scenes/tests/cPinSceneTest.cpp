@@ -509,7 +509,8 @@ TEST_F(cPinBindingTest, TheThreeDimensionalRulesKeepPinsOnModelsAndHideTheOthers
         {"without a model, 3 away", PinSetType::User3D, 0, false, 3.0f, {2}, 2, 0},
         {"dataset pin without its structure, no axes", PinSetType::Dataset, 77, false, 0.0f, {}, 0, 0},
         {"dataset pin with its structure, no axes", PinSetType::Dataset, 12, true, 0.0f, {}, 2, 2},
-        {"prosection pin without its structure", PinSetType::Prosection, 77, false, 0.0f, {2}, 2, 2},
+        {"prosection pin without its structure, no axes", PinSetType::Prosection, 77, false, 0.0f, {}, 2, 2},
+        {"prosection pin without its structure, 20 away", PinSetType::Prosection, 77, false, 20.0f, {2}, 2, 2},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
