@@ -1,6 +1,9 @@
 #include "scenes/pins/cPinManager.h"
 
+#include "scenes/PinHit.h"
+#include "scenes/PlaneHit.h"
 #include "scenes/cGraphicalPin.h"
+#include "scenes/cPinScene.h"
 #include "scenes/pins/cCombinedPinSets.h"
 #include "scenes/pins/cMorphidexPinSet.h"
 #include "scenes/pins/HitGroup.h"
@@ -8,11 +11,18 @@
 #include "scenes/pins/cPin.h"
 #include "scenes/pins/cPinSet.h"
 #include "scenes/pins/cPinStateApplier.h"
+#include "scenes/pins/pinOrientation.h"
 
 #include "ui/overlay/cColorPalette.h"
+#include "volume/cMeshModel.h"
 #include "volume/cVolumeAppDataset.h"
+#include "termdb/cMorphidex.h"
+#include "termdb/cMorphidexStateModel.h"
+#include "render/cRenderer.h"
 #include "canvas/image/cImage.h"
 #include "scene/hits/NodeHit.h"
+#include "scene/nodes/cMaterial.h"
+#include "scene/nodes/cMeshNodeBase.h"
 #include "scene/nodes/cNode.h"
 #include "scene/nodes/cText.h"
 #include "scene/nodes/cTexture.h"
@@ -34,6 +44,24 @@ using zemCore::ListChangeType;
 namespace {
 
 constexpr float PinManagerInteractivePinSize = 3.0f;
+// The interactive pin over a plane point outside every structure: see
+// through, since letting go there moves nothing.
+constexpr float PinManagerOutsideTransparency = 0.8f;
+
+bool pinManagerHitsGroup(const zemGraphics::NodeHit& hit, HitGroup group) {
+    return hit.matchesGroup(static_cast<std::int32_t>(group));
+}
+
+bool pinManagerIsModelHit(const zemGraphics::NodeHit& hit) {
+    return pinManagerHitsGroup(hit, HitGroup::DatasetModel) || pinManagerHitsGroup(hit, HitGroup::ProsectionModel);
+}
+
+// Takes scene coordinates into the frame of a model's mesh node.
+zemMath::RigidBodyTransformT<float> pinManagerSceneToMesh(const zemGraphics::cMeshNodeBase* meshNode) {
+    if (!meshNode || !meshNode->ownTransform()) return {};
+    const auto& own = *meshNode->ownTransform();
+    return zemMath::RigidBodyTransformT<float>(own.getTranslation(), own.getRotation()).inverse();
+}
 
 // The kinds the three pin commands act on, in the order they act.
 const std::vector<PinSetType>& pinManagerCommandKinds() {
@@ -332,6 +360,240 @@ void cPinManager::beginPinEditing(const std::shared_ptr<cPin>& pin, const std::s
 void cPinManager::endPinEditing() {
     if (mEditingSet) mEditingSet->endPinEdit();
     mEditingSet.reset();
+}
+
+std::shared_ptr<cPin> pinFromHit(const std::shared_ptr<zemGraphics::NodeHit>& hit) {
+    const auto* pinHit = dynamic_cast<const PinHit*>(hit.get());
+    return pinHit ? pinHit->pin : nullptr;
+}
+
+cPinManager::sPinStructure cPinManager::structureOfObject(std::uint16_t objectId) const {
+    return structureOfObject(mDataset.get(), objectId);
+}
+
+cPinManager::sPinStructure cPinManager::structureOfObject(const cVolumeAppDataset* dataset, std::uint16_t objectId) {
+    sPinStructure found;
+    if (!dataset || !dataset->getStateModel()) return found;
+    const auto& stateModel = *dataset->getStateModel();
+    found.id = stateModel.getStructureIdForObject(objectId);
+    if (found.id != 0 && stateModel.getMorphidex()) found.structure = stateModel.getMorphidex()->getStructure(found.id);
+    return found;
+}
+
+std::shared_ptr<zemGraphics::cMeshNodeBase> cPinManager::meshNodeOfObject(std::uint16_t objectId) const {
+    if (!mDataset) return nullptr;
+    const std::shared_ptr<cMeshModel> model = mDataset->getModelForObject(objectId);
+    return model ? model->getMeshNode() : nullptr;
+}
+
+std::shared_ptr<cPin> cPinManager::newPin(PinSetType type, const sPinStructure& structure,
+                                          const zemCore::cString& label, const std::vector<PinSetType>& types) const {
+    auto pin = std::make_shared<cPin>(type, structure.id, structure.structure);
+    pin->setVisible(true);
+    pin->setColor(mPinColor);
+    pin->setLabel(label.isEmpty() ? nameForPin(pin, mPinNameMethod, types) : label);
+    return pin;
+}
+
+std::shared_ptr<cPin> cPinManager::createPin(PinSetType type, std::uint16_t structureId,
+                                             const zemCore::cString& label, const zemMath::Vector3<float>& position,
+                                             const zemMath::Vector3<float>& direction,
+                                             const std::shared_ptr<zemGraphics::cMeshNodeBase>& meshNode) {
+    const std::shared_ptr<cPinSet> pinSet = getPinSet(type);
+    if (!pinSet) return nullptr;
+    const zemMath::RigidBodyTransformT<float> frame =
+        meshNode ? pinManagerSceneToMesh(meshNode.get()) : pinSet->getModelFrame(structureId).sceneToModel;
+    sPinStructure structure;
+    structure.id = structureId;
+    if (mDataset && mDataset->getStateModel() && mDataset->getStateModel()->getMorphidex())
+        structure.structure = mDataset->getStateModel()->getMorphidex()->getStructure(structureId);
+    auto pin = newPin(type, structure, label, {type});
+    pin->setPosition(frame.transformPoint(position));
+    pin->setDirection(frame.getRotation().rotate(direction));
+    pin->setTextVisible(true);
+    pinSet->addPin(pin);
+    return pin;
+}
+
+void cPinManager::poseInteractivePinAt(const zemGraphics::NodeHit& hit, cPinScene& scene) {
+    if (dynamic_cast<const PlaneHit*>(&hit)) {
+        const sPinOrientation orientation = pinOrientationForScene(scene);
+        mInteractivePin->setPose(hit.location(), orientation.direction, {}, false);
+    } else {
+        mInteractivePin->setPose(hit.location(), hit.normal(), {}, false);
+    }
+}
+
+void cPinManager::hangInteractivePin() {
+    if (const auto graph = mTargetSet->getSceneGraph(mPlacementScene)) graph->root->addNode(mInteractivePin);
+    mInteractivePin->setEnabled(true);
+}
+
+void cPinManager::updateInteractivePin(const std::vector<PinSetType>&, const std::shared_ptr<cPinScene>& scene,
+                                       zemGraphics::cRenderer& renderer, const std::shared_ptr<zemGraphics::cCamera>&,
+                                       const std::shared_ptr<zemGraphics::cNode>& root,
+                                       const std::shared_ptr<zemGraphics::NodeHit>& pick) {
+    mPlacementHit = pick;
+    if (!pick || !mTargetSet || !mInteractivePin->isEnabled()) return;
+    const bool onModel = pinManagerIsModelHit(*pick);
+    if (!onModel && !pinManagerHitsGroup(*pick, HitGroup::SectionPlane)) return;
+    // The pick in the coordinates of the target set's graph, where the
+    // interactive pin hangs.
+    std::shared_ptr<zemGraphics::NodeHit> local(static_cast<zemGraphics::NodeHit*>(pick->clone().release()));
+    if (const auto graph = mTargetSet->getSceneGraph(scene)) {
+        if (auto toGraph = renderer.nodeTransform(root, graph->root)) {
+            toGraph->invert();
+            local->transform(*toGraph);
+        }
+    }
+    mPlacementHit = local;
+    if (onModel) {
+        mInteractivePin->setPose(local->location(), local->normal(), {}, false);
+    } else {
+        const sPinOrientation orientation = pinOrientationForScene(*scene);
+        mInteractivePin->setPose(local->location(), orientation.direction, orientation.textNormal, true);
+    }
+    mTargetSet->changed.fire();
+}
+
+void cPinManager::beginPinPlacement(PinSetType type, const std::shared_ptr<cPinScene>& scene) {
+    endPinPlacement(false, true);
+    mTargetSet = getPinSet(type);
+    if (!mTargetSet) return;
+    mPlacing = true;
+    mPlacementScene = scene;
+    hangInteractivePin();
+    mInteractivePin->headColor()->setColor(mPinColor);
+    // A translucent pin left from a drag outside every structure would stay
+    // so for every later placement.
+    mInteractivePin->headColor()->setTransparency(0.0f);
+    mInteractivePin->stemColor()->setTransparency(0.0f);
+    if (mPlacementHit) poseInteractivePinAt(*mPlacementHit, *scene);
+    mTargetSet->changed.fire();
+}
+
+void cPinManager::startPinDrag(const std::shared_ptr<cPin>& pin, const std::shared_ptr<cPinScene>& scene) {
+    if (!pin) return;
+    endPinPlacement(false, true);
+    const std::shared_ptr<cPinSet> pinSet = findPinSetOf(pin);
+    if (!pinSet) throw zemCore::cExceptionBase(zemCore::cString(u"startPinDrag - Dragged pin not in set."));
+    mTargetSet = pinSet;
+    mDraggedPin = pin;
+    mPlacementScene = scene;
+    mInteractivePin->headColor()->setColor(pin->getColor());
+    float transparency = 0.0f;
+    if (mPlacementHit) {
+        poseInteractivePinAt(*mPlacementHit, *scene);
+        const auto* planeHit = dynamic_cast<const PlaneHit*>(mPlacementHit.get());
+        if (planeHit && structureOfObject(scene->getDataset().get(), planeHit->getMaskLabel()).id == 0)
+            transparency = PinManagerOutsideTransparency;
+    }
+    mInteractivePin->headColor()->setTransparency(transparency);
+    mInteractivePin->stemColor()->setTransparency(transparency);
+    if (const auto graphic = mTargetSet->getGraphicalPin(pin, scene)) {
+        graphic->setModelNode(nullptr);
+        graphic->setEnabled(false);
+    }
+    hangInteractivePin();
+    mTargetSet->changed.fire();
+}
+
+void cPinManager::endPinPlacement(bool commit, bool reorientLabel) {
+    if (!mDraggedPin && !mPlacing) return;
+    if (commit && mPlacementHit) {
+        const PinSetType type = getPinSetType(mTargetSet);
+        const auto* meshHit = dynamic_cast<const zemGraphics::GeometryHit*>(mPlacementHit.get());
+        const auto* planeHit = dynamic_cast<const PlaneHit*>(mPlacementHit.get());
+        std::shared_ptr<cPin> placed;
+        if (pinManagerIsModelHit(*mPlacementHit) && meshHit) {
+            if (mPlacing)
+                placed = pinFromMeshHit(*meshHit, type, {type}, {});
+            else
+                moveDraggedPinToMeshHit(*meshHit);
+        } else if (pinManagerHitsGroup(*mPlacementHit, HitGroup::SectionPlane) && planeHit) {
+            if (mPlacing)
+                placed = pinFromPlaneHit(*planeHit, type, *mPlacementScene, {type}, {});
+            else
+                moveDraggedPinToPlaneHit(*planeHit, *mPlacementScene, reorientLabel);
+        }
+        if (placed) {
+            mDraggedPin = placed;
+            mTargetSet->addPin(placed);
+            editPin(placed, mPlacementScene, nullptr);
+        }
+    }
+    mInteractivePin->setEnabled(false);
+    if (const auto graph = mTargetSet->getSceneGraph(mPlacementScene)) graph->root->removeNode(mInteractivePin);
+    if (mDraggedPin) {
+        if (const auto graphic = mTargetSet->getGraphicalPin(mDraggedPin, mPlacementScene))
+            graphic->setEnabled(true);
+        mTargetSet->updatePinGraphics(mDraggedPin, mDraggedPin == mSelectedPin ? PinHighlightState::Selected
+                                                                               : PinHighlightState::Normal);
+    }
+    mTargetSet->changed.fire();
+    mDraggedPin.reset();
+    mTargetSet.reset();
+    // The scene holds the manager: kept past the placement they would hold
+    // each other for good.
+    mPlacementScene.reset();
+    mPlacing = false;
+}
+
+std::shared_ptr<cPin> cPinManager::pinFromMeshHit(const zemGraphics::GeometryHit& hit, PinSetType type,
+                                                  const std::vector<PinSetType>& types,
+                                                  const zemCore::cString& label) const {
+    const auto objectId = static_cast<std::uint16_t>(hit.object());
+    const zemMath::RigidBodyTransformT<float> frame = pinManagerSceneToMesh(meshNodeOfObject(objectId).get());
+    auto pin = newPin(type, structureOfObject(objectId), label, types);
+    pin->setPosition(frame.transformPoint(hit.location()));
+    pin->setDirection(frame.getRotation().rotate(hit.normal()));
+    pin->setTextVisible(true);
+    if (pinManagerHitsGroup(hit, HitGroup::ProsectionModel))
+        pin->setNormalSpace({0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+    return pin;
+}
+
+std::shared_ptr<cPin> cPinManager::pinFromPlaneHit(const PlaneHit& hit, PinSetType type, cPinScene& scene,
+                                                   const std::vector<PinSetType>& types,
+                                                   const zemCore::cString& label) const {
+    const sPinOrientation orientation = pinOrientationForScene(scene);
+    auto pin = newPin(type, structureOfObject(hit.getMaskLabel()), label, types);
+    pin->setPosition(hit.location());
+    pin->setDirection(orientation.direction);
+    pin->setTextVisible(true);
+    return pin;
+}
+
+cPinManager::sPinStructure cPinManager::structureForDraggedPin(std::uint16_t objectId, bool& keptUnavailable) const {
+    sPinStructure structure = structureOfObject(objectId);
+    keptUnavailable = structure.id == 0 && !mDraggedPin->isStructureAvailable() && mDraggedPin->getStructureId() != 0;
+    if (keptUnavailable) {
+        structure.id = mDraggedPin->getStructureId();
+        structure.structure = mDraggedPin->getStructure();
+    }
+    return structure;
+}
+
+void cPinManager::moveDraggedPinToMeshHit(const zemGraphics::GeometryHit& hit) {
+    const std::uint16_t objectId =
+        mPlacementScene->followsModels() ? static_cast<std::uint16_t>(hit.object()) : std::uint16_t{0};
+    bool keptUnavailable = false;
+    const sPinStructure structure = structureForDraggedPin(objectId, keptUnavailable);
+    mTargetSet->placePin(mDraggedPin, structure.id, structure.structure, {}, hit.location(), hit.normal(),
+                         meshNodeOfObject(objectId));
+    if (keptUnavailable) mDraggedPin->setStructureAvailable(false);
+}
+
+void cPinManager::moveDraggedPinToPlaneHit(const PlaneHit& hit, cPinScene& scene, bool reorientLabel) {
+    const std::uint16_t objectId = hit.getMaskLabel();
+    bool keptUnavailable = false;
+    const sPinStructure structure = structureForDraggedPin(objectId, keptUnavailable);
+    const sPinOrientation orientation = pinOrientationForScene(scene);
+    const zemMath::Vector3<float> textNormal = mDraggedPin->getTextNormal();
+    mTargetSet->placePin(mDraggedPin, structure.id, structure.structure, {}, hit.location(), orientation.direction,
+                         meshNodeOfObject(objectId));
+    if (!reorientLabel) mDraggedPin->setTextNormal(textNormal);
+    if (keptUnavailable) mDraggedPin->setStructureAvailable(false);
 }
 
 }  // namespace zemVolumeApp

@@ -18,8 +18,13 @@ namespace zemCore {
 class cMutex;
 }
 namespace zemGraphics {
+class GeometryHit;
 class NodeHit;
-}
+class cCamera;
+class cMeshNodeBase;
+class cNode;
+class cRenderer;
+}  // namespace zemGraphics
 namespace zemMorphidex {
 class cStructure;
 }
@@ -30,6 +35,7 @@ class cColorPalette;
 namespace zemVolumeApp {
 
 class cCombinedPinSets;
+class PlaneHit;
 class cGraphicalPin;
 class cPin;
 class cPinScene;
@@ -49,6 +55,9 @@ enum class PinEditAction : std::int32_t {
     Deselect = 0,
     DeleteSelected = 1,
 };
+
+// The pin of a PinHit; empty for any other hit.
+std::shared_ptr<cPin> pinFromHit(const std::shared_ptr<zemGraphics::NodeHit>& hit);
 
 // The one owner of the application's pin sets, by kind: it keeps the
 // Dataset and User3D sets in step with the open dataset, names and colours
@@ -143,6 +152,35 @@ public:
     // Disabled and not hit-testable until a placement shows it.
     const std::shared_ptr<cGraphicalPin>& getInteractivePin() const { return mInteractivePin; }
 
+    // Makes a pin of the kind at a pick (position and direction in scene
+    // coordinates, stored in the frame of the mesh node, else of the
+    // structure's model) and adds it to the kind's set; named by
+    // nameForPin when the label is empty. Empty when the kind has no set.
+    std::shared_ptr<cPin> createPin(PinSetType type, std::uint16_t structureId, const zemCore::cString& label,
+                                    const zemMath::Vector3<float>& position, const zemMath::Vector3<float>& direction,
+                                    const std::shared_ptr<zemGraphics::cMeshNodeBase>& meshNode);
+    // Every pick under the pointer of a view that shows pins: it becomes the
+    // placement hit, and while a placement or drag runs a model or plane
+    // hit poses the interactive pin there, in the target set's graph.
+    void updateInteractivePin(const std::vector<PinSetType>& types, const std::shared_ptr<cPinScene>& scene,
+                              zemGraphics::cRenderer& renderer, const std::shared_ptr<zemGraphics::cCamera>& camera,
+                              const std::shared_ptr<zemGraphics::cNode>& root,
+                              const std::shared_ptr<zemGraphics::NodeHit>& pick);
+    // Drops a running placement or drag and starts placing a new pin of the
+    // kind in the scene.
+    void beginPinPlacement(PinSetType type, const std::shared_ptr<cPinScene>& scene);
+    bool isPlacingPin() const { return mPlacing; }
+    // Drops a running placement or drag and starts dragging the pin; a pin
+    // no registered set holds is refused with a cExceptionBase, the manager
+    // then idle. Nothing for an empty pin.
+    void startPinDrag(const std::shared_ptr<cPin>& pin, const std::shared_ptr<cPinScene>& scene);
+    const std::shared_ptr<cPin>& getDraggedPin() const { return mDraggedPin; }
+    // Ends a placement or drag. With commit, a model or plane hit under the
+    // pointer makes the placed pin (opened in the pin editor) or moves the
+    // dragged one there; without, or over anything else, nothing changes.
+    // reorientLabel false keeps a dragged pin's label facing as it did.
+    void endPinPlacement(bool commit, bool reorientLabel);
+
     zemCore::EventBase<PinNameMethod> pinNameMethodChanged;
     zemCore::EventBase<std::shared_ptr<cPinSet>, PinSetType> pinSetAdded;
     zemCore::EventBase<std::shared_ptr<cPinSet>, PinSetType> pinSetRemoved;
@@ -152,7 +190,30 @@ public:
     zemCore::EventBase<std::shared_ptr<cPin>> selectedPinChanged;
 
 private:
+    struct sPinStructure {
+        std::uint16_t id = 0;
+        std::shared_ptr<zemMorphidex::cStructure> structure;
+    };
+
     std::uint64_t listenerId() const;
+    // The structure of a model's object id or a mask label; none without a
+    // dataset or a term database.
+    sPinStructure structureOfObject(std::uint16_t objectId) const;
+    static sPinStructure structureOfObject(const cVolumeAppDataset* dataset, std::uint16_t objectId);
+    std::shared_ptr<zemGraphics::cMeshNodeBase> meshNodeOfObject(std::uint16_t objectId) const;
+    void hangInteractivePin();
+    void poseInteractivePinAt(const zemGraphics::NodeHit& hit, cPinScene& scene);
+    std::shared_ptr<cPin> newPin(PinSetType type, const sPinStructure& structure, const zemCore::cString& label,
+                                 const std::vector<PinSetType>& types) const;
+    std::shared_ptr<cPin> pinFromMeshHit(const zemGraphics::GeometryHit& hit, PinSetType type,
+                                         const std::vector<PinSetType>& types, const zemCore::cString& label) const;
+    std::shared_ptr<cPin> pinFromPlaneHit(const PlaneHit& hit, PinSetType type, cPinScene& scene,
+                                          const std::vector<PinSetType>& types, const zemCore::cString& label) const;
+    // A dropped pin whose structure the dataset lacks keeps it where no
+    // structure is under the pointer.
+    sPinStructure structureForDraggedPin(std::uint16_t objectId, bool& keptUnavailable) const;
+    void moveDraggedPinToMeshHit(const zemGraphics::GeometryHit& hit);
+    void moveDraggedPinToPlaneHit(const PlaneHit& hit, cPinScene& scene, bool reorientLabel);
     void onPinsDidChange(zemCore::ListChangeType change, const std::shared_ptr<cPin>& pin);
     void applyToAllKinds(std::int32_t command);
 
@@ -161,7 +222,12 @@ private:
     zemMath::Color3<float> mPinColor{1.0f, 0.0f, 0.0f};
     std::shared_ptr<zemUI::cColorPalette> mPalette;
     PinNameMethod mPinNameMethod = PinNameMethod::StructureName;
+    std::shared_ptr<zemGraphics::NodeHit> mPlacementHit;
     std::shared_ptr<cGraphicalPin> mInteractivePin;
+    std::shared_ptr<cPin> mDraggedPin;
+    std::shared_ptr<cPinScene> mPlacementScene;
+    std::shared_ptr<cPinSet> mTargetSet;
+    bool mPlacing = false;
     std::shared_ptr<cPin> mSelectedPin;
     std::shared_ptr<cPinSet> mSelectedPinSet;
     std::shared_ptr<cPin> mEditedPin;
