@@ -33,7 +33,7 @@ cmake --build "$root/build/test"
 
 # The message system, threads, timers, pools and transfers: the code whose
 # faults are races. A report fails its test (ThreadSanitizer's exit code).
-tsan_tests=(lumivor_host_tests lumivor_core_tests lumivor_system_tests lumivor_net_tests lumivor_volume_tests)
+tsan_tests=(lumivor_host_tests lumivor_core_tests lumivor_system_tests lumivor_net_tests lumivor_volume_tests lumivor_scenes_tests)
 cmake -S "$root" -B "$root/build/tsan" "${common[@]}" -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" \
       -DLUMIVOR_SANITIZE_THREAD=ON -DLUMIVOR_BENCHMARKS=OFF
