@@ -109,6 +109,10 @@ void cVolumeAppIdentifiableObjectStateModel::setAllVisible(bool on) {
 
 void cVolumeAppIdentifiableObjectStateModel::applyToAll(std::uint8_t flags, bool on) {
     normalizeFlags(flags, on);
+    setBitForAll(flags, on);
+}
+
+void cVolumeAppIdentifiableObjectStateModel::setBitForAll(std::uint8_t flags, bool on) {
     std::uint8_t* stored = bytes();
     cIdentifiableObjectStateModelEvent record;
     // Ascending ids: each entry goes in at the end of the map.

@@ -46,6 +46,10 @@ public:
     void setAllVisible(bool on) override;
     void beginBatch() override;
     void endBatch() override;
+    // Switches exactly these bits in every byte of ids 1 to 65,535 that is
+    // not 0, without making the bytes normal: the dataset's pins show and
+    // hide through the pinned bit alone, leaving visibility as it is.
+    void setBitForAll(std::uint8_t flags, bool on);
 
     const std::shared_ptr<zemGraphics::cTexture>& getTexture() const { return mTexture; }
 
@@ -53,9 +57,9 @@ public:
     cVolumeAppIdentifiableObjectStateModel(sCloneKey, std::shared_ptr<zemGraphics::cTexture> texture);
 
 private:
-    // Switches the normalised flags on or off in every byte of ids 1 to
-    // 65,535 that is not 0, reports the image changed whether or not a byte
-    // changed, and one record for the net change (into the open batch's).
+    // setBitForAll of the normalised flags. Both report the image changed
+    // whether or not a byte changed, and one record for the net change (into
+    // the open batch's).
     void applyToAll(std::uint8_t flags, bool on);
     std::uint8_t* bytes() const;
     void reportImageChanged();

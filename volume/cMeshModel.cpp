@@ -39,7 +39,11 @@ void cMeshModel::setVisible(bool visible) {
 zemMath::cBoundingBox<float> cMeshModel::getBounds() {
     const bool empty = mBounds.minimum.x > mBounds.maximum.x || mBounds.minimum.y > mBounds.maximum.y ||
                        mBounds.minimum.z > mBounds.maximum.z;
-    if (empty) mBounds = mMeshNode->mesh()->bounds(false);
+    // The geometry library gives a mesh without vertices a point box at the
+    // origin, which would pull the union of a dataset's model bounds to the
+    // origin; such a mesh keeps the box empty and is asked again next time.
+    ulkGeometry::cTriangleMesh& mesh = *mMeshNode->mesh();
+    if (empty && mesh.vertexCount() > 0) mBounds = mesh.bounds(false);
     return mBounds;
 }
 

@@ -54,6 +54,9 @@ public:
     // nothing when all are equal already (identifiers ignoring case, the
     // structure by identity). textVisibilityChanged is not fired.
     void assign(const cPin& other);
+    // Whether every attribute that copying carries equals the other pin's,
+    // compared as assign compares them.
+    bool sameAttributes(const cPin& other) const;
 
     PinSetType getPinSetType() const { return mKind; }
     zemCore::cString getPinId() const { return mPinId; }
@@ -126,7 +129,6 @@ private:
 
     void openNotification();
     void closeNotification();
-    bool sameAttributes(const cPin& other) const;
     void copyAttributes(const cPin& other);
 
     PinSetType mKind;

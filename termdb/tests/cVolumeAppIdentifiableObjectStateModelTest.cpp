@@ -158,13 +158,20 @@ TEST_F(cObjectStateModelTest, WholeModelOperationsMatchAPlainLoop) {
     for (std::uint32_t id = 0; id < 65536; ++id) bytes[id] = normal[random() % normal.size()];
     bytes[0] = 7;
 
+    using Model = cVolumeAppIdentifiableObjectStateModel;
     struct sWholeCase {
         const char* name;
-        std::uint8_t flags;  // normalised, as the model normalises
+        std::uint8_t flags;  // normalised, as the model normalises; setBitForAll does not
         bool on;
+        void (*run)(Model&);
     };
     const sWholeCase cases[] = {
-        {"setAllVisible(true)", 3, true}, {"setAllVisible(false)", 14, false}, {"clearHighlights", 4, false}};
+        {"setAllVisible(true)", 3, true, [](Model& m) { m.setAllVisible(true); }},
+        {"setAllVisible(false)", 14, false, [](Model& m) { m.setAllVisible(false); }},
+        {"clearHighlights", 4, false, [](Model& m) { m.clearHighlights(); }},
+        // Pinned alone: an added byte 1 becomes 9, not 11.
+        {"setBitForAll(8, true)", 8, true, [](Model& m) { m.setBitForAll(8, true); }},
+        {"setBitForAll(8, false)", 8, false, [](Model& m) { m.setBitForAll(8, false); }}};
     for (const sWholeCase& c : cases) {
         SCOPED_TRACE(c.name);
         model.clearAllStates();
@@ -183,12 +190,7 @@ TEST_F(cObjectStateModelTest, WholeModelOperationsMatchAPlainLoop) {
                 after[id] = next;
             }
         }
-        if (c.flags == 3)
-            model.setAllVisible(true);
-        else if (c.flags == 14)
-            model.setAllVisible(false);
-        else
-            model.clearHighlights();
+        c.run(model);
 
         ASSERT_EQ(records.size(), 1u);
         EXPECT_EQ(records[0], expected);
@@ -199,12 +201,7 @@ TEST_F(cObjectStateModelTest, WholeModelOperationsMatchAPlainLoop) {
         // Nothing left to change: still one image notice, no record.
         records.clear();
         imageNotices = 0;
-        if (c.flags == 3)
-            model.setAllVisible(true);
-        else if (c.flags == 14)
-            model.setAllVisible(false);
-        else
-            model.clearHighlights();
+        c.run(model);
         EXPECT_TRUE(records.empty());
         EXPECT_EQ(imageNotices, 1);
     }

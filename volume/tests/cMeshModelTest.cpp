@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,7 +54,21 @@ TEST(cMeshModelTest, FiresOnlyForChanges) {
         // Both truncate to step 127.
         {"0.5 from 0.501", [&] { model->setOpacity(0.5f); }, {}},
         {"0.51 from 0.501", [&] { model->setOpacity(0.51f); }, {"opacity 0.510000 0.501000"}},
+        // Beyond every integer, and not a number, the step is 0.
+        {"not a number from 0.51", [&] { model->setOpacity(std::numeric_limits<float>::quiet_NaN()); },
+         {"opacity nan 0.510000"}},
+        {"1e10 from not a number", [&] { model->setOpacity(1e10f); }, {}},
+        {"0 from not a number", [&] { model->setOpacity(0.0f); }, {}},
+        {"0.5 from not a number", [&] { model->setOpacity(0.5f); }, {"opacity 0.500000 nan"}},
         {"show a shown model", [&] { model->setVisible(true); }, {}},
+        {"show a shown model whose node is off",
+         [&] {
+             model->getTriangleMeshNode()->setEnabled(false);
+             model->setVisible(true);
+             EXPECT_FALSE(model->getTriangleMeshNode()->isEnabled());
+             model->getTriangleMeshNode()->setEnabled(true);
+         },
+         {}},
         {"hide", [&] { model->setVisible(false); }, {"hidden"}},
         {"clear a clear highlight", [&] { model->setHighlighted(false); }, {}},
         {"highlight", [&] { model->setHighlighted(true); }, {"highlighted"}},
@@ -68,6 +83,24 @@ TEST(cMeshModelTest, FiresOnlyForChanges) {
     EXPECT_FALSE(model->getTriangleMeshNode()->mesh()->isVisible());
     EXPECT_EQ(model->childCount(), 1u);
     EXPECT_EQ(model->child(0), model->getMeshNode());
+    EXPECT_EQ(model->getBounds().minimum.x, 2.0f);
+    EXPECT_EQ(model->getBounds().maximum.y, 1.0f);
+}
+
+// The geometry library gives an empty mesh a point box at the origin; the
+// model keeps its box empty instead, and asks again once there are vertices.
+TEST(cMeshModelTest, EmptyMeshLeavesTheBoundsEmpty) {
+    auto mesh = std::make_shared<ulkGeometry::cTriangleMesh>();
+    auto model = std::make_shared<cMeshModel>(zemCore::cString("m"), 1, mesh);
+    for (int call = 0; call < 2; ++call) {
+        SCOPED_TRACE(call);
+        const zemMath::cBoundingBox<float> box = model->getBounds();
+        EXPECT_EQ(box.minimum, (zemMath::Vector3<float>{3.4028235e38f, 3.4028235e38f, 3.4028235e38f}));
+        EXPECT_EQ(box.maximum, (zemMath::Vector3<float>{-3.4028235e38f, -3.4028235e38f, -3.4028235e38f}));
+    }
+    auto producer = std::make_shared<cRecordingModelProducer>();
+    producer->files["m.iv"] = triangleModelText(2.0f);
+    ulkGeometry::cIvMeshIO::read(*mesh, *producer, zemCore::cString("m.iv"));
     EXPECT_EQ(model->getBounds().minimum.x, 2.0f);
     EXPECT_EQ(model->getBounds().maximum.y, 1.0f);
 }
