@@ -74,8 +74,11 @@ public:
     // Millimetres: the planes' common point lies this far from the view
     // centre.
     zemMath::Point2<float> centre{0.0f, 0.0f};
-    // 0 mirrors the vertical, 1 both axes, 2 none, 3 the horizontal.
-    std::int32_t axisFlipMode = 2;
+    // The camera's mirror mode as a number (zemGraphics::MirrorMode). Pixel
+    // rows grow downwards while the section's v axis points up, so the
+    // unmirrored camera (0) turns the vertical round, 1 both axes, 2 none
+    // and 3 the horizontal.
+    std::int32_t axisFlipMode = 0;
     bool handlesEnabled = true;
     // Pixels.
     std::int32_t lineThickness = 2;
