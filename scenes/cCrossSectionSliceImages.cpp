@@ -37,6 +37,11 @@ constexpr int kSliceImagesMaskWaitMs = 5;
 // The imageGenerated listener's identity on each generator.
 constexpr std::uint64_t kSliceImagesListener = 1;
 
+// The textured slice is drawn in the opaque pass only, which skips shapes
+// whose texture has transparency. Its transparent pixels (outside the volume)
+// are black, and the slice program drops black pixels itself.
+void markSliceOpaque(cImage& image) { image.setHasTransparency(false); }
+
 }  // namespace
 
 cCrossSectionSliceImages::cCrossSectionSliceImages(const zemCore::cString& axisName,
@@ -170,6 +175,7 @@ void cCrossSectionSliceImages::takeImages() {
         } else {
             mColorGenerator->takeLastImage(colorImage, pose);
         }
+        markSliceOpaque(colorImage);
         colorImage.notifyChanged(true);
         mSlice->transform->setTransform(pose);
         zemMath::Vector3<float> scale = pose.getScaleFactor();
@@ -191,6 +197,7 @@ void cCrossSectionSliceImages::convertGreySamples() {
 void cCrossSectionSliceImages::onWindowChanged() {
     if (!mGreySampleImage || mGreySampleImage->width() == 0 || mGreySampleImage->height() == 0) return;
     convertGreySamples();
+    markSliceOpaque(*mSlice->colorTexture->image());
     mSlice->colorTexture->image()->notifyChanged(true);
     mChanged(false);
 }

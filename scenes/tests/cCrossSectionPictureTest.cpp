@@ -1,7 +1,8 @@
 // The cross-section scene of each axis drawn by the Direct3D renderer into a
-// 64 x 64 offscreen target over the scene test dataset, and probed: the
-// other planes' lines blended over what lies beside them, where the layout
-// puts them, and the frame bars. With
+// 64 x 64 offscreen target over the scene test dataset, and probed: slice
+// pixels against the voxel that toPlanePosition puts under them, the other
+// planes' handles blended over the slice where the layout puts them, and the
+// frame bars. With
 // LUMIVOR_SNAPSHOTS set to a folder the pictures are written there as
 // "cross-section-<axis>.png".
 
@@ -9,6 +10,7 @@
 
 #include "scenes/cPlane.h"
 #include "scenes/testing/cSceneTestDataset.h"
+#include "volume/c3DImage.h"
 #include "volume/cCoordinatedSliceImageGenerator.h"
 #include "volume/cVolumeAppDataset.h"
 #include "render/cSliceVisualization.h"
@@ -72,7 +74,7 @@ CrossSectionRgba crossSectionRgbaAt(const zemImaging::cImage& image, int x, int 
 }
 
 // The scene of each axis over the scene test dataset, its planes meeting at
-// the volume's centre (8, 8, 8) and the view 16 mm wide: a voxel is 4
+// the centre of voxel (8, 8, 8) and the view 16 mm wide: a voxel is 4
 // pixels, the crossing at the view centre, lit by the view's headlight.
 class cCrossSectionPictureTest : public testing::TestWithParam<std::int32_t> {
 protected:
@@ -131,24 +133,59 @@ TEST_P(cCrossSectionPictureTest, DrawsTheSliceLinesAndFrame) {
     }
     ASSERT_EQ(image.width(), kCrossSectionPictureSize);
 
+    // Slice pixels away from the lines and the frame show the grey of the
+    // voxel under their centre, chosen well inside their voxels, where
+    // neighbouring image pixels agree.
+    const Transform section = zemVolumeApp::cCrossSectionSliceImages::sectionTransform(*data.dataset, axis);
+    // The grey of the voxel nearest to the pixel's centre, or -1 unless the
+    // pixel lies well inside it, where neighbouring image pixels agree.
+    const auto greyUnder = [&](int x, int y) {
+        const auto p = scene->toPlanePosition(float(x) + 0.5f, float(y) + 0.5f);
+        const zemMath::Vector3<float> world = section.transformPoint(zemMath::Vector3<float>(p.x, p.y, 0.0f));
+        const zemMath::Vector3<float> nearest = data.dataset->getColorVolume(0)->worldToVoxel(world);
+        const float at[3] = {nearest.x + 0.5f, nearest.y + 0.5f, nearest.z + 0.5f};
+        int value = 0;
+        for (int k = 0; k < 3; ++k) {
+            const float fraction = at[k] - std::floor(at[k]);
+            if (fraction < 0.15f || fraction > 0.85f) return -1;
+            value += int(std::floor(at[k])) * (k == 0 ? 1 : k == 1 ? 16 : 256);
+        }
+        return value * 255 / 4096;
+    };
+
+    // Slice pixels away from the lines and the frame show their voxel.
+    const int probes[][2] = {{20, 20}, {44, 19}, {19, 44}, {48, 48}, {52, 12}, {12, 52}};
+    for (const auto& probe : probes) {
+        SCOPED_TRACE(testing::Message() << "pixel " << probe[0] << ", " << probe[1]);
+        const int grey = greyUnder(probe[0], probe[1]);
+        ASSERT_GE(grey, 0);
+        const CrossSectionRgba drawn = crossSectionRgbaAt(image, probe[0], probe[1]);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(drawn[k], grey, 2) << "channel " << k;
+    }
+
     // The lines' handles, 10 pixels thick while handles are enabled, lie
     // across the view centre from the edges: each blends its line colour at
-    // transparency 0.7 over the slice, which shows beside it.
+    // transparency 0.7 over the slice.
     const cCrossSectionGeometry& geometry = scene->getGeometry();
     for (std::int32_t line = 0; line < 2; ++line) {
         SCOPED_TRACE(testing::Message() << "line " << line);
         const zemVolumeApp::sPlaneLineLayout layout = geometry.layoutPlaneLine(line);
         ASSERT_TRUE(layout.visible);
         // The lower handle's centre, in pixels from the view's edge.
+        // A pixel near the lower handle's centre and inside one voxel.
         const int along = int(std::lround(32.0f + layout.handles[0] / geometry.mmPerPixel()));
-        const int onX = line == 0 ? along : 32, onY = line == 0 ? 32 : 64 - along;
-        const int besideX = line == 0 ? onX : onX + 7, besideY = line == 0 ? onY + 7 : onY;
+        int onX = 0, onY = 0, under = -1;
+        for (int step = 0; step < 3 && under < 0; ++step) {
+            onX = line == 0 ? along + step : 32;
+            onY = line == 0 ? 32 : 64 - along - step;
+            under = greyUnder(onX, onY);
+        }
+        ASSERT_GE(under, 0);
         const CrossSectionRgba on = crossSectionRgbaAt(image, onX, onY);
-        const CrossSectionRgba beside = crossSectionRgbaAt(image, besideX, besideY);
         const zemMath::Color3<float> colour = scene->getLineMaterial(std::size_t(line))->diffuseColor();
         const float channels[3] = {colour.red, colour.green, colour.blue};
         for (int k = 0; k < 3; ++k) {
-            const double expected = 0.3 * crossSectionLinear(channels[k]) * 255.0 + 0.7 * beside[k];
+            const double expected = 0.3 * crossSectionLinear(channels[k]) * 255.0 + 0.7 * under;
             EXPECT_NEAR(on[k], expected, 3) << "channel " << k;
         }
     }
