@@ -166,7 +166,7 @@ TEST_P(cCrossSectionPictureTest, DrawsTheSliceLinesAndFrame) {
     // The lines' handles, 10 pixels thick while handles are enabled, lie
     // across the view centre from the edges: each blends its line colour at
     // transparency 0.7 over the slice.
-    const cCrossSectionGeometry& geometry = scene->getGeometry();
+    const zemVolumeApp::cCrossSectionGeometry& geometry = scene->getGeometry();
     for (std::int32_t line = 0; line < 2; ++line) {
         SCOPED_TRACE(testing::Message() << "line " << line);
         const zemVolumeApp::sPlaneLineLayout layout = geometry.layoutPlaneLine(line);
