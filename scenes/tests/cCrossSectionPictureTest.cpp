@@ -26,7 +26,9 @@
 #include "scene/nodes/cTexture.h"
 #include "scene/nodes/cTransform.h"
 #include "system/cTimer.h"
+#include "termdb/cMorphidex.h"
 #include "testing/MainLoopTestSupport.h"
+#include "testing/SampleDataTestSupport.h"
 
 #include "host/time/clock.h"
 #include "host/window/messages.h"
@@ -36,7 +38,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -203,5 +208,63 @@ TEST_P(cCrossSectionPictureTest, DrawsTheSliceLinesAndFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Axes, cCrossSectionPictureTest, testing::Values(0, 1, 2));
+
+// The three cross-section scenes of the sample dataset side by side, each
+// 256 pixels square over 300 mm, written into the build folder as
+// "cross-section-sample.png" for a look: the colour slices through the
+// volume's centre with the other planes' lines, handles and the frames.
+TEST_F(cCrossSectionPictureTest, SampleDatasetSnapshot) {
+    ASSERT_TRUE(zemTest::sampleDataPresent());
+    const auto folder = zemTest::sampleDataFile("datasets/org.lumivor.sample.colin27");
+    std::ifstream in(folder / "lumivor-dataset.json");
+    auto dataset = std::make_shared<zemVolumeApp::cVolumeAppDataset>(
+        zemImagingTest::parseFixtureJson(std::string(std::istreambuf_iterator<char>(in), {})),
+        zemImagingTest::folderProducer(folder));
+    std::shared_ptr<zemMorphidex::cIdentifiableObjectStateModel> objects;
+    dataset->initStateModels(zemMorphidex::cMorphidex::create(json11::Json::array()), objects, false);
+    ASSERT_TRUE(dataset->loadVolumes(nullptr));
+    dataset->setPlaneTransform({dataset->getColorVolume(0)->getCenter(), zemMath::IdentityRotation});
+
+    constexpr int side = 256;
+    zemImaging::cImage sheet(zemMath::Dimension2<unsigned>{3 * side, side}, zemImaging::PixelFormat::BGRA,
+                             zemImaging::componentType8Bit, nullptr);
+    for (std::int32_t axis = 0; axis < 3; ++axis) {
+        SCOPED_TRACE(axis);
+        zemGraphics::cDXTextureRenderTarget target{{side, side}, 5, 1, true, false};
+        target.clearColor[3] = 1.0f;
+        auto renderer = zemGraphics::cDXRenderer::create();
+        renderer->setContext(target.context());
+        renderer->setHeadlightEnabled(true);
+        auto scene = std::make_shared<cCrossSectionScene>(axis, 0, zemCore::cString());
+        scene->setDataset(dataset);
+        scene->resize({unsigned(side), unsigned(side)}, 1.0f);
+        scene->setGeneratorsEnabled(true);
+        ASSERT_TRUE(scene->getSliceImages().getColorGenerator()->waitUntilFinished(-1));
+        ASSERT_TRUE(scene->getSliceImages().getMaskGenerator()->waitUntilFinished(-1));
+        scene->prepareRender();
+
+        auto frame = zemGraphics::cSeparator::create();
+        frame->addNode(scene->getRootNode());
+        target.beginRender();
+        renderer->setViewportSize({side, side});
+        auto overlay = renderer->createPixelScene();
+        overlay->addNode(scene->getOverlayRoot());
+        frame->addNode(overlay);
+        renderer->beginView(*scene->getCamera());
+        target.render(*renderer, frame);
+        target.endRender();
+        const zemImaging::cImage& image = target.resultImage();
+        int lit = 0;
+        for (int y = 0; y < side; ++y) {
+            std::memcpy(sheet.data() + y * sheet.rowBytes() + axis * side * 4, image.data() + y * image.rowBytes(),
+                        side * 4);
+            for (int x = 8; x < side - 8; ++x) lit += crossSectionRgbaAt(image, x, y)[0] > 40 ? 1 : 0;
+        }
+        // The body fills a good part of every section.
+        EXPECT_GT(lit, side * side / 10);
+    }
+    zemIO::cFileOutputStream out(zemCore::cString("cross-section-sample.png"), false);
+    zemImaging::cPngStreamIO().writeImage(sheet, out, 0);
+}
 
 }  // namespace
