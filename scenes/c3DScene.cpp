@@ -130,6 +130,9 @@ c3DScene::c3DScene()
 }
 
 c3DScene::~c3DScene() {
+    // Taking the dataset down announces changes; nobody may hear them from
+    // a scene being destroyed.
+    sceneChanged.removeAll();
     // The dataset and the planes outlive the scene: nothing of theirs may
     // call back into it.
     if (mDataset) takeDatasetDown();
