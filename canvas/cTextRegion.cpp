@@ -107,10 +107,14 @@ cTextRegion& defaultLabelRegion() {
     static cTextRegion region = [] {
         cTextRegion made(static_cast<Alignment>(Left | VCenter));
         made.setFont(std::make_shared<cFont>(cString("Arial"), 24, true, false));
+        made.setTextColor(Color4<float>(1, 1, 1, 1));
+        made.setBorderColor(Color4<float>(0, 0, 0, 0));
         return made;
     }();
     return region;
 }
+
+cTextRegion& defaultTextRegion() { return defaultLabelRegion(); }
 
 bool isTransparent(const Color4<float>& color) {
     return color.red == 0 && color.green == 0 && color.blue == 0 && color.alpha == 0;

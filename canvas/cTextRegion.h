@@ -95,8 +95,13 @@ private:
     TextTrimming mTrimming = TextTrimming::None;
 };
 
-// The region that pins' 3D labels start from: Left + VCenter, "Arial" 24 bold.
+// The region that pins' 3D labels start from: Left + VCenter, "Arial" 24 bold,
+// opaque white text, a fully transparent border. The application later sets
+// its background and border colours.
 cTextRegion& defaultLabelRegion();
+// The scenes' name for that same region: one region under both names, so
+// that what the application sets on it reaches every label.
+cTextRegion& defaultTextRegion();
 
 // All four components exactly 0.
 bool isTransparent(const zemMath::Color4<float>& color);

@@ -27,8 +27,17 @@ public:
     static constexpr std::size_t saltSize = 8;
 
     explicit cNEEncryptionKey(const zemCore::cString& passPhrase);
+    cNEEncryptionKey(const cNEEncryptionKey&) = delete;
+    cNEEncryptionKey& operator=(const cNEEncryptionKey&) = delete;
+    // The key bytes and the pass phrase are overwritten before they are
+    // freed, so that a secret outlives its last holder nowhere in memory.
+    ~cNEEncryptionKey();
 
     const zemCore::cString& getPassPhrase() const { return mPassPhrase; }
+    // Overwrites the pass phrase's text (and its UTF-8 copy) and leaves it
+    // empty: a holder that keeps the derived key for long has no use for the
+    // phrase, which must not stay in the clear that long.
+    void forgetPassPhrase();
 
     // Copies the salt's bytes; the key derived before stays until the next
     // derivation.

@@ -1,6 +1,7 @@
 #include "render/cRenderer.h"
 
 #include "geometry/Intersections.h"
+#include "canvas/image/cImage.h"
 #include "geometry/cTriangleMesh.h"
 #include "render/sHitContext.h"
 #include "scene/hits/HitTypeInfo.h"
@@ -10,12 +11,16 @@
 #include "scene/nodes/cSphere.h"
 #include "scene/nodes/cStateInvariantMeshCollection.h"
 #include "scene/nodes/cSwitch.h"
+#include "scene/nodes/cText.h"
+#include "scene/nodes/cTexture.h"
 #include "scene/nodes/cTransform.h"
 #include "scene/nodes/cTranslation.h"
 #include "scene/nodes/cTriangleMeshNode.h"
 
 #include <cfloat>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 // The hit traversal and the node transforms of cRenderer.
 
@@ -59,6 +64,31 @@ std::vector<std::shared_ptr<cNode>> chosenChildren(const cNode& node) {
     }
     for (std::uint64_t i = 0; i < node.childCount(); ++i) children.push_back(node.child(i));
     return children;
+}
+
+// Where the ray meets the billboard as drawTextBillboard draws it: the ray
+// parameter and the texture coordinate (row 0 at the top). Seen from behind
+// it is met only where it is drawn, and its own back face, drawn for text
+// that reads from behind, is the texture mirrored.
+std::optional<std::pair<float, zemMath::Vector2<float>>> hitTextBillboard(cText& text, const Vector3<float>& s,
+                                                                           const Vector3<float>& d) {
+    const std::shared_ptr<zemImaging::cImage> image = text.texture()->image();
+    if (!image || image->width() == 0 || image->height() == 0) return std::nullopt;
+    const zemMath::RigidBodyTransformT<float> toBillboard = text.pose.inverse();
+    const Vector3<float> start = toBillboard.transformPoint(s);
+    const Vector3<float> direction = toBillboard.transformVector(d);
+    if (direction.z == 0.0f) return std::nullopt;
+    const bool fromBehind = direction.z > 0.0f;
+    if (fromBehind && !text.backfaceVisible && !text.backfaceText) return std::nullopt;
+    const float t = -start.z / direction.z;
+    if (!(t > 0.0f)) return std::nullopt;
+    const float width = static_cast<float>(image->width()) * text.pixelWidth;
+    const float height = static_cast<float>(image->height()) * text.pixelHeight;
+    const Vector3<float> p = start + t * direction;
+    if (std::abs(p.x) > width / 2.0f || std::abs(p.y) > height / 2.0f) return std::nullopt;
+    const float across = p.x / width;
+    return std::pair{t, zemMath::Vector2<float>(fromBehind && text.backfaceText ? 0.5f - across : 0.5f + across,
+                                                0.5f - p.y / height)};
 }
 
 }  // namespace
@@ -114,6 +144,15 @@ Hit cRenderer::hitTestNode(const std::shared_ptr<cNode>& node, TransformT<float>
                         hit = finish(context, node->createGeometryHit(tNear * unit,
                                                                       context.origin + tNear * context.direction,
                                                                       {0, 0, 0}, query()));
+                }
+                break;
+            case NodeType::Text:
+                if (auto* text = dynamic_cast<cText*>(node.get())) {
+                    if (auto textHit = hitTextBillboard(*text, s, d)) {
+                        const float t = textHit->first;
+                        hit = finish(context, text->createTextHit(t * unit, context.origin + t * context.direction,
+                                                                  textHit->second, query()));
+                    }
                 }
                 break;
             case NodeType::TriangleMesh:

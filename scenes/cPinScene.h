@@ -29,8 +29,11 @@ public:
     // The section axis of a scene without a section plane, and the answer of
     // nearestPlaneAxis for no axes.
     static constexpr std::int32_t NoPlaneAxis = 3;
-    // The kind of the dataset's 3D scene and the cross-section scenes.
+    // The kinds of scene: the application's 3D scene, the dataset's 3D scene
+    // and the cross-section scenes, the prosection scene.
+    static constexpr std::int32_t ApplicationSceneKind = 0;
     static constexpr std::int32_t DatasetSceneKind = 1;
+    static constexpr std::int32_t ProsectionSceneKind = 2;
 
     explicit cPinScene(bool followsModels);
     virtual ~cPinScene();

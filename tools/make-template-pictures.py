@@ -67,6 +67,17 @@ def disc(cx, cy, r):
     return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
 
 
+def triangle(a, b, c):
+    def side(p, q, x, y):
+        return (q[0] - p[0]) * (y - p[1]) - (q[1] - p[1]) * (x - p[0])
+
+    def test(x, y):
+        s1, s2, s3 = side(a, b, x, y), side(b, c, x, y), side(c, a, x, y)
+        return (s1 >= 0 and s2 >= 0 and s3 >= 0) or (s1 <= 0 and s2 <= 0 and s3 <= 0)
+
+    return test
+
+
 def polyline(points, r):
     return [capsule(x1, y1, x2, y2, r) for (x1, y1), (x2, y2) in zip(points, points[1:])]
 
@@ -97,11 +108,17 @@ EXPORT_BOOKMARKS = (polyline([(4.0, 1.5), (12.0, 1.5), (12.0, 14.5), (8.0, 11.0)
                     + [capsule(8.0, 4.5, 8.0, 9.0, 0.6)]
                     + polyline([(6.2, 6.3), (8.0, 4.5), (9.8, 6.3)], 0.6))
 
+# A pencil, writing down to the left: its body, a notch before the ferrule
+# left open, and the pointed tip.
+EDIT = ([capsule(7.2, 8.8, 12.0, 4.0, 1.7), capsule(12.6, 3.4, 13.2, 2.8, 1.7),
+         triangle((2.6, 13.4), (4.2, 9.4), (6.6, 11.8))])
+
 PICTURES = {
     "UIDragHandleTemplate": DRAG_HANDLE,
     "VisibleIcon": VISIBLE,
     "ExportFavoriteTemplate": EXPORT,
     "ExportBookmarksIcon": EXPORT_BOOKMARKS,
+    "EditFavoriteIconTemplate": EDIT,
 }
 
 

@@ -122,11 +122,9 @@ cDataset::cDataset(const json11::Json& description, std::shared_ptr<zemIO::cInpu
     else if (auto* resources = dynamic_cast<zemIO::cResourceInputStreamProducer*>(mProducer.get()))
         storeFiles(DatasetFileRoot, {zemIO::cUNCPath(resources->getBasePath())});
 
-    if (description["thumbnail"].is_string()) {
-        zemIO::cPath path = getFilePath(DatasetFileRoot, 0).getPath();
-        path.append(locationOfText(description["thumbnail"]).getPath());
-        mThumbnail = zemIO::cUNCPath(getFilePath(DatasetFileRoot, 0), zemIO::cUNCPath(path)).toURI();
-    }
+    if (description["thumbnail"].is_string())
+        mThumbnail =
+            datasetFileLocation(getFilePath(DatasetFileRoot, 0), locationOfText(description["thumbnail"])).toURI();
 
     if (!description["partialKey"].is_null() && !description["partialKeyIdentifier"].is_null()) {
         mContentKey = std::make_shared<cDatasetContentKey>(cString(description["partialKeyIdentifier"].string_value()),
@@ -160,6 +158,12 @@ cDataset::cDataset(const json11::Json& description, std::shared_ptr<zemIO::cInpu
     storeFiles(DatasetFileMaskVolume, {locationOfText(description["maskVolume"])});
     storeFiles(DatasetFileModels, {locationOfText(description["models"])});
     storeFiles(DatasetFileColorTable, {locationOfText(description["colorTable"])});
+}
+
+zemIO::cUNCPath datasetFileLocation(const zemIO::cUNCPath& folder, const zemIO::cUNCPath& name) {
+    zemIO::cPath path = folder.getPath();
+    path.append(name.getPath());
+    return zemIO::cUNCPath(folder, zemIO::cUNCPath(path));
 }
 
 cDataset::~cDataset() = default;

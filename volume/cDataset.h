@@ -53,6 +53,13 @@ struct sColorVolume {
     int streamedLevels = 0;
 };
 
+// A file name read from a dataset's files (its description, its prosection
+// and pins files, what they name) as a location: the folder's path with the
+// name's path appended, "." and ".." resolved (so "../" may leave the
+// folder), an absolute name replacing it; the folder's prefix kept. The one
+// rule for every such name.
+zemIO::cUNCPath datasetFileLocation(const zemIO::cUNCPath& folder, const zemIO::cUNCPath& name);
+
 // One anatomical dataset as its description declares it: texts and
 // identity, thumbnail, files by kind, the orientations of the three section
 // planes, the prosection series, and what is loaded from the files (the

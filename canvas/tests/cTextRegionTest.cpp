@@ -87,6 +87,10 @@ TEST(cTextRegionTest, DefaultsAndTheDefaultLabel) {
     EXPECT_EQ(label.font()->family(), cString("Arial"));
     EXPECT_EQ(label.font()->size(), 24);
     EXPECT_TRUE(label.font()->bold());
+    EXPECT_EQ(label.textColor(), Color4<float>(1, 1, 1, 1));
+    EXPECT_EQ(label.borderColor(), Color4<float>(0, 0, 0, 0));
+    // One region: what the application sets through either name reaches both.
+    EXPECT_EQ(&zemGraphics::defaultTextRegion(), &label);
 }
 
 }  // namespace

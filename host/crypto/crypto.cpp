@@ -166,6 +166,10 @@ bool constantTimeEquals(std::span<const unsigned char> a, std::span<const unsign
     return a.empty() || CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
+void secureZero(std::span<unsigned char> bytes) {
+    if (!bytes.empty()) OPENSSL_cleanse(bytes.data(), bytes.size());
+}
+
 bool verifyRs512(std::span<const unsigned char> certificateDer, std::span<const unsigned char> message,
                  std::span<const unsigned char> signature) {
     if (certificateDer.empty() || signature.empty() || !fitsInt(certificateDer.size())) return false;

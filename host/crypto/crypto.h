@@ -65,6 +65,10 @@ private:
 // differs.
 [[nodiscard]] bool constantTimeEquals(std::span<const unsigned char> a, std::span<const unsigned char> b);
 
+// Overwrites the bytes with zeros in a way the compiler may not drop, for
+// secrets about to be freed.
+void secureZero(std::span<unsigned char> bytes);
+
 // Whether signature is the RSASSA-PKCS1-v1_5 signature with SHA-512 (the
 // "RS512" of JSON Web Signatures) of message under the public key of the
 // X.509 certificate given in DER form. False for a certificate that does not

@@ -90,4 +90,15 @@ TEST(cNEEncryptionKeyTest, KeepsItsOwnCopyOfTheSalt) {
     EXPECT_EQ(hexOf(key.getKey()), "66d5d9eb46ccdcb7e00f72ec295517c4");
 }
 
+TEST(cNEEncryptionKeyTest, ForgettingThePassPhraseKeepsTheDerivedKey) {
+    cNEEncryptionKey key(u"pass phrase");
+    key.setSalt(saltOf(salt8));
+    ASSERT_TRUE(key.deriveKey(KeySize::Bits256));
+    // Both forms of the text exist before it is forgotten.
+    ASSERT_STREQ(key.getPassPhrase().utf8(), "pass phrase");
+    key.forgetPassPhrase();
+    EXPECT_TRUE(key.getPassPhrase().isEmpty());
+    EXPECT_EQ(hexOf(key.getKey()), "66d5d9eb46ccdcb7e00f72ec295517c40144367794ecbc21e7701540f5ecce17");
+}
+
 }  // namespace

@@ -9,11 +9,17 @@
 #include "scene/nodes/cSeparator.h"
 #include "scene/nodes/cSphere.h"
 #include "scene/nodes/cSwitch.h"
+#include "scene/nodes/cText.h"
+#include "scene/nodes/cTexture.h"
 #include "scene/nodes/cTransform.h"
 #include "scene/nodes/cTranslation.h"
 #include "scene/nodes/cTriangleMeshNode.h"
 
+#include "canvas/image/cImage.h"
+
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -220,6 +226,62 @@ TEST(cRendererHitTest, NodeTransformReportsATargetItCannotReach) {
     const auto none = renderer.nodeTransform(root, nullptr);
     ASSERT_TRUE(none);
     EXPECT_FLOAT_EQ(none->transformPoint(Vector3<float>{1, 0, 0}).x, 1.0f);
+}
+
+// A billboard of 8 x 4 pixels at half a unit each, so 4 x 2 units, turned a
+// quarter about z and moved to (10, 0, 0): its text runs along +y, its rows
+// go down along +x. Rays come along z from either side.
+TEST(cRendererHitTest, TextBillboardIsHitWhereItIsDrawn) {
+    struct sCase {
+        const char* name;
+        float y;  // where the ray crosses the billboard's text direction
+        bool fromBehind;
+        bool backfaceVisible;
+        bool backfaceText;
+        std::optional<float> u;  // none: no hit
+    };
+    const sCase cases[] = {
+        {"front", 1.0f, false, false, false, 0.75f},
+        {"beyond its end", 2.5f, false, false, false, std::nullopt},
+        {"behind, culled", 1.0f, true, false, false, std::nullopt},
+        {"behind, back visible", 1.0f, true, true, false, 0.75f},
+        {"behind, text for the back", 1.0f, true, false, true, 0.25f},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        cRecordingRenderer renderer;
+        auto root = cSeparator::create();
+        auto group = cSeparator::create();
+        group->hitGroupId = 4;
+        root->addNode(group);
+        auto text = std::make_shared<cText>("label");
+        const std::uint8_t pixels[8 * 4 * 4] = {};
+        text->texture()->setImage(std::make_shared<zemImaging::cImage>(zemMath::Dimension2<unsigned>(8, 4),
+                                                                        zemImaging::PixelFormat::RGBA,
+                                                                        zemImaging::componentType8Bit, pixels));
+        text->pixelWidth = text->pixelHeight = 0.5f;
+        text->pose.setRotation(zemMath::Quaternion(0.0f, 0.0f, 0.70710677f, 0.70710677f));
+        text->pose.setTranslation({10.0f, 0.0f, 0.0f});
+        text->backfaceVisible = c.backfaceVisible;
+        text->backfaceText = c.backfaceText;
+        group->addNode(text);
+
+        // Half a unit along +x is a quarter of the height down from the centre.
+        const float side = c.fromBehind ? -1.0f : 1.0f;
+        const auto hit = renderer.hitTest(root, {10.5f, c.y, 10.0f * side}, {0.0f, 0.0f, -20.0f * side}, callerFlags);
+        if (!c.u) {
+            EXPECT_FALSE(hit);
+            continue;
+        }
+        ASSERT_TRUE(hit);
+        const auto& textHit = dynamic_cast<const TextHit&>(*hit);
+        EXPECT_EQ(textHit.node().get(), text.get());
+        EXPECT_FLOAT_EQ(textHit.distance(), 10.0f);
+        EXPECT_FLOAT_EQ(textHit.location().z, 0.0f);
+        EXPECT_NEAR(textHit.textureCoordinate.x, *c.u, 1e-5f);
+        EXPECT_NEAR(textHit.textureCoordinate.y, 0.75f, 1e-5f);
+        EXPECT_EQ(textHit.group(), 4);
+    }
 }
 
 }  // namespace

@@ -140,6 +140,8 @@ void cText::updateTexture() {
     }
     canvas->endDraw();
     canvas->copyOffscreenOutputToImage(*mTexture->image());
+    // The see-through ground around the text must be blended, not drawn.
+    mTexture->image()->updateTransparency();
     mTexture->image()->notifyChanged(true);
     needsUpdate = false;
 }

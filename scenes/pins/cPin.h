@@ -97,6 +97,9 @@ public:
     // Without notification.
     void setPinId(const zemCore::cString& pinId) { mPinId = pinId; }
     void setStructureTextState(bool isStructureText) { mIsStructureText = isStructureText ? StructureText : FreeText; }
+    // Whether the structure exists in the loaded dataset; the sets that own
+    // the pin decide it, whatever a file said.
+    void setStructureAvailable(bool available) { mIsStructureAvailable = available; }
 
     void beginBatch();
     void endBatch();

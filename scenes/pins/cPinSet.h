@@ -1,15 +1,19 @@
 #pragma once
 
+#include "scenes/pins/PinHighlightState.h"
 #include "scenes/pins/PinSetType.h"
 #include "scenes/pins/cPinStateApplier.h"
 
 #include "core/EventBase.h"
 #include "core/ListChangeType.h"
+#include "core/math/RigidBodyTransformT.h"
+#include "core/math/Vector3.h"
 #include "core/text/cString.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -17,15 +21,45 @@
 namespace zemCore {
 class cMutex;
 }
+namespace zemGraphics {
+class cMeshNodeBase;
+class cSeparator;
+}  // namespace zemGraphics
+namespace zemMorphidex {
+class cStructure;
+}
+namespace zemUI {
+class cImageButtonImageSet;
+}
 namespace zemUtilities {
 class cUUID;
 }
 
 namespace zemVolumeApp {
 
+class cGraphicalPin;
+class cModel;
 class cPin;
 class cPinScene;
 class cVolumeAppDataset;
+
+// A set's nodes in one scene: a group named after the set, collapsed in
+// exports, that the scene hangs under its pins node, with one graphical pin
+// per pin under it, in the order the pins received their graphics.
+struct sPinSetGraph {
+    std::shared_ptr<zemGraphics::cSeparator> root;
+    // Ordered by the pin's address.
+    std::map<std::shared_ptr<cPin>, std::shared_ptr<cGraphicalPin>> graphicalPins;
+};
+
+// What the pin manager needs to create a pin on a structure's model.
+struct sPinModelFrame {
+    // Takes scene coordinates into the model's own.
+    zemMath::RigidBodyTransformT<float> sceneToModel;
+    // Empty when the structure has no model.
+    std::shared_ptr<cModel> model;
+    std::uint16_t objectId = 0;
+};
 
 // A named, ordered list of pins of one kind ("DatasetPins", "ProsectionPins",
 // "User3DPins", "UserProsectionPins"). It announces every change of the list
@@ -40,11 +74,18 @@ class cVolumeAppDataset;
 // listeners take no lock; callers that read from another thread hold the
 // mutex themselves (the dataset's pins are added on its loading thread).
 //
+// The set also keeps its pins' graphics in every scene that shows it (one
+// sPinSetGraph per scene), refreshes them as pins change, and follows the
+// model that carries each pin's structure. A hidden set (setShown (false))
+// builds no graphics until it is shown again. Graphics work runs on the
+// thread that calls it, the main thread; the scene graph is not locked here.
+//
 // Made with make_shared and held by its owners (the pin manager, the
 // dataset, a prosection).
 class cPinSet {
 public:
     using PinFunction = std::function<void(const std::shared_ptr<cPin>&)>;
+    using PinGraphFunction = std::function<void(const std::shared_ptr<cPin>&, const std::shared_ptr<sPinSetGraph>&)>;
 
     // The mutex is a new one of the set's own.
     cPinSet(const zemCore::cString& name, PinSetType type, std::shared_ptr<cPinStateApplier> stateApplier,
@@ -55,6 +96,10 @@ public:
     cPinSet(const cPinSet&) = delete;
     cPinSet& operator=(const cPinSet&) = delete;
 
+    // Makes the set's graph in the scene (replacing an older one of that
+    // scene), with a graphic for every pin while the set is shown; fires
+    // sceneAdded. The scene hangs the graph's root itself. Takes no lock.
+    virtual void addToScene(std::shared_ptr<cPinScene> scene);
     // Replaces the dataset only; nothing is rebuilt.
     virtual void setDataset(std::shared_ptr<cVolumeAppDataset> dataset);
     virtual bool contains(const std::shared_ptr<cPin>& pin) const;
@@ -92,6 +137,52 @@ public:
     // pin already edited keeps the first snapshot.
     void beginPinEdit(std::shared_ptr<cPin> pin, std::shared_ptr<cPinScene> scene);
     void endPinEdit();
+
+    // Forgets the scene, emptying its graph; the scene detaches the root.
+    void removeFromScene(const std::shared_ptr<cPinScene>& scene);
+    // Empty when the set is not in the scene (or the pin has no graphic there).
+    std::shared_ptr<sPinSetGraph> getSceneGraph(const std::shared_ptr<cPinScene>& scene) const;
+    std::shared_ptr<cGraphicalPin> getGraphicalPin(const std::shared_ptr<cPin>& pin,
+                                                   const std::shared_ptr<cPinScene>& scene) const;
+    // The scenes that show the set, in address order.
+    const std::vector<std::shared_ptr<cPinScene>>& getScenes();
+    // Every pin in list order with the scene's graph; nothing when the set is
+    // not in the scene. An empty function throws std::bad_function_call when
+    // it would be called.
+    void forEachPinInScene(const std::shared_ptr<cPinScene>& scene, const PinGraphFunction& function) const;
+
+    // Hidden: every graphic leaves every scene; shown: they are built again.
+    void setShown(bool shown);
+    bool isShown() const { return mShown; }
+    // Turning it off hides the edit buttons too.
+    void setAllowsEditButtons(bool allows);
+    bool allowsEditButtons() const { return mAllowsEditButtons; }
+    // Nothing when asked to show them on a set that does not allow them.
+    void setEditButtonsShown(bool shown);
+    bool areEditButtonsShown() const { return mEditButtonsShown; }
+    // Colour, head size, label and edit button of the pin's graphics in
+    // every scene for a hover or selection state.
+    void updatePinGraphics(const std::shared_ptr<cPin>& pin, PinHighlightState state);
+    // Sizes the pin's label in the graph for its distance from the camera
+    // (whose rigid pose is given), so that labels keep about one size on
+    // screen; labels behind the camera are left as they are.
+    void scalePinLabel(const zemMath::RigidBodyTransformT<float>& camera, const std::shared_ptr<cPin>& pin,
+                       const std::shared_ptr<sPinSetGraph>& graph);
+
+    // Moves the pin onto a structure at a point, in one notification, under
+    // the mutex. With a model's mesh node the position and direction are
+    // stored in the model's own frame, so that the pin moves with the model.
+    void placePin(const std::shared_ptr<cPin>& pin, std::uint16_t structureId,
+                  std::shared_ptr<zemMorphidex::cStructure> structure, const zemCore::cString& label,
+                  const zemMath::Vector3<float>& position, const zemMath::Vector3<float>& direction,
+                  const std::shared_ptr<zemGraphics::cMeshNodeBase>& modelNode);
+    // Brings the pin up to a received state, as one changed pair.
+    void updatePin(const std::shared_ptr<cPin>& pin, const cPin& source);
+    // Turns the pin's label to the direction in every scene where the pin
+    // sits on a living model; one changed pair when any turned.
+    void orientPinLabel(const std::shared_ptr<cPin>& pin, const zemMath::Vector3<float>& direction);
+    // The identity, no model and object 0 without a dataset.
+    sPinModelFrame getModelFrame(std::uint16_t structureId) const;
 
     // Hands the command to the set's state applier.
     void applyState(PinStateCommand command);
@@ -136,6 +227,12 @@ protected:
     std::shared_ptr<cPin> mEditedPin;
     std::shared_ptr<cPin> mEditSnapshot;
     std::shared_ptr<cPinScene> mEditScene;
+    // Ordered by the scene's address.
+    std::map<std::shared_ptr<cPinScene>, std::shared_ptr<sPinSetGraph>> mSceneGraphs;
+    std::vector<std::shared_ptr<cPinScene>> mSceneCache;
+    bool mAllowsEditButtons = false;
+    bool mEditButtonsShown = false;
+    bool mShown = true;
     float mLabelNearDistance = 500.0f;
     float mLabelFarDistance = 2000.0f;
     float mLabelReferenceSize = 24.0f;
@@ -152,6 +249,28 @@ private:
     bool isEditedPin(const cPin& pin) const { return mEditedPin.get() == &pin; }
     void onPinWillChange(const std::shared_ptr<cPin>& pin);
     void onPinChangeEnd(const std::shared_ptr<cPin>& pin);
+
+    void addPinToScene(const std::shared_ptr<cPin>& pin, const std::shared_ptr<cPinScene>& scene,
+                       sPinSetGraph& graph);
+    std::shared_ptr<cGraphicalPin> createGraphicalPin(const std::shared_ptr<cPin>& pin,
+                                                      const std::shared_ptr<zemGraphics::cMeshNodeBase>& modelNode,
+                                                      cPinScene& scene) const;
+    static void refreshPinGraphic(cGraphicalPin& graphic, const std::shared_ptr<zemGraphics::cMeshNodeBase>& modelNode,
+                                  cPinScene& scene);
+    static void refreshPinLabel(cGraphicalPin& graphic, const cPin& pin);
+    // Refreshes the pin's graphic in every scene, with the model node in the
+    // scenes that follow models.
+    void refreshPinGraphics(const std::shared_ptr<cPin>& pin,
+                            const std::shared_ptr<zemGraphics::cMeshNodeBase>& modelNode);
+    // The mesh node of the model that carries the pin's structure, or of the
+    // nearest added structure it is part of.
+    std::shared_ptr<zemGraphics::cMeshNodeBase> modelNodeForPin(const cPin& pin) const;
+    std::shared_ptr<zemGraphics::cMeshNodeBase> modelNodeForObject(std::uint16_t objectId) const;
+    std::uint16_t objectIdForStructure(std::uint16_t structureId) const;
+    void removePinGraphics(const std::shared_ptr<cPin>& pin);
+    static void clearGraph(sPinSetGraph& graph);
+    // The one image set of every pin's edit button, made on first need.
+    static const std::shared_ptr<zemUI::cImageButtonImageSet>& editButtonImages();
 };
 
 }  // namespace zemVolumeApp

@@ -149,6 +149,8 @@ TEST(cTextTest, DrawsTheTextOnATransparentGround) {
     }
     EXPECT_TRUE(seeThrough);
     EXPECT_TRUE(glyph);
+    // Said of the image too: the renderer blends only images that say so.
+    EXPECT_TRUE(image.hasTransparency());
 }
 
 TEST(cTextTest, IconTakesASquareOfTheTextsHeightRightOfTheText) {

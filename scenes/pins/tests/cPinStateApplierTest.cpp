@@ -106,7 +106,8 @@ TEST(cPinStateApplierTest, CommandsPerSetKind) {
         EXPECT_EQ(clearedPairs, c.clearedPairs);
         const auto objects = dataset->getObjectStateModel();
         std::string bytes;
-        for (std::uint16_t id : {5, 9, 30, 31}) bytes += (bytes.empty() ? "" : " ") + std::to_string(objects->getState(id));
+        for (std::uint16_t id : {5, 9, 30, 31})
+            bytes += (bytes.empty() ? "" : " ") + std::to_string(objects->getState(id));
         EXPECT_EQ(bytes, c.objectBytes);
     }
 }
