@@ -1,5 +1,6 @@
 #include "scenes/c3DScene.h"
 
+#include "scenes/cDatasetHitTester.h"
 #include "scenes/cPlane.h"
 #include "scenes/fitPlaneRectangle.h"
 #include "scenes/pins/cPinSet.h"
@@ -96,6 +97,7 @@ c3DScene::c3DScene()
     : cPinScene(true),
       mRootNode(cSeparator::create(cString("3DScene"))),
       mBodySpaceNode(cSeparator::create(cString("Body Space"))),
+      mDatasetHitTester(std::make_shared<cDatasetHitTester>(cDatasetHitTester::Mode::Dataset)),
       mProsectionSpaceNode(zemGraphics::cTransform::create(cString("Prosection Space"))),
       mPlanesNode(cSeparator::create(cString("Planes Node"))),
       mModelsRootNode(cSeparator::create(cString("Models Root"))),
@@ -182,6 +184,7 @@ void c3DScene::setDataset(std::shared_ptr<cVolumeAppDataset> dataset) {
         node->releaseWhenHidden = true;
         mDatasetSwitch->addNode(node);
         auto collection = zemGraphics::cStateInvariantMeshCollection::create();
+        collection->setHitTester(mDatasetHitTester);
         node->addNode(collection);
         if (mDataset->isLoaded()) {
             std::lock_guard held(mMutex);
@@ -247,6 +250,7 @@ void c3DScene::takeDatasetDown() {
         mSkinModel->preRender.disconnect(this, &c3DScene::onSkinRender);
         mSkinModel.reset();
     }
+    mDatasetHitTester->setSource(nullptr);
 }
 
 void c3DScene::onModelLoaded(const std::shared_ptr<sDatasetLoad>& load, const std::shared_ptr<cMeshModel>& model) {
@@ -286,6 +290,7 @@ void c3DScene::onModelsLoaded(const std::shared_ptr<sDatasetLoad>& load, bool lo
             if (loadedNow) mSkinModel->setOpacity(mStoredSkinOpacity);
         }
     }
+    if (mDataset->getModelPartitions()) mDatasetHitTester->setSource(mDataset);
     mDataset->modelLoaded.removeListener(identity);
     sceneChanged.fire(false);
 }

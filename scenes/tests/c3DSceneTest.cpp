@@ -1,5 +1,6 @@
 #include "scenes/c3DScene.h"
 
+#include "scenes/cDatasetHitTester.h"
 #include "scenes/cPlane.h"
 #include "scenes/testing/cSceneTestDataset.h"
 
@@ -121,6 +122,7 @@ TEST(c3DSceneTest, BuildsItsNodeTree) {
 TEST(c3DSceneTest, SwitchesDatasetsKeepingOneNode) {
     const auto a = scene3DDataset("A", true);
     const auto b = scene3DDataset("B", true);
+    a->dataset->buildModelPartitions();
     auto scene = std::make_shared<cScene3DUnderTest>();
     for (int axis = 0; axis < 3; ++axis)
         scene->addPlane(std::make_shared<cPlane>(axis, zemVolumeApp::planeColorForAxis(axis),
@@ -131,6 +133,9 @@ TEST(c3DSceneTest, SwitchesDatasetsKeepingOneNode) {
     ASSERT_EQ(scene3DChildNames(switchNode), std::vector<std::string>{"A"});
     const auto firstA = switchNode.whichChild();
     EXPECT_EQ(scene->getImageGeneratorSetCount(), 3u);
+    // Ray queries on the models go through A's partition.
+    EXPECT_EQ(firstA->child(0)->hitTester(), scene->getDatasetHitTester());
+    EXPECT_EQ(scene->getDatasetHitTester()->source(), a->dataset);
     // Loaded models wait for the next frame, then join in model order.
     EXPECT_TRUE(scene3DCollected(*scene).empty());
     scene->updateClipPlanes(0);
@@ -142,6 +147,7 @@ TEST(c3DSceneTest, SwitchesDatasetsKeepingOneNode) {
     scene->setDataset(b->dataset);
     EXPECT_EQ(scene3DChildNames(switchNode), std::vector<std::string>{"B"});
     EXPECT_FALSE(a->dataset->planeTransformChanged.hasListeners());
+    EXPECT_EQ(scene->getDatasetHitTester()->source(), nullptr);
 
     scene->setDataset(a->dataset);
     EXPECT_EQ(scene3DChildNames(switchNode), std::vector<std::string>{"A"});
