@@ -295,13 +295,23 @@ void c3DScene::onModelsLoaded(const std::shared_ptr<sDatasetLoad>& load, bool lo
     sceneChanged.fire(false);
 }
 
+std::shared_ptr<cNode> c3DScene::pinSetParent(const cPinSet& pinSet) const {
+    const PinSetType kind = pinSet.getPinSetType();
+    if (kind == PinSetType::Prosection || kind == PinSetType::UserProsection) return mProsectionSpaceNode;
+    return mPinsNode;
+}
+
 void c3DScene::addPinSetGraph(std::shared_ptr<cPinSet> pinSet) {
     if (!pinSet) return;
+    if (const auto graph = pinSet->getSceneGraph(shared_from_this()); graph && graph->root)
+        pinSetParent(*pinSet)->addNode(graph->root);
     pinSet->visiblePinsChanged.addListener(listenerIdentity(), [this] { refresh(); });
 }
 
 void c3DScene::removePinSetGraph(std::shared_ptr<cPinSet> pinSet) {
     if (!pinSet) return;
+    if (const auto graph = pinSet->getSceneGraph(shared_from_this()); graph && graph->root)
+        pinSetParent(*pinSet)->removeNode(graph->root);
     pinSet->visiblePinsChanged.removeListener(listenerIdentity());
 }
 

@@ -140,6 +140,8 @@ private:
     struct sDatasetLoad;
 
     std::uint64_t listenerIdentity() const;
+    // "Prosection Space" for the prosection kinds, "Pins" for the others.
+    std::shared_ptr<zemGraphics::cNode> pinSetParent(const cPinSet& pinSet) const;
     void takeDatasetDown();
     void onModelLoaded(const std::shared_ptr<sDatasetLoad>& load, const std::shared_ptr<cMeshModel>& model);
     void onModelsLoaded(const std::shared_ptr<sDatasetLoad>& load, bool loadedNow);

@@ -2,6 +2,7 @@
 
 #include "scenes/cDatasetHitTester.h"
 #include "scenes/cPlane.h"
+#include "scenes/pins/cPinSet.h"
 #include "scenes/testing/cSceneTestDataset.h"
 
 #include "volume/c3DImage.h"
@@ -383,4 +384,29 @@ TEST(c3DSceneTest, PlanesFollowTheirTransformGeneratorsOnlyBeyondThresholds) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Quaternion::isEquivalent(turned[i].getRotation(), before[i].getRotation()), i == 0);
     }
+}
+
+TEST(c3DSceneTest, PinSetGraphsHangByKind) {
+    auto scene = std::make_shared<cScene3DUnderTest>();
+    const auto pinsNode = scene->getRootNode()->child(0)->child(2);
+    auto user = std::make_shared<zemVolumeApp::cPinSet>("User3DPins", zemVolumeApp::PinSetType::User3D, nullptr,
+                                                        nullptr);
+    auto prosection = std::make_shared<zemVolumeApp::cPinSet>(
+        "UserProsectionPins", zemVolumeApp::PinSetType::UserProsection, nullptr, nullptr);
+    for (const auto& set : {user, prosection}) {
+        set->addToScene(scene);
+        scene->addPinSetGraph(set);
+    }
+    EXPECT_EQ(scene3DChildNames(*pinsNode), std::vector<std::string>{"User3DPins"});
+    EXPECT_EQ(scene3DChildNames(*scene->getProsectionSpaceNode()), std::vector<std::string>{"UserProsectionPins"});
+
+    int changes = 0;
+    scene->sceneChanged.addHandler([&](bool) { ++changes; });
+    user->visiblePinsChanged.fire();
+    EXPECT_EQ(changes, 1);
+
+    scene->removePinSetGraph(user);
+    EXPECT_EQ(pinsNode->childCount(), 0u);
+    EXPECT_FALSE(user->visiblePinsChanged.hasListeners());
+    EXPECT_EQ(scene->getProsectionSpaceNode()->childCount(), 1u);
 }
