@@ -1,5 +1,5 @@
 // One frame of the 3D scene with the full sample dataset's models (all
-// shown, the skin opaque, the three planes outlined) drawn offscreen at
+// shown, the skin opaque, the three planes outlined, four labelled pins) drawn offscreen at
 // 1920 x 1080 with 4x MSAA, beside the renderer's bare frame of the same
 // triangles: every model's mesh written into one PLY, read back and drawn
 // as render/dx11/bench/frameRate draws a model. Both use the framing
@@ -9,6 +9,8 @@
 #include "scenes/c3DScene.h"
 
 #include "scenes/cPlane.h"
+#include "scenes/pins/cPin.h"
+#include "scenes/pins/cPinSet.h"
 
 #include "render/dx11/testing/ModelFrames.h"
 #include "render/dx11/testing/OrganMesh.h"
@@ -32,6 +34,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -123,6 +126,22 @@ void sceneFrame(benchmark::State& state) {
     }
     scene->setDataset(inputs.dataset);
     scene->setSkinOpacity(1.0f);
+    // A few user pins with labels about the head.
+    auto pins = std::make_shared<zemVolumeApp::cPinSet>("User3DPins", zemVolumeApp::PinSetType::User3D, nullptr,
+                                                        inputs.dataset);
+    const auto bounds = inputs.merged->bounds(true);
+    const zemMath::Vector3<float> centre = (bounds.minimum + bounds.maximum) * 0.5f;
+    const zemMath::Vector3<float> size = bounds.maximum - bounds.minimum;
+    for (int i = 0; i < 4; ++i) {
+        auto pin = std::make_shared<zemVolumeApp::cPin>(zemVolumeApp::PinSetType::User3D, 0, nullptr);
+        pin->setPosition(centre + zemMath::Vector3<float>((i - 1.5f) * 0.2f * size.x, 0.0f, 0.45f * size.z));
+        pin->setLabel(zemCore::cString("Pin ") + zemCore::cString(std::to_string(i + 1)));
+        pin->setVisible(true);
+        pin->setTextVisible(true);
+        pins->addPin(pin);
+    }
+    pins->addToScene(scene);
+    scene->addPinSetGraph(pins);
 
     constexpr int width = renderBench::cModelFrames::Width, height = renderBench::cModelFrames::Height;
     zemGraphics::cDXTextureRenderTarget target({width, height}, 5, 4, true, false);
@@ -148,6 +167,7 @@ void sceneFrame(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["triangles"] = static_cast<double>(inputs.merged->triangleCount());
     state.counters["covered"] = renderBench::coveredShare(target.resultImage());
+    scene->removePinSetGraph(pins);
     scene->setDataset(nullptr);
 }
 
