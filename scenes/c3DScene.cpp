@@ -1,5 +1,6 @@
 #include "scenes/c3DScene.h"
 
+#include "scenes/cDatasetHitTester.h"
 #include "scenes/cPlane.h"
 #include "scenes/fitPlaneRectangle.h"
 #include "scenes/pins/cPinSet.h"
@@ -96,6 +97,7 @@ c3DScene::c3DScene()
     : cPinScene(true),
       mRootNode(cSeparator::create(cString("3DScene"))),
       mBodySpaceNode(cSeparator::create(cString("Body Space"))),
+      mDatasetHitTester(std::make_shared<cDatasetHitTester>(cDatasetHitTester::Mode::Dataset)),
       mProsectionSpaceNode(zemGraphics::cTransform::create(cString("Prosection Space"))),
       mPlanesNode(cSeparator::create(cString("Planes Node"))),
       mModelsRootNode(cSeparator::create(cString("Models Root"))),
@@ -130,6 +132,9 @@ c3DScene::c3DScene()
 }
 
 c3DScene::~c3DScene() {
+    // Taking the dataset down announces changes; nobody may hear them from
+    // a scene being destroyed.
+    sceneChanged.removeAll();
     // The dataset and the planes outlive the scene: nothing of theirs may
     // call back into it.
     if (mDataset) takeDatasetDown();
@@ -179,6 +184,7 @@ void c3DScene::setDataset(std::shared_ptr<cVolumeAppDataset> dataset) {
         node->releaseWhenHidden = true;
         mDatasetSwitch->addNode(node);
         auto collection = zemGraphics::cStateInvariantMeshCollection::create();
+        collection->setHitTester(mDatasetHitTester);
         node->addNode(collection);
         if (mDataset->isLoaded()) {
             std::lock_guard held(mMutex);
@@ -244,6 +250,7 @@ void c3DScene::takeDatasetDown() {
         mSkinModel->preRender.disconnect(this, &c3DScene::onSkinRender);
         mSkinModel.reset();
     }
+    mDatasetHitTester->setSource(nullptr);
 }
 
 void c3DScene::onModelLoaded(const std::shared_ptr<sDatasetLoad>& load, const std::shared_ptr<cMeshModel>& model) {
@@ -283,17 +290,28 @@ void c3DScene::onModelsLoaded(const std::shared_ptr<sDatasetLoad>& load, bool lo
             if (loadedNow) mSkinModel->setOpacity(mStoredSkinOpacity);
         }
     }
+    if (mDataset->getModelPartitions()) mDatasetHitTester->setSource(mDataset);
     mDataset->modelLoaded.removeListener(identity);
     sceneChanged.fire(false);
 }
 
+std::shared_ptr<cNode> c3DScene::pinSetParent(const cPinSet& pinSet) const {
+    const PinSetType kind = pinSet.getPinSetType();
+    if (kind == PinSetType::Prosection || kind == PinSetType::UserProsection) return mProsectionSpaceNode;
+    return mPinsNode;
+}
+
 void c3DScene::addPinSetGraph(std::shared_ptr<cPinSet> pinSet) {
     if (!pinSet) return;
+    if (const auto graph = pinSet->getSceneGraph(shared_from_this()); graph && graph->root)
+        pinSetParent(*pinSet)->addNode(graph->root);
     pinSet->visiblePinsChanged.addListener(listenerIdentity(), [this] { refresh(); });
 }
 
 void c3DScene::removePinSetGraph(std::shared_ptr<cPinSet> pinSet) {
     if (!pinSet) return;
+    if (const auto graph = pinSet->getSceneGraph(shared_from_this()); graph && graph->root)
+        pinSetParent(*pinSet)->removeNode(graph->root);
     pinSet->visiblePinsChanged.removeListener(listenerIdentity());
 }
 

@@ -35,6 +35,7 @@ class cImage;
 
 namespace zemVolumeApp {
 
+class cDatasetHitTester;
 class cMeshModel;
 class cPlane;
 
@@ -88,6 +89,8 @@ public:
     const std::shared_ptr<zemGraphics::cSwitch>& getDatasetSwitch() const { return mDatasetSwitch; }
     const std::shared_ptr<zemGraphics::cShaderProgram>& getClippingProgram() const { return mClippingProgram; }
     const std::shared_ptr<cMeshModel>& getSkinModel() const { return mSkinModel; }
+    // Answers ray queries on the model collection from the dataset's partition.
+    const std::shared_ptr<cDatasetHitTester>& getDatasetHitTester() const { return mDatasetHitTester; }
 
     float getSkinOpacity() const;
     // Culls the skin's back faces above 0.9, where nothing behind it shows.
@@ -137,6 +140,8 @@ private:
     struct sDatasetLoad;
 
     std::uint64_t listenerIdentity() const;
+    // "Prosection Space" for the prosection kinds, "Pins" for the others.
+    std::shared_ptr<zemGraphics::cNode> pinSetParent(const cPinSet& pinSet) const;
     void takeDatasetDown();
     void onModelLoaded(const std::shared_ptr<sDatasetLoad>& load, const std::shared_ptr<cMeshModel>& model);
     void onModelsLoaded(const std::shared_ptr<sDatasetLoad>& load, bool loadedNow);
@@ -149,6 +154,7 @@ private:
     std::shared_ptr<zemGraphics::cCamera> mCamera;
     std::shared_ptr<zemGraphics::cSeparator> mRootNode;
     std::shared_ptr<zemGraphics::cSeparator> mBodySpaceNode;
+    std::shared_ptr<cDatasetHitTester> mDatasetHitTester;
     std::shared_ptr<zemGraphics::cTransform> mProsectionSpaceNode;
     std::shared_ptr<zemGraphics::cTransform> mModelTransformNode;
     std::shared_ptr<zemGraphics::cTransform> mModelScaleNode;
