@@ -75,10 +75,12 @@ void cPinUndoableProducer::joinPinSet() {
             });
         });
     } else {
-        mPinSet->pinsWillChange.addListener(
-            id, [this](zemCore::ListChangeType type, const std::shared_ptr<cPin>& pin) { onPinsWillChange(type, pin); });
-        mPinSet->pinsDidChange.addListener(
-            id, [this](zemCore::ListChangeType type, const std::shared_ptr<cPin>& pin) { onPinsDidChange(type, pin); });
+        mPinSet->pinsWillChange.addListener(id, [this](zemCore::ListChangeType type, const std::shared_ptr<cPin>& pin) {
+            onPinsWillChange(type, pin);
+        });
+        mPinSet->pinsDidChange.addListener(id, [this](zemCore::ListChangeType type, const std::shared_ptr<cPin>& pin) {
+            onPinsDidChange(type, pin);
+        });
     }
 }
 

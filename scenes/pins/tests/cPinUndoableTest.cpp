@@ -208,7 +208,8 @@ TEST_F(cPinUndoTest, AChangeOfLabelColourAndPositionIsOneRecordWhoseStepsAlterna
             EXPECT_TRUE(t.b->sameAttributes(undoing ? before : target));
             EXPECT_EQ(t.b->getLabel(), zemCore::cString(undoing ? "B" : "Moved"));
             EXPECT_EQ(t.b->getColor(), (undoing ? Color3<float>(1.0f, 0.0f, 0.0f) : Color3<float>(0.0f, 1.0f, 0.0f)));
-            EXPECT_EQ(t.b->getPosition(), (undoing ? Vector3<float>(1.0f, 2.0f, 3.0f) : Vector3<float>(4.0f, 5.0f, 6.0f)));
+            EXPECT_EQ(t.b->getPosition(),
+                      (undoing ? Vector3<float>(1.0f, 2.0f, 3.0f) : Vector3<float>(4.0f, 5.0f, 6.0f)));
         }
         EXPECT_EQ(t.history.entries.size(), 1u);
         EXPECT_TRUE(t.history.publishedWhileApplying.empty());
