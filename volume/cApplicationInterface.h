@@ -14,8 +14,12 @@
 namespace zemMorphidex {
 class cMorphidex;
 }
+namespace zemCore {
+class cProgress;
+}
 namespace zemUI {
 class cOptionPaneOptions;
+class cWindow;
 }
 
 namespace Lumivor {
@@ -64,8 +68,19 @@ public:
     virtual void askQuestion(std::shared_ptr<zemUI::cOptionPaneOptions> question) = 0;
     // 0 idle.
     virtual void setDatasetActivity(std::int32_t activity) = 0;
-    // The user preference that tells the next start whether loading finished.
+    // The user preference that tells the next start whether loading
+    // finished; true when it was never written.
+    virtual bool getDatasetsLoaded() = 0;
     virtual void setDatasetsLoaded(bool loaded) = 0;
+    // The progress the start-up window shows, and a progress to show there
+    // instead; main thread.
+    virtual std::shared_ptr<zemCore::cProgress> getStartupProgress() = 0;
+    virtual void setStartupProgress(std::shared_ptr<zemCore::cProgress> progress) = 0;
+    // Lays the start-up window out afresh after the datasets changed on
+    // disk; main thread.
+    virtual void refreshStartupWindow() = 0;
+    // The owner of the dialogs the datasets show; none before it exists.
+    virtual std::shared_ptr<zemUI::cWindow> getMainWindow() = 0;
     // Whether the address is a link to a shared state of the web service.
     virtual bool isShareLink(const zemIO::cURI& address) = 0;
     // Fetches the shared state and applies the parts of the mask; done gets

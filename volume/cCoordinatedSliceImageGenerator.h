@@ -57,6 +57,10 @@ public:
     void publishImage() override;
 
     bool isPending() const { return pending.load(); }
+    // The next request's slice (its sides in world units as the scale
+    // factor's x and y) and size; read where the setters run.
+    const zemMath::TransformT<float>& getRequestedPlane() const { return requestedPlane; }
+    const zemMath::Dimension2<unsigned>& getRequestedSize() const { return requestedSize; }
     const zemUtilities::cTimer& getDelayTimer() const { return *delayTimer; }
 
     // Changes of the settings request a run only while set.

@@ -114,6 +114,10 @@ public:
     void selectDatasetForState(const zemCore::cString& identifier, int mode,
                                std::function<void(std::shared_ptr<cLumivorDataset>)> done);
 
+protected:
+    // Empties the list before a load fills it again.
+    void removeAllDatasets() { mDatasets.clear(); }
+
 private:
     void readStructureIdentifierMap();
     void collectProsectionSeries();

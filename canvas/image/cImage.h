@@ -117,6 +117,8 @@ public:
     // one (grey with alpha, 16-bit samples).
     virtual bool hasTransparency() const { return mHasTransparency; }
     virtual void updateTransparency();
+    // For producers that know the answer without a scan.
+    void setHasTransparency(bool value) { mHasTransparency = value; }
 
     zemMath::Dimension2<int> dimensions() const;
     RowOrder rowOrder() const { return mRowOrder; }

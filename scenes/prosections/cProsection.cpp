@@ -1,5 +1,7 @@
 #include "scenes/prosections/cProsection.h"
 
+#include "scenes/prosections/sProsectionModelName.h"
+#include "scenes/cGraphicalPin.h"
 #include "scenes/pins/cPin.h"
 #include "scenes/pins/cPinSet.h"
 #include "scenes/pins/cPinStateApplier.h"
@@ -10,12 +12,24 @@
 #include "core/cError.h"
 #include "core/cErrorProducer.h"
 #include "core/cExceptionBase.h"
+#include "core/cProgress.h"
+#include "geometry/cIvMeshIO.h"
+#include "geometry/cPartitionedMeshSet.h"
+#include "geometry/cPlyMeshIO.h"
+#include "geometry/cTriangleMesh.h"
+#include "io/cBufferInputStream.h"
 #include "io/cFile.h"
+#include "io/cFileInputStream.h"
+#include "io/cFileInputStreamProducer.h"
 #include "io/nativePath.h"
 #include "io/cNEEncryptionKey.h"
+#include "io/readEncryptedStream.h"
 #include "scene/hits/cHitTester.h"
 #include "scene/nodes/cSeparator.h"
+#include "scene/nodes/cTriangleMeshNode.h"
+#include "scene/readObjModel.h"
 #include "system/JsonFile.h"
+#include "system/cSubProgress.h"
 #include "system/cUUID.h"
 
 
@@ -64,7 +78,39 @@ std::shared_ptr<cPinSet> readProsectionPins(const zemIO::cUNCPath& location) {
     return pinSet;
 }
 
+// The hit group of prosection models.
+constexpr std::int32_t ProsectionModelHitGroup = 5;
+// Triangles per leaf of a model's partition.
+constexpr std::uint32_t ProsectionPartitionSplitThreshold = 10;
+
+void setProsectionProgress(const std::shared_ptr<zemCore::cProgress>& progress, float value) {
+    if (progress) progress->setProgress(value);
+}
+
+// The plain bytes of an encrypted model file, its container's failures
+// naming it.
+std::unique_ptr<zemIO::cInputStream> decryptProsectionModel(zemIO::cInputStream& container,
+                                                            const zemCrypto::cNEEncryptionKey& key,
+                                                            const zemIO::cUNCPath& location) {
+    try {
+        return std::make_unique<zemIO::cBufferInputStream>(zemCrypto::readEncryptedStream(container, key));
+    } catch (const zemCore::cExceptionBase& error) {
+        throw zemCore::cExceptionBase(error.message + u" (prosection model file '" +
+                                      zemIO::displayPathText(location) + u"')");
+    }
+}
+
 }  // namespace
+
+// What one model gave, kept apart until every model has been read. Every
+// model gives a mesh node: the OBJ reader refuses a file without faces.
+struct cProsection::sLoadedModel {
+    // Goes under the root node: the OBJ reader's group, or the one mesh node
+    // of the other kinds.
+    std::shared_ptr<zemGraphics::cNode> attached;
+    std::vector<std::shared_ptr<zemGraphics::cTriangleMeshNode>> meshNodes;
+    std::shared_ptr<const ulkGeometry::cPartitionedMeshSet> set;
+};
 
 cProsection::cProsection(const json11::Json& prosection, const zemIO::cUNCPath& folder)
     : mFolder(folder),
@@ -115,6 +161,127 @@ zemIO::cURI cProsection::getThumbnailURI() const {
 std::shared_ptr<zemImaging::cImage> cProsection::getThumbnailImage() {
     if (!mThumbnailImage && !mThumbnail.isEmpty()) mThumbnailImage = zemImaging::readImageFromURI(getThumbnailURI());
     return mThumbnailImage;
+}
+
+bool cProsection::load(std::shared_ptr<zemCore::cProgress> progress, bool skipPinSceneHook) {
+    loadStarted.fire(progress);
+    // Every model is read before anything is attached, so a failure leaves
+    // the prosection as it was and a later load appends no duplicates.
+    std::vector<sLoadedModel> loaded;
+    loaded.reserve(mModels.size());
+    for (const sProsectionModel& model : mModels) {
+        std::shared_ptr<zemCore::cProgress> modelProgress = progress;
+        if (progress && mModels.size() >= 2)
+            modelProgress = std::make_shared<zemUtilities::cSubProgress>(
+                progress, 1.0f / static_cast<float>(mModels.size()), false);
+        loaded.push_back(loadModel(model.name, modelProgress));
+    }
+
+    bool result = false;
+    for (sLoadedModel& model : loaded) {
+        mMeshPartitions.push_back({std::move(model.set), mMeshNodes.size()});
+        mMeshNodes.insert(mMeshNodes.end(), model.meshNodes.begin(), model.meshNodes.end());
+        mRootNode->addNode(std::move(model.attached));
+        result = true;
+    }
+
+    if (mPinSet) {
+        mPinSet->setShown(true);
+        if (!skipPinSceneHook)
+            mPinSet->sceneAdded.addListener(
+                listenerId(), [this](std::shared_ptr<cPinScene> scene) { onPinSetAddedToScene(scene); }, true);
+    }
+    return result;
+}
+
+cProsection::sLoadedModel cProsection::loadModel(const zemCore::cString& name,
+                                                 const std::shared_ptr<zemCore::cProgress>& progress) const {
+    const sProsectionModelName kind(name);
+    if (kind.encrypted && !mEncryptionKey)
+        throw zemCore::cExceptionBase(u"Can't load encrypted prosection without encryption key.");
+
+    const zemIO::cUNCPath location = zemImaging::datasetFileLocation(mFolder, zemIO::cUNCPath(name));
+    std::unique_ptr<zemIO::cInputStream> stream = std::make_unique<zemIO::cFileInputStream>(zemIO::cFile(location));
+    if (kind.encrypted) stream = decryptProsectionModel(*stream, *mEncryptionKey, location);
+    // Materials, textures and the files a scene names are read as they are,
+    // beside the model.
+    const std::shared_ptr<zemIO::cFileInputStreamProducer> producer =
+        zemIO::makeFileInputStreamProducer(location.getParent());
+
+    sLoadedModel model;
+    if (kind.kind == ProsectionModelKind::Obj) {
+        std::shared_ptr<zemUtilities::cSubProgress> readProgress;
+        if (progress) readProgress = std::make_shared<zemUtilities::cSubProgress>(progress, 0.5f, false);
+        const std::shared_ptr<zemGraphics::cSeparator> group =
+            zemGraphics::readObjModel(kind.readingName, stream.get(), producer.get(), readProgress.get());
+        for (std::uint64_t i = 0; i < group->childCount(); ++i)
+            if (auto node = std::dynamic_pointer_cast<zemGraphics::cTriangleMeshNode>(group->child(i)))
+                model.meshNodes.push_back(std::move(node));
+        model.attached = group;
+    } else {
+        setProsectionProgress(progress, 0.0f);
+        auto mesh = std::make_shared<ulkGeometry::cTriangleMesh>();
+        if (kind.kind == ProsectionModelKind::Ply)
+            ulkGeometry::cPlyMeshIO::readMesh(*mesh, *stream, kind.readingName);
+        else
+            ulkGeometry::cIvMeshIO::read(*mesh, kind.readingName, *stream, producer.get());
+        auto node = zemGraphics::cTriangleMeshNode::create(std::move(mesh), zemCore::cString());
+        model.meshNodes.push_back(node);
+        model.attached = std::move(node);
+        setProsectionProgress(progress, 0.5f);
+    }
+    stream->close();
+
+    ulkGeometry::cPartitionedMeshSet::Meshes meshes;
+    for (const auto& node : model.meshNodes) {
+        const std::shared_ptr<ulkGeometry::cTriangleMesh>& mesh = node->mesh();
+        if (mesh->normalCount() == 0) mesh->computeVertexNormals();
+        node->hitGroupId = ProsectionModelHitGroup;
+        node->hitObjectId = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(this));
+        node->hitElementId = 0;
+        node->setHitTester(mHitTester);
+        meshes.append(mesh);
+    }
+
+    const zemIO::cUNCPath cacheLocation = zemImaging::datasetFileLocation(mFolder, zemIO::cUNCPath(kind.cacheName));
+    std::unique_ptr<zemIO::cInputStream> cache;
+    if (zemIO::cFile(cacheLocation).exists())
+        cache = std::make_unique<zemIO::cFileInputStream>(zemIO::cFile(cacheLocation));
+    auto set = std::make_shared<ulkGeometry::cPartitionedMeshSet>(meshes, ProsectionPartitionSplitThreshold,
+                                                                 cache.get(), true);
+    if (cache && !set->wasReadFromCache())
+        zemCore::cErrorProducer::reportGlobally(std::make_shared<zemCore::cError>(
+            1, u"Partition cache '" + zemIO::displayPathText(cacheLocation) +
+                   u"' does not fit its model; the partition was built instead."));
+    model.set = std::move(set);
+    setProsectionProgress(progress, 1.0f);
+    return model;
+}
+
+void cProsection::onPinSetAddedToScene(const std::shared_ptr<cPinScene>& scene) const {
+    mPinSet->forEachPin([&](const std::shared_ptr<cPin>& pin) {
+        pin->setVisible(true);
+        pin->setTextVisible(false);
+        if (const auto graphic = mPinSet->getGraphicalPin(pin, scene))
+            graphic->setName(u"Prosection Pin " + pin->getLabel());
+    });
+}
+
+void cProsection::setActive(bool active) {
+    if (active) {
+        if (mRootNode->childCount() == 0) load(nullptr, false);
+        mRootNode->setEnabled(true);
+        return;
+    }
+    mRootNode->setEnabled(false);
+    if (mRootNode->childCount() == 0) return;
+    mRootNode->removeAllNodes();
+    mMeshNodes.clear();
+    mMeshPartitions.clear();
+    if (mPinSet) {
+        mPinSet->sceneAdded.removeListener(listenerId());
+        mPinSet->setShown(false);
+    }
 }
 
 }  // namespace zemVolumeApp

@@ -18,17 +18,29 @@
 
 namespace zemVolumeAppTest {
 
+// The dataset class of the scene tests: whether its models count as loaded
+// is the test's to say (a product dataset answers from its load state).
+class cSceneTestVolumeAppDataset : public zemVolumeApp::cVolumeAppDataset {
+public:
+    using cVolumeAppDataset::cVolumeAppDataset;
+    bool isLoaded() const override { return modelsLoaded; }
+    bool modelsLoaded = false;
+};
+
 // A small dataset for the scene tests, written to a scratch folder and
 // loaded as the application loads one: a 16^3 signed 16-bit colour volume
 // (voxel value x + 16 y + 256 z), a 16^3 mask of eight 8^3 octants labelled
 // 1 to 8 (x fastest), two cube models (object 1, structure 12, a cube of
 // edge 4 centred at (4, 4, 4); object 2, structure 40, centred at (12, 12,
 // 12)), and the planes' transform given. The factory makes the dataset's
-// pin set; it is installed while the dataset loads.
+// pin set; it is installed while the dataset loads. The identifier names the
+// dataset; with a skin, a third model (object 3, a cube of edge 14 about
+// (8, 8, 8)) is the dataset's skin.
 class cSceneTestDataset {
 public:
     cSceneTestDataset(std::shared_ptr<zemVolumeApp::cDatasetObjectFactory> factory,
-                      const zemVolumeApp::cVolumeAppDataset::Transform& planes) {
+                      const zemVolumeApp::cVolumeAppDataset::Transform& planes,
+                      const std::string& identifier = "scene-test", bool withSkin = false) {
         using namespace zemImagingTest;
         std::vector<std::int16_t> colours;
         for (int z = 0; z < 16; ++z)
@@ -45,12 +57,14 @@ public:
 
         writeFixtureFile(mFolder / "models/m0001.iv", cubeModelText(4.0f));
         writeFixtureFile(mFolder / "models/m0002.iv", cubeModelText(12.0f));
-        writeFixtureFile(mFolder / "models/models.json", std::string("{}"));
+        if (withSkin) writeFixtureFile(mFolder / "models/m0003.iv", cubeModelText(8.0f, 14.0f));
+        writeFixtureFile(mFolder / "models/models.json", std::string(withSkin ? R"({"skinModelId": 3})" : "{}"));
         writeFixtureFile(mFolder / "map.json", std::string(R"({"12": 1, "40": 2})"));
 
-        dataset = std::make_shared<zemVolumeApp::cVolumeAppDataset>(
-            parseFixtureJson(R"({"colorVolumes": ["color.vol"], "maskVolume": "labels.vol",
-                                 "models": "models/models.json", "structureIdentifiableObjectIdMap": "map.json"})"),
+        dataset = std::make_shared<cSceneTestVolumeAppDataset>(
+            parseFixtureJson(R"({"identifier": ")" + identifier + R"(", "colorVolumes": ["color.vol"],
+                                 "maskVolume": "labels.vol", "models": "models/models.json",
+                                 "structureIdentifiableObjectIdMap": "map.json"})"),
             folderProducer(mFolder.path()));
         std::shared_ptr<zemMorphidex::cIdentifiableObjectStateModel> objects;
         dataset->initStateModels(zemMorphidex::cMorphidex::create(parseFixtureJson(
@@ -63,9 +77,9 @@ public:
         dataset->setPlaneTransform(planes);
     }
 
-    // An Inventor-style cube of edge 4 about (c, c, c).
-    static std::string cubeModelText(float c) {
-        const float lo = c - 2.0f, hi = c + 2.0f;
+    // An Inventor-style cube of the edge about (c, c, c).
+    static std::string cubeModelText(float c, float edge = 4.0f) {
+        const float lo = c - edge / 2.0f, hi = c + edge / 2.0f;
         char text[512];
         std::snprintf(text, sizeof text,
                       "#Inventor V2.1 ascii\n\nSeparator {\n  Coordinate3 { point [ %g %g %g, %g %g %g, %g %g %g, "
@@ -78,7 +92,7 @@ public:
     }
 
     lumivorTesting::cScratchFolder mFolder;
-    std::shared_ptr<zemVolumeApp::cVolumeAppDataset> dataset;
+    std::shared_ptr<cSceneTestVolumeAppDataset> dataset;
 };
 
 }  // namespace zemVolumeAppTest

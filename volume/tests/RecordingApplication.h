@@ -8,6 +8,7 @@
 #include "host/text/Json.h"
 #include "termdb/cIdentifiableObjectStateModel.h"
 #include "termdb/cMorphidexStateModel.h"
+#include "core/cProgress.h"
 #include "ui/overlay/cOptionPaneOptions.h"
 
 #include <cstdint>
@@ -92,15 +93,28 @@ public:
     bool getLoadAllDatasetsOnStartup() override { return loadAllDatasetsOnStartup; }
     void beginDatasetSwitch() override { log->push_back("switch begins"); }
     void endDatasetSwitch() override { log->push_back("switch ends"); }
-    // Answers with the next scripted option.
+    // Answers with the next scripted option, ticking a verification box
+    // when told to; the activity marker at the time is recorded with it.
     void askQuestion(std::shared_ptr<zemUI::cOptionPaneOptions> question) override {
         questions.push_back(question);
+        questionActivities.push_back(datasetActivity);
+        if (onQuestion) onQuestion(*question);
         const zemUI::UserOption option = answers.empty() ? 0 : answers.front();
         if (!answers.empty()) answers.erase(answers.begin());
+        if (!question->getVerificationText().isEmpty()) question->setVerificationChecked(tickVerification);
         question->getCompletionHandler()(option);
     }
     void setDatasetActivity(std::int32_t activity) override { datasetActivity = activity; }
+    bool getDatasetsLoaded() override { return datasetsLoaded; }
     void setDatasetsLoaded(bool loaded) override { datasetsLoaded = loaded; }
+    std::shared_ptr<zemCore::cProgress> getStartupProgress() override { return startupProgress; }
+    void setStartupProgress(std::shared_ptr<zemCore::cProgress> progress) override {
+        startupProgress = std::move(progress);
+        startupProgressShown.push_back(startupProgress);
+        if (onStartupProgress) onStartupProgress(startupProgress);
+    }
+    void refreshStartupWindow() override { ++startupRefreshes; }
+    std::shared_ptr<zemUI::cWindow> getMainWindow() override { return nullptr; }
     bool isShareLink(const zemIO::cURI& address) override {
         return std::string(address.toString().utf8()).rfind("https://share.example/", 0) == 0;
     }
@@ -136,8 +150,15 @@ public:
     bool loadAllDatasetsOnStartup = false;
     std::vector<std::shared_ptr<zemUI::cOptionPaneOptions>> questions;
     std::vector<zemUI::UserOption> answers;
+    std::vector<std::int32_t> questionActivities;
+    std::function<void(zemUI::cOptionPaneOptions&)> onQuestion;
+    bool tickVerification = false;
     std::int32_t datasetActivity = -1;
     bool datasetsLoaded = false;
+    std::shared_ptr<zemCore::cProgress> startupProgress;
+    std::vector<std::shared_ptr<zemCore::cProgress>> startupProgressShown;
+    std::function<void(const std::shared_ptr<zemCore::cProgress>&)> onStartupProgress;
+    int startupRefreshes = 0;
     std::vector<std::string> actionTitles;
     std::vector<std::function<void(std::shared_ptr<Lumivor::cStateInterface>)>> retrievals;
 };

@@ -1,14 +1,14 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
-// Fontconfig, below the labels' text layout, keeps its configuration and
-// caches for the life of the process.
+// Fontconfig keeps its configuration and caches for the life of the process
+// and frees them only when told to end, which the layout engine never does.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
 
-// Registers the canvas tests' pinned font before any label is laid out, so
-// that labels measure the same on every machine.
+// Registers the pinned font file before any text is laid out, so that text
+// measures with the same face on every machine.
 class cPinnedFontEnvironment : public testing::Environment {
 public:
     void SetUp() override {

@@ -1,0 +1,58 @@
+#include "scenes/sImageGeneratorSet.h"
+
+#include "canvas/image/cImage.h"
+
+#include <mutex>
+
+namespace zemVolumeApp {
+
+sImageGeneratorSet::sImageGeneratorSet(std::unique_ptr<cPlaneSliceGenerator> generator,
+                                       std::function<void()> afterResult)
+    : colorGenerator(std::move(generator)), mAfterResult(std::move(afterResult)) {
+    colorGenerator->setResultHandler([this] { resultArrived(); });
+}
+
+void sImageGeneratorSet::resultArrived() {
+    {
+        std::lock_guard held(lock);
+        state = ImageWaits;
+    }
+    if (mAfterResult) mAfterResult();
+}
+
+std::int32_t sImageGeneratorSet::getState() {
+    std::lock_guard held(lock);
+    return state;
+}
+
+bool sImageGeneratorSet::handOver(const sTarget& target, zemMath::TransformT<float>& transform) {
+    const bool newImage = colorGenerator->hasNewImage();
+    const bool busy = newImage ? !colorGenerator->waitUntilFinished(1) : colorGenerator->isRunning();
+    bool take = false;
+    {
+        std::lock_guard held(lock);
+        if (state == ImageWaits) {
+            state = Idle;
+            take = true;
+        }
+    }
+    if (take) {
+        if (target.greySample) {
+            colorGenerator->takeImage(*target.greySample, transform);
+            target.greySample->applyWindowLevel(*target.image, target.windowCenter, target.windowWidth,
+                                                target.outsideValue);
+        } else {
+            colorGenerator->takeImage(*target.image, transform);
+        }
+        target.image->setHasTransparency(false);
+        target.image->notifyChanged(true);
+    }
+    std::lock_guard held(lock);
+    if (!busy && state != PendingStarted) {
+        colorGenerator->startPendingRequest();
+        state = PendingStarted;
+    }
+    return take;
+}
+
+}  // namespace zemVolumeApp

@@ -1,0 +1,174 @@
+#include "scenes/sImageGeneratorSet.h"
+
+#include "canvas/image/PixelFormat.h"
+#include "canvas/image/cImage.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+namespace {
+
+using zemImaging::cImage;
+using zemVolumeApp::sImageGeneratorSet;
+
+// A generator whose run, image and idleness the test sets by hand.
+class cSetFakeGenerator : public zemVolumeApp::cPlaneSliceGenerator {
+public:
+    void setResultHandler(ResultHandler handler) override { resultHandler = std::move(handler); }
+    bool isEnabled() const override { return enabled; }
+    void setEnabled(bool value) override { enabled = value; }
+    void requestImage() override { ++requests; }
+    void setVolumeTransform(const zemMath::RigidBodyTransformT<float>&) override {}
+    void setPixelSize(float) override {}
+    zemMath::TransformT<float> getSlice() const override { return {}; }
+    void setSlice(const zemMath::RigidBodyTransformT<float>&) override {}
+    zemMath::Dimension2<unsigned> getImageSize() const override { return {}; }
+    void setImageSize(const zemMath::Dimension2<unsigned>&, bool) override {}
+    bool hasNewImage() const override { return newImage; }
+    bool isRunning() const override { return running; }
+    bool waitUntilFinished(int milliseconds) override {
+        waitedFor = milliseconds;
+        return finishesInTime;
+    }
+    void takeImage(cImage& target, zemMath::TransformT<float>& transform) override {
+        target.reshape({image.width(), image.height()}, target.pixelFormat(), target.componentType(), false);
+        target.copyFrom(image, 255);
+        transform.setTranslation(sliceTranslation);
+        newImage = false;
+        ++takes;
+    }
+    void startPendingRequest() override {
+        ++pendingStarts;
+        if (duringStart) duringStart();
+    }
+
+    ResultHandler resultHandler;
+    bool enabled = false;
+    int requests = 0;
+    bool newImage = false;
+    bool running = false;
+    bool finishesInTime = true;
+    int waitedFor = -1;
+    int takes = 0;
+    int pendingStarts = 0;
+    std::function<void()> duringStart;
+    cImage image{zemImaging::RowOrder::TopDown, {2, 1}, zemImaging::PixelFormat::BGRA, zemImaging::componentType8Bit};
+    zemMath::Vector3<float> sliceTranslation{1, 2, 3};
+};
+
+struct sSetFixture {
+    sSetFixture() {
+        auto owned = std::make_unique<cSetFakeGenerator>();
+        fake = owned.get();
+        set = std::make_unique<sImageGeneratorSet>(std::move(owned), [this] { ++afterResults; });
+    }
+    bool handOver() { return set->handOver({&target}, transform); }
+
+    cSetFakeGenerator* fake = nullptr;
+    std::atomic<int> afterResults{0};
+    std::unique_ptr<sImageGeneratorSet> set;
+    cImage target{zemImaging::RowOrder::BottomUp, {0, 0}, zemImaging::PixelFormat::BGRA,
+                  zemImaging::componentType8Bit};
+    zemMath::TransformT<float> transform;
+};
+
+// One step of the generator's life and what the main thread's hand-over
+// before the next frame makes of it.
+struct sHandOverStep {
+    const char* name;
+    bool result;  // a result arrives before the frame
+    bool newImage, running, finishesInTime;
+    bool taken;
+    int pendingStarts;  // in total so far
+    std::int32_t state;
+};
+
+TEST(sImageGeneratorSetTest, StatesFollowResultsAndIdleness) {
+    sSetFixture f;
+    const sHandOverStep steps[] = {
+        {"nothing yet, idle: the held-back request goes", false, false, false, true, false, 1, 3},
+        {"nothing new, idle: not started again", false, false, false, true, false, 1, 3},
+        {"a result while the generator still runs", true, false, true, true, true, 1, 0},
+        {"idle again: the held-back request goes", false, false, false, true, false, 2, 3},
+        {"a new image and a run not done within 1 ms", true, true, true, false, true, 2, 0},
+        {"a new image, the run ends in time", true, true, true, true, true, 3, 3},
+    };
+    for (const sHandOverStep& s : steps) {
+        SCOPED_TRACE(s.name);
+        f.fake->newImage = s.newImage;
+        f.fake->running = s.running;
+        f.fake->finishesInTime = s.finishesInTime;
+        if (s.result) {
+            f.fake->resultHandler();
+            EXPECT_EQ(f.set->getState(), sImageGeneratorSet::ImageWaits);
+        }
+        EXPECT_EQ(f.handOver(), s.taken);
+        EXPECT_EQ(f.fake->pendingStarts, s.pendingStarts);
+        EXPECT_EQ(f.set->getState(), s.state);
+        if (s.newImage) EXPECT_EQ(f.fake->waitedFor, 1);
+    }
+    EXPECT_EQ(f.fake->takes, 3);
+    EXPECT_EQ(f.afterResults.load(), 3);
+    EXPECT_EQ(f.transform.getTranslation().z, 3.0f);
+}
+
+TEST(sImageGeneratorSetTest, TakenImageIsOpaqueAndAnnouncedWhole) {
+    sSetFixture f;
+    const std::uint8_t seeThrough[4] = {10, 20, 30, 0};
+    f.fake->image.setPixel(1, 0, seeThrough);
+    int announcements = 0;
+    f.target.imageChanged.addHandler([&](cImage*, unsigned first, unsigned last) {
+        ++announcements;
+        EXPECT_EQ(first, 0u);
+        EXPECT_EQ(last, 1u);
+    });
+    f.fake->resultHandler();
+    ASSERT_TRUE(f.handOver());
+    EXPECT_FALSE(f.target.hasTransparency());
+    EXPECT_GE(announcements, 1);
+    std::uint8_t pixel[4];
+    ASSERT_TRUE(f.target.getPixel(1, 0, pixel));
+    EXPECT_EQ(pixel[3], 0);
+}
+
+TEST(sImageGeneratorSetTest, GreySampleGoesThroughTheWindowOutsideTransparent) {
+    sSetFixture f;
+    const std::int16_t outside = -1000;
+    f.fake->image = cImage(zemImaging::RowOrder::BottomUp, {2, 1}, zemImaging::PixelFormat::Grey,
+                           zemImaging::componentType16Bit);
+    const std::int16_t samples[2] = {outside, 300};
+    std::memcpy(f.fake->image.data(), samples, sizeof samples);
+    cImage grey(zemImaging::RowOrder::TopDown, {0, 0}, zemImaging::PixelFormat::Grey, zemImaging::componentType16Bit);
+    f.fake->resultHandler();
+    // Window 0 .. 400: 300 is three quarters up.
+    ASSERT_TRUE(f.set->handOver({&f.target, &grey, 200, 400, static_cast<std::uint16_t>(outside)}, f.transform));
+    std::uint8_t pixel[4];
+    ASSERT_TRUE(f.target.getPixel(0, 0, pixel));
+    EXPECT_EQ(pixel[3], 0);
+    ASSERT_TRUE(f.target.getPixel(1, 0, pixel));
+    EXPECT_EQ(pixel[0], 300 * 255 / 400);
+    EXPECT_EQ(pixel[3], 255);
+    EXPECT_FALSE(f.target.hasTransparency());
+}
+
+// The generator's worker reports its next result while the main thread is
+// starting the held-back request: the result must survive the change to 3.
+TEST(sImageGeneratorSetTest, ResultDuringThePendingStartIsKept) {
+    sSetFixture f;
+    std::thread worker;
+    f.fake->duringStart = [&] { worker = std::thread([&] { f.fake->resultHandler(); }); };
+    f.fake->resultHandler();
+    ASSERT_TRUE(f.handOver());
+    worker.join();
+    f.fake->duringStart = nullptr;
+    EXPECT_EQ(f.set->getState(), sImageGeneratorSet::ImageWaits);
+    EXPECT_EQ(f.afterResults.load(), 2);
+    EXPECT_TRUE(f.handOver());
+}
+
+}  // namespace
