@@ -342,10 +342,8 @@ void cDatasetManager::activateProsection(std::shared_ptr<zemVolumeApp::cProsecti
         prosectionChanged.fire(nullptr);
         return;
     }
-    const auto holder = std::find_if(mProsectionSeries.begin(), mProsectionSeries.end(), [&](const auto& candidate) {
-        const auto& held = candidate->getProsections();
-        return std::find(held.begin(), held.end(), prosection) != held.end();
-    });
+    const auto holder = std::find_if(mProsectionSeries.begin(), mProsectionSeries.end(),
+                                     [&](const auto& candidate) { return candidate->holdsProsection(*prosection); });
     if (holder == mProsectionSeries.end()) {
         // Ends the change, so that later changes are not ignored.
         mProsectionChangeInProgress = false;
