@@ -1,6 +1,7 @@
 #include "scenes/pins/cPinUndoable.h"
 #include "scenes/pins/cPinUndoableProducer.h"
 
+#include "scenes/pins/cMorphidexPinSet.h"
 #include "scenes/pins/cPin.h"
 #include "scenes/pins/cPinSet.h"
 
@@ -16,6 +17,7 @@
 using zemCore::ListChangeType;
 using zemMath::Color3;
 using zemMath::Vector3;
+using zemVolumeApp::cMorphidexPinSet;
 using zemVolumeApp::cPin;
 using zemVolumeApp::cPinSet;
 using zemVolumeApp::cPinUndoable;
@@ -223,10 +225,14 @@ TEST_F(cPinUndoTest, AChangeOfLabelColourAndPositionIsOneRecordWhoseStepsAlterna
 }
 
 TEST_F(cPinUndoTest, DatasetPinsRecordTheirLabelVisibilityOnly) {
-    auto set = std::make_shared<cPinSet>("DatasetPins", PinSetType::Dataset, nullptr, nullptr);
-    const auto pin = makeUndoTestPin("Femur", PinSetType::Dataset);
-    pin->setTextVisible(true);
-    set->addPin(pin);
+    // Loaded as the dataset loads them: hidden, the label shown.
+    auto set = std::make_shared<cMorphidexPinSet>("DatasetPins", PinSetType::Dataset, nullptr, nullptr);
+    std::string error;
+    set->loadPins(json11::Json::parse(R"([{"pinId": "p-1", "structureId": 5}])", error));
+    std::shared_ptr<cPin> pin;
+    set->forEachPin([&pin](const std::shared_ptr<cPin>& held) { pin = held; });
+    ASSERT_TRUE(pin);
+    ASSERT_TRUE(pin->isTextVisible());
     auto producer = std::make_shared<cPinUndoableProducer>(PinSetType::Dataset);
     producer->setPinSet(set);
     cPinUndoTestHistory history;
