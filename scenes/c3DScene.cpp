@@ -148,7 +148,9 @@ c3DScene::~c3DScene() {
 
 std::uint64_t c3DScene::listenerIdentity() const { return reinterpret_cast<std::uintptr_t>(this); }
 
-void c3DScene::refresh() { sceneChanged.fire(false); }
+void c3DScene::refresh() {
+    if (mDataset) refreshPins(*mDataset, getImagePlaneAxes(), false);
+}
 
 std::vector<std::int32_t> c3DScene::getImagePlaneAxes() const {
     std::vector<std::int32_t> axes;
