@@ -1,6 +1,8 @@
 #include "scenes/c3DScene.h"
 
+#include "scenes/cDatasetHitTester.h"
 #include "scenes/cPlane.h"
+#include "scenes/cPlaneHitTestValidator.h"
 #include "scenes/fitPlaneRectangle.h"
 #include "scenes/pickScene.h"
 #include "scenes/pins/cPinSet.h"
@@ -133,6 +135,9 @@ c3DScene::c3DScene()
 }
 
 c3DScene::~c3DScene() {
+    // Taking the dataset down announces changes; nobody may hear them from
+    // a scene being destroyed.
+    sceneChanged.removeAll();
     // The dataset and the planes outlive the scene: nothing of theirs may
     // call back into it.
     if (mDataset) takeDatasetDown();
@@ -146,7 +151,9 @@ c3DScene::~c3DScene() {
 
 std::uint64_t c3DScene::listenerIdentity() const { return reinterpret_cast<std::uintptr_t>(this); }
 
-void c3DScene::refresh() { sceneChanged.fire(false); }
+void c3DScene::refresh() {
+    if (mDataset) refreshPins(*mDataset, getImagePlaneAxes(), false);
+}
 
 std::vector<std::int32_t> c3DScene::getImagePlaneAxes() const {
     std::vector<std::int32_t> axes;
@@ -297,13 +304,23 @@ void c3DScene::onModelsLoaded(const std::shared_ptr<sDatasetLoad>& load, bool lo
     sceneChanged.fire(false);
 }
 
+std::shared_ptr<cNode> c3DScene::pinSetParent(const cPinSet& pinSet) const {
+    const PinSetType kind = pinSet.getPinSetType();
+    if (kind == PinSetType::Prosection || kind == PinSetType::UserProsection) return mProsectionSpaceNode;
+    return mPinsNode;
+}
+
 void c3DScene::addPinSetGraph(std::shared_ptr<cPinSet> pinSet) {
     if (!pinSet) return;
+    if (const auto graph = pinSet->getSceneGraph(shared_from_this()); graph && graph->root)
+        pinSetParent(*pinSet)->addNode(graph->root);
     pinSet->visiblePinsChanged.addListener(listenerIdentity(), [this] { refresh(); });
 }
 
 void c3DScene::removePinSetGraph(std::shared_ptr<cPinSet> pinSet) {
     if (!pinSet) return;
+    if (const auto graph = pinSet->getSceneGraph(shared_from_this()); graph && graph->root)
+        pinSetParent(*pinSet)->removeNode(graph->root);
     pinSet->visiblePinsChanged.removeListener(listenerIdentity());
 }
 

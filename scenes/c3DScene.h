@@ -1,9 +1,7 @@
 #pragma once
 
 #include "scenes/PlaneStates.h"
-#include "scenes/cDatasetHitTester.h"
 #include "scenes/cPinScene.h"
-#include "scenes/cPlaneHitTestValidator.h"
 #include "scenes/cSceneChangeRelay.h"
 #include "scenes/sImageGeneratorSet.h"
 
@@ -40,6 +38,8 @@ class cImage;
 
 namespace zemVolumeApp {
 
+class cDatasetHitTester;
+class cPlaneHitTestValidator;
 class cMeshModel;
 class cPlane;
 
@@ -93,6 +93,7 @@ public:
     const std::shared_ptr<zemGraphics::cSwitch>& getDatasetSwitch() const { return mDatasetSwitch; }
     const std::shared_ptr<zemGraphics::cShaderProgram>& getClippingProgram() const { return mClippingProgram; }
     const std::shared_ptr<cMeshModel>& getSkinModel() const { return mSkinModel; }
+    // Answers ray queries on the model collection from the dataset's partition.
     const std::shared_ptr<cDatasetHitTester>& getDatasetHitTester() const { return mDatasetHitTester; }
     const std::shared_ptr<cPlaneHitTestValidator>& getPlaneHitValidator() const { return mPlaneHitValidator; }
 
@@ -152,6 +153,8 @@ private:
     struct sDatasetLoad;
 
     std::uint64_t listenerIdentity() const;
+    // "Prosection Space" for the prosection kinds, "Pins" for the others.
+    std::shared_ptr<zemGraphics::cNode> pinSetParent(const cPinSet& pinSet) const;
     void takeDatasetDown();
     void onModelLoaded(const std::shared_ptr<sDatasetLoad>& load, const std::shared_ptr<cMeshModel>& model);
     void onModelsLoaded(const std::shared_ptr<sDatasetLoad>& load, bool loadedNow);

@@ -12,10 +12,15 @@ namespace zemGraphics {
 class NodeHit;
 class cCamera;
 }  // namespace zemGraphics
+namespace zemUI {
+struct ManipulationEventArg;
+}
 
 namespace zemVolumeApp {
 
+class cCombinedPinSets;
 class cPin;
+class cPinManager;
 class cPinSet;
 class cVolumeAppDataset;
 
@@ -24,6 +29,11 @@ class cVolumeAppDataset;
 // views ask of a scene, and the section planes' frame in which pins are laid
 // out against the planes. Owned by a shared pointer (its view's) before it
 // hands itself to pin sets; main thread only, no lock of its own.
+//
+// Bound once to the pin manager, a scene keeps the graphs of the sets of the
+// kinds it shows as sets come and go, relays their changes as sceneChanged,
+// highlights the pin under the pointer, drags pins from the pointer's
+// gestures and lays the pins out against the section planes.
 class cPinScene : public std::enable_shared_from_this<cPinScene> {
 public:
     // The section axis of a scene without a section plane, and the answer of
@@ -36,6 +46,7 @@ public:
     static constexpr std::int32_t ProsectionSceneKind = 2;
 
     explicit cPinScene(bool followsModels);
+    // Leaves the events of the pin manager and of the sets it joined.
     virtual ~cPinScene();
 
     virtual std::shared_ptr<cVolumeAppDataset> getDataset() = 0;
@@ -63,6 +74,36 @@ public:
     // of equally near axes; NoPlaneAxis for an empty list.
     std::int32_t nearestPlaneAxis(const cPin& pin, const std::vector<std::int32_t>& axes);
 
+    // Binds the scene to the manager and the kinds of sets it shows: the
+    // sets registered under those kinds now and later get a graph here. A
+    // scene is bound once: a second call is refused with a cExceptionBase
+    // before anything changes. The manager must not be empty.
+    void setPinManager(std::shared_ptr<cPinManager> manager, std::vector<PinSetType> kinds);
+    const std::shared_ptr<cPinManager>& getPinManager() const { return mPinManager; }
+    // The pick under the pointer (pressed while its button is down); sets
+    // the highlight of the pin it lies on and takes it off the pin left.
+    // An empty hit is ignored.
+    void setHoverHit(std::shared_ptr<zemGraphics::NodeHit> hit, bool pressed);
+    // The pointer's drags of the left button or a gesture: a press on a pin
+    // head starts dragging that pin, the release drops it. Answers
+    // PinGestureIgnored, PinGestureHandled or PinGestureDragging.
+    std::int32_t handlePinGesture(const zemUI::ManipulationEventArg& event);
+    // Lays out the visible pins of the shown kinds against the nearest of
+    // the planes of the axes and fires sceneChanged; nothing without a pin
+    // manager. For the subclasses' refresh.
+    void refreshPins(cVolumeAppDataset& dataset, const std::vector<std::int32_t>& axes, bool orientToCamera);
+
+    static constexpr std::int32_t PinGestureIgnored = 0;
+    static constexpr std::int32_t PinGestureHandled = 1;
+    // Handled, and a pin is being dragged or placed: the view keeps routing
+    // the gesture here.
+    static constexpr std::int32_t PinGestureDragging = 2;
+    // A pin farther than this from the nearest plane is hidden (or, on a
+    // model in a scene that follows models, left to its own visibility);
+    // its stem likewise beyond the second.
+    static constexpr float PinShownDistance = 5.0f;
+    static constexpr float StemShownDistance = 1.0f;
+
     // The scene's content changed and its view must redraw.
     zemCore::EventBase<bool> sceneChanged;
 
@@ -71,8 +112,22 @@ protected:
     std::vector<PinSetType> mShownPinSetTypes;
 
 private:
+    std::uint64_t pinListenerId() const;
+    void onPinSetAdded(const std::shared_ptr<cPinSet>& pinSet, PinSetType kind);
+    void onPinSetRemoved(const std::shared_ptr<cPinSet>& pinSet, PinSetType kind);
+    void addShownPinSet(const std::shared_ptr<cPinSet>& pinSet);
+    // Puts a pin the pointer left back to selected or normal.
+    void restorePinHighlight(const std::shared_ptr<cPin>& pin);
+    void refreshPin(const std::shared_ptr<cPin>& pin, const cCombinedPinSets& sets, cVolumeAppDataset& dataset,
+                    const std::vector<std::int32_t>& axes, bool orientToCamera);
+
     const bool mFollowsModels;
     std::shared_ptr<zemGraphics::NodeHit> mCurrentHit;
+    std::shared_ptr<cPinManager> mPinManager;
+    std::vector<std::int32_t> mPinHitGroups;
+    // The sets whose changed event this scene joined, to leave them when it
+    // goes.
+    std::vector<std::weak_ptr<cPinSet>> mJoinedPinSets;
 };
 
 }  // namespace zemVolumeApp

@@ -28,4 +28,8 @@ cApplicationInterface& getApplicationInterface() {
     return *application;
 }
 
+std::shared_ptr<cApplicationInterface> installedApplication() {
+    return installedApplicationInterface();
+}
+
 }  // namespace Lumivor

@@ -95,5 +95,8 @@ public:
 void installApplicationInterface(std::shared_ptr<cApplicationInterface> application);
 // Throws cExceptionBase "No application interface installed" when none is.
 [[nodiscard]] cApplicationInterface& getApplicationInterface();
+// The installed interface, or an empty pointer; for those that must leave
+// the interface they joined even after another has replaced it.
+[[nodiscard]] std::shared_ptr<cApplicationInterface> installedApplication();
 
 }  // namespace Lumivor

@@ -61,6 +61,7 @@ bool managerSamePlanes(const zemVolumeApp::cVolumeAppDataset::Transform& a,
 cDatasetManager::cDatasetManager() {
     readStructureIdentifierMap();
     auto& application = getApplicationInterface();
+    mApplication = installedApplication();
     application.planeTransformChanged.addListener(
         listenerIdentity(), [this](const zemVolumeApp::cVolumeAppDataset::Transform& t) { onPlaneTransformProperty(t); });
     application.viewWidthChanged.addListener(listenerIdentity(), [this](float width) { onViewWidthProperty(width); });
@@ -71,9 +72,12 @@ cDatasetManager::~cDatasetManager() {
         mActiveDataset->planeTransformChanged.removeListener(listenerIdentity());
         mActiveDataset->viewWidthChanged.removeListener(listenerIdentity());
     }
-    auto& application = getApplicationInterface();
-    application.planeTransformChanged.removeListener(listenerIdentity());
-    application.viewWidthChanged.removeListener(listenerIdentity());
+    // The application joined at construction, which need not be the one
+    // installed now, nor be installed at all.
+    if (const auto application = mApplication.lock()) {
+        application->planeTransformChanged.removeListener(listenerIdentity());
+        application->viewWidthChanged.removeListener(listenerIdentity());
+    }
 }
 
 std::uint64_t cDatasetManager::listenerIdentity() const {
@@ -342,10 +346,8 @@ void cDatasetManager::activateProsection(std::shared_ptr<zemVolumeApp::cProsecti
         prosectionChanged.fire(nullptr);
         return;
     }
-    const auto holder = std::find_if(mProsectionSeries.begin(), mProsectionSeries.end(), [&](const auto& candidate) {
-        const auto& held = candidate->getProsections();
-        return std::find(held.begin(), held.end(), prosection) != held.end();
-    });
+    const auto holder = std::find_if(mProsectionSeries.begin(), mProsectionSeries.end(),
+                                     [&](const auto& candidate) { return candidate->holdsProsection(*prosection); });
     if (holder == mProsectionSeries.end()) {
         // Ends the change, so that later changes are not ignored.
         mProsectionChangeInProgress = false;

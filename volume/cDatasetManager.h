@@ -23,6 +23,7 @@ class cProgress;
 
 namespace Lumivor {
 
+class cApplicationInterface;
 class cStateInterface;
 
 // Owns the application's datasets and the prosection series of the
@@ -137,6 +138,7 @@ private:
     void onDatasetViewWidth(float width, float old);
     std::uint64_t listenerIdentity() const;
 
+    std::weak_ptr<cApplicationInterface> mApplication;
     std::multimap<std::uint16_t, std::uint16_t> mStructureIdentifierMap;
     std::vector<std::shared_ptr<cLumivorDataset>> mDatasets;
     std::shared_ptr<cLumivorDataset> mPendingDataset;

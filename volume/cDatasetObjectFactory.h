@@ -47,12 +47,12 @@ public:
 class cProsectionSeriesInterface {
 public:
     virtual ~cProsectionSeriesInterface();
-    virtual void bindPinStructures(std::shared_ptr<zemMorphidex::cMorphidex> termDatabase) = 0;
+    virtual void bindPinStructures(const std::shared_ptr<zemMorphidex::cMorphidex>& termDatabase) = 0;
     // The key text is secret: the series keeps it, never shows it.
     virtual void setEncryptionKey(const zemCore::cString& keyText,
                                   const zemCore::cBuffer<unsigned char, int>& salt) = 0;
     virtual zemCore::cString getIdentifier() const = 0;
-    virtual const std::vector<std::shared_ptr<cProsectionInterface>>& getProsections() const = 0;
+    virtual bool holdsProsection(const cProsectionInterface& prosection) const = 0;
 };
 
 // Everything a prosection series is made from.

@@ -1,5 +1,6 @@
 #include "scenes/pins/cPinSet.h"
 
+#include "scenes/pins/HitGroup.h"
 #include "scenes/pins/cPin.h"
 #include "scenes/pins/pinOrientation.h"
 #include "scenes/cGraphicalPin.h"
@@ -51,17 +52,6 @@ public:
 private:
     std::shared_ptr<zemCore::cMutex> mMutex;
 };
-
-// The hit group of a set's graphics by its kind.
-std::int32_t pinSetHitGroup(PinSetType type) {
-    switch (type) {
-    case PinSetType::Dataset: return 3;
-    case PinSetType::Prosection: return 6;
-    case PinSetType::User3D: return 4;
-    case PinSetType::UserProsection: return 7;
-    default: return 0;
-    }
-}
 
 // The pose of a model's mesh node in the scene; the identity without one.
 Pose pinSetModelPlacement(const cMeshNodeBase* modelNode) {
@@ -351,7 +341,7 @@ std::shared_ptr<cGraphicalPin> cPinSet::createGraphicalPin(const std::shared_ptr
                                                            cPinScene& scene) const {
     const std::int32_t kind = scene.getSceneKind();
     const bool facesCamera = kind == cPinScene::ApplicationSceneKind || kind == cPinScene::ProsectionSceneKind;
-    auto graphic = std::make_shared<cGraphicalPin>(pin, pinSetHitGroup(mPinSetType), facesCamera, "Pin");
+    auto graphic = std::make_shared<cGraphicalPin>(pin, hitGroupOfPinSetType(mPinSetType), facesCamera, "Pin");
     graphic->label()->pixelWidth = graphic->label()->pixelHeight = pinSetLabelScale;
     graphic->label()->setTextRegion(zemGraphics::defaultTextRegion());
     if (mAllowsEditButtons && graphic->editButtonImages != editButtonImages()) {

@@ -3,6 +3,7 @@
 #include "scenes/prosections/sProsectionModelName.h"
 #include "scenes/cGraphicalPin.h"
 #include "scenes/pins/cPin.h"
+#include "scenes/pins/HitGroup.h"
 #include "scenes/pins/cPinSet.h"
 #include "scenes/pins/cPinStateApplier.h"
 
@@ -78,8 +79,6 @@ std::shared_ptr<cPinSet> readProsectionPins(const zemIO::cUNCPath& location) {
     return pinSet;
 }
 
-// The hit group of prosection models.
-constexpr std::int32_t ProsectionModelHitGroup = 5;
 // Triangles per leaf of a model's partition.
 constexpr std::uint32_t ProsectionPartitionSplitThreshold = 10;
 
@@ -236,7 +235,7 @@ cProsection::sLoadedModel cProsection::loadModel(const zemCore::cString& name,
     for (const auto& node : model.meshNodes) {
         const std::shared_ptr<ulkGeometry::cTriangleMesh>& mesh = node->mesh();
         if (mesh->normalCount() == 0) mesh->computeVertexNormals();
-        node->hitGroupId = ProsectionModelHitGroup;
+        node->hitGroupId = static_cast<std::int32_t>(HitGroup::ProsectionModel);
         node->hitObjectId = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(this));
         node->hitElementId = 0;
         node->setHitTester(mHitTester);

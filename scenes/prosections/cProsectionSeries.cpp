@@ -78,6 +78,11 @@ std::shared_ptr<zemImaging::cImage> cProsectionSeries::getThumbnailImage() {
     return mThumbnailImage;
 }
 
+bool cProsectionSeries::holdsProsection(const cProsectionInterface& prosection) const {
+    return std::any_of(mProsections.begin(), mProsections.end(),
+                       [&](const auto& held) { return static_cast<const cProsectionInterface*>(held.get()) == &prosection; });
+}
+
 void cProsectionSeries::bindPinStructures(const std::shared_ptr<zemMorphidex::cMorphidex>& termDatabase) {
     for (const auto& prosection : mProsections) {
         if (!prosection->getPinSet()) continue;

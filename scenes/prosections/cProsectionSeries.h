@@ -2,6 +2,8 @@
 
 #include "scenes/prosections/cCustomDirectoryTree.h"
 
+#include "volume/cDatasetObjectFactory.h"
+
 #include "core/cBuffer.h"
 #include "core/cVersion.h"
 #include "core/text/cString.h"
@@ -27,7 +29,6 @@ class cMorphidex;
 namespace zemVolumeApp {
 
 class cProsection;
-struct sProsectionSeriesSource;
 
 // The prosections of a prosection-series dataset: read from the files its
 // description lists, arranged in the directory tree of its "directory"
@@ -35,7 +36,7 @@ struct sProsectionSeriesSource;
 // key. Made and set up on the dataset's loading thread, then read on the
 // main thread; no lock of its own. Held by its dataset for as long as that
 // lives.
-class cProsectionSeries {
+class cProsectionSeries : public cProsectionSeriesInterface {
 public:
     using DirectoryTree = zemUtilities::cCustomDirectoryTree<cProsection>;
 
@@ -45,15 +46,16 @@ public:
     explicit cProsectionSeries(const sProsectionSeriesSource& source);
     cProsectionSeries(const cProsectionSeries&) = delete;
     cProsectionSeries& operator=(const cProsectionSeries&) = delete;
-    virtual ~cProsectionSeries();
+    ~cProsectionSeries() override;
 
-    zemCore::cString getIdentifier() const { return mIdentifier; }
+    zemCore::cString getIdentifier() const override { return mIdentifier; }
     zemCore::cString getName() const { return mName; }
     zemCore::cString getDescription() const { return mDescription; }
     zemCore::cVersion getVersion() const { return mVersion; }
     const std::vector<std::shared_ptr<cProsection>>& getProsections() const { return mProsections; }
     // Exact, case-sensitive; empty when no prosection has the identifier.
     std::shared_ptr<cProsection> findProsection(const zemCore::cString& identifier) const;
+    bool holdsProsection(const cProsectionInterface& prosection) const override;
     // Empty for a series without prosections.
     const std::shared_ptr<DirectoryTree>& getDirectoryTree() const { return mDirectoryTree; }
     // "Prosection Series - " and the name, over every prosection's root node
@@ -67,14 +69,14 @@ public:
     // Gives every prosection pin with a structure identifier the term
     // database's structure (none when it does not know it), from which the
     // pin takes its label; the pins' structures stay marked unavailable.
-    void bindPinStructures(const std::shared_ptr<zemMorphidex::cMorphidex>& termDatabase);
+    void bindPinStructures(const std::shared_ptr<zemMorphidex::cMorphidex>& termDatabase) override;
 
     // Derives the AES-256 key from the key text and the 8-byte salt and
     // gives it to every prosection. The text is overwritten and dropped
     // once the key is derived. When the derivation fails, no prosection
     // gets a key (their encrypted models then refuse to load) and a Warning
     // names the dataset.
-    void setEncryptionKey(const zemCore::cString& keyText, const zemCore::cBuffer<unsigned char, int>& salt);
+    void setEncryptionKey(const zemCore::cString& keyText, const zemCore::cBuffer<unsigned char, int>& salt) override;
     // The key text as UTF-8 bytes.
     void setEncryptionKey(const char* keyTextBegin, const char* keyTextEnd,
                           const zemCore::cBuffer<unsigned char, int>& salt);

@@ -2,6 +2,7 @@
 
 #include "scenes/PlaneHit.h"
 #include "scenes/cPlane.h"
+#include "scenes/cPlaneHitTestValidator.h"
 #include "scenes/testing/cSceneTestDataset.h"
 
 #include "render/dx11/cDXRenderer.h"

@@ -7,6 +7,8 @@
 
 #include "scenes/cPlane.h"
 #include "scenes/testing/cSceneTestDataset.h"
+#include "scenes/pins/cPin.h"
+#include "scenes/pins/cPinSet.h"
 #include "scenes/sImageGeneratorSet.h"
 
 #include "render/dx11/cDXRenderer.h"
@@ -270,7 +272,7 @@ namespace {
 // The sample dataset's 3D scene as the 3D view shows it, written into the
 // build folder as "scene3d-sample.png" for a look: its models and skin, the
 // sagittal plane showing its slice and cutting the skin, the coronal plane
-// filled and the transverse one outlined.
+// filled, the transverse one outlined, and two user pins with labels.
 TEST(c3DSceneSnapshotTest, SampleDatasetScene) {
     ASSERT_TRUE(zemTest::sampleDataPresent());
     const auto folder = zemTest::sampleDataFile("datasets/org.lumivor.sample.colin27");
@@ -309,6 +311,19 @@ TEST(c3DSceneSnapshotTest, SampleDatasetScene) {
 
     const auto bounds = volume->getBounds();
     const Vector3<float> size = bounds.maximum - bounds.minimum;
+    // Two user pins with labels, above the head on either side.
+    auto pins = std::make_shared<zemVolumeApp::cPinSet>("User3DPins", zemVolumeApp::PinSetType::User3D, nullptr,
+                                                        dataset);
+    for (const float side : {-0.25f, 0.25f}) {
+        auto pin = std::make_shared<zemVolumeApp::cPin>(zemVolumeApp::PinSetType::User3D, 0, nullptr);
+        pin->setPosition(volume->getCenter() + Vector3<float>(side * size.x, 0.0f, 0.45f * size.z));
+        pin->setLabel(zemCore::cString(side < 0 ? "Left" : "Right"));
+        pin->setVisible(true);
+        pin->setTextVisible(true);
+        pins->addPin(pin);
+    }
+    pins->addToScene(scene);
+    scene->addPinSetGraph(pins);
     auto camera = zemGraphics::cCamera::create(zemGraphics::ProjectionType::Perspective);
     camera->setPosition(volume->getCenter() + Vector3<float>(-1.2f * size.x, -1.6f * size.y, 0.8f * size.z));
     camera->lookAt(volume->getCenter(), {0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f});

@@ -1,6 +1,8 @@
 #include "scenes/c3DScene.h"
 
+#include "scenes/cDatasetHitTester.h"
 #include "scenes/cPlane.h"
+#include "scenes/pins/cPinSet.h"
 #include "scenes/testing/cSceneTestDataset.h"
 
 #include "volume/c3DImage.h"
@@ -121,6 +123,7 @@ TEST(c3DSceneTest, BuildsItsNodeTree) {
 TEST(c3DSceneTest, SwitchesDatasetsKeepingOneNode) {
     const auto a = scene3DDataset("A", true);
     const auto b = scene3DDataset("B", true);
+    a->dataset->buildModelPartitions();
     auto scene = std::make_shared<cScene3DUnderTest>();
     for (int axis = 0; axis < 3; ++axis)
         scene->addPlane(std::make_shared<cPlane>(axis, zemVolumeApp::planeColorForAxis(axis),
@@ -131,6 +134,9 @@ TEST(c3DSceneTest, SwitchesDatasetsKeepingOneNode) {
     ASSERT_EQ(scene3DChildNames(switchNode), std::vector<std::string>{"A"});
     const auto firstA = switchNode.whichChild();
     EXPECT_EQ(scene->getImageGeneratorSetCount(), 3u);
+    // Ray queries on the models go through A's partition.
+    EXPECT_EQ(firstA->child(0)->hitTester(), scene->getDatasetHitTester());
+    EXPECT_EQ(scene->getDatasetHitTester()->source(), a->dataset);
     // Loaded models wait for the next frame, then join in model order.
     EXPECT_TRUE(scene3DCollected(*scene).empty());
     scene->updateClipPlanes(0);
@@ -142,6 +148,7 @@ TEST(c3DSceneTest, SwitchesDatasetsKeepingOneNode) {
     scene->setDataset(b->dataset);
     EXPECT_EQ(scene3DChildNames(switchNode), std::vector<std::string>{"B"});
     EXPECT_FALSE(a->dataset->planeTransformChanged.hasListeners());
+    EXPECT_EQ(scene->getDatasetHitTester()->source(), nullptr);
 
     scene->setDataset(a->dataset);
     EXPECT_EQ(scene3DChildNames(switchNode), std::vector<std::string>{"A"});
@@ -377,4 +384,27 @@ TEST(c3DSceneTest, PlanesFollowTheirTransformGeneratorsOnlyBeyondThresholds) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Quaternion::isEquivalent(turned[i].getRotation(), before[i].getRotation()), i == 0);
     }
+}
+
+TEST(c3DSceneTest, PinSetGraphsHangByKind) {
+    auto scene = std::make_shared<cScene3DUnderTest>();
+    const auto pinsNode = scene->getRootNode()->child(0)->child(2);
+    auto user = std::make_shared<zemVolumeApp::cPinSet>("User3DPins", zemVolumeApp::PinSetType::User3D, nullptr,
+                                                        nullptr);
+    auto prosection = std::make_shared<zemVolumeApp::cPinSet>(
+        "UserProsectionPins", zemVolumeApp::PinSetType::UserProsection, nullptr, nullptr);
+    for (const auto& set : {user, prosection}) {
+        set->addToScene(scene);
+        scene->addPinSetGraph(set);
+    }
+    EXPECT_EQ(scene3DChildNames(*pinsNode), std::vector<std::string>{"User3DPins"});
+    EXPECT_EQ(scene3DChildNames(*scene->getProsectionSpaceNode()), std::vector<std::string>{"UserProsectionPins"});
+
+    // The scene refreshes its pins when the set's visible pins change.
+    EXPECT_TRUE(user->visiblePinsChanged.hasListeners());
+
+    scene->removePinSetGraph(user);
+    EXPECT_EQ(pinsNode->childCount(), 0u);
+    EXPECT_FALSE(user->visiblePinsChanged.hasListeners());
+    EXPECT_EQ(scene->getProsectionSpaceNode()->childCount(), 1u);
 }

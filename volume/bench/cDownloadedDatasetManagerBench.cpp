@@ -51,6 +51,9 @@ public:
         return setting;
     }
     ~cDownloadBenchSetting() {
+        // The manager leaves the application when it goes: before the
+        // application does.
+        mManager.reset();
         Lumivor::installApplicationInterface(nullptr);
         std::error_code ignored;
         fs::remove_all(mScratch, ignored);

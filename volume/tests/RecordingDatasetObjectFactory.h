@@ -4,6 +4,7 @@
 
 #include "host/text/Json.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -28,16 +29,17 @@ class cRecordingProsectionSeries : public zemVolumeApp::cProsectionSeriesInterfa
 public:
     explicit cRecordingProsectionSeries(zemVolumeApp::sProsectionSeriesSource made) : source(std::move(made)) {}
 
-    void bindPinStructures(std::shared_ptr<zemMorphidex::cMorphidex> database) override {
-        termDatabase = std::move(database);
+    void bindPinStructures(const std::shared_ptr<zemMorphidex::cMorphidex>& database) override {
+        termDatabase = database;
     }
     void setEncryptionKey(const zemCore::cString& text, const zemCore::cBuffer<unsigned char, int>& keySalt) override {
         keyText = text.utf8();
         salt.assign(keySalt.constData(), keySalt.constData() + keySalt.size());
     }
     zemCore::cString getIdentifier() const override { return source.identifier; }
-    const std::vector<std::shared_ptr<zemVolumeApp::cProsectionInterface>>& getProsections() const override {
-        return prosections;
+    bool holdsProsection(const zemVolumeApp::cProsectionInterface& prosection) const override {
+        return std::any_of(prosections.begin(), prosections.end(),
+                           [&](const auto& held) { return held.get() == &prosection; });
     }
 
     zemVolumeApp::sProsectionSeriesSource source;

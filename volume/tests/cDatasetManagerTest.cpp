@@ -172,6 +172,20 @@ TEST_F(cDatasetManagerTest, SwitchBetweenLoadedDatasetsRunsThePartsSequence) {
     EXPECT_TRUE(log().empty());
 }
 
+TEST_F(cDatasetManagerTest, LeavesTheApplicationItJoinedWhateverIsInstalledWhenItGoes) {
+    const auto joined = app.application;
+    for (const bool another : {false, true}) {
+        SCOPED_TRACE(another ? "another installed" : "none installed");
+        manager = std::make_unique<cDatasetManager>();
+        const auto other = std::make_shared<cRecordingApplication>();
+        Lumivor::installApplicationInterface(another ? other : nullptr);
+        manager.reset();
+        EXPECT_FALSE(joined->planeTransformChanged.hasListeners());
+        EXPECT_FALSE(joined->viewWidthChanged.hasListeners());
+        Lumivor::installApplicationInterface(joined);
+    }
+}
+
 TEST_F(cDatasetManagerTest, BindingsCarryEachSideToTheOtherWithoutEcho) {
     const auto a = add("A");
     manager->setActiveDataset(a);

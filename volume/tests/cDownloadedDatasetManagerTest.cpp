@@ -164,7 +164,7 @@ protected:
             1, [this](std::shared_ptr<zemCore::cError> error) { errors.push_back(error->message().utf8()); });
     }
     void TearDown() override {
-        lumivorTesting::pumpUntil([] { return !zemUtilities::cThreadedProgressAction::isRunning(); });
+        settle();
         manager.reset();
         zemUI::installFileChooserPeerMaker({});
         zemNetworking::setProxyBypassed(false);
@@ -206,9 +206,14 @@ protected:
     }
     fs::path folderOf(const std::string& identifier) const { return fs::path(root) / identifier; }
 
-    // After the clean-up of an earlier load of the test has ended.
-    int load() {
+    // Waits for the background clean-up of an earlier load, which removes
+    // files below the dataset root: before a test changes them itself, and
+    // before the next load.
+    void settle() {
         lumivorTesting::pumpUntil([] { return !zemUtilities::cThreadedProgressAction::isRunning(); });
+    }
+    int load() {
+        settle();
         return manager->loadDatasets(progress);
     }
     void forgetQuestions() {
@@ -417,6 +422,7 @@ TEST_F(cDownloadedDatasetManagerTest, AnInterruptedLoadMakesTheNextOneCompareCon
     const std::string base = publish({kProsections});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        settle();
         fs::remove_all(folderOf(kProsections));
         const fs::path folder = putLocal(kProsections);
         std::string bytes = downloadedReadFile(folder / "frontal" / "pins.json");
@@ -455,6 +461,7 @@ TEST_F(cDownloadedDatasetManagerTest, FailedTransfersAskAndEndAsTheAnswerSays) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        settle();
         fs::remove_all(folderOf(kProsections));
         errors.clear();
         forgetQuestions();
@@ -510,6 +517,7 @@ TEST_F(cDownloadedDatasetManagerTest, ACancelledDownloadKeepsItsPartialsOrRecycl
     constexpr std::size_t kKept = 20000;
     for (const bool tick : {false, true}) {
         SCOPED_TRACE(tick ? "ticked" : "clear");
+        settle();
         fs::remove_all(folderOf(kProsections));
         fs::remove_all(fs::path(scratch.path()) / "data" / "Trash");
         forgetQuestions();
@@ -672,6 +680,7 @@ TEST_F(cDownloadedDatasetManagerTest, ANewerLocalDatasetIsJudgedByItsFilesInTheS
                         downloadedSignedManifest(sampleDatasets() / kPacked, identity));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        settle();
         fs::remove_all(root);
         forgetQuestions();
         errors.clear();
@@ -754,6 +763,7 @@ TEST_F(cDownloadedDatasetManagerTest, TheChosenFolderDecidesWhatIsCopied) {
 TEST_F(cDownloadedDatasetManagerTest, ACancelledCopyGivesTheStartupWindowItsProgressBack) {
     for (const bool tick : {false, true}) {
         SCOPED_TRACE(tick ? "ticked" : "clear");
+        settle();
         fs::remove_all(root);
         fs::remove_all(fs::path(scratch.path()) / "data" / "Trash");
         forgetQuestions();

@@ -1,13 +1,20 @@
 #pragma once
 
+#include "scenes/cScenesObjectFactory.h"
 #include "scenes/pins/cPin.h"
 
+#include "volume/cDatasetObjectFactory.h"
+#include "volume/cVolumeAppDataset.h"
+#include "termdb/cIdentifiableObjectStateModel.h"
+#include "termdb/cMorphidex.h"
+#include "termdb/cMorphidexStateModel.h"
 #include "termdb/cStructure.h"
 #include "host/text/Json.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -48,5 +55,23 @@ public:
 private:
     std::int32_t mSaved;
 };
+
+// A dataset without files whose term database knows Femur (101), Tibia
+// (102) and Patella (104), whose structure map is the given one, and whose
+// "DatasetPins" set the scenes' factory made.
+inline std::shared_ptr<zemVolumeApp::cVolumeAppDataset> makePinTestDataset(
+    const std::map<std::uint16_t, std::uint16_t>& objectOfStructure) {
+    auto dataset = std::make_shared<zemVolumeApp::cVolumeAppDataset>(json11::Json::object{}, nullptr);
+    std::shared_ptr<zemMorphidex::cIdentifiableObjectStateModel> objects;
+    dataset->initStateModels(
+        zemMorphidex::cMorphidex::create(parsePinTestJson(
+            R"([{"id": 101, "name": "Femur"}, {"id": 102, "name": "Tibia"}, {"id": 104, "name": "Patella"}])")),
+        objects, true);
+    dataset->getStateModel()->setStructureIdMap(objectOfStructure);
+    zemVolumeApp::installDatasetObjectFactory(std::make_shared<zemVolumeApp::cScenesObjectFactory>());
+    dataset->createDatasetPins();
+    zemVolumeApp::installDatasetObjectFactory(nullptr);
+    return dataset;
+}
 
 }  // namespace zemVolumeAppTest

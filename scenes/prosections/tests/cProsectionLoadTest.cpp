@@ -10,6 +10,7 @@
 #include "volume/cVolumeAppDataset.h"
 #include "render/sHitContext.h"
 #include "scene/hits/NodeHit.h"
+#include "scene/nodes/cMaterial.h"
 #include "scene/nodes/cSeparator.h"
 #include "scene/nodes/cTriangleMeshNode.h"
 #include "geometry/cPartitionedMeshSet.h"
@@ -190,8 +191,11 @@ TEST_F(cProsectionLoadTest, ReadsEachKindIntoMeshNodesWithTheirHitIds) {
         ASSERT_EQ(loaded->getRootNode()->childCount(), 1u) << "one node per model: the mesh or the OBJ's group";
         if (row.meshNodes == 1)
             EXPECT_EQ(loaded->getRootNode()->child(0), loaded->getMeshNodes()[0]);
-        else
+        else {
             EXPECT_EQ(loaded->getRootNode()->child(0)->childCount(), 2u);
+            EXPECT_EQ(loaded->getMeshNodes()[0]->ownMaterial()->diffuseColor(), zemMath::Color3<float>(1, 1, 0.9f))
+                << "the plain skull.mtl beside the model, also for the encrypted one";
+        }
         EXPECT_FALSE(loaded->getRootNode()->isEnabled()) << "load leaves the prosection hidden";
         for (const auto& node : loaded->getMeshNodes()) {
             EXPECT_EQ(node->hitGroupId, 5);

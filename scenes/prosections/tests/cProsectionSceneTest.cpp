@@ -13,6 +13,7 @@
 #include "scene/hits/NodeHit.h"
 #include "scene/nodes/cCamera.h"
 #include "scene/nodes/cSeparator.h"
+#include "scene/nodes/cSphere.h"
 #include "scene/nodes/cText.h"
 #include "scene/nodes/cTexture.h"
 #include "canvas/image/cImage.h"

@@ -1,4 +1,6 @@
 #include "scenes/prosections/cProsectionSeries.h"
+
+#include "scenes/cScenesObjectFactory.h"
 #include "scenes/prosections/cProsection.h"
 #include "scenes/pins/cPin.h"
 #include "scenes/pins/cPinSet.h"
@@ -145,6 +147,17 @@ TEST_F(cProsectionSeriesTest, FindsProsectionsByExactIdentifier) {
     EXPECT_EQ(series->findProsection("lungs"), series->getProsections()[1]);
     EXPECT_FALSE(series->findProsection("Lungs"));
     EXPECT_FALSE(series->findProsection(""));
+}
+
+TEST_F(cProsectionSeriesTest, TheScenesFactoryMakesTheSeriesTheDatasetManagerAsksAbout) {
+    const auto made = zemVolumeApp::cScenesObjectFactory().makeProsectionSeries(
+        source({zemIO::cUNCPath("heart/heart.json"), zemIO::cUNCPath("lungs.json")}));
+    const auto* series = dynamic_cast<cProsectionSeries*>(made.get());
+    ASSERT_TRUE(series);
+    EXPECT_EQ(made->getIdentifier(), "ds-id");
+    ASSERT_EQ(series->getProsections().size(), 2u);
+    EXPECT_TRUE(made->holdsProsection(*series->getProsections()[1]));
+    EXPECT_FALSE(made->holdsProsection(*threeProsections()->getProsections()[1]));
 }
 
 TEST_F(cProsectionSeriesTest, ArrangesTheProsectionsByTheDescriptionsDirectory) {

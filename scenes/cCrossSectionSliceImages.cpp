@@ -1,0 +1,224 @@
+#include "scenes/cCrossSectionSliceImages.h"
+
+#include "volume/c3DImage.h"
+#include "volume/cCoordinatedSliceImageGenerator.h"
+#include "volume/cVolumeAppDataset.h"
+#include "render/cSliceVisualization.h"
+#include "scene/nodes/cTexture.h"
+#include "scene/nodes/cTransform.h"
+#include "canvas/image/PixelFormat.h"
+#include "canvas/image/cImage.h"
+#include "core/math/TransformT.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace zemVolumeApp {
+
+using zemImaging::cCoordinatedSliceImageGenerator;
+using zemImaging::cImage;
+using zemImaging::PixelFormat;
+using zemImaging::RowOrder;
+
+namespace {
+
+// The generators' first argument: their images' rows run bottom up, as the
+// textures' do.
+constexpr RowOrder kSliceImagesRowOrder = RowOrder::BottomUp;
+// Sampling kinds: nearest while moving and trilinear once at rest for
+// colours, always nearest for labels.
+constexpr int kSliceImagesColorSampling = 0;
+constexpr int kSliceImagesMaskSampling = 1;
+constexpr std::uint8_t kSliceImagesColorWorkers = 4;
+constexpr std::uint8_t kSliceImagesMaskWorkers = 1;
+// The longest a render waits for the run whose image it takes.
+constexpr int kSliceImagesColorWaitMs = 1;
+constexpr int kSliceImagesMaskWaitMs = 5;
+// The imageGenerated listener's identity on each generator.
+constexpr std::uint64_t kSliceImagesListener = 1;
+
+// The textured slice is drawn in the opaque pass only, which skips shapes
+// whose texture has transparency. Its transparent pixels (outside the volume)
+// are black, and the slice program drops black pixels itself.
+void markSliceOpaque(cImage& image) { image.setHasTransparency(false); }
+
+}  // namespace
+
+cCrossSectionSliceImages::cCrossSectionSliceImages(const zemCore::cString& axisName,
+                                                   std::shared_ptr<zemGraphics::cSliceVisualization> slice,
+                                                   ChangeFunction changed)
+    : mAxisName(axisName), mSlice(std::move(slice)), mChanged(std::move(changed)) {
+    mSlice->colorTexture->setImage(std::make_shared<cImage>(kSliceImagesRowOrder, zemMath::Dimension2<unsigned>(1, 1),
+                                                            PixelFormat::BGRA, zemImaging::componentType8Bit));
+}
+
+cCrossSectionSliceImages::~cCrossSectionSliceImages() { destroyGenerators(); }
+
+cCrossSectionSliceImages::Transform cCrossSectionSliceImages::sectionTransform(cVolumeAppDataset& dataset,
+                                                                             std::int32_t axis) {
+    if (axis < 0 || axis > 2) return Transform();
+    const zemMath::Quaternion orientation = axis == 0   ? dataset.getSagittalOrientation()
+                                            : axis == 1 ? dataset.getCoronalOrientation()
+                                                        : dataset.getTransverseOrientation();
+    const Transform& planes = dataset.getPlaneTransform();
+    return Transform(planes.getTranslation(), planes.getRotation() * orientation);
+}
+
+void cCrossSectionSliceImages::createGenerators(std::shared_ptr<cVolumeAppDataset> dataset,
+                                                std::shared_ptr<zemImaging::c3DImage> maskVolume) {
+    destroyGenerators();
+    mDataset = std::move(dataset);
+    if (!mDataset) return;
+    mColorGenerator = std::make_unique<cCoordinatedSliceImageGenerator>(
+        mDataset->getColorVolume(mColorVolumeIndex), kSliceImagesRowOrder, kSliceImagesColorSampling,
+        kSliceImagesColorWorkers, true, zemCore::cString("Color-") + mAxisName);
+    listenToResults(*mColorGenerator);
+    updateColorVolume();
+    if (!maskVolume) return;
+    // The dataset places its mask with the volume's own axes and keeps no
+    // transform for it, so the mask generator's stays the identity.
+    mMaskGenerator = std::make_unique<cCoordinatedSliceImageGenerator>(
+        std::move(maskVolume), kSliceImagesRowOrder, kSliceImagesMaskSampling, kSliceImagesMaskWorkers, true,
+        zemCore::cString("Mask-") + mAxisName);
+    listenToResults(*mMaskGenerator);
+}
+
+void cCrossSectionSliceImages::destroyGenerators() {
+    mColorGenerator.reset();
+    mGreySampleImage.reset();
+    mMaskGenerator.reset();
+    mDataset.reset();
+}
+
+void cCrossSectionSliceImages::listenToResults(cCoordinatedSliceImageGenerator& generator) {
+    generator.imageGenerated.addListener(
+        kSliceImagesListener,
+        [this](zemImaging::cSliceImageGenerator*, const cImage&, const zemMath::TransformT<float>&, bool) {
+            onImageGenerated();
+        });
+}
+
+void cCrossSectionSliceImages::onImageGenerated() {
+    // Both generators may finish at once; one announcement covers them, and
+    // takeImages picks up whatever has arrived by the time it runs.
+    if (mAnnouncementPosted.exchange(true)) return;
+    mBoundary.post([this] {
+        mAnnouncementPosted = false;
+        mChanged(false);
+    });
+}
+
+void cCrossSectionSliceImages::updateColorVolume() {
+    if (!mColorGenerator) return;
+    const std::shared_ptr<zemImaging::c3DImage> volume = mDataset->getColorVolume(mColorVolumeIndex);
+    mColorGenerator->setVolume(volume);
+    const Transform placement = mDataset->getColorVolumeTransform(mColorVolumeIndex);
+    mColorGenerator->volumeTransform.setTranslation(placement.getTranslation());
+    mColorGenerator->volumeTransform.setRotation(placement.getRotation());
+    if (volume && volume->getBytesPerVoxel() == 2)
+        mGreySampleImage = std::make_unique<cImage>(kSliceImagesRowOrder, zemMath::Dimension2<unsigned>(0, 0),
+                                                    PixelFormat::Grey, zemImaging::componentType16Bit);
+    else
+        mGreySampleImage.reset();
+}
+
+void cCrossSectionSliceImages::updateImageSize(const zemMath::Dimension2<unsigned>& size, float mmPerDevicePixel) {
+    if (mColorGenerator) {
+        if (mGreySampleImage)
+            mColorGenerator->setImageSize(size, 1, zemImaging::componentType16Bit, true);
+        else
+            mColorGenerator->setImageSize(size, 4, zemImaging::componentType8Bit, true);
+        mColorGenerator->setPixelSize(mmPerDevicePixel);
+    }
+    if (mMaskGenerator) {
+        mMaskGenerator->setPixelSize(mmPerDevicePixel);
+        mMaskGenerator->setImageSize(size, 1, zemImaging::componentType16Bit, true);
+    }
+}
+
+void cCrossSectionSliceImages::updatePixelSize(float mmPerDevicePixel) {
+    if (mColorGenerator) mColorGenerator->setPixelSize(mmPerDevicePixel);
+    if (mMaskGenerator) mMaskGenerator->setPixelSize(mmPerDevicePixel);
+}
+
+void cCrossSectionSliceImages::updatePlaneTransform(const Transform& section) {
+    if ((mColorGenerator && mColorGenerator->hasNewImage()) || (mMaskGenerator && mMaskGenerator->hasNewImage()))
+        mChanged(true);
+    // Each generator ignores a pose within its tolerance and requests an
+    // image itself when enabled.
+    if (mColorGenerator) mColorGenerator->setPlaneTransform(section);
+    if (mMaskGenerator) mMaskGenerator->setPlaneTransform(section);
+}
+
+void cCrossSectionSliceImages::takeImages() {
+    // Without a mask volume the colour slices are shown alone.
+    if (!mColorGenerator) return;
+    const bool colorNew = mColorGenerator->hasNewImage();
+    const bool maskNew = mMaskGenerator && mMaskGenerator->hasNewImage();
+    const bool colorBusy =
+        colorNew ? !mColorGenerator->waitUntilFinished(kSliceImagesColorWaitMs) : mColorGenerator->isGenerating();
+    const bool maskBusy = mMaskGenerator && (maskNew ? !mMaskGenerator->waitUntilFinished(kSliceImagesMaskWaitMs)
+                                                     : mMaskGenerator->isGenerating());
+    if (mSynchronisedHandOver && (colorBusy || maskBusy)) return;
+
+    zemMath::TransformT<float> pose;
+    if (maskNew) {
+        cImage& maskImage = *mSlice->maskTexture->image();
+        mMaskGenerator->takeLastImage(maskImage, pose);
+        maskImage.notifyChanged(true);
+    }
+    if (colorNew) {
+        cImage& colorImage = *mSlice->colorTexture->image();
+        if (mGreySampleImage) {
+            mColorGenerator->takeLastImage(*mGreySampleImage, pose);
+            convertGreySamples();
+        } else {
+            mColorGenerator->takeLastImage(colorImage, pose);
+        }
+        markSliceOpaque(colorImage);
+        colorImage.notifyChanged(true);
+        mSlice->transform->setTransform(pose);
+        zemMath::Vector3<float> scale = pose.getScaleFactor();
+        scale.z = 1.0f;
+        mSlice->transform->setScaleFactor(scale);
+    }
+    if (mMaskGenerator && !maskBusy) mMaskGenerator->refine();
+    if (!colorBusy) mColorGenerator->refine();
+}
+
+void cCrossSectionSliceImages::convertGreySamples() {
+    std::uint8_t outside[2] = {0, 0};
+    if (const auto volume = mColorGenerator->getVolume()) volume->getOutsideValue(outside);
+    const auto outsideValue = static_cast<std::uint16_t>(outside[0] | (outside[1] << 8));
+    mGreySampleImage->applyWindowLevel(*mSlice->colorTexture->image(), mDataset->getWindowCenter().getValue(),
+                                       mDataset->getWindowWidth().getValue(), outsideValue);
+}
+
+void cCrossSectionSliceImages::onWindowChanged() {
+    if (!mGreySampleImage || mGreySampleImage->width() == 0 || mGreySampleImage->height() == 0) return;
+    convertGreySamples();
+    markSliceOpaque(*mSlice->colorTexture->image());
+    mSlice->colorTexture->image()->notifyChanged(true);
+    mChanged(false);
+}
+
+void cCrossSectionSliceImages::restartGenerators() {
+    for (cCoordinatedSliceImageGenerator* generator : {mColorGenerator.get(), mMaskGenerator.get()}) {
+        if (!generator) continue;
+        generator->stop();
+        generator->requestGeneration(false);
+    }
+    mChanged(true);
+}
+
+void cCrossSectionSliceImages::setGeneratorsEnabled(bool enabled) {
+    for (cCoordinatedSliceImageGenerator* generator : {mColorGenerator.get(), mMaskGenerator.get()}) {
+        if (!generator || generator->enabled == enabled) continue;
+        generator->enabled = enabled;
+        if (enabled) generator->requestGeneration(false);
+    }
+}
+
+bool cCrossSectionSliceImages::areGeneratorsEnabled() const { return mColorGenerator && mColorGenerator->enabled; }
+
+}  // namespace zemVolumeApp

@@ -1,0 +1,261 @@
+#include "scenes/cCrossSectionScene.h"
+
+#include "scenes/testing/cSceneTestDataset.h"
+#include "volume/cCoordinatedSliceImageGenerator.h"
+#include "volume/cVolumeAppDataset.h"
+#include "scene/nodes/cCamera.h"
+#include "scene/nodes/cMaterial.h"
+#include "scene/nodes/cSeparator.h"
+#include "system/cTimer.h"
+#include "testing/MainLoopTestSupport.h"
+
+#include "host/time/clock.h"
+#include "host/window/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using zemMath::Color3;
+using zemMath::Point2;
+using zemVolumeApp::cCrossSectionScene;
+using zemVolumeApp::CrossSectionAction;
+using zemVolumeApp::CrossSectionActionState;
+using Transform = zemMath::RigidBodyTransformT<float>;
+
+namespace {
+
+class cSceneTestObjectFactory : public zemVolumeApp::cDatasetObjectFactory {
+public:
+    std::shared_ptr<zemVolumeApp::cMorphidexPinSetInterface> makeDatasetPinSet(
+        const zemCore::cString&, int, std::shared_ptr<zemVolumeApp::cVolumeAppDataset>) override {
+        return nullptr;
+    }
+    std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> makeProsectionSeries(
+        const zemVolumeApp::sProsectionSeriesSource&) override {
+        return nullptr;
+    }
+};
+
+void sceneExpectColour(const Color3<float>& actual, const Color3<float>& expected) {
+    EXPECT_NEAR(actual.red, expected.red, 1e-6f);
+    EXPECT_NEAR(actual.green, expected.green, 1e-6f);
+    EXPECT_NEAR(actual.blue, expected.blue, 1e-6f);
+}
+
+// A transverse scene of 400 x 300 pixels over the scene test dataset, its
+// planes meeting at (8, 8, 8); the delay timers on the main thread on a
+// clock that stands still.
+class cCrossSectionSceneTest : public testing::Test {
+protected:
+    void SetUp() override {
+        host::setMessageClock(clock);
+        zemUtilities::cTimer::setUIApplicationCheck([](const zemCore::cApplication&) { return true; });
+        scene->actionStateChanged.addListener(1, [this](CrossSectionActionState state) { states.push_back(state); });
+        scene->viewStateChanged.addListener(1, [this](float, Point2<float>, float, Point2<float>) { ++viewStates; });
+        data.dataset->viewWidthChanged.addListener(1, [this](float, float) { ++widthChanges; });
+    }
+    void TearDown() override {
+        scene.reset();
+        lumivorTesting::handlePendingMessages();
+        zemUtilities::cTimer::setUIApplicationCheck(nullptr);
+        host::setMessageClock(nullptr);
+    }
+
+    void show() {
+        scene->setDataset(data.dataset);
+        scene->resize({400, 300}, 1.0f);
+    }
+
+    std::shared_ptr<host::cManualClock> clock = std::make_shared<host::cManualClock>();
+    zemVolumeAppTest::cSceneTestDataset data{std::make_shared<cSceneTestObjectFactory>(),
+                                             Transform({8.0f, 8.0f, 8.0f}, {})};
+    std::shared_ptr<cCrossSectionScene> scene =
+        std::make_shared<cCrossSectionScene>(2, 0, zemCore::cString());
+    std::vector<CrossSectionActionState> states;
+    int viewStates = 0;
+    int widthChanges = 0;
+};
+
+}  // namespace
+
+TEST(cCrossSectionSceneNodesTest, ColoursLinesAndFrameByAxis) {
+    struct sCase {
+        std::int32_t axis;
+        Color3<float> line0, line1, frame;
+    };
+    // Each line channel is the brightness 0.7 squared.
+    const sCase cases[] = {
+        {0, {0, 0, 0.49f}, {0, 0.49f, 0}, {1, 0, 0}},
+        {1, {0, 0, 0.49f}, {0.49f, 0, 0}, {0, 1, 0}},
+        {2, {0, 0.49f, 0}, {0.49f, 0, 0}, {0, 0, 1}},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.axis);
+        auto scene = std::make_shared<cCrossSectionScene>(c.axis, 0, zemCore::cString());
+        sceneExpectColour(scene->getLineMaterial(0)->diffuseColor(), c.line0);
+        sceneExpectColour(scene->getLineMaterial(1)->diffuseColor(), c.line1);
+        EXPECT_FLOAT_EQ(scene->getLineMaterial(0)->transparency(), 0.7f);
+        EXPECT_FLOAT_EQ(scene->getLineMaterial(1)->transparency(), 0.7f);
+        sceneExpectColour(scene->getFrameMaterial()->diffuseColor(), c.frame);
+        EXPECT_FLOAT_EQ(scene->getFrameMaterial()->transparency(), 0.5f);
+        scene->setFrameHighlighted(true);
+        EXPECT_FLOAT_EQ(scene->getFrameMaterial()->transparency(), 0.0f);
+        EXPECT_EQ(scene->getRootNode()->name(), zemCore::cString("Root"));
+        EXPECT_EQ(scene->getPinsNode()->name(), zemCore::cString("Pins"));
+        EXPECT_FLOAT_EQ(scene->getCamera()->nearDistance(), 10.0f);
+        EXPECT_FLOAT_EQ(scene->getCamera()->farDistance(), 3000.0f);
+    }
+}
+
+TEST_F(cCrossSectionSceneTest, ChangesTheViewStateOnlyBeyondItsTolerances) {
+    show();
+    struct sStep {
+        const char* name;
+        float rotation;
+        Point2<float> centre;
+        int fired;
+    };
+    const sStep steps[] = {
+        {"the same", 0.0f, {0.0f, 0.0f}, 0},
+        {"centre 0.005 away", 0.0f, {0.005f, 0.0f}, 0},
+        {"rotation 0.0001", 0.0001f, {0.0f, 0.0f}, 1},
+        {"centre 0.02 away", 0.0001f, {0.0f, 0.02f}, 1},
+    };
+    for (const sStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        viewStates = 0;
+        scene->setViewState(step.rotation, step.centre);
+        EXPECT_EQ(viewStates, step.fired);
+    }
+    scene->resetViewState();
+    EXPECT_EQ(scene->getRotation(), 0.0f);
+}
+
+TEST_F(cCrossSectionSceneTest, SizesTheImagesOnlyWithADatasetAndAViewport) {
+    scene->resize({400, 300}, 1.0f);
+    EXPECT_EQ(scene->getGeometry().viewport.width, 0u);
+    scene->setDataset(data.dataset);
+    scene->resize({0, 300}, 1.0f);
+    EXPECT_EQ(scene->getGeometry().viewport.width, 0u);
+    scene->resize({800, 600}, 2.0f);
+    EXPECT_FLOAT_EQ(scene->getGeometry().mmPerPixel(), 300.0f / 800.0f);
+    EXPECT_FLOAT_EQ(scene->getGeometry().mmPerDevicePixel(), 300.0f / 1600.0f);
+    EXPECT_EQ(scene->getDiagonalPixels().width, 2000u);
+    scene->prepareRender();
+    EXPECT_FLOAT_EQ(scene->getCamera()->orthographicViewSize, 300.0f);
+    // Over the planes' common point, looking down the transverse normal.
+    EXPECT_NEAR(scene->getCamera()->position().x, 8.0f, 1e-4f);
+    EXPECT_NEAR(scene->getCamera()->position().y, 8.0f, 1e-4f);
+    EXPECT_GT(scene->getCamera()->position().z, 8.0f);
+}
+
+TEST_F(cCrossSectionSceneTest, KeepsTheGeneratorsEnabledAcrossDatasets) {
+    show();
+    scene->setGeneratorsEnabled(true);
+    scene->setDataset(nullptr);
+    EXPECT_EQ(scene->getSliceImages().getColorGenerator(), nullptr);
+    scene->setDataset(data.dataset);
+    EXPECT_TRUE(scene->areGeneratorsEnabled());
+    scene->setGeneratorsEnabled(false);
+    scene->setDataset(nullptr);
+    scene->setDataset(data.dataset);
+    EXPECT_FALSE(scene->areGeneratorsEnabled());
+}
+
+// The view is 400 x 300 at 0.75 mm a pixel; the crossing at its centre.
+TEST_F(cCrossSectionSceneTest, OffersTheActionUnderThePointer) {
+    show();
+    struct sCase {
+        const char* name;
+        float x, y;
+        CrossSectionAction action;
+        CrossSectionActionState hover, pressed;
+    };
+    const sCase cases[] = {
+        {"10 pixels from the edge", 10.0f, 100.0f, CrossSectionAction::Rotation,
+         CrossSectionActionState::RotateAvailable, CrossSectionActionState::Rotating},
+        {"the middle", 250.0f, 200.0f, CrossSectionAction::Pan, CrossSectionActionState::PanAvailable,
+         CrossSectionActionState::Panning},
+        {"a line body near the crossing", 230.0f, 150.0f, CrossSectionAction::Pan,
+         CrossSectionActionState::PanAvailable, CrossSectionActionState::Panning},
+        {"the coronal line's body", 300.0f, 152.0f, CrossSectionAction::LineDrag, CrossSectionActionState::OverLine,
+         CrossSectionActionState::DraggingLine},
+        {"the coronal line's right handle", 385.0f, 150.0f, CrossSectionAction::HandleDrag,
+         CrossSectionActionState::OverLine, CrossSectionActionState::DraggingLine},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        states.clear();
+        EXPECT_EQ(scene->probeAction(c.x, c.y, false), c.action);
+        ASSERT_EQ(states.size(), 1u);
+        EXPECT_EQ(states[0], c.hover);
+        EXPECT_EQ(scene->probeAction(c.x, c.y, true), c.action);
+        EXPECT_EQ(states.back(), c.pressed);
+        EXPECT_EQ(scene->getActiveAction(), c.action);
+        if (c.hover == CrossSectionActionState::OverLine) {
+            // Bright green, nearly opaque, while hovered.
+            sceneExpectColour(scene->getLineMaterial(0)->diffuseColor(), {0.0f, 0.7f, 0.0f});
+            EXPECT_FLOAT_EQ(scene->getLineMaterial(0)->transparency(), 0.01f);
+        }
+        scene->resetPlaneLines();
+        EXPECT_EQ(scene->getActiveAction(), CrossSectionAction::None);
+        sceneExpectColour(scene->getLineMaterial(0)->diffuseColor(), {0.0f, 0.49f, 0.0f});
+        EXPECT_FLOAT_EQ(scene->getLineMaterial(0)->transparency(), 0.7f);
+    }
+    scene->setAxesShown(false);
+    EXPECT_FALSE(scene->isOverPlaneLine(385.0f, 150.0f));
+}
+
+TEST_F(cCrossSectionSceneTest, ZoomsTheSharedViewWidthWithinItsLimits) {
+    show();
+    struct sStep {
+        float width, scale, expected;
+        int fired;
+    };
+    const sStep steps[] = {
+        {200.0f, 1.2f, 200.0f / 1.2f, 1},
+        {200.0f, 0.8f, 250.0f, 1},
+        {1000.0f, 0.8f, 1000.0f, 0},
+        {20.0f, 1.2f, 20.0f, 0},
+    };
+    for (const sStep& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.width << " by " << step.scale);
+        data.dataset->setViewWidthMM(step.width);
+        widthChanges = 0;
+        scene->handleGesture(0.0f, 0.0f, 0.0f, step.scale, false);
+        EXPECT_FLOAT_EQ(data.dataset->getViewWidthMM(), step.expected);
+        EXPECT_EQ(widthChanges, step.fired);
+    }
+    // The scene follows the shared width.
+    EXPECT_FLOAT_EQ(scene->getGeometry().mmPerPixel(), 20.0f / 400.0f);
+}
+
+TEST_F(cCrossSectionSceneTest, MovesAndTurnsThePlanes) {
+    show();
+    // Dragging the coronal line moves the coronal plane (y) and the centre
+    // with it, so the image stays; the unmirrored camera turns pixel y.
+    ASSERT_EQ(scene->probeAction(300.0f, 152.0f, true), CrossSectionAction::LineDrag);
+    scene->handleGesture(3.0f, -4.0f, 0.0f, 1.0f, false);
+    const float mm = scene->getGeometry().mmPerPixel();
+    EXPECT_NEAR(data.dataset->getPlaneTransform().getTranslation().x, 8.0f, 1e-4f);
+    EXPECT_NEAR(data.dataset->getPlaneTransform().getTranslation().y, 8.0f + 4.0f * mm, 1e-4f);
+    EXPECT_NEAR(scene->getCentre().y, 4.0f * mm, 1e-4f);
+    EXPECT_EQ(viewStates, 1);
+    scene->resetPlaneLines();
+
+    // Steps of 0.0004 turn the planes from the second on.
+    const zemMath::Quaternion before = data.dataset->getPlaneTransform().getRotation();
+    scene->handleGesture(0.0f, 0.0f, 0.0004f, 1.0f, false);
+    EXPECT_TRUE(zemMath::Quaternion::isEquivalent(data.dataset->getPlaneTransform().getRotation(), before));
+    scene->handleGesture(0.0f, 0.0f, 0.0004f, 1.0f, false);
+    EXPECT_FALSE(zemMath::Quaternion::isEquivalent(data.dataset->getPlaneTransform().getRotation(), before));
+    scene->rotatePlanes(0.0f);
+
+    // One slice along the normal is one voxel (1 mm) against the step.
+    const float z = data.dataset->getPlaneTransform().getTranslation().z;
+    scene->moveAlongNormal(2.0f, false);
+    EXPECT_NEAR(data.dataset->getPlaneTransform().getTranslation().z, z - 2.0f, 1e-3f);
+}

@@ -1,0 +1,305 @@
+#include "scenes/cCrossSectionSliceImages.h"
+
+#include "scenes/testing/cSceneTestDataset.h"
+#include "volume/c3DImage.h"
+#include "volume/cCoordinatedSliceImageGenerator.h"
+#include "volume/cVolumeAppDataset.h"
+#include "render/cSliceVisualization.h"
+#include "scene/nodes/cTexture.h"
+#include "scene/nodes/cTransform.h"
+#include "canvas/image/cImage.h"
+#include "system/cTimer.h"
+#include "core/threads/MainThread.h"
+#include "testing/MainLoopTestSupport.h"
+
+#include "host/time/clock.h"
+#include "host/window/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+using zemImaging::cCoordinatedSliceImageGenerator;
+using zemImaging::cImage;
+using zemVolumeApp::cCrossSectionSliceImages;
+using zemVolumeApp::cVolumeAppDataset;
+using Transform = zemMath::RigidBodyTransformT<float>;
+
+namespace {
+
+// Makes no pin set and no prosection series.
+class cSliceImagesTestFactory : public zemVolumeApp::cDatasetObjectFactory {
+public:
+    std::shared_ptr<zemVolumeApp::cMorphidexPinSetInterface> makeDatasetPinSet(
+        const zemCore::cString&, int, std::shared_ptr<cVolumeAppDataset>) override {
+        return nullptr;
+    }
+    std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> makeProsectionSeries(
+        const zemVolumeApp::sProsectionSeriesSource&) override {
+        return nullptr;
+    }
+};
+
+// Holds a generator's run inside its imageGenerated listeners, after it has
+// published: the image is new but its run is still busy.
+class cSliceImagesRunGate {
+public:
+    void hold(cCoordinatedSliceImageGenerator& generator) {
+        generator.imageGenerated.addListener(2, [this](auto&&...) {
+            std::unique_lock held(mLock);
+            mEntered = true;
+            mChanged.notify_all();
+            mChanged.wait_for(held, lumivorTesting::kMainLoopGuard, [this] { return mOpen; });
+        });
+    }
+    bool waitEntered() {
+        std::unique_lock held(mLock);
+        return mChanged.wait_for(held, lumivorTesting::kMainLoopGuard, [this] { return mEntered; });
+    }
+    void open() {
+        std::lock_guard held(mLock);
+        mOpen = true;
+        mChanged.notify_all();
+    }
+    ~cSliceImagesRunGate() { open(); }
+
+private:
+    std::mutex mLock;
+    std::condition_variable mChanged;
+    bool mEntered = false;
+    bool mOpen = false;
+};
+
+// The delay timers tick on the main thread (the test's) on a message clock
+// that stands still, so no refined run starts unless a test moves it.
+class cCrossSectionSliceImagesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        host::setMessageClock(clock);
+        zemUtilities::cTimer::setUIApplicationCheck([](const zemCore::cApplication&) { return true; });
+    }
+    void TearDown() override {
+        images.reset();
+        lumivorTesting::handlePendingMessages();
+        zemUtilities::cTimer::setUIApplicationCheck(nullptr);
+        host::setMessageClock(nullptr);
+    }
+
+    // Without withMask the dataset's mask is not passed on: the generators
+    // of a dataset without a mask volume.
+    void start(std::shared_ptr<cVolumeAppDataset> dataset, bool withMask = true) {
+        images = std::make_unique<cCrossSectionSliceImages>(
+            zemCore::cString("transverse"), slice, [this](bool immediate) {
+                changes.push_back({immediate, zemCore::isMainThread()});
+            });
+        std::shared_ptr<zemImaging::c3DImage> mask = withMask ? dataset->getMaskVolume() : nullptr;
+        images->createGenerators(std::move(dataset), std::move(mask));
+    }
+    // Square images of 32 pixels of 1 mm.
+    void request() {
+        images->updateImageSize({32, 32}, 1.0f);
+        images->setGeneratorsEnabled(true);
+    }
+
+    struct sChange {
+        bool immediate;
+        bool onMainThread;
+    };
+
+    std::shared_ptr<host::cManualClock> clock = std::make_shared<host::cManualClock>();
+    std::shared_ptr<zemGraphics::cSliceVisualization> slice =
+        std::make_shared<zemGraphics::cSliceVisualization>(zemCore::cString(), zemCore::cString("transverse"));
+    std::vector<sChange> changes;
+    std::unique_ptr<cCrossSectionSliceImages> images;
+};
+
+std::shared_ptr<zemVolumeAppTest::cSceneTestDataset> makeSceneDataset() {
+    return std::make_shared<zemVolumeAppTest::cSceneTestDataset>(std::make_shared<cSliceImagesTestFactory>(),
+                                                                 Transform({8.0f, 8.0f, 0.0f}, {}));
+}
+
+}  // namespace
+
+TEST_F(cCrossSectionSliceImagesTest, MakesTheGeneratorsTheDatasetCalls) {
+    struct sCase {
+        const char* name;
+        std::size_t colorVolumeIndex;
+        bool withMask;
+        bool colorVolume;
+        bool greySamples;
+    };
+    auto scene = makeSceneDataset();
+    const sCase cases[] = {
+        {"16-bit colours and a mask", 0, true, true, true},
+        {"a colour volume index past the volumes", 3, true, false, false},
+        {"no mask volume", 0, false, true, true},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(scene->dataset, c.withMask);
+        images->setColorVolumeIndex(c.colorVolumeIndex);
+        images->updateColorVolume();
+        const cCoordinatedSliceImageGenerator* colour = images->getColorGenerator();
+        ASSERT_NE(colour, nullptr);
+        EXPECT_EQ(colour->getMode(), 0);
+        EXPECT_FALSE(colour->getDelayTimer().hasOwnThread());
+        EXPECT_EQ(colour->getVolume() != nullptr, c.colorVolume);
+        EXPECT_EQ(images->getGreySampleImage() != nullptr, c.greySamples);
+        EXPECT_FALSE(images->areGeneratorsEnabled());
+        const cCoordinatedSliceImageGenerator* mask = images->getMaskGenerator();
+        ASSERT_EQ(mask != nullptr, c.withMask);
+        if (mask) {
+            EXPECT_EQ(mask->getMode(), 1);
+            EXPECT_FALSE(mask->getDelayTimer().hasOwnThread());
+            EXPECT_EQ(mask->getVolume(), scene->dataset->getMaskVolume());
+        }
+        images.reset();
+    }
+}
+
+// Both runs finish and announce themselves on the main thread; without
+// synchronised hand-over a mask image whose run is still busy is taken too,
+// with it nothing is taken until both runs are done.
+TEST_F(cCrossSectionSliceImagesTest, HandsFinishedImagesOverToTheTextures) {
+    struct sCase {
+        const char* name;
+        bool synchronised;
+        bool takenWhileMaskBusy;
+    };
+    const sCase cases[] = {{"taken as they come", false, true}, {"synchronised", true, false}};
+    auto scene = makeSceneDataset();
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        changes.clear();
+        start(scene->dataset);
+        images->setSynchronisedHandOver(c.synchronised);
+        images->updatePlaneTransform(cCrossSectionSliceImages::sectionTransform(*scene->dataset, 2));
+        cSliceImagesRunGate maskGate;
+        maskGate.hold(*images->getMaskGenerator());
+        request();
+        ASSERT_TRUE(images->getColorGenerator()->waitUntilFinished(-1));
+        ASSERT_TRUE(maskGate.waitEntered());
+        ASSERT_TRUE(lumivorTesting::pumpUntil([&] { return !changes.empty(); }));
+        for (const sChange& change : changes) {
+            EXPECT_FALSE(change.immediate);
+            EXPECT_TRUE(change.onMainThread);
+        }
+
+        images->takeImages();
+        const unsigned expectedWidth = c.takenWhileMaskBusy ? 32u : 1u;
+        EXPECT_EQ(slice->colorTexture->image()->width(), expectedWidth);
+        EXPECT_EQ(slice->maskTexture->image()->width(), expectedWidth);
+
+        maskGate.open();
+        ASSERT_TRUE(images->getMaskGenerator()->waitUntilFinished(-1));
+        images->takeImages();
+        EXPECT_EQ(slice->colorTexture->image()->width(), 32u);
+        EXPECT_EQ(slice->maskTexture->image()->width(), 32u);
+        EXPECT_FLOAT_EQ(slice->transform->getScaleFactor().x, 32.0f);
+        EXPECT_FLOAT_EQ(slice->transform->getScaleFactor().z, 1.0f);
+        EXPECT_FALSE(images->getColorGenerator()->hasNewImage());
+        EXPECT_FALSE(images->getMaskGenerator()->hasNewImage());
+        images.reset();
+        slice = std::make_shared<zemGraphics::cSliceVisualization>(zemCore::cString(), zemCore::cString("transverse"));
+    }
+}
+
+TEST_F(cCrossSectionSliceImagesTest, ShowsColourSlicesOfADatasetWithoutAMask) {
+    auto scene = makeSceneDataset();
+    start(scene->dataset, false);
+    images->setSynchronisedHandOver(true);
+    images->updatePlaneTransform(cCrossSectionSliceImages::sectionTransform(*scene->dataset, 2));
+    request();
+    ASSERT_TRUE(images->getColorGenerator()->waitUntilFinished(-1));
+    ASSERT_TRUE(lumivorTesting::pumpUntil([&] { return !changes.empty(); }));
+    images->takeImages();
+    EXPECT_EQ(slice->colorTexture->image()->width(), 32u);
+    EXPECT_EQ(slice->maskTexture->image()->width(), 1u);
+}
+
+// Window level 100 and width 50: samples at or below 75 are black, above
+// 125 white, in between (v - 75) * 255 / 50; the outside value is clear.
+TEST_F(cCrossSectionSliceImagesTest, TurnsGreySamplesIntoColoursThroughTheWindow) {
+    auto scene = makeSceneDataset();
+    start(scene->dataset);
+    images->updatePlaneTransform(cCrossSectionSliceImages::sectionTransform(*scene->dataset, 2));
+    request();
+    ASSERT_TRUE(images->getColorGenerator()->waitUntilFinished(-1));
+    ASSERT_TRUE(images->getMaskGenerator()->waitUntilFinished(-1));
+    images->takeImages();
+
+    changes.clear();
+    scene->dataset->getWindowCenter().setValue(100);
+    scene->dataset->getWindowWidth().setValue(50);
+    images->onWindowChanged();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_FALSE(changes[0].immediate);
+
+    struct sGreyCase {
+        std::int32_t sample;  // -1: the volume's outside value
+        std::uint8_t grey;
+        std::uint8_t alpha;
+    };
+    std::uint8_t outside[2];
+    scene->dataset->getColorVolume(0)->getOutsideValue(outside);
+    const std::int32_t outsideValue = outside[0] | (outside[1] << 8);
+    const sGreyCase cases[] = {{75, 0, 255}, {100, 127, 255}, {125, 255, 255}, {126, 255, 255}, {-1, 0, 0}};
+    const cImage& samples = *images->getGreySampleImage();
+    const cImage& colours = *slice->colorTexture->image();
+    ASSERT_EQ(samples.width(), colours.width());
+    for (const sGreyCase& c : cases) {
+        SCOPED_TRACE(c.sample);
+        const std::int32_t wanted = c.sample < 0 ? outsideValue : c.sample;
+        bool found = false;
+        for (unsigned y = 0; y < samples.height() && !found; ++y)
+            for (unsigned x = 0; x < samples.width() && !found; ++x) {
+                std::uint8_t sample[2], colour[4];
+                samples.getPixel(x, y, sample);
+                if ((sample[0] | (sample[1] << 8)) != wanted) continue;
+                found = true;
+                colours.getPixel(x, y, colour);
+                EXPECT_EQ(colour[0], c.grey);
+                EXPECT_EQ(colour[1], c.grey);
+                EXPECT_EQ(colour[2], c.grey);
+                EXPECT_EQ(colour[3], c.alpha);
+            }
+        EXPECT_TRUE(found);
+    }
+}
+
+// A plane move while an image waits, and a restart, ask for an immediate
+// repaint; a restart requests both images again, enabled or not.
+TEST_F(cCrossSectionSliceImagesTest, AsksForAnImmediateRepaintWhenImagesWaitOrRestart) {
+    auto scene = makeSceneDataset();
+    start(scene->dataset);
+    std::atomic<int> started{0};
+    for (auto* generator : {images->getColorGenerator(), images->getMaskGenerator()})
+        generator->generationStarted.addListener(3, [&](auto&&...) { ++started; });
+    request();
+    EXPECT_TRUE(images->areGeneratorsEnabled());
+    EXPECT_EQ(started, 2);
+    images->setGeneratorsEnabled(true);
+    EXPECT_EQ(started, 2);
+    ASSERT_TRUE(images->getColorGenerator()->waitUntilFinished(-1));
+    ASSERT_TRUE(images->getMaskGenerator()->waitUntilFinished(-1));
+    lumivorTesting::handlePendingMessages();
+
+    changes.clear();
+    images->updatePlaneTransform(Transform({8.0f, 8.0f, 3.0f}, {}));
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_TRUE(changes[0].immediate);
+
+    images->setGeneratorsEnabled(false);
+    EXPECT_FALSE(images->areGeneratorsEnabled());
+    changes.clear();
+    started = 0;
+    images->restartGenerators();
+    EXPECT_EQ(started, 2);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_TRUE(changes[0].immediate);
+}
