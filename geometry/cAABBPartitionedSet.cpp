@@ -43,7 +43,8 @@ std::int32_t cAABBPartitionedSet::nearestTriangle(std::uint64_t objectIndex,
 
 template <typename Visit>
 void cAABBPartitionedSet::forEachReachedLeaf(const Vector3<float>& origin, const Vector3<float>& direction,
-                                             std::uint64_t start, Visit&& visit) const {
+                                             std::uint64_t start, Visit&& visit, const float* within) const {
+    const float scale = within ? length(direction) : 0.0f;
     // An explicit stack: a tree read from a cache may be deeper than the
     // call stack allows.
     std::vector<std::uint64_t> pending{start};
@@ -53,6 +54,10 @@ void cAABBPartitionedSet::forEachReachedLeaf(const Vector3<float>& origin, const
         const sPartition& p = mPartitions.at(index);
         float tNear = 0, tFar = 0;
         if (!rayBoxIntersection(origin, direction, p.box.minimum, p.box.maximum, tNear, tFar)) continue;
+        // Nothing in a box that begins beyond the nearest hit so far can
+        // beat it; the margin keeps a triangle on the box's face whose
+        // distance rounds below the box's.
+        if (within && tNear * scale > *within * (1.0f + 1e-5f) + 1e-6f) continue;
         if (p.firstChild < 0) {
             visit(p);
             continue;
@@ -90,7 +95,7 @@ std::int32_t cAABBPartitionedSet::findNearestAlongRay(const Vector3<float>& orig
                 nearestObject = static_cast<std::int32_t>(entry.objectIndex);
             }
         }
-    });
+    }, &distance);
     return nearestObject;
 }
 

@@ -87,10 +87,12 @@ public:
 protected:
     cAABBPartitionedSet() = default;
 
-    // Calls visit(partition) for each leaf the ray reaches, in candidate order.
+    // Calls visit(partition) for each leaf the ray reaches, in candidate
+    // order. With within, boxes that begin beyond that distance from the
+    // origin (read before each box) are passed over.
     template <typename Visit>
     void forEachReachedLeaf(const zemMath::Vector3<float>& origin, const zemMath::Vector3<float>& direction,
-                            std::uint64_t start, Visit&& visit) const;
+                            std::uint64_t start, Visit&& visit, const float* within = nullptr) const;
 
     zemCore::cArray<sPartition> mPartitions;
     zemCore::cArray<sPartitionedObject> mObjects;

@@ -2,7 +2,9 @@
 
 #include "scenes/cDatasetHitTester.h"
 #include "scenes/cPlane.h"
+#include "scenes/cPlaneHitTestValidator.h"
 #include "scenes/fitPlaneRectangle.h"
+#include "scenes/pickScene.h"
 #include "scenes/pins/cPinSet.h"
 
 #include "volume/c3DImage.h"
@@ -98,6 +100,7 @@ c3DScene::c3DScene()
       mRootNode(cSeparator::create(cString("3DScene"))),
       mBodySpaceNode(cSeparator::create(cString("Body Space"))),
       mDatasetHitTester(std::make_shared<cDatasetHitTester>(cDatasetHitTester::Mode::Dataset)),
+      mPlaneHitValidator(std::make_shared<cPlaneHitTestValidator>(mBodySpaceNode)),
       mProsectionSpaceNode(zemGraphics::cTransform::create(cString("Prosection Space"))),
       mPlanesNode(cSeparator::create(cString("Planes Node"))),
       mModelsRootNode(cSeparator::create(cString("Models Root"))),
@@ -253,6 +256,7 @@ void c3DScene::takeDatasetDown() {
         mSkinModel.reset();
     }
     mDatasetHitTester->setSource(nullptr);
+    mPlaneHitValidator->setDataset(nullptr);
 }
 
 void c3DScene::onModelLoaded(const std::shared_ptr<sDatasetLoad>& load, const std::shared_ptr<cMeshModel>& model) {
@@ -292,7 +296,10 @@ void c3DScene::onModelsLoaded(const std::shared_ptr<sDatasetLoad>& load, bool lo
             if (loadedNow) mSkinModel->setOpacity(mStoredSkinOpacity);
         }
     }
-    if (mDataset->getModelPartitions()) mDatasetHitTester->setSource(mDataset);
+    if (mDataset->getModelPartitions()) {
+        mDatasetHitTester->setSource(mDataset);
+        mPlaneHitValidator->setDataset(mDataset);
+    }
     mDataset->modelLoaded.removeListener(identity);
     sceneChanged.fire(false);
 }
@@ -334,10 +341,18 @@ void c3DScene::addPlane(std::shared_ptr<cPlane> plane) {
     image->hitObjectId = plane->getAxis();
     image->hitElementId = 0;
     image->associatedNode = mBodySpaceNode;
+    image->setHitTester(mPlaneHitValidator);
     mPlanesNode->addNode(image);
 
     mPlanes.push_back(plane);
     createImageGeneratorSet(plane);
+}
+
+std::shared_ptr<zemGraphics::NodeHit> c3DScene::pick(zemGraphics::cRenderer& renderer,
+                                                     const zemGraphics::cCamera& camera, std::int32_t x,
+                                                     std::int32_t y, const zemMath::Dimension2<int>& viewport,
+                                                     Vector3<float>& origin, Vector3<float>& end) {
+    return pickScene(renderer, mRootNode, camera, x, y, viewport, origin, end);
 }
 
 float c3DScene::getSkinOpacity() const { return mSkinModel ? mSkinModel->getOpacity() : mStoredSkinOpacity; }

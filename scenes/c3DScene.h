@@ -7,6 +7,7 @@
 
 #include "core/EventBase.h"
 #include "core/math/Color4.h"
+#include "core/math/Dimension2.h"
 #include "core/math/RigidBodyTransformT.h"
 #include "core/math/TransformT.h"
 #include "core/math/Vector3.h"
@@ -22,7 +23,9 @@ namespace zemGraphics {
 class RenderState;
 class cMaterial;
 class cMeshNodeBase;
+class NodeHit;
 class cNode;
+class cRenderer;
 class cSeparator;
 class cShaderProgram;
 class cSwitch;
@@ -36,6 +39,7 @@ class cImage;
 namespace zemVolumeApp {
 
 class cDatasetHitTester;
+class cPlaneHitTestValidator;
 class cMeshModel;
 class cPlane;
 
@@ -91,6 +95,15 @@ public:
     const std::shared_ptr<cMeshModel>& getSkinModel() const { return mSkinModel; }
     // Answers ray queries on the model collection from the dataset's partition.
     const std::shared_ptr<cDatasetHitTester>& getDatasetHitTester() const { return mDatasetHitTester; }
+    const std::shared_ptr<cPlaneHitTestValidator>& getPlaneHitValidator() const { return mPlaneHitValidator; }
+
+    // What lies under the pixel: a model, plane or pin hit, or a hit without
+    // a node when there is none, never an empty pointer. Hands back the
+    // pixel's ray in the camera's world.
+    std::shared_ptr<zemGraphics::NodeHit> pick(zemGraphics::cRenderer& renderer, const zemGraphics::cCamera& camera,
+                                               std::int32_t x, std::int32_t y,
+                                               const zemMath::Dimension2<int>& viewport,
+                                               zemMath::Vector3<float>& origin, zemMath::Vector3<float>& end);
 
     float getSkinOpacity() const;
     // Culls the skin's back faces above 0.9, where nothing behind it shows.
@@ -155,6 +168,7 @@ private:
     std::shared_ptr<zemGraphics::cSeparator> mRootNode;
     std::shared_ptr<zemGraphics::cSeparator> mBodySpaceNode;
     std::shared_ptr<cDatasetHitTester> mDatasetHitTester;
+    std::shared_ptr<cPlaneHitTestValidator> mPlaneHitValidator;
     std::shared_ptr<zemGraphics::cTransform> mProsectionSpaceNode;
     std::shared_ptr<zemGraphics::cTransform> mModelTransformNode;
     std::shared_ptr<zemGraphics::cTransform> mModelScaleNode;
