@@ -11,6 +11,7 @@
 #include "scenes/cPlane.h"
 #include "scenes/pins/cPin.h"
 #include "scenes/pins/cPinSet.h"
+#include "scenes/testing/cPinlessDatasetObjectFactory.h"
 
 #include "render/dx11/testing/ModelFrames.h"
 #include "render/dx11/testing/OrganMesh.h"
@@ -44,22 +45,6 @@ public:
     zemMath::TransformT<float> getWorldTransform() override { return {}; }
 };
 
-class cBenchFactory : public zemVolumeApp::cDatasetObjectFactory {
-public:
-    class cSet : public zemVolumeApp::cMorphidexPinSetInterface {
-    public:
-        void loadPins(const json11::Json&) override {}
-    };
-    std::shared_ptr<zemVolumeApp::cMorphidexPinSetInterface> makeDatasetPinSet(
-        const zemCore::cString&, int, std::shared_ptr<zemVolumeApp::cVolumeAppDataset>) override {
-        return std::make_shared<cSet>();
-    }
-    std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> makeProsectionSeries(
-        const zemVolumeApp::sProsectionSeriesSource&) override {
-        return nullptr;
-    }
-};
-
 class cBenchDataset : public zemVolumeApp::cVolumeAppDataset {
 public:
     using cVolumeAppDataset::cVolumeAppDataset;
@@ -86,7 +71,7 @@ sBenchInputs& benchInputs() {
         std::shared_ptr<zemMorphidex::cIdentifiableObjectStateModel> objects;
         made.dataset->initStateModels(zemMorphidex::cMorphidex::create(json11::Json::array()), objects, false);
         made.dataset->loadVolumes(nullptr);
-        zemVolumeApp::installDatasetObjectFactory(std::make_shared<cBenchFactory>());
+        zemVolumeApp::installDatasetObjectFactory(std::make_shared<zemVolumeAppTest::cPinlessDatasetObjectFactory>());
         made.dataset->loadModels(nullptr);
         zemVolumeApp::installDatasetObjectFactory(nullptr);
 

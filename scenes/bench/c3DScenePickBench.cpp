@@ -4,6 +4,7 @@
 // view that frames the dataset; the three answers are compared once.
 
 #include "scenes/c3DScene.h"
+#include "scenes/testing/cPinlessDatasetObjectFactory.h"
 
 #include "volume/c3DImage.h"
 #include "volume/cDatasetObjectFactory.h"
@@ -56,22 +57,6 @@ public:
     zemMath::TransformT<float> getWorldTransform() override { return {}; }
 };
 
-class cPickBenchFactory : public zemVolumeApp::cDatasetObjectFactory {
-public:
-    class cSet : public zemVolumeApp::cMorphidexPinSetInterface {
-    public:
-        void loadPins(const json11::Json&) override {}
-    };
-    std::shared_ptr<zemVolumeApp::cMorphidexPinSetInterface> makeDatasetPinSet(
-        const zemCore::cString&, int, std::shared_ptr<zemVolumeApp::cVolumeAppDataset>) override {
-        return std::make_shared<cSet>();
-    }
-    std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> makeProsectionSeries(
-        const zemVolumeApp::sProsectionSeriesSource&) override {
-        return nullptr;
-    }
-};
-
 class cPickBenchDataset : public zemVolumeApp::cVolumeAppDataset {
 public:
     using cVolumeAppDataset::cVolumeAppDataset;
@@ -99,7 +84,7 @@ struct sPickBench {
         std::shared_ptr<zemMorphidex::cIdentifiableObjectStateModel> objects;
         dataset->initStateModels(zemMorphidex::cMorphidex::create(json11::Json::array()), objects, false);
         dataset->loadVolumes(nullptr);
-        zemVolumeApp::installDatasetObjectFactory(std::make_shared<cPickBenchFactory>());
+        zemVolumeApp::installDatasetObjectFactory(std::make_shared<zemVolumeAppTest::cPinlessDatasetObjectFactory>());
         dataset->loadModels(nullptr);
         zemVolumeApp::installDatasetObjectFactory(nullptr);
         for (const auto& model : dataset->getModels()) model->setVisible(true);

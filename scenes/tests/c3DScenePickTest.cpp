@@ -3,6 +3,7 @@
 #include "scenes/PlaneHit.h"
 #include "scenes/cPlane.h"
 #include "scenes/cPlaneHitTestValidator.h"
+#include "scenes/testing/cPinlessDatasetObjectFactory.h"
 #include "scenes/testing/cSceneTestDataset.h"
 
 #include "render/dx11/cDXRenderer.h"
@@ -35,22 +36,6 @@ constexpr float kPickSpan = 16.0f;
 class cPickScene : public c3DScene {
 public:
     zemMath::TransformT<float> getWorldTransform() override { return {}; }
-};
-
-class cPickFactory : public zemVolumeApp::cDatasetObjectFactory {
-public:
-    class cSet : public zemVolumeApp::cMorphidexPinSetInterface {
-    public:
-        void loadPins(const json11::Json&) override {}
-    };
-    std::shared_ptr<zemVolumeApp::cMorphidexPinSetInterface> makeDatasetPinSet(
-        const zemCore::cString&, int, std::shared_ptr<zemVolumeApp::cVolumeAppDataset>) override {
-        return std::make_shared<cSet>();
-    }
-    std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> makeProsectionSeries(
-        const zemVolumeApp::sProsectionSeriesSource&) override {
-        return nullptr;
-    }
 };
 
 // The scene test dataset with its transverse plane showing the slice image
@@ -119,7 +104,7 @@ protected:
     std::shared_ptr<zemGraphics::cCamera> camera =
         zemGraphics::cCamera::create(zemGraphics::ProjectionType::Orthographic);
     std::unique_ptr<zemVolumeAppTest::cSceneTestDataset> fixture = std::make_unique<zemVolumeAppTest::cSceneTestDataset>(
-        std::make_shared<cPickFactory>(),
+        std::make_shared<zemVolumeAppTest::cPinlessDatasetObjectFactory>(),
         zemVolumeApp::cVolumeAppDataset::Transform(Vector3<float>(8, 8, 8), zemMath::IdentityRotation), "pick");
     std::shared_ptr<cPickScene> scene = std::make_shared<cPickScene>();
     std::shared_ptr<cPlane> plane;

@@ -6,6 +6,7 @@
 #include "scenes/c3DScene.h"
 
 #include "scenes/cPlane.h"
+#include "scenes/testing/cPinlessDatasetObjectFactory.h"
 #include "scenes/testing/cSceneTestDataset.h"
 #include "scenes/pins/cPin.h"
 #include "scenes/pins/cPinSet.h"
@@ -56,22 +57,6 @@ constexpr std::array<int, 3> kClipPictureClear{51, 102, 204};
 class cClipPictureScene : public c3DScene {
 public:
     zemMath::TransformT<float> getWorldTransform() override { return {}; }
-};
-
-class cClipPictureFactory : public zemVolumeApp::cDatasetObjectFactory {
-public:
-    class cSet : public zemVolumeApp::cMorphidexPinSetInterface {
-    public:
-        void loadPins(const json11::Json&) override {}
-    };
-    std::shared_ptr<zemVolumeApp::cMorphidexPinSetInterface> makeDatasetPinSet(
-        const zemCore::cString&, int, std::shared_ptr<zemVolumeApp::cVolumeAppDataset>) override {
-        return std::make_shared<cSet>();
-    }
-    std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> makeProsectionSeries(
-        const zemVolumeApp::sProsectionSeriesSource&) override {
-        return nullptr;
-    }
 };
 
 enum class ClipSeen { Background, Skin, Model };
@@ -165,7 +150,7 @@ protected:
     zemGraphics::cDXTextureRenderTarget target{{kClipPictureSize, kClipPictureSize}, 5, 1, true, false};
     std::unique_ptr<zemGraphics::cDXRenderer> renderer = zemGraphics::cDXRenderer::create();
     std::unique_ptr<zemVolumeAppTest::cSceneTestDataset> fixture = std::make_unique<zemVolumeAppTest::cSceneTestDataset>(
-        std::make_shared<cClipPictureFactory>(),
+        std::make_shared<zemVolumeAppTest::cPinlessDatasetObjectFactory>(),
         zemVolumeApp::cVolumeAppDataset::Transform(Vector3<float>(8, 8, 8), zemMath::IdentityRotation), "clip", true);
     std::shared_ptr<cClipPictureScene> scene = std::make_shared<cClipPictureScene>();
     std::vector<std::shared_ptr<cPlane>> planes;
@@ -283,7 +268,7 @@ TEST(c3DSceneSnapshotTest, SampleDatasetScene) {
     std::shared_ptr<zemMorphidex::cIdentifiableObjectStateModel> objects;
     dataset->initStateModels(zemMorphidex::cMorphidex::create(json11::Json::array()), objects, false);
     ASSERT_TRUE(dataset->loadVolumes(nullptr));
-    zemVolumeApp::installDatasetObjectFactory(std::make_shared<cClipPictureFactory>());
+    zemVolumeApp::installDatasetObjectFactory(std::make_shared<zemVolumeAppTest::cPinlessDatasetObjectFactory>());
     dataset->loadModels(nullptr);
     zemVolumeApp::installDatasetObjectFactory(nullptr);
     dataset->modelsLoaded = true;

@@ -3,6 +3,7 @@
 #include "scenes/cDatasetHitTester.h"
 #include "scenes/cPlane.h"
 #include "scenes/pins/cPinSet.h"
+#include "scenes/testing/cPinlessDatasetObjectFactory.h"
 #include "scenes/testing/cSceneTestDataset.h"
 
 #include "volume/c3DImage.h"
@@ -41,25 +42,9 @@ public:
     zemMath::TransformT<float> getWorldTransform() override { return {}; }
 };
 
-class cScene3DTestFactory : public zemVolumeApp::cDatasetObjectFactory {
-public:
-    class cSet : public zemVolumeApp::cMorphidexPinSetInterface {
-    public:
-        void loadPins(const json11::Json&) override {}
-    };
-    std::shared_ptr<zemVolumeApp::cMorphidexPinSetInterface> makeDatasetPinSet(
-        const zemCore::cString&, int, std::shared_ptr<zemVolumeApp::cVolumeAppDataset>) override {
-        return std::make_shared<cSet>();
-    }
-    std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> makeProsectionSeries(
-        const zemVolumeApp::sProsectionSeriesSource&) override {
-        return nullptr;
-    }
-};
-
 std::unique_ptr<cSceneTestDataset> scene3DDataset(const std::string& identifier, bool loaded, bool skin = false) {
     auto fixture = std::make_unique<cSceneTestDataset>(
-        std::make_shared<cScene3DTestFactory>(),
+        std::make_shared<zemVolumeAppTest::cPinlessDatasetObjectFactory>(),
         zemVolumeApp::cVolumeAppDataset::Transform(Vector3<float>(8, 8, 8), zemMath::IdentityRotation), identifier,
         skin);
     fixture->dataset->modelsLoaded = loaded;

@@ -1,4 +1,5 @@
 #include "scenes/cDatasetHitTester.h"
+#include "scenes/testing/cPinlessDatasetObjectFactory.h"
 
 #include "volume/cDatasetObjectFactory.h"
 #include "volume/cMeshModel.h"
@@ -38,23 +39,6 @@ using zemVolumeApp::cVolumeAppDataset;
 using Mode = cDatasetHitTester::Mode;
 
 using sHitTriangle = std::array<Vector3<float>, 3>;
-
-// The dataset's pin set is needed to load models; it keeps nothing.
-class cHitTestFactory : public zemVolumeApp::cDatasetObjectFactory {
-public:
-    class cSet : public zemVolumeApp::cMorphidexPinSetInterface {
-    public:
-        void loadPins(const json11::Json&) override {}
-    };
-    std::shared_ptr<zemVolumeApp::cMorphidexPinSetInterface> makeDatasetPinSet(
-        const zemCore::cString&, int, std::shared_ptr<cVolumeAppDataset>) override {
-        return std::make_shared<cSet>();
-    }
-    std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> makeProsectionSeries(
-        const zemVolumeApp::sProsectionSeriesSource&) override {
-        return nullptr;
-    }
-};
 
 // An Inventor-style model of separate triangles.
 std::string hitTestModelText(const std::vector<sHitTriangle>& triangles) {
@@ -116,7 +100,7 @@ protected:
             folderProducer(mFolder.path()));
         std::shared_ptr<zemMorphidex::cIdentifiableObjectStateModel> objects;
         dataset->initStateModels(zemMorphidex::cMorphidex::create(parseFixtureJson(terms + "]")), objects, false);
-        zemVolumeApp::installDatasetObjectFactory(std::make_shared<cHitTestFactory>());
+        zemVolumeApp::installDatasetObjectFactory(std::make_shared<zemVolumeAppTest::cPinlessDatasetObjectFactory>());
         dataset->loadModels(nullptr);
         zemVolumeApp::installDatasetObjectFactory(nullptr);
         EXPECT_EQ(dataset->getModels().size(), models.size());
@@ -261,7 +245,7 @@ TEST_F(cDatasetHitTesterTest, TheQueryTransformScalesTheDistanceAndPlacesTheLoca
 // first load, so models 2 and 3 have no object in it and reading one throws.
 TEST_F(cDatasetHitTesterTest, AQueryThatThrowsShowsTheHiddenMeshesAgain) {
     const auto dataset = load({hitTestCube({0, 0, 0}, 2), hitTestCube({0, 20, 0}, 2)});
-    zemVolumeApp::installDatasetObjectFactory(std::make_shared<cHitTestFactory>());
+    zemVolumeApp::installDatasetObjectFactory(std::make_shared<zemVolumeAppTest::cPinlessDatasetObjectFactory>());
     dataset->loadModels(nullptr);
     zemVolumeApp::installDatasetObjectFactory(nullptr);
     ASSERT_EQ(dataset->getModels().size(), 4u);

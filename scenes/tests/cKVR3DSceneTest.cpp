@@ -2,6 +2,7 @@
 
 #include "scenes/cXRTransformsNode.h"
 #include "scenes/testing/cFakeSceneServices.h"
+#include "scenes/testing/cPinlessDatasetObjectFactory.h"
 #include "scenes/testing/cSceneTestDataset.h"
 
 #include "render/dx11/cDXRenderer.h"
@@ -31,22 +32,6 @@ using zemCore::cString;
 using zemMath::Vector3;
 using sKVRHighlight = cFakeSceneServices::sHighlight;
 
-class cKVRTestFactory : public zemVolumeApp::cDatasetObjectFactory {
-public:
-    class cSet : public zemVolumeApp::cMorphidexPinSetInterface {
-    public:
-        void loadPins(const json11::Json&) override {}
-    };
-    std::shared_ptr<zemVolumeApp::cMorphidexPinSetInterface> makeDatasetPinSet(
-        const zemCore::cString&, int, std::shared_ptr<zemVolumeApp::cVolumeAppDataset>) override {
-        return std::make_shared<cSet>();
-    }
-    std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> makeProsectionSeries(
-        const zemVolumeApp::sProsectionSeriesSource&) override {
-        return nullptr;
-    }
-};
-
 std::vector<std::string> kvrChildNames(const zemGraphics::cNode& node) {
     std::vector<std::string> names;
     for (std::uint64_t i = 0; i < node.childCount(); ++i) names.push_back(node.child(i)->name().toStdString());
@@ -68,7 +53,7 @@ protected:
 
     std::unique_ptr<zemVolumeAppTest::cSceneTestDataset> makeDataset(const std::string& identifier) {
         auto fixture = std::make_unique<zemVolumeAppTest::cSceneTestDataset>(
-            std::make_shared<cKVRTestFactory>(),
+            std::make_shared<zemVolumeAppTest::cPinlessDatasetObjectFactory>(),
             zemVolumeApp::cVolumeAppDataset::Transform(Vector3<float>(8, 8, 8), zemMath::IdentityRotation),
             identifier);
         fixture->dataset->modelsLoaded = true;

@@ -7,6 +7,7 @@
 #include "scenes/pins/HitGroup.h"
 #include "scenes/pins/cPinManager.h"
 #include "scenes/pins/cPinSet.h"
+#include "scenes/testing/cPinlessDatasetObjectFactory.h"
 #include "scenes/testing/cSceneTestDataset.h"
 #include "volume/c3DImage.h"
 #include "volume/cVolumeAppDataset.h"
@@ -48,23 +49,6 @@ public:
 
 private:
     std::shared_ptr<zemVolumeApp::cVolumeAppDataset> mDataset;
-};
-
-// Makes no prosection series; the dataset's pin set records nothing.
-class cSceneTestFactory : public zemVolumeApp::cDatasetObjectFactory {
-public:
-    class cSet : public zemVolumeApp::cMorphidexPinSetInterface {
-    public:
-        void loadPins(const json11::Json&) override {}
-    };
-    std::shared_ptr<zemVolumeApp::cMorphidexPinSetInterface> makeDatasetPinSet(
-        const zemCore::cString&, int, std::shared_ptr<zemVolumeApp::cVolumeAppDataset>) override {
-        return std::make_shared<cSet>();
-    }
-    std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> makeProsectionSeries(
-        const zemVolumeApp::sProsectionSeriesSource&) override {
-        return nullptr;
-    }
 };
 
 std::shared_ptr<zemVolumeApp::cVolumeAppDataset> emptyDataset() {
@@ -125,7 +109,7 @@ TEST(cPinSceneTest, PlaneOffsetsAreCoordinatesInThePlanesFrame) {
     const zemVolumeApp::cVolumeAppDataset::Transform planes(
         Vector3<float>(10.0f, -5.0f, 3.0f),
         Quaternion::fromAxisAngle(static_cast<float>(frame.angle), Vector3<float>(1.0f, 2.0f, 3.0f)));
-    const zemVolumeAppTest::cSceneTestDataset fixture(std::make_shared<cSceneTestFactory>(), planes);
+    const zemVolumeAppTest::cSceneTestDataset fixture(std::make_shared<zemVolumeAppTest::cPinlessDatasetObjectFactory>(), planes);
     const auto& dataset = fixture.dataset;
     ASSERT_EQ(dataset->getColorVolumeCount(), 1u);
     ASSERT_NE(dataset->getMaskVolume(), nullptr);
@@ -288,7 +272,7 @@ protected:
     }
     std::shared_ptr<cPinSet> userPins() const { return manager->getPinSet(PinSetType::User3D); }
 
-    zemVolumeAppTest::cSceneTestDataset data{std::make_shared<cSceneTestFactory>(),
+    zemVolumeAppTest::cSceneTestDataset data{std::make_shared<zemVolumeAppTest::cPinlessDatasetObjectFactory>(),
                                              zemVolumeApp::cVolumeAppDataset::Transform()};
     std::shared_ptr<cPinManager> manager = std::make_shared<cPinManager>();
     std::shared_ptr<cPinSet> datasetPins = pinBindingSet("DatasetPins", PinSetType::Dataset, data.dataset);

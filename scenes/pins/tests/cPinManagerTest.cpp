@@ -10,6 +10,7 @@
 #include "scenes/pins/HitGroup.h"
 #include "scenes/PinHit.h"
 #include "scenes/PlaneHit.h"
+#include "scenes/testing/cPinlessDatasetObjectFactory.h"
 #include "scenes/testing/cSceneTestDataset.h"
 
 #include "ui/overlay/cColorPalette.h"
@@ -546,23 +547,6 @@ private:
     std::shared_ptr<zemVolumeApp::cVolumeAppDataset> mDataset;
 };
 
-// Makes no prosection series; the dataset's own pin set is none.
-class cPinPlacementFactory : public zemVolumeApp::cDatasetObjectFactory {
-public:
-    class cSet : public zemVolumeApp::cMorphidexPinSetInterface {
-    public:
-        void loadPins(const json11::Json&) override {}
-    };
-    std::shared_ptr<zemVolumeApp::cMorphidexPinSetInterface> makeDatasetPinSet(
-        const zemCore::cString&, int, std::shared_ptr<zemVolumeApp::cVolumeAppDataset>) override {
-        return std::make_shared<cSet>();
-    }
-    std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> makeProsectionSeries(
-        const zemVolumeApp::sProsectionSeriesSource&) override {
-        return nullptr;
-    }
-};
-
 // The scene test dataset (structure 12 on object 1 and mask label 1, 40 on
 // object 2 and label 2) open in a manager, with a scene that shows its user
 // pins and a pin already there on the femur.
@@ -611,7 +595,7 @@ protected:
         return graph && graph->root->indexOfChild(manager->getInteractivePin().get()) >= 0;
     }
 
-    zemVolumeAppTest::cSceneTestDataset data{std::make_shared<cPinPlacementFactory>(),
+    zemVolumeAppTest::cSceneTestDataset data{std::make_shared<zemVolumeAppTest::cPinlessDatasetObjectFactory>(),
                                              zemVolumeApp::cVolumeAppDataset::Transform()};
     std::shared_ptr<cPinManager> manager = std::make_shared<cPinManager>();
     std::shared_ptr<cPinPlacementScene> scene = std::make_shared<cPinPlacementScene>(data.dataset);

@@ -4,6 +4,7 @@
 #include "scenes/cPinScene.h"
 #include "scenes/pins/cPin.h"
 #include "scenes/pins/tests/PinTestSupport.h"
+#include "scenes/testing/cPinlessDatasetObjectFactory.h"
 #include "scenes/testing/cSceneTestDataset.h"
 
 #include "volume/cMeshModel.h"
@@ -88,27 +89,10 @@ std::string graphicsTestOrder(const zemVolumeApp::sPinSetGraph& graph) {
     return labels;
 }
 
-// Makes no prosection series; the dataset's pin set records nothing.
-class cPinSetGraphicsTestFactory : public zemVolumeApp::cDatasetObjectFactory {
-public:
-    class cSet : public zemVolumeApp::cMorphidexPinSetInterface {
-    public:
-        void loadPins(const json11::Json&) override {}
-    };
-    std::shared_ptr<zemVolumeApp::cMorphidexPinSetInterface> makeDatasetPinSet(
-        const zemCore::cString&, int, std::shared_ptr<zemVolumeApp::cVolumeAppDataset>) override {
-        return std::make_shared<cSet>();
-    }
-    std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> makeProsectionSeries(
-        const zemVolumeApp::sProsectionSeriesSource&) override {
-        return nullptr;
-    }
-};
-
 // The scene test dataset (structure 12 on object 1, 40 on object 2) with a
 // part-of chain 12 <- 50 <- 51 whose lower two structures have no object.
 struct sGraphicsTestDataset {
-    sGraphicsTestDataset() : data(std::make_shared<cPinSetGraphicsTestFactory>(), {}) {
+    sGraphicsTestDataset() : data(std::make_shared<zemVolumeAppTest::cPinlessDatasetObjectFactory>(), {}) {
         morphidex = zemMorphidex::cMorphidex::create(zemVolumeAppTest::parsePinTestJson(
             R"([{"id": 12, "name": "Femur"}, {"id": 40, "name": "Tibia"}, {"id": 50, "name": "Head of femur"},
                 {"id": 51, "name": "Fovea"}])"));
