@@ -4,6 +4,9 @@
 #include "volume/cVolumeAppDataset.h"
 #include "ui/input/cMouseCursor.h"
 #include "ui/testing/RecordingPeers.h"
+#include "volume/cCoordinatedSliceImageGenerator.h"
+#include "render/dx11/cNativeOnscreenContext3DDX.h"
+#include "host/gfx/dxgi.h"
 #include "io/cResourceInputStreamProducer.h"
 #include "core/cLocale.h"
 #include "system/cTimer.h"
@@ -223,4 +226,38 @@ TEST_F(cCrossSectionViewTest, TheGeneratorsRunWhileTheViewIsShownAtThePixelScale
     // A zero size leaves the scene as it was.
     view->setBounds({0, 0, 0, 100});
     EXPECT_EQ(view->getScene()->getGeometry().viewport.width, 200u);
+}
+
+// The slice fills the view and the plane's frame lies over it in pixel
+// space, 4 pixels wide on every side, blue for the transverse section.
+TEST_F(cCrossSectionViewTest, PaintsTheSliceAndTheFrameInPixelSpace) {
+    constexpr int side = 64;
+    view->setBounds({0, 0, side, side});
+    auto& context = *view->getRenderContext();
+    context.createSwapChain(reinterpret_cast<host::HWND>(0x20));
+    context.setViewportSize({side, side});
+    ASSERT_TRUE(view->getScene()->getSliceImages().getColorGenerator()->waitUntilFinished(-1));
+    ASSERT_TRUE(view->getScene()->getSliceImages().getMaskGenerator()->waitUntilFinished(-1));
+    view->paint();
+    const host::sPresentedFrame& frame = host::presentedFrame(*context.swapChain.get());
+    ASSERT_EQ(frame.width, unsigned(side));
+    const auto pixel = [&frame](int x, int y) {
+        return frame.pixels.data() + (static_cast<std::size_t>(y) * frame.width + x) * 4;
+    };
+    struct sBar {
+        const char* what;
+        int x, y;
+    };
+    const sBar bars[] = {{"left", 1, 20}, {"right", side - 2, 20}, {"top", 20, 1}, {"bottom", 20, side - 2}};
+    for (const sBar& bar : bars) {
+        SCOPED_TRACE(bar.what);
+        const std::uint8_t* p = pixel(bar.x, bar.y);
+        EXPECT_GT(p[2], 60);
+        EXPECT_LT(p[0], 40);
+        EXPECT_LT(p[1], 40);
+    }
+    int lit = 0;
+    for (int y = 8; y < side - 8; ++y)
+        for (int x = 8; x < side - 8; ++x) lit += pixel(x, y)[0] > 20 ? 1 : 0;
+    EXPECT_GT(lit, 100);
 }
