@@ -1,5 +1,6 @@
 #include "scenes/cCrossSectionScene.h"
 
+#include "scenes/cCrossSectionPlaneHitValidator.h"
 #include "scenes/cPlane.h"
 #include "scenes/pins/cPinSet.h"
 #include "volume/c3DImage.h"
@@ -82,6 +83,7 @@ cCrossSectionScene::cCrossSectionScene(std::int32_t axis, std::size_t colorVolum
       mAxis(axis),
       mCamera(zemGraphics::cCamera::create(zemGraphics::ProjectionType::Orthographic)),
       mSlice(std::make_shared<zemGraphics::cSliceVisualization>(shaderName, axisNameForAxis(axis))),
+      mHitValidator(std::make_shared<cCrossSectionPlaneHitValidator>(axis, mSlice)),
       mImages(axisNameForAxis(axis), mSlice, [this](bool immediate) { sceneChanged.fire(immediate); }) {
     mImages.setColorVolumeIndex(colorVolumeIndex);
     mCamera->setViewResizePolicy(zemGraphics::ViewResizePolicy::Width);
@@ -113,6 +115,7 @@ void cCrossSectionScene::buildNodes() {
     sliceGroup->hitGroupId = kSceneSectionPlaneHitGroup;
     sliceGroup->hitObjectId = mAxis;
     sliceGroup->hitElementId = 0;
+    sliceGroup->setHitTester(mHitValidator);
     mRoot->addNode(sliceGroup);
 
     mPinsNode = cSeparator::create(zemCore::cString("Pins"));
@@ -167,17 +170,24 @@ void cCrossSectionScene::restoreLineMaterials() {
     }
 }
 
+void cCrossSectionScene::refresh() {
+    if (mDataset && getPinManager()) refreshPins(*mDataset, {mAxis}, true);
+}
+
 void cCrossSectionScene::addPinSetGraph(std::shared_ptr<cPinSet> pinSet) {
-    const std::weak_ptr<cPinScene> self = shared_from_this();
-    pinSet->visiblePinsChanged.addListener(listenerIdentity(), [self] {
-        if (const auto scene = self.lock()) scene->refresh();
+    const std::shared_ptr<cPinScene> self = shared_from_this();
+    const std::weak_ptr<cPinScene> weakSelf = self;
+    pinSet->visiblePinsChanged.addListener(listenerIdentity(), [weakSelf] {
+        if (const auto scene = weakSelf.lock()) scene->refresh();
     });
+    if (const auto graph = pinSet->getSceneGraph(self)) mPinsNode->addNode(graph->root);
     refresh();
 }
 
 void cCrossSectionScene::removePinSetGraph(std::shared_ptr<cPinSet> pinSet) {
-    (void)shared_from_this();
+    const std::shared_ptr<cPinScene> self = shared_from_this();
     pinSet->visiblePinsChanged.removeListener(listenerIdentity());
+    if (const auto graph = pinSet->getSceneGraph(self)) mPinsNode->removeNode(graph->root);
 }
 
 void cCrossSectionScene::stopListening() {

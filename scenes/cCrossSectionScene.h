@@ -33,6 +33,8 @@ class cTranslation;
 
 namespace zemVolumeApp {
 
+class cCrossSectionPlaneHitValidator;
+
 // The pointer action a cross-section view shows by its cursor: hover states
 // (PanAvailable, RotateAvailable, OverLine) while moving, pressed states
 // once a manipulation starts.
@@ -77,7 +79,11 @@ public:
     std::shared_ptr<cVolumeAppDataset> getDataset() override { return mDataset; }
     std::int32_t getPlaneAxis() override { return mAxis; }
     std::shared_ptr<zemGraphics::cCamera> getCamera() override { return mCamera; }
-    // Joins the set's visible-pins event, which lays the pins out again.
+    // Lays the pins of the shown sets out against this section's plane,
+    // turned to the camera; nothing without a dataset or a pin manager.
+    void refresh() override;
+    // Hangs the set's graph under "Pins" and joins the set's visible-pins
+    // event, which lays the pins out again.
     // Throws std::bad_weak_ptr when the scene is not held by a shared pointer.
     void addPinSetGraph(std::shared_ptr<cPinSet> pinSet) override;
     void removePinSetGraph(std::shared_ptr<cPinSet> pinSet) override;
@@ -153,6 +159,7 @@ public:
     const std::shared_ptr<zemGraphics::cSeparator>& getFrame() const { return mFrame; }
     const std::shared_ptr<zemGraphics::cMaterial>& getFrameMaterial() const { return mFrameMaterial; }
     const std::shared_ptr<zemGraphics::cSeparator>& getPinsNode() const { return mPinsNode; }
+    const std::shared_ptr<cCrossSectionPlaneHitValidator>& getHitValidator() const { return mHitValidator; }
     const std::shared_ptr<zemGraphics::cMaterial>& getLineMaterial(std::size_t line) const {
         return mLineMaterials[line];
     }
@@ -178,6 +185,7 @@ private:
     std::shared_ptr<zemGraphics::cCamera> mCamera;
     std::shared_ptr<cVolumeAppDataset> mDataset;
     std::shared_ptr<zemGraphics::cSliceVisualization> mSlice;
+    std::shared_ptr<cCrossSectionPlaneHitValidator> mHitValidator;
     cCrossSectionSliceImages mImages;
     cCrossSectionGeometry mGeometry;
     cRotationStepSum mRotationSteps;

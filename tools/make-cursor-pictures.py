@@ -138,6 +138,42 @@ def hand(open_hand):
     return shapes
 
 
+def ring_arc(cx, cy, r, half_width, start, end, color):
+    """The band of the circle between two angles (degrees, y down, start < end)."""
+    def test(x, y):
+        d = math.hypot(x - cx, y - cy)
+        if abs(d - r) > half_width:
+            return False
+        angle = math.degrees(math.atan2(y - cy, x - cx))
+        while angle < start:
+            angle += 360.0
+        return angle <= end
+
+    return test, color
+
+
+def arc_arrowhead(cx, cy, r, angle, forward, length, half_base, color):
+    """A triangle at the arc's end, pointing along the arc away from it."""
+    a = math.radians(angle)
+    px, py = cx + r * math.cos(a), cy + r * math.sin(a)
+    tx, ty = -math.sin(a) * forward, math.cos(a) * forward
+    nx, ny = math.cos(a), math.sin(a)
+    return polygon([(px + tx * length, py + ty * length), (px + nx * half_base, py + ny * half_base),
+                    (px - nx * half_base, py - ny * half_base)], color)
+
+
+def rotate_arrows():
+    # Two thirds of a circle about the hot spot, open at the top, with an
+    # arrowhead at each end.
+    shapes = []
+    for grow, color in ((1.3, BLACK), (0.0, WHITE)):
+        shapes.append(ring_arc(16, 16, 9, 1.4 + grow, -30, 210, color))
+        shapes.append(arc_arrowhead(16, 16, 9, -30, -1, 4.0 + grow * 1.6, 3.8 + grow, color))
+        shapes.append(arc_arrowhead(16, 16, 9, 210, 1, 4.0 + grow * 1.6, 3.8 + grow, color))
+    shapes += [circle(16, 16, 2.2, BLACK), circle(16, 16, 1.2, WHITE)]
+    return shapes
+
+
 PICTURES = {
     "DissectPlus": pointer(WHITE) + badge("plus"),
     "DissectMinus": pointer(WHITE) + badge("minus"),
@@ -147,6 +183,7 @@ PICTURES = {
     "HighlightInvalid": pointer(YELLOW) + badge("invalid"),
     "OpenHand": hand(True),
     "ClosedHand": hand(False),
+    "RotateCursor": rotate_arrows(),
 }
 
 

@@ -8,7 +8,11 @@
 
 #include "scenes/cCrossSectionScene.h"
 
+#include "scenes/cGraphicalPin.h"
 #include "scenes/cPlane.h"
+#include "scenes/pins/cPin.h"
+#include "scenes/pins/cPinManager.h"
+#include "scenes/pins/cPinSet.h"
 #include "scenes/testing/cSceneTestDataset.h"
 #include "volume/c3DImage.h"
 #include "volume/cCoordinatedSliceImageGenerator.h"
@@ -212,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(Axes, cCrossSectionPictureTest, testing::Values(0, 1, 2
 // The three cross-section scenes of the sample dataset side by side, each
 // 256 pixels square over 300 mm, written into the build folder as
 // "cross-section-sample.png" for a look: the colour slices through the
-// volume's centre with the other planes' lines, handles and the frames.
+// volume's centre with the other planes' lines, handles and the frames, and
+// two labelled pins 2 mm off each plane, far from the other two.
 TEST_F(cCrossSectionPictureTest, SampleDatasetSnapshot) {
     ASSERT_TRUE(zemTest::sampleDataPresent());
     const auto folder = zemTest::sampleDataFile("datasets/org.lumivor.sample.colin27");
@@ -223,7 +228,30 @@ TEST_F(cCrossSectionPictureTest, SampleDatasetSnapshot) {
     std::shared_ptr<zemMorphidex::cIdentifiableObjectStateModel> objects;
     dataset->initStateModels(zemMorphidex::cMorphidex::create(json11::Json::array()), objects, false);
     ASSERT_TRUE(dataset->loadVolumes(nullptr));
-    dataset->setPlaneTransform({dataset->getColorVolume(0)->getCenter(), zemMath::IdentityRotation});
+    const zemMath::Vector3<float> centre = dataset->getColorVolume(0)->getCenter();
+    dataset->setPlaneTransform({centre, zemMath::IdentityRotation});
+
+    auto manager = std::make_shared<zemVolumeApp::cPinManager>();
+    manager->setDataset(dataset);
+    const std::shared_ptr<zemVolumeApp::cPinSet> userPins = manager->getPinSet(zemVolumeApp::PinSetType::User3D);
+    ASSERT_NE(userPins, nullptr);
+    std::array<std::array<std::shared_ptr<zemVolumeApp::cPin>, 2>, 3> planePins;
+    const char* axisNames[] = {"Sagittal", "Coronal", "Transverse"};
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        for (std::size_t i = 0; i < 2; ++i) {
+            const zemMath::Vector3<float> units[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+            const zemMath::Vector3<float> offset = units[axis] * 2.0f +
+                                                   units[(axis + 1) % 3] * (i == 0 ? 40.0f : -30.0f) +
+                                                   units[(axis + 2) % 3] * (i == 0 ? 30.0f : -40.0f);
+            auto pin = std::make_shared<zemVolumeApp::cPin>(zemVolumeApp::PinSetType::User3D, 0, nullptr);
+            pin->setVisible(true);
+            pin->setTextVisible(true);
+            pin->setLabel(zemCore::cString(std::string(axisNames[axis]) + " " + std::to_string(i + 1)));
+            pin->setPosition(centre + offset);
+            userPins->addPin(pin);
+            planePins[axis][i] = pin;
+        }
+    }
 
     constexpr int side = 256;
     zemImaging::cImage sheet(zemMath::Dimension2<unsigned>{3 * side, side}, zemImaging::PixelFormat::BGRA,
@@ -238,10 +266,19 @@ TEST_F(cCrossSectionPictureTest, SampleDatasetSnapshot) {
         auto scene = std::make_shared<cCrossSectionScene>(axis, 0, zemCore::cString());
         scene->setDataset(dataset);
         scene->resize({unsigned(side), unsigned(side)}, 1.0f);
+        scene->setPinManager(manager, {zemVolumeApp::PinSetType::User3D});
         scene->setGeneratorsEnabled(true);
         ASSERT_TRUE(scene->getSliceImages().getColorGenerator()->waitUntilFinished(-1));
         ASSERT_TRUE(scene->getSliceImages().getMaskGenerator()->waitUntilFinished(-1));
         scene->prepareRender();
+        scene->refresh();
+        for (std::size_t other = 0; other < 3; ++other) {
+            for (const auto& pin : planePins[other]) {
+                const auto graphic = userPins->getGraphicalPin(pin, scene);
+                ASSERT_NE(graphic, nullptr);
+                EXPECT_EQ(graphic->getPinMode() != 0, other == std::size_t(axis));
+            }
+        }
 
         auto frame = zemGraphics::cSeparator::create();
         frame->addNode(scene->getRootNode());
@@ -263,6 +300,8 @@ TEST_F(cCrossSectionPictureTest, SampleDatasetSnapshot) {
         // The body fills a good part of every section.
         EXPECT_GT(lit, side * side / 10);
     }
+    // The set holds the scenes it shows: taking it out breaks the ring.
+    manager->unregisterPinSet(zemVolumeApp::PinSetType::User3D);
     zemIO::cFileOutputStream out(zemCore::cString("cross-section-sample.png"), false);
     zemImaging::cPngStreamIO().writeImage(sheet, out, 0);
 }

@@ -1,5 +1,9 @@
 #include "scenes/cCrossSectionScene.h"
 
+#include "scenes/cGraphicalPin.h"
+#include "scenes/pins/cPin.h"
+#include "scenes/pins/cPinManager.h"
+#include "scenes/pins/cPinSet.h"
 #include "scenes/testing/cSceneTestDataset.h"
 #include "volume/cCoordinatedSliceImageGenerator.h"
 #include "volume/cVolumeAppDataset.h"
@@ -258,4 +262,50 @@ TEST_F(cCrossSectionSceneTest, MovesAndTurnsThePlanes) {
     const float z = data.dataset->getPlaneTransform().getTranslation().z;
     scene->moveAlongNormal(2.0f, false);
     EXPECT_NEAR(data.dataset->getPlaneTransform().getTranslation().z, z - 2.0f, 1e-3f);
+}
+
+TEST_F(cCrossSectionSceneTest, HangsTheShownPinSetsUnderPinsAndShowsThePinsNearItsPlane) {
+    using zemVolumeApp::cPin;
+    using zemVolumeApp::PinSetType;
+    show();
+    auto manager = std::make_shared<zemVolumeApp::cPinManager>();
+    manager->setDataset(data.dataset);
+    auto pins = std::make_shared<zemVolumeApp::cPinSet>(zemCore::cString("DatasetPins"), PinSetType::Dataset,
+                                                         nullptr, data.dataset);
+    manager->registerPinSet(pins, PinSetType::Dataset);
+    scene->setPinManager(manager, {PinSetType::Dataset});
+    const auto graph = pins->getSceneGraph(scene);
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(scene->getPinsNode()->childCount(), 1u);
+    EXPECT_EQ(scene->getPinsNode()->child(0), graph->root);
+
+    // The transverse plane lies at z 8: a pin is shown within 5 of it, its
+    // stem within 1.
+    struct sCase {
+        float z;
+        std::int32_t pinMode, stemMode;
+    };
+    const sCase cases[] = {{8.5f, 2, 2}, {13.0f, 2, 0}, {13.5f, 0, 0}, {2.0f, 0, 0}};
+    std::vector<std::shared_ptr<cPin>> added;
+    for (const sCase& c : cases) {
+        auto pin = std::make_shared<cPin>(PinSetType::Dataset, 12, nullptr);
+        pin->setVisible(true);
+        pin->setPosition({8.0f, 8.0f, c.z});
+        pins->addPin(pin);
+        added.push_back(pin);
+    }
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        SCOPED_TRACE(cases[i].z);
+        const auto graphic = pins->getGraphicalPin(added[i], scene);
+        ASSERT_NE(graphic, nullptr);
+        EXPECT_EQ(graphic->getPinMode(), cases[i].pinMode);
+        EXPECT_EQ(graphic->getStemMode(), cases[i].stemMode);
+    }
+
+    manager->unregisterPinSet(PinSetType::Dataset);
+    EXPECT_EQ(scene->getPinsNode()->childCount(), 0u);
+
+    // A scene not held by a shared pointer cannot take a set's graph.
+    cCrossSectionScene unshared(0, 0, zemCore::cString());
+    EXPECT_THROW(unshared.addPinSetGraph(pins), std::bad_weak_ptr);
 }

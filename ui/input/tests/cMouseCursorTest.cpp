@@ -86,9 +86,9 @@ private:
     MouseCursorTypeTable mTypesBefore;
 };
 
-// The program's own definitions: six pictures and one alias, given ids in
-// their order from the next free id on (11 in a process that read nothing
-// before).
+// The program's own definitions: six pictures, one alias and the rotation
+// picture, given ids in their order from the next free id on (11 in a
+// process that read nothing before).
 TEST_F(cMouseCursorRegistrationTest, ProgramCursorsBecomeTypesAndPictureCursors) {
     const auto stream = zemIO::openResourceStream(cString("CustomCursors.json"), zemCore::cLocale());
     ASSERT_TRUE(stream);
@@ -97,19 +97,22 @@ TEST_F(cMouseCursorRegistrationTest, ProgramCursorsBecomeTypesAndPictureCursors)
     EXPECT_EQ(first, 11);
     const std::vector<cMouseCursor> cursors = readMouseCursors(definitions, true);
     const char* names[] = {"DissectPlus",   "DissectMinus",     "DissectInvalid", "HighlightPlus",
-                           "HighlightMinus", "HighlightInvalid", "RotateLeftRight"};
+                           "HighlightMinus", "HighlightInvalid", "RotateLeftRight", "RotateCursor"};
     ASSERT_EQ(cursors.size(), std::size(names));
-    for (std::int32_t i = 0; i < 7; ++i) {
+    for (std::int32_t i = 0; i < 8; ++i) {
         SCOPED_TRACE(names[i]);
         const std::int32_t id = findMouseCursorTypeId(cString(names[i]));
         EXPECT_EQ(id, first + i);
         EXPECT_EQ(mouseCursorTypes().at(id)->aliasId, i == 6 ? 6 : 0);
     }
-    ASSERT_EQ(made.size(), 6u);
+    ASSERT_EQ(made.size(), 7u);
     for (std::size_t i = 0; i < made.size(); ++i) {
-        SCOPED_TRACE(names[i]);
-        EXPECT_EQ(made[i].id, first + static_cast<std::int32_t>(i));
-        EXPECT_EQ(made[i].hotPoint, Point2<int>(0, 1));
+        // The alias makes no picture: the rotation picture comes after it.
+        const std::size_t definition = i < 6 ? i : i + 1;
+        SCOPED_TRACE(names[definition]);
+        EXPECT_EQ(made[i].id, first + static_cast<std::int32_t>(definition));
+        // The rotation cursor turns about its centre.
+        EXPECT_EQ(made[i].hotPoint, definition == 7 ? Point2<int>(16, 16) : Point2<int>(0, 1));
         // The double-density variant, marked as such.
         ASSERT_TRUE(made[i].picture);
         EXPECT_EQ(made[i].picture->width(), 64u);
@@ -122,7 +125,7 @@ TEST_F(cMouseCursorRegistrationTest, ProgramCursorsBecomeTypesAndPictureCursors)
     // Registering again changes no type and takes no id.
     made.clear();
     readMouseCursors(definitions, true);
-    EXPECT_EQ(nextMouseCursorTypeId(), first + 7);
+    EXPECT_EQ(nextMouseCursorTypeId(), first + 8);
     EXPECT_EQ(findMouseCursorTypeId(cString("RotateLeftRight")), first + 6);
 }
 
