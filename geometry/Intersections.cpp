@@ -11,12 +11,6 @@ using zemMath::Vector3;
 namespace {
 
 constexpr float RelativeEpsilon = 0x1p-23f;
-constexpr float ParallelLimit = 1.1920929e-7f;
-constexpr float LargestParameter = 3.4028235e38f;
-
-float component(const Vector3<float>& v, int axis) {
-    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
-}
 
 }  // namespace
 
@@ -50,57 +44,6 @@ bool intersectSegmentSphere(const Vector3<float>& start, const Vector3<float>& e
     const float root = std::sqrt(discriminant);
     tNear = (-b - root) / (2.0f * a);
     tFar = (-b + root) / (2.0f * a);
-    return true;
-}
-
-bool rayBoxIntersection(const Vector3<float>& origin, const Vector3<float>& direction, const Vector3<float>& cornerA,
-                        const Vector3<float>& cornerB, float& tNear, float& tFar) {
-    float entry = 0.0f;
-    float exit = LargestParameter;
-    for (int axis = 0; axis < 3; ++axis) {
-        const float o = component(origin, axis);
-        const float d = component(direction, axis);
-        const float low = std::min(component(cornerA, axis), component(cornerB, axis));
-        const float high = std::max(component(cornerA, axis), component(cornerB, axis));
-        if (std::abs(d) < ParallelLimit) {
-            if (o < low || o > high) return false;
-            continue;
-        }
-        float t1 = (low - o) / d;
-        float t2 = (high - o) / d;
-        if (t1 > t2) std::swap(t1, t2);
-        entry = std::max(entry, t1);
-        exit = std::min(exit, t2);
-    }
-    if (exit < entry) return false;
-    tNear = entry;
-    tFar = exit;
-    return true;
-}
-
-bool rayTriangleIntersection(const Vector3<float>& origin, const Vector3<float>& direction, const Vector3<float>& v0,
-                             const Vector3<float>& v1, const Vector3<float>& v2, bool twoSided, float& t, float& u,
-                             float& v) {
-    const Vector3<float> e1 = v1 - v0;
-    const Vector3<float> e2 = v2 - v0;
-    const Vector3<float> p = cross(direction, e2);
-    // det = −direction · (e1 × e2): positive when the ray meets the front.
-    const float det = dot(e1, p);
-    const float scale = length(direction) * length(cross(e1, e2));
-    if (!(std::abs(det) > RelativeEpsilon * scale)) return false;
-    if (!twoSided && det < 0.0f) return false;
-    const float inverse = 1.0f / det;
-    const Vector3<float> s = origin - v0;
-    const float uu = dot(s, p) * inverse;
-    if (uu < 0.0f || uu > 1.0f) return false;
-    const Vector3<float> q = cross(s, e1);
-    const float vv = dot(direction, q) * inverse;
-    if (vv < 0.0f || uu + vv > 1.0f) return false;
-    const float tt = dot(e2, q) * inverse;
-    if (!(tt >= 0.0f)) return false;
-    t = tt;
-    u = uu;
-    v = vv;
     return true;
 }
 

@@ -3,10 +3,16 @@
 #include "core/math/Vector3.h"
 #include "core/cArray.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace ulkGeometry {
 
 // Intersection tests of segments and rays with planes, spheres, boxes and
-// triangles. Pure functions, any thread. Parameters t are along the given
+// triangles. Pure functions, any thread. The ray tests of boxes and
+// triangles are inline: picking runs them for every box and triangle a ray
+// reaches. Parameters t are along the given
 // direction (or end − start): a point is start + t · direction.
 
 // The line through the segment against the plane normal · x = distance:
@@ -32,9 +38,36 @@ bool intersectSegmentSphere(const zemMath::Vector3<float>& start, const zemMath:
 // that slab, bounds included. False when the exit comes before the entry.
 // The corners may come in either order: each axis uses the smaller and the
 // larger of the two.
-bool rayBoxIntersection(const zemMath::Vector3<float>& origin, const zemMath::Vector3<float>& direction,
-                        const zemMath::Vector3<float>& cornerA, const zemMath::Vector3<float>& cornerB, float& tNear,
-                        float& tFar);
+inline bool rayBoxIntersection(const zemMath::Vector3<float>& origin, const zemMath::Vector3<float>& direction,
+                               const zemMath::Vector3<float>& cornerA, const zemMath::Vector3<float>& cornerB,
+                               float& tNear, float& tFar) {
+    constexpr float ParallelLimit = 1.1920929e-7f;
+    constexpr float LargestParameter = 3.4028235e38f;
+    const auto intersectionComponent = [](const zemMath::Vector3<float>& v, int axis) {
+        return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+    };
+    float entry = 0.0f;
+    float exit = LargestParameter;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float o = intersectionComponent(origin, axis);
+        const float d = intersectionComponent(direction, axis);
+        const float low = std::min(intersectionComponent(cornerA, axis), intersectionComponent(cornerB, axis));
+        const float high = std::max(intersectionComponent(cornerA, axis), intersectionComponent(cornerB, axis));
+        if (std::abs(d) < ParallelLimit) {
+            if (o < low || o > high) return false;
+            continue;
+        }
+        float t1 = (low - o) / d;
+        float t2 = (high - o) / d;
+        if (t1 > t2) std::swap(t1, t2);
+        entry = std::max(entry, t1);
+        exit = std::min(exit, t2);
+    }
+    if (exit < entry) return false;
+    tNear = entry;
+    tFar = exit;
+    return true;
+}
 
 // The ray against the triangle (v0, v1, v2): true with t ≥ 0 and the
 // barycentric weights u of v1 and v2 of v2 (v0 has 1 − u − v), edges and
@@ -42,9 +75,35 @@ bool rayBoxIntersection(const zemMath::Vector3<float>& origin, const zemMath::Ve
 // counter-clockwise; with twoSided false a ray that meets the back is
 // refused. A ray within 2^-23 (relative) of the triangle's plane, and a
 // degenerate triangle, never hit.
-bool rayTriangleIntersection(const zemMath::Vector3<float>& origin, const zemMath::Vector3<float>& direction,
-                             const zemMath::Vector3<float>& v0, const zemMath::Vector3<float>& v1,
-                             const zemMath::Vector3<float>& v2, bool twoSided, float& t, float& u, float& v);
+inline bool rayTriangleIntersection(const zemMath::Vector3<float>& origin, const zemMath::Vector3<float>& direction,
+                                    const zemMath::Vector3<float>& v0, const zemMath::Vector3<float>& v1,
+                                    const zemMath::Vector3<float>& v2, bool twoSided, float& t, float& u, float& v) {
+    constexpr float RelativeEpsilon = 0x1p-23f;
+    const zemMath::Vector3<float> e1 = v1 - v0;
+    const zemMath::Vector3<float> e2 = v2 - v0;
+    const zemMath::Vector3<float> p = cross(direction, e2);
+    // det = −direction · (e1 × e2): positive when the ray meets the front.
+    const float det = dot(e1, p);
+    if (det == 0.0f) return false;
+    if (!twoSided && det < 0.0f) return false;
+    const float inverse = 1.0f / det;
+    const zemMath::Vector3<float> s = origin - v0;
+    const float uu = dot(s, p) * inverse;
+    if (uu < 0.0f || uu > 1.0f) return false;
+    const zemMath::Vector3<float> q = cross(s, e1);
+    const float vv = dot(direction, q) * inverse;
+    if (vv < 0.0f || uu + vv > 1.0f) return false;
+    const float tt = dot(e2, q) * inverse;
+    if (!(tt >= 0.0f)) return false;
+    // Most rays miss most triangles: the square roots of the plane test
+    // come last, once the cheap tests have passed.
+    const float scale = length(direction) * length(cross(e1, e2));
+    if (!(std::abs(det) > RelativeEpsilon * scale)) return false;
+    t = tt;
+    u = uu;
+    v = vv;
+    return true;
+}
 
 // The polygon in which the plane through point with the given normal cuts
 // the box, its corners in order around the polygon (counter-clockwise seen

@@ -8,6 +8,37 @@ namespace ulkGeometry {
 
 using zemMath::Vector3;
 
+namespace {
+
+// The partitions still to visit, last in first out.
+class cAABBPartitionedPendingStack {
+public:
+    void push(std::uint64_t index) {
+        if (mCount < kInline) {
+            mInline[mCount++] = index;
+            return;
+        }
+        mOverflow.push_back(index);
+    }
+    std::uint64_t pop() {
+        if (!mOverflow.empty()) {
+            const std::uint64_t index = mOverflow.back();
+            mOverflow.pop_back();
+            return index;
+        }
+        return mInline[--mCount];
+    }
+    bool empty() const { return mCount == 0 && mOverflow.empty(); }
+
+private:
+    static constexpr std::size_t kInline = 64;
+    std::uint64_t mInline[kInline];
+    std::size_t mCount = 0;
+    std::vector<std::uint64_t> mOverflow;
+};
+
+}  // namespace
+
 bool cAABBPartitionedSet::isObjectVisible(std::uint64_t objectIndex) const {
     const sPartitionedObject& record = mObjects.at(objectIndex);
     return record.object && record.object->isVisible();
@@ -23,14 +54,24 @@ std::int32_t cAABBPartitionedSet::nearestTriangle(std::uint64_t objectIndex,
     const Vector3<float> direction = endPoint - origin;
     const float scale = length(direction);
     if (scale == 0.0f) return -1;
+    // Plain pointers in the loop: it runs for every triangle of every leaf
+    // the ray reaches, and the arrays' element access is a virtual call.
+    const cTriangleSimplex* const meshTriangles = mesh.triangles().data();
+    const std::uint64_t meshTriangleCount = mesh.triangles().count();
+    const Vector3<float>* const vertices = mesh.vertices().data();
+    const std::uint64_t vertexCount = mesh.vertices().count();
+    const std::uint32_t* const listed = triangles.data();
     std::int32_t nearest = -1;
     for (std::uint64_t i = 0; i < triangles.count(); ++i) {
-        const std::uint32_t index = *triangles.elementAt(i);
-        const cTriangleSimplex& t = mesh.triangles().at(index);
+        const std::uint32_t index = listed[i];
+        if (index >= meshTriangleCount) zemCore::detail::throwIndexOutsideArrayBounds();
+        const cTriangleSimplex& t = meshTriangles[index];
         if (t.isDeleted()) continue;
+        if (t.index[0] >= vertexCount || t.index[1] >= vertexCount || t.index[2] >= vertexCount)
+            zemCore::detail::throwIndexOutsideArrayBounds();
         float along = 0, u = 0, v = 0;
-        if (!rayTriangleIntersection(origin, direction, mesh.vertices().at(t.index[0]), mesh.vertices().at(t.index[1]),
-                                     mesh.vertices().at(t.index[2]), true, along, u, v))
+        if (!rayTriangleIntersection(origin, direction, vertices[t.index[0]], vertices[t.index[1]],
+                                     vertices[t.index[2]], true, along, u, v))
             continue;
         const float d = along * scale;
         if (d < distance) {
@@ -46,11 +87,12 @@ void cAABBPartitionedSet::forEachReachedLeaf(const Vector3<float>& origin, const
                                              std::uint64_t start, Visit&& visit, const float* within) const {
     const float scale = within ? length(direction) : 0.0f;
     // An explicit stack: a tree read from a cache may be deeper than the
-    // call stack allows.
-    std::vector<std::uint64_t> pending{start};
+    // call stack allows. It starts on the call stack, since every pick runs
+    // through here, and moves to the heap only for such a deep tree.
+    cAABBPartitionedPendingStack pending;
+    pending.push(start);
     while (!pending.empty()) {
-        const std::uint64_t index = pending.back();
-        pending.pop_back();
+        const std::uint64_t index = pending.pop();
         const sPartition& p = mPartitions.at(index);
         float tNear = 0, tFar = 0;
         if (!rayBoxIntersection(origin, direction, p.box.minimum, p.box.maximum, tNear, tFar)) continue;
@@ -63,8 +105,8 @@ void cAABBPartitionedSet::forEachReachedLeaf(const Vector3<float>& origin, const
             continue;
         }
         if (p.data.count() == 1 && !isObjectVisible(p.data.at(0).objectIndex)) continue;
-        pending.push_back(static_cast<std::uint64_t>(p.secondChild));
-        pending.push_back(static_cast<std::uint64_t>(p.firstChild));
+        pending.push(static_cast<std::uint64_t>(p.secondChild));
+        pending.push(static_cast<std::uint64_t>(p.firstChild));
     }
 }
 

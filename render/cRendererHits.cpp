@@ -54,16 +54,21 @@ void applyTransformNode(TransformT<float>& accumulated, const cTransform& node) 
     accumulated.setOperationsOrder(order);
 }
 
-// The node's children as the traversals choose them: a switch only its
-// chosen child unless it shows all.
-std::vector<std::shared_ptr<cNode>> chosenChildren(const cNode& node) {
-    std::vector<std::shared_ptr<cNode>> children;
+// Calls visit(child) for the node's children as the traversals choose them
+// (a switch only its chosen child unless it shows all) until visit returns
+// true; true when it did. No list is made: every pick runs through here for
+// every node of the scene.
+template <typename Visit>
+bool visitChosenChildren(const cNode& node, Visit&& visit) {
     if (const auto* switchNode = dynamic_cast<const cSwitch*>(&node); switchNode && switchNode->which() != cSwitch::All) {
-        if (auto chosen = switchNode->whichChild()) children.push_back(std::move(chosen));
-        return children;
+        const std::shared_ptr<cNode> chosen = switchNode->whichChild();
+        return chosen && visit(chosen);
     }
-    for (std::uint64_t i = 0; i < node.childCount(); ++i) children.push_back(node.child(i));
-    return children;
+    for (std::uint64_t i = 0; i < node.childCount(); ++i) {
+        const std::shared_ptr<cNode> child = node.child(i);
+        if (visit(child)) return true;
+    }
+    return false;
 }
 
 // Where the ray meets the billboard as drawTextBillboard draws it: the ray
@@ -222,8 +227,10 @@ Hit cRenderer::hitTestNode(const std::shared_ptr<cNode>& node, TransformT<float>
         }
 
         Hit nearestChild;
-        for (const auto& child : chosenChildren(*node))
+        visitChosenChildren(*node, [&](const std::shared_ptr<cNode>& child) {
             keepNearer(nearestChild, hitTestNode(child, accumulated, s, d, sHitContext::forChild(context, *child)));
+            return false;
+        });
         keepNearer(hit, std::move(nearestChild));
 
         if (node->childCount() > 0 && node->nodeType() != NodeType::Switch) {
@@ -271,8 +278,10 @@ bool cRenderer::accumulateTransform(const std::shared_ptr<cNode>& node, const cN
             break;
     }
     if (node.get() == &target) return true;
-    for (const auto& child : chosenChildren(*node))
-        if (accumulateTransform(child, target, accumulated)) return true;
+    if (visitChosenChildren(*node, [&](const std::shared_ptr<cNode>& child) {
+            return accumulateTransform(child, target, accumulated);
+        }))
+        return true;
     if (node->childCount() > 0 && node->nodeType() != NodeType::Switch) accumulated = saved;
     return false;
 }
