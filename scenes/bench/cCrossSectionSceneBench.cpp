@@ -43,7 +43,6 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -108,8 +107,10 @@ std::shared_ptr<cSectionBenchDataset> sectionBenchDataset() {
     return dataset;
 }
 
-// Runs the main thread's messages as the main loop does until done. It
-// polls: a sleep would be measured as latency.
+// Runs the main thread's messages as the main loop does until done,
+// sleeping until the next message arrives as the main loop sleeps: polling
+// with yields hands the core to other processes on a busy machine for whole
+// time slices.
 template <typename Done>
 void sectionBenchPump(zemCore::cNativeApplication& native, Done done) {
     host::MSG message;
@@ -117,7 +118,7 @@ void sectionBenchPump(zemCore::cNativeApplication& native, Done done) {
         if (host::peekMessage(message, host::PM_REMOVE))
             native.handleMessage(message);
         else
-            std::this_thread::yield();
+            host::waitMessage(std::chrono::milliseconds(100));
     }
 }
 
@@ -152,14 +153,22 @@ void planeMoveToRefinedSlice(benchmark::State& state) {
                                    [&](zemImaging::cImage*, unsigned, unsigned) { colourChanged = true; });
 
     // Renders on every announcement, past each delay at once, until the
-    // refined colour slice is shown.
-    const auto showRefinedSlice = [&] {
+    // refined colour slice is shown; the first slice shown after start is
+    // the moving (nearest) one.
+    double firstSliceSeconds = 0.0;
+    const auto showRefinedSlice = [&](std::chrono::steady_clock::time_point start) {
+        bool firstShown = false;
         for (;;) {
             announced = false;
             colourChanged = false;
-            process.clock->advance(std::chrono::milliseconds(zemImaging::cCoordinatedSliceImageGenerator::delayMilliseconds));
+            process.clock->advance(
+                std::chrono::milliseconds(zemImaging::cCoordinatedSliceImageGenerator::delayMilliseconds));
             sectionBenchPump(*process.native, [&] { return announced; });
             scene->prepareRender();
+            if (colourChanged && !firstShown) {
+                firstShown = true;
+                firstSliceSeconds += secondsSince(start);
+            }
             if (colourChanged && colour.isRefined()) return;
         }
     };
@@ -173,17 +182,19 @@ void planeMoveToRefinedSlice(benchmark::State& state) {
     };
 
     scene->setGeneratorsEnabled(true);
-    showRefinedSlice();
+    showRefinedSlice(std::chrono::steady_clock::now());
     settle();
+    firstSliceSeconds = 0.0;
     std::size_t next = 1;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         dataset->setPlaneTransform(poses[next]);
-        showRefinedSlice();
+        showRefinedSlice(start);
         state.SetIterationTime(secondsSince(start));
         settle();
         next = 1 - next;
     }
+    state.counters["first_slice_ms"] = 1000.0 * firstSliceSeconds / double(state.iterations());
     state.counters["width"] = shown.width();
     state.counters["height"] = shown.height();
     scene->sceneChanged.removeListener(kSectionBenchListener);
