@@ -13,11 +13,8 @@
 
 #include "scenes/cCrossSectionScene.h"
 
-#include "scenes/testing/cPinlessDatasetObjectFactory.h"
-
 #include "volume/c3DImage.h"
 #include "volume/cCoordinatedSliceImageGenerator.h"
-#include "volume/cDatasetObjectFactory.h"
 #include "volume/cVolumeAppDataset.h"
 #include "render/cSliceVisualization.h"
 #include "canvas/image/PixelFormat.h"
