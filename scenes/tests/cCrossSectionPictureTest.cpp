@@ -117,8 +117,8 @@ TEST_P(cCrossSectionPictureTest, DrawsTheSliceLinesAndFrame) {
     scene->setDataset(data.dataset);
     scene->resize({kCrossSectionPictureSize, kCrossSectionPictureSize}, 1.0f);
     scene->setGeneratorsEnabled(true);
-    ASSERT_TRUE(scene->getSliceImages().getColorGenerator()->waitUntilFinished(-1));
-    ASSERT_TRUE(scene->getSliceImages().getMaskGenerator()->waitUntilFinished(-1));
+    ASSERT_TRUE(scene->getSliceImages().getColorGenerator()->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
+    ASSERT_TRUE(scene->getSliceImages().getMaskGenerator()->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
     scene->prepareRender();
 
     auto frame = zemGraphics::cSeparator::create();
@@ -268,8 +268,8 @@ TEST_F(cCrossSectionPictureTest, SampleDatasetSnapshot) {
         scene->resize({unsigned(side), unsigned(side)}, 1.0f);
         scene->setPinManager(manager, {zemVolumeApp::PinSetType::User3D});
         scene->setGeneratorsEnabled(true);
-        ASSERT_TRUE(scene->getSliceImages().getColorGenerator()->waitUntilFinished(-1));
-        ASSERT_TRUE(scene->getSliceImages().getMaskGenerator()->waitUntilFinished(-1));
+        ASSERT_TRUE(scene->getSliceImages().getColorGenerator()->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
+        ASSERT_TRUE(scene->getSliceImages().getMaskGenerator()->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
         scene->prepareRender();
         scene->refresh();
         for (std::size_t other = 0; other < 3; ++other) {

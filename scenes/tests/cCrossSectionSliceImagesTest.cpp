@@ -182,7 +182,7 @@ TEST_F(cCrossSectionSliceImagesTest, HandsFinishedImagesOverToTheTextures) {
         cSliceImagesRunGate maskGate;
         maskGate.hold(*images->getMaskGenerator());
         request();
-        ASSERT_TRUE(images->getColorGenerator()->waitUntilFinished(-1));
+        ASSERT_TRUE(images->getColorGenerator()->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
         ASSERT_TRUE(maskGate.waitEntered());
         ASSERT_TRUE(lumivorTesting::pumpUntil([&] { return !changes.empty(); }));
         for (const sChange& change : changes) {
@@ -196,7 +196,7 @@ TEST_F(cCrossSectionSliceImagesTest, HandsFinishedImagesOverToTheTextures) {
         EXPECT_EQ(slice->maskTexture->image()->width(), expectedWidth);
 
         maskGate.open();
-        ASSERT_TRUE(images->getMaskGenerator()->waitUntilFinished(-1));
+        ASSERT_TRUE(images->getMaskGenerator()->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
         images->takeImages();
         EXPECT_EQ(slice->colorTexture->image()->width(), 32u);
         EXPECT_EQ(slice->maskTexture->image()->width(), 32u);
@@ -215,7 +215,7 @@ TEST_F(cCrossSectionSliceImagesTest, ShowsColourSlicesOfADatasetWithoutAMask) {
     images->setSynchronisedHandOver(true);
     images->updatePlaneTransform(cCrossSectionSliceImages::sectionTransform(*scene->dataset, 2));
     request();
-    ASSERT_TRUE(images->getColorGenerator()->waitUntilFinished(-1));
+    ASSERT_TRUE(images->getColorGenerator()->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
     ASSERT_TRUE(lumivorTesting::pumpUntil([&] { return !changes.empty(); }));
     images->takeImages();
     EXPECT_EQ(slice->colorTexture->image()->width(), 32u);
@@ -229,8 +229,8 @@ TEST_F(cCrossSectionSliceImagesTest, TurnsGreySamplesIntoColoursThroughTheWindow
     start(scene->dataset);
     images->updatePlaneTransform(cCrossSectionSliceImages::sectionTransform(*scene->dataset, 2));
     request();
-    ASSERT_TRUE(images->getColorGenerator()->waitUntilFinished(-1));
-    ASSERT_TRUE(images->getMaskGenerator()->waitUntilFinished(-1));
+    ASSERT_TRUE(images->getColorGenerator()->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
+    ASSERT_TRUE(images->getMaskGenerator()->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
     images->takeImages();
 
     changes.clear();
@@ -285,8 +285,8 @@ TEST_F(cCrossSectionSliceImagesTest, AsksForAnImmediateRepaintWhenImagesWaitOrRe
     EXPECT_EQ(started, 2);
     images->setGeneratorsEnabled(true);
     EXPECT_EQ(started, 2);
-    ASSERT_TRUE(images->getColorGenerator()->waitUntilFinished(-1));
-    ASSERT_TRUE(images->getMaskGenerator()->waitUntilFinished(-1));
+    ASSERT_TRUE(images->getColorGenerator()->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
+    ASSERT_TRUE(images->getMaskGenerator()->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
     lumivorTesting::handlePendingMessages();
 
     changes.clear();

@@ -236,8 +236,8 @@ TEST_F(cCrossSectionViewTest, PaintsTheSliceAndTheFrameInPixelSpace) {
     auto& context = *view->getRenderContext();
     context.createSwapChain(reinterpret_cast<host::HWND>(0x20));
     context.setViewportSize({side, side});
-    ASSERT_TRUE(view->getScene()->getSliceImages().getColorGenerator()->waitUntilFinished(-1));
-    ASSERT_TRUE(view->getScene()->getSliceImages().getMaskGenerator()->waitUntilFinished(-1));
+    ASSERT_TRUE(view->getScene()->getSliceImages().getColorGenerator()->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
+    ASSERT_TRUE(view->getScene()->getSliceImages().getMaskGenerator()->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
     view->paint();
     const host::sPresentedFrame& frame = host::presentedFrame(*context.swapChain.get());
     ASSERT_EQ(frame.width, unsigned(side));

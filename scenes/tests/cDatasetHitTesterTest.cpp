@@ -184,7 +184,8 @@ TEST_F(cDatasetHitTesterTest, AMovedModelIsHitWhereItIsDrawn) {
         EXPECT_EQ(ray->rayStart, row.start);
         EXPECT_EQ(ray->rayDirection, down);
     }
-    for (const auto& model : dataset->getModels()) EXPECT_TRUE(model->isVisible());
+    // The moved models hidden for each query are shown again.
+    for (const auto& model : dataset->getModels()) EXPECT_TRUE(model->getTriangleMeshNode()->mesh()->isVisible());
 }
 
 // Model 0's triangle drawn at z = 0 where it was loaded; model 1's loaded at

@@ -210,7 +210,8 @@ protected:
     // files below the dataset root: before a test changes them itself, and
     // before the next load.
     void settle() {
-        lumivorTesting::pumpUntil([] { return !zemUtilities::cThreadedProgressAction::isRunning(); });
+        EXPECT_TRUE(lumivorTesting::pumpUntil([] { return !zemUtilities::cThreadedProgressAction::isRunning(); }))
+            << "the clean-up of the last load did not end";
     }
     int load() {
         settle();
@@ -646,7 +647,7 @@ TEST_F(cDownloadedDatasetManagerTest, OverrideAddsEveryLocalDescriptionWithoutDo
     EXPECT_EQ(identifiers(), (std::vector<std::string>{kPlain, kPacked}));
     EXPECT_EQ(zemTest::requestCount(tag), 0);
     EXPECT_FALSE(fs::exists(folderOf(kProsections)));
-    lumivorTesting::pumpUntil([] { return !zemUtilities::cThreadedProgressAction::isRunning(); });
+    settle();
     EXPECT_TRUE(fs::exists(folderOf(kPlain) / "stray.txt"));
 }
 
@@ -703,7 +704,7 @@ TEST_F(cDownloadedDatasetManagerTest, TheCleanUpRemovesStrayFilesWhileTheBaseLoa
     downloadedWriteFile(folder / "stray.txt", "not listed");
     setReferences({kProsections}, publish({kProsections}));
     EXPECT_EQ(load(), 0);
-    lumivorTesting::pumpUntil([] { return !zemUtilities::cThreadedProgressAction::isRunning(); });
+    settle();
     EXPECT_FALSE(fs::exists(folder / "stray.txt"));
     EXPECT_FALSE(fs::exists(folder / "old"));
     EXPECT_TRUE(fs::exists(folder / "frontal" / "m0003.iv"));

@@ -28,6 +28,7 @@ std::shared_ptr<cPinSet> combinedTestSet(const char16_t* name, PinSetType type, 
                                          std::make_shared<zemVolumeApp::cPinStateApplier>(clearOnHide), nullptr);
     for (auto& pin : pins) {
         pin->setVisible(true);
+        pin->setTextVisible(true);
         set->addPin(std::move(pin));
     }
     return set;
@@ -66,6 +67,8 @@ TEST_F(cCombinedPinSetsTest, ListsThePinsInSetOrderAndRefillsTheBuffer) {
 }
 
 TEST_F(cCombinedPinSetsTest, CommandsEverySetThroughItsOwnApplier) {
+    ASSERT_EQ(mCombined.getAllPins().size(), 3u);
+    for (const auto& pin : mCombined.getAllPins()) ASSERT_TRUE(pin->isTextVisible());
     mCombined.applyState(PinStateCommand::HideVisibleLabels);
     for (const auto& pin : mCombined.getAllPins()) EXPECT_FALSE(pin->isTextVisible());
 

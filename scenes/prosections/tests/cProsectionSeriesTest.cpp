@@ -277,6 +277,7 @@ TEST_F(cProsectionSeriesTest, SharesOneDerivedKeyAndForgetsItsText) {
         EXPECT_EQ(key->getKey(), expected);
         EXPECT_EQ(key->getSalt(), salt);
         EXPECT_TRUE(key->getPassPhrase().isEmpty());
+        ASSERT_EQ(series->getProsections().size(), 3u);
         for (const auto& prosection : series->getProsections()) EXPECT_EQ(prosection->getEncryptionKey(), key);
     }
 }
@@ -292,6 +293,7 @@ TEST_F(cProsectionSeriesTest, AFailedDerivationGivesNoKeyAndWarnsNamingTheDatase
     zemCore::cErrorProducer::globalErrorEvent().removeListener(reinterpret_cast<std::uintptr_t>(&reports));
 
     EXPECT_FALSE(series->getEncryptionKey());
+    ASSERT_EQ(series->getProsections().size(), 3u);
     for (const auto& prosection : series->getProsections()) EXPECT_FALSE(prosection->getEncryptionKey());
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0]->severity(), 1);
