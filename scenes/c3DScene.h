@@ -2,6 +2,7 @@
 
 #include "scenes/PlaneStates.h"
 #include "scenes/cPinScene.h"
+#include "scenes/pins/HitGroup.h"
 #include "scenes/cSceneChangeRelay.h"
 #include "scenes/sImageGeneratorSet.h"
 
@@ -56,8 +57,8 @@ class cPlane;
 class c3DScene : public cPinScene {
 public:
     static constexpr std::int32_t MaxClipPlanes = 5;
-    static constexpr std::int32_t ModelHitGroup = 1;
-    static constexpr std::int32_t PlaneHitGroup = 2;
+    static constexpr std::int32_t ModelHitGroup = static_cast<std::int32_t>(HitGroup::DatasetModel);
+    static constexpr std::int32_t PlaneHitGroup = static_cast<std::int32_t>(HitGroup::SectionPlane);
 
     // The skin opacity, on every change.
     zemCore::EventBase<float> skinOpacityChanged;
@@ -86,9 +87,6 @@ public:
     const std::shared_ptr<zemGraphics::cSeparator>& getRootNode() const { return mRootNode; }
     void setCamera(std::shared_ptr<zemGraphics::cCamera> camera) { mCamera = std::move(camera); }
     const std::shared_ptr<zemGraphics::cMaterial>& getModelMaterial() const { return mModelMaterial; }
-    // Filled by whoever places and scales the models; empty until then.
-    const std::shared_ptr<zemGraphics::cTransform>& getModelTransformNode() const { return mModelTransformNode; }
-    const std::shared_ptr<zemGraphics::cTransform>& getModelScaleNode() const { return mModelScaleNode; }
     const std::shared_ptr<zemGraphics::cTransform>& getProsectionSpaceNode() const { return mProsectionSpaceNode; }
     const std::shared_ptr<zemGraphics::cSwitch>& getDatasetSwitch() const { return mDatasetSwitch; }
     const std::shared_ptr<zemGraphics::cShaderProgram>& getClippingProgram() const { return mClippingProgram; }
@@ -170,8 +168,6 @@ private:
     std::shared_ptr<cDatasetHitTester> mDatasetHitTester;
     std::shared_ptr<cPlaneHitTestValidator> mPlaneHitValidator;
     std::shared_ptr<zemGraphics::cTransform> mProsectionSpaceNode;
-    std::shared_ptr<zemGraphics::cTransform> mModelTransformNode;
-    std::shared_ptr<zemGraphics::cTransform> mModelScaleNode;
     std::shared_ptr<cMeshModel> mSkinModel;
     float mStoredSkinOpacity = 0.0f;
     // Guards mPendingMeshes and the current load between the model loader's

@@ -1,6 +1,7 @@
 #include "scenes/cCrossSectionScene.h"
 
 #include "scenes/cCrossSectionPlaneHitValidator.h"
+#include "scenes/pins/HitGroup.h"
 #include "scenes/cPlane.h"
 #include "scenes/pins/cPinSet.h"
 #include "volume/c3DImage.h"
@@ -34,7 +35,7 @@ using zemMath::Vector3;
 namespace {
 
 // The slice quad's hits: the section-plane group, the axis as object.
-constexpr std::int32_t kSceneSectionPlaneHitGroup = 2;
+constexpr std::int32_t kSceneSectionPlaneHitGroup = static_cast<std::int32_t>(HitGroup::SectionPlane);
 // Lines and handles sit this far in front of the slice.
 constexpr float kSceneLineDepth = 0.5f;
 constexpr float kSceneFrameTransparency = 0.5f;
