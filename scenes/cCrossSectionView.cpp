@@ -1,5 +1,7 @@
 #include "scenes/cCrossSectionView.h"
 
+#include "scenes/cCrossSectionGeometry.h"
+
 #include "volume/cVolumeAppDataset.h"
 #include "render/cRenderer.h"
 #include "render/dx11/cDXRenderer.h"
@@ -20,8 +22,6 @@ constexpr zemUI::MouseCursor kViewOpenHandCursor = 3;
 constexpr zemUI::MouseCursor kViewClosedHandCursor = 4;
 // The pixel scene's pass, drawn after the 3D scene.
 constexpr int kViewPixelScenePass = 2;
-// A wheel turn zooms by at most a fifth per event.
-constexpr float kViewWheelZoomDivisor = 5.0f;
 
 bool viewIsWheelTurn(const zemUI::ManipulationEventArg& event) { return event.hasNoButtonOrContacts(); }
 
@@ -169,8 +169,7 @@ void cCrossSectionView::onManipulation(const zemUI::ManipulationEventArg& event)
     if (viewModifierHeld(event)) {
         mScene->moveAlongNormal(amount, false);
     } else if (amount != 0.0f) {
-        mScene->handleGesture(0.0f, 0.0f, 0.0f, 1.0f + std::clamp(amount, -1.0f, 1.0f) / kViewWheelZoomDivisor,
-                              false);
+        mScene->handleGesture(0.0f, 0.0f, 0.0f, cCrossSectionGeometry::wheelZoomScale(amount), false);
     }
 }
 
