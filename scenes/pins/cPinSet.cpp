@@ -495,8 +495,7 @@ void cPinSet::updatePinGraphics(const std::shared_ptr<cPin>& pin, PinHighlightSt
         const float headSize = state == PinHighlightState::HeadHovered ? 7.5f
                                : state == PinHighlightState::Selected  ? 3.75f
                                                                        : 2.5f;
-        graphic.head()->radius = headSize;
-        graphic.stem()->radius = headSize * 0.2f;
+        graphic.setSize(headSize, false);
         graphic.headColor()->setColor(color);
         graphic.label()->setEnabled(pin->isTextVisible() || state == PinHighlightState::LabelHovered);
         std::int32_t buttonState = cGraphicalPin::EditButtonNormal;

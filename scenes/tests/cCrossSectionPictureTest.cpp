@@ -14,6 +14,7 @@
 #include "scenes/pins/cPinManager.h"
 #include "scenes/pins/cPinSet.h"
 #include "scenes/testing/cSceneTestDataset.h"
+#include "scenes/testing/cPinlessDatasetObjectFactory.h"
 #include "volume/c3DImage.h"
 #include "volume/cCoordinatedSliceImageGenerator.h"
 #include "volume/cVolumeAppDataset.h"
@@ -64,18 +65,6 @@ constexpr short kCrossSectionWindowWidth = 4096;
 // The target keeps what the shaders write: material colours in linear light.
 double crossSectionLinear(double s) { return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4); }
 
-class cCrossSectionPictureFactory : public zemVolumeApp::cDatasetObjectFactory {
-public:
-    std::shared_ptr<zemVolumeApp::cMorphidexPinSetInterface> makeDatasetPinSet(
-        const zemCore::cString&, int, std::shared_ptr<zemVolumeApp::cVolumeAppDataset>) override {
-        return nullptr;
-    }
-    std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> makeProsectionSeries(
-        const zemVolumeApp::sProsectionSeriesSource&) override {
-        return nullptr;
-    }
-};
-
 // Red, green, blue and alpha of a BGRA pixel; row 0 is the top.
 CrossSectionRgba crossSectionRgbaAt(const zemImaging::cImage& image, int x, int y) {
     const std::uint8_t* p = image.data() + y * image.rowBytes() + x * 4;
@@ -102,7 +91,7 @@ protected:
 
 TEST_P(cCrossSectionPictureTest, DrawsTheSliceLinesAndFrame) {
     const std::int32_t axis = GetParam();
-    zemVolumeAppTest::cSceneTestDataset data(std::make_shared<cCrossSectionPictureFactory>(),
+    zemVolumeAppTest::cSceneTestDataset data(std::make_shared<zemVolumeAppTest::cPinlessDatasetObjectFactory>(),
                                              Transform({8.0f, 8.0f, 8.0f}, {}));
     data.dataset->setViewWidthMM(16.0f);
     data.dataset->getWindowCenter().setValue(kCrossSectionWindowLevel);

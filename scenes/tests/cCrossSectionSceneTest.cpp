@@ -5,6 +5,7 @@
 #include "scenes/pins/cPinManager.h"
 #include "scenes/pins/cPinSet.h"
 #include "scenes/testing/cSceneTestDataset.h"
+#include "scenes/testing/cPinlessDatasetObjectFactory.h"
 #include "volume/cCoordinatedSliceImageGenerator.h"
 #include "volume/cVolumeAppDataset.h"
 #include "scene/nodes/cCamera.h"
@@ -30,18 +31,6 @@ using zemVolumeApp::CrossSectionActionState;
 using Transform = zemMath::RigidBodyTransformT<float>;
 
 namespace {
-
-class cSceneTestObjectFactory : public zemVolumeApp::cDatasetObjectFactory {
-public:
-    std::shared_ptr<zemVolumeApp::cMorphidexPinSetInterface> makeDatasetPinSet(
-        const zemCore::cString&, int, std::shared_ptr<zemVolumeApp::cVolumeAppDataset>) override {
-        return nullptr;
-    }
-    std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> makeProsectionSeries(
-        const zemVolumeApp::sProsectionSeriesSource&) override {
-        return nullptr;
-    }
-};
 
 void sceneExpectColour(const Color3<float>& actual, const Color3<float>& expected) {
     EXPECT_NEAR(actual.red, expected.red, 1e-6f);
@@ -74,7 +63,7 @@ protected:
     }
 
     std::shared_ptr<host::cManualClock> clock = std::make_shared<host::cManualClock>();
-    zemVolumeAppTest::cSceneTestDataset data{std::make_shared<cSceneTestObjectFactory>(),
+    zemVolumeAppTest::cSceneTestDataset data{std::make_shared<zemVolumeAppTest::cPinlessDatasetObjectFactory>(),
                                              Transform({8.0f, 8.0f, 8.0f}, {})};
     std::shared_ptr<cCrossSectionScene> scene =
         std::make_shared<cCrossSectionScene>(2, 0, zemCore::cString());

@@ -1,6 +1,7 @@
 #include "scenes/cCrossSectionSliceImages.h"
 
 #include "scenes/testing/cSceneTestDataset.h"
+#include "scenes/testing/cPinlessDatasetObjectFactory.h"
 #include "volume/c3DImage.h"
 #include "volume/cCoordinatedSliceImageGenerator.h"
 #include "volume/cVolumeAppDataset.h"
@@ -31,19 +32,6 @@ using zemVolumeApp::cVolumeAppDataset;
 using Transform = zemMath::RigidBodyTransformT<float>;
 
 namespace {
-
-// Makes no pin set and no prosection series.
-class cSliceImagesTestFactory : public zemVolumeApp::cDatasetObjectFactory {
-public:
-    std::shared_ptr<zemVolumeApp::cMorphidexPinSetInterface> makeDatasetPinSet(
-        const zemCore::cString&, int, std::shared_ptr<cVolumeAppDataset>) override {
-        return nullptr;
-    }
-    std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> makeProsectionSeries(
-        const zemVolumeApp::sProsectionSeriesSource&) override {
-        return nullptr;
-    }
-};
 
 // Holds a generator's run inside its imageGenerated listeners, after it has
 // published: the image is new but its run is still busy.
@@ -119,7 +107,7 @@ protected:
 };
 
 std::shared_ptr<zemVolumeAppTest::cSceneTestDataset> makeSceneDataset() {
-    return std::make_shared<zemVolumeAppTest::cSceneTestDataset>(std::make_shared<cSliceImagesTestFactory>(),
+    return std::make_shared<zemVolumeAppTest::cSceneTestDataset>(std::make_shared<zemVolumeAppTest::cPinlessDatasetObjectFactory>(),
                                                                  Transform({8.0f, 8.0f, 0.0f}, {}));
 }
 

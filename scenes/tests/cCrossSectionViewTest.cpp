@@ -1,6 +1,7 @@
 #include "scenes/cCrossSectionView.h"
 
 #include "scenes/testing/cSceneTestDataset.h"
+#include "scenes/testing/cPinlessDatasetObjectFactory.h"
 #include "volume/cVolumeAppDataset.h"
 #include "ui/input/cMouseCursor.h"
 #include "ui/testing/RecordingPeers.h"
@@ -29,18 +30,6 @@ using zemUI::ScrollPhase;
 using Transform = zemMath::RigidBodyTransformT<float>;
 
 namespace {
-
-class cViewTestObjectFactory : public zemVolumeApp::cDatasetObjectFactory {
-public:
-    std::shared_ptr<zemVolumeApp::cMorphidexPinSetInterface> makeDatasetPinSet(
-        const zemCore::cString&, int, std::shared_ptr<zemVolumeApp::cVolumeAppDataset>) override {
-        return nullptr;
-    }
-    std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> makeProsectionSeries(
-        const zemVolumeApp::sProsectionSeriesSource&) override {
-        return nullptr;
-    }
-};
 
 ManipulationEventArg viewTestManipulation(ScrollPhase phase, zemUI::MouseButton button, float dx, float dy,
                                           zemUI::ModifierFlags modifiers = 0) {
@@ -91,7 +80,7 @@ protected:
     std::shared_ptr<host::cManualClock> clock = std::make_shared<host::cManualClock>();
     zemUITest::cRecordingPeerScope peers;
     std::shared_ptr<zemUITest::cTestContainer> root = std::make_shared<zemUITest::cTestContainer>("root", true);
-    zemVolumeAppTest::cSceneTestDataset data{std::make_shared<cViewTestObjectFactory>(),
+    zemVolumeAppTest::cSceneTestDataset data{std::make_shared<zemVolumeAppTest::cPinlessDatasetObjectFactory>(),
                                              Transform({8.0f, 8.0f, 8.0f}, {})};
     std::shared_ptr<cCrossSectionView> view;
 };
