@@ -334,7 +334,7 @@ TEST(c3DSceneSnapshotTest, SampleDatasetScene) {
     }
     const zemImaging::cImage& image = target.resultImage();
     {
-        zemIO::cFileOutputStream out(zemCore::cString("scene3d-sample.png"), false);
+        zemIO::cFileOutputStream out(zemCore::cString(LUMIVOR_SCENES_SNAPSHOT_FOLDER "/scene3d-sample.png"), false);
         zemImaging::cPngStreamIO().writeImage(image, out, 0);
     }
     int drawn = 0;

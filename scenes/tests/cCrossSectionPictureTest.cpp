@@ -291,7 +291,7 @@ TEST_F(cCrossSectionPictureTest, SampleDatasetSnapshot) {
     }
     // The set holds the scenes it shows: taking it out breaks the ring.
     manager->unregisterPinSet(zemVolumeApp::PinSetType::User3D);
-    zemIO::cFileOutputStream out(zemCore::cString("cross-section-sample.png"), false);
+    zemIO::cFileOutputStream out(zemCore::cString(LUMIVOR_SCENES_SNAPSHOT_FOLDER "/cross-section-sample.png"), false);
     zemImaging::cPngStreamIO().writeImage(sheet, out, 0);
 }
 

@@ -244,7 +244,7 @@ TEST(cProsectionSceneSnapshotTest, SampleModelsWithPins) {
     picture.scene->updateCameraClipping(*picture.camera);
     const zemImaging::cImage& image = picture.draw();
     {
-        zemIO::cFileOutputStream out(zemCore::cString("prosection-sample.png"), false);
+        zemIO::cFileOutputStream out(zemCore::cString(LUMIVOR_SCENES_SNAPSHOT_FOLDER "/prosection-sample.png"), false);
         zemImaging::cPngStreamIO().writeImage(image, out, 0);
     }
     EXPECT_FALSE(picture.isBackground(image, centre));
