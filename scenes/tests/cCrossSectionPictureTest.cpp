@@ -55,6 +55,9 @@ using Transform = zemMath::RigidBodyTransformT<float>;
 
 namespace {
 
+// How long a test waits for a generator's run before it fails.
+constexpr int kCrossSectionPictureWaitMs = static_cast<int>(lumivorTesting::kMainLoopGuard.count());
+
 using CrossSectionRgba = std::array<int, 4>;
 
 constexpr unsigned kCrossSectionPictureSize = 64;
@@ -106,8 +109,8 @@ TEST_P(cCrossSectionPictureTest, DrawsTheSliceLinesAndFrame) {
     scene->setDataset(data.dataset);
     scene->resize({kCrossSectionPictureSize, kCrossSectionPictureSize}, 1.0f);
     scene->setGeneratorsEnabled(true);
-    ASSERT_TRUE(scene->getSliceImages().getColorGenerator()->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
-    ASSERT_TRUE(scene->getSliceImages().getMaskGenerator()->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
+    ASSERT_TRUE(scene->getSliceImages().getColorGenerator()->waitUntilFinished(kCrossSectionPictureWaitMs));
+    ASSERT_TRUE(scene->getSliceImages().getMaskGenerator()->waitUntilFinished(kCrossSectionPictureWaitMs));
     scene->prepareRender();
 
     auto frame = zemGraphics::cSeparator::create();
@@ -257,8 +260,8 @@ TEST_F(cCrossSectionPictureTest, SampleDatasetSnapshot) {
         scene->resize({unsigned(side), unsigned(side)}, 1.0f);
         scene->setPinManager(manager, {zemVolumeApp::PinSetType::User3D});
         scene->setGeneratorsEnabled(true);
-        ASSERT_TRUE(scene->getSliceImages().getColorGenerator()->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
-        ASSERT_TRUE(scene->getSliceImages().getMaskGenerator()->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
+        ASSERT_TRUE(scene->getSliceImages().getColorGenerator()->waitUntilFinished(kCrossSectionPictureWaitMs));
+        ASSERT_TRUE(scene->getSliceImages().getMaskGenerator()->waitUntilFinished(kCrossSectionPictureWaitMs));
         scene->prepareRender();
         scene->refresh();
         for (std::size_t other = 0; other < 3; ++other) {

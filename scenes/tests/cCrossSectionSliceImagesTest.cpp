@@ -33,6 +33,9 @@ using Transform = zemMath::RigidBodyTransformT<float>;
 
 namespace {
 
+// How long a test waits for a generator's run before it fails.
+constexpr int kSliceImagesWaitMs = static_cast<int>(lumivorTesting::kMainLoopGuard.count());
+
 // Holds a generator's run inside its imageGenerated listeners, after it has
 // published: the image is new but its run is still busy.
 class cSliceImagesRunGate {
@@ -170,7 +173,7 @@ TEST_F(cCrossSectionSliceImagesTest, HandsFinishedImagesOverToTheTextures) {
         cSliceImagesRunGate maskGate;
         maskGate.hold(*images->getMaskGenerator());
         request();
-        ASSERT_TRUE(images->getColorGenerator()->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
+        ASSERT_TRUE(images->getColorGenerator()->waitUntilFinished(kSliceImagesWaitMs));
         ASSERT_TRUE(maskGate.waitEntered());
         ASSERT_TRUE(lumivorTesting::pumpUntil([&] { return !changes.empty(); }));
         for (const sChange& change : changes) {
@@ -184,7 +187,7 @@ TEST_F(cCrossSectionSliceImagesTest, HandsFinishedImagesOverToTheTextures) {
         EXPECT_EQ(slice->maskTexture->image()->width(), expectedWidth);
 
         maskGate.open();
-        ASSERT_TRUE(images->getMaskGenerator()->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
+        ASSERT_TRUE(images->getMaskGenerator()->waitUntilFinished(kSliceImagesWaitMs));
         images->takeImages();
         EXPECT_EQ(slice->colorTexture->image()->width(), 32u);
         EXPECT_EQ(slice->maskTexture->image()->width(), 32u);
@@ -203,7 +206,7 @@ TEST_F(cCrossSectionSliceImagesTest, ShowsColourSlicesOfADatasetWithoutAMask) {
     images->setSynchronisedHandOver(true);
     images->updatePlaneTransform(cCrossSectionSliceImages::sectionTransform(*scene->dataset, 2));
     request();
-    ASSERT_TRUE(images->getColorGenerator()->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
+    ASSERT_TRUE(images->getColorGenerator()->waitUntilFinished(kSliceImagesWaitMs));
     ASSERT_TRUE(lumivorTesting::pumpUntil([&] { return !changes.empty(); }));
     images->takeImages();
     EXPECT_EQ(slice->colorTexture->image()->width(), 32u);
@@ -217,8 +220,8 @@ TEST_F(cCrossSectionSliceImagesTest, TurnsGreySamplesIntoColoursThroughTheWindow
     start(scene->dataset);
     images->updatePlaneTransform(cCrossSectionSliceImages::sectionTransform(*scene->dataset, 2));
     request();
-    ASSERT_TRUE(images->getColorGenerator()->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
-    ASSERT_TRUE(images->getMaskGenerator()->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
+    ASSERT_TRUE(images->getColorGenerator()->waitUntilFinished(kSliceImagesWaitMs));
+    ASSERT_TRUE(images->getMaskGenerator()->waitUntilFinished(kSliceImagesWaitMs));
     images->takeImages();
 
     changes.clear();
@@ -273,8 +276,8 @@ TEST_F(cCrossSectionSliceImagesTest, AsksForAnImmediateRepaintWhenImagesWaitOrRe
     EXPECT_EQ(started, 2);
     images->setGeneratorsEnabled(true);
     EXPECT_EQ(started, 2);
-    ASSERT_TRUE(images->getColorGenerator()->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
-    ASSERT_TRUE(images->getMaskGenerator()->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
+    ASSERT_TRUE(images->getColorGenerator()->waitUntilFinished(kSliceImagesWaitMs));
+    ASSERT_TRUE(images->getMaskGenerator()->waitUntilFinished(kSliceImagesWaitMs));
     lumivorTesting::handlePendingMessages();
 
     changes.clear();

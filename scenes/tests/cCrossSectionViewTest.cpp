@@ -31,6 +31,9 @@ using Transform = zemMath::RigidBodyTransformT<float>;
 
 namespace {
 
+// How long a test waits for a generator's run before it fails.
+constexpr int kCrossSectionViewWaitMs = static_cast<int>(lumivorTesting::kMainLoopGuard.count());
+
 ManipulationEventArg viewTestManipulation(ScrollPhase phase, zemUI::MouseButton button, float dx, float dy,
                                           zemUI::ModifierFlags modifiers = 0) {
     ManipulationEventArg event;
@@ -225,8 +228,8 @@ TEST_F(cCrossSectionViewTest, PaintsTheSliceAndTheFrameInPixelSpace) {
     auto& context = *view->getRenderContext();
     context.createSwapChain(reinterpret_cast<host::HWND>(0x20));
     context.setViewportSize({side, side});
-    ASSERT_TRUE(view->getScene()->getSliceImages().getColorGenerator()->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
-    ASSERT_TRUE(view->getScene()->getSliceImages().getMaskGenerator()->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
+    ASSERT_TRUE(view->getScene()->getSliceImages().getColorGenerator()->waitUntilFinished(kCrossSectionViewWaitMs));
+    ASSERT_TRUE(view->getScene()->getSliceImages().getMaskGenerator()->waitUntilFinished(kCrossSectionViewWaitMs));
     view->paint();
     const host::sPresentedFrame& frame = host::presentedFrame(*context.swapChain.get());
     ASSERT_EQ(frame.width, unsigned(side));
