@@ -13,8 +13,10 @@
 # The source tree root is the include root of every library, so headers are
 # included as "core/text/cString.h". What a folder may include is what its
 # README.md declares; tools/check-layers.py holds every folder to that.
-# With LUMIVOR_FUZZ each fuzz/*.cpp (of the folder and of its SOURCE_DIRS)
-# becomes a libFuzzer executable <name>_fuzz_<file>, which ctest does not run.
+# Each fuzz/*.cpp (of the folder and of its SOURCE_DIRS) becomes an executable
+# <name>_fuzz_<file>: with LUMIVOR_FUZZ a libFuzzer target, which ctest does
+# not run; in a test build a ctest test that runs it once over every folder
+# below fuzz/seeds/ beside its source.
 # The test executable is registered with ctest through lumivor_add_gtest (below).
 function(lumivor_module name)
     cmake_parse_arguments(ARG "" "TEST_SHARDS" "DEPS;PRIVATE_DEPS;TEST_DEPS;SOURCE_DIRS" ${ARGN})
@@ -62,7 +64,9 @@ function(lumivor_module name)
         endif()
     endif()
 
-    if(LUMIVOR_FUZZ)
+    # Without libFuzzer a test build makes each fuzz target an executable that
+    # runs every seed once (testing/fuzzreplay) and registers it with ctest.
+    if(LUMIVOR_FUZZ OR LUMIVOR_TESTS)
         set(fuzz_patterns)
         foreach(folder IN LISTS folders)
             list(APPEND fuzz_patterns ${folder}/fuzz/*.cpp)
@@ -70,9 +74,18 @@ function(lumivor_module name)
         file(GLOB fuzzers CONFIGURE_DEPENDS ${fuzz_patterns})
         foreach(source IN LISTS fuzzers)
             get_filename_component(fuzzer ${source} NAME_WE)
-            add_executable(${name}_fuzz_${fuzzer} ${source})
-            target_link_libraries(${name}_fuzz_${fuzzer} PRIVATE ${name})
-            target_link_options(${name}_fuzz_${fuzzer} PRIVATE -fsanitize=fuzzer)
+            set(target ${name}_fuzz_${fuzzer})
+            add_executable(${target} ${source})
+            target_link_libraries(${target} PRIVATE ${name})
+            if(LUMIVOR_FUZZ)
+                target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+            else()
+                target_link_libraries(${target} PRIVATE lumivor_fuzz_replay)
+                get_filename_component(fuzz_folder ${source} DIRECTORY)
+                file(GLOB seed_folders LIST_DIRECTORIES true ${fuzz_folder}/seeds/*)
+                list(SORT seed_folders)
+                add_test(NAME ${target} COMMAND ${target} ${seed_folders})
+            endif()
         endforeach()
     endif()
 endfunction()

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Checks the layering, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer (warnings are errors) and runs all tests, then
-# runs the thread-heavy tests once more under ThreadSanitizer (build/tsan,
-# only those executables), builds the libFuzzer targets (build/fuzz-seeds,
-# only those executables and what they link) and runs each over its seeds,
-# then builds the benchmarks optimised without sanitizers (build/bench) and
-# runs each once, briefly, so that they keep compiling and running.
-# Arguments go to the first ctest run.
+# UndefinedBehaviorSanitizer (warnings are errors) and runs all tests, each
+# fuzz target once over its seeds among them, then runs the thread-heavy
+# tests once more under ThreadSanitizer (build/tsan, only those
+# executables). The benchmarks are built with the rest, so that they keep
+# compiling, and not run: unoptimised and sanitized their figures mean
+# nothing (tools/bench.sh builds and runs them optimised). Arguments go to
+# the first ctest run.
 #
 # The builds use clang, unity builds (a folder's sources compiled in batches,
 # so that headers are read once a batch), line tables only for the
@@ -22,7 +22,7 @@ common=(-G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
 cmake -S "$root" -B "$root/build/test" "${common[@]}" -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_CXX_FLAGS_DEBUG="-O0 -gline-tables-only" -DCMAKE_C_FLAGS_DEBUG="-O0 -gline-tables-only" \
-      -DLUMIVOR_SANITIZE=ON -DLUMIVOR_BENCHMARKS=OFF
+      -DLUMIVOR_SANITIZE=ON -DLUMIVOR_BENCHMARKS=ON
 cmake --build "$root/build/test"
 (
     cd "$root/build/test"
@@ -51,24 +51,3 @@ cmake --build "$root/build/tsan" --target "${tsan_tests[@]}" "${tsan_scenes_test
     TSAN_OPTIONS=$options:detect_deadlocks=0 ctest --output-on-failure -j "$(nproc)" \
         -R "^($(IFS='|'; echo "${tsan_scenes_tests[*]}"))(\.[0-9]+)?\$"
 )
-
-# Every input a fuzz target keeps as a seed must still pass: each target runs
-# once over its seed folders, nothing mutated (tools/fuzz.sh fuzzes for real).
-# Unoptimised: running the seeds takes seconds, compiling is what costs.
-cmake -S "$root" -B "$root/build/fuzz-seeds" "${common[@]}" -DCMAKE_BUILD_TYPE=Debug \
-      -DCMAKE_CXX_FLAGS_DEBUG="-O0 -gline-tables-only" -DCMAKE_C_FLAGS_DEBUG="-O0 -gline-tables-only" \
-      -DLUMIVOR_FUZZ=ON -DLUMIVOR_TESTS=OFF -DLUMIVOR_BENCHMARKS=OFF
-mapfile -t fuzz_targets < <(cmake --build "$root/build/fuzz-seeds" --target help | sed -n 's/^\([a-z0-9_]*_fuzz_[A-Za-z0-9_]*\):.*/\1/p')
-cmake --build "$root/build/fuzz-seeds" --target "${fuzz_targets[@]}"
-(
-    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
-    export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-    "$root/tools/run-fuzz-seeds.sh" "$root/build/fuzz-seeds"
-)
-
-# Speed is measured by hand (each folder's README gives figures and how);
-# here every benchmark only has to build and run.
-cmake -S "$root" -B "$root/build/bench" "${common[@]}" -DCMAKE_BUILD_TYPE=Release \
-      -DLUMIVOR_TESTS=OFF -DLUMIVOR_BENCHMARKS=ON
-cmake --build "$root/build/bench"
-"$root/tools/run-benchmarks-once.sh" "$root/build/bench"
