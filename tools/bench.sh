@@ -11,7 +11,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/bench
 "$root/tools/install-packages.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-      -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=48 -DCMAKE_BUILD_TYPE=Release \
       -DLUMIVOR_TESTS=OFF -DLUMIVOR_BENCHMARKS=ON
 if [[ $# -gt 0 ]]; then
     cmake --build "$build" --target "$1"

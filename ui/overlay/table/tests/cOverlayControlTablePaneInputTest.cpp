@@ -162,7 +162,7 @@ enum class Act {
     Hide,         // the pane hidden
 };
 
-struct sStep {
+struct sPaneInputStep {
     Act act;
     int x = 0;
     int y = 0;
@@ -188,7 +188,7 @@ struct sScriptCase {
     const char* name;
     sPaneSetup setup;
     std::set<std::uint64_t> selectedBefore;
-    std::vector<sStep> steps;
+    std::vector<sPaneInputStep> steps;
     std::set<std::uint64_t> selected;
     std::vector<unsigned> reasons;
     std::vector<std::string> calls;
@@ -221,7 +221,7 @@ public:
         pane->selectionChanged.addHandler([this](unsigned reason) { reasons.push_back(reason); });
     }
 
-    void run(const sStep& step) {
+    void run(const sPaneInputStep& step) {
         const Point2<int> at(step.x, step.y);
         switch (step.act) {
         case Act::Hover: hover(at, zemUI::EventSource::Mouse); break;
@@ -412,7 +412,7 @@ TEST(cTablePaneInputTest, StartsDragsOfTheSourcesDragObjects) {
 TEST(cTablePaneInputTest, HighlightsAnEnabledButtonUnderTheMouseOnly) {
     struct sHoverCase {
         const char* name;
-        std::vector<sStep> steps;
+        std::vector<sPaneInputStep> steps;
         std::int64_t column, row;
         std::size_t drawnHighlighted;
     };
@@ -494,7 +494,7 @@ TEST(cTablePaneInputTest, ReordersRowsByTheirHandles) {
 TEST(cTablePaneInputTest, ShowsTheHandCursorsOverHandlesAndWhileDragging) {
     struct sCursorCase {
         const char* name;
-        std::vector<sStep> steps;
+        std::vector<sPaneInputStep> steps;
         int cursor;
     };
     const sCursorCase cases[] = {
@@ -522,7 +522,7 @@ TEST(cTablePaneInputTest, ScrollsByTheIndicatorTheStripTheWheelAndPanning) {
         const char* name;
         bool strip;
         float offsetBefore;
-        std::vector<sStep> steps;
+        std::vector<sPaneInputStep> steps;
         float offset;
     };
     // 10 rows of 20 in 100 with an indicator 12 wide: the up arrow is y 0 to
