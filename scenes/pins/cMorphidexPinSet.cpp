@@ -43,6 +43,7 @@ void cMorphidexPinSet::addToScene(std::shared_ptr<cPinScene> scene) {
 }
 
 void cMorphidexPinSet::insertPin(const std::shared_ptr<cPin>& pin) {
+    if (!mPins.empty() && !(mPins.back() < pin)) mInAddressOrder = false;
     cPinSet::insertPin(pin);
     for (const auto& [scene, graph] : mSceneGraphs) {
         const auto found = graph->graphicalPins.find(pin);
@@ -58,6 +59,7 @@ void cMorphidexPinSet::setDataset(std::shared_ptr<cVolumeAppDataset> dataset) {
 }
 
 bool cMorphidexPinSet::contains(const std::shared_ptr<cPin>& pin) const {
+    if (!mInAddressOrder) return cPinSet::contains(pin);
     const auto found = std::lower_bound(mPins.begin(), mPins.end(), pin);
     return found != mPins.end() && *found == pin;
 }
@@ -79,6 +81,7 @@ void cMorphidexPinSet::loadPins(const json11::Json& pins) {
     const std::shared_ptr<zemCore::cMutex> mutex = getMutex();
     mutex->lock();
     std::sort(mPins.begin(), mPins.end());
+    mInAddressOrder = true;
     mutex->unlock();
 }
 

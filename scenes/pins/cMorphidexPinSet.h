@@ -34,7 +34,8 @@ public:
     // Takes the dataset's state model and indexes every pin again under the
     // objects that model maps their structures to.
     void setDataset(std::shared_ptr<cVolumeAppDataset> dataset) override;
-    // Bisects the list, which loadPins leaves in address order.
+    // Bisects the list while it is in the address order that loadPins leaves
+    // it in; a pin added later out of that order makes it search the list.
     bool contains(const std::shared_ptr<cPin>& pin) const override;
 
     // Dataset pins bound to their structures, named in the label language,
@@ -58,6 +59,8 @@ private:
 
     std::shared_ptr<zemMorphidex::cMorphidexStateModel> mStateModel;
     std::map<std::uint16_t, std::shared_ptr<cPin>> mPinsByObject;
+    // Removals keep the order; only an insertion can break it.
+    bool mInAddressOrder = true;
 };
 
 }  // namespace zemVolumeApp

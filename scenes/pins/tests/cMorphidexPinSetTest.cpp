@@ -95,6 +95,26 @@ TEST_F(cMorphidexPinSetTest, LoadsPinsBoundToTheirStructuresHiddenAndIndexedByOb
     EXPECT_FALSE(mPins->contains(foreign));
 }
 
+TEST_F(cMorphidexPinSetTest, FindsPinsAddedAfterLoadingOutOfAddressOrder) {
+    // The lower address last: bisection over [.., higher, lower] misses the
+    // lower pin whatever the loaded pins' addresses are.
+    auto first = std::make_shared<cPin>(PinSetType::Dataset, 102, nullptr);
+    auto second = std::make_shared<cPin>(PinSetType::Dataset, 104, nullptr);
+    if (second > first) std::swap(first, second);
+    mPins->addPin(first);
+    mPins->addPin(second);
+    for (const auto& pin : morphidexPinsOf(*mPins)) EXPECT_TRUE(mPins->contains(pin));
+    EXPECT_FALSE(mPins->contains(std::make_shared<cPin>(PinSetType::Dataset, 101, nullptr)));
+
+    // Loading again puts the list back in order, removals keep it there.
+    mPins->loadPins(parsePinTestJson(R"([{"structureId": 101}])"));
+    mPins->removePin(second);
+    const auto pins = morphidexPinsOf(*mPins);
+    EXPECT_TRUE(std::is_sorted(pins.begin(), pins.end()));
+    for (const auto& pin : pins) EXPECT_TRUE(mPins->contains(pin));
+    EXPECT_FALSE(mPins->contains(second));
+}
+
 TEST_F(cMorphidexPinSetTest, TheIndexFollowsTheList) {
     // A second pin of object 12, added after the first.
     auto later = std::make_shared<cPin>(PinSetType::Dataset, 101, nullptr);
