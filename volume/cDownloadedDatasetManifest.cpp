@@ -187,7 +187,17 @@ cDownloadedDatasetManifest::cDownloadedDatasetManifest(const zemImaging::cNetwor
                                                        const cUNCPath& datasetFolder)
     : cDatasetManifest(reference, datasetFolder) {}
 
-cDownloadedDatasetManifest::~cDownloadedDatasetManifest() = default;
+cDownloadedDatasetManifest::~cDownloadedDatasetManifest() {
+    if (mPendingDownloaded)
+        deleteManifestFile(mPendingFile);
+}
+
+void cDownloadedDatasetManifest::setPendingFile(const cFile& file, bool downloaded) {
+    if (mPendingDownloaded && file != mPendingFile)
+        deleteManifestFile(mPendingFile);
+    mPendingFile = file;
+    mPendingDownloaded = downloaded;
+}
 
 void cDownloadedDatasetManifest::reportVerbose(const cString& line) {
     if (isVerboseDatasetLoad())
@@ -217,7 +227,7 @@ bool cDownloadedDatasetManifest::downloadManifest(std::int32_t connectTimeoutMs)
             reportVerbose("Downloaded manifest to " + manifestPathText(temporary));
             if (verifySignature(temporary)) {
                 reportVerbose(u"Signature Verified");
-                mPendingFile = temporary;
+                setPendingFile(temporary, true);
                 return true;
             }
             reportVerbose(u"Signature Invalid");
@@ -311,7 +321,7 @@ bool cDownloadedDatasetManifest::adoptManifestFile(const cFile& manifestFile) {
     if (!manifestFile.exists())
         return false;
     mReference.setManifestUri(manifestFile.toURI());
-    mPendingFile = manifestFile;
+    setPendingFile(manifestFile, false);
     loadPendingManifest();
     return true;
 }
@@ -330,7 +340,7 @@ bool cDownloadedDatasetManifest::findDatasetDisk() {
 
 void cDownloadedDatasetManifest::clearManifests() {
     mManifestFile = cFile();
-    mPendingFile = cFile();
+    setPendingFile(cFile(), false);
     mLocalInfo.reset();
     mPendingInfo.reset();
 }

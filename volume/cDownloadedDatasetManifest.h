@@ -89,12 +89,17 @@ public:
     // Reads nothing from disk: status ManifestOk, no infos, no pending file.
     cDownloadedDatasetManifest(const zemImaging::cNetworkDatasetReference& reference,
                                const zemIO::cUNCPath& datasetFolder);
+    // Deletes a downloaded pending manifest: it lies in the temporary folder,
+    // where nothing else would ever remove it.
     ~cDownloadedDatasetManifest() override;
+    cDownloadedDatasetManifest(const cDownloadedDatasetManifest&) = delete;
+    cDownloadedDatasetManifest& operator=(const cDownloadedDatasetManifest&) = delete;
 
     // Downloads the manifest into a new temporary file and verifies its
     // signature; true when the pending file now holds a verified manifest.
     // connectTimeoutMs 0 leaves the transfer library's default. Sets the
-    // status; a temporary file that holds no verified manifest is deleted.
+    // status; a temporary file that holds no verified manifest is deleted,
+    // and so is a downloaded manifest that a new pending one replaces.
     bool downloadManifest(std::int32_t connectTimeoutMs);
     // Whether the file is a compact JWS whose signature verifies with the
     // certificate of the application preference
@@ -144,9 +149,15 @@ public:
 
 private:
     void reportVerbose(const zemCore::cString& line);
+    // The pending file becomes the given one; a downloaded one it replaces
+    // is deleted.
+    void setPendingFile(const zemIO::cFile& file, bool downloaded);
 
     std::shared_ptr<cDatasetInfo> mLocalInfo;
     zemIO::cFile mPendingFile;
+    // Whether the pending file is a download of ours in the temporary folder
+    // (not a dataset disk's or a chosen folder's manifest).
+    bool mPendingDownloaded = false;
     std::shared_ptr<cDatasetInfo> mPendingInfo;
     int mStatus = ManifestOk;
     const tFiles mNoFiles;

@@ -234,11 +234,67 @@ TEST_F(cDownloadedDatasetManifestTest, DownloadOutcomesSetTheStatusAndKeepOnlyAV
             manifest->loadPendingManifest();
             ASSERT_TRUE(manifest->getPendingInfo());
             EXPECT_EQ(manifest->getDisplayName(), cString(u"Head"));
-            fs::remove(left[0]);
+            manifest.reset();
+            EXPECT_FALSE(fs::exists(left[0])) << "the downloaded manifest outlived its object";
         } else {
             EXPECT_TRUE(left.empty()) << "left behind: " << left[0];
             EXPECT_FALSE(manifest->getPendingFile().exists());
         }
+    }
+}
+
+TEST_F(cDownloadedDatasetManifestTest, ADownloadedManifestLeavesTheTemporaryFolderWithItsLastUse) {
+    auto& server = zemTest::cLoopbackServer::instance();
+    ASSERT_TRUE(server.isRunning());
+    const std::string temporary = mScratch / "tmp";
+    fs::create_directories(temporary);
+    cScopedEnvironment environment;
+    environment.set("TMPDIR", temporary.c_str());
+    const std::string good = signedManifest(mIdentity, payloadOf("Head", {{"a.bin", "abc"}}));
+    const std::string folder = "/files/" + zemTest::freshTag("manifests");
+    server.writeFile(folder.substr(7) + "/v3.6/org.test.head/manifest.jwt",
+                     {reinterpret_cast<const unsigned char*>(good.data()), good.size()});
+    // A dataset disk's manifest, adopted in place: never ours to delete.
+    const fs::path disk = fs::path(mScratch.path()) / "disk" / "manifest.jwt";
+    writeManifestTestFile(disk, good);
+    const auto downloads = [&temporary] {
+        return std::distance(fs::directory_iterator(temporary), fs::directory_iterator());
+    };
+
+    struct sCase {
+        const char* name;
+        std::function<void(std::shared_ptr<cDownloadedDatasetManifest>&)> afterDownload;
+        std::ptrdiff_t downloadsLeft;
+    };
+    const sCase cases[] = {
+        {"kept while pending", [](auto&) {}, 1},
+        {"the object goes", [](auto& manifest) { manifest.reset(); }, 0},
+        {"a second download replaces it", [](auto& manifest) { ASSERT_TRUE(manifest->downloadManifest(5000)); }, 1},
+        {"a failed second download keeps it",
+         [&](auto& manifest) {
+             ASSERT_TRUE(zemTest::setFault(folder + "/v3.6/org.test.head/manifest.jwt", {.dropAfter = 40, .times = 1}));
+             EXPECT_FALSE(manifest->downloadManifest(5000));
+             EXPECT_TRUE(manifest->getPendingFile().exists());
+         },
+         1},
+        {"cleared", [](auto& manifest) { manifest->clearManifests(); }, 0},
+        {"a disk's manifest adopted",
+         [&](auto& manifest) {
+             ASSERT_TRUE(manifest->adoptManifestFile(cFile(cUNCPath(cString(disk.string())))));
+             manifest.reset();
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto manifest = makeManifest(server.url(folder + "/"));
+        ASSERT_TRUE(manifest->downloadManifest(5000));
+        ASSERT_EQ(downloads(), 1);
+        c.afterDownload(manifest);
+        EXPECT_EQ(downloads(), c.downloadsLeft);
+        manifest.reset();
+        EXPECT_EQ(downloads(), 0);
+        EXPECT_TRUE(fs::exists(disk));
     }
 }
 
