@@ -41,6 +41,56 @@ private:
     std::vector<std::uint64_t> mOverflow;
 };
 
+// Four floats in one register, for the slab divisions below.
+using AABBPartitionedLanes = float __attribute__((vector_size(16)));
+
+// rayBoxIntersection with what depends only on the ray worked out once: the
+// same operations on the same values, so the same boxes pass with the same
+// entry parameter. The six slab divisions run as two of four lanes (the last
+// lane a dummy); an axis the ray runs parallel to divides too, and its
+// quotients are then passed over.
+class cAABBPartitionedBoxRay {
+public:
+    cAABBPartitionedBoxRay(const Vector3<float>& origin, const Vector3<float>& direction)
+        : mOrigin{origin.x, origin.y, origin.z, 0.0f}, mDirection{direction.x, direction.y, direction.z, 1.0f} {
+        constexpr float ParallelLimit = 1.1920929e-7f;
+        for (int axis = 0; axis < 3; ++axis) mParallel[axis] = std::abs(mDirection[axis]) < ParallelLimit;
+    }
+
+    [[gnu::always_inline]] bool meets(const zemMath::cBoundingBox<float>& box, float& tNear) const {
+        constexpr float LargestParameter = 3.4028235e38f;
+        const AABBPartitionedLanes a = {box.minimum.x, box.minimum.y, box.minimum.z, 0.0f};
+        const AABBPartitionedLanes b = {box.maximum.x, box.maximum.y, box.maximum.z, 0.0f};
+        // std::min and std::max lane by lane: the second only when it is
+        // smaller (larger).
+        const AABBPartitionedLanes low = b < a ? b : a;
+        const AABBPartitionedLanes high = a < b ? b : a;
+        const AABBPartitionedLanes t1 = (low - mOrigin) / mDirection;
+        const AABBPartitionedLanes t2 = (high - mOrigin) / mDirection;
+        float entry = 0.0f;
+        float exit = LargestParameter;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (mParallel[axis]) {
+                if (mOrigin[axis] < low[axis] || mOrigin[axis] > high[axis]) return false;
+                continue;
+            }
+            float near = t1[axis];
+            float far = t2[axis];
+            if (near > far) std::swap(near, far);
+            entry = std::max(entry, near);
+            exit = std::min(exit, far);
+        }
+        if (exit < entry) return false;
+        tNear = entry;
+        return true;
+    }
+
+private:
+    AABBPartitionedLanes mOrigin;
+    AABBPartitionedLanes mDirection;
+    bool mParallel[3];
+};
+
 // A listed triangle while its entry is sorted into groups.
 struct sAABBPartitionedGroupItem {
     std::uint32_t position;  // in the entry's list
@@ -214,6 +264,7 @@ template <typename Visit>
 void cAABBPartitionedSet::forEachReachedLeaf(const Vector3<float>& origin, const Vector3<float>& direction,
                                              std::uint64_t start, Visit&& visit, const float* within) const {
     const float scale = within ? length(direction) : 0.0f;
+    const cAABBPartitionedBoxRay ray(origin, direction);
     const sPartition* const partitions = mPartitions.data();
     const std::uint64_t partitionCount = mPartitions.count();
     // An explicit stack: a tree read from a cache may be deeper than the
@@ -225,8 +276,8 @@ void cAABBPartitionedSet::forEachReachedLeaf(const Vector3<float>& origin, const
         const std::uint64_t index = pending.pop();
         if (index >= partitionCount) zemCore::detail::throwIndexOutsideArrayBounds();
         const sPartition& p = partitions[index];
-        float tNear = 0, tFar = 0;
-        if (!rayBoxIntersection(origin, direction, p.box.minimum, p.box.maximum, tNear, tFar)) continue;
+        float tNear = 0;
+        if (!ray.meets(p.box, tNear)) continue;
         // Nothing in a box that begins beyond the nearest hit so far can
         // beat it; the margin keeps a triangle on the box's face whose
         // distance rounds below the box's.

@@ -453,6 +453,12 @@ TEST(cPartitionedMeshSetTest, FindNearestAlongRayKeepsTheCandidateAndListOrder) 
         {"rays starting inside the boxes, small leaves", cluster, 8, fromTheCentre(), {}, -2, -2},
         {"rays along the axes", cluster, 20, alongTheAxes(), {}, -2, -2},
         {"a ray of no length", cluster, 20, {{V(0, 0, 0), V(0, 0, 0)}}, {}, -1, -1},
+        // Below rayBoxIntersection's parallel limit the ray counts as parallel
+        // to the box's face, and it starts just outside that face, above the
+        // triangles.
+        {"a ray all but parallel to a box's face",
+         [&](std::mt19937&) { return one(fanAcrossTheAxis({0, 5})); }, 100, {{V(0.5f, 0, 1e-30f), V(1, 0, -1e-7f)}}, {},
+         -1, -1},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
