@@ -94,7 +94,7 @@ private:
 // A listed triangle while its entry is sorted into groups.
 struct sAABBPartitionedGroupItem {
     std::uint32_t position;  // in the entry's list
-    Vector3<float> centre;
+    float centre[3];         // by axis, for the sort's comparisons
     bool live;
 };
 
@@ -109,21 +109,21 @@ void aabbPartitionedSortIntoGroups(std::vector<sAABBPartitionedGroupItem>& items
                                    std::size_t end, std::size_t groupSize) {
     const std::size_t count = end - begin;
     if (count <= groupSize) return;
-    Vector3<float> low = items[begin].centre, high = low;
-    for (std::size_t i = begin + 1; i < end; ++i) {
-        const Vector3<float>& c = items[i].centre;
-        low = {std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z)};
-        high = {std::max(high.x, c.x), std::max(high.y, c.y), std::max(high.z, c.z)};
-    }
-    const Vector3<float> size = high - low;
-    const int axis = size.x >= size.y && size.x >= size.z ? 0 : size.y >= size.z ? 1 : 2;
+    float low[3], high[3];
+    for (int axis = 0; axis < 3; ++axis) low[axis] = high[axis] = items[begin].centre[axis];
+    for (std::size_t i = begin + 1; i < end; ++i)
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = std::min(low[axis], items[i].centre[axis]);
+            high[axis] = std::max(high[axis], items[i].centre[axis]);
+        }
+    const float size[3] = {high[0] - low[0], high[1] - low[1], high[2] - low[2]};
+    const int axis = size[0] >= size[1] && size[0] >= size[2] ? 0 : size[1] >= size[2] ? 1 : 2;
     const std::size_t middle = begin + (count / 2 + groupSize - 1) / groupSize * groupSize;
     std::nth_element(items.begin() + static_cast<std::ptrdiff_t>(begin),
                      items.begin() + static_cast<std::ptrdiff_t>(middle),
                      items.begin() + static_cast<std::ptrdiff_t>(end),
                      [axis](const sAABBPartitionedGroupItem& a, const sAABBPartitionedGroupItem& b) {
-                         const float ca = aabbPartitionedAxis(a.centre, axis);
-                         const float cb = aabbPartitionedAxis(b.centre, axis);
+                         const float ca = a.centre[axis], cb = b.centre[axis];
                          return ca < cb || (ca == cb && a.position < b.position);
                      });
     aabbPartitionedSortIntoGroups(items, begin, middle, groupSize);
@@ -177,7 +177,10 @@ void cAABBPartitionedSet::prepareRayQueries() {
                 if (index >= mesh.triangles().count()) zemCore::detail::throwIndexOutsideArrayBounds();
                 const cTriangleSimplex& t = triangles[index];
                 sAABBPartitionedGroupItem item{static_cast<std::uint32_t>(i), {0.0f, 0.0f, 0.0f}, !t.isDeleted()};
-                if (item.live) item.centre = (corner(t, 0) + corner(t, 1) + corner(t, 2)) * (1.0f / 3.0f);
+                if (item.live) {
+                    const Vector3<float> centre = (corner(t, 0) + corner(t, 1) + corner(t, 2)) * (1.0f / 3.0f);
+                    for (int axis = 0; axis < 3; ++axis) item.centre[axis] = aabbPartitionedAxis(centre, axis);
+                }
                 items.push_back(item);
             }
             aabbPartitionedSortIntoGroups(items, 0, items.size(), GroupSize);
