@@ -75,9 +75,14 @@ inline bool rayBoxIntersection(const zemMath::Vector3<float>& origin, const zemM
 // counter-clockwise; with twoSided false a ray that meets the back is
 // refused. A ray within 2^-23 (relative) of the triangle's plane, and a
 // degenerate triangle, never hit.
-inline bool rayTriangleIntersection(const zemMath::Vector3<float>& origin, const zemMath::Vector3<float>& direction,
-                                    const zemMath::Vector3<float>& v0, const zemMath::Vector3<float>& v1,
-                                    const zemMath::Vector3<float>& v2, bool twoSided, float& t, float& u, float& v) {
+// Always inlined: left to itself the compiler calls it out of line from the
+// pick's loops, which then take about a tenth longer.
+[[gnu::always_inline]] inline bool rayTriangleIntersection(const zemMath::Vector3<float>& origin,
+                                                           const zemMath::Vector3<float>& direction,
+                                                           const zemMath::Vector3<float>& v0,
+                                                           const zemMath::Vector3<float>& v1,
+                                                           const zemMath::Vector3<float>& v2, bool twoSided, float& t,
+                                                           float& u, float& v) {
     constexpr float RelativeEpsilon = 0x1p-23f;
     const zemMath::Vector3<float> e1 = v1 - v0;
     const zemMath::Vector3<float> e2 = v2 - v0;

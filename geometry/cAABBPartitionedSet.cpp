@@ -2,6 +2,10 @@
 
 #include "geometry/Intersections.h"
 
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace ulkGeometry {
@@ -37,7 +41,184 @@ private:
     std::vector<std::uint64_t> mOverflow;
 };
 
+// Four floats in one register, for the slab divisions below.
+using AABBPartitionedLanes = float __attribute__((vector_size(16)));
+
+// rayBoxIntersection with what depends only on the ray worked out once: the
+// same operations on the same values, so the same boxes pass with the same
+// entry parameter. The six slab divisions run as two of four lanes (the last
+// lane a dummy); an axis the ray runs parallel to divides too, and its
+// quotients are then passed over.
+class cAABBPartitionedBoxRay {
+public:
+    cAABBPartitionedBoxRay(const Vector3<float>& origin, const Vector3<float>& direction)
+        : mOrigin{origin.x, origin.y, origin.z, 0.0f}, mDirection{direction.x, direction.y, direction.z, 1.0f} {
+        constexpr float ParallelLimit = 1.1920929e-7f;
+        for (int axis = 0; axis < 3; ++axis) mParallel[axis] = std::abs(mDirection[axis]) < ParallelLimit;
+    }
+
+    [[gnu::always_inline]] bool meets(const zemMath::cBoundingBox<float>& box, float& tNear) const {
+        constexpr float LargestParameter = 3.4028235e38f;
+        const AABBPartitionedLanes a = {box.minimum.x, box.minimum.y, box.minimum.z, 0.0f};
+        const AABBPartitionedLanes b = {box.maximum.x, box.maximum.y, box.maximum.z, 0.0f};
+        // std::min and std::max lane by lane: the second only when it is
+        // smaller (larger).
+        const AABBPartitionedLanes low = b < a ? b : a;
+        const AABBPartitionedLanes high = a < b ? b : a;
+        const AABBPartitionedLanes t1 = (low - mOrigin) / mDirection;
+        const AABBPartitionedLanes t2 = (high - mOrigin) / mDirection;
+        float entry = 0.0f;
+        float exit = LargestParameter;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (mParallel[axis]) {
+                if (mOrigin[axis] < low[axis] || mOrigin[axis] > high[axis]) return false;
+                continue;
+            }
+            float near = t1[axis];
+            float far = t2[axis];
+            if (near > far) std::swap(near, far);
+            entry = std::max(entry, near);
+            exit = std::min(exit, far);
+        }
+        if (exit < entry) return false;
+        tNear = entry;
+        return true;
+    }
+
+private:
+    AABBPartitionedLanes mOrigin;
+    AABBPartitionedLanes mDirection;
+    bool mParallel[3];
+};
+
+// A listed triangle while its entry is sorted into groups.
+struct sAABBPartitionedGroupItem {
+    std::uint32_t position;  // in the entry's list
+    float centre[3];         // by axis, for the sort's comparisons
+    bool live;
+};
+
+float aabbPartitionedAxis(const Vector3<float>& v, int axis) {
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
+
+// Orders items[begin, end) so that runs of GroupSize lie near each other:
+// halves at the median of the centres along their widest axis, the first
+// half a whole number of groups so that only the last group is short.
+void aabbPartitionedSortIntoGroups(std::vector<sAABBPartitionedGroupItem>& items, std::size_t begin,
+                                   std::size_t end, std::size_t groupSize) {
+    const std::size_t count = end - begin;
+    if (count <= groupSize) return;
+    float low[3], high[3];
+    for (int axis = 0; axis < 3; ++axis) low[axis] = high[axis] = items[begin].centre[axis];
+    for (std::size_t i = begin + 1; i < end; ++i)
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = std::min(low[axis], items[i].centre[axis]);
+            high[axis] = std::max(high[axis], items[i].centre[axis]);
+        }
+    const float size[3] = {high[0] - low[0], high[1] - low[1], high[2] - low[2]};
+    const int axis = size[0] >= size[1] && size[0] >= size[2] ? 0 : size[1] >= size[2] ? 1 : 2;
+    const std::size_t middle = begin + (count / 2 + groupSize - 1) / groupSize * groupSize;
+    std::nth_element(items.begin() + static_cast<std::ptrdiff_t>(begin),
+                     items.begin() + static_cast<std::ptrdiff_t>(middle),
+                     items.begin() + static_cast<std::ptrdiff_t>(end),
+                     [axis](const sAABBPartitionedGroupItem& a, const sAABBPartitionedGroupItem& b) {
+                         const float ca = a.centre[axis], cb = b.centre[axis];
+                         return ca < cb || (ca == cb && a.position < b.position);
+                     });
+    aabbPartitionedSortIntoGroups(items, begin, middle, groupSize);
+    aabbPartitionedSortIntoGroups(items, middle, end, groupSize);
+}
+
 }  // namespace
+
+// The ray as the triangle tests see it, with what the group boxes need.
+struct cAABBPartitionedSet::sRay {
+    Vector3<float> origin;
+    // endPoint − origin, not the given direction: nearestTriangle tests
+    // along this one, and the answers must be the same bits.
+    Vector3<float> direction;
+    float scale = 0.0f;
+    float start[3]{};
+    float inverse[3]{};
+    // An axis along which the ray moves too little for its inverse to be
+    // finite: the origin must lie in the box's slab.
+    bool parallel[3]{};
+};
+
+void cAABBPartitionedSet::prepareRayQueries() {
+    mFirstEntryOf.assign(mPartitions.count(), 0);
+    mEntryGroups.clear();
+    mGroupBoxes.clear();
+    mSlots.clear();
+    std::vector<sAABBPartitionedGroupItem> items;
+    for (std::uint64_t p = 0; p < mPartitions.count(); ++p) {
+        const sPartition& partition = *mPartitions.elementAt(p);
+        mFirstEntryOf[p] = mEntryGroups.size();
+        if (partition.firstChild >= 0) continue;
+        for (std::uint64_t k = 0; k < partition.data.count(); ++k) {
+            const sPartitionData& entry = *partition.data.elementAt(k);
+            mEntryGroups.push_back({mGroupBoxes.size(), mSlots.size()});
+            const std::uint64_t count = entry.triangles.count();
+            const sPartitionedObject& record = mObjects.at(entry.objectIndex);
+            // An object without a mesh is never visible, so never queried.
+            if (count == 0 || !record.object) continue;
+            const cTriangleMesh& mesh = *record.object;
+            const cTriangleSimplex* const triangles = mesh.triangles().data();
+            const Vector3<float>* const vertices = mesh.vertices().data();
+            const std::uint64_t vertexCount = mesh.vertices().count();
+            const auto corner = [&](const cTriangleSimplex& t, int c) -> const Vector3<float>& {
+                if (t.index[c] >= vertexCount) zemCore::detail::throwIndexOutsideArrayBounds();
+                return vertices[t.index[c]];
+            };
+            items.clear();
+            for (std::uint64_t i = 0; i < count; ++i) {
+                const std::uint32_t index = entry.triangles.data()[i];
+                if (index >= mesh.triangles().count()) zemCore::detail::throwIndexOutsideArrayBounds();
+                const cTriangleSimplex& t = triangles[index];
+                sAABBPartitionedGroupItem item{static_cast<std::uint32_t>(i), {0.0f, 0.0f, 0.0f}, !t.isDeleted()};
+                if (item.live) {
+                    const Vector3<float> centre = (corner(t, 0) + corner(t, 1) + corner(t, 2)) * (1.0f / 3.0f);
+                    for (int axis = 0; axis < 3; ++axis) item.centre[axis] = aabbPartitionedAxis(centre, axis);
+                }
+                items.push_back(item);
+            }
+            aabbPartitionedSortIntoGroups(items, 0, items.size(), GroupSize);
+            for (std::size_t begin = 0; begin < items.size(); begin += GroupSize) {
+                const std::size_t end = std::min<std::size_t>(begin + GroupSize, items.size());
+                constexpr float Infinite = std::numeric_limits<float>::infinity();
+                sTriangleGroupBox box{{Infinite, Infinite, Infinite}, {-Infinite, -Infinite, -Infinite}};
+                bool any = false;
+                for (std::size_t i = begin; i < end; ++i) {
+                    mSlots.push_back(items[i].position);
+                    if (!items[i].live) continue;
+                    any = true;
+                    const cTriangleSimplex& t = triangles[entry.triangles.data()[items[i].position]];
+                    for (int c = 0; c < 3; ++c) {
+                        const Vector3<float>& v = corner(t, c);
+                        for (int axis = 0; axis < 3; ++axis) {
+                            box.minimum[axis] = std::min(box.minimum[axis], aabbPartitionedAxis(v, axis));
+                            box.maximum[axis] = std::max(box.maximum[axis], aabbPartitionedAxis(v, axis));
+                        }
+                    }
+                }
+                // The triangle test rounds: it may meet a triangle a little
+                // outside its corners' box. The padding, relative to the
+                // coordinates, lies far above that rounding and far below
+                // the size of a group.
+                float largest = 0.0f;
+                for (int axis = 0; axis < 3; ++axis)
+                    largest = std::max({largest, std::abs(box.minimum[axis]), std::abs(box.maximum[axis])});
+                const float padding = any ? 0x1p-16f * largest : Infinite;
+                for (int axis = 0; axis < 3; ++axis) {
+                    box.minimum[axis] = any ? box.minimum[axis] - padding : -Infinite;
+                    box.maximum[axis] = any ? box.maximum[axis] + padding : Infinite;
+                }
+                mGroupBoxes.push_back(box);
+            }
+        }
+    }
+}
 
 bool cAABBPartitionedSet::isObjectVisible(std::uint64_t objectIndex) const {
     const sPartitionedObject& record = mObjects.at(objectIndex);
@@ -86,6 +267,9 @@ template <typename Visit>
 void cAABBPartitionedSet::forEachReachedLeaf(const Vector3<float>& origin, const Vector3<float>& direction,
                                              std::uint64_t start, Visit&& visit, const float* within) const {
     const float scale = within ? length(direction) : 0.0f;
+    const cAABBPartitionedBoxRay ray(origin, direction);
+    const sPartition* const partitions = mPartitions.data();
+    const std::uint64_t partitionCount = mPartitions.count();
     // An explicit stack: a tree read from a cache may be deeper than the
     // call stack allows. It starts on the call stack, since every pick runs
     // through here, and moves to the heap only for such a deep tree.
@@ -93,18 +277,19 @@ void cAABBPartitionedSet::forEachReachedLeaf(const Vector3<float>& origin, const
     pending.push(start);
     while (!pending.empty()) {
         const std::uint64_t index = pending.pop();
-        const sPartition& p = mPartitions.at(index);
-        float tNear = 0, tFar = 0;
-        if (!rayBoxIntersection(origin, direction, p.box.minimum, p.box.maximum, tNear, tFar)) continue;
+        if (index >= partitionCount) zemCore::detail::throwIndexOutsideArrayBounds();
+        const sPartition& p = partitions[index];
+        float tNear = 0;
+        if (!ray.meets(p.box, tNear)) continue;
         // Nothing in a box that begins beyond the nearest hit so far can
         // beat it; the margin keeps a triangle on the box's face whose
         // distance rounds below the box's.
         if (within && tNear * scale > *within * (1.0f + 1e-5f) + 1e-6f) continue;
         if (p.firstChild < 0) {
-            visit(p);
+            visit(index, p);
             continue;
         }
-        if (p.data.count() == 1 && !isObjectVisible(p.data.at(0).objectIndex)) continue;
+        if (p.data.count() == 1 && !isObjectVisible(p.data.data()->objectIndex)) continue;
         pending.push(static_cast<std::uint64_t>(p.secondChild));
         pending.push(static_cast<std::uint64_t>(p.firstChild));
     }
@@ -113,7 +298,7 @@ void cAABBPartitionedSet::forEachReachedLeaf(const Vector3<float>& origin, const
 void cAABBPartitionedSet::collectRayCandidates(const Vector3<float>& origin, const Vector3<float>& direction,
                                                zemCore::cArray<sPartitionData>& candidates,
                                                std::uint64_t partitionIndex) const {
-    forEachReachedLeaf(origin, direction, partitionIndex, [&](const sPartition& leaf) {
+    forEachReachedLeaf(origin, direction, partitionIndex, [&](std::uint64_t, const sPartition& leaf) {
         for (std::uint64_t i = 0; i < leaf.data.count(); ++i) candidates.append(leaf.data.at(i));
     });
 }
@@ -121,24 +306,104 @@ void cAABBPartitionedSet::collectRayCandidates(const Vector3<float>& origin, con
 std::int32_t cAABBPartitionedSet::findNearestAlongRay(const Vector3<float>& origin, const Vector3<float>& direction,
                                                       std::int32_t& triangle, float& distance,
                                                       std::uint64_t startPartition) const {
+    assert(mFirstEntryOf.size() == mPartitions.count() && "the maker prepares the ray queries");
     distance = NoHitDistance;
     triangle = -1;
     std::int32_t nearestObject = -1;
-    const Vector3<float> endPoint = origin + direction;
-    forEachReachedLeaf(origin, direction, startPartition, [&](const sPartition& leaf) {
+    sRay ray;
+    ray.origin = origin;
+    ray.direction = (origin + direction) - origin;
+    ray.scale = length(ray.direction);
+    for (int axis = 0; axis < 3; ++axis) {
+        ray.start[axis] = aabbPartitionedAxis(origin, axis);
+        ray.inverse[axis] = 1.0f / aabbPartitionedAxis(ray.direction, axis);
+        ray.parallel[axis] = !(std::abs(ray.inverse[axis]) < std::numeric_limits<float>::infinity());
+    }
+    forEachReachedLeaf(origin, direction, startPartition, [&](std::uint64_t leafIndex, const sPartition& leaf) {
+        // nearestTriangle finds nothing along a ray of no length.
+        if (ray.scale == 0.0f) return;
+        const sEntryGroups* const groups = mEntryGroups.data() + mFirstEntryOf[leafIndex];
         for (std::uint64_t i = 0; i < leaf.data.count(); ++i) {
             const sPartitionData& entry = *leaf.data.elementAt(i);
             if (!isObjectVisible(entry.objectIndex)) continue;
-            float local = NoHitDistance;
-            const std::int32_t hit = nearestTriangle(entry.objectIndex, entry.triangles, origin, endPoint, local);
-            if (hit >= 0 && local < distance) {
-                distance = local;
+            // Ties keep the earlier candidate: a hit replaces the nearest so
+            // far only when strictly nearer, as with a fresh distance per
+            // entry compared afterwards.
+            const std::int32_t hit = nearestGroupedTriangle(ray, entry, groups[i], distance);
+            if (hit >= 0) {
                 triangle = hit;
                 nearestObject = static_cast<std::int32_t>(entry.objectIndex);
             }
         }
     }, &distance);
     return nearestObject;
+}
+
+std::int32_t cAABBPartitionedSet::nearestGroupedTriangle(const sRay& ray, const sPartitionData& entry,
+                                                         const sEntryGroups& groups, float& distance) const {
+    const std::uint64_t count = entry.triangles.count();
+    if (count == 0) return -1;
+    const cTriangleMesh& mesh = *mObjects.at(entry.objectIndex).object;
+    const cTriangleSimplex* const meshTriangles = mesh.triangles().data();
+    const std::uint64_t meshTriangleCount = mesh.triangles().count();
+    const Vector3<float>* const vertices = mesh.vertices().data();
+    const std::uint64_t vertexCount = mesh.vertices().count();
+    const std::uint32_t* const listed = entry.triangles.data();
+    const std::uint32_t* const slots = mSlots.data() + groups.firstSlot;
+    const sTriangleGroupBox* const boxes = mGroupBoxes.data() + groups.firstGroup;
+    // The slab test's parameters round too; widened by far more than that,
+    // a box the ray truly meets is never missed.
+    constexpr float Widening = 0x1p-16f;
+    // The traversal's margin for boxes beyond the nearest hit.
+    const auto reach = [](float nearest) { return nearest * (1.0f + 1e-5f) + 1e-6f; };
+    float within = reach(distance);
+    std::int32_t nearest = -1;
+    std::uint32_t nearestPosition = 0;
+    for (std::uint64_t begin = 0, group = 0; begin < count; begin += GroupSize, ++group) {
+        const sTriangleGroupBox& box = boxes[group];
+        float entryAt = 0.0f;
+        float exitAt = std::numeric_limits<float>::infinity();
+        bool outside = false;
+        for (int axis = 0; axis < 3; ++axis) {
+            const float o = ray.start[axis];
+            if (ray.parallel[axis]) {
+                outside |= o < box.minimum[axis] || o > box.maximum[axis];
+                continue;
+            }
+            float t1 = (box.minimum[axis] - o) * ray.inverse[axis];
+            float t2 = (box.maximum[axis] - o) * ray.inverse[axis];
+            if (t1 > t2) std::swap(t1, t2);
+            entryAt = std::max(entryAt, t1);
+            exitAt = std::min(exitAt, t2);
+        }
+        entryAt *= 1.0f - Widening;
+        exitAt *= 1.0f + Widening;
+        if (outside || exitAt < entryAt || entryAt * ray.scale > within) continue;
+        const std::uint64_t end = std::min<std::uint64_t>(begin + GroupSize, count);
+        for (std::uint64_t slot = begin; slot < end; ++slot) {
+            const std::uint32_t position = slots[slot];
+            const std::uint32_t index = listed[position];
+            if (index >= meshTriangleCount) zemCore::detail::throwIndexOutsideArrayBounds();
+            const cTriangleSimplex& t = meshTriangles[index];
+            if (t.isDeleted()) continue;
+            if (t.index[0] >= vertexCount || t.index[1] >= vertexCount || t.index[2] >= vertexCount)
+                zemCore::detail::throwIndexOutsideArrayBounds();
+            float along = 0, u = 0, v = 0;
+            if (!rayTriangleIntersection(ray.origin, ray.direction, vertices[t.index[0]], vertices[t.index[1]],
+                                         vertices[t.index[2]], true, along, u, v))
+                continue;
+            const float d = along * ray.scale;
+            // The groups are not in listed order: of equally near triangles
+            // of this entry the one listed first wins.
+            if (d < distance || (d == distance && nearest >= 0 && position < nearestPosition)) {
+                distance = d;
+                nearest = static_cast<std::int32_t>(index);
+                nearestPosition = position;
+                within = reach(distance);
+            }
+        }
+    }
+    return nearest;
 }
 
 }  // namespace ulkGeometry

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace ulkGeometry {
 
@@ -45,8 +46,11 @@ struct sPartitionedObject {
 // The set only reads its meshes and their visible flags: a mesh whose flag
 // is off is passed over. Made by cPartitionedMeshSet; after that read-only,
 // so any number of threads may query it while nobody changes the meshes or
-// their flags. Every access by an index outside the partitions or the
-// objects throws cExceptionBase "Index outside of array bounds".
+// their flags. findNearestAlongRay goes through an in-memory index of each
+// leaf entry's triangles (prepareRayQueries; never stored in the cache) and
+// gives the answers of testing every listed triangle. Every access by an
+// index outside the partitions or the objects throws cExceptionBase "Index
+// outside of array bounds".
 class cAABBPartitionedSet {
 public:
     static constexpr float NoHitDistance = 3.4028235e38f;
@@ -87,8 +91,14 @@ public:
 protected:
     cAABBPartitionedSet() = default;
 
-    // Calls visit(partition) for each leaf the ray reaches, in candidate
-    // order. With within, boxes that begin beyond that distance from the
+    // Indexes the leaves' triangles for findNearestAlongRay; the maker calls
+    // it once the partitions are final, before any query. Throws
+    // cExceptionBase "Index outside of array bounds" for a listed triangle
+    // or corner the mesh does not have.
+    void prepareRayQueries();
+
+    // Calls visit(index, partition) for each leaf the ray reaches, in
+    // candidate order. With within, boxes that begin beyond that distance from the
     // origin (read before each box) are passed over.
     template <typename Visit>
     void forEachReachedLeaf(const zemMath::Vector3<float>& origin, const zemMath::Vector3<float>& direction,
@@ -96,6 +106,38 @@ protected:
 
     zemCore::cArray<sPartition> mPartitions;
     zemCore::cArray<sPartitionedObject> mObjects;
+
+private:
+    // Up to GroupSize triangles of one leaf entry that lie near each other,
+    // with a box padded beyond their corners: a ray that misses the box
+    // cannot hit them, whatever the rounding of the triangle test.
+    static constexpr std::uint32_t GroupSize = 8;
+    struct sTriangleGroupBox {
+        float minimum[3];
+        float maximum[3];
+    };
+    // Where a leaf entry's groups and slots begin; its groups cover its
+    // slots GroupSize at a time, the last one taking the rest.
+    struct sEntryGroups {
+        std::uint64_t firstGroup = 0;
+        std::uint64_t firstSlot = 0;
+    };
+    struct sRay;
+
+    // The nearest hit among the entry's listed triangles below `distance`,
+    // as nearestTriangle gives it, passing over groups the ray misses or
+    // that begin beyond `distance`.
+    std::int32_t nearestGroupedTriangle(const sRay& ray, const sPartitionData& entry, const sEntryGroups& groups,
+                                        float& distance) const;
+
+    // Indexed by partition: a leaf's first record in mEntryGroups, one
+    // record per entry. About 7 bytes per listed triangle in all.
+    std::vector<std::uint64_t> mFirstEntryOf;
+    std::vector<sEntryGroups> mEntryGroups;
+    std::vector<sTriangleGroupBox> mGroupBoxes;
+    // Per listed triangle, entry by entry: its position in the entry's list,
+    // in the order of the groups.
+    std::vector<std::uint32_t> mSlots;
 };
 
 }  // namespace ulkGeometry

@@ -333,11 +333,12 @@ cPartitionedMeshSet::cPartitionedMeshSet(const Meshes& meshes, std::uint32_t spl
     for (std::uint64_t i = 0; i < meshes.count(); ++i) mObjects.append({-1, meshes.at(i)});
     if (cache && readCache(*cache)) {
         mReadFromCache = true;
-        return;
+    } else {
+        mPartitions.clear();
+        for (std::uint64_t i = 0; i < mObjects.count(); ++i) mObjects.at(i).rootPartition = -1;
+        build(splitThreshold, parallel);
     }
-    mPartitions.clear();
-    for (std::uint64_t i = 0; i < mObjects.count(); ++i) mObjects.at(i).rootPartition = -1;
-    build(splitThreshold, parallel);
+    prepareRayQueries();
 }
 
 void cPartitionedMeshSet::build(std::uint32_t splitThreshold, bool parallel) {

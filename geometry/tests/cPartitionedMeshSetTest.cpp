@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -89,6 +91,62 @@ void expectSameTree(const cAABBPartitionedSet& a, const cAABBPartitionedSet& b) 
     }
     for (std::uint64_t i = 0; i < a.objectCount(); ++i)
         EXPECT_EQ(a.object(i).rootPartition, b.object(i).rootPartition);
+}
+
+// The answer as documented: the candidates in their order, each entry's
+// nearest by nearestTriangle over its list, a later one winning only when
+// strictly nearer.
+sHit inCandidateOrder(const cAABBPartitionedSet& set, const V& origin, const V& direction) {
+    zemCore::cArray<sPartitionData> candidates;
+    set.collectRayCandidates(origin, direction, candidates, 0);
+    sHit best;
+    for (std::uint64_t i = 0; i < candidates.count(); ++i) {
+        const sPartitionData& entry = candidates.at(i);
+        if (!set.isObjectVisible(entry.objectIndex)) continue;
+        float local = cAABBPartitionedSet::NoHitDistance;
+        const std::int32_t hit =
+            set.nearestTriangle(entry.objectIndex, entry.triangles, origin, origin + direction, local);
+        if (hit >= 0 && local < best.distance) best = {static_cast<std::int32_t>(entry.objectIndex), hit, local};
+    }
+    return best;
+}
+
+// The leaves whose boxes the ray meets by rayBoxIntersection itself, depth
+// first, first child first, as collectRayCandidates lists them.
+void leavesMet(const cAABBPartitionedSet& set, std::uint64_t index, const V& origin, const V& direction,
+               std::vector<std::uint64_t>& leaves) {
+    const sPartition& p = set.partition(index);
+    float tNear = 0, tFar = 0;
+    if (!ulkGeometry::rayBoxIntersection(origin, direction, p.box.minimum, p.box.maximum, tNear, tFar)) return;
+    if (p.firstChild < 0) {
+        leaves.push_back(index);
+        return;
+    }
+    leavesMet(set, static_cast<std::uint64_t>(p.firstChild), origin, direction, leaves);
+    leavesMet(set, static_cast<std::uint64_t>(p.secondChild), origin, direction, leaves);
+}
+
+// A mesh of thin triangles in the plane z = 0 that all cover the z axis,
+// their centres spread far along x in the order of `apexes`: a ray down the
+// axis meets every one at exactly the same distance.
+std::shared_ptr<cTriangleMesh> fanAcrossTheAxis(const std::vector<float>& apexes) {
+    auto mesh = std::make_shared<cTriangleMesh>();
+    for (const float apex : apexes) {
+        const std::uint32_t base = mesh->vertexCount();
+        mesh->vertices().append({-1, -1, 0});
+        mesh->vertices().append({1, -1, 0});
+        mesh->vertices().append({apex, 1000, 0});
+        mesh->triangles().append({base, base + 1, base + 2});
+    }
+    return mesh;
+}
+
+// Apexes from −800 to 800, listed from the middle outwards, so that the
+// first listed triangles sort into the middle groups by place.
+std::vector<float> apexesFromTheMiddle(int count) {
+    std::vector<float> apexes;
+    for (int i = 0; i < count; ++i) apexes.push_back(static_cast<float>((i % 2 ? 1 : -1) * 800 * i / count));
+    return apexes;
 }
 
 }  // namespace
@@ -313,5 +371,123 @@ TEST(cPartitionedMeshSetTest, MeshesWithMissingVerticesAreRefused) {
         cPartitionedMeshSet::Meshes meshes = randomScene(random, 5, 20);
         std::const_pointer_cast<cTriangleMesh>(meshes.at(3))->triangles().at(7).index[2] = 60;
         EXPECT_THROW(cPartitionedMeshSet(meshes, 4, nullptr, parallel), zemCore::cExceptionBase);
+    }
+}
+
+TEST(cPartitionedMeshSetTest, FindNearestAlongRayKeepsTheCandidateAndListOrder) {
+    struct sCase {
+        const char* name;
+        std::function<cPartitionedMeshSet::Meshes(std::mt19937&)> scene;
+        std::uint32_t splitThreshold;
+        // Rays as origin and direction.
+        std::vector<std::pair<V, V>> rays;
+        // Applied to the meshes after the set is made, before the rays.
+        std::function<void(const cPartitionedMeshSet::Meshes&)> change;
+        // For the first ray: the object and triangle the lists' order gives.
+        std::int32_t object, triangle;
+    };
+    const auto one = [](std::shared_ptr<cTriangleMesh> mesh) {
+        cPartitionedMeshSet::Meshes meshes;
+        meshes.append(std::move(mesh));
+        return meshes;
+    };
+    const auto cluster = [](std::mt19937& random) {
+        cPartitionedMeshSet::Meshes meshes;
+        meshes.append(randomMesh(random, 300, {0, 0, 0}, 4, 1.0f));
+        return meshes;
+    };
+    const auto fromTheCentre = [] {
+        std::mt19937 random(12);
+        std::uniform_real_distribution<float> direction(-1, 1);
+        std::vector<std::pair<V, V>> rays;
+        for (int i = 0; i < 200; ++i)
+            rays.emplace_back(V(0.1f, -0.2f, 0.3f), V(direction(random), direction(random), direction(random)));
+        return rays;
+    };
+    const auto alongTheAxes = [] {
+        std::vector<std::pair<V, V>> rays;
+        for (float a : {-3.0f, -1.0f, 0.0f, 0.5f, 2.0f})
+            for (float b : {-2.0f, 0.0f, 1.5f}) {
+                rays.emplace_back(V(-20, a, b), V(1, 0, 0));
+                rays.emplace_back(V(a, 20, b), V(0, -1, 0));
+                rays.emplace_back(V(a, b, -20), V(0, 0, 3));
+            }
+        return rays;
+    };
+    const std::vector<std::pair<V, V>> downTheAxis{{V(0, 0, 5), V(0, 0, -1)}};
+    const sCase cases[] = {
+        {"a tie inside one leaf goes to the first listed, whatever its group",
+         [&](std::mt19937&) { return one(fanAcrossTheAxis(apexesFromTheMiddle(40))); }, 100, downTheAxis, {}, 0, 0},
+        {"a tie across leaves goes to the earlier candidate",
+         [&](std::mt19937&) { return one(fanAcrossTheAxis(apexesFromTheMiddle(40))); }, 4, downTheAxis, {}, 0, -1},
+        {"a tie across objects goes to the earlier candidate",
+         [&](std::mt19937&) {
+             cPartitionedMeshSet::Meshes meshes = one(fanAcrossTheAxis(apexesFromTheMiddle(20)));
+             meshes.append(fanAcrossTheAxis(apexesFromTheMiddle(20)));
+             return meshes;
+         },
+         100, downTheAxis, {}, 0, 0},
+        {"a leaf of fewer triangles than a group",
+         [&](std::mt19937&) { return one(fanAcrossTheAxis({-50, 0, 50})); }, 100, downTheAxis, {}, 0, 0},
+        {"a triangle deleted after the set was made is passed over inside its group",
+         [&](std::mt19937&) { return one(fanAcrossTheAxis(apexesFromTheMiddle(40))); }, 100, downTheAxis,
+         [](const cPartitionedMeshSet::Meshes& meshes) {
+             std::const_pointer_cast<cTriangleMesh>(meshes.at(0))->triangles().at(0).index[0] =
+                 cTriangleSimplex::DeletedMarker;
+         },
+         0, 1},
+        {"a hidden object is passed over for the one behind it",
+         [&](std::mt19937&) {
+             cPartitionedMeshSet::Meshes meshes = one(fanAcrossTheAxis(apexesFromTheMiddle(20)));
+             auto behind = fanAcrossTheAxis(apexesFromTheMiddle(20));
+             for (std::uint64_t v = 0; v < behind->vertexCount(); ++v) behind->vertices().at(v).z = -1;
+             meshes.append(behind);
+             return meshes;
+         },
+         100, downTheAxis,
+         [](const cPartitionedMeshSet::Meshes& meshes) {
+             std::const_pointer_cast<cTriangleMesh>(meshes.at(0))->setVisible(false);
+         },
+         1, 0},
+        {"rays starting inside the boxes", cluster, 100, fromTheCentre(), {}, -2, -2},
+        {"rays starting inside the boxes, small leaves", cluster, 8, fromTheCentre(), {}, -2, -2},
+        {"rays along the axes", cluster, 20, alongTheAxes(), {}, -2, -2},
+        {"a ray of no length", cluster, 20, {{V(0, 0, 0), V(0, 0, 0)}}, {}, -1, -1},
+        // Below rayBoxIntersection's parallel limit the ray counts as parallel
+        // to the box's face, and it starts just outside that face, above the
+        // triangles.
+        {"a ray all but parallel to a box's face",
+         [&](std::mt19937&) { return one(fanAcrossTheAxis({0, 5})); }, 100, {{V(0.5f, 0, 1e-30f), V(1, 0, -1e-7f)}}, {},
+         -1, -1},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(5);
+        const cPartitionedMeshSet::Meshes meshes = c.scene(random);
+        const cPartitionedMeshSet set(meshes, c.splitThreshold, nullptr, false);
+        if (c.change) c.change(meshes);
+        for (std::size_t r = 0; r < c.rays.size(); ++r) {
+            SCOPED_TRACE(r);
+            const auto& [origin, direction] = c.rays[r];
+            std::vector<std::uint64_t> leaves;
+            leavesMet(set, 0, origin, direction, leaves);
+            zemCore::cArray<sPartitionData> candidates;
+            set.collectRayCandidates(origin, direction, candidates, 0);
+            std::uint64_t listed = 0;
+            for (const std::uint64_t leaf : leaves) listed += set.partition(leaf).data.count();
+            ASSERT_EQ(candidates.count(), listed) << "the traversal meets the boxes rayBoxIntersection meets";
+
+            const sHit expected = inCandidateOrder(set, origin, direction);
+            std::int32_t triangle = 0;
+            float distance = 0;
+            const std::int32_t object = set.findNearestAlongRay(origin, direction, triangle, distance);
+            ASSERT_EQ(object, expected.object);
+            ASSERT_EQ(triangle, expected.triangle);
+            ASSERT_EQ(distance, expected.distance);
+            if (r == 0 && c.object != -2) {
+                EXPECT_EQ(object, c.object);
+                if (c.triangle != -1 || c.object == -1) EXPECT_EQ(triangle, c.triangle);
+            }
+        }
     }
 }
