@@ -130,6 +130,18 @@ void aabbPartitionedSortIntoGroups(std::vector<sAABBPartitionedGroupItem>& items
     aabbPartitionedSortIntoGroups(items, middle, end, groupSize);
 }
 
+// The listed triangle of a mesh, or nullptr when it is deleted; throws for a
+// triangle or a corner the mesh does not have.
+inline const cTriangleSimplex* liveListedTriangle(const cTriangleSimplex* triangles, std::uint64_t triangleCount,
+                                                  std::uint64_t vertexCount, std::uint32_t index) {
+    if (index >= triangleCount) zemCore::detail::throwIndexOutsideArrayBounds();
+    const cTriangleSimplex& t = triangles[index];
+    if (t.isDeleted()) return nullptr;
+    if (t.index[0] >= vertexCount || t.index[1] >= vertexCount || t.index[2] >= vertexCount)
+        zemCore::detail::throwIndexOutsideArrayBounds();
+    return &t;
+}
+
 }  // namespace
 
 // The ray as the triangle tests see it, with what the group boxes need.
@@ -245,14 +257,11 @@ std::int32_t cAABBPartitionedSet::nearestTriangle(std::uint64_t objectIndex,
     std::int32_t nearest = -1;
     for (std::uint64_t i = 0; i < triangles.count(); ++i) {
         const std::uint32_t index = listed[i];
-        if (index >= meshTriangleCount) zemCore::detail::throwIndexOutsideArrayBounds();
-        const cTriangleSimplex& t = meshTriangles[index];
-        if (t.isDeleted()) continue;
-        if (t.index[0] >= vertexCount || t.index[1] >= vertexCount || t.index[2] >= vertexCount)
-            zemCore::detail::throwIndexOutsideArrayBounds();
+        const cTriangleSimplex* const t = liveListedTriangle(meshTriangles, meshTriangleCount, vertexCount, index);
+        if (!t) continue;
         float along = 0, u = 0, v = 0;
-        if (!rayTriangleIntersection(origin, direction, vertices[t.index[0]], vertices[t.index[1]],
-                                     vertices[t.index[2]], true, along, u, v))
+        if (!rayTriangleIntersection(origin, direction, vertices[t->index[0]], vertices[t->index[1]],
+                                     vertices[t->index[2]], true, along, u, v))
             continue;
         const float d = along * scale;
         if (d < distance) {
@@ -383,14 +392,11 @@ std::int32_t cAABBPartitionedSet::nearestGroupedTriangle(const sRay& ray, const 
         for (std::uint64_t slot = begin; slot < end; ++slot) {
             const std::uint32_t position = slots[slot];
             const std::uint32_t index = listed[position];
-            if (index >= meshTriangleCount) zemCore::detail::throwIndexOutsideArrayBounds();
-            const cTriangleSimplex& t = meshTriangles[index];
-            if (t.isDeleted()) continue;
-            if (t.index[0] >= vertexCount || t.index[1] >= vertexCount || t.index[2] >= vertexCount)
-                zemCore::detail::throwIndexOutsideArrayBounds();
+            const cTriangleSimplex* const t = liveListedTriangle(meshTriangles, meshTriangleCount, vertexCount, index);
+            if (!t) continue;
             float along = 0, u = 0, v = 0;
-            if (!rayTriangleIntersection(ray.origin, ray.direction, vertices[t.index[0]], vertices[t.index[1]],
-                                         vertices[t.index[2]], true, along, u, v))
+            if (!rayTriangleIntersection(ray.origin, ray.direction, vertices[t->index[0]], vertices[t->index[1]],
+                                         vertices[t->index[2]], true, along, u, v))
                 continue;
             const float d = along * ray.scale;
             // The groups are not in listed order: of equally near triangles
