@@ -486,7 +486,9 @@ TEST(cPartitionedMeshSetTest, FindNearestAlongRayKeepsTheCandidateAndListOrder) 
             ASSERT_EQ(distance, expected.distance);
             if (r == 0 && c.object != -2) {
                 EXPECT_EQ(object, c.object);
-                if (c.triangle != -1 || c.object == -1) EXPECT_EQ(triangle, c.triangle);
+                if (c.triangle != -1 || c.object == -1) {
+                    EXPECT_EQ(triangle, c.triangle);
+                }
             }
         }
     }
