@@ -328,9 +328,9 @@ std::int32_t cAABBPartitionedSet::findNearestAlongRay(const Vector3<float>& orig
         ray.inverse[axis] = 1.0f / aabbPartitionedAxis(ray.direction, axis);
         ray.parallel[axis] = !(std::abs(ray.inverse[axis]) < std::numeric_limits<float>::infinity());
     }
+    // Nothing lies along a ray of no length, as nearestTriangle answers too.
+    if (ray.scale == 0.0f) return nearestObject;
     forEachReachedLeaf(origin, direction, startPartition, [&](std::uint64_t leafIndex, const sPartition& leaf) {
-        // nearestTriangle finds nothing along a ray of no length.
-        if (ray.scale == 0.0f) return;
         const sEntryGroups* const groups = mEntryGroups.data() + mFirstEntryOf[leafIndex];
         for (std::uint64_t i = 0; i < leaf.data.count(); ++i) {
             const sPartitionData& entry = *leaf.data.elementAt(i);

@@ -9,10 +9,10 @@
 # the first ctest run.
 #
 # The builds use clang, unity builds (a folder's sources compiled in batches
-# of 48, so that headers are read once a batch: batches of 16 cost a third
-# more compile time, which a CI machine with two cores feels, against a
+# of 48, so that headers are read once a batch: batches of 16 took about
+# 40 % more compile time, which a CI machine with two cores feels, against a
 # little less parallelism on a large one), line tables only for the
-# sanitizers' reports, and lld: a cold build is well under a third of what it
+# sanitizers' reports, and lld: a cold build is about a third of what it
 # would be with GCC, one source at a time and full debug information.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
