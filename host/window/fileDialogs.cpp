@@ -125,11 +125,17 @@ std::uint32_t commDlgExtendedError() {
     return lastError;
 }
 
-std::optional<std::filesystem::path> shBrowseForFolder(const BROWSEINFOW&) {
+std::optional<sBrowsedItem> shBrowseForFolder(const BROWSEINFOW&) {
     const auto answer = detail::takeFileDialogAnswer();
     if (!answer || answer->files.empty())
         return std::nullopt;
-    return std::filesystem::path(utf16ToUtf8(answer->files.front()));
+    return sBrowsedItem{std::filesystem::path(utf16ToUtf8(answer->files.front()))};
+}
+
+std::optional<std::filesystem::path> shGetPathFromIDList(const sBrowsedItem& item) {
+    if (item.path.empty())
+        return std::nullopt;
+    return item.path;
 }
 
 }  // namespace host

@@ -70,7 +70,15 @@ bool getOpenFileName(OPENFILENAMEW& dialog);
 bool getSaveFileName(OPENFILENAMEW& dialog);
 // The failure of the calling thread's last file dialog; 0 when it succeeded or was cancelled.
 [[nodiscard]] std::uint32_t commDlgExtendedError();
-// The folder chosen; null when cancelled.
-[[nodiscard]] std::optional<std::filesystem::path> shBrowseForFolder(const BROWSEINFOW& browse);
+// An item the folder browser returned: a folder of the file system, or a
+// place without a path there (a display answers that with an empty path).
+struct sBrowsedItem {
+    std::filesystem::path path;
+};
+
+// The item chosen; null when cancelled.
+[[nodiscard]] std::optional<sBrowsedItem> shBrowseForFolder(const BROWSEINFOW& browse);
+// The item's file-system path; null for a place that has none.
+[[nodiscard]] std::optional<std::filesystem::path> shGetPathFromIDList(const sBrowsedItem& item);
 
 }  // namespace host

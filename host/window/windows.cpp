@@ -597,6 +597,16 @@ std::u16string getClassName(HWND hwnd) {
     return window != nullptr ? window->windowClass->name : std::u16string();
 }
 
+int getClassName(HWND hwnd, char16_t* buffer, int count) {
+    if (buffer == nullptr || count < 1)
+        return 0;
+    const std::u16string name = getClassName(hwnd);
+    const auto written = std::min(name.size(), static_cast<size_t>(count - 1));
+    std::copy_n(name.begin(), written, buffer);
+    buffer[written] = u'\0';
+    return static_cast<int>(written);
+}
+
 bool setWindowText(HWND hwnd, std::u16string_view text) {
     if (!isWindow(hwnd))
         return false;

@@ -154,6 +154,10 @@ LONG_PTR setWindowLongPtr(HWND hwnd, int index, LONG_PTR value);
 [[nodiscard]] std::uintptr_t getClassLongPtr(HWND hwnd, int index);
 std::uintptr_t setClassLongPtr(HWND hwnd, int index, std::uintptr_t value);
 [[nodiscard]] std::u16string getClassName(HWND hwnd);
+// GetClassNameW: at most count - 1 characters of the class name and a
+// terminator into the buffer; answers the characters written, 0 for a handle
+// that is no window or a count below 1.
+int getClassName(HWND hwnd, char16_t* buffer, int count);
 
 // The window text. Setting it goes through the window procedure (WM_SETTEXT;
 // defWindowProc stores it); getting it reads what is stored.

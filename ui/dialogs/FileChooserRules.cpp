@@ -29,7 +29,7 @@ std::u16string makeFilterText(const std::vector<std::shared_ptr<zemUtilities::cE
     std::u16string text;
     for (const auto& filter : filters) {
         const std::u16string patterns = units(filter->getPatternText());
-        text += units(filter->getDescription()) + u" (" + lowerCase(patterns) + u")";
+        text += units(filter->getDescription()) + u"( " + lowerCase(patterns) + u")";
         text += char16_t(0);
         text += patterns;
         text += char16_t(0);

@@ -17,7 +17,7 @@ namespace zemUI {
 
 using zemCore::cString;
 
-// Per filter: "<description> (<patterns in lower case>)", a null unit, the
+// Per filter: "<description>( <patterns in lower case>)", a null unit, the
 // patterns as they are, a null unit; a last null unit ends the list. Empty
 // without filters (the dialog then gets no filter list).
 [[nodiscard]] std::u16string makeFilterText(

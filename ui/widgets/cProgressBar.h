@@ -18,7 +18,6 @@ public:
     cProgressBar();
     ~cProgressBar() override;
 
-    // Never fired: nothing changes the orientation once the bar is made.
     zemCore::EventBase<int> orientationChanged;
     zemCore::EventBase<std::shared_ptr<zemCore::cProgress>, std::shared_ptr<zemCore::cProgress>>
         progressChanged;  // new, old
@@ -28,6 +27,8 @@ public:
 
     // 1 horizontal; any other value vertical.
     int getOrientation() const { return mOrientation; }
+    // Fires orientationChanged on a change.
+    void setOrientation(int orientation);
     std::shared_ptr<zemCore::cProgress> getProgress() const { return mProgress; }
     // Compares by identity; an empty pointer shows no progress.
     void setProgress(std::shared_ptr<zemCore::cProgress> progress);

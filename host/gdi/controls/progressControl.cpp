@@ -96,7 +96,8 @@ LRESULT progressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case PBM_GETPOS:
         return state.position;
     case PBM_SETMARQUEE:
-        state.marquee = wParam != 0;
+        // As on Windows, only a bar of the marquee style animates.
+        state.marquee = wParam != 0 && (static_cast<DWORD>(getWindowLongPtr(hwnd, GWL_STYLE)) & PBS_MARQUEE) != 0;
         state.marqueeOffset = 0;
         if (state.marquee)
             setTimer(hwnd, marqueeTimer, lParam > 0 ? static_cast<UINT>(lParam) : defaultMarqueeInterval, nullptr);

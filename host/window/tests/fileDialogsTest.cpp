@@ -81,12 +81,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(cFolderBrowserTest, AnswersTheScriptedFolderOrNone) {
     cHeadlessDisplay display;
     display.answerFileDialog(sFileDialogAnswer{{u"/data/scans"}, 1});
+    display.answerFileDialog(sFileDialogAnswer{{u""}, 1});
     display.answerFileDialog(sFileDialogAnswer{});
     BROWSEINFOW browse;
     browse.ulFlags = BIF_NEWDIALOGSTYLE | BIF_EDITBOX;
-    EXPECT_EQ(shBrowseForFolder(browse), std::filesystem::path("/data/scans"));
-    EXPECT_EQ(shBrowseForFolder(browse), std::nullopt);
-    EXPECT_EQ(shBrowseForFolder(browse), std::nullopt);
+    const auto folder = shBrowseForFolder(browse);
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(shGetPathFromIDList(*folder), std::filesystem::path("/data/scans"));
+    const auto place = shBrowseForFolder(browse);
+    ASSERT_TRUE(place) << "an item without a path is still an item";
+    EXPECT_EQ(shGetPathFromIDList(*place), std::nullopt);
+    EXPECT_FALSE(shBrowseForFolder(browse)) << "cancelled";
+    EXPECT_FALSE(shBrowseForFolder(browse)) << "no answer waiting";
 }
 
 }  // namespace

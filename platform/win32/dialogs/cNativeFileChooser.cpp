@@ -28,6 +28,13 @@ host::HWND ownerWindow(cWindow* owner) {
     return handle ? handle : host::getActiveWindow();
 }
 
+// A cancelled or failed dialog: the failure is asked for, as the dialogs
+// expect after each unsuccessful call, and nothing is made of it.
+zemCore::ExitStatus failedDialog() {
+    static_cast<void>(host::commDlgExtendedError());
+    return kCancelled;
+}
+
 // The text up to the first null unit.
 cString fromUnits(const char16_t* text) {
     return cString(text, 0, static_cast<std::int32_t>(std::char_traits<char16_t>::length(text)));
@@ -60,9 +67,9 @@ zemCore::ExitStatus cNativeFileChooser::runOpenDialog(cWindow* owner) {
     dialog.lpstrFile = buffer.data();
     dialog.nMaxFile = static_cast<std::uint32_t>(buffer.size());
     dialog.lpstrTitle = u"Open File...";
-    dialog.Flags = host::OFN_EXPLORER | host::OFN_FILEMUSTEXIST | host::OFN_HIDEREADONLY |
+    dialog.Flags = host::OFN_EXPLORER | host::OFN_CREATEPROMPT | host::OFN_HIDEREADONLY |
                    (multiple ? host::OFN_ALLOWMULTISELECT : 0);
-    if (!host::getOpenFileName(dialog)) return kCancelled;
+    if (!host::getOpenFileName(dialog)) return failedDialog();
     std::vector<zemIO::cFile> files;
     for (const auto& path : splitOpenDialogResult(std::u16string(buffer.data(), buffer.size())))
         files.emplace_back(zemIO::cUNCPath(path));
@@ -88,7 +95,7 @@ zemCore::ExitStatus cNativeFileChooser::runSaveDialog(cWindow* owner, const zemI
     dialog.nMaxFile = static_cast<std::uint32_t>(buffer.size());
     dialog.lpstrTitle = u"Save File As...";
     dialog.Flags = host::OFN_OVERWRITEPROMPT | host::OFN_CREATEPROMPT | host::OFN_HIDEREADONLY;
-    if (!host::getSaveFileName(dialog)) return kCancelled;
+    if (!host::getSaveFileName(dialog)) return failedDialog();
     mSelectedFilterIndex = static_cast<int>(dialog.nFilterIndex) - 1;
     const auto& filters = chooser->getFilters();
     const zemUtilities::cExtensionFileFilter* filter =
@@ -108,11 +115,15 @@ zemCore::ExitStatus cNativeFileChooser::runFolderDialog(const cString& title, cW
     browse.hwndOwner = ownerWindow(owner);
     browse.lpszTitle = detail::toU16String(title);
     browse.ulFlags = host::BIF_NEWDIALOGSTYLE | host::BIF_EDITBOX;
-    const auto folder = host::shBrowseForFolder(browse);
-    if (!folder) return kCancelled;
-    const std::u16string path = folder->u16string();
-    chooser->addSelectedFile(
-        zemIO::cFile(zemIO::cUNCPath(cString(path.data(), 0, static_cast<std::int32_t>(path.size())))));
+    const auto item = host::shBrowseForFolder(browse);
+    if (!item) return kCancelled;
+    // A place without a file-system path (the network, say) is still a
+    // choice: the answer says so, and there is no file to add.
+    if (const auto folder = host::shGetPathFromIDList(*item)) {
+        const std::u16string path = folder->u16string();
+        chooser->addSelectedFile(
+            zemIO::cFile(zemIO::cUNCPath(cString(path.data(), 0, static_cast<std::int32_t>(path.size())))));
+    }
     return kChosen;
 }
 

@@ -17,8 +17,8 @@ TEST(FileChooserRulesTest, FilterTextPairsDescriptionsWithPatterns) {
     std::vector<std::shared_ptr<cExtensionFileFilter>> filters{
         std::make_shared<cExtensionFileFilter>(u"PNG,jpg", u"Images"),
         std::make_shared<cExtensionFileFilter>(u"kbm", u"Packs")};
-    const std::u16string expected = std::u16string(u"Images (*.png; *.jpg)") + u'\0' + u"*.PNG; *.jpg" + u'\0' +
-                                    u"Packs (*.kbm)" + u'\0' + u"*.kbm" + u'\0' + u'\0';
+    const std::u16string expected = std::u16string(u"Images( *.png; *.jpg)") + u'\0' + u"*.PNG; *.jpg" + u'\0' +
+                                    u"Packs( *.kbm)" + u'\0' + u"*.kbm" + u'\0' + u'\0';
     EXPECT_EQ(makeFilterText(filters), expected);
     EXPECT_TRUE(makeFilterText({}).empty()) << "no filters pass no filter text";
 }

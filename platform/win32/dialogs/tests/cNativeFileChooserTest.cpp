@@ -48,9 +48,10 @@ TEST_F(cNativeFileChooserTest, OpenReplacesTheListAndCancelKeepsIt) {
 
 TEST_F(cNativeFileChooserTest, MultipleSelectionJoinsFolderAndNames) {
     chooser->setMultipleSelection(1);
-    display.answerFileDialog({{u"/data/a.png", u"/data/b.jpg"}, 1});
+    display.answerFileDialog({{u"/data/c.png", u"/data/a.png", u"/data/b.jpg"}, 1});
     EXPECT_EQ(chooser->showOpenDialog(nullptr), 4);
-    EXPECT_EQ(names(*chooser), (std::vector<std::string>{"/data/a.png", "/data/b.jpg"}));
+    EXPECT_EQ(names(*chooser), (std::vector<std::string>{"/data/c.png", "/data/a.png", "/data/b.jpg"}))
+        << "in the dialog's order";
     display.answerFileDialog({{u"/data/c.png"}, 1});
     EXPECT_EQ(chooser->showOpenDialog(nullptr), 4);
     EXPECT_EQ(names(*chooser), (std::vector<std::string>{"/data/c.png"})) << "one file keeps its full path";
@@ -79,10 +80,40 @@ TEST_F(cNativeFileChooserTest, SaveAddsTheFilterExtensionAndKeepsOlderChoices) {
     EXPECT_EQ(names(*chooser).size(), expected.size());
 }
 
-TEST_F(cNativeFileChooserTest, FolderIsAdded) {
+// The export command's filter, and a chooser without any.
+TEST(cNativeFileChooserSaveNameTest, TakesTheFilterExtensionOrTheNameAsTyped) {
+    installNativePeers();
+    host::cHeadlessDisplay display;
+    struct sCase {
+        bool htmlFilter;
+        const char16_t* typed;
+        const char* saved;
+    };
+    const sCase cases[] = {
+        {true, u"/out/page", "/out/page.html"},
+        {true, u"/out/page.", "/out/page.html"},
+        {true, u"/out/page.HTM", "/out/page.HTM"},
+        {false, u"/out/page", "/out/page"},
+        {false, u"/out/page.", "/out/page."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(zemCore::cString(c.typed).utf8());
+        auto chooser = cFileChooser::create();
+        if (c.htmlFilter)
+            chooser->addFilter(std::make_shared<zemUtilities::cExtensionFileFilter>(u"html,htm", u"HTML Files"));
+        display.answerFileDialog({{c.typed}, c.htmlFilter ? 1u : 0u});
+        EXPECT_EQ(chooser->showSaveDialog(nullptr, zemIO::cUNCPath()), 4);
+        EXPECT_EQ(names(*chooser), (std::vector<std::string>{c.saved}));
+    }
+}
+
+TEST_F(cNativeFileChooserTest, FolderIsAddedAndAPlaceWithoutPathIsChosenWithNothingAdded) {
     display.answerFileDialog({{u"/data/atlas"}, 1});
     EXPECT_EQ(chooser->showFolderDialog(u"Choose the dataset folder", nullptr), 4);
     EXPECT_EQ(names(*chooser), (std::vector<std::string>{"/data/atlas"}));
+    display.answerFileDialog({{u""}, 1});
+    EXPECT_EQ(chooser->showFolderDialog(u"Choose the dataset folder", nullptr), 4);
+    EXPECT_EQ(names(*chooser).size(), 1u);
     EXPECT_EQ(chooser->showFolderDialog(u"Choose the dataset folder", nullptr), 3);
     EXPECT_EQ(names(*chooser).size(), 1u);
 }
