@@ -25,6 +25,7 @@ class cWindow;
 namespace zemVolumeApp {
 class cCrossSectionView;
 class cPinManager;
+class cPlane;
 }
 
 namespace Lumivor {
@@ -80,6 +81,11 @@ public:
     virtual std::shared_ptr<zemUI::cComponent> makeProsectionArea() = 0;
     virtual std::shared_ptr<cLessonView> makeLessonView(const zemIO::cURI& home, const zemIO::cURI& localIndex) = 0;
     virtual std::shared_ptr<cAnatomyView> makeAnatomyView() = 0;
+
+    // --- Plane manager ---
+    // Its section planes, in its order; what the application state applies
+    // and captures.
+    virtual std::vector<std::shared_ptr<zemVolumeApp::cPlane>> getPlanes(cPlaneManager& planes) = 0;
 
     // --- Favorites ---
     // The user's bookmarks, then the built-in bookmark pack.

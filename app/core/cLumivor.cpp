@@ -114,8 +114,14 @@ int cLumivor::initialize() {
     applyDefaultProperties();
     processOptions(arguments, true);
     if (hasOption(zemCore::cString(u"console"))) zemUtilities::setConsoleEnabled(true, false);
-    if (hasOption(zemCore::cString(u"debug-log")))
-        zemUtilities::installFileLog(zemIO::cUNCPath(option(zemCore::cString(u"debug-log"))));
+    if (hasOption(zemCore::cString(u"debug-log"))) {
+        // The value names a folder; without its closing separator the log
+        // would take the folder's own name as its file.
+        zemCore::cString folder = option(zemCore::cString(u"debug-log"));
+        if (!folder.isEmpty() && !folder.endsWith(zemCore::cString(u"/")) && !folder.endsWith(zemCore::cString(u"\\")))
+            folder += zemCore::cString(u"/");
+        zemUtilities::installFileLog(zemIO::cUNCPath(folder));
+    }
     zemCore::cErrorProducer::globalErrorEvent().addListener(
         listenerOwner(this), [this](std::shared_ptr<zemCore::cError> error) { reportError(std::move(error)); });
 

@@ -67,6 +67,10 @@ public:
     }
     std::shared_ptr<Lumivor::cAnatomyView> makeAnatomyView() override { return standIn<Lumivor::cAnatomyView>("makeAnatomyView"); }
 
+    std::vector<std::shared_ptr<zemVolumeApp::cPlane>> getPlanes(Lumivor::cPlaneManager&) override {
+        calls.push_back("getPlanes");
+        return {};
+    }
     void loadFavorites(Lumivor::cFavoritesManager&) override { calls.push_back("loadFavorites"); }
     void makeFavoritesReady(Lumivor::cFavoritesManager&) override { calls.push_back("makeFavoritesReady"); }
     void importBookmarkPack(Lumivor::cFavoritesManager&, const zemIO::cFile&, const std::shared_ptr<zemUI::cWindow>&) override {

@@ -24,6 +24,12 @@
 #include "core/testing/LocaleTestSupport.h"
 #include "core/threads/MainThread.h"
 
+#include "system/LogOutputs.h"
+
+#include "io/cUNCPath.h"
+
+#include "testing/cScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <any>
@@ -319,6 +325,39 @@ TEST_F(cLumivorTest, ActiveDatasetGoesToThePinManagerAndLoadedModelsAreAnnounced
     EXPECT_EQ(modelsLoaded, 1);
     zemVolumeApp::installDatasetObjectFactory(nullptr);
     installApplicationInterface(nullptr);
+}
+
+TEST_F(cLumivorTest, DebugLogGoesIntoTheNamedFolder) {
+    lumivorTesting::cScratchFolder folder;
+    startWith({cString(u"-debug-log"), cString(folder.path())});
+    cTestLumivor application;
+    application.initialize();
+    const auto log = zemUtilities::getFileLog();
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->logFile().getPath().toString(), cString(folder / "ZEMLog.log"));
+    // An empty location takes no line: later tests write nowhere.
+    zemUtilities::installFileLog(zemIO::cUNCPath());
+}
+
+// Shows the question by ticking the check box of what it is given.
+class cTickingLumivor : public cTestLumivor {
+public:
+    zemUI::UserOption showQuestion(std::shared_ptr<zemUI::cQuestionOptions> options) override {
+        shown = options;
+        options->setVerificationChecked(true);
+        return zemUI::kUserOptionYes;
+    }
+    std::shared_ptr<zemUI::cQuestionOptions> shown;
+};
+
+TEST_F(cLumivorTest, AskShowsACloneAndCopiesItsCheckBoxBack) {
+    startWith({});
+    cTickingLumivor application;
+    zemUI::cQuestionOptions options(cString(u"Question?"), cString(u"Title"), 2, 4);
+    EXPECT_EQ(application.ask(options), zemUI::kUserOptionYes);
+    EXPECT_NE(application.shown.get(), &options);
+    EXPECT_EQ(application.shown->getMessage(), cString(u"Question?"));
+    EXPECT_TRUE(options.isVerificationChecked());
 }
 
 TEST_F(cLumivorTest, AskAnswersCancelWithoutShowingAndKeepsTheCheckBox) {
