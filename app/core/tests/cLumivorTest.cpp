@@ -33,6 +33,8 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -325,6 +327,36 @@ TEST_F(cLumivorTest, ActiveDatasetGoesToThePinManagerAndLoadedModelsAreAnnounced
     EXPECT_EQ(modelsLoaded, 1);
     zemVolumeApp::installDatasetObjectFactory(nullptr);
     installApplicationInterface(nullptr);
+}
+
+// An application of the core only, not of the product's class.
+class cOtherApplication : public zemCore::cApplication {
+public:
+    std::int32_t exitStatus() const override { return 0; }
+};
+
+// The application is made once per process, so each class is tried in a
+// child process of its own.
+TEST(cLumivorInstanceDeathTest, InstanceIsTheApplicationOnlyWhenItIsOfThisClass) {
+    const struct {
+        const char* what;
+        std::function<std::unique_ptr<zemCore::cApplication>()> factory;
+        bool ours;
+    } rows[]{{"the product's", [] { return std::make_unique<cTestLumivor>(); }, true},
+             {"another class", [] { return std::make_unique<cOtherApplication>(); }, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EXIT(
+            {
+                zemCore::cApplication::setFactory(row.factory);
+                zemCore::cApplication* made = zemCore::cApplication::instance();
+                cLumivor* ours = cLumivor::getInstance();
+                const bool right = made != nullptr && (row.ours ? static_cast<zemCore::cApplication*>(ours) == made
+                                                                : ours == nullptr);
+                std::_Exit(right ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "");
+    }
 }
 
 TEST_F(cLumivorTest, DebugLogGoesIntoTheNamedFolder) {
