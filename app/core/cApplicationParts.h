@@ -16,6 +16,7 @@ class cURI;
 namespace zemUI {
 class cClipboardMenuController;
 class cComponent;
+class cGraphicsView3D;
 class cMenuBar;
 class cMenuItem;
 class cQuestion;
@@ -23,6 +24,7 @@ class cToolbar;
 class cWindow;
 }
 namespace zemVolumeApp {
+class c3DScene;
 class cCrossSectionView;
 class cPinManager;
 class cPlane;
@@ -126,18 +128,23 @@ public:
     virtual bool isSelected(zemUI::cComponent& area) = 0;
     virtual zemCore::EventBase<bool>& selectionChanged(zemUI::cComponent& area) = 0;
     // The dissection area's 3D view (its controller's model scene view) and
-    // the prosection area's scene view, as components.
-    virtual std::shared_ptr<zemUI::cComponent> getModelSceneView(zemUI::cComponent& dissectionArea) = 0;
-    virtual std::shared_ptr<zemUI::cComponent> getProsectionSceneView(zemUI::cComponent& prosectionArea) = 0;
+    // the prosection area's scene view: their cameras, renderers and pivot
+    // points are those of any 3D graphics view.
+    virtual std::shared_ptr<zemUI::cGraphicsView3D> getModelSceneView(zemUI::cComponent& dissectionArea) = 0;
+    virtual std::shared_ptr<zemUI::cGraphicsView3D> getProsectionSceneView(zemUI::cComponent& prosectionArea) = 0;
+    // The 3D scene a model scene view shows.
+    virtual std::shared_ptr<zemVolumeApp::c3DScene> get3DScene(zemUI::cGraphicsView3D& modelSceneView) = 0;
     // A clone of a model scene view on the same scene, for the second window.
-    virtual std::shared_ptr<zemUI::cComponent> createClone(zemUI::cComponent& modelSceneView) = 0;
+    virtual std::shared_ptr<zemUI::cGraphicsView3D> createClone(zemUI::cGraphicsView3D& modelSceneView) = 0;
     // Standard views 0 to 5 of a model scene view; 1 to 5 (else 0) of a
     // prosection scene view.
-    virtual void showStandardView(zemUI::cComponent& sceneView, int view) = 0;
-    virtual void setCamera(zemUI::cComponent& sceneView, const zemMath::Vector3<float>& position,
+    virtual void showStandardView(zemUI::cGraphicsView3D& sceneView, int view) = 0;
+    // The camera moves to the position and looks at the target with the up
+    // direction; the view fits the extent.
+    virtual void setCamera(zemUI::cGraphicsView3D& sceneView, const zemMath::Vector3<float>& position,
                            const zemMath::Vector3<float>& target, const zemMath::Vector3<float>& up,
                            float viewExtent) = 0;
-    virtual void fitViewExtent(zemUI::cComponent& prosectionSceneView) = 0;
+    virtual void fitViewExtent(zemUI::cGraphicsView3D& prosectionSceneView) = 0;
 };
 
 // Installed by the program's main before the application starts; null

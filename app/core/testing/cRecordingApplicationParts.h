@@ -107,19 +107,24 @@ public:
         calls.push_back("selectionChanged");
         return mSelectionChanged;
     }
-    std::shared_ptr<zemUI::cComponent> getModelSceneView(zemUI::cComponent&) override {
-        return record<zemUI::cComponent>("getModelSceneView");
+    std::shared_ptr<zemUI::cGraphicsView3D> getModelSceneView(zemUI::cComponent&) override {
+        return record<zemUI::cGraphicsView3D>("getModelSceneView");
     }
-    std::shared_ptr<zemUI::cComponent> getProsectionSceneView(zemUI::cComponent&) override {
-        return record<zemUI::cComponent>("getProsectionSceneView");
+    std::shared_ptr<zemUI::cGraphicsView3D> getProsectionSceneView(zemUI::cComponent&) override {
+        return record<zemUI::cGraphicsView3D>("getProsectionSceneView");
     }
-    std::shared_ptr<zemUI::cComponent> createClone(zemUI::cComponent&) override { return record<zemUI::cComponent>("createClone"); }
-    void showStandardView(zemUI::cComponent&, int) override { calls.push_back("showStandardView"); }
-    void setCamera(zemUI::cComponent&, const zemMath::Vector3<float>&, const zemMath::Vector3<float>&,
+    std::shared_ptr<zemVolumeApp::c3DScene> get3DScene(zemUI::cGraphicsView3D&) override {
+        return record<zemVolumeApp::c3DScene>("get3DScene");
+    }
+    std::shared_ptr<zemUI::cGraphicsView3D> createClone(zemUI::cGraphicsView3D&) override {
+        return record<zemUI::cGraphicsView3D>("createClone");
+    }
+    void showStandardView(zemUI::cGraphicsView3D&, int) override { calls.push_back("showStandardView"); }
+    void setCamera(zemUI::cGraphicsView3D&, const zemMath::Vector3<float>&, const zemMath::Vector3<float>&,
                    const zemMath::Vector3<float>&, float) override {
         calls.push_back("setCamera");
     }
-    void fitViewExtent(zemUI::cComponent&) override { calls.push_back("fitViewExtent"); }
+    void fitViewExtent(zemUI::cGraphicsView3D&) override { calls.push_back("fitViewExtent"); }
 
 private:
     // A distinct address for each stand-in, kept alive by its pointer.
