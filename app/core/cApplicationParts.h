@@ -88,6 +88,9 @@ public:
     // Its section planes, in its order; what the application state applies
     // and captures.
     virtual std::vector<std::shared_ptr<zemVolumeApp::cPlane>> getPlanes(cPlaneManager& planes) = 0;
+    // The plane of a kind (0 sagittal, 1 coronal, 2 transverse); empty for
+    // another number.
+    virtual std::shared_ptr<zemVolumeApp::cPlane> getPlane(cPlaneManager& planes, int kind) = 0;
 
     // --- Favorites ---
     // The user's bookmarks, then the built-in bookmark pack.

@@ -71,6 +71,9 @@ public:
         calls.push_back("getPlanes");
         return {};
     }
+    std::shared_ptr<zemVolumeApp::cPlane> getPlane(Lumivor::cPlaneManager&, int) override {
+        return record<zemVolumeApp::cPlane>("getPlane");
+    }
     void loadFavorites(Lumivor::cFavoritesManager&) override { calls.push_back("loadFavorites"); }
     void makeFavoritesReady(Lumivor::cFavoritesManager&) override { calls.push_back("makeFavoritesReady"); }
     void importBookmarkPack(Lumivor::cFavoritesManager&, const zemIO::cFile&, const std::shared_ptr<zemUI::cWindow>&) override {
