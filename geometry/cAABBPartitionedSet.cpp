@@ -158,39 +158,99 @@ struct cAABBPartitionedSet::sRay {
     bool parallel[3]{};
 };
 
-void cAABBPartitionedSet::prepareRayQueries() {
+std::uint64_t cAABBPartitionedSet::indexLeafEntries() {
     mFirstEntryOf.assign(mPartitions.count(), 0);
     mEntryGroups.clear();
-    mGroupBoxes.clear();
-    mSlots.clear();
-    std::vector<sAABBPartitionedGroupItem> items;
+    std::uint64_t groups = 0;
+    std::uint64_t slots = 0;
     for (std::uint64_t p = 0; p < mPartitions.count(); ++p) {
         const sPartition& partition = *mPartitions.elementAt(p);
         mFirstEntryOf[p] = mEntryGroups.size();
         if (partition.firstChild >= 0) continue;
         for (std::uint64_t k = 0; k < partition.data.count(); ++k) {
             const sPartitionData& entry = *partition.data.elementAt(k);
-            mEntryGroups.push_back({mGroupBoxes.size(), mSlots.size()});
+            mEntryGroups.push_back({groups, slots});
+            const std::uint64_t count = entry.triangles.count();
+            // An object without a mesh is never visible, so never queried.
+            if (count == 0 || !mObjects.at(entry.objectIndex).object) continue;
+            slots += count;
+            groups += (count + GroupSize - 1) / GroupSize;
+        }
+    }
+    mSlots.resize(slots);
+    return groups;
+}
+
+namespace {
+
+// The box of some triangles' corners, empty (inverted) when none is added.
+struct sAABBPartitionedCornerBox {
+    Vector3<float> low{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+                       std::numeric_limits<float>::infinity()};
+    Vector3<float> high{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                        -std::numeric_limits<float>::infinity()};
+    bool any = false;
+
+    void add(const Vector3<float>& v) {
+        low = {std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z)};
+        high = {std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z)};
+        any = true;
+    }
+};
+
+}  // namespace
+
+cAABBPartitionedSet::sTriangleGroupBox cAABBPartitionedSet::paddedBox(const Vector3<float>& low,
+                                                                     const Vector3<float>& high, bool any) {
+    constexpr float Infinite = std::numeric_limits<float>::infinity();
+    if (!any) return {{-Infinite, -Infinite, -Infinite}, {Infinite, Infinite, Infinite}};
+    // The triangle test rounds: it may meet a triangle a little outside its
+    // corners' box. The padding, relative to the coordinates, lies far above
+    // that rounding and far below the size of a group.
+    const float largest = std::max({std::abs(low.x), std::abs(low.y), std::abs(low.z), std::abs(high.x),
+                                    std::abs(high.y), std::abs(high.z)});
+    const float padding = 0x1p-16f * largest;
+    return {{low.x - padding, low.y - padding, low.z - padding}, {high.x + padding, high.y + padding, high.z + padding}};
+}
+
+cAABBPartitionedSet::sTriangleGroupBox cAABBPartitionedSet::paddedGroupBox(const cTriangleMesh& mesh,
+                                                                          const sPartitionData& entry,
+                                                                          const std::uint32_t* slots,
+                                                                          std::size_t count) {
+    const cTriangleSimplex* const triangles = mesh.triangles().data();
+    const Vector3<float>* const vertices = mesh.vertices().data();
+    sAABBPartitionedCornerBox corners;
+    for (std::size_t i = 0; i < count; ++i)
+        if (const cTriangleSimplex* t = liveListedTriangle(triangles, mesh.triangles().count(),
+                                                           mesh.vertices().count(), entry.triangles.data()[slots[i]]))
+            for (const std::uint32_t corner : t->index) corners.add(vertices[corner]);
+    return paddedBox(corners.low, corners.high, corners.any);
+}
+
+void cAABBPartitionedSet::prepareRayQueries() {
+    mGroupBoxes.clear();
+    mGroupBoxes.reserve(indexLeafEntries());
+    std::vector<sAABBPartitionedGroupItem> items;
+    std::uint32_t* slot = mSlots.data();
+    for (std::uint64_t p = 0; p < mPartitions.count(); ++p) {
+        const sPartition& partition = *mPartitions.elementAt(p);
+        if (partition.firstChild >= 0) continue;
+        for (std::uint64_t k = 0; k < partition.data.count(); ++k) {
+            const sPartitionData& entry = *partition.data.elementAt(k);
             const std::uint64_t count = entry.triangles.count();
             const sPartitionedObject& record = mObjects.at(entry.objectIndex);
-            // An object without a mesh is never visible, so never queried.
             if (count == 0 || !record.object) continue;
             const cTriangleMesh& mesh = *record.object;
             const cTriangleSimplex* const triangles = mesh.triangles().data();
             const Vector3<float>* const vertices = mesh.vertices().data();
-            const std::uint64_t vertexCount = mesh.vertices().count();
-            const auto corner = [&](const cTriangleSimplex& t, int c) -> const Vector3<float>& {
-                if (t.index[c] >= vertexCount) zemCore::detail::throwIndexOutsideArrayBounds();
-                return vertices[t.index[c]];
-            };
             items.clear();
             for (std::uint64_t i = 0; i < count; ++i) {
-                const std::uint32_t index = entry.triangles.data()[i];
-                if (index >= mesh.triangles().count()) zemCore::detail::throwIndexOutsideArrayBounds();
-                const cTriangleSimplex& t = triangles[index];
-                sAABBPartitionedGroupItem item{static_cast<std::uint32_t>(i), {0.0f, 0.0f, 0.0f}, !t.isDeleted()};
-                if (item.live) {
-                    const Vector3<float> centre = (corner(t, 0) + corner(t, 1) + corner(t, 2)) * (1.0f / 3.0f);
+                const cTriangleSimplex* t = liveListedTriangle(triangles, mesh.triangles().count(),
+                                                               mesh.vertices().count(), entry.triangles.data()[i]);
+                sAABBPartitionedGroupItem item{static_cast<std::uint32_t>(i), {0.0f, 0.0f, 0.0f}, t != nullptr};
+                if (t) {
+                    const Vector3<float> centre =
+                        (vertices[t->index[0]] + vertices[t->index[1]] + vertices[t->index[2]]) * (1.0f / 3.0f);
                     for (int axis = 0; axis < 3; ++axis) item.centre[axis] = aabbPartitionedAxis(centre, axis);
                 }
                 items.push_back(item);
@@ -198,38 +258,81 @@ void cAABBPartitionedSet::prepareRayQueries() {
             aabbPartitionedSortIntoGroups(items, 0, items.size(), GroupSize);
             for (std::size_t begin = 0; begin < items.size(); begin += GroupSize) {
                 const std::size_t end = std::min<std::size_t>(begin + GroupSize, items.size());
-                constexpr float Infinite = std::numeric_limits<float>::infinity();
-                sTriangleGroupBox box{{Infinite, Infinite, Infinite}, {-Infinite, -Infinite, -Infinite}};
-                bool any = false;
-                for (std::size_t i = begin; i < end; ++i) {
-                    mSlots.push_back(items[i].position);
-                    if (!items[i].live) continue;
-                    any = true;
-                    const cTriangleSimplex& t = triangles[entry.triangles.data()[items[i].position]];
-                    for (int c = 0; c < 3; ++c) {
-                        const Vector3<float>& v = corner(t, c);
-                        for (int axis = 0; axis < 3; ++axis) {
-                            box.minimum[axis] = std::min(box.minimum[axis], aabbPartitionedAxis(v, axis));
-                            box.maximum[axis] = std::max(box.maximum[axis], aabbPartitionedAxis(v, axis));
-                        }
+                for (std::size_t i = begin; i < end; ++i) slot[i] = items[i].position;
+                mGroupBoxes.push_back(paddedGroupBox(mesh, entry, slot + begin, end - begin));
+            }
+            slot += count;
+        }
+    }
+}
+
+bool cAABBPartitionedSet::adoptRayQueries(std::vector<std::uint32_t> slots, std::vector<sTriangleGroupBox> boxes) {
+    const std::uint64_t groups = indexLeafEntries();
+    if (slots.size() != mSlots.size() || boxes.size() != groups) return false;
+    // Marks the positions an entry's slots name, by the entry's number, so
+    // that one array serves every entry without being cleared.
+    std::vector<std::uint64_t> seenBy;
+    std::uint64_t entryNumber = 0;
+    for (std::uint64_t p = 0; p < mPartitions.count(); ++p) {
+        const sPartition& partition = *mPartitions.elementAt(p);
+        if (partition.firstChild >= 0) continue;
+        const zemMath::cBoundingBox<float>& leafBox = partition.box;
+        for (std::uint64_t k = 0; k < partition.data.count(); ++k) {
+            const sPartitionData& entry = *partition.data.elementAt(k);
+            const sEntryGroups& at = mEntryGroups[mFirstEntryOf[p] + k];
+            const std::uint64_t count = entry.triangles.count();
+            if (count == 0 || !mObjects.at(entry.objectIndex).object) continue;
+            ++entryNumber;
+            if (seenBy.size() < count) seenBy.resize(count, 0);
+            const std::uint32_t* entrySlots = slots.data() + at.firstSlot;
+            for (std::uint64_t i = 0; i < count; ++i) {
+                const std::uint32_t position = entrySlots[i];
+                if (position >= count || seenBy[position] == entryNumber) return false;
+                seenBy[position] = entryNumber;
+            }
+            const cTriangleMesh& mesh = *mObjects.at(entry.objectIndex).object;
+            const cTriangleSimplex* const triangles = mesh.triangles().data();
+            const Vector3<float>* const vertices = mesh.vertices().data();
+            const std::uint64_t triangleCount = mesh.triangles().count();
+            const std::uint64_t vertexCount = mesh.vertices().count();
+            // A leaf's triangles lie anywhere in their mesh: ask for all of
+            // them before waiting on any, so that the misses overlap instead
+            // of coming one after another.
+            const std::uint32_t* listed = entry.triangles.data();
+            for (std::uint64_t i = 0; i < count; ++i)
+                if (listed[i] < triangleCount) __builtin_prefetch(&triangles[listed[i]]);
+            // Group by group, in the order the pick reads them: each listed
+            // triangle live, inside its leaf's box, and the group's stored
+            // box at least the builder's (a smaller one would let a ray pass
+            // by a triangle it meets).
+            for (std::uint64_t begin = 0, group = at.firstGroup; begin < count; begin += GroupSize, ++group) {
+                const std::uint64_t end = std::min<std::uint64_t>(begin + GroupSize, count);
+                sAABBPartitionedCornerBox corners;
+                for (std::uint64_t i = begin; i < end; ++i) {
+                    const std::uint32_t index = entry.triangles.data()[entrySlots[i]];
+                    if (index >= triangleCount) return false;
+                    const cTriangleSimplex& t = triangles[index];
+                    if (t.isDeleted()) return false;
+                    for (const std::uint32_t corner : t.index) {
+                        if (corner >= vertexCount) return false;
+                        corners.add(vertices[corner]);
                     }
                 }
-                // The triangle test rounds: it may meet a triangle a little
-                // outside its corners' box. The padding, relative to the
-                // coordinates, lies far above that rounding and far below
-                // the size of a group.
-                float largest = 0.0f;
+                if (!(corners.low.x >= leafBox.minimum.x && corners.low.y >= leafBox.minimum.y &&
+                      corners.low.z >= leafBox.minimum.z && corners.high.x <= leafBox.maximum.x &&
+                      corners.high.y <= leafBox.maximum.y && corners.high.z <= leafBox.maximum.z))
+                    return false;
+                const sTriangleGroupBox needed = paddedBox(corners.low, corners.high, corners.any);
+                const sTriangleGroupBox& stored = boxes[group];
                 for (int axis = 0; axis < 3; ++axis)
-                    largest = std::max({largest, std::abs(box.minimum[axis]), std::abs(box.maximum[axis])});
-                const float padding = any ? 0x1p-16f * largest : Infinite;
-                for (int axis = 0; axis < 3; ++axis) {
-                    box.minimum[axis] = any ? box.minimum[axis] - padding : -Infinite;
-                    box.maximum[axis] = any ? box.maximum[axis] + padding : Infinite;
-                }
-                mGroupBoxes.push_back(box);
+                    if (!(stored.minimum[axis] <= needed.minimum[axis]) || !(stored.maximum[axis] >= needed.maximum[axis]))
+                        return false;
             }
         }
     }
+    mSlots = std::move(slots);
+    mGroupBoxes = std::move(boxes);
+    return true;
 }
 
 bool cAABBPartitionedSet::isObjectVisible(std::uint64_t objectIndex) const {

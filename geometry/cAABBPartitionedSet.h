@@ -46,9 +46,10 @@ struct sPartitionedObject {
 // The set only reads its meshes and their visible flags: a mesh whose flag
 // is off is passed over. Made by cPartitionedMeshSet; after that read-only,
 // so any number of threads may query it while nobody changes the meshes or
-// their flags. findNearestAlongRay goes through an in-memory index of each
-// leaf entry's triangles (prepareRayQueries; never stored in the cache) and
-// gives the answers of testing every listed triangle. Every access by an
+// their flags. findNearestAlongRay goes through an index of each leaf
+// entry's triangles in groups that lie near each other (prepareRayQueries,
+// or the maker's cache through adoptRayQueries) and gives the answers of
+// testing every listed triangle. Every access by an
 // index outside the partitions or the objects throws cExceptionBase "Index
 // outside of array bounds".
 class cAABBPartitionedSet {
@@ -89,6 +90,15 @@ public:
                                      std::uint64_t startPartition = 0) const;
 
 protected:
+    // Up to GroupSize triangles of one leaf entry that lie near each other,
+    // with a box padded beyond their corners: a ray that misses the box
+    // cannot hit them, whatever the rounding of the triangle test.
+    static constexpr std::uint32_t GroupSize = 8;
+    struct sTriangleGroupBox {
+        float minimum[3];
+        float maximum[3];
+    };
+
     cAABBPartitionedSet() = default;
 
     // Indexes the leaves' triangles for findNearestAlongRay; the maker calls
@@ -96,6 +106,18 @@ protected:
     // cExceptionBase "Index outside of array bounds" for a listed triangle
     // or corner the mesh does not have.
     void prepareRayQueries();
+    // Takes the index that prepareRayQueries made for the same partitions
+    // (groupSlots and groupBoxes, as a cache stored them) instead of making
+    // it, checking the leaves on the way: the slots, leaf entry by leaf
+    // entry, must order each entry's list; every listed triangle must be a
+    // live one of its mesh, with corners the mesh has, inside its leaf's
+    // box; and each group box must hold what the builder's would. False,
+    // with the index to be made again, for anything else.
+    [[nodiscard]] bool adoptRayQueries(std::vector<std::uint32_t> slots, std::vector<sTriangleGroupBox> boxes);
+    // Per listed triangle, entry by entry: its position in the entry's list,
+    // in the order of the groups; and the groups' boxes in the same order.
+    const std::vector<std::uint32_t>& groupSlots() const { return mSlots; }
+    const std::vector<sTriangleGroupBox>& groupBoxes() const { return mGroupBoxes; }
 
     // Calls visit(index, partition) for each leaf the ray reaches, in
     // candidate order. With within, boxes that begin beyond that distance from the
@@ -108,14 +130,6 @@ protected:
     zemCore::cArray<sPartitionedObject> mObjects;
 
 private:
-    // Up to GroupSize triangles of one leaf entry that lie near each other,
-    // with a box padded beyond their corners: a ray that misses the box
-    // cannot hit them, whatever the rounding of the triangle test.
-    static constexpr std::uint32_t GroupSize = 8;
-    struct sTriangleGroupBox {
-        float minimum[3];
-        float maximum[3];
-    };
     // Where a leaf entry's groups and slots begin; its groups cover its
     // slots GroupSize at a time, the last one taking the rest.
     struct sEntryGroups {
@@ -129,6 +143,17 @@ private:
     // that begin beyond `distance`.
     std::int32_t nearestGroupedTriangle(const sRay& ray, const sPartitionData& entry, const sEntryGroups& groups,
                                         float& distance) const;
+    // Fills mFirstEntryOf and mEntryGroups from the leaves' lists and sizes
+    // mSlots to match; answers the number of groups.
+    std::uint64_t indexLeafEntries();
+    // The padded box of the live triangles at these slots of the entry; the
+    // infinite box when none is live.
+    static sTriangleGroupBox paddedGroupBox(const cTriangleMesh& mesh, const sPartitionData& entry,
+                                            const std::uint32_t* slots, std::size_t count);
+    // The box of corners from low to high (none when not any) padded as the
+    // pick needs it.
+    static sTriangleGroupBox paddedBox(const zemMath::Vector3<float>& low, const zemMath::Vector3<float>& high,
+                                       bool any);
 
     // Indexed by partition: a leaf's first record in mEntryGroups, one
     // record per entry. About 7 bytes per listed triangle in all.

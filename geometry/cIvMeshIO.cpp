@@ -7,6 +7,7 @@
 #include "io/cURI.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <iterator>
@@ -55,6 +56,32 @@ public:
     }
 
     sToken next() {
+        // The value loops peek at every token before they read it: the
+        // token peeked at is kept, so that each is cut out of the text once.
+        if (mPeeked && mPeekedAt == mOffset) {
+            mPeeked = false;
+            seek(mPeekedEnd);
+            return mPeekedToken;
+        }
+        return read();
+    }
+
+    bool isReplay() const { return mBudget != nullptr; }
+
+    sToken peek() {
+        if (!mPeeked || mPeekedAt != mOffset) {
+            const sPosition saved = position();
+            mPeekedToken = read();
+            mPeekedEnd = position();
+            seek(saved);
+            mPeekedAt = mOffset;
+            mPeeked = true;
+        }
+        return mPeekedToken;
+    }
+
+private:
+    sToken read() {
         skipSpace();
         sToken token;
         token.line = mLine;
@@ -87,32 +114,34 @@ public:
         const std::size_t start = mOffset;
         while (mOffset < mText.size() && !isSeparator(mText[mOffset])) ++mOffset;
         token.kind = sToken::Word;
-        token.text = mText.substr(start, mOffset - start);
+        token.text = std::string_view(mText.data() + start, mOffset - start);
         return token;
     }
 
-    bool isReplay() const { return mBudget != nullptr; }
+    // What each byte is to the tokenizer, looked up once per byte of text.
+    enum CharacterClass : unsigned char { Other = 0, Blank = 1, Newline = 2, Separator = 4 };
+    static constexpr auto kClasses = [] {
+        std::array<unsigned char, 256> classes{};
+        for (int c = 0; c < 256; ++c) {
+            // The blanks of detail::isSpace: ' ' and '\t' to '\r'.
+            if (c == ' ' || (c >= '\t' && c <= '\r') || c == ',') classes[c] = Blank | Separator;
+            if (c == '{' || c == '}' || c == '[' || c == ']' || c == '"' || c == '#') classes[c] = Separator;
+        }
+        classes['\n'] = Newline | Separator;
+        return classes;
+    }();
+    static unsigned char classOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
 
-    sToken peek() {
-        const sPosition saved = position();
-        const sToken token = next();
-        seek(saved);
-        return token;
-    }
-
-private:
-    static bool isSeparator(char c) {
-        return detail::isSpace(c) || c == ',' || c == '{' || c == '}' || c == '[' ||
-               c == ']' || c == '"' || c == '#';
-    }
+    static bool isSeparator(char c) { return (classOf(c) & Separator) != 0; }
 
     void skipSpace() {
         while (mOffset < mText.size()) {
             const char c = mText[mOffset];
-            if (c == '\n') {
+            const unsigned char kind = classOf(c);
+            if (kind & Newline) {
                 ++mLine;
                 ++mOffset;
-            } else if (detail::isSpace(c) || c == ',') {
+            } else if (kind & Blank) {
                 ++mOffset;
             } else if (c == '#') {
                 while (mOffset < mText.size() && mText[mOffset] != '\n') ++mOffset;
@@ -127,6 +156,11 @@ private:
     std::size_t mOffset;
     std::uint64_t mLine;
     std::uint64_t* mBudget;
+    // The token that starts at mPeekedAt, and where it ends, while mPeeked.
+    bool mPeeked = false;
+    std::size_t mPeekedAt = 0;
+    sToken mPeekedToken;
+    sPosition mPeekedEnd{};
 };
 
 enum class Binding { Default, Overall, PerPart, PerPartIndexed, PerFace, PerFaceIndexed, PerVertex, PerVertexIndexed };

@@ -25,7 +25,7 @@ namespace {
 
 constexpr char CacheMagic[] = "PartitionedMeshSet";
 constexpr std::size_t CacheMagicLength = sizeof(CacheMagic) - 1;
-constexpr std::uint32_t CacheVersion = 2;
+constexpr std::uint32_t CacheVersion = 3;
 constexpr std::uint64_t CacheHashPrime1 = 0x9E3779B185EBCA87ull;
 constexpr std::uint64_t CacheHashPrime2 = 0xC2B2AE3D27D4EB4Full;
 constexpr std::uint64_t CacheHashPrime3 = 0x165667B19E3779F9ull;
@@ -337,8 +337,8 @@ cPartitionedMeshSet::cPartitionedMeshSet(const Meshes& meshes, std::uint32_t spl
         mPartitions.clear();
         for (std::uint64_t i = 0; i < mObjects.count(); ++i) mObjects.at(i).rootPartition = -1;
         build(splitThreshold, parallel);
+        prepareRayQueries();
     }
-    prepareRayQueries();
 }
 
 void cPartitionedMeshSet::build(std::uint32_t splitThreshold, bool parallel) {
@@ -479,6 +479,12 @@ bool cPartitionedMeshSet::write(zemIO::cOutputStream& output) const {
             for (std::uint64_t t = 0; t < entry.triangles.count(); ++t) out.u32(entry.triangles.at(t));
         }
     }
+    out.u32(static_cast<std::uint32_t>(groupSlots().size()));
+    for (const std::uint32_t slot : groupSlots()) out.u32(slot);
+    out.u32(static_cast<std::uint32_t>(groupBoxes().size()));
+    for (const sTriangleGroupBox& box : groupBoxes())
+        for (const float* corner : {box.minimum, box.maximum})
+            for (int axis = 0; axis < 3; ++axis) out.f32(corner[axis]);
     out.u64(out.checksum(CacheMagicLength));
     return out.finish(output);
 }
@@ -494,8 +500,7 @@ bool cPartitionedMeshSet::readCache(zemIO::cInputStream& cache) {
 
     // Every drawable triangle of every object, for the exactly-once test.
     std::vector<std::uint64_t> drawableOf(objectCount);
-    // Compared where each mesh is checked against its leaves, so that the
-    // mesh is read from memory once for both.
+    // Compared once the leaves are read, which may refuse the cache sooner.
     std::vector<std::uint64_t> fingerprints(objectCount);
     // Where each object's triangles start in leafOf.
     std::vector<std::uint64_t> firstTriangleOf(objectCount + 1, 0);
@@ -589,41 +594,34 @@ bool cPartitionedMeshSet::readCache(zemIO::cInputStream& cache) {
             }
         }
     }
+    // The pick's groups, checked against the leaves once those are.
+    std::uint32_t slotCount = 0, groupCount = 0;
+    if (!in.u32(slotCount) || slotCount != listed) return false;
+    std::vector<std::uint32_t> slots(slotCount);
+    if (!in.u32s(slots.data(), slotCount) || !in.u32(groupCount) || groupCount > listed) return false;
+    std::vector<sTriangleGroupBox> groupBoxes(groupCount);
+    for (sTriangleGroupBox& box : groupBoxes)
+        for (float* corner : {box.minimum, box.maximum})
+            for (int axis = 0; axis < 3; ++axis)
+                if (!in.f32(corner[axis])) return false;
     const std::uint64_t expected = in.checksum(CacheMagicLength);
     std::uint64_t checksum = 0;
     if (!in.u64(checksum) || checksum != expected || listed != drawable) return false;
     for (std::uint32_t i = 1; i < partitionCount; ++i)
         if (parents[i] != 1) return false;
 
-    // Each object lists each of its drawable triangles once, inside the box
-    // of its leaf; checked in the mesh's own order, the leaves listing them
-    // in no useful one.
+    // Each object lists each of its drawable triangles once; that they are
+    // live, inside their leaves' boxes and in their groups' boxes is checked
+    // group by group as the pick's index is taken, below.
+    for (std::uint32_t object = 0; object < objectCount; ++object)
+        if (fingerprints[object] != fingerprintOf(mObjects.at(object).object.get()) ||
+            found[object] != drawableOf[object])
+            return false;
     std::vector<std::uint8_t> holdsTriangles(partitionCount, 0);
-    // The boxes side by side, for the lookups by triangle.
-    std::vector<Box> boxes(partitionCount);
-    for (std::uint32_t i = 0; i < partitionCount; ++i) boxes[i] = mPartitions.elementAt(i)->box;
-    for (std::uint32_t object = 0; object < objectCount; ++object) {
-        const cTriangleMesh* mesh = mObjects.at(object).object.get();
-        if (fingerprints[object] != fingerprintOf(mesh) || found[object] != drawableOf[object]) return false;
-        if (found[object] == 0) continue;
-        const std::uint32_t* leaves = leafOf.data() + firstTriangleOf[object];
-        const cTriangleSimplex* triangles = mesh->triangles().data();
-        const Vector3<float>* vertices = mesh->vertices().data();
-        const std::uint64_t vertexCount = mesh->vertices().count();
-        bool inside = true;
-        for (std::uint64_t t = 0; t < mesh->triangles().count(); ++t) {
-            if (leaves[t] == NoLeaf) continue;
-            if (triangles[t].isDeleted()) return false;
-            holdsTriangles[leaves[t]] = 1;
-            const Box& box = boxes[leaves[t]];
-            for (std::uint32_t corner : triangles[t].index) {
-                if (corner >= vertexCount) return false;
-                const Vector3<float>& v = vertices[corner];
-                inside &= (v.x >= box.minimum.x) & (v.y >= box.minimum.y) & (v.z >= box.minimum.z) &
-                          (v.x <= box.maximum.x) & (v.y <= box.maximum.y) & (v.z <= box.maximum.z);
-            }
-        }
-        if (!inside) return false;
+    for (std::uint32_t i = 0; i < partitionCount; ++i) {
+        const sPartition& p = *mPartitions.elementAt(i);
+        for (std::uint64_t k = 0; k < p.data.count() && !holdsTriangles[i]; ++k)
+            holdsTriangles[i] = p.data.elementAt(k)->triangles.count() != 0;
     }
 
     // Inner boxes hold their children's; a part without triangles (the
@@ -638,7 +636,7 @@ bool cPartitionedMeshSet::readCache(zemIO::cInputStream& cache) {
             }
     }
     nameObjectsOfInnerPartitions();
-    return true;
+    return adoptRayQueries(std::move(slots), std::move(groupBoxes));
 }
 
 }  // namespace ulkGeometry

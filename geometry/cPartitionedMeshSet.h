@@ -25,21 +25,28 @@ namespace ulkGeometry {
 // partition.
 //
 // The cache ("write", read by the constructor) is little-endian:
-//   "PartitionedMeshSet" (18 bytes of text), version (u32, 2), object count
+//   "PartitionedMeshSet" (18 bytes of text), version (u32, 3), object count
 //   (u32); per object: vertex count (u32), triangle count (u32), fingerprint
 //   (u64: the 64-bit hash below of its position floats, seeded with that of
 //   its triangles' corner indices), root partition (i32);
 //   partition count (u32); per partition: box minimum and maximum (6 × f32),
 //   first and second child (i32 each, -1 for a leaf); a leaf then has its
 //   entry count (u32) and per entry the object (u32), triangle count (u32)
-//   and triangle indices (u32 each); last, the checksum (u64) of every byte
+//   and triangle indices (u32 each); the pick's triangle groups: slot count
+//   (u32, one per listed triangle), per listed triangle, leaf entry by leaf
+//   entry in partition order, its position in the entry's list in group
+//   order (u32), group count (u32) and per group of up to eight slots its
+//   padded box (minimum and maximum, 6 × f32), so that a read builds nothing;
+//   last, the checksum (u64) of every byte
 //   after the text: XXH64 with seed 0, whose four lanes hash megabytes in
 //   about the time it takes to read them.
 // A cache is taken only whole and only when it fits the meshes given: same
 // version, objects, counts and fingerprints, a proper tree (children after
 // their parent, each partition reached once), each object's drawable
 // triangles listed exactly once below its own root partition, and every box
-// holding what lies below it. Anything else is ignored and the set built.
+// holding what lies below it, the slots ordering each entry's list and each
+// group's box holding its triangles. Anything else is ignored and the set
+// built.
 // The objects that inner partitions name are derived from the leaves, not
 // stored.
 class cPartitionedMeshSet : public cAABBPartitionedSet {

@@ -3,6 +3,7 @@
 #include "core/cExceptionBase.h"
 
 #include <cstring>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -141,7 +142,10 @@ void cTriangleMesh::unifyVertexIndices() {
     };
     const bool withTangents = mTangents.count() != 0;
 
-    // First every check, so that a refused mesh stays as it was.
+    // First every check, so that a refused mesh stays as it was. Meshes
+    // often index their attributes by the vertices' own numbers; then a
+    // corner is known by its vertex alone and needs no table of corners.
+    bool byVertexAlone = true;
     for (std::uint64_t i = 0; i < triangleCount; ++i) {
         const cTriangleSimplex& t = *mTriangles.elementAt(i);
         if (t.isDeleted()) continue;
@@ -158,11 +162,14 @@ void cTriangleMesh::unifyVertexIndices() {
                     throw cExceptionBase(cString::format("Triangle %llu uses %s %u of %llu.",
                                                          static_cast<unsigned long long>(i), source.name, index,
                                                          static_cast<unsigned long long>(source.valueCount)));
+                byVertexAlone &= index == vertex;
             }
         }
     }
 
-    cCornerTable vertexOf(mVertices.count());
+    cCornerTable vertexOf(byVertexAlone ? 0 : mVertices.count());
+    // By vertex: its unified number once a corner used it.
+    std::vector<std::uint32_t> unifiedOfVertex(byVertexAlone ? mVertices.count() : 0, cCornerTable::Empty);
     std::vector<std::uint32_t> vertexPicks, attributePicks[3];
     vertexPicks.reserve(mVertices.count());
     Triangles triangles;
@@ -174,7 +181,17 @@ void cTriangleMesh::unifyVertexIndices() {
                 const std::uint32_t vertex = t.index[corner];
                 const sCornerKey key{{vertex, sources[0].indexAt(i, corner, vertex),
                                       sources[1].indexAt(i, corner, vertex), sources[2].indexAt(i, corner, vertex)}};
-                const auto [unified, added] = vertexOf.findOrAdd(key, static_cast<std::uint32_t>(vertexPicks.size()));
+                const auto next = static_cast<std::uint32_t>(vertexPicks.size());
+                std::uint32_t unified = next;
+                bool added = true;
+                if (byVertexAlone) {
+                    std::uint32_t& known = unifiedOfVertex[vertex];
+                    added = known == cCornerTable::Empty;
+                    if (added) known = next;
+                    unified = known;
+                } else {
+                    std::tie(unified, added) = vertexOf.findOrAdd(key, next);
+                }
                 if (added) {
                     vertexPicks.push_back(vertex);
                     for (int a = 0; a < 3; ++a) attributePicks[a].push_back(key.index[a + 1]);

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace geometryTest;
@@ -286,6 +288,73 @@ TEST(cPartitionedMeshSetTest, CacheRoundTrip) {
     EXPECT_FALSE(built.write(full)) << "a sink that refuses bytes";
 }
 
+// The pick's groups as a cache hands them over, for tampering with.
+class cGroupsProbe : public cPartitionedMeshSet {
+public:
+    using cPartitionedMeshSet::cPartitionedMeshSet;
+    using cAABBPartitionedSet::sTriangleGroupBox;
+    using cAABBPartitionedSet::groupBoxes;
+    using cAABBPartitionedSet::groupSlots;
+    bool adopt(std::vector<std::uint32_t> slots, std::vector<sTriangleGroupBox> boxes) {
+        return adoptRayQueries(std::move(slots), std::move(boxes));
+    }
+};
+
+// A cache gives the pick its groups ready-made; what it stores must order
+// every entry's list and box every group at least as the builder does, or
+// a ray could pass by a triangle it meets.
+TEST(cPartitionedMeshSetTest, CachedPickGroupsAreTakenOnlyWhenTheyHoldTheirTriangles) {
+    std::mt19937 random(21);
+    const cPartitionedMeshSet::Meshes meshes = randomScene(random, 4, 300);
+    const cGroupsProbe built(meshes, 40, nullptr, false);
+    cMemoryOutputStream output;
+    ASSERT_TRUE(built.write(output));
+    auto stream = streamOver(output.data);
+    const cGroupsProbe read(meshes, 40, stream.get(), false);
+    ASSERT_TRUE(read.wasReadFromCache());
+    EXPECT_EQ(read.groupSlots(), built.groupSlots());
+    ASSERT_EQ(read.groupBoxes().size(), built.groupBoxes().size());
+    std::uniform_real_distribution<float> across(-6, 6);
+    for (int i = 0; i < 200; ++i) {
+        const V origin(across(random), across(random), 30), target(across(random), across(random), -30);
+        std::int32_t builtTriangle = 0, readTriangle = 0;
+        float builtDistance = 0, readDistance = 0;
+        ASSERT_EQ(built.findNearestAlongRay(origin, target - origin, builtTriangle, builtDistance),
+                  read.findNearestAlongRay(origin, target - origin, readTriangle, readDistance));
+        ASSERT_EQ(builtTriangle, readTriangle);
+        ASSERT_EQ(builtDistance, readDistance);
+    }
+
+    using Slots = std::vector<std::uint32_t>;
+    using Boxes = std::vector<cGroupsProbe::sTriangleGroupBox>;
+    struct sCase {
+        const char* name;
+        std::function<void(Slots&, Boxes&)> tamper;
+    };
+    const sCase cases[] = {
+        {"as built", [](Slots&, Boxes&) {}},
+        {"a slot twice", [](Slots& slots, Boxes&) { slots[1] = slots[0]; }},
+        {"a slot beyond its entry", [](Slots& slots, Boxes&) { slots[0] = 100000; }},
+        {"a slot missing", [](Slots& slots, Boxes&) { slots.pop_back(); }},
+        {"a group missing", [](Slots&, Boxes& boxes) { boxes.pop_back(); }},
+        {"a box shrunk", [](Slots&, Boxes& boxes) { boxes[3].maximum[1] = boxes[3].minimum[1]; }},
+        {"a box without padding",
+         [](Slots&, Boxes& boxes) {
+             const float size = boxes[2].maximum[0] - boxes[2].minimum[0];
+             boxes[2].minimum[0] += 0.25f * size;
+         }},
+        {"a box of no number", [](Slots&, Boxes& boxes) { boxes[0].minimum[2] = std::nanf(""); }},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        cGroupsProbe probe(meshes, 40, nullptr, false);
+        Slots slots = built.groupSlots();
+        Boxes boxes = built.groupBoxes();
+        c.tamper(slots, boxes);
+        EXPECT_EQ(probe.adopt(slots, boxes), std::string(c.name) == "as built");
+    }
+}
+
 TEST(cPartitionedMeshSetTest, CachesThatDoNotFitAreRebuilt) {
     std::mt19937 random(5);
     const cPartitionedMeshSet::Meshes meshes = randomScene(random, 4, 120);
@@ -310,7 +379,7 @@ TEST(cPartitionedMeshSetTest, CachesThatDoNotFitAreRebuilt) {
     cases.push_back({"other header", good, meshes});
     cases.back().bytes[0] = 'p';
     cases.push_back({"later version", good, meshes});
-    cases.back().bytes[18] = 3;
+    cases.back().bytes[18] = 4;
     cases.push_back({"flipped byte in a box", good, meshes});
     cases.back().bytes[good.size() / 2] ^= 0x40;
     {
