@@ -81,7 +81,8 @@ void cModelManager::refreshObject(std::uint16_t object, bool forceLit) {
     if (!dataset) return;
     const auto model = dataset->getModelForObject(object);
     if (!model) return;
-    const bool highlighted = (mObjectStateModel && (mObjectStateModel->getState(object) & Highlighted) != 0) || forceLit;
+    const bool flagged = mObjectStateModel && (mObjectStateModel->getState(object) & Highlighted) != 0;
+    const bool highlighted = flagged || forceLit;
     const auto table = dataset->getColorTable();
     applyHighlight(*model, highlighted, table.get());
 }
@@ -99,15 +100,12 @@ void cModelManager::onHoveredObjectChanged(int now, int before) {
     refreshObject(objectIdOf(before), false);
 }
 
-void cModelManager::onActiveDatasetChanged(std::shared_ptr<cLumivorDataset> now,
-                                           std::shared_ptr<cLumivorDataset> before) {
+void cModelManager::onActiveDatasetChanged(std::shared_ptr<cLumivorDataset> now, std::shared_ptr<cLumivorDataset>) {
     if (mObjectStateModel) mObjectStateModel->stateChanged.disconnect(this, &cModelManager::onObjectStatesChanged);
     mObjectStateModel.reset();
-    // The table joined is the previous dataset's, unless that dataset
-    // changed its table since.
+    // The table joined is the previous dataset's as it was then: a reload
+    // may since have given that dataset another.
     if (const auto table = mColorTable.lock()) table->colorsChanged.removeListener(listenerIdentifier());
-    if (before)
-        if (const auto table = before->getColorTable()) table->colorsChanged.removeListener(listenerIdentifier());
     mColorTable.reset();
     if (!now) return;
 
@@ -118,9 +116,11 @@ void cModelManager::onActiveDatasetChanged(std::shared_ptr<cLumivorDataset> now,
     const std::weak_ptr<cVolumeAppDataset> weakDataset = now;
     if (const auto table = now->getColorTable()) {
         mColorTable = table;
-        table->colorsChanged.addListener(listenerIdentifier(), [this, weakDataset](const zemMorphidex::ColorMap& previous) {
-            if (const auto dataset = weakDataset.lock()) onColorsChanged(dataset, previous);
-        });
+        table->colorsChanged.addListener(listenerIdentifier(),
+                                         [this, weakDataset](const zemMorphidex::ColorMap& previous) {
+                                             if (const auto dataset = weakDataset.lock())
+                                                 onColorsChanged(dataset, previous);
+                                         });
     }
 
     // At once when the models are there; otherwise the loading thread
@@ -209,8 +209,8 @@ void cModelManager::applyHighlight(cModel& model, bool highlighted, const cColor
     zemMath::Color4<unsigned char> colour = tableColor(table, object, false);
     if (mAutoHighlight && objectIdOf(mHoveredObject->getValue()) == object) {
         weight += 1.0f;
-        const auto hover =
-            std::any_cast<zemMath::Color4<unsigned char>>(cPropertyStore::instance().valueSlot(KVRProperty::HighlightColor));
+        const auto hover = std::any_cast<zemMath::Color4<unsigned char>>(
+            cPropertyStore::instance().valueSlot(KVRProperty::HighlightColor));
         // The no-colour value asks for the object's own default colour,
         // whatever colour the user gave it.
         colour = hover == cColorTable::noColor ? tableColor(table, object, true) : hover;

@@ -132,8 +132,8 @@ TEST_F(cModelManagerTest, PointerMovingFromOneObjectToAnotherMovesTheHoverShare)
         expectTint(dataset, 1, {false, std::nullopt});
         expectTint(dataset, 2, {secondHighlighted, kHover, secondHighlighted ? 0.70f : 0.35f});
         application.hovered->setValue(0);
-        expectTint(dataset, 2, {secondHighlighted, secondHighlighted ? std::optional(cViewsTestDataset::kColorTwo) : std::nullopt,
-                                0.35f});
+        const auto own = secondHighlighted ? std::optional(cViewsTestDataset::kColorTwo) : std::nullopt;
+        expectTint(dataset, 2, {secondHighlighted, own, 0.35f});
     }
 }
 
