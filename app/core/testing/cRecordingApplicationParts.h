@@ -16,8 +16,10 @@ namespace LumivorTest {
 // The application parts of the core's tests: each call is logged by name in
 // order. The makers of the higher rooms' classes, whose definitions the core
 // never sees, answer distinct stand-in pointers that are only compared and
-// passed on, never used; the pin manager is a real one.
-class cRecordingApplicationParts : public Lumivor::cApplicationParts {
+// passed on, never used; the pin manager is a real one. The seam is a
+// virtual base, so that a room's tests can join their room's share of the
+// seam to this one.
+class cRecordingApplicationParts : public virtual Lumivor::cApplicationParts {
 public:
     std::vector<std::string> calls;
     // The arguments of the last makers that take some.

@@ -3,6 +3,7 @@
 #include "app/core/cApplicationParts.h"
 #include "app/core/cPropertyStore.h"
 #include "app/core/testing/cRecordingApplicationParts.h"
+#include "app/core/testing/cQuietApplicationInterface.h"
 #include "app/core/testing/cScopedPropertyStore.h"
 
 #include "scenes/cScenesObjectFactory.h"
@@ -89,36 +90,6 @@ public:
 private:
     std::mutex mLock;
     std::vector<sReport> reported;
-};
-
-// What the dataset manager asks of the application, answered without effect:
-// the tests only need its active-dataset event.
-class cQuietApplicationInterface : public cApplicationInterface {
-public:
-    std::shared_ptr<cStateInterface> makeState(const json11::Json&) override { return nullptr; }
-    std::shared_ptr<cStateInterface> initialStateOf(cLumivorDataset&) override { return nullptr; }
-    std::shared_ptr<zemMorphidex::cMorphidex> getTermDatabase() override { return nullptr; }
-    bool getUnloadDatasetOnSwitch() override { return false; }
-    bool hasCommandLineOption(const cString&) override { return false; }
-    Transform getPlaneTransform() override { return {}; }
-    void setPlaneTransform(const Transform&) override {}
-    float getViewWidth() override { return 300.0f; }
-    void setViewWidth(float) override {}
-    void setCurrentDataset(std::shared_ptr<cLumivorDataset>) override {}
-    bool getLoadAllDatasetsOnStartup() override { return false; }
-    void beginDatasetSwitch() override {}
-    void endDatasetSwitch() override {}
-    void askQuestion(std::shared_ptr<zemUI::cOptionPaneOptions>) override {}
-    void setDatasetActivity(std::int32_t) override {}
-    bool getDatasetsLoaded() override { return true; }
-    void setDatasetsLoaded(bool) override {}
-    std::shared_ptr<zemCore::cProgress> getStartupProgress() override { return nullptr; }
-    void setStartupProgress(std::shared_ptr<zemCore::cProgress>) override {}
-    void refreshStartupWindow() override {}
-    std::shared_ptr<zemUI::cWindow> getMainWindow() override { return nullptr; }
-    bool isShareLink(const zemIO::cURI&) override { return false; }
-    void retrieveState(const zemIO::cURI&, std::int32_t, std::function<void(std::shared_ptr<cStateInterface>)>) override {}
-    zemUtilities::cThreadedProgressAction::WindowMaker actionWindowMaker() override { return {}; }
 };
 
 class cLumivorTest : public zemTest::cLocaleFixture {
@@ -305,7 +276,7 @@ TEST_F(cLumivorTest, ActiveDatasetGoesToThePinManagerAndLoadedModelsAreAnnounced
     application.initialize();
     int modelsLoaded = 0;
     application.modelsLoadedEvent.addHandler([&] { ++modelsLoaded; });
-    installApplicationInterface(std::make_shared<cQuietApplicationInterface>());
+    installApplicationInterface(std::make_shared<LumivorTest::cQuietApplicationInterface>());
     zemVolumeApp::installDatasetObjectFactory(std::make_shared<zemVolumeApp::cScenesObjectFactory>());
     auto manager = std::make_shared<cDatasetManager>();
     application.setDatasetManager(manager);
