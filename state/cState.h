@@ -125,6 +125,9 @@ public:
 
     // Only a link: no identifier or version yet.
     static std::shared_ptr<cState> constructFromUri(const zemIO::cURI& link);
+    // A new identifier, then readJson: the document's identifier replaces it
+    // when it has one. Throws what readJson throws.
+    static std::shared_ptr<cState> constructFromJson(const json11::Json& document);
     // A copy of the dataset's default state; without one a new state naming
     // the dataset whose structure state shows every structure, unhighlighted.
     static std::shared_ptr<cState> createDefault(const cLumivorDataset& dataset);
@@ -148,6 +151,27 @@ public:
     // Empty again (status 2, no events); identifier, creation time, the
     // unreadable reason and the kept document stay.
     virtual void reset();
+
+    // The state document: the kept document itself for a state of another
+    // version, else "identifier", "version", the attributes the parts select
+    // and "state" with every part the state holds. Keys come out sorted.
+    json11::Json toJson(StateType parts) const;
+    // Resets the state, then reads the document as its version asks: "1.0",
+    // "2.0" and "3.0" (trailing zeros ignored) by their readers, any other
+    // version as "3.0" while the document is kept whole (status 3, reason
+    // 2). A failed "1.0" conversion is kept whole too (reason 1). Throws
+    // cExceptionBase "State document is not a JSON object" for any other
+    // value (the state stays empty) and "Invalid cross section name: <name>"
+    // from the planes.
+    void readJson(const json11::Json& document);
+    // The reader of "2.0" (version 2) and "3.0" (version 3) documents, into
+    // a state readJson has just reset; the events of the setters fire in
+    // the order of the document's members.
+    void readJsonVersion(const json11::Json& document, std::int32_t version);
+    // The reader of "1.0" documents: their values converted into the current
+    // parts. A cExceptionBase while converting marks the state as not taken
+    // over.
+    void readLegacyJson(const json11::Json& document);
 
     // cStateInterface, for the datasets below.
     std::int32_t getStateType() const override { return static_cast<std::int32_t>(mStatus); }

@@ -245,12 +245,13 @@ inline std::shared_ptr<Lumivor::cLumivorDataset> openDataset(const std::filesyst
 }
 
 // The services, the application interface and the real object factory
-// installed for one test, with a dataset manager over two datasets ("a.one",
-// loaded and current, and "b.two", not loaded) and the prosection series.
+// installed for one test, with a dataset manager over two datasets ("a.one"
+// or the identifier given, loaded and current, and "b.two", not loaded) and
+// the prosection series.
 class cStateTestEnvironment {
 public:
-    cStateTestEnvironment() {
-        writeStateTestDataset(scratch / "one", "a.one");
+    explicit cStateTestEnvironment(const std::string& firstIdentifier = "a.one") {
+        writeStateTestDataset(scratch / "one", firstIdentifier);
         writeStateTestDataset(scratch / "two", "b.two");
         writeProsectionDataset(scratch / "series");
         services->termDatabase = zemMorphidex::cMorphidex::create(zemImagingTest::parseFixtureJson(
