@@ -14,6 +14,8 @@ std::shared_ptr<cStateServices>& installedStateServices() {
 }  // namespace
 
 cStateServices::~cStateServices() = default;
+cDissectionAreaInterface::~cDissectionAreaInterface() = default;
+cCrossSectionAreaInterface::~cCrossSectionAreaInterface() = default;
 
 void installStateServices(std::shared_ptr<cStateServices> services) {
     installedStateServices() = std::move(services);

@@ -1,16 +1,28 @@
 #pragma once
 
+#include "core/EventBase.h"
+#include "core/math/Quaternion.h"
 #include "core/math/RigidBodyTransformT.h"
 #include "core/math/Vector3.h"
+#include "core/text/cString.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+namespace zemGraphics {
+class cCamera;
+}
 namespace zemMorphidex {
 class cMorphidex;
 }
+namespace zemUI {
+class cMenuItem;
+}
 namespace zemVolumeApp {
+class c3DScene;
+class cCrossSectionView;
 class cPinManager;
 class cPlane;
 }  // namespace zemVolumeApp
@@ -19,7 +31,39 @@ namespace Lumivor {
 
 class cDatasetManager;
 class cLumivorDataset;
+class cUndoManager;
 class cViewState;
+
+// The properties whose changes the undo manager and its producers follow.
+enum class StateProperty : std::int32_t {
+    CurrentDataset = 9,
+    DatasetManager = 29,
+    MenuManager = 31,
+    UIManager = 40,
+    PinManager = 44,
+};
+
+// What undo asks of the application's dissection area, the area of the 3D
+// view, which implements it. Main thread.
+class cDissectionAreaInterface {
+public:
+    // (new camera, previous camera) of the area's model scene view.
+    zemCore::EventBase<const zemGraphics::cCamera&, const zemGraphics::cCamera&> cameraChanged;
+    // (new point, previous point) the view turns about.
+    zemCore::EventBase<const zemMath::Vector3<float>&, const zemMath::Vector3<float>&> centerOfRotationChanged;
+
+    virtual ~cDissectionAreaInterface();
+    virtual void setCamera(const zemMath::Vector3<float>& position, const zemMath::Quaternion& orientation,
+                           float focalDistance) = 0;
+    virtual void setPivotPoint(const zemMath::Vector3<float>& point, bool animate) = 0;
+};
+
+// What undo asks of a cross-section area of the application: its view.
+class cCrossSectionAreaInterface {
+public:
+    virtual ~cCrossSectionAreaInterface();
+    virtual std::shared_ptr<zemVolumeApp::cCrossSectionView> getView() = 0;
+};
 
 // A 3D camera as the state coordinator and the UI manager hand it over.
 struct sStateCamera {
@@ -102,6 +146,23 @@ public:
     virtual cViewState getViewState() = 0;
     virtual sStateCamera getProsectionCamera() = 0;
     virtual void setProsectionCamera(const sStateCamera& camera) = 0;
+
+    // What the undo manager and its producers use besides. The areas of the
+    // UI manager of property 40 throw std::bad_any_cast when the property
+    // holds no UI manager; the cross-section area of an axis 0 to 2.
+    virtual std::shared_ptr<cDissectionAreaInterface> getDissectionArea() = 0;
+    virtual std::shared_ptr<cCrossSectionAreaInterface> getCrossSectionArea(std::int32_t axis) = 0;
+    // The state coordinator's 3D scene, whose skin opacity undo follows.
+    virtual std::shared_ptr<zemVolumeApp::c3DScene> get3DScene() = 0;
+    // The menu manager's item under its fixed English key ("Undo",
+    // "Redo"); empty when absent.
+    virtual std::shared_ptr<zemUI::cMenuItem> getMenuItem(const zemCore::cString& key) = 0;
+    // Property 41; empty before the start-up has made it.
+    virtual std::shared_ptr<cUndoManager> getUndoManager() = 0;
+    // Calls the function on every change of the property, and at once when
+    // it has a value, until the owner's listeners are removed.
+    virtual void addPropertyListener(std::uint64_t owner, StateProperty property, std::function<void()> function) = 0;
+    virtual void removePropertyListeners(std::uint64_t owner) = 0;
 };
 
 // Replaces the installed services; an empty pointer removes them.

@@ -7,6 +7,7 @@
 #include "state/cStateServices.h"
 #include "state/cViewState.h"
 #include "state/readStateText.h"
+#include "state/testing/cReaderStateServices.h"
 
 #include "host/text/Json.h"
 
@@ -19,38 +20,6 @@
 #include <vector>
 
 namespace {
-
-class cBenchServices : public Lumivor::cStateServices {
-public:
-    std::shared_ptr<zemMorphidex::cMorphidex> getTermDatabase() override { return nullptr; }
-    Transform getCrossSectionPose() override { return {}; }
-    void setCrossSectionPose(const Transform&) override {}
-    float getCrossSectionViewWidth() override { return 0.0f; }
-    void setCrossSectionViewWidth(float) override {}
-    std::shared_ptr<Lumivor::cLumivorDataset> getCurrentDataset() override { return nullptr; }
-    bool getViewStateEnabled() override { return true; }
-    std::shared_ptr<Lumivor::cDatasetManager> getDatasetManager() override { return nullptr; }
-    std::shared_ptr<zemVolumeApp::cPinManager> getPinManager() override { return nullptr; }
-    bool getUserPinsEnabled() override { return true; }
-    std::vector<std::shared_ptr<zemVolumeApp::cPlane>> getPlanes() override { return {}; }
-    std::shared_ptr<zemVolumeApp::cPlane> getPlane(std::int32_t) override { return nullptr; }
-    void beginUpdate() override {}
-    void endUpdate() override {}
-    float getAxisValue(std::int32_t) override { return 0.0f; }
-    void setAxisValue(std::int32_t, float) override {}
-    float getSkinOpacity() override { return 0.0f; }
-    void setSkinOpacity(float) override {}
-    Lumivor::sStateCamera get3DCamera() override { return {}; }
-    void set3DCamera(const Lumivor::sStateCamera&) override {}
-    zemMath::Vector3<float> getCenterOfRotation() override { return {}; }
-    void setCenterOfRotation(const zemMath::Vector3<float>&) override {}
-    void resetProsectionView(bool) override {}
-    void resetModelTransforms(bool) override {}
-    void applyViewState(const Lumivor::cViewState&) override {}
-    Lumivor::cViewState getViewState() override { return Lumivor::cViewState(); }
-    Lumivor::sStateCamera getProsectionCamera() override { return {}; }
-    void setProsectionCamera(const Lumivor::sStateCamera&) override {}
-};
 
 json11::Json vector(std::mt19937& random) {
     std::uniform_real_distribution<double> value(-500.0, 500.0);
@@ -110,7 +79,7 @@ std::int64_t packBytes() {
 }
 
 void readAndWritePack(benchmark::State& state) {
-    Lumivor::installStateServices(std::make_shared<cBenchServices>());
+    Lumivor::installStateServices(std::make_shared<LumivorStateTesting::cReaderStateServices>());
     const zemCore::cString origin(u"pack");
     for (auto _ : state) {
         for (const std::string& text : pack()) {

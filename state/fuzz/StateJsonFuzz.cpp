@@ -12,6 +12,7 @@
 #include "state/cStateServices.h"
 #include "state/cViewState.h"
 #include "state/readStateText.h"
+#include "state/testing/cReaderStateServices.h"
 
 #include "core/cExceptionBase.h"
 #include "host/text/Json.h"
@@ -24,40 +25,6 @@
 #include <string_view>
 
 namespace {
-
-// The application as a reader on its own sees it: the user-pins flag on,
-// no term database, datasets or views.
-class cReaderServices : public Lumivor::cStateServices {
-public:
-    std::shared_ptr<zemMorphidex::cMorphidex> getTermDatabase() override { return nullptr; }
-    Transform getCrossSectionPose() override { return {}; }
-    void setCrossSectionPose(const Transform&) override {}
-    float getCrossSectionViewWidth() override { return 0.0f; }
-    void setCrossSectionViewWidth(float) override {}
-    std::shared_ptr<Lumivor::cLumivorDataset> getCurrentDataset() override { return nullptr; }
-    bool getViewStateEnabled() override { return true; }
-    std::shared_ptr<Lumivor::cDatasetManager> getDatasetManager() override { return nullptr; }
-    std::shared_ptr<zemVolumeApp::cPinManager> getPinManager() override { return nullptr; }
-    bool getUserPinsEnabled() override { return true; }
-    std::vector<std::shared_ptr<zemVolumeApp::cPlane>> getPlanes() override { return {}; }
-    std::shared_ptr<zemVolumeApp::cPlane> getPlane(std::int32_t) override { return nullptr; }
-    void beginUpdate() override {}
-    void endUpdate() override {}
-    float getAxisValue(std::int32_t) override { return 0.0f; }
-    void setAxisValue(std::int32_t, float) override {}
-    float getSkinOpacity() override { return 0.0f; }
-    void setSkinOpacity(float) override {}
-    Lumivor::sStateCamera get3DCamera() override { return {}; }
-    void set3DCamera(const Lumivor::sStateCamera&) override {}
-    zemMath::Vector3<float> getCenterOfRotation() override { return {}; }
-    void setCenterOfRotation(const zemMath::Vector3<float>&) override {}
-    void resetProsectionView(bool) override {}
-    void resetModelTransforms(bool) override {}
-    void applyViewState(const Lumivor::cViewState&) override {}
-    Lumivor::cViewState getViewState() override { return Lumivor::cViewState(); }
-    Lumivor::sStateCamera getProsectionCamera() override { return {}; }
-    void setProsectionCamera(const Lumivor::sStateCamera&) override {}
-};
 
 void check(bool holds) {
     if (!holds) std::abort();
@@ -125,7 +92,7 @@ void checkSettled(const json11::Json& a, const json11::Json& b, bool first) {
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     static const bool installed = [] {
-        Lumivor::installStateServices(std::make_shared<cReaderServices>());
+        Lumivor::installStateServices(std::make_shared<LumivorStateTesting::cReaderStateServices>());
         return true;
     }();
     (void)installed;

@@ -4,8 +4,14 @@
 #include "state/cStateServices.h"
 #include "state/cViewState.h"
 
+#include "state/cUndoManager.h"
+
+#include "scenes/c3DScene.h"
+#include "scenes/cCrossSectionView.h"
 #include "scenes/cPlane.h"
 #include "scenes/cScenesObjectFactory.h"
+#include "ui/menus/cMenuItem.h"
+#include "scene/nodes/cCamera.h"
 #include "scenes/pins/cPinManager.h"
 #include "scenes/testing/cSceneTestDataset.h"
 #include "volume/cApplicationInterface.h"
@@ -19,6 +25,7 @@
 #include "testing/cScratchFolder.h"
 
 #include <any>
+#include <functional>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -35,6 +42,33 @@ inline std::string text(float value) {
 }
 
 inline std::string text(const zemMath::Vector3<float>& v) { return text(v.x) + "," + text(v.y) + "," + text(v.z); }
+
+// The dissection area as undo sees it: its two events and what undo sets.
+class cRecordingDissectionArea : public Lumivor::cDissectionAreaInterface {
+public:
+    void setCamera(const zemMath::Vector3<float>& position, const zemMath::Quaternion&, float focalDistance) override {
+        log.push_back("camera " + text(position) + " focal " + text(focalDistance));
+    }
+    void setPivotPoint(const zemMath::Vector3<float>& point, bool animate) override {
+        log.push_back("pivot " + text(point) + (animate ? " animated" : ""));
+    }
+    std::vector<std::string> log;
+};
+
+// A cross-section area holding a real view of the axis.
+class cTestCrossSectionArea : public Lumivor::cCrossSectionAreaInterface {
+public:
+    explicit cTestCrossSectionArea(std::int32_t axis)
+        : view(std::make_shared<zemVolumeApp::cCrossSectionView>(axis, 0, nullptr, zemCore::cString())) {}
+    std::shared_ptr<zemVolumeApp::cCrossSectionView> getView() override { return view; }
+    std::shared_ptr<zemVolumeApp::cCrossSectionView> view;
+};
+
+// The state coordinator's 3D scene, without a head-mounted display.
+class cTest3DScene : public zemVolumeApp::c3DScene {
+public:
+    zemMath::TransformT<float> getWorldTransform() override { return {}; }
+};
 
 // The application's services as the state sees them, over real planes, a
 // real pin manager and dataset manager: every coordinator and UI-manager call
@@ -55,11 +89,13 @@ public:
     void setCrossSectionPose(const Transform& transform) override {
         log.push_back("property 3 " + text(transform.getTranslation()));
         pose = transform;
+        if (poseSink) poseSink(transform);
     }
     float getCrossSectionViewWidth() override { return std::any_cast<float>(viewWidth); }
     void setCrossSectionViewWidth(float width) override {
         log.push_back("property 6 " + text(width));
         viewWidth = width;
+        if (viewWidthSink) viewWidthSink(width);
     }
     std::shared_ptr<Lumivor::cLumivorDataset> getCurrentDataset() override { return currentDataset; }
     bool getViewStateEnabled() override { return viewStateEnabled; }
@@ -111,6 +147,43 @@ public:
         prosectionCamera = value;
     }
 
+    std::shared_ptr<Lumivor::cDissectionAreaInterface> getDissectionArea() override { return dissectionArea; }
+    std::shared_ptr<Lumivor::cCrossSectionAreaInterface> getCrossSectionArea(std::int32_t axis) override {
+        return axis >= 0 && axis < static_cast<std::int32_t>(crossSectionAreas.size())
+                   ? crossSectionAreas[static_cast<std::size_t>(axis)]
+                   : nullptr;
+    }
+    std::shared_ptr<zemVolumeApp::c3DScene> get3DScene() override { return scene; }
+    std::shared_ptr<zemUI::cMenuItem> getMenuItem(const zemCore::cString& key) override {
+        const auto found = menuItems.find(key.toStdString());
+        return found == menuItems.end() ? nullptr : found->second;
+    }
+    std::shared_ptr<Lumivor::cUndoManager> getUndoManager() override { return undoManager; }
+    // At once for a property with a value, as the property store does.
+    void addPropertyListener(std::uint64_t owner, Lumivor::StateProperty property,
+                             std::function<void()> function) override {
+        propertyListeners.push_back({owner, property, function});
+        if (hasValue(property)) function();
+    }
+    void removePropertyListeners(std::uint64_t owner) override {
+        std::erase_if(propertyListeners, [owner](const sPropertyListener& listener) { return listener.owner == owner; });
+    }
+    void propertyChanged(Lumivor::StateProperty property) {
+        const auto listeners = propertyListeners;
+        for (const auto& listener : listeners)
+            if (listener.property == property) listener.function();
+    }
+    bool hasValue(Lumivor::StateProperty property) const {
+        switch (property) {
+            case Lumivor::StateProperty::CurrentDataset: return currentDataset != nullptr;
+            case Lumivor::StateProperty::DatasetManager: return datasetManager != nullptr;
+            case Lumivor::StateProperty::MenuManager: return !menuItems.empty();
+            case Lumivor::StateProperty::UIManager: return dissectionArea != nullptr;
+            case Lumivor::StateProperty::PinManager: return pinManager != nullptr;
+        }
+        return false;
+    }
+
     std::vector<std::string> log;
     std::shared_ptr<zemMorphidex::cMorphidex> termDatabase;
     std::any pose = Transform();
@@ -128,6 +201,22 @@ public:
     bool refuseViewState = false;
     Lumivor::cViewState viewState{Lumivor::ViewMode::Classic};
     Lumivor::sStateCamera prosectionCamera;
+    // Where the application's property store takes properties 3 and 6: the
+    // dataset manager, which moves the current dataset's planes.
+    std::function<void(const Transform&)> poseSink;
+    std::function<void(float)> viewWidthSink;
+
+    struct sPropertyListener {
+        std::uint64_t owner;
+        Lumivor::StateProperty property;
+        std::function<void()> function;
+    };
+    std::vector<sPropertyListener> propertyListeners;
+    std::shared_ptr<cRecordingDissectionArea> dissectionArea;
+    std::vector<std::shared_ptr<cTestCrossSectionArea>> crossSectionAreas;
+    std::shared_ptr<zemVolumeApp::c3DScene> scene;
+    std::map<std::string, std::shared_ptr<zemUI::cMenuItem>> menuItems;
+    std::shared_ptr<Lumivor::cUndoManager> undoManager;
 };
 
 // The application interface the dataset manager and the datasets join: real
@@ -164,6 +253,7 @@ public:
     void setCurrentDataset(std::shared_ptr<Lumivor::cLumivorDataset> dataset) override {
         services->currentDataset = dataset;
         services->pinManager->setDataset(dataset);
+        services->propertyChanged(Lumivor::StateProperty::CurrentDataset);
     }
     bool getLoadAllDatasetsOnStartup() override { return false; }
     void beginDatasetSwitch() override {}
@@ -269,9 +359,14 @@ public:
         manager->insertDataset(openDataset(scratch / "series"), 2);
         manager->loadDatasets(nullptr);
         manager->setActiveDataset(one);
+        services->poseSink = [this](const cRecordingStateServices::Transform& transform) {
+            application->planeTransformChanged.fire(transform);
+        };
+        services->viewWidthSink = [this](float width) { application->viewWidthChanged.fire(width); };
         services->log.clear();
     }
     ~cStateTestEnvironment() {
+        services->undoManager.reset();
         services->datasetManager.reset();
         manager.reset();
         zemVolumeApp::installDatasetObjectFactory(nullptr);

@@ -208,6 +208,8 @@ TEST(cStateApplyTest, PutsBackColoursTransformsStructuresAndPins) {
     datasetPinsOf(dataset)->forEachPin([&labels](const std::shared_ptr<zemVolumeApp::cPin>& pin) {
         labels.push_back(pin->getPinId().toStdString() + (pin->isTextVisible() ? " shown" : " hidden"));
     });
+    // The set's order is its own.
+    std::sort(labels.begin(), labels.end());
     EXPECT_EQ(labels, (std::vector<std::string>{"P-12 shown", "P-40 hidden", "P-40B hidden"}));
     EXPECT_EQ(environment.services->planes[0]->getClipState(), zemVolumeApp::PlaneClipState::Enabled);
 
