@@ -29,25 +29,19 @@ json11::Json vector(const Vector3<float>& value) { return zemMath::vector3ToJSON
 json11::Json size(float width, float height) { return zemMath::vector2ToJSON(Vector2<float>(width, height), false); }
 
 // The camera members both the 3D view and the prosection have.
-struct sCamera {
-    Vector3<float> position, target, up;
-    float width = 0.0f, height = 0.0f;
-};
-
-sCamera readCamera(const json11::Json& camera) {
-    sCamera read;
-    read.position = zemMath::vector3FromJSON(camera["position"]);
-    read.target = zemMath::vector3FromJSON(camera["target"]);
-    read.up = zemMath::vector3FromJSON(camera["up"]);
+template <typename Part>
+void readCamera(Part& part, const json11::Json& camera) {
+    part.position = zemMath::vector3FromJSON(camera["position"]);
+    part.target = zemMath::vector3FromJSON(camera["target"]);
+    part.up = zemMath::vector3FromJSON(camera["up"]);
     const Vector2<float> dimensions = zemMath::vector2FromJSON(camera["viewPlaneDimensions"]);
-    read.width = dimensions.x;
-    read.height = dimensions.y;
-    if (read.width == 0.0f) {
-        const Vector3<float> sight = read.position - read.target;
+    part.viewPlaneWidth = dimensions.x;
+    part.viewPlaneHeight = dimensions.y;
+    if (part.viewPlaneWidth == 0.0f) {
+        const Vector3<float> sight = part.position - part.target;
         const float distance = std::sqrt(sight.x * sight.x + sight.y * sight.y + sight.z * sight.z);
-        read.width = read.height = 2.0f * distance * std::tan(kHalfFieldOfView);
+        part.viewPlaneWidth = part.viewPlaneHeight = 2.0f * distance * std::tan(kHalfFieldOfView);
     }
-    return read;
 }
 
 const char* planeName(std::int32_t plane) {
@@ -90,14 +84,9 @@ json11::Json write3DViewJson(const c3DState& part) {
 
 void read3DViewJson(c3DState& part, const json11::Json& value) {
     const json11::Json& camera = value["camera"];
-    const sCamera read = readCamera(camera);
-    part.position = read.position;
-    part.target = read.target;
-    part.up = read.up;
-    part.viewPlaneWidth = read.width;
-    part.viewPlaneHeight = read.height;
+    readCamera(part, camera);
     const json11::Json& center = camera["centerOfRotation"];
-    part.centerOfRotation = center.is_null() ? read.target : zemMath::vector3FromJSON(center);
+    part.centerOfRotation = center.is_null() ? part.target : zemMath::vector3FromJSON(center);
     part.skinOpacity = static_cast<float>(value["skinOpacity"].number_value());
 }
 
@@ -231,14 +220,7 @@ void readProsectionJson(cProsectionState& part, const json11::Json& value, bool 
     part.identifier = zemCore::cString(value["identifier"].string_value());
     part.version = zemCore::cVersion(zemCore::cString(value["version"].string_value()));
     const json11::Json& camera = value["camera"];
-    if (!camera.is_null()) {
-        const sCamera read = readCamera(camera);
-        part.position = read.position;
-        part.target = read.target;
-        part.up = read.up;
-        part.viewPlaneWidth = read.width;
-        part.viewPlaneHeight = read.height;
-    }
+    if (!camera.is_null()) readCamera(part, camera);
     part.pins.clear();
     for (const json11::Json& element : value["pins"].array_items()) {
         const json11::Json& pinId = element["pinId"];
