@@ -213,6 +213,31 @@ TEST_F(cStateJsonTest, TakesTheIdentifierFromTheThumbnailWhenThereIsNone) {
     }
 }
 
+TEST_F(cStateJsonTest, ReadsTheViewFromItsStringFirst) {
+    struct sRow {
+        const char* content;
+        bool hasView;
+        ViewMode mode;
+        const char* writtenUnder;
+    };
+    const sRow rows[] = {
+        {R"({"views": "classic"})", false, ViewMode::None, ""},
+        {R"({"view": ["3d"]})", false, ViewMode::None, ""},
+        {R"({"view": "crossSection:sagittal", "views": [{"name": "3d"}]})", true, ViewMode::CrossSection, "view"},
+        {R"({"views": [{"name": "3d"}]})", true, ViewMode::Touch, "views"},
+    };
+    for (const sRow& row : rows) {
+        SCOPED_TRACE(row.content);
+        const auto state = readText(std::string(R"({"version": "3.0", "state": )") + row.content + "}");
+        ASSERT_EQ(state->getViewState() != nullptr, row.hasView);
+        if (!row.hasView) continue;
+        EXPECT_EQ(state->getViewState()->getMode(), row.mode);
+        const json11::Json written = state->toJson(StateType::All)["state"];
+        EXPECT_FALSE(written[row.writtenUnder].is_null());
+        EXPECT_EQ(written.object_items().count(std::string(row.writtenUnder) == "view" ? "views" : "view"), 0u);
+    }
+}
+
 TEST_F(cStateJsonTest, ReadsAFullDocumentInTheSettersOrder) {
     auto state = std::make_shared<cState>();
     std::vector<std::string> events;
