@@ -331,6 +331,13 @@ std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> cDatasetManager::findP
 void cDatasetManager::activateProsection(std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> series,
                                          Prosection prosection, bool allowSharedState, int mode) {
     if (prosection == mActiveProsection || mProsectionChangeInProgress) return;
+    const auto holder = std::find_if(mProsectionSeries.begin(), mProsectionSeries.end(), [&](const auto& candidate) {
+        return prosection && candidate->holdsProsection(*prosection);
+    });
+    // Refused before anything is announced: the listeners of a change (undo
+    // groups it) see none that does not happen.
+    if (prosection && holder == mProsectionSeries.end())
+        throw zemCore::cExceptionBase(zemCore::cString(u"Can't activate prosection that is not present in the series"));
     mProsectionChangeInProgress = true;
     mActiveProsectionSeries = std::move(series);
     prosectionWillChange.fire(prosection, mActiveProsection);
@@ -345,14 +352,6 @@ void cDatasetManager::activateProsection(std::shared_ptr<zemVolumeApp::cProsecti
         mProsectionChangeInProgress = false;
         prosectionChanged.fire(nullptr);
         return;
-    }
-    const auto holder = std::find_if(mProsectionSeries.begin(), mProsectionSeries.end(),
-                                     [&](const auto& candidate) { return candidate->holdsProsection(*prosection); });
-    if (holder == mProsectionSeries.end()) {
-        // Ends the change, so that later changes are not ignored.
-        mProsectionChangeInProgress = false;
-        mActiveProsectionSeries = nullptr;
-        throw zemCore::cExceptionBase(zemCore::cString(u"Can't activate prosection that is not present in the series"));
     }
     mActiveProsectionSeries = *holder;
 

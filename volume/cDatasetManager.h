@@ -88,7 +88,8 @@ public:
     // when allowed), or hides the shown one for none. Ignored for the shown
     // prosection and while a change runs. Mode 1 loads the prosection
     // without its pin scene. Throws "Can't activate prosection that is not
-    // present in the series" for one outside the manager's series.
+    // present in the series" for one outside the manager's series, before it
+    // announces anything.
     void activateProsection(std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> series,
                             Prosection prosection, bool allowSharedState, int mode);
     const std::multimap<std::uint16_t, std::uint16_t>& getStructureIdentifierMap() const {

@@ -253,6 +253,7 @@ TEST_F(cDatasetManagerProsectionTest, ProsectionOutsideTheSeriesIsRefused) {
     } catch (const zemCore::cExceptionBase& error) {
         EXPECT_EQ(std::string(error.message.utf8()), "Can't activate prosection that is not present in the series");
     }
+    EXPECT_TRUE(log().empty());
     activate(a);
     EXPECT_EQ(manager->getActiveProsection(), a);
 }

@@ -1,0 +1,23 @@
+#include "state/readStateText.h"
+
+#include "state/cState.h"
+
+#include "core/cExceptionBase.h"
+#include "host/text/Json.h"
+
+#include <string>
+
+namespace Lumivor {
+
+std::shared_ptr<cState> readStateText(std::string_view text, const zemCore::cString& origin) {
+    std::string error;
+    const json11::Json document = json11::Json::parse(std::string(text), error);
+    if (!error.empty()) throw zemCore::cExceptionBase(origin + u": " + zemCore::cString(error));
+    try {
+        return cState::constructFromJson(document);
+    } catch (const zemCore::cExceptionBase& failure) {
+        throw zemCore::cExceptionBase(origin + u": " + failure.message);
+    }
+}
+
+}  // namespace Lumivor
