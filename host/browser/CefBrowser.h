@@ -143,7 +143,8 @@ public:
     virtual CefRefPtr<CefBrowser> GetBrowser() = 0;
     // The browser's own window; null once it is closed.
     virtual host::HWND GetWindowHandle() = 0;
-    // Without force the client's DoClose is asked first.
+    // The client's DoClose is asked first; force skips the page's unload
+    // handlers.
     virtual void CloseBrowser(bool forceClose) = 0;
     virtual void SetFocus(bool focus) = 0;
     virtual CefRefPtr<CefRequestContext> GetRequestContext() = 0;

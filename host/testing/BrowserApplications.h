@@ -2,11 +2,12 @@
 
 #include "host/browser/CefApp.h"
 #include "host/browser/CefMessageRouter.h"
-#include "host/browser/tests/BrowserTestSupport.h"
 
 #include <string>
 #include <vector>
 
+// The application objects a program gives the browser layer, as tests of the
+// layer and of the panes above it play them.
 namespace browserTesting {
 
 // The render process's application as a program makes one: the page side

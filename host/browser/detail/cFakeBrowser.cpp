@@ -4,6 +4,8 @@
 #include "host/window/windows.h"
 
 #include <atomic>
+#include <cctype>
+#include <string_view>
 #include <utility>
 
 namespace host::detail {
@@ -11,6 +13,17 @@ namespace host::detail {
 namespace {
 
 constexpr char16_t kWindowClass[] = u"LumivorBrowserWindow";
+
+// A script link runs in its page: nothing loads.
+bool isScriptLink(const std::string& url) {
+    constexpr std::string_view scheme = "javascript:";
+    if (url.size() < scheme.size())
+        return false;
+    for (std::size_t index = 0; index < scheme.size(); ++index)
+        if (std::tolower(static_cast<unsigned char>(url[index])) != scheme[index])
+            return false;
+    return true;
+}
 
 CefString nextFrameIdentifier() {
     static std::atomic<int> last{0};
@@ -270,6 +283,8 @@ void cFakeBrowser::startMainLoad(const std::string& url, Kind kind, bool userGes
     if (requestHandler &&
         requestHandler->OnBeforeBrowse(this, mMainFrame, new cFakeRequest(url), userGesture, false))
         return;
+    if (isScriptLink(url))
+        return;
     const auto loadHandler = mClient->GetLoadHandler();
     if (mLoading && loadHandler)
         loadHandler->OnLoadError(this, mMainFrame, ERR_ABORTED, "", mLoadingUrl);
@@ -384,6 +399,8 @@ void cFakeBrowser::startSubLoad(const CefRefPtr<cFakeFrame>& frame, const std::s
     const auto requestHandler = mClient->GetRequestHandler();
     if (requestHandler && requestHandler->OnBeforeBrowse(this, frame, new cFakeRequest(url), userGesture, false))
         return;
+    if (isScriptLink(url))
+        return;
     const int generation = ++frame->generation;
     releaseContext(frame);
     frame->setUrl(url);
@@ -434,8 +451,10 @@ void cFakeBrowser::close(bool force) {
         return;
     mClosing = true;
     const auto handler = mClient->GetLifeSpanHandler();
-    // DoClose answering true: the client destroys the window itself.
-    if (!force && handler && handler->DoClose(this))
+    // Forced or not, the client hears of it (only a page's unload handlers,
+    // which the fake has none of, are skipped by force). DoClose answering
+    // true: the client destroys the window itself.
+    if (handler && handler->DoClose(this))
         return;
     const HWND window = GetWindowHandle();
     if (window == nullptr || !destroyWindow(window))

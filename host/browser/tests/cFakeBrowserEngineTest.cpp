@@ -1,7 +1,7 @@
 #include "host/browser/cFakeBrowserEngine.h"
 
 #include "host/browser/tests/BrowserTestSupport.h"
-#include "host/browser/tests/RendererTestSupport.h"
+#include "host/testing/BrowserApplications.h"
 #include "host/window/windowPos.h"
 
 #include <gtest/gtest.h>
