@@ -30,6 +30,8 @@ void scriptPages(host::cFakeBrowserEngine& engine) {
     engine.addPage("https://embed.test/", host::sFakePage{"Embed", {}, 200, ERR_NONE, ERR_NONE, ""});
     engine.addPage("https://next.test/", host::sFakePage{"Next", {}, 200, ERR_NONE, ERR_NONE, ""});
     engine.addPage("https://down.test/", host::sFakePage{"", {}, 0, ERR_CONNECTION_REFUSED, ERR_NONE, ""});
+    engine.addPage("https://cert.test/", host::sFakePage{"", {}, 200, ERR_NONE, ERR_CERT_DATE_INVALID, ""});
+    engine.addPage("https://offline.test/", host::sFakePage{"Offline", {}, 200, ERR_NONE, ERR_NONE, ""});
 }
 
 // Every page event of a pane, as rows.
@@ -188,6 +190,50 @@ TEST(cNativeHTMLPaneTest, LinkTakenOverByTheOwnerDoesNotNavigate) {
     window.settle();
     EXPECT_EQ(pane->getURL().toString(), zemCore::cString("https://lesson.test/"));
     EXPECT_TRUE(pane->getPeer()->isPageLoaded());
+}
+
+TEST(cNativeHTMLPaneTest, HistoryEditingAndFailedLoadsReachThePane) {
+    cPaneWindow window;
+    scriptPages(*window.engine);
+    auto pane = window.addPane();
+    pane->loadURL(uri("https://lesson.test/"));
+    ASSERT_TRUE(window.pumpUntil([&] { return pane->getPeer()->isPageLoaded(); }));
+    pane->loadURL(uri("https://next.test/"));
+    const auto navigation = pane->getNavigationHandler();
+    ASSERT_TRUE(window.pumpUntil([&] { return navigation->canGoBack(); }));
+    EXPECT_FALSE(navigation->canGoForward());
+    navigation->goBack();
+    ASSERT_TRUE(window.pumpUntil([&] { return navigation->canGoForward(); }));
+    ASSERT_TRUE(window.pumpUntil([&] { return pane->getURL().toString() == zemCore::cString("https://lesson.test/"); }));
+    pane->reload();
+    window.settle();
+    EXPECT_EQ(window.engine->reloads(), (std::vector<host::sFakeReload>{{"https://lesson.test/", false}}));
+
+    auto peer = pane->getPeer();
+    peer->cut();
+    peer->copy();
+    peer->paste();
+    peer->selectAll();
+    peer->deleteSelection();
+    window.settle(2);
+    EXPECT_EQ(window.engine->frameCommands(),
+              (std::vector<std::string>{"cut", "copy", "paste", "selectAll", "delete"}));
+
+    // A failed load takes the listener's replacement; a certificate error is
+    // refused whatever a listener answers, and the refused load then fails.
+    std::vector<std::string> errors;
+    pane->loadErrorEvent.addListener(1, [&](const zemIO::cURI& failed, int type, zemIO::cURI& replacement) {
+        errors.push_back(std::to_string(type) + " " + failed.toString().toStdString());
+        replacement = uri("https://offline.test/");
+    });
+    pane->loadURL(uri("https://down.test/"));
+    ASSERT_TRUE(window.pumpUntil([&] { return pane->getURL().toString() == zemCore::cString("https://offline.test/"); }));
+    pane->loadURL(uri("https://cert.test/"));
+    ASSERT_TRUE(window.pumpUntil([&] { return errors.size() == 3; }));
+    window.settle();
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{"0 https://down.test/", "1 https://cert.test/", "0 https://cert.test/"}));
+    EXPECT_EQ(pane->getURL().toString(), zemCore::cString("https://offline.test/"));
 }
 
 // The quit waits for every browser; the last to close posts it 100 ms later
