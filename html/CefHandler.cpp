@@ -80,7 +80,15 @@ void CefHandler::closeBrowser(bool force) {
         CefPostTask(TID_UI, [self = CefRefPtr<CefHandler>(this), force] { self->closeBrowser(force); });
         return;
     }
-    if (const auto browser = getBrowser()) {
+    CefRefPtr<CefBrowser> browser;
+    {
+        std::lock_guard held(mLock);
+        browser = mBrowser;
+        // A browser asked for but not made yet closes as soon as it exists.
+        if (!browser)
+            mPendingClose = force ? PendingClose::Forced : PendingClose::Normal;
+    }
+    if (browser) {
         browser->StopLoad();
         browser->GetHost()->CloseBrowser(force);
     }
@@ -135,8 +143,10 @@ bool CefHandler::OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame
 
 void CefHandler::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
     const auto pane = mPane.lock();
+    PendingClose pendingClose = PendingClose::None;
     {
         std::lock_guard held(mLock);
+        pendingClose = std::exchange(mPendingClose, PendingClose::None);
         if (!mRouter) {
             mRouter = CefMessageRouterBrowserSide::Create(CefMessageRouterConfig());
             mMessageHandler = std::make_unique<cCEFMessageHandler>(mPane);
@@ -147,6 +157,10 @@ void CefHandler::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
         auto entry = std::make_shared<cOpenBrowserEntry>(CefRefPtr<CefHandler>(this));
         mOpenEntry = entry;
         registerOpenBrowser(std::move(entry));
+    }
+    if (pendingClose != PendingClose::None) {
+        closeBrowser(pendingClose == PendingClose::Forced);
+        return;
     }
     // Outside the lock: the resize waits for the main thread, which may be
     // asking this handler for its browser.

@@ -103,7 +103,10 @@ private:
     // ahead. Browser thread.
     zemIO::cURI mNavigationURL;
     zemCore::cThreadBoundary mBoundary;
-    mutable std::mutex mLock;  // guards the four below
+    mutable std::mutex mLock;  // guards the five below
+    // A close asked for before the browser existed.
+    enum class PendingClose { None, Normal, Forced };
+    PendingClose mPendingClose = PendingClose::None;
     CefRefPtr<CefMessageRouterBrowserSide> mRouter;
     std::unique_ptr<cCEFMessageHandler> mMessageHandler;
     CefRefPtr<CefBrowser> mBrowser;

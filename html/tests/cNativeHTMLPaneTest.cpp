@@ -285,3 +285,32 @@ TEST(cNativeHTMLPaneDeathTest, QuitWaitsForTheLastBrowser) {
 
 }  // namespace
 }  // namespace htmlTesting
+
+namespace htmlTesting {
+namespace {
+
+// A close asked for while the browser is still being made closes it as
+// soon as it exists, instead of leaving it open for good.
+TEST(CefHandlerTest, CloseBeforeTheBrowserExistsClosesItOnceMade) {
+    cPaneWindow window;
+    auto pane = std::make_shared<zemUI::cHTMLPane>(true);
+    pane->ensurePeer();
+    CefRefPtr<zemUI::CefHandler> handler(new zemUI::CefHandler(pane->getPeer()));
+    auto closed = std::make_shared<std::promise<void>>();
+    CefPostTask(TID_UI, [handler, closed] {
+        handler->closeBrowser(false);
+        closed->set_value();
+    });
+    window.await(closed->get_future());
+    CefWindowInfo info;
+    info.parent_window = window.top;
+    info.bounds = CefRect{0, 0, 50, 50};
+    ASSERT_TRUE(CefBrowserHost::CreateBrowser(info, handler, CefString(), CefBrowserSettings(), nullptr, nullptr));
+    window.settle();
+    EXPECT_TRUE(window.engine->openBrowsers().empty());
+    EXPECT_FALSE(zemUI::hasOpenBrowsers());
+    EXPECT_FALSE(handler->getBrowser());
+}
+
+}  // namespace
+}  // namespace htmlTesting
