@@ -179,6 +179,12 @@ bool cNativeHTMLPane::handleMessage(host::UINT message, host::WPARAM wParam, hos
     return cWIN32Component::handleMessage(message, wParam, lParam, result);
 }
 
+void cNativeHTMLPane::onEffectiveVisibleChanged(bool visible) {
+    cWIN32Component::onEffectiveVisibleChanged(visible);
+    if (visible)
+        repaintNow();
+}
+
 void cNativeHTMLPane::goBack() {
     if (const auto client = handler())
         if (const auto browser = client->getBrowser())

@@ -79,6 +79,8 @@ protected:
     sWindowClass getWindowClass() const override;
     unsigned getWindowStyle() const override;
     bool handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LRESULT& result) override;
+    // Shown again, the pane paints at once rather than at the next paint.
+    void onEffectiveVisibleChanged(bool visible) override;
 
 private:
     // The browser is requested (true) or closed (false).
