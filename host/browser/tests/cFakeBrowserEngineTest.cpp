@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 
 namespace browserTesting {
@@ -61,8 +62,12 @@ TEST(cFakeBrowserEngineTest, CallbacksComeInTheLibrarysOrder) {
           "end sub https://frame.test/ 200", "loading 010"}},
         {"a newer load aborts the one in progress",
          [](const auto& browser, auto&, auto&) {
-             browser->GetMainFrame()->LoadURL("https://a.test/");
-             browser->GetMainFrame()->LoadURL("https://down.test/");
+             // Both asked in one task, so that the second comes before the
+             // first's next step.
+             CefPostTask(TID_UI, [browser] {
+                 browser->GetMainFrame()->LoadURL("https://a.test/");
+                 browser->GetMainFrame()->LoadURL("https://down.test/");
+             });
          },
          {"browse main https://a.test/", "loading 110", "browse main https://down.test/",
           "error main https://a.test/ -3", "loading 110", "start main https://down.test/",
@@ -76,8 +81,10 @@ TEST(cFakeBrowserEngineTest, CallbacksComeInTheLibrarysOrder) {
          {"browse main https://cert.test/", "loading 110", "error main https://cert.test/ -202", "loading 010"}},
         {"close with a load in progress",
          [](const auto& browser, auto&, auto&) {
-             browser->GetMainFrame()->LoadURL("https://a.test/");
-             browser->GetHost()->CloseBrowser(false);
+             CefPostTask(TID_UI, [browser] {
+                 browser->GetMainFrame()->LoadURL("https://a.test/");
+                 browser->GetHost()->CloseBrowser(false);
+             });
          },
          {"browse main https://a.test/", "loading 110", "doClose", "beforeClose"}},
     };
@@ -167,6 +174,105 @@ TEST(cFakeBrowserEngineTest, ShutdownClosesWhatIsOpenAndEndsTheThread) {
     EXPECT_TRUE(engine->openBrowsers().empty());
     EXPECT_FALSE(CefPostTask(TID_UI, [] {}));
     EXPECT_TRUE(client->HasOneRef()) << "the library kept a reference to the client";
+}
+
+// A client with the prompts: credentials for "basic" only, answered later
+// (by the test's thread); alerts suppressed, prompts answered; a "Refresh" item
+// on page menus; pop-ups left to the library.
+class cPromptingClient final : public cRecordingClient,
+                               public CefContextMenuHandler,
+                               public CefJSDialogHandler {
+public:
+    CefRefPtr<CefContextMenuHandler> GetContextMenuHandler() override { return this; }
+    CefRefPtr<CefJSDialogHandler> GetJSDialogHandler() override { return this; }
+
+    bool GetAuthCredentials(CefRefPtr<CefBrowser>, const CefString&, bool, const CefString& host, int,
+                            const CefString&, const CefString& scheme, CefRefPtr<CefAuthCallback> callback) override {
+        if (scheme != CefString("basic"))
+            return false;
+        std::lock_guard held(lock);
+        keptAuthentication = callback;
+        return true;
+    }
+    bool OnJSDialog(CefRefPtr<CefBrowser>, const CefString&, JSDialogType type, const CefString&,
+                    const CefString& defaultText, CefRefPtr<CefJSDialogCallback> callback,
+                    bool& suppressMessage) override {
+        if (type != JSDIALOGTYPE_PROMPT) {
+            suppressMessage = true;
+            return false;
+        }
+        callback->Continue(true, defaultText.ToString() + " edited");
+        return true;
+    }
+    void OnBeforeContextMenu(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, CefRefPtr<CefContextMenuParams> params,
+                             CefRefPtr<CefMenuModel> model) override {
+        if ((params->GetTypeFlags() & CM_TYPEFLAG_PAGE) == 0)
+            return;
+        model->AddSeparator();
+        model->AddItem(7, "Refresh");
+    }
+    bool OnContextMenuCommand(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, CefRefPtr<CefContextMenuParams>,
+                              int commandId, EventFlags) override {
+        return commandId == 7;
+    }
+
+    // The question taken, for the test to answer from its own thread.
+    CefRefPtr<CefAuthCallback> takenAuthentication() {
+        std::lock_guard held(lock);
+        return keptAuthentication;
+    }
+
+    std::mutex lock;
+    CefRefPtr<CefAuthCallback> keptAuthentication;
+
+private:
+    IMPLEMENT_REFCOUNTING(cPromptingClient);
+};
+
+TEST(cFakeBrowserEngineTest, DriverPromptsReachTheClientAndItsAnswersComeBack) {
+    cScopedBrowserLibrary library;
+    scriptPages(*library.engine);
+    CefRefPtr<cPromptingClient> client(new cPromptingClient());
+    const int id = openBrowser(library, client, "https://a.test/")->GetIdentifier();
+    auto& engine = *library.engine;
+
+    auto answer = engine.challengeAuthentication(id, {"basic", "a.test", 443, "lessons", false});
+    library.settle(1);
+    ASSERT_TRUE(client->takenAuthentication());
+    EXPECT_EQ(answer.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "answered before the user";
+    client->takenAuthentication()->Continue("user@a.test", "secret");
+    const auto basic = await(answer);
+    EXPECT_TRUE(basic.given);
+    EXPECT_EQ(basic.username, "user@a.test");
+    EXPECT_FALSE(await(engine.challengeAuthentication(id, {"ntlm", "a.test", 443, "lessons", false})).given);
+
+    const auto alert = await(engine.showScriptDialog(id, JSDIALOGTYPE_ALERT, "hello", ""));
+    EXPECT_FALSE(alert.byClient);
+    EXPECT_TRUE(alert.suppressed);
+    const auto prompt = await(engine.showScriptDialog(id, JSDIALOGTYPE_PROMPT, "name?", "Ada"));
+    EXPECT_TRUE(prompt.byClient);
+    EXPECT_TRUE(prompt.success);
+    EXPECT_EQ(prompt.userInput, "Ada edited");
+
+    const auto page = await(engine.showContextMenu(id, CM_TYPEFLAG_PAGE, 7));
+    EXPECT_EQ(page.items, (std::vector<host::sFakeMenuItem>{{MENU_ID_BACK, "Back"}, {MENU_ID_FORWARD, "Forward"},
+                                                             {MENU_ID_RELOAD, "Reload"}, {-1, ""}, {7, "Refresh"}}));
+    EXPECT_TRUE(page.handledByClient);
+    // The library performs its own commands; a selection's menu is left alone.
+    const auto selection = await(engine.showContextMenu(id, CM_TYPEFLAG_SELECTION, MENU_ID_COPY));
+    EXPECT_EQ(selection.items, (std::vector<host::sFakeMenuItem>{{MENU_ID_COPY, "Copy"}}));
+    EXPECT_FALSE(selection.handledByClient);
+    library.settle();
+    EXPECT_EQ(engine.frameCommands(), (std::vector<std::string>{"copy"}));
+
+    // A pop-up the client lets through is a window the library opens.
+    EXPECT_FALSE(await(engine.requestPopup(id, "https://b.test/", CEF_WOD_NEW_POPUP)));
+    EXPECT_EQ(engine.popupsOpened(), (std::vector<std::string>{"https://b.test/"}));
+    // A browser that is not open answers with the fallbacks.
+    EXPECT_FALSE(await(engine.challengeAuthentication(id + 100, {"basic", "a.test", 443, "", false})).given);
+    const auto query = engine.query(id + 100, "https://a.test/", "{}");
+    ASSERT_TRUE(query->waitSettled(kGuard));
+    EXPECT_EQ(query->state(), host::cFakePageQuery::State::NotSent);
 }
 
 TEST(cFakeBrowserEngineTest, AboutCreditsIsBuiltIn) {
