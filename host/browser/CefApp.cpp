@@ -57,14 +57,12 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
     }
     auto commandLine = CefCommandLine::CreateCommandLine();
     commandLine->InitFromArgv(args.argc, args.argv);
-    if (!settings.locale.empty())
-        commandLine->AppendSwitchWithValue("lang", settings.locale);
     if (application) {
         application->OnBeforeCommandLineProcessing(CefString(), commandLine);
         CefSchemeRegistrar registrar;
         application->OnRegisterCustomSchemes(&registrar);
     }
-    if (!settings.engine->start(application, commandLine)) {
+    if (!settings.engine->start(settings, application, commandLine)) {
         std::lock_guard held(state.lock);
         state.engine.reset();
         return false;

@@ -16,10 +16,11 @@ public:
     cBrowserEngine& operator=(const cBrowserEngine&) = delete;
     virtual ~cBrowserEngine() = default;
 
-    // Starts the browser thread. The application (may be null) and the
-    // process's command line are those of CefInitialize. False when the
-    // engine cannot run.
-    virtual bool start(CefRefPtr<CefApp> application, CefRefPtr<CefCommandLine> commandLine) = 0;
+    // Starts the browser thread. The settings (locale, cache folder), the
+    // application (may be null) and the process's command line are those of
+    // CefInitialize. False when the engine cannot run.
+    virtual bool start(const CefSettings& settings, CefRefPtr<CefApp> application,
+                       CefRefPtr<CefCommandLine> commandLine) = 0;
     // Closes what is still open and ends the browser thread; afterwards the
     // engine holds no object of the program and runs nothing.
     virtual void stop() = 0;

@@ -181,7 +181,8 @@ void cFakeBrowserEngine::setRendererEntry(RendererEntry entry) {
     mRendererEntry = std::move(entry);
 }
 
-bool cFakeBrowserEngine::start(CefRefPtr<CefApp> application, CefRefPtr<CefCommandLine> commandLine) {
+bool cFakeBrowserEngine::start(const CefSettings& settings, CefRefPtr<CefApp> application,
+                               CefRefPtr<CefCommandLine> commandLine) {
     if (mThread)
         return false;
     mApplication = application;

@@ -153,7 +153,10 @@ public:
     std::vector<std::string> frameCommands() const;  // "cut", "copy", "paste", "selectAll", "delete"
 
     // cBrowserEngine.
-    bool start(CefRefPtr<CefApp> application, CefRefPtr<CefCommandLine> commandLine) override;
+    // The fake keeps no cache and shows no text in a language: the locale
+    // and cache folder play no part.
+    bool start(const CefSettings& settings, CefRefPtr<CefApp> application,
+               CefRefPtr<CefCommandLine> commandLine) override;
     void stop() override;
     bool postTask(std::function<void()> task) override;
     bool isBrowserThread() const override;
