@@ -70,6 +70,8 @@ void cNativeHTMLPane::onDisplayableWillChange(bool& becomingDisplayable) {
             std::lock_guard held(mLock);
             mHandler = client;
             initial = mUrl;
+            if (const auto pane = mPane.lock())
+                mClearingFlags = pane->getUserDataClearingFlags();
         }
         host::RECT client_area;
         if (!host::getClientRect(window, client_area))
@@ -108,10 +110,13 @@ bool cNativeHTMLPane::loadURL(const zemIO::cURI& uri) {
             mUrl = uri;
             return false;
         }
-        // The flags are the pane's, read on its thread or, for the load that
-        // follows the browser's creation, while the pane is kept alive here.
-        const auto pane = mPane.lock();
-        if (!mCredentialsCleared && pane && (pane->getUserDataClearingFlags() & kClearHttpAuthentication) != 0) {
+        // The pane is read on the main thread only; the load that follows the
+        // browser's creation, on the browser thread, uses the flags taken
+        // when the browser was requested.
+        if (zemCore::isMainThread())
+            if (const auto pane = mPane.lock())
+                mClearingFlags = pane->getUserDataClearingFlags();
+        if (!mCredentialsCleared && (mClearingFlags & kClearHttpAuthentication) != 0) {
             mCredentialsCleared = true;
             clearCredentials = true;
         }

@@ -33,7 +33,7 @@ class cHTMLPane;
 // Main thread, but for loadURL, which the browser client also calls from the
 // browser thread once the browser exists, resizeBrowser (any thread) and the
 // hyperlink producer's operations; the lock guards the address, the client
-// and the credentials flag between them. Owned by its pane.
+// and the credentials' state between them. Owned by its pane.
 class cNativeHTMLPane : public cWIN32Component,
                         public cNavigationHandler,
                         public cNativeHyperlinkEventProducer,
@@ -92,9 +92,11 @@ private:
     zemCore::cConnectionSet mPaneEvents;
     zemCore::cThreadBoundary mBoundary;
     bool mPeerFlag = true;
-    mutable std::mutex mLock;  // guards the three below
+    mutable std::mutex mLock;  // guards the four below
     zemIO::cURI mUrl;
     CefRefPtr<CefHandler> mHandler;
+    // The pane's clearing flags as last read on the main thread.
+    int mClearingFlags = 0;
     bool mCredentialsCleared = false;
 };
 
