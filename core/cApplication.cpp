@@ -78,6 +78,10 @@ bool cApplication::allowsMultipleInstances() const {
     return true;
 }
 
+std::int32_t cApplication::start() {
+    return 1;
+}
+
 std::int32_t cApplication::run() {
     return 1;
 }

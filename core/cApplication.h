@@ -64,6 +64,10 @@ public:
     virtual void notifyMainThread();
     // False makes the process entry end when another instance runs.
     virtual bool allowsMultipleInstances() const;
+    // What the program does before its body runs: 1 when the body (the
+    // message loop of a windowed program) is to run, any other status ends
+    // the process with it. 1 here.
+    virtual std::int32_t start();
     // The body of a program without windows; 1 at once here.
     virtual std::int32_t run();
     // The status with which the windowed application's message loop ended.

@@ -3,7 +3,7 @@
 #include "core/cApplication.h"
 #include "core/cExceptionBase.h"
 #include "core/threads/cThreadBoundaryCallEventProducer.h"
-#include "core/detail/caughtFailure.h"
+#include "core/caughtFailure.h"
 
 #include "host/system/eventlog.h"
 #include "host/files/folders.h"
@@ -116,9 +116,13 @@ std::vector<cString> cNativeApplication::arguments() const {
     return mArguments;
 }
 
+void cNativeApplication::setArguments(std::vector<cString> arguments) {
+    mArguments = std::move(arguments);
+}
+
 void cNativeApplication::getApplicationDirectory(cString& directory) const {
     const auto folder = host::executableDirectory();
-    directory = folder ? cString(*folder) : cString();
+    directory = folder ? folderLocationText(*folder) : cString();
 }
 
 void cNativeApplication::reportToEventLog(std::int32_t level, const cString& text) {
@@ -166,32 +170,45 @@ std::int32_t cNativeApplication::run() {
     return application != nullptr ? application->run() : 1;
 }
 
-std::int32_t cNativeApplication::runMessageLoop() {
+std::int32_t cNativeApplication::runMessageLoop(bool topLevel) {
     host::MSG message;
+    std::int32_t code = 2;
     try {
         while (host::getMessage(message))
             handleMessage(message);
-        return static_cast<std::int32_t>(message.wParam);
+        code = static_cast<std::int32_t>(message.wParam);
     } catch (...) {
-        const cExceptionBase failure = detail::caughtFailure();
-        if (auto* application = cApplication::instance())
-            application->report(application->makeError(3, failure.message, false), false);
-        return 2;
+        handleLoopFailure(caughtFailure());
     }
+    if (topLevel)
+        topLevelLoopEnded();
+    return code;
 }
 
+void cNativeApplication::handleLoopFailure(const cExceptionBase& failure) {
+    if (auto* application = cApplication::instance())
+        application->report(application->makeError(3, failure.message, false), false);
+}
+
+void cNativeApplication::topLevelLoopEnded() {}
+
 void cNativeApplication::handleMessage(const host::MSG& message) {
+    if (!handleMainThreadMessage(message))
+        host::dispatchMessage(message);
+}
+
+bool cNativeApplication::handleMainThreadMessage(const host::MSG& message) {
     if (message.hwnd == nullptr && message.message == workerRecordsMessage) {
         if (auto* application = cApplication::instance())
             application->runWorkerRecords();
-        return;
+        return true;
     }
     if (message.hwnd == nullptr && message.message == lastExceptionMessage) {
         if (const auto stored = cApplication::getLastException())
             throw *stored;
-        return;
+        return true;
     }
-    host::dispatchMessage(message);
+    return false;
 }
 
 }  // namespace zemCore

@@ -9,6 +9,8 @@
 
 namespace zemCore {
 
+class cExceptionBase;
+
 // The native application of a program without windows, and the base the
 // windowed one extends. Made on the main thread (by the factory of
 // cNativeApplicationBase), it owns the hidden message window
@@ -29,6 +31,7 @@ public:
     ~cNativeApplication() override;
 
     std::vector<cString> arguments() const override;
+    void setArguments(std::vector<cString> arguments) override;
     void getApplicationDirectory(cString& directory) const override;
     void reportToEventLog(std::int32_t level, const cString& text) override;
     // "ProductVersion" of the version resource followed by "FileVersion" (the
@@ -41,17 +44,27 @@ public:
 
     // The main thread's message loop: ends with WM_QUIT, whose code it
     // returns, or when a failure leaves handleMessage or a sent message; the
-    // failure is then reported as a fatal error of the application and the
-    // result is 2.
-    std::int32_t runMessageLoop();
+    // failure then goes to handleLoopFailure and the result is 2. The
+    // top-level loop (the program's body, not a modal frame's nested one)
+    // calls topLevelLoopEnded once it has ended, either way.
+    std::int32_t runMessageLoop(bool topLevel);
     // What the loop does with one message taken from the main thread's queue:
-    // workerRecordsMessage runs the application's worker records,
-    // lastExceptionMessage throws a copy of the stored exception, every other
+    // the main thread's own messages (handleMainThreadMessage), every other
     // message is dispatched. Failures leave it.
     virtual void handleMessage(const host::MSG& message);
 
+protected:
+    // workerRecordsMessage runs the application's worker records,
+    // lastExceptionMessage throws a copy of the stored exception; true for
+    // those two, which have no window. Failures leave it.
+    bool handleMainThreadMessage(const host::MSG& message);
+    // Reports the failure as a fatal error of the application.
+    virtual void handleLoopFailure(const cExceptionBase& failure);
+    // Nothing here.
+    virtual void topLevelLoopEnded();
+
 private:
-    const std::vector<cString> mArguments;
+    std::vector<cString> mArguments;
     const host::ThreadId mMainThread;
     host::HWND mWindow = nullptr;
 };

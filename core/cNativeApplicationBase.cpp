@@ -1,9 +1,12 @@
 #include "core/cNativeApplicationBase.h"
 
+#include "core/cApplication.h"
+
 #include "host/files/folders.h"
 
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <utility>
 
 namespace zemCore {
@@ -54,7 +57,32 @@ void cNativeApplicationBase::setInstance(std::unique_ptr<cNativeApplicationBase>
 
 void cNativeApplicationBase::getCurrentDirectory(cString& directory) const {
     const auto folder = host::currentDirectory();
-    directory = folder ? cString(*folder) : cString();
+    directory = folder ? folderLocationText(*folder) : cString();
+}
+
+void cNativeApplicationBase::setCurrentDirectory(const cString& directory) {
+    // Location text of this system is the path itself: "/" starts it already.
+    static_cast<void>(host::setCurrentDirectory(directory.toStdString()));
+}
+
+std::int32_t cNativeApplicationBase::start() {
+    auto* application = cApplication::instance();
+    return application != nullptr ? application->start() : 2;
+}
+
+bool cNativeApplicationBase::isAnotherInstanceRunning() {
+    return false;
+}
+
+void cNativeApplicationBase::releaseInstanceMutex() {}
+
+void cNativeApplicationBase::showErrorMessage(const cString&) {}
+
+cString folderLocationText(const std::string& folder) {
+    cString text(folder);
+    if (!text.endsWith(cString("/")))
+        text += "/";
+    return text;
 }
 
 }  // namespace zemCore

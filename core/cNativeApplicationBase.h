@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -42,13 +43,20 @@ public:
     // while no other thread uses the slot.
     static void setInstance(std::unique_ptr<cNativeApplicationBase> instance);
 
-    // The command-line arguments, split by the native application.
+    // The command-line arguments, the program path first; empty until the
+    // process entry stores them.
     virtual std::vector<cString> arguments() const = 0;
-    // The folder that holds the executable; empty when it cannot be learnt.
+    // Main thread, before the application starts.
+    virtual void setArguments(std::vector<cString> arguments) = 0;
+    // The folder that holds the executable, and the process's current
+    // directory (shared by all its threads; any thread), as location text:
+    // "/"-separated, with a trailing "/". Empty when it cannot be learnt (a
+    // removed current directory, say).
     virtual void getApplicationDirectory(cString& directory) const = 0;
-    // The process's current directory, shared by all its threads; empty when
-    // it cannot be learnt (removed, say). Any thread.
     virtual void getCurrentDirectory(cString& directory) const;
+    // Location text, which here is the path itself; the system's answer is
+    // not looked at.
+    virtual void setCurrentDirectory(const cString& directory);
     // One event of the system event log under the application's event-source
     // name: level 1 a warning, 2 and 3 errors, others information. Nothing is
     // written without an application or while its event-source name is
@@ -64,9 +72,22 @@ public:
     // Posts a thread message (parameters 0) to the main thread; false when it
     // could not be queued. Any thread.
     virtual bool postMainThreadMessage(std::uint32_t message) = 0;
+    // The application's start (cApplication::start): 1 when the program is
+    // to run; 2 without an application.
+    virtual std::int32_t start();
     // The program: without windows, the application's run; the windowed
     // application runs its message loop.
     virtual std::int32_t run() = 0;
+    // Whether another instance of the program runs for this user; the
+    // arguments have then been handed to it. False here.
+    virtual bool isAnotherInstanceRunning();
+    // Lets go of what isAnotherInstanceRunning took; nothing here.
+    virtual void releaseInstanceMutex();
+    // Shows a failure to the user and returns when it was seen; nothing here.
+    virtual void showErrorMessage(const cString& message);
 };
+
+// A folder path as location text: with a trailing "/".
+[[nodiscard]] cString folderLocationText(const std::string& folder);
 
 }  // namespace zemCore

@@ -130,6 +130,17 @@ cString cURI::getHost() const {
     return makeString(authority.substr(start, end - start));
 }
 
+bool cURI::matchesHostPattern(const cString& pattern) const {
+    const cString host = getHost();
+    if (pattern.startsWith(cString("*"))) {
+        const cString suffix = pattern.substring(1);
+        if (suffix.isEmpty() || host.length() < suffix.length())
+            return false;
+        return host.regionMatchesIgnoreCase(suffix, host.length() - suffix.length());
+    }
+    return host.compareIgnoreCase(pattern) == 0;
+}
+
 std::map<cString, cString> cURI::getQueryParameters() const {
     std::map<cString, cString> parameters;
     const auto query = unitsOf(mQuery);

@@ -55,6 +55,12 @@ public:
     bool isEmpty() const;
     // The authority without user information (up to an '@') and port.
     cString getHost() const;
+    // Whether the host fits a host pattern, ignoring case: "*" and a suffix
+    // match every host that ends with the suffix (so "*.d" takes the
+    // subdomains of d at any depth but not d itself, which is shorter);
+    // any other pattern only the host equal to it. A lone "*" matches no
+    // host; a "*" elsewhere is an ordinary character.
+    bool matchesHostPattern(const cString& pattern) const;
 
     // The query's parameters by name (ordinal order); a piece without '='
     // has the empty name, '+' in a value is a space, and the first

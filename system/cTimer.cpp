@@ -83,4 +83,8 @@ void cTimer::setUIApplicationCheck(UIApplicationCheck check) {
     slot.check = std::move(check);
 }
 
+void cTimer::stopMainThreadTimers() {
+    cNativeTimer::stopMainThreadTimers();
+}
+
 }  // namespace zemUtilities

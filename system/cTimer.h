@@ -79,6 +79,10 @@ public:
     // interface. Any thread.
     static void setUIApplicationCheck(UIApplicationCheck check);
 
+    // Stops every main-thread timer still running: the end of the program,
+    // after the message loop, before the process exits. Main thread.
+    static void stopMainThreadTimers();
+
 private:
     const TimerMode mMode;
     std::atomic<std::uint64_t> mInterval;

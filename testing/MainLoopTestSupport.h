@@ -228,7 +228,7 @@ inline std::int32_t runGuardedMessageLoop() {
         if (!ended.wait_for(held, kMainLoopGuard, [&] { return loopEnded; }))
             host::postThreadMessage(mainThread, host::WM_QUIT, static_cast<host::WPARAM>(-1), 0);
     });
-    const std::int32_t result = testNativeApplication().runMessageLoop();
+    const std::int32_t result = testNativeApplication().runMessageLoop(true);
     {
         std::lock_guard held(lock);
         loopEnded = true;

@@ -1,11 +1,15 @@
 #pragma once
 
-#include "host/text/Json.h"
+#include "io/cURI.h"
+
 #include "core/text/cString.h"
+
+#include "host/text/Json.h"
 
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace zemUI {
@@ -17,18 +21,21 @@ struct sJavascriptFunction {
     using Function = std::function<json11::Json(const json11::Json& args, zemCore::cString& error)>;
 
     Function function;
-    // The page addresses allowed to call it; what an empty list admits is the
-    // bridge's decision.
+    // Host patterns of the pages allowed to call it (zemIO::cURI::
+    // matchesHostPattern); an empty list admits every page.
     std::vector<zemCore::cString> urlPatterns;
     // Only pages whose address has the scheme "https".
     bool secureOnly = false;
+    // Set for a function that reads or changes the user's data: file pages
+    // inside this folder (native path; empty: none) may call it, and
+    // otherwise only https pages its patterns admit, none with no patterns.
+    std::optional<zemCore::cString> userDataFolder;
 };
 
 // The table of functions that an HTML pane's pages may call, by name
-// (case-sensitive, ordinal order, each name once). Looking functions up,
-// checking the caller's address and calling them is the bridge's work. The
-// owners register and remove on the thread that makes and destroys them; no
-// lock.
+// (case-sensitive, ordinal order, each name once), and the test of the
+// calling page's address. The owners register and remove on the main
+// thread, where the bridge also looks functions up and calls them; no lock.
 class cJavascriptInterface {
 public:
     using FunctionTable = std::map<zemCore::cString, sJavascriptFunction>;
@@ -41,8 +48,23 @@ public:
     // Registering a name again replaces its entry whole: no error, no merge.
     void registerFunction(const zemCore::cString& name, const sJavascriptFunction::Function& function,
                           const std::vector<zemCore::cString>& urlPatterns, bool secureOnly);
+    // For a function that reads or changes the user's data (see
+    // sJavascriptFunction::userDataFolder); replaces an entry of the name too.
+    void registerUserDataFunction(const zemCore::cString& name, const sJavascriptFunction::Function& function,
+                                  const zemCore::cString& localFolder,
+                                  const std::vector<zemCore::cString>& hostPatterns);
     // The number of entries removed: 0 or 1.
     std::size_t unregisterFunction(const zemCore::cString& name);
+
+    // Whether the table holds the name and the page at uri may call it.
+    bool canCall(const zemCore::cString& name, const zemIO::cURI& uri) const;
+    // The function's result, or the number 0 with the error text untouched
+    // when canCall answers false.
+    json11::Json callFunction(const zemCore::cString& name, const json11::Json& args, const zemIO::cURI& uri,
+                              zemCore::cString& errorText) const;
+    // The secure-only rule (the scheme "https", ignoring case), then the
+    // patterns in order; for a user-data function the folder rule first.
+    static bool isAllowed(const zemIO::cURI& uri, const sJavascriptFunction& entry);
 
     const FunctionTable& getFunctions() const { return mFunctions; }
 

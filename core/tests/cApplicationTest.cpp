@@ -173,6 +173,7 @@ TEST(cApplicationTest, TextsDefaultsAndNativeAnswers) {
     EXPECT_TRUE(application.company().isEmpty());
     EXPECT_EQ(application.eventSourceName(), "Korvane");
     EXPECT_TRUE(application.allowsMultipleInstances());
+    EXPECT_EQ(application.start(), 1);
     EXPECT_EQ(application.run(), 1);
 
     application.setName("Atlas");
@@ -181,7 +182,7 @@ TEST(cApplicationTest, TextsDefaultsAndNativeAnswers) {
     EXPECT_EQ(application.company(), "Korvane Labs");
 
     EXPECT_EQ(application.arguments(), testArguments());
-    EXPECT_EQ(application.applicationDirectory(), cString(host::executableDirectory().value_or("")));
+    EXPECT_EQ(application.applicationDirectory(), cString(host::executableDirectory().value_or("") + "/"));
     EXPECT_FALSE(application.applicationDirectory().isEmpty());
 }
 

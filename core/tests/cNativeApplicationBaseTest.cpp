@@ -39,14 +39,19 @@ protected:
     std::string mFolder;
 };
 
+// Location text: folders end in "/", the root is "/" alone.
 TEST_F(cNativeApplicationBaseTest, CurrentDirectoryFollowsTheProcess) {
     cString directory(u"stale");
     testNativeApplication().getCurrentDirectory(directory);
-    EXPECT_EQ(directory, cString(mFolder));
+    EXPECT_EQ(directory, cString(mFolder + "/"));
 
     ASSERT_EQ(chdir("/"), 0);
     testNativeApplication().getCurrentDirectory(directory);
     EXPECT_EQ(directory, cString("/"));
+
+    testNativeApplication().setCurrentDirectory(cString(mFolder + "/"));
+    testNativeApplication().getCurrentDirectory(directory);
+    EXPECT_EQ(directory, cString(mFolder + "/"));
 }
 
 TEST_F(cNativeApplicationBaseTest, ARemovedCurrentDirectoryGivesEmptyText) {

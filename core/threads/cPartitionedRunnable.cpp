@@ -1,6 +1,6 @@
 #include "core/threads/cPartitionedRunnable.h"
 
-#include "core/detail/caughtFailure.h"
+#include "core/caughtFailure.h"
 
 #include "host/process/threads.h"
 
@@ -95,7 +95,7 @@ void cPartitionedRunnable::workerLoop(std::uint8_t partition, const std::string&
             try {
                 runPartition(partition);
             } catch (...) {
-                cExceptionBase caught = detail::caughtFailure();
+                cExceptionBase caught = caughtFailure();
                 std::lock_guard held(mDoneLock);
                 if (!mFailure)
                     mFailure = std::make_unique<cExceptionBase>(caught);

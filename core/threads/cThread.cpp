@@ -2,7 +2,7 @@
 
 #include "core/cApplication.h"
 #include "core/cExceptionBase.h"
-#include "core/detail/caughtFailure.h"
+#include "core/caughtFailure.h"
 
 #include "host/process/threads.h"
 
@@ -65,7 +65,7 @@ cThread::~cThread() {
             cancel();
         } catch (...) {
             logFromThread(2, cString("Cancelling ") + describedThread(mControl->name) +
-                                 " failed: " + detail::caughtFailure().message);
+                                 " failed: " + caughtFailure().message);
         }
         std::unique_lock held(mControl->lock);
         const bool ended = mControl->ended.wait_for(held, mStopWaitLimit,
@@ -174,7 +174,7 @@ void cThread::threadBody(std::shared_ptr<sControl> control, cThread* owner) {
         try {
             runnable.run();
         } catch (...) {
-            failure = detail::caughtFailure();
+            failure = caughtFailure();
             // An empty message means "ended normally" to the listeners and to
             // the worker-record queue; a failure must never read so.
             if (failure->message.isEmpty())
@@ -207,7 +207,7 @@ void cThread::threadBody(std::shared_ptr<sControl> control, cThread* owner) {
         }
     } catch (...) {
         logFromThread(2, cString("A completion listener of ") + describedThread(control->name) +
-                             " failed: " + detail::caughtFailure().message);
+                             " failed: " + caughtFailure().message);
     }
 }
 

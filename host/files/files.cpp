@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <ctime>
 #include <dirent.h>
+#include <filesystem>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -538,6 +539,16 @@ bool writeFileAtomically(std::string_view path, std::span<const unsigned char> b
     if (parent.get() >= 0)
         ::fsync(parent.get());
     return true;
+}
+
+std::optional<std::string> resolvedPath(std::string_view path) {
+    if (path.empty() || path.front() != '/')
+        return std::nullopt;
+    std::error_code error;
+    const auto resolved = std::filesystem::weakly_canonical(std::filesystem::path(path), error);
+    if (error)
+        return std::nullopt;
+    return resolved.string();
 }
 
 }  // namespace host

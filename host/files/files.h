@@ -46,6 +46,12 @@ struct sFileAttributes {
 [[nodiscard]] bool exists(std::string_view path);
 [[nodiscard]] bool isDirectory(std::string_view path);
 
+// The absolute path with "." and ".." gone and every symbolic link of the
+// part that exists resolved (GetFinalPathNameByHandle); a missing tail is
+// kept as written. Empty for an empty or relative path, or when the
+// existing part cannot be read.
+[[nodiscard]] std::optional<std::string> resolvedPath(std::string_view path);
+
 // Creates a new empty file; refuses any existing entry, a link included.
 [[nodiscard]] bool createFile(std::string_view path);
 // Creates one folder; its parent must exist and the folder must not.

@@ -95,6 +95,8 @@ std::string knownFolder(KnownFolder folder) {
         return xdgFolder("XDG_CONFIG_HOME", ".config");
     case KnownFolder::ProgramData:
         return xdgFolder("XDG_DATA_HOME", ".local/share");
+    case KnownFolder::LocalAppData:
+        return xdgFolder("XDG_CACHE_HOME", ".cache");
     }
     return {};
 }

@@ -27,10 +27,14 @@ enum class KnownFolder {
     RoamingAppData,
     // Per-user program data: $XDG_DATA_HOME, else ~/.local/share.
     ProgramData,
+    // Per-user data of this computer that may be thrown away and made again
+    // (the embedded browser's cache): $XDG_CACHE_HOME, else ~/.cache.
+    LocalAppData,
 };
 // The folder's path, or an empty text when it cannot be determined (no
 // usable variable and no home) or the kind is unknown. A relative
-// $XDG_CONFIG_HOME or $XDG_DATA_HOME is ignored, as the XDG rules demand.
+// $XDG_CONFIG_HOME, $XDG_DATA_HOME or $XDG_CACHE_HOME is ignored, as the XDG
+// rules demand.
 [[nodiscard]] std::string knownFolder(KnownFolder folder);
 
 // The absolute form of a path, as the current directory resolves it:

@@ -443,4 +443,32 @@ HWND childWindowFromPointEx(HWND parent, POINT clientPoint, UINT flags) {
     return parent;
 }
 
+struct sDeferredWindowPositions {
+    std::vector<WINDOWPOS> moves;
+};
+
+HDWP beginDeferWindowPos(int expectedCount) {
+    auto batch = std::make_shared<sDeferredWindowPositions>();
+    batch->moves.reserve(static_cast<std::size_t>(std::max(expectedCount, 0)));
+    return batch;
+}
+
+HDWP deferWindowPos(HDWP batch, HWND hwnd, HWND insertAfter, std::int32_t x, std::int32_t y, std::int32_t cx,
+                    std::int32_t cy, UINT flags) {
+    if (!batch || !isWindow(hwnd))
+        return nullptr;
+    batch->moves.push_back(WINDOWPOS{hwnd, insertAfter, x, y, cx, cy, flags});
+    return batch;
+}
+
+bool endDeferWindowPos(HDWP batch) {
+    if (!batch)
+        return false;
+    bool allMoved = true;
+    for (const WINDOWPOS& move : batch->moves)
+        allMoved = setWindowPos(move.hwnd, move.hwndInsertAfter, move.x, move.y, move.cx, move.cy, move.flags) &&
+                   allMoved;
+    return allMoved;
+}
+
 }  // namespace host

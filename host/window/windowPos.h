@@ -4,6 +4,7 @@
 #include "host/window/windows.h"
 
 #include <cstdint>
+#include <memory>
 
 // Where windows are: rectangles, z-order, show states and placement, the
 // non-client frame, coordinate mapping and finding the window at a point.
@@ -120,6 +121,19 @@ struct WINDOWPLACEMENT {
 bool setWindowPos(HWND hwnd, HWND insertAfter, std::int32_t x, std::int32_t y, std::int32_t cx, std::int32_t cy,
                   UINT flags);
 bool moveWindow(HWND hwnd, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, bool repaint);
+
+// A batch of moves begun with beginDeferWindowPos, collected by
+// deferWindowPos and made by endDeferWindowPos, each as setWindowPos would.
+// A batch belongs to the thread that began it.
+struct sDeferredWindowPositions;
+using HDWP = std::shared_ptr<sDeferredWindowPositions>;
+[[nodiscard]] HDWP beginDeferWindowPos(int expectedCount);
+// The batch with the move added; null (the batch dropped) for a null batch
+// or a handle that is no window.
+[[nodiscard]] HDWP deferWindowPos(HDWP batch, HWND hwnd, HWND insertAfter, std::int32_t x, std::int32_t y,
+                                  std::int32_t cx, std::int32_t cy, UINT flags);
+// False for a null batch or when a move failed.
+bool endDeferWindowPos(HDWP batch);
 
 // Shows, hides, minimises, maximises or restores a window (WM_SHOWWINDOW when
 // the visibility changes, then setWindowPos). Answers whether it was visible.

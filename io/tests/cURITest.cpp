@@ -323,3 +323,34 @@ TEST(cURITest, DecodingReadsEscapedBytesAsUtf8) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only the host takes part: user information, port, scheme and path do not.
+TEST(cURITest, HostPatternsMatchTheHostIgnoringCase) {
+    struct sCase {
+        const char16_t* uri;
+        const char16_t* pattern;
+        bool matches;
+    };
+    const sCase cases[] = {
+        {u"https://a.d.test/x", u"*.d.test", true},
+        {u"https://b.a.D.TEST/", u"*.d.test", true},
+        {u"https://d.test/", u"*.d.test", false},  // shorter than the suffix
+        {u"https://d.test/", u"*d.test", true},
+        {u"https://bad.test/", u"*d.test", true},
+        {u"https://d.test.evil/", u"*d.test", false},
+        {u"https://user:pw@Lessons.Test:8443/p?q", u"lessons.test", true},
+        {u"https://www.lessons.test/", u"lessons.test", false},
+        {u"https://lessons.test/", u"lessons.*", false},  // "*" only leads
+        {u"file:///home/u/lesson.html", u"lessons.test", false},
+        {u"file:///home/u/lesson.html", u"*.test", false},
+        {u"https://any.test/", u"*", false},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(utf8(cString(testCase.uri)) + " ~ " + utf8(cString(testCase.pattern)));
+        EXPECT_EQ(cURI(cString(testCase.uri), true).matchesHostPattern(cString(testCase.pattern)), testCase.matches);
+    }
+}
+
+}  // namespace

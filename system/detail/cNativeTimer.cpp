@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <exception>
 #include <map>
+#include <vector>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -179,6 +180,17 @@ void cNativeTimer::stop() {
         std::lock_guard held(mControl->lock);
         mControl->running = false;
     }
+}
+
+void cNativeTimer::stopMainThreadTimers() {
+    // Stopped from a copy: each stop takes the map's lock itself.
+    std::vector<cNativeTimer*> running;
+    {
+        auto& map = timerMap();
+        std::lock_guard held(map.lock);
+        for (const auto& [id, timer] : map.timers) running.push_back(timer);
+    }
+    for (auto* timer : running) timer->stop();
 }
 
 bool cNativeTimer::isRunning() const {

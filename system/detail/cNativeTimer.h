@@ -38,6 +38,8 @@ public:
 
     void start();
     void stop();
+    // cTimer::stopMainThreadTimers.
+    static void stopMainThreadTimers();
     bool isRunning() const;
     bool hasOwnThread() const { return mOwnThread; }
 

@@ -88,6 +88,24 @@ TEST_F(cMainThreadTimerTest, OneShotTicksOnceOnMainThreadAndStops) {
     EXPECT_EQ(ticks->count, 1);
 }
 
+// The end of the program stops what still runs; a stopped timer stays so.
+TEST_F(cMainThreadTimerTest, StoppingTheMainThreadTimersStopsEveryRunningOne) {
+    auto ticks = std::make_shared<sTicks>();
+    cTimer repeating(TimerMode::Repeating, 50, false, "repeating");
+    cTimer once(TimerMode::OneShot, 100, false, "once");
+    cTimer stopped(TimerMode::OneShot, 100, false, "stopped");
+    for (cTimer* timer : {&repeating, &once})
+        timer->tickEvent.addHandler([&, ticks](cTimer&) { ticks->record(*clock); });
+    repeating.start();
+    once.start();
+    cTimer::stopMainThreadTimers();
+    EXPECT_FALSE(repeating.isRunning());
+    EXPECT_FALSE(once.isRunning());
+    EXPECT_FALSE(stopped.isRunning());
+    advanceAndHandle(200ms);
+    EXPECT_EQ(ticks->count, 0);
+}
+
 TEST_F(cMainThreadTimerTest, OneShotTicksOnceWhenNestedLoopDispatchesItAgain) {
     cTimer timer(TimerMode::OneShot, 100, false, "nested");
     int ticks = 0;

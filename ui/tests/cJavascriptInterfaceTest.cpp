@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -69,6 +72,98 @@ TEST(cJavascriptInterfaceTest, UnregisteringRemovesOnceAndDestroysTheEntry) {
     EXPECT_EQ(table.unregisterFunction("applyFavorite"), 0u);
     EXPECT_EQ(table.unregisterFunction("neverRegistered"), 0u);
     EXPECT_TRUE(table.getFunctions().empty());
+}
+
+}  // namespace
+
+namespace {
+
+using zemUI::sJavascriptFunction;
+
+// The calling page's address against a function's registration.
+TEST(cJavascriptInterfaceTest, PagesAreAdmittedByTheirAddress) {
+    const std::string root = testing::TempDir() + "jsinterface-allow";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root + "/lessons/sub");
+    std::filesystem::create_directories(root + "/beside");
+    std::filesystem::create_directory_symlink(root + "/beside", root + "/lessons/link");
+    const cString lessons(root + "/lessons");
+    const auto fileUri = [&](const std::string& rest) { return "file://" + root + rest; };
+
+    struct sRegistration {
+        const char* name;
+        std::function<void(cJavascriptInterface&, const sJavascriptFunction::Function&)> add;
+    };
+    const sRegistration everyPage{"empty list", [](auto& table, const auto& f) { table.registerFunction("f", f, {}, false); }};
+    const sRegistration secure{"secure only", [](auto& table, const auto& f) { table.registerFunction("f", f, {}, true); }};
+    const sRegistration subdomains{"*.d.test", [](auto& table, const auto& f) {
+                                       table.registerFunction("f", f, {cString("*.d.test")}, false);
+                                   }};
+    const sRegistration endings{"*d.test", [](auto& table, const auto& f) {
+                                    table.registerFunction("f", f, {cString("*d.test")}, false);
+                                }};
+    const sRegistration plain{"plain", [](auto& table, const auto& f) {
+                                  table.registerFunction("f", f, {cString("Lessons.Test")}, false);
+                              }};
+    const sRegistration lone{"lone *", [](auto& table, const auto& f) {
+                                 table.registerFunction("f", f, {cString("*")}, false);
+                             }};
+    const sRegistration userData{"user data", [&](auto& table, const auto& f) {
+                                     table.registerUserDataFunction("f", f, lessons, {cString("lessons.test")});
+                                 }};
+    const sRegistration userDataNoFolder{"user data, no folder", [](auto& table, const auto& f) {
+                                             table.registerUserDataFunction("f", f, cString(), {});
+                                         }};
+    struct sCase {
+        const sRegistration& registration;
+        std::string uri;
+        bool allowed;
+    };
+    const std::vector<sCase> cases{
+        {everyPage, "file:///home/u/a.html", true},
+        {everyPage, "about:blank", true},
+        {everyPage, "http://any.test/", true},
+        {secure, "https://any.test/", true},
+        {secure, "HTTPS://any.test/", true},
+        {secure, "http://any.test/", false},
+        {subdomains, "https://a.b.d.test/", true},
+        {subdomains, "https://d.test/", false},
+        {endings, "https://d.test/", true},
+        {endings, "https://bad.test/", true},
+        {plain, "https://lessons.test/", true},
+        {plain, "https://user@LESSONS.test:8443/x", true},
+        {plain, "https://www.lessons.test/", false},
+        {plain, "about:blank", false},
+        {lone, "https://any.test/", false},
+        {userData, fileUri("/lessons/sub/index.html"), true},
+        {userData, fileUri("/lessons/missing.html"), true},
+        {userData, fileUri("/beside/index.html"), false},
+        {userData, fileUri("/lessons/../beside/index.html"), false},
+        {userData, fileUri("/lessons/link/index.html"), false},
+        {userData, "https://lessons.test/", true},
+        {userData, "http://lessons.test/", false},
+        {userData, "https://other.test/", false},
+        {userDataNoFolder, fileUri("/lessons/index.html"), false},
+        {userDataNoFolder, "https://lessons.test/", false},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(std::string(testCase.registration.name) + ": " + testCase.uri);
+        cJavascriptInterface table;
+        int calls = 0;
+        testCase.registration.add(table, [&](const json11::Json& args, cString&) {
+            ++calls;
+            return args;
+        });
+        const zemIO::cURI uri(cString(testCase.uri), true);
+        EXPECT_EQ(table.canCall(cString("f"), uri), testCase.allowed);
+        cString error("untouched");
+        const auto result = table.callFunction(cString("f"), json11::Json("x"), uri, error);
+        EXPECT_EQ(result, testCase.allowed ? json11::Json("x") : json11::Json(0));
+        EXPECT_EQ(calls, testCase.allowed ? 1 : 0);
+        EXPECT_EQ(error, cString("untouched"));
+        EXPECT_FALSE(table.canCall(cString("g"), uri));
+    }
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

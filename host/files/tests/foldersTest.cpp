@@ -90,6 +90,8 @@ TEST(cKnownFolderTest, FollowsTheXdgVariablesThenHome) {
         {host::KnownFolder::ProgramData, "XDG_DATA_HOME", "/data", "/home/u", "/data"},
         {host::KnownFolder::ProgramData, "XDG_DATA_HOME", nullptr, "/home/u/", "/home/u/.local/share"},
         {host::KnownFolder::ProgramData, "XDG_DATA_HOME", nullptr, "", ""},
+        {host::KnownFolder::LocalAppData, "XDG_CACHE_HOME", "/var/cache/u/", "/home/u", "/var/cache/u"},
+        {host::KnownFolder::LocalAppData, "XDG_CACHE_HOME", "cache", "/home/u", "/home/u/.cache"},
         {static_cast<host::KnownFolder>(99), "XDG_DATA_HOME", "/data", "/home/u", ""},
     };
     for (const auto& item : cases) {

@@ -147,7 +147,7 @@ std::optional<int> cNativeModalFrame::runModalLoop() {
     auto* application = dynamic_cast<zemCore::cNativeApplication*>(zemCore::cNativeApplicationBase::getInstance());
     int code = 255;
     if (application) {
-        code = application->runMessageLoop();
+        code = application->runMessageLoop(false);
     } else {
         // A process without the application object still runs the frame.
         host::MSG message;

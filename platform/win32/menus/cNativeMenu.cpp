@@ -10,7 +10,7 @@
 namespace zemUI {
 
 cNativeMenu::cNativeMenu(const std::shared_ptr<cMenu>& menu)
-    : cNativeMenuComponent(menu), mCommandId(cWIN32AcceleratorTable::application().takeCommandId()) {}
+    : cNativeMenuComponent(menu), mCommandId(cWIN32AcceleratorTable::instance().nextCommandId()) {}
 
 cNativeMenu::~cNativeMenu() {
     // Its node is gone by now, so whether it is still an entry of its parent

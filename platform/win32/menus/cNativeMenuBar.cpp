@@ -62,7 +62,7 @@ void cNativeMenuBar::refreshMenuData() {
     if (!mMenu) return;
     host::MENUINFO data;
     data.fMask = host::MIM_MENUDATA;
-    data.dwMenuData = reinterpret_cast<std::uintptr_t>(cWIN32AcceleratorTable::application().getHandle());
+    data.dwMenuData = reinterpret_cast<std::uintptr_t>(cWIN32AcceleratorTable::instance().getHandle());
     host::setMenuInfo(mMenu, data);
 }
 

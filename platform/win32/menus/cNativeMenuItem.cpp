@@ -34,7 +34,7 @@ constexpr std::int32_t kCannotRedoText = 119;
 }  // namespace
 
 cNativeMenuItem::cNativeMenuItem(const std::shared_ptr<cMenuItem>& item)
-    : cNativeMenuComponent(item), mFirstCommandId(cWIN32AcceleratorTable::application().takeCommandId()) {
+    : cNativeMenuComponent(item), mFirstCommandId(cWIN32AcceleratorTable::instance().nextCommandId()) {
     item->enabledChanged.connect(this, &cNativeMenuItem::onStateChanged);
     item->checkedChanged.connect(this, &cNativeMenuItem::onStateChanged);
     item->imageSetChanged.connect(this, &cNativeMenuItem::onImageSetChanged);
@@ -117,20 +117,20 @@ void cNativeMenuItem::applyImage() {
 void cNativeMenuItem::registerAccelerator() {
     auto item = getItem();
     if (!item || item->getKey() == 0) return;
-    auto& table = cWIN32AcceleratorTable::application();
+    auto& table = cWIN32AcceleratorTable::instance();
     std::uint16_t commandId = mFirstCommandId;
     if (!item->isShift() && isEditLetter(item->getKey())) {
-        mSecondCommandId = table.takeCommandId();
+        mSecondCommandId = table.nextCommandId();
         commandId = mSecondCommandId;
     }
-    table.registerAccelerator(commandId, item->getKey(), item->isShift());
+    table.addAccelerator(nullptr, commandId, item->getKey(), item->isShift());
     refreshMenuBarData();
 }
 
 void cNativeMenuItem::removeAccelerators() {
-    auto& table = cWIN32AcceleratorTable::application();
-    table.removeAccelerators(mFirstCommandId);
-    if (mSecondCommandId != kNoCommandId) table.removeAccelerators(mSecondCommandId);
+    auto& table = cWIN32AcceleratorTable::instance();
+    table.removeAccelerator(mFirstCommandId);
+    if (mSecondCommandId != kNoCommandId) table.removeAccelerator(mSecondCommandId);
     mSecondCommandId = kNoCommandId;
     refreshMenuBarData();
 }

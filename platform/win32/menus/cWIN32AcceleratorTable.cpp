@@ -2,8 +2,10 @@
 
 #include "ui/input/KeyDisplayName.h"
 #include "ui/input/VirtualKeyCode.h"
+#include "ui/menus/cKeyAccelerator.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zemUI {
 
@@ -11,25 +13,36 @@ cWIN32AcceleratorTable::~cWIN32AcceleratorTable() {
     if (mHandle) host::destroyAcceleratorTable(mHandle);
 }
 
-cWIN32AcceleratorTable& cWIN32AcceleratorTable::application() {
+cWIN32AcceleratorTable& cWIN32AcceleratorTable::instance() {
     static cWIN32AcceleratorTable table;
     return table;
 }
 
-std::uint16_t cWIN32AcceleratorTable::takeCommandId() {
+std::uint16_t cWIN32AcceleratorTable::nextCommandId() {
     return static_cast<std::uint16_t>(mNextCommandId++);
 }
 
-void cWIN32AcceleratorTable::registerAccelerator(std::uint16_t commandId, KeyType key, bool shift) {
+void cWIN32AcceleratorTable::addAccelerator(std::shared_ptr<cKeyAccelerator> accelerator, std::uint16_t commandId,
+                                            KeyType key, bool withShift) {
     std::uint8_t flags = host::FCONTROL | host::FVIRTKEY;
-    if (shift || isShiftedKeyType(key)) flags |= host::FSHIFT;
+    if (withShift || isShiftedKeyType(key)) flags |= host::FSHIFT;
     mEntries.push_back({flags, static_cast<std::uint16_t>(getVirtualKeyCode(key)), commandId});
+    rebuild();
+    mCommands.try_emplace(commandId, std::move(accelerator));
+}
+
+void cWIN32AcceleratorTable::removeAccelerator(std::uint16_t commandId) {
+    const auto first = std::find_if(mEntries.begin(), mEntries.end(),
+                                    [commandId](const host::ACCEL& entry) { return entry.cmd == commandId; });
+    if (first == mEntries.end()) return;
+    mEntries.erase(first);
+    mCommands.erase(commandId);
     rebuild();
 }
 
-void cWIN32AcceleratorTable::removeAccelerators(std::uint16_t commandId) {
-    if (std::erase_if(mEntries, [commandId](const host::ACCEL& entry) { return entry.cmd == commandId; }) > 0)
-        rebuild();
+std::shared_ptr<cKeyAccelerator> cWIN32AcceleratorTable::findAccelerator(std::uint16_t commandId) const {
+    const auto found = mCommands.find(commandId);
+    return found != mCommands.end() ? found->second : nullptr;
 }
 
 void cWIN32AcceleratorTable::rebuild() {

@@ -5,14 +5,19 @@
 #include "host/window/accelerators.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace zemUI {
 
-// The application's Control accelerators and the counter of menu command
-// ids. Every change rebuilds the Windows table, so the handle changes too:
-// whoever keeps it (the menu bar's menu data) takes it again after a change.
-// Main thread only.
+class cKeyAccelerator;
+
+// The application's Control accelerators, the command ids that have one
+// (each with the free-standing accelerator that its window's peer fires, or
+// none for a menu item's), and the counter of menu command ids. Every change
+// makes the Windows table anew, so the handle changes too: whoever keeps it
+// (the menu bar's menu data) takes it again after a change. Main thread only.
 class cWIN32AcceleratorTable {
 public:
     cWIN32AcceleratorTable() = default;
@@ -20,19 +25,24 @@ public:
     cWIN32AcceleratorTable& operator=(const cWIN32AcceleratorTable&) = delete;
     ~cWIN32AcceleratorTable();
 
-    // The one table of the application.
-    static cWIN32AcceleratorTable& application();
+    // The one table of the application, made on first use.
+    static cWIN32AcceleratorTable& instance();
 
     // The next command id: 1 first, then counting up.
-    std::uint16_t takeCommandId();
+    std::uint16_t nextCommandId();
 
     // Control plus the key, with Shift when asked or when the key is typed
-    // with Shift anyway.
-    void registerAccelerator(std::uint16_t commandId, KeyType key, bool shift);
-    // Every entry of the command id.
-    void removeAccelerators(std::uint16_t commandId);
+    // with Shift anyway ("?"). One more entry each call, also for an id that
+    // has one already; the id keeps the accelerator it was first added with.
+    void addAccelerator(std::shared_ptr<cKeyAccelerator> accelerator, std::uint16_t commandId, KeyType key,
+                        bool withShift);
+    // The id's first entry, and the id's accelerator; nothing when the id
+    // has no entry.
+    void removeAccelerator(std::uint16_t commandId);
+    // The accelerator the id was added with; null for none or a menu item's.
+    std::shared_ptr<cKeyAccelerator> findAccelerator(std::uint16_t commandId) const;
 
-    // Null while there are no entries.
+    // Null while no shortcut was ever added.
     host::HACCEL getHandle() const { return mHandle; }
     const std::vector<host::ACCEL>& getEntries() const { return mEntries; }
 
@@ -41,6 +51,7 @@ private:
 
     int mNextCommandId = 1;
     std::vector<host::ACCEL> mEntries;
+    std::map<std::uint16_t, std::shared_ptr<cKeyAccelerator>> mCommands;
     host::HACCEL mHandle = nullptr;
 };
 

@@ -3,9 +3,11 @@
 #include "platform/win32/windows/WindowDpi.h"
 #include "platform/win32/menus/cNativeMenu.h"
 #include "platform/win32/menus/cNativeMenuBar.h"
+#include "platform/win32/menus/cWIN32AcceleratorTable.h"
 #include "platform/win32/detail/toU16String.h"
 
 #include "ui/windows/cMonitorDescriptor.h"
+#include "ui/menus/cKeyAccelerator.h"
 #include "ui/menus/cMenuBar.h"
 #include "ui/toolbar/cNativeToolbar.h"
 #include "ui/toolbar/cToolbar.h"
@@ -284,7 +286,8 @@ bool cWIN32Window::handleMessage(host::UINT message, host::WPARAM wParam, host::
     case host::WM_COMMAND:
     case host::WM_MENUCOMMAND:
     case host::WM_INITMENUPOPUP:
-        if (handleMenuMessage(*window, message, wParam, lParam)) {
+        if (handleMenuMessage(*window, message, wParam, lParam) ||
+            (message == host::WM_COMMAND && triggerAccelerator(wParam, lParam))) {
             result = 0;
             return true;
         }
@@ -292,6 +295,15 @@ bool cWIN32Window::handleMessage(host::UINT message, host::WPARAM wParam, host::
     default:
         return cWIN32Container::handleMessage(message, wParam, lParam, result);
     }
+}
+
+bool cWIN32Window::triggerAccelerator(host::WPARAM wParam, host::LPARAM lParam) {
+    // Only a translated accelerator (high word 1, no control) names a command of the table.
+    if (lParam != 0 || host::hiWord(wParam) != 1) return false;
+    const auto accelerator = cWIN32AcceleratorTable::instance().findAccelerator(host::loWord(wParam));
+    if (!accelerator) return false;
+    accelerator->triggered.fire(accelerator);
+    return true;
 }
 
 bool cWIN32Window::handleMenuMessage(cWindow& window, host::UINT message, host::WPARAM wParam, host::LPARAM lParam) {

@@ -87,6 +87,9 @@ private:
     // Chosen entries, accelerators and menus about to open reach the menu
     // bar's peer; false when the bar has nothing to do with the message.
     bool handleMenuMessage(cWindow& window, host::UINT message, host::WPARAM wParam, host::LPARAM lParam);
+    // A translated accelerator that the menu bar left: fires the table's
+    // accelerator of the command, when it has one.
+    static bool triggerAccelerator(host::WPARAM wParam, host::LPARAM lParam);
 
     // Set while the window is being made: the sizes of its creation are not
     // the component's.

@@ -3,6 +3,7 @@
 #include "platform/win32/menus/cWIN32AcceleratorTable.h"
 
 #include "ui/windows/cFrame.h"
+#include "ui/menus/cKeyAccelerator.h"
 #include "ui/menus/cClipboardMenuController.h"
 #include "ui/menus/cEditMenu.h"
 #include "ui/menus/cMenuBar.h"
@@ -87,7 +88,7 @@ TEST_F(WindowMenuBarTest, TheShownFrameCarriesTheBarAndItsAcceleratorTable) {
     host::MENUINFO data;
     data.fMask = host::MIM_MENUDATA;
     ASSERT_TRUE(host::getMenuInfo(native, data));
-    EXPECT_EQ(data.dwMenuData, reinterpret_cast<std::uintptr_t>(cWIN32AcceleratorTable::application().getHandle()));
+    EXPECT_EQ(data.dwMenuData, reinterpret_cast<std::uintptr_t>(cWIN32AcceleratorTable::instance().getHandle()));
 
     // Another bar replaces it on the window; none leaves the window bare.
     auto other = std::make_shared<cMenuBar>();
@@ -130,6 +131,24 @@ TEST_F(WindowMenuBarTest, CommandsReachTheirItemsWithTheFocusOwner) {
     frame->setFocusOwner(nullptr);
     send(host::WM_COMMAND, firstIdOf(*edit->getCopyItem()), 0);
     EXPECT_EQ(field->operations, (std::vector<std::string>{"copy"}));
+}
+
+// A command the bar does not know but the table keeps an accelerator for
+// fires that accelerator; the table's menu-item ids fire nothing.
+TEST_F(WindowMenuBarTest, AnAcceleratorOfTheTableFiresItsTriggeredEvent) {
+    auto& table = cWIN32AcceleratorTable::instance();
+    const std::uint16_t id = table.nextCommandId();
+    const auto accelerator = std::make_shared<cKeyAccelerator>(137);
+    std::vector<std::shared_ptr<cKeyAccelerator>> fired;
+    accelerator->triggered.addHandler([&](std::shared_ptr<cKeyAccelerator> which) { fired.push_back(which); });
+    table.addAccelerator(accelerator, id, 137, false);
+    host::sendMessage(window(), host::WM_COMMAND, id, 0);
+    EXPECT_TRUE(fired.empty());
+    host::sendMessage(window(), host::WM_COMMAND, (host::WPARAM{1} << 16) | id, 0);
+    EXPECT_EQ(fired, (std::vector<std::shared_ptr<cKeyAccelerator>>{accelerator}));
+    table.removeAccelerator(id);
+    host::sendMessage(window(), host::WM_COMMAND, (host::WPARAM{1} << 16) | id, 0);
+    EXPECT_EQ(fired.size(), 1u);
 }
 
 TEST_F(WindowMenuBarTest, OpeningAMenuAsksItsItemsForTheirState) {

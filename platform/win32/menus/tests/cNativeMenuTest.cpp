@@ -5,6 +5,7 @@
 #include "platform/win32/menus/cNativeMenuPeerFactory.h"
 #include "platform/win32/menus/cWIN32AcceleratorTable.h"
 
+#include "ui/menus/cKeyAccelerator.h"
 #include "ui/menus/cMenu.h"
 #include "ui/menus/cMenuBar.h"
 #include "ui/menus/cMenuItem.h"
@@ -61,7 +62,7 @@ std::vector<std::string> entries(host::HMENU menu) {
 // The entries of the application's table for a command id.
 std::vector<host::ACCEL> acceleratorsOf(std::uint16_t commandId) {
     std::vector<host::ACCEL> found;
-    for (const auto& entry : cWIN32AcceleratorTable::application().getEntries())
+    for (const auto& entry : cWIN32AcceleratorTable::instance().getEntries())
         if (entry.cmd == commandId) found.push_back(entry);
     return found;
 }
@@ -214,17 +215,17 @@ TEST_F(cNativeMenuTest, MenuBarKeepsTheAcceleratorTableInItsMenuData) {
         return data.dwMenuData;
     };
     EXPECT_EQ(entries(native), (std::vector<std::string>{"&Edit|>"}));
-    EXPECT_EQ(menuData(), reinterpret_cast<std::uintptr_t>(cWIN32AcceleratorTable::application().getHandle()));
+    EXPECT_EQ(menuData(), reinterpret_cast<std::uintptr_t>(cWIN32AcceleratorTable::instance().getHandle()));
     EXPECT_NE(menuData(), 0u);
 
     // Every change of the table reaches the menu data.
     auto redo = item("&Redo", 166);
     edit->insertMenuComponent(redo, cMenuContainer::kAppend);
-    EXPECT_EQ(menuData(), reinterpret_cast<std::uintptr_t>(cWIN32AcceleratorTable::application().getHandle()));
+    EXPECT_EQ(menuData(), reinterpret_cast<std::uintptr_t>(cWIN32AcceleratorTable::instance().getHandle()));
     edit->removeMenuComponent(undo);
-    EXPECT_EQ(menuData(), reinterpret_cast<std::uintptr_t>(cWIN32AcceleratorTable::application().getHandle()));
+    EXPECT_EQ(menuData(), reinterpret_cast<std::uintptr_t>(cWIN32AcceleratorTable::instance().getHandle()));
     EXPECT_EQ(host::copyAcceleratorTable(reinterpret_cast<host::HACCEL>(menuData())).size(),
-              cWIN32AcceleratorTable::application().getEntries().size());
+              cWIN32AcceleratorTable::instance().getEntries().size());
 }
 
 TEST_F(cNativeMenuTest, AFreedBarLeavesItsSubmenusToItsOwnNativeMenu) {
@@ -314,7 +315,7 @@ TEST_F(cNativeMenuTest, ChosenEntriesAndAcceleratorsPerformTheirItems) {
     triggered.clear();
     display.keyDown(host::VK_CONTROL);
     display.runUntilIdle();
-    EXPECT_TRUE(host::translateAccelerator(window, cWIN32AcceleratorTable::application().getHandle(),
+    EXPECT_TRUE(host::translateAccelerator(window, cWIN32AcceleratorTable::instance().getHandle(),
                                            host::MSG{window, host::WM_KEYDOWN, 'C', 0}));
     display.keyUp(host::VK_CONTROL);
     display.runUntilIdle();
@@ -351,8 +352,8 @@ TEST_F(cNativeMenuTest, ItemShowsStateZeroOfItsImageSet) {
 
 TEST(cWIN32AcceleratorTableTest, RegistersControlKeysAndCountsCommandIds) {
     cWIN32AcceleratorTable table;
-    EXPECT_EQ(table.takeCommandId(), 1);
-    EXPECT_EQ(table.takeCommandId(), 2);
+    EXPECT_EQ(table.nextCommandId(), 1);
+    EXPECT_EQ(table.nextCommandId(), 2);
     EXPECT_EQ(table.getHandle(), nullptr);
 
     struct sCase {
@@ -372,16 +373,37 @@ TEST(cWIN32AcceleratorTableTest, RegistersControlKeysAndCountsCommandIds) {
     std::vector<host::ACCEL> expected;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        table.registerAccelerator(table.takeCommandId(), c.key, c.shift);
+        table.addAccelerator(nullptr, table.nextCommandId(), c.key, c.shift);
         expected.push_back(c.entry);
         EXPECT_EQ(table.getEntries(), expected);
         EXPECT_EQ(host::copyAcceleratorTable(table.getHandle()), expected);
     }
-    table.registerAccelerator(3, 118, false);
-    table.removeAccelerators(3);
-    expected.erase(expected.begin());
-    EXPECT_EQ(table.getEntries(), expected);
-    EXPECT_EQ(host::copyAcceleratorTable(table.getHandle()), expected);
+}
+
+// An id added twice has two entries and one accelerator: removing it takes
+// the first entry and the accelerator, a second removal the other entry.
+TEST(cWIN32AcceleratorTableTest, RemovingAnIdAddedTwiceTakesItsFirstEntry) {
+    cWIN32AcceleratorTable table;
+    constexpr std::uint8_t kCtrl = host::FCONTROL | host::FVIRTKEY;
+    const auto first = std::make_shared<cKeyAccelerator>(118);
+    const auto second = std::make_shared<cKeyAccelerator>(122);
+    table.addAccelerator(first, 3, 118, false);
+    table.addAccelerator(nullptr, 4, 168, false);
+    table.addAccelerator(second, 3, 122, false);
+    EXPECT_EQ(table.findAccelerator(3), first);
+    EXPECT_EQ(table.findAccelerator(4), nullptr);
+
+    table.removeAccelerator(3);
+    const std::vector<host::ACCEL> left{{kCtrl, 'Z', 4}, {kCtrl, 'C', 3}};
+    EXPECT_EQ(host::copyAcceleratorTable(table.getHandle()), left);
+    EXPECT_EQ(table.findAccelerator(3), nullptr);
+
+    table.removeAccelerator(9);
+    EXPECT_EQ(table.getEntries(), left);
+    table.removeAccelerator(3);
+    table.removeAccelerator(4);
+    EXPECT_TRUE(table.getEntries().empty());
+    EXPECT_EQ(table.getHandle(), nullptr);
 }
 
 }  // namespace

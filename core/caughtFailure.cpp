@@ -1,8 +1,8 @@
-#include "core/detail/caughtFailure.h"
+#include "core/caughtFailure.h"
 
 #include <exception>
 
-namespace zemCore::detail {
+namespace zemCore {
 
 cExceptionBase caughtFailure() {
     try {
@@ -18,4 +18,4 @@ cExceptionBase caughtFailure() {
     }
 }
 
-}  // namespace zemCore::detail
+}  // namespace zemCore

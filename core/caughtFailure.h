@@ -2,7 +2,7 @@
 
 #include "core/cExceptionBase.h"
 
-namespace zemCore::detail {
+namespace zemCore {
 
 // The exception being handled, as a cExceptionBase: one is copied; a
 // standard exception gives its text (UTF-8); a thrown narrow string (an
@@ -12,4 +12,4 @@ namespace zemCore::detail {
 // type ends the process.
 cExceptionBase caughtFailure();
 
-}  // namespace zemCore::detail
+}  // namespace zemCore
