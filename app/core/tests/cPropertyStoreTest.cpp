@@ -1,0 +1,185 @@
+#include "app/core/cPropertyStore.h"
+
+#include "app/core/testing/cScopedPropertyStore.h"
+
+#include "core/Number.h"
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Lumivor {
+namespace {
+
+// Each call a listener saw: the property and the int it carried, -1 for the
+// empty value.
+struct sCall {
+    KVRProperty property;
+    int value;
+    bool operator==(const sCall&) const = default;
+};
+
+class cRecorder {
+public:
+    cPropertyStore::Listener listener() {
+        return [this](KVRProperty property, std::any value) {
+            calls.push_back({property, value.has_value() ? std::any_cast<int>(value) : -1});
+        };
+    }
+    std::vector<sCall> calls;
+};
+
+class cPropertyStoreTest : public testing::Test {
+protected:
+    LumivorTest::cScopedPropertyStore mScope;
+    cPropertyStore& store = mScope.store();
+    cRecorder recorder;
+};
+
+TEST_F(cPropertyStoreTest, ImmediateCallComesOnlyWithAValueAndBeforeTheIdReturns) {
+    store.setValue(KVRProperty::MainAreaIndex, 2);
+    std::vector<std::string> order;
+    const auto listener = [&](KVRProperty, std::any) { order.push_back("call"); };
+    const std::uint8_t setId = store.addListener(KVRProperty::MainAreaIndex, listener);
+    order.push_back("returned");
+    store.addListener(KVRProperty::SliceWidth, listener);
+    EXPECT_EQ(order, (std::vector<std::string>{"call", "returned"}));
+
+    // The event's own counter: a second listener on the same event gets the next id.
+    const std::uint8_t nextId = store.addListener(KVRProperty::MainAreaIndex, recorder.listener());
+    EXPECT_EQ(nextId, setId + 1);
+    EXPECT_EQ(recorder.calls, (std::vector<sCall>{{KVRProperty::MainAreaIndex, 2}}));
+}
+
+TEST_F(cPropertyStoreTest, TypedReadBeforeAnySetMakesAnEmptyEntryThatIsNoValue) {
+    EXPECT_EQ(store.getPlaneManager(KVRProperty::PlaneManager), nullptr);
+    EXPECT_FALSE(store.getBool(KVRProperty::Stereo));
+    EXPECT_FALSE(store.valueSlot(KVRProperty::PlaneManager).has_value());
+    store.addListener(KVRProperty::PlaneManager, recorder.listener());
+    store.addListener(KVRProperty::Stereo, recorder.listener());
+    EXPECT_TRUE(recorder.calls.empty());
+}
+
+TEST_F(cPropertyStoreTest, EverySetFiresAlsoWithAnEqualValueAndWithoutListeners) {
+    store.setValue(KVRProperty::MainAreaIndex, 1);
+    store.addListener(KVRProperty::MainAreaIndex, recorder.listener());
+    store.setValue(KVRProperty::MainAreaIndex, 1);
+    store.setValue(KVRProperty::MainAreaIndex, 1);
+    EXPECT_EQ(recorder.calls, (std::vector<sCall>(3, {KVRProperty::MainAreaIndex, 1})));
+}
+
+TEST_F(cPropertyStoreTest, RemoveDropsTheListenersOnlyOfASetProperty) {
+    store.addListener(KVRProperty::LessonPane, recorder.listener());
+    store.remove(KVRProperty::LessonPane);
+    EXPECT_TRUE(recorder.calls.empty());
+    store.setValue(KVRProperty::LessonPane, 7);
+    EXPECT_EQ(recorder.calls, (std::vector<sCall>{{KVRProperty::LessonPane, 7}}));
+
+    store.remove(KVRProperty::LessonPane);
+    EXPECT_EQ(recorder.calls.back(), (sCall{KVRProperty::LessonPane, -1}));
+    EXPECT_FALSE(store.valueSlot(KVRProperty::LessonPane).has_value());
+
+    // The old listener went with its event; a new one joins a new event,
+    // whose counter starts again.
+    cRecorder later;
+    EXPECT_EQ(store.addListener(KVRProperty::LessonPane, later.listener()), 1);
+    store.setValue(KVRProperty::LessonPane, 8);
+    EXPECT_EQ(recorder.calls.size(), 2u);
+    EXPECT_EQ(later.calls, (std::vector<sCall>{{KVRProperty::LessonPane, 8}}));
+}
+
+TEST_F(cPropertyStoreTest, RemoveListenersTakesTheOwnersAndLeavesAnonymousOnes) {
+    int owner = 0;
+    cRecorder anonymous;
+    store.connectMany({KVRProperty::MainAreaIndex, KVRProperty::SliceWidth}, &owner, recorder.listener());
+    store.addListener(KVRProperty::MainAreaIndex, anonymous.listener());
+    store.removeListeners(&owner);
+    store.setValue(KVRProperty::MainAreaIndex, 3);
+    store.setValue(KVRProperty::SliceWidth, 4);
+    EXPECT_TRUE(recorder.calls.empty());
+    EXPECT_EQ(anonymous.calls, (std::vector<sCall>{{KVRProperty::MainAreaIndex, 3}}));
+}
+
+TEST_F(cPropertyStoreTest, ConnectManyStopsAtTheFirstDuplicateWithTheEarlierOnesConnected) {
+    int owner = 0;
+    store.setValue(KVRProperty::MainAreaIndex, 5);
+    store.connect(KVRProperty::SliceWidth, &owner, [](KVRProperty, std::any) {});
+    const std::vector<KVRProperty> properties{KVRProperty::MainAreaIndex, KVRProperty::SliceWidth,
+                                              KVRProperty::Stereo};
+    try {
+        store.connectMany(properties, &owner, recorder.listener());
+        FAIL() << "a second listener of one owner was taken";
+    } catch (const char* message) {
+        EXPECT_STREQ(message, "Duplicate identifier not allowed");
+    }
+    // The first was connected (with its immediate call), the third never.
+    EXPECT_EQ(recorder.calls, (std::vector<sCall>{{KVRProperty::MainAreaIndex, 5}}));
+    store.setValue(KVRProperty::MainAreaIndex, 6);
+    store.setValue(KVRProperty::Stereo, 7);
+    EXPECT_EQ(recorder.calls.back(), (sCall{KVRProperty::MainAreaIndex, 6}));
+    EXPECT_EQ(recorder.calls.size(), 2u);
+}
+
+TEST_F(cPropertyStoreTest, ListenerSettingItsOwnPropertyFiresNestedAndItsValueStays) {
+    std::vector<int> seen;
+    store.addListener(KVRProperty::MainAreaIndex, [&](KVRProperty property, std::any value) {
+        const int number = std::any_cast<int>(value);
+        seen.push_back(number);
+        if (number == 1) store.setValue(property, 2);
+    });
+    // Joined later, so called after the first on each firing: it sees the
+    // inner firing first.
+    store.addListener(KVRProperty::MainAreaIndex, recorder.listener());
+    store.setValue(KVRProperty::MainAreaIndex, 1);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+    EXPECT_EQ(recorder.calls, (std::vector<sCall>{{KVRProperty::MainAreaIndex, 2}, {KVRProperty::MainAreaIndex, 1}}));
+    EXPECT_EQ(std::any_cast<int>(store.valueSlot(KVRProperty::MainAreaIndex)), 2);
+}
+
+TEST_F(cPropertyStoreTest, OldValueIsReleasedOnlyAfterTheListeners) {
+    auto old = std::make_shared<zemCore::Number<int>>(1);
+    std::weak_ptr<zemCore::Number<int>> watch = old;
+    store.setValue(KVRProperty::HoveredStructure, std::move(old));
+    bool oldAliveInListener = false;
+    store.addListener(KVRProperty::HoveredStructure,
+                      [&](KVRProperty, std::any) { oldAliveInListener = !watch.expired(); });
+    store.setValue(KVRProperty::HoveredStructure, std::make_shared<zemCore::Number<int>>(2));
+    EXPECT_TRUE(oldAliveInListener);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(store.getIntNumber(KVRProperty::HoveredStructure)->getValue(), 2);
+}
+
+TEST_F(cPropertyStoreTest, TypedReadOfAnotherTypeThrowsBadAnyCast) {
+    store.setValue(KVRProperty::Stereo, 1);
+    store.setValue(KVRProperty::PinManager, std::make_shared<zemCore::Number<int>>(0));
+    EXPECT_THROW(store.getBool(KVRProperty::Stereo), std::bad_any_cast);
+    EXPECT_THROW(store.getPinManager(KVRProperty::PinManager), std::bad_any_cast);
+}
+
+TEST_F(cPropertyStoreTest, ListenerRemovingItsPropertyWhileItFires) {
+    store.setValue(KVRProperty::LessonPane, 1);
+    store.addListener(KVRProperty::LessonPane, [&](KVRProperty property, std::any value) {
+        if (value.has_value() && std::any_cast<int>(value) == 2) store.remove(property);
+    });
+    store.addListener(KVRProperty::LessonPane, recorder.listener());
+    store.setValue(KVRProperty::LessonPane, 2);
+    // The second listener is still called by the firing under way, then hears the removal.
+    EXPECT_EQ(recorder.calls, (std::vector<sCall>{{KVRProperty::LessonPane, 1}, {KVRProperty::LessonPane, -1},
+                                                 {KVRProperty::LessonPane, 2}}));
+    EXPECT_FALSE(store.valueSlot(KVRProperty::LessonPane).has_value());
+}
+
+TEST(cPropertyStoreInstanceTest, ScopedStoreIsInstalledForItsLifetimeOnly) {
+    cPropertyStore& process = cPropertyStore::instance();
+    {
+        LumivorTest::cScopedPropertyStore scope;
+        EXPECT_EQ(&cPropertyStore::instance(), &scope.store());
+    }
+    EXPECT_EQ(&cPropertyStore::instance(), &process);
+}
+
+}  // namespace
+}  // namespace Lumivor
