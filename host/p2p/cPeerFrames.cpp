@@ -211,8 +211,16 @@ void cPeer::handleMessage(sConnection& connection, std::span<const unsigned char
     packet->systemAddress = connection.remote;
     packet->data.assign(body.begin(), body.end());
     if (packet->data.size() >= 5 && packet->data[0] == static_cast<unsigned char>(PeerMessage::Timestamp)) {
-        // Into our clock, so that times of machines whose clocks differ compare.
-        const std::uint32_t local = getUint32(packet->data.data() + 1) - static_cast<std::uint32_t>(connection.clockOffset);
+        // Into our clock, so that times of machines whose clocks differ
+        // compare. The offset estimate moves with each pong; a stamp not
+        // older than the last one of this connection must not come out
+        // older, or a sender's changes would arrive out of their order.
+        const std::uint32_t remote = getUint32(packet->data.data() + 1);
+        std::uint32_t local = remote - static_cast<std::uint32_t>(connection.clockOffset);
+        if (connection.lastStamp && static_cast<std::int32_t>(remote - connection.lastStamp->first) >= 0 &&
+            static_cast<std::int32_t>(local - connection.lastStamp->second) < 0)
+            local = connection.lastStamp->second;
+        connection.lastStamp = std::pair{remote, local};
         std::vector<unsigned char> stamp;
         putUint32(stamp, local);
         std::copy(stamp.begin(), stamp.end(), packet->data.begin() + 1);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 struct ssl_st;
@@ -95,6 +96,8 @@ struct cPeer::sConnection {
     cClock::TimePoint lastPing{};
     // The other end's clock less ours, in milliseconds (wrapping).
     std::int32_t clockOffset = 0;
+    // The last stamp received and what it became in our clock.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> lastStamp;
 
     // Under the peer's lock.
     std::vector<unsigned char> queued;  // frames from send
