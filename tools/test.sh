@@ -37,6 +37,7 @@ cmake --build "$root/build/test"
 # faults are races. A report fails its test (ThreadSanitizer's exit code).
 tsan_tests=(lumivor_host_tests lumivor_core_tests lumivor_system_tests lumivor_net_tests lumivor_volume_tests)
 tsan_tests+=(lumivor_host_p2p_tests)
+tsan_tests+=(lumivor_app_tests)
 # Run after the rest in one process, the scenes' picture tests (drawn through
 # Mesa, an uninstrumented library whose locking ThreadSanitizer sees only in
 # part) take the deadlock detector past its limit of 64 locks held by one

@@ -45,10 +45,12 @@ bool KVRSharedWorkspaceStateIO_V9::sParticipantOrder::operator()(const sSystemAd
 std::unique_ptr<KVRSharedWorkspaceStateIO_V9>
 KVRSharedWorkspaceStateIO_V9::startServer(const cString& bindAddress, std::uint16_t port,
                                           std::span<const unsigned char> publicKey,
-                                          std::span<const unsigned char> privateKey, const cString& password) {
+                                          std::span<const unsigned char> privateKey, const cString& password,
+                                          const BeforeStart& beforeStart, std::shared_ptr<const host::cClock> clock) {
     if (port == 0)
         throw zemCore::cExceptionBase(cString("Port must not be 0"));
-    auto peer = std::make_shared<host::cPeer>();
+    auto object = std::make_unique<KVRSharedWorkspaceStateIO_V9>(Role::Server, std::move(clock));
+    auto peer = std::make_shared<host::cPeer>(object->mClock);
     if (publicKey.size() == host::cPeer::kPublicKeySize && privateKey.size() == host::cPeer::kPrivateKeySize) {
         if (!peer->initializeSecurity(publicKey, privateKey))
             reportGloballyAs(2, "Invalid Classroom Keys");
@@ -64,13 +66,14 @@ KVRSharedWorkspaceStateIO_V9::startServer(const cString& bindAddress, std::uint1
     if (!password.isEmpty())
         peer->setIncomingPassword(utf8Bytes(password));
 
-    auto object = std::make_unique<KVRSharedWorkspaceStateIO_V9>(Role::Server);
     object->mPeer = peer;
     {
         std::lock_guard lock(object->mStateLock);
         object->mIdentity = participantName(peer->getBoundAddress());
     }
     object->mConnected = true;
+    if (beforeStart)
+        beforeStart(*object);
     object->mNetworkTimer->start();
     reportGloballyAs(0, cString::format("Server identity: %s, messaging version %d", object->getIdentity().utf8(),
                                       kMessagingVersion));
@@ -80,13 +83,15 @@ KVRSharedWorkspaceStateIO_V9::startServer(const cString& bindAddress, std::uint1
 KVRSharedWorkspaceStateIO_V9::ConnectResult
 KVRSharedWorkspaceStateIO_V9::connectToServer(const cString& host, std::uint16_t port,
                                               std::span<const unsigned char> serverPublicKey,
-                                              const cString& password) {
+                                              const cString& password, const BeforeStart& beforeStart,
+                                              std::shared_ptr<const host::cClock> clock) {
     if (host.toLower() == "self") {
         ConnectResult result;
-        result.object = startServer(cString(), port, serverPublicKey, {}, cString());
+        result.object = startServer(cString(), port, serverPublicKey, {}, cString(), beforeStart, std::move(clock));
         return result;
     }
-    auto peer = std::make_shared<host::cPeer>();
+    auto object = std::make_unique<KVRSharedWorkspaceStateIO_V9>(Role::Client, std::move(clock));
+    auto peer = std::make_shared<host::cPeer>(object->mClock);
     host::ConnectResult answer = host::ConnectResult::InvalidParameter;
     if (peer->startup(1, 0)) {
         peer->setTimeout(kTimeout);
@@ -122,7 +127,6 @@ KVRSharedWorkspaceStateIO_V9::connectToServer(const cString& host, std::uint16_t
         return {nullptr, text};
     }
 
-    auto object = std::make_unique<KVRSharedWorkspaceStateIO_V9>(Role::Client);
     object->mPeer = peer;
     // Each wait ends early when something arrives, so a quick server is
     // joined at once; the count of waits bounds the whole at about 5 s.
@@ -133,6 +137,8 @@ KVRSharedWorkspaceStateIO_V9::connectToServer(const cString& host, std::uint16_t
         object->runPass(PassKind::Connecting);
     }
     if (object->firstConnectedAddress()) {
+        if (beforeStart)
+            beforeStart(*object);
         object->mNetworkTimer->start();
         return {std::move(object), cString()};
     }
@@ -145,7 +151,8 @@ KVRSharedWorkspaceStateIO_V9::connectToServer(const cString& host, std::uint16_t
     return {nullptr, text};
 }
 
-KVRSharedWorkspaceStateIO_V9::KVRSharedWorkspaceStateIO_V9(Role role) : mRole(role) {
+KVRSharedWorkspaceStateIO_V9::KVRSharedWorkspaceStateIO_V9(Role role, std::shared_ptr<const host::cClock> clock)
+    : mRole(role), mClock(clock ? std::move(clock) : std::make_shared<host::cSteadyClock>()) {
     if (role == Role::None)
         return;
     mNetworkTimer = std::make_unique<zemUtilities::cTimer>(zemUtilities::TimerMode::Repeating, kPeriodicIntervalMs,
@@ -164,11 +171,10 @@ std::shared_ptr<host::cPeer> KVRSharedWorkspaceStateIO_V9::peer() const {
 }
 
 std::uint32_t KVRSharedWorkspaceStateIO_V9::networkTime() const {
-    // The peer's clock: the machine's steady clock in milliseconds, cut to
-    // 32 bits, so that versions compare with the stamps the peer rewrites.
+    // As the peer reads its clock (milliseconds cut to 32 bits), so that
+    // versions compare with the stamps the peer rewrites.
     return static_cast<std::uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
+        std::chrono::duration_cast<std::chrono::milliseconds>(mClock->now().time_since_epoch()).count());
 }
 
 void KVRSharedWorkspaceStateIO_V9::shutdown() {

@@ -10,11 +10,13 @@
 #include "core/threads/cMutex.h"
 #include "host/p2p/cPeer.h"
 #include "host/p2p/sSystemAddress.h"
+#include "host/time/clock.h"
 #include "io/cURI.h"
 
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -74,17 +76,26 @@ public:
     static constexpr std::uint32_t kDefaultMaximumSharedFileSize = 256u << 20;
     static constexpr std::uint32_t kMaximumBlockSize = 4u << 20;
 
+    // Runs with the made object before its network timer starts: events
+    // have no lock, so listeners join here, before any pass can fire one.
+    using BeforeStart = std::function<void(KVRSharedWorkspaceStateIO_V9&)>;
+
     // Throws cExceptionBase "Port must not be 0"; empty when the peer cannot
     // start. Keys that are no pair are reported and the server runs without.
+    // The clock is the network clock of versions, pings and attempts (the
+    // machine's steady clock unless a test gives another).
     [[nodiscard]] static std::unique_ptr<KVRSharedWorkspaceStateIO_V9>
     startServer(const zemCore::cString& bindAddress, std::uint16_t port, std::span<const unsigned char> publicKey,
-                std::span<const unsigned char> privateKey, const zemCore::cString& password);
+                std::span<const unsigned char> privateKey, const zemCore::cString& password,
+                const BeforeStart& beforeStart = {}, std::shared_ptr<const host::cClock> clock = nullptr);
     // "self" (any case) starts a local server without keys or password.
     [[nodiscard]] static ConnectResult connectToServer(const zemCore::cString& host, std::uint16_t port,
                                                        std::span<const unsigned char> serverPublicKey,
-                                                       const zemCore::cString& password);
+                                                       const zemCore::cString& password,
+                                                       const BeforeStart& beforeStart = {},
+                                                       std::shared_ptr<const host::cClock> clock = nullptr);
 
-    explicit KVRSharedWorkspaceStateIO_V9(Role role);
+    explicit KVRSharedWorkspaceStateIO_V9(Role role, std::shared_ptr<const host::cClock> clock = nullptr);
     ~KVRSharedWorkspaceStateIO_V9() override;
     KVRSharedWorkspaceStateIO_V9(const KVRSharedWorkspaceStateIO_V9&) = delete;
     KVRSharedWorkspaceStateIO_V9& operator=(const KVRSharedWorkspaceStateIO_V9&) = delete;
@@ -200,6 +211,7 @@ private:
     // One pass at a time: the timer's, connectToServer's or shutdown's.
     std::recursive_mutex mPassLock;
     const Role mRole;
+    const std::shared_ptr<const host::cClock> mClock;
 
     // Guards the connected addresses, the participants, the error text, the
     // identity and edit control; never held while an event fires.

@@ -80,21 +80,18 @@ bool KVRSharedWorkspaceStateIO_V9::startUpload(NamedSharedFile id, std::vector<u
     return true;
 }
 
+// No event here: events fire on the thread of the passes, and the caller
+// knows what it started.
 bool KVRSharedWorkspaceStateIO_V9::startDownload(NamedSharedFile id) {
-    float progress = 0;
-    {
-        std::lock_guard lock(mFileListMutex);
-        const auto file = std::find_if(mSharedFiles.begin(), mSharedFiles.end(),
-                                       [id](const SharedFile& f) { return f.identifier == id; });
-        if (mRole != Role::Client || file == mSharedFiles.end() || file->status != SharedFileStatus::Available)
-            return false;
-        file->status = SharedFileStatus::Downloading;
-        file->data.assign(file->size, 0);
-        file->blocksDone = 0;
-        file->blocksConfirmed = 0;
-        progress = progressOf(0, file->blockCount);
-    }
-    sharedFileChanged.fire(id, SharedFileStatus::Downloading, progress);
+    std::lock_guard lock(mFileListMutex);
+    const auto file = std::find_if(mSharedFiles.begin(), mSharedFiles.end(),
+                                   [id](const SharedFile& f) { return f.identifier == id; });
+    if (mRole != Role::Client || file == mSharedFiles.end() || file->status != SharedFileStatus::Available)
+        return false;
+    file->status = SharedFileStatus::Downloading;
+    file->data.assign(file->size, 0);
+    file->blocksDone = 0;
+    file->blocksConfirmed = 0;
     return true;
 }
 

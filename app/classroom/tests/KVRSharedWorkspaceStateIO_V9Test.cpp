@@ -1,13 +1,10 @@
 #include "app/classroom/KVRSharedWorkspaceStateIO_V9.h"
+#include "app/classroom/tests/ClassroomTestSupport.h"
 
 #include "core/cError.h"
 #include "core/cExceptionBase.h"
 #include "host/p2p/cPeer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -20,109 +17,15 @@
 namespace zemVolumeApp {
 namespace {
 
-using namespace std::chrono_literals;
-using IO = KVRSharedWorkspaceStateIO_V9;
-using zemCore::cString;
-
-// A guard against hanging, never a delay the test relies on.
-constexpr auto kPatience = 20s;
-
-// Waits, yielding, for the condition that another thread's pass makes true.
-bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
-
-std::uint16_t freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
-// What one object reported and heard, kept for the test thread.
-class cListener {
-public:
-    explicit cListener(IO& io) {
-        io.errorEvent.addListener(1, [this](std::shared_ptr<zemCore::cError> error) {
-            std::lock_guard lock(mLock);
-            mReports.push_back(error->message().utf8());
-        });
-        io.connected.addListener(1, [this](unsigned count) {
-            std::lock_guard lock(mLock);
-            mConnected.push_back(count);
-        });
-        io.disconnected.addListener(1, [this] { ++mDisconnected; });
-        io.participantChanged.addListener(1, [this](const cString& name, unsigned kind) {
-            std::lock_guard lock(mLock);
-            mParticipantChanges.push_back(std::string(name.utf8()) + (kind == 0 ? " joined" : " left"));
-        });
-        io.sharedFileChanged.addListener(1, [this](IO::NamedSharedFile, IO::SharedFileStatus status, float) {
-            std::lock_guard lock(mLock);
-            mFileStatuses.push_back(status);
-        });
-    }
-    bool reported(const std::string& text) const {
-        std::lock_guard lock(mLock);
-        return std::find(mReports.begin(), mReports.end(), text) != mReports.end();
-    }
-    std::size_t countReported(const std::string& text) const {
-        std::lock_guard lock(mLock);
-        return static_cast<std::size_t>(std::count(mReports.begin(), mReports.end(), text));
-    }
-    std::vector<unsigned> connected() const {
-        std::lock_guard lock(mLock);
-        return mConnected;
-    }
-    std::vector<std::string> participantChanges() const {
-        std::lock_guard lock(mLock);
-        return mParticipantChanges;
-    }
-    bool sawFileStatus(IO::SharedFileStatus status) const {
-        std::lock_guard lock(mLock);
-        return std::find(mFileStatuses.begin(), mFileStatuses.end(), status) != mFileStatuses.end();
-    }
-    std::atomic<int> mDisconnected{0};
-
-private:
-    mutable std::mutex mLock;
-    std::vector<std::string> mReports;
-    std::vector<unsigned> mConnected;
-    std::vector<std::string> mParticipantChanges;
-    std::vector<IO::SharedFileStatus> mFileStatuses;
-};
-
-// The object goes before its listener: its shutdown still reports.
-struct sClient {
-    std::unique_ptr<cListener> heard;
-    std::unique_ptr<IO> io;
-};
-
-sClient joinClient(std::uint16_t port, const cString& password = cString()) {
-    IO::ConnectResult result = IO::connectToServer("127.0.0.1", port, {}, password);
-    if (!result.object)
-        throw zemCore::cExceptionBase(result.errorText);
-    sClient client{std::make_unique<cListener>(*result.object), std::move(result.object)};
-    return client;
-}
+using namespace classroom_testing;
 
 class KVRSharedWorkspaceStateIO_V9Test : public testing::Test {
 protected:
     void startClassroom(const cString& password = cString()) {
         mPort = freePort();
-        mServer = IO::startServer("127.0.0.1", mPort, {}, {}, password);
+        mServer = IO::startServer("127.0.0.1", mPort, {}, {}, password,
+                                  [this](IO& io) { mServerHeard = std::make_unique<cListener>(io); });
         ASSERT_NE(mServer, nullptr);
-        mServerHeard = std::make_unique<cListener>(*mServer);
     }
 
     std::uint16_t mPort = 0;
