@@ -4,6 +4,7 @@
 #include "core/cError.h"
 #include "core/cExceptionBase.h"
 #include "host/p2p/cPeer.h"
+#include "host/system/console.h"
 
 
 #include <gtest/gtest.h>
@@ -334,6 +335,42 @@ TEST_F(KVRSharedWorkspaceStateIO_V9Test, MovesAFileFromOneClientToTwoOthers) {
         EXPECT_EQ(reader.io->getSharedFile(1, copy.data(), size), IO::SharedFileStatus::Downloaded);
         EXPECT_EQ(copy, bytes);
     }
+}
+
+// The server's console lines, kept for the test.
+class cConsoleCapture {
+public:
+    cConsoleCapture() : mPrevious(host::setConsole(mConsole)) {}
+    ~cConsoleCapture() { host::setConsole(mPrevious); }
+    std::string output() const { return mConsole->output(); }
+
+private:
+    std::shared_ptr<host::cCapturingConsole> mConsole = std::make_shared<host::cCapturingConsole>();
+    std::shared_ptr<host::cConsole> mPrevious;
+};
+
+TEST_F(KVRSharedWorkspaceStateIO_V9Test, ReplacesAnAnnouncedFileAndForgetsFileOneWhenTheLastLeaves) {
+    const cConsoleCapture console;
+    startClassroom();
+    sClient uploader = joinClient(mPort);
+    ASSERT_TRUE(uploader.io->startUpload(1, std::vector<unsigned char>(10, 1), 4));
+    ASSERT_TRUE(eventually([&] { return uploader.heard->sawFileStatus(IO::SharedFileStatus::Uploaded); }));
+    ASSERT_TRUE(uploader.io->startUpload(1, std::vector<unsigned char>(3, 2), 2));
+    ASSERT_TRUE(eventually([&] {
+        const auto file = mServer->findSharedFile(1);
+        return file && file->size == 3 && file->status == IO::SharedFileStatus::Available;
+    }));
+    const auto file = mServer->findSharedFile(1);
+    EXPECT_EQ(file->blockCount, 2u);
+    EXPECT_EQ(file->blocksDone, 2u);
+    EXPECT_EQ(file->data, (std::vector<unsigned char>{2, 2, 2}));
+    EXPECT_EQ(console.output(), "New file received: id 1, size 10 (3 blocks)\n"
+                                "New file available: id 1, size 10 (3 blocks)\n"
+                                "New file received: id 1, size 3 (2 blocks)\n"
+                                "New file available: id 1, size 3 (2 blocks)\n");
+    uploader.io.reset();
+    ASSERT_TRUE(eventually([&] { return mServerHeard->mDisconnected == 1; }));
+    EXPECT_EQ(mServer->findSharedFile(1), std::nullopt);
 }
 
 TEST_F(KVRSharedWorkspaceStateIO_V9Test, UploadsAnEmptyFileAtTheFirstAcknowledgement) {
