@@ -512,7 +512,6 @@ void cPeer::acceptIncoming() {
         auto connection = std::make_unique<sConnection>();
         connection->incoming = true;
         connection->remote = addressOf(address);
-        connection->external = connection->remote;
         connection->fd = fd;
         connection->ssl = ssl;
         connection->cipherIn = BIO_new(BIO_s_mem());

@@ -103,7 +103,7 @@ struct cPeer::sConnection {
     std::vector<unsigned char> queued;  // frames from send
     bool acceptsSends = false;
     std::optional<CloseNotice> closeRequest;
-    sSystemAddress external;
+    sSystemAddress external;  // outgoing: our address as the server saw it
 };
 
 }  // namespace host
