@@ -1,9 +1,18 @@
 #include "host/p2p/cPeer.h"
+#include "host/p2p/detail/cTlsContexts.h"
 #include "host/p2p/tests/p2pTestSupport.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <openssl/ssl.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace host {
@@ -146,6 +155,49 @@ TEST(cPeerHandshakeTest, RejectsKeysThatAreNoPair) {
     EXPECT_FALSE(server.initializeSecurity(Bytes(keys.publicKey.begin(), keys.publicKey.end() - 1), keys.privateKey));
     EXPECT_FALSE(server.initializeSecurity(keys.publicKey, Bytes(32, 0)));
     EXPECT_TRUE(server.initializeSecurity(keys.publicKey, keys.privateKey));
+}
+
+// A server that presents a key of its own and claims a key pair, then
+// listens: a client that pinned another key must close without sending a
+// byte, its password least of all.
+TEST(cPeerHandshakeTest, SendsNothingToAServerWhoseKeyIsNotThePinnedOne) {
+    const p2p_testing::sTestKeys presented = p2p_testing::sTestKeys::make();
+    const p2p_testing::sTestKeys pinned = p2p_testing::sTestKeys::make();
+    p2p_detail::cTlsContexts tls;
+    ASSERT_TRUE(tls.setKeyPair(presented.publicKey, presented.privateKey));
+
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+
+    int received = -1;
+    std::thread server([&] {
+        const int fd = ::accept(listener, nullptr, nullptr);
+        timeval patience{20, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        SSL* ssl = tls.newServerConnection();
+        SSL_set_fd(ssl, fd);
+        const unsigned char hello[] = {0, 0, 0, 3, 1, 1, 1};  // server hello: version 1, a key pair
+        if (SSL_accept(ssl) == 1 && SSL_write(ssl, hello, sizeof hello) == sizeof hello) {
+            unsigned char byte = 0;
+            received = SSL_read(ssl, &byte, 1);
+        }
+        SSL_free(ssl);
+        ::close(fd);
+    });
+    cPeer client;
+    ASSERT_TRUE(client.startup(1, 0, "127.0.0.1"));
+    ASSERT_EQ(client.connect("127.0.0.1", ntohs(address.sin_port), bytes("secret"), pinned.publicKey, 12, 500ms),
+              ConnectResult::Started);
+    EXPECT_EQ(nextNotice(client), static_cast<std::uint8_t>(PeerMessage::PinnedKeyMismatch));
+    server.join();
+    ::close(listener);
+    EXPECT_LE(received, 0);  // the end of the stream, not a byte
 }
 
 }  // namespace
