@@ -84,6 +84,27 @@ TEST_F(KVRSharedWorkspaceStateIO_V9Test, JoinsRelaysAndHandsTheClassroomToALater
     EXPECT_TRUE(reset.structureStates.empty() && reset.customColors.empty());
 }
 
+// Ordered by the port field, then the address field, each read as a
+// number from its network-order storage on a little-endian machine: port
+// 0x0102 (stored 01 02) reads as 0x0201.
+TEST_F(KVRSharedWorkspaceStateIO_V9Test, OrdersParticipantsAsTheirStoredFieldsRead) {
+    startClassroom();
+    std::vector<sClient> clients;
+    for (int i = 0; i < 4; ++i)
+        clients.push_back(joinClient(mPort));
+    ASSERT_TRUE(eventually([&] { return mServer->getParticipants().size() == 4; }));
+    std::vector<cString> expected;
+    for (const auto& client : clients)
+        expected.push_back(client.io->getIdentity());
+    const auto storedPort = [](const cString& name) {
+        const std::uint16_t port = parseParticipantName(name)->getPortHostOrder();
+        return static_cast<std::uint16_t>((port >> 8) | (port << 8));
+    };
+    std::sort(expected.begin(), expected.end(),
+              [&](const cString& a, const cString& b) { return storedPort(a) < storedPort(b); });
+    EXPECT_EQ(mServer->getParticipants(), expected);
+}
+
 TEST(KVRSharedWorkspaceStateIO_V9ConnectTest, ReturnsTheRefusalsTexts) {
     struct sCase {
         const char* name;
