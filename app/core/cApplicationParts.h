@@ -1,0 +1,159 @@
+#pragma once
+
+#include "core/EventBase.h"
+#include "core/math/Vector3.h"
+#include "core/text/cString.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zemIO {
+class cFile;
+class cURI;
+}
+namespace zemUI {
+class cClipboardMenuController;
+class cComponent;
+class cGraphicsView3D;
+class cMenuBar;
+class cMenuItem;
+class cQuestion;
+class cToolbar;
+class cWindow;
+}
+namespace zemVolumeApp {
+class c3DScene;
+class cCrossSectionView;
+class cPinManager;
+class cPlane;
+}
+
+namespace Lumivor {
+
+class cAnatomyView;
+class cApplicationMenuHandler;
+class cClassroomManager;
+class cDevelopment;
+class cFavoritesManager;
+class cLessonView;
+class cMenuManager;
+class cModelManager;
+class cPlaneManager;
+class cSharedStateManager;
+class cSynchronizedStateClient;
+class cToolbarManager;
+
+// The one way from app/core to the higher rooms of the library (views,
+// commands, bookmarks, classroom): the makers of what the core constructs,
+// and the calls the core makes on those objects, which it only knows by
+// name. The program installs the one implementation at start, before the
+// application object starts; each room implements the makers and calls of
+// the classes it builds. Tests of the core install a recording double
+// (testing/cRecordingApplicationParts). Main thread, except where the
+// start-up thread makes the managers and the main window while it runs.
+class cApplicationParts {
+public:
+    virtual ~cApplicationParts() = default;
+
+    // --- Makers ---
+    virtual std::shared_ptr<cPlaneManager> makePlaneManager() = 0;
+    // A cKVRPinManager, handed over as the pin manager it derives from.
+    virtual std::shared_ptr<zemVolumeApp::cPinManager> makePinManager() = 0;
+    virtual std::shared_ptr<cModelManager> makeModelManager(bool autoHighlight) = 0;
+    // The manager keeps a weak reference to itself.
+    virtual std::shared_ptr<cFavoritesManager> makeFavoritesManager() = 0;
+    // The desktop classroom manager.
+    virtual std::shared_ptr<cClassroomManager> makeClassroomManager() = 0;
+    virtual std::shared_ptr<cSharedStateManager> makeSharedStateManager() = 0;
+    virtual std::shared_ptr<cSynchronizedStateClient> makeSynchronizedStateClient(
+        int synchronizationMask, const std::vector<std::uint8_t>& bytes) = 0;
+    // Its making sets DeveloperToolsShown.
+    virtual std::shared_ptr<cDevelopment> makeDevelopment() = 0;
+    virtual std::shared_ptr<cMenuManager> makeMenuManager() = 0;
+    virtual std::shared_ptr<cApplicationMenuHandler> makeMenuHandler() = 0;
+    virtual std::shared_ptr<cToolbarManager> makeToolbarManager() = 0;
+    // The areas of the main window, each made with make_shared so that it
+    // knows its own shared pointer. A cross-section area's axis is 0 sagittal,
+    // 1 coronal, 2 axial; an auxiliary area has a marker and samples the
+    // dataset's second colour volume.
+    virtual std::shared_ptr<zemUI::cComponent> makeDissectionArea() = 0;
+    virtual std::shared_ptr<zemUI::cComponent> makeCrossSectionArea(int axis, std::optional<std::int64_t> marker) = 0;
+    virtual std::shared_ptr<zemUI::cComponent> makeProsectionArea() = 0;
+    virtual std::shared_ptr<cLessonView> makeLessonView(const zemIO::cURI& home, const zemIO::cURI& localIndex) = 0;
+    virtual std::shared_ptr<cAnatomyView> makeAnatomyView() = 0;
+
+    // --- Plane manager ---
+    // Its section planes, in its order; what the application state applies
+    // and captures.
+    virtual std::vector<std::shared_ptr<zemVolumeApp::cPlane>> getPlanes(cPlaneManager& planes) = 0;
+    // The plane of a kind (0 sagittal, 1 coronal, 2 transverse); empty for
+    // another number.
+    virtual std::shared_ptr<zemVolumeApp::cPlane> getPlane(cPlaneManager& planes, int kind) = 0;
+
+    // --- Favorites ---
+    // The user's bookmarks, then the built-in bookmark pack.
+    virtual void loadFavorites(cFavoritesManager& favorites) = 0;
+    // After the user interface exists: the configured packs, the ready flag
+    // and the ready event.
+    virtual void makeFavoritesReady(cFavoritesManager& favorites) = 0;
+    virtual void importBookmarkPack(cFavoritesManager& favorites, const zemIO::cFile& pack,
+                                    const std::shared_ptr<zemUI::cWindow>& owner) = 0;
+
+    // --- Classroom ---
+    virtual void requestClassroomList(cClassroomManager& classrooms) = 0;
+
+    // --- Menus and toolbar ---
+    virtual std::shared_ptr<zemUI::cMenuBar> getMenuBar(cMenuManager& menus) = 0;
+    // The item of a fixed key ("Set Default App"); empty when there is none.
+    virtual std::shared_ptr<zemUI::cMenuItem> getMenuItem(cMenuManager& menus, const zemCore::cString& key) = 0;
+    virtual std::shared_ptr<zemUI::cClipboardMenuController> getEditClipboardController(cMenuManager& menus) = 0;
+    virtual std::shared_ptr<zemUI::cToolbar> getToolbar(cToolbarManager& toolbar) = 0;
+
+    // --- Lesson and anatomy views ---
+    virtual std::shared_ptr<zemUI::cComponent> getComponent(cLessonView& lesson) = 0;
+    virtual std::shared_ptr<zemUI::cComponent> getComponent(cAnatomyView& anatomy) = 0;
+    // Opens the link in the lesson pane by its scheme.
+    virtual void openURL(cLessonView& lesson, const zemIO::cURI& address) = 0;
+    virtual void setTutorialAddress(cLessonView& lesson, const zemIO::cURI& address) = 0;
+    virtual void setQuestion(cLessonView& lesson, const std::shared_ptr<zemUI::cQuestion>& question) = 0;
+    virtual void indexLoaded(cLessonView& lesson) = 0;
+
+    // --- Areas: what the UI manager asks of them ---
+    virtual bool isDissectionArea(const zemUI::cComponent& area) = 0;
+    virtual bool isCrossSectionArea(const zemUI::cComponent& area) = 0;
+    virtual bool isProsectionArea(const zemUI::cComponent& area) = 0;
+    // A cross-section area's view; empty for any other area.
+    virtual std::shared_ptr<zemVolumeApp::cCrossSectionView> getCrossSectionView(zemUI::cComponent& area) = 0;
+    // A cross-section area's selection; its event fires (selected) only on a change.
+    virtual void setSelected(zemUI::cComponent& area, bool selected) = 0;
+    virtual bool isSelected(zemUI::cComponent& area) = 0;
+    virtual zemCore::EventBase<bool>& selectionChanged(zemUI::cComponent& area) = 0;
+    // The dissection area's 3D view (its controller's model scene view) and
+    // the prosection area's scene view: their cameras, renderers and pivot
+    // points are those of any 3D graphics view.
+    virtual std::shared_ptr<zemUI::cGraphicsView3D> getModelSceneView(zemUI::cComponent& dissectionArea) = 0;
+    virtual std::shared_ptr<zemUI::cGraphicsView3D> getProsectionSceneView(zemUI::cComponent& prosectionArea) = 0;
+    // The 3D scene a model scene view shows.
+    virtual std::shared_ptr<zemVolumeApp::c3DScene> get3DScene(zemUI::cGraphicsView3D& modelSceneView) = 0;
+    // A clone of a model scene view on the same scene, for the second window.
+    virtual std::shared_ptr<zemUI::cGraphicsView3D> createClone(zemUI::cGraphicsView3D& modelSceneView) = 0;
+    // Standard views 0 to 5 of a model scene view; 1 to 5 (else 0) of a
+    // prosection scene view.
+    virtual void showStandardView(zemUI::cGraphicsView3D& sceneView, int view) = 0;
+    // The camera moves to the position and looks at the target with the up
+    // direction; the view fits the extent.
+    virtual void setCamera(zemUI::cGraphicsView3D& sceneView, const zemMath::Vector3<float>& position,
+                           const zemMath::Vector3<float>& target, const zemMath::Vector3<float>& up,
+                           float viewExtent) = 0;
+    virtual void fitViewExtent(zemUI::cGraphicsView3D& prosectionSceneView) = 0;
+};
+
+// Installed by the program's main before the application starts; null
+// removes it.
+void installApplicationParts(std::shared_ptr<cApplicationParts> parts);
+// Throws cExceptionBase "No application parts installed" before that.
+cApplicationParts& getApplicationParts();
+
+}  // namespace Lumivor
