@@ -38,6 +38,8 @@ cmake --build "$root/build/test"
 tsan_tests=(lumivor_host_tests lumivor_core_tests lumivor_system_tests lumivor_net_tests lumivor_volume_tests)
 # The state reader runs on the shared-state manager's worker thread too.
 tsan_tests+=(lumivor_state_tests)
+tsan_tests+=(lumivor_host_p2p_tests)
+tsan_tests+=(lumivor_app_tests)
 # Run after the rest in one process, the scenes' picture tests (drawn through
 # Mesa, an uninstrumented library whose locking ThreadSanitizer sees only in
 # part) take the deadlock detector past its limit of 64 locks held by one
