@@ -193,6 +193,26 @@ LRESULT dispatchMessage(const MSG& msg) {
     return (*proc)(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
 
+bool translateMessage(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
+        return false;
+    auto& system = messageSystem();
+    std::lock_guard held(system.lock);
+    const auto queue = system.currentQueue();
+    auto& press = queue->lastKeyPress;
+    if (!press || press->msg.hwnd != msg.hwnd || press->msg.message != msg.message ||
+        press->msg.wParam != msg.wParam || press->msg.lParam != msg.lParam)
+        return false;
+    const auto characters = std::move(press->characters);
+    press.reset();
+    if (characters.empty() || system.findWindow(msg.hwnd) == nullptr)
+        return false;
+    const UINT charMessage = msg.message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    for (const char16_t unit : characters)
+        queue->posted.push_back(MSG{msg.hwnd, charMessage, unit, msg.lParam});
+    return true;
+}
+
 void postQuitMessage(int exitCode) {
     auto& system = messageSystem();
     std::lock_guard held(system.lock);

@@ -39,6 +39,13 @@ struct sSentMessage {
     std::unique_ptr<const cParameterCopy> parameters;
 };
 
+// A message from the display with the characters its key press types (for
+// translateMessage); none for other input.
+struct sInputMessage {
+    MSG msg;
+    std::u16string characters;
+};
+
 struct sTimer {
     HWND hwnd = nullptr;
     UINT_PTR id = 0;
@@ -62,7 +69,10 @@ struct cThreadQueue {
     std::deque<std::shared_ptr<sSentMessage>> sent;
     std::optional<int> quitCode;
     // Mouse, key and touch messages from the display, served after WM_QUIT.
-    std::deque<MSG> input;
+    std::deque<sInputMessage> input;
+    // The key press taken from `input` last, with its characters, until
+    // translateMessage posts them or the next key press replaces it.
+    std::optional<sInputMessage> lastKeyPress;
     std::vector<sTimer> timers;
     std::shared_ptr<cMessageWaiter> waiter;
 };

@@ -16,6 +16,8 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -54,11 +56,11 @@ UINT buttonMessage(int button, bool down) {
 }
 
 // Queues input for the window's thread. Needs the lock.
-void queueInput(detail::cMessageSystem& system, const MSG& msg) {
+void queueInput(detail::cMessageSystem& system, const MSG& msg, std::u16string_view characters = {}) {
     auto* window = system.findWindow(msg.hwnd);
     if (window == nullptr)
         return;
-    window->owner->input.push_back(msg);
+    window->owner->input.push_back(detail::sInputMessage{msg, std::u16string(characters)});
     window->owner->waiter->wake();
 }
 
@@ -238,7 +240,7 @@ void cHeadlessDisplay::wheel(POINT screen, int delta, bool horizontal) {
                            makeLParam(screen.x, screen.y)});
 }
 
-void cHeadlessDisplay::keyDown(int virtualKey) {
+void cHeadlessDisplay::keyDown(int virtualKey, std::u16string_view characters) {
     auto& system = messageSystem();
     std::lock_guard held(system.lock);
     auto& input = system.input;
@@ -252,7 +254,8 @@ void cHeadlessDisplay::keyDown(int virtualKey) {
         return;
     const bool alt = input.keyDown[VK_MENU];
     const LPARAM lParam = 1 | (alt ? LPARAM{1} << 29 : 0) | (wasDown ? LPARAM{1} << 30 : 0);
-    queueInput(system, MSG{target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<WPARAM>(virtualKey), lParam});
+    queueInput(system, MSG{target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<WPARAM>(virtualKey), lParam},
+               characters);
 }
 
 void cHeadlessDisplay::keyUp(int virtualKey) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -49,7 +50,10 @@ public:
 
     // Keys by virtual-key code (WM_KEYDOWN, or WM_SYSKEYDOWN while Alt is
     // held) and characters (WM_CHAR), to the focus or else the active window.
-    void keyDown(int virtualKey);
+    // A key press carries the characters it types (UTF-16 units, control
+    // codes included), which translateMessage posts; `character` gives one
+    // without a key.
+    void keyDown(int virtualKey, std::u16string_view characters = {});
     void keyUp(int virtualKey);
     void character(char16_t unit);
 

@@ -584,6 +584,63 @@ TEST_F(cWindowsTest, KeysAndCharactersGoToTheFocusWhileItIsEnabled) {
     destroyWindow(top);  // before the locals its procedures use
 }
 
+// The characters of a key press reach the window only through
+// translateMessage, as the loop's WM_CHAR or WM_SYSCHAR, once; a press the
+// loop keeps from translation (as an accelerator) types nothing later.
+TEST_F(cWindowsTest, TranslationPostsTheCharactersOfAKeyPress) {
+    const HWND top = make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+    setFocus(top);
+    std::vector<MSG> typed;
+    const auto proc = getWindowProc(top);
+    setWindowProc(top, [&typed, proc](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_CHAR || message == WM_SYSCHAR)
+            typed.push_back(MSG{hwnd, message, wParam, lParam});
+        return proc(hwnd, message, wParam, lParam);
+    });
+    const auto loop = [&](WPARAM untranslatedKey) {
+        MSG msg;
+        while (peekMessage(msg, PM_REMOVE)) {
+            if (msg.wParam != untranslatedKey) {
+                translateMessage(msg);
+                EXPECT_FALSE(translateMessage(msg)) << "a key press types once";
+            }
+            dispatchMessage(msg);
+        }
+    };
+    struct sTyped {
+        UINT message;
+        WPARAM unit;
+    };
+    mDisplay.keyDown('A', u"a");
+    mDisplay.keyDown(VK_CONTROL);
+    mDisplay.keyDown('P', u"\x10");
+    mDisplay.keyUp('P');
+    mDisplay.keyUp(VK_CONTROL);
+    mDisplay.keyDown(VK_MENU);
+    mDisplay.keyDown('F', u"f");
+    mDisplay.keyUp('F');
+    mDisplay.keyUp(VK_MENU);
+    mDisplay.keyDown('G', u"\U0001D11E");  // a pair of surrogates, in order
+    mDisplay.keyDown('X', u"x");
+    loop('X');
+    const sTyped expected[] = {{WM_CHAR, u'a'},       {WM_CHAR, 16},        {WM_SYSCHAR, u'f'},
+                               {WM_CHAR, 0xD834},     {WM_CHAR, 0xDD1E}};
+    ASSERT_EQ(typed.size(), std::size(expected));
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(typed[i].message, expected[i].message);
+        EXPECT_EQ(typed[i].wParam, expected[i].unit);
+        EXPECT_EQ(typed[i].lParam & 0xFFFF, 1);  // the key's repeat count
+    }
+    typed.clear();
+    // The untranslated 'X' is gone: the next press types only its own.
+    mDisplay.keyDown('B', u"b");
+    loop(0);
+    ASSERT_EQ(typed.size(), 1u);
+    EXPECT_EQ(typed[0].wParam, u'b');
+    destroyWindow(top);  // before the locals its procedures use
+}
+
 TEST_F(cWindowsTest, TreeDataAndStyles) {
     const HWND top = make(WS_OVERLAPPEDWINDOW, RECT{0, 0, 300, 200});
     const HWND first = make(WS_CHILD, RECT{0, 0, 10, 10}, top);
