@@ -557,6 +557,9 @@ TEST_F(cWindowsTest, KeysAndCharactersGoToTheFocusWhileItIsEnabled) {
     mDisplay.keyUp(VK_SHIFT);
     mDisplay.keyDown(VK_MENU);
     mDisplay.keyUp(VK_MENU);
+    constexpr int kF10 = 0x79;  // a system key without Alt
+    mDisplay.keyDown(kF10);
+    mDisplay.keyUp(kF10);
     EXPECT_GE(getKeyState(VK_SHIFT), 0);
     mDisplay.runUntilIdle();
     struct sKey {
@@ -566,7 +569,8 @@ TEST_F(cWindowsTest, KeysAndCharactersGoToTheFocusWhileItIsEnabled) {
     };
     const sKey expected[] = {{WM_KEYDOWN, VK_SHIFT, false}, {WM_KEYDOWN, VK_SHIFT, true}, {WM_CHAR, u'A', false},
                              {WM_KEYUP, VK_SHIFT, true},    {WM_SYSKEYDOWN, VK_MENU, false},
-                             {WM_SYSKEYUP, VK_MENU, true}};
+                             {WM_SYSKEYUP, VK_MENU, true},  {WM_SYSKEYDOWN, kF10, false},
+                             {WM_SYSKEYUP, kF10, true}};
     ASSERT_EQ(keys.size(), std::size(expected));
     for (std::size_t i = 0; i < keys.size(); ++i) {
         SCOPED_TRACE(i);
