@@ -67,6 +67,17 @@ LPARAM keyLParam(const sKeyStroke& key, bool alt, bool wasDown, bool release) {
     return static_cast<LPARAM>(bits);
 }
 
+// The window asked for WM_MOUSELEAVE gets it, once. Needs the lock.
+void endTracking(detail::cMessageSystem& system) {
+    if (system.input.tracking == nullptr)
+        return;
+    if (auto* window = system.findWindow(system.input.tracking)) {
+        window->owner->posted.push_back(MSG{system.input.tracking, WM_MOUSELEAVE, 0, 0});
+        window->owner->waiter->wake();
+    }
+    system.input.tracking = nullptr;
+}
+
 // Queues input for the window's thread. Needs the lock.
 void queueInput(detail::cMessageSystem& system, const MSG& msg, std::u16string_view characters = {}) {
     auto* window = system.findWindow(msg.hwnd);
@@ -105,12 +116,8 @@ void deliverMouse(POINT screen, UINT clientMessage) {
         std::lock_guard held(system.lock);
         system.input.cursor = screen;
         system.input.underMouse = hit;
-        if (system.input.tracking != nullptr && system.input.tracking != hit) {
-            system.findWindow(system.input.tracking)->owner->posted.push_back(
-                MSG{system.input.tracking, WM_MOUSELEAVE, 0, 0});
-            system.findWindow(system.input.tracking)->owner->waiter->wake();
-            system.input.tracking = nullptr;
-        }
+        if (system.input.tracking != hit)
+            endTracking(system);
         capture = system.input.capture;
         target = capture != nullptr ? capture : hit;
         if (target == nullptr || !system.isEnabledWindow(target))
@@ -174,6 +181,13 @@ void deliverMouse(POINT screen, UINT clientMessage) {
 
 void routeMouseMove(POINT screen) {
     deliverMouse(screen, WM_MOUSEMOVE);
+}
+
+void routeMouseLeave() {
+    auto& system = messageSystem();
+    std::lock_guard held(system.lock);
+    system.input.underMouse = nullptr;
+    endTracking(system);
 }
 
 void routeMouseButton(int button, POINT screen, bool down) {

@@ -22,6 +22,9 @@ namespace host {
 // `button` is VK_LBUTTON, VK_RBUTTON or VK_MBUTTON.
 void routeMouseMove(POINT screen);
 void routeMouseButton(int button, POINT screen, bool down);
+// The pointer left every window of the display: the window tracking it
+// gets WM_MOUSELEAVE.
+void routeMouseLeave();
 // Notches of 120 per step; positive is away from the user (or right).
 void routeWheel(POINT screen, int delta, bool horizontal);
 

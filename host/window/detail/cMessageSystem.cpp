@@ -399,4 +399,10 @@ RECT frameInsets(DWORD style, DWORD exStyle, UINT dpi) {
     return RECT{scaled(side), scaled(side) + scaled(caption), scaled(side), scaled(side)};
 }
 
+RECT frameInsetsOf(const cMessageSystem& system, const sWindow& window) {
+    if (system.nativeFrames && window.parent == nullptr && !window.messageOnly)
+        return window.nativeFrame;
+    return frameInsets(window.style, window.exStyle, window.dpi);
+}
+
 }  // namespace host::detail
