@@ -277,7 +277,8 @@ void sX11State::syncTop(sTop& top, bool visible) {
         top.overrideRedirect = hints.overrideRedirect;
     }
     const bool iconic = isIconic(top.hwnd);
-    const bool zoomed = isZoomed(top.hwnd);
+    // A minimised window keeps its maximised state under the icon.
+    const bool zoomed = iconic ? top.zoomed : isZoomed(top.hwnd);
     if (zoomed != top.zoomed && top.mapped)
         sendRootMessage(top.window, atoms.netWmState, zoomed ? 1 : 0, static_cast<long>(atoms.netWmStateMaximizedVert),
                         static_cast<long>(atoms.netWmStateMaximizedHorz));

@@ -6,7 +6,8 @@ namespace host::x11test {
 
 // An Xvfb of the test's own on a free display number (-displayfd, so that
 // parallel runs never collide), 1280 x 1024 at 24 bits, no TCP; ended with
-// the object. Never the user's display.
+// the object; it does not start over between connections. Never the
+// user's display.
 class cXvfbServer {
 public:
     cXvfbServer();

@@ -52,8 +52,10 @@ cXvfbServer::cXvfbServer() {
     posix_spawn_file_actions_adddup2(&actions, pipe[1], 3);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> arguments = {program, "-displayfd", "3",        "-screen",
-                                          "0",     "1280x1024x24", "-nolisten", "tcp"};
+    // -noreset: the server would otherwise start over, refusing
+    // connections meanwhile, each time a test's last connection closes.
+    std::vector<std::string> arguments = {program, "-displayfd", "3",   "-screen", "0",
+                                          "1280x1024x24", "-nolisten", "tcp", "-noreset"};
     std::vector<char*> argv;
     for (auto& argument : arguments)
         argv.push_back(argument.data());
