@@ -4,6 +4,7 @@
 #include "host/window/detail/cMessageSystem.h"
 #include "host/window/focus.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -17,6 +18,7 @@ namespace {
 std::mutex providerLock;
 std::shared_ptr<const NativeWindowProvider> installedProvider;
 std::shared_ptr<const BackBufferReader> installedReader;
+std::atomic<void*> displayConnection{nullptr};
 
 }  // namespace
 
@@ -96,6 +98,14 @@ void setNativeWindowProvider(NativeWindowProvider provider) {
     auto installed = provider ? std::make_shared<const NativeWindowProvider>(std::move(provider)) : nullptr;
     std::lock_guard held(providerLock);
     installedProvider = std::move(installed);
+}
+
+void setNativeDisplayConnection(void* connection) {
+    displayConnection = connection;
+}
+
+void* nativeDisplayConnection() {
+    return displayConnection;
 }
 
 }  // namespace host

@@ -52,10 +52,17 @@ bool setNativeChild(HWND child);
 struct sNativeWindow {
     void* display = nullptr;
     std::uintptr_t window = 0;
+    std::uint32_t visual = 0;  // the id of the window's visual
 };
 [[nodiscard]] sNativeWindow nativeWindowHandle(HWND hwnd);
 // Installed by the display that makes native windows; null without one.
 using NativeWindowProvider = std::function<sNativeWindow(HWND)>;
 void setNativeWindowProvider(NativeWindowProvider provider);
+
+// The connection of that display (an Xlib Display*), set while it is open:
+// the 3D device makes its context on it when it is there before the first
+// device, for window surfaces on native children. Null without one.
+void setNativeDisplayConnection(void* connection);
+[[nodiscard]] void* nativeDisplayConnection();
 
 }  // namespace host

@@ -63,6 +63,7 @@ cX11Display::~cX11Display() {
     auto& state = *mState;
     setPaintListener(nullptr);
     setNativeWindowProvider(nullptr);
+    setNativeDisplayConnection(nullptr);
     setNativeFrames(false);
     setMessageWaiter(nullptr);
     for (auto& [hwnd, top] : state.tops)
@@ -152,6 +153,7 @@ sX11DisplayOpening openX11Display(std::string_view name) {
     auto* raw = state.get();
     auto result = std::shared_ptr<cX11Display>(new cX11Display(std::move(state)));
     setNativeFrames(true);
+    setNativeDisplayConnection(raw->display);
     setPaintListener([raw](HWND topLevel, const RECT& area) {
         std::lock_guard held(raw->dirtyLock);
         const auto found = raw->dirty.find(topLevel);
@@ -165,10 +167,12 @@ sX11DisplayOpening openX11Display(std::string_view name) {
         // display thread's, so only that thread gets an answer.
         if (currentThreadId() != raw->thread)
             return sNativeWindow{};
-        const auto found = raw->children.find(hwnd);
-        if (found == raw->children.end())
+        const auto window = raw->nativeWindowOf(hwnd);
+        if (window == 0)
             return sNativeWindow{};
-        return sNativeWindow{raw->display, static_cast<std::uintptr_t>(found->second.window)};
+        return sNativeWindow{raw->display, static_cast<std::uintptr_t>(window),
+                             static_cast<std::uint32_t>(
+                                 XVisualIDFromVisual(DefaultVisual(raw->display, raw->screen)))};
     });
     setMessageWaiter(std::make_shared<cPollWaiter>(
         ConnectionNumber(display), [raw] { x11::readEvents(*raw); }, [raw] { x11::flush(*raw); }));

@@ -95,6 +95,10 @@ struct sX11State {
     void destroyTop(sTop& top);
     void syncTop(sTop& top, bool visible);
     void syncChildren(sTop& top);
+    // The X window of a native child, made at once (with its top-level's,
+    // not yet mapped) so that a swap chain made right after the child has
+    // it; 0 for a window that is no native child of this thread.
+    [[nodiscard]] XId nativeWindowOf(HWND hwnd);
     void present(sTop& top, RECT area);
     void sendRootMessage(XId window, XId type, long a, long b, long c);
 };

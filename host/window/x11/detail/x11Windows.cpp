@@ -316,6 +316,19 @@ void sX11State::syncTop(sTop& top, bool visible) {
     }
 }
 
+XId sX11State::nativeWindowOf(HWND hwnd) {
+    if (!isNativeChild(hwnd) || getWindowThreadId(hwnd) != thread)
+        return 0;
+    const HWND root = getAncestor(hwnd, GA_ROOT);
+    auto& top = tops[root];
+    top.hwnd = root;
+    if (top.window == 0)
+        makeWindow(top, hintsFor(hintSourceOf(root)));
+    syncChildren(top);
+    const auto child = children.find(hwnd);
+    return child != children.end() ? child->second.window : 0;
+}
+
 void sX11State::syncChildren(sTop& top) {
     std::vector<HWND> natives;
     enumChildWindows(top.hwnd, [&](HWND child) {

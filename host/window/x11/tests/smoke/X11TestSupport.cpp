@@ -12,10 +12,10 @@
 
 namespace host::x11test {
 
-std::unique_ptr<cXvfbServer> cX11Test::server;
+std::unique_ptr<host::testing::cXvfbServer> cX11Test::server;
 
 void cX11Test::SetUpTestSuite() {
-    server = std::make_unique<cXvfbServer>();
+    server = std::make_unique<host::testing::cXvfbServer>();
 }
 
 void cX11Test::TearDownTestSuite() {

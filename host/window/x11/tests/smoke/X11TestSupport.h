@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/window/x11/cX11Display.h"
-#include "host/window/x11/tests/XvfbServer.h"
+#include "host/testing/XvfbServer.h"
 
 #include "host/window/messages.h"
 #include "host/window/windows.h"
@@ -61,7 +61,7 @@ protected:
 private:
     std::vector<HWND> mMade;
     std::map<HWND, std::vector<std::uint8_t>> mBackBuffers;
-    static std::unique_ptr<cXvfbServer> server;
+    static std::unique_ptr<host::testing::cXvfbServer> server;
 };
 
 }  // namespace host::x11test

@@ -2,6 +2,7 @@
 
 #include "host/window/focus.h"
 #include "host/window/messages.h"
+#include "host/window/nativeDisplay.h"
 #include "host/window/paint.h"
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
@@ -122,6 +123,42 @@ TEST_F(cX11WindowsTest, AnExposedWindowComesBackFromItsBackBufferWithoutPainting
     for (std::size_t i = 0; i < after.size(); i += 4)
         ASSERT_EQ(std::memcmp(&after[i], &before[i], 3), 0) << "pixel " << i / 4;
     EXPECT_EQ(pixelAt(after, 64, 40, 40), kQuadrants[3]);
+}
+
+TEST_F(cX11WindowsTest, ANativeChildHasAnXWindowThatFollowsIt) {
+    const HWND top = make(0, WS_POPUP | WS_VISIBLE, RECT{100, 100, 300, 250});
+    const HWND view = make(0, WS_CHILD | WS_VISIBLE, RECT{20, 30, 84, 94}, top);
+    ASSERT_TRUE(setNativeChild(view));
+    // Asked for at once, as a swap chain does right after making its window.
+    const auto native = nativeWindowHandle(view);
+    EXPECT_EQ(native.display, display->connection());
+    ASSERT_NE(native.window, 0u);
+    idle();
+    const auto geometry = [&] {
+        XWindowAttributes attributes;
+        EXPECT_TRUE(XGetWindowAttributes(other, static_cast<Window>(native.window), &attributes));
+        return attributes;
+    };
+    auto attributes = geometry();
+    EXPECT_EQ((RECT{attributes.x, attributes.y, attributes.x + attributes.width, attributes.y + attributes.height}),
+              (RECT{20, 30, 84, 94}));
+    EXPECT_EQ(attributes.map_state, IsViewable);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    ASSERT_TRUE(XQueryTree(other, static_cast<Window>(native.window), &root, &parent, &children, &count));
+    XFree(children);
+    EXPECT_EQ(parent, xWindow(top));
+
+    setWindowPos(view, nullptr, 40, 10, 100, 50, SWP_NOZORDER | SWP_NOACTIVATE);
+    idle();
+    attributes = geometry();
+    EXPECT_EQ((RECT{attributes.x, attributes.y, attributes.x + attributes.width, attributes.y + attributes.height}),
+              (RECT{40, 10, 140, 60}));
+    showWindow(view, SW_HIDE);
+    idle();
+    EXPECT_EQ(geometry().map_state, IsUnmapped);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-#include "host/window/x11/tests/XvfbServer.h"
+#pragma once
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,11 +16,37 @@
 
 extern char** environ;
 
-namespace host::x11test {
+// For the tests of the host areas that need an X server (the X11 display,
+// the window surfaces of the 3D device).
+namespace host::testing {
 
-namespace {
+// An Xvfb of the test's own on a free display number (-displayfd, so that
+// parallel runs never collide), 1280 x 1024 at 24 bits, no TCP; ended with
+// the object; it does not start over between connections. Never the
+// user's display.
+class cXvfbServer {
+public:
+    cXvfbServer();
+    ~cXvfbServer();
+    cXvfbServer(const cXvfbServer&) = delete;
+    cXvfbServer& operator=(const cXvfbServer&) = delete;
 
-std::string findProgram(std::string_view name) {
+    // ":N" once it runs; empty when it does not, with `failure` saying why.
+    [[nodiscard]] const std::string& displayName() const { return mDisplay; }
+    [[nodiscard]] const std::string& failure() const { return mFailure; }
+    // False when the machine has no Xvfb: the tests skip then.
+    [[nodiscard]] bool installed() const { return mInstalled; }
+
+private:
+    int mProcess = -1;
+    bool mInstalled = false;
+    std::string mDisplay;
+    std::string mFailure;
+};
+
+namespace detail {
+
+inline std::string findProgram(std::string_view name) {
     const char* path = std::getenv("PATH");
     std::string_view rest = path != nullptr ? path : "/usr/bin:/bin";
     while (!rest.empty()) {
@@ -32,10 +59,10 @@ std::string findProgram(std::string_view name) {
     return {};
 }
 
-}  // namespace
+}  // namespace detail
 
-cXvfbServer::cXvfbServer() {
-    const std::string program = findProgram("Xvfb");
+inline cXvfbServer::cXvfbServer() {
+    const std::string program = detail::findProgram("Xvfb");
     if (program.empty()) {
         mFailure = "Xvfb is not installed (Debian package xvfb)";
         return;
@@ -97,7 +124,7 @@ cXvfbServer::cXvfbServer() {
     }
 }
 
-cXvfbServer::~cXvfbServer() {
+inline cXvfbServer::~cXvfbServer() {
     if (mProcess <= 0)
         return;
     kill(mProcess, SIGTERM);
@@ -106,4 +133,4 @@ cXvfbServer::~cXvfbServer() {
     }
 }
 
-}  // namespace host::x11test
+}  // namespace host::testing
