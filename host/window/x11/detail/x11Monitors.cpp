@@ -98,7 +98,8 @@ void openRandr(sX11State& state) {
         return;
     state.randrEventBase = eventBase;
     XRRSelectInput(state.display, state.root,
-                   RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+                   RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask |
+                       RRResourceChangeNotifyMask);
 }
 
 void handleExtensionEvent(sX11State& state, XEvent& event) {
