@@ -70,6 +70,7 @@ cX11Display::~cX11Display() {
         if (top.window != 0)
             state.destroyTop(top);
     state.tops.clear();
+    x11::closeCursors(state);
     if (state.inputMethod != nullptr)
         XCloseIM(state.inputMethod);
     XSetErrorHandler(chainedErrorHandler);

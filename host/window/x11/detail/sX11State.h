@@ -7,6 +7,7 @@
 #include "host/window/handles.h"
 #include "host/window/monitors.h"
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -80,6 +81,9 @@ struct sX11State {
     XId lastUserTime = 0;  // CurrentTime until the user acts
     int randrEventBase = -1;  // -1 without RandR 1.5
     std::vector<sMonitorSetup> monitors;  // as last given to the window system
+    std::optional<std::uintptr_t> shownCursor;  // the window system's, as last shown
+    std::map<std::uintptr_t, XId> cursors;      // the standard ones and the invisible one
+    XId customCursor = 0;                       // the custom one shown, freed when replaced
 
     std::mutex dirtyLock;
     std::map<HWND, RECT> dirty;  // in window coordinates
@@ -114,6 +118,9 @@ void flush(sX11State& state);
 // when they changed.
 void readMonitors(sX11State& state);
 void openRandr(sX11State& state);
+// Shows the window system's cursor on every window of ours when it changed.
+void syncCursor(sX11State& state);
+void closeCursors(sX11State& state);
 // Events of the extensions (RandR).
 void handleExtensionEvent(sX11State& state, _XEvent& event);
 

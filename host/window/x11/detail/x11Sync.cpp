@@ -107,6 +107,7 @@ void flush(sX11State& state) {
     syncStacking(state, order);
     syncActivation(state);
     syncCapture(state);
+    syncCursor(state);
 
     std::map<HWND, RECT> dirty;
     {

@@ -203,6 +203,8 @@ void sX11State::makeWindow(sTop& top, const sWindowHints& hints) {
     top.overrideRedirect = hints.overrideRedirect;
     top.appliedRect = rect;
     byX[top.window] = top.hwnd;
+    // The cursor shown is defined on every window again, this one too.
+    shownCursor.reset();
 
     XClassHint classHint;
     char name[] = "lumivor";
@@ -361,6 +363,7 @@ void sX11State::syncChildren(sTop& top) {
                                          &attributes);
             byX[child.window] = hwnd;
             child.appliedRect = rect;
+            shownCursor.reset();
         } else if (rect != child.appliedRect) {
             XMoveResizeWindow(display, child.window, rect.left, rect.top, width, height);
             child.appliedRect = rect;

@@ -68,7 +68,8 @@ HWND cX11Test::make(DWORD exStyle, DWORD style, RECT rect, HWND parent, std::u16
     windowClass.lpfnWndProc = [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
         log.push_back(MSG{hwnd, message, wParam, lParam});
         if (const auto hook = hooks.find(hwnd); hook != hooks.end())
-            hook->second(hwnd, message, wParam, lParam);
+            if (const auto answer = hook->second(hwnd, message, wParam, lParam))
+                return *answer;
         if (message == WM_PAINT) {
             ++paints;
             if (const auto paint = paintProcs.find(hwnd); paint != paintProcs.end()) {

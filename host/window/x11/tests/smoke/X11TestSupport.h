@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -52,7 +53,8 @@ protected:
     [[nodiscard]] std::vector<MSG> take(UINT message);
 
     std::map<HWND, std::function<void(HWND)>> paintProcs;
-    std::map<HWND, std::function<void(HWND, UINT, WPARAM, LPARAM)>> hooks;
+    // Seen before the class's handling; an answer ends the message there.
+    std::map<HWND, std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>> hooks;
     int paints = 0;
     std::vector<MSG> log;
     Display* other = nullptr;

@@ -1,5 +1,6 @@
 #include "host/window/x11/tests/smoke/X11TestSupport.h"
 
+#include "host/window/cursors.h"
 #include "host/window/focus.h"
 #include "host/window/messages.h"
 #include "host/window/nativeDisplay.h"
@@ -9,6 +10,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <unistd.h>
 
@@ -159,6 +161,41 @@ TEST_F(cX11WindowsTest, ANativeChildHasAnXWindowThatFollowsIt) {
     showWindow(view, SW_HIDE);
     idle();
     EXPECT_EQ(geometry().map_state, IsUnmapped);
+}
+
+TEST_F(cX11WindowsTest, TheCursorShownIsTheWindowSystemsPicture) {
+    // An opaque 8 x 8 picture with its hot spot off the corner.
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            pixels.insert(pixels.end(), {static_cast<std::uint8_t>(x * 30), static_cast<std::uint8_t>(y * 30), 200, 255});
+    const auto cursor = makeCustomCursor(8, 8, pixels, 3, 5);
+    ASSERT_TRUE(cursor);
+    const HWND top = make(0, WS_POPUP | WS_VISIBLE, RECT{100, 100, 300, 250});
+    hooks[top] = [&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message != WM_SETCURSOR)
+            return std::nullopt;
+        setCursor(cursor->handle);
+        return LRESULT{1};
+    };
+    idle();
+    XWarpPointer(other, None, DefaultRootWindow(other), 0, 0, 0, 0, 150, 150);
+    idle();
+    XFixesCursorImage* shown = XFixesGetCursorImage(other);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->width, 8);
+    EXPECT_EQ(shown->height, 8);
+    EXPECT_EQ(shown->xhot, 3);
+    EXPECT_EQ(shown->yhot, 5);
+    for (int i = 0; i < 64; ++i) {
+        const auto* pixel = &pixels[static_cast<std::size_t>(i) * 4];
+        const unsigned long expected = 0xFF000000ul | (static_cast<unsigned long>(pixel[2]) << 16) |
+                                       (static_cast<unsigned long>(pixel[1]) << 8) | pixel[0];
+        ASSERT_EQ(shown->pixels[i] & 0xFFFFFFFFul, expected) << "pixel " << i;
+    }
+    XFree(shown);
+    hooks.erase(top);
+    destroyCustomCursor(cursor->handle);
 }
 
 }  // namespace

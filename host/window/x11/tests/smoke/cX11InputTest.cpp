@@ -141,11 +141,12 @@ TEST_F(cX11InputTest, KeysCarryTheirCharacters) {
 }
 
 TEST_F(cX11InputTest, ADragWithCaptureKeepsItsMovesOutsideTheWindow) {
-    hooks[mTop] = [](HWND hwnd, UINT message, WPARAM, LPARAM) {
+    hooks[mTop] = [](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (message == WM_LBUTTONDOWN)
             setCapture(hwnd);
         if (message == WM_LBUTTONUP)
             releaseCapture();
+        return std::nullopt;
     };
     move(150, 120);
     button(1, true);
