@@ -8,6 +8,7 @@
 #include "host/system/eventlog.h"
 #include "host/text/utf.h"
 #include "host/window/cPollWaiter.h"
+#include "host/window/clipboard.h"
 #include "host/window/focus.h"
 #include "host/window/input.h"
 #include "host/window/messages.h"
@@ -65,12 +66,14 @@ cX11Display::~cX11Display() {
     setNativeWindowProvider(nullptr);
     setNativeDisplayConnection(nullptr);
     setNativeFrames(false);
+    setDesktopClipboard(nullptr);
     setMessageWaiter(nullptr);
     for (auto& [hwnd, top] : state.tops)
         if (top.window != 0)
             state.destroyTop(top);
     state.tops.clear();
     x11::closeCursors(state);
+    XDestroyWindow(state.display, state.clipboardWindow);
     if (state.inputMethod != nullptr)
         XCloseIM(state.inputMethod);
     XSetErrorHandler(chainedErrorHandler);
@@ -150,10 +153,16 @@ sX11DisplayOpening openX11Display(std::string_view name) {
     state->inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
     XSelectInput(display, state->root, PropertyChangeMask | StructureNotifyMask);
     x11::openRandr(*state);
+    XSetWindowAttributes hidden{};
+    hidden.event_mask = PropertyChangeMask;
+    state->clipboardWindow = XCreateWindow(display, state->root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent,
+                                           CWEventMask, &hidden);
+    state->clipboard = std::make_shared<x11::cX11Clipboard>(*state);
 
     auto* raw = state.get();
     auto result = std::shared_ptr<cX11Display>(new cX11Display(std::move(state)));
     setNativeFrames(true);
+    setDesktopClipboard(raw->clipboard);
     setNativeDisplayConnection(raw->display);
     setPaintListener([raw](HWND topLevel, const RECT& area) {
         std::lock_guard held(raw->dirtyLock);

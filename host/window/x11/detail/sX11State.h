@@ -4,11 +4,13 @@
 #include "host/window/x11/x11Hints.h"
 
 #include "host/process/threads.h"
+#include "host/window/clipboard.h"
 #include "host/window/handles.h"
 #include "host/window/monitors.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -36,7 +38,7 @@ struct sAtoms {
         netWmWindowTypePopupMenu, netWmWindowTypeDropdownMenu, netWmState, netWmStateModal, netWmStateAbove,
         netWmStateSkipTaskbar, netWmStateSkipPager, netWmStateFullscreen, netWmStateMaximizedVert,
         netWmStateMaximizedHorz, netWmStateHidden, netFrameExtents, netRequestFrameExtents, netActiveWindow,
-        netWorkarea, motifWmHints, utf8String;
+        netWorkarea, motifWmHints, utf8String, clipboard, targets, timestamp, incr, textPlainUtf8, lumivorSelection;
 };
 
 // A shown (or once shown) top-level window.
@@ -63,6 +65,47 @@ struct sChild {
     RECT appliedRect;  // in the top-level's X window
 };
 
+struct sX11State;
+
+// The CLIPBOARD selection as the desktop clipboard (clipboard.h): owned by a
+// hidden window of ours while we offer text, read from another owner with a
+// bound on the message clock while other events are served.
+class cX11Clipboard final : public cDesktopClipboard {
+public:
+    explicit cX11Clipboard(sX11State& state);
+
+    void offer(std::optional<std::u16string> text) override;
+    bool ownedElsewhere() override;
+    std::optional<std::u16string> readText() override;
+    bool hasText() override;
+
+    // On the display's thread: takes or gives up the selection as offered.
+    void sync();
+    void onSelectionRequest(const _XEvent& event);
+    void onSelectionClear();
+    // A requestor deleted a property: the next piece of a transfer in
+    // pieces, if it is one of ours.
+    bool onPropertyDeleted(XId window, XId property);
+
+private:
+    struct sTransfer {
+        XId requestor;
+        XId property;
+        XId type;
+        int format;
+        std::string bytes;
+        std::size_t sent;
+    };
+
+    sX11State& mState;
+    std::mutex mLock;  // guards mPending and mHasPending, set from any thread
+    std::optional<std::u16string> mPending;
+    bool mHasPending = false;
+    std::optional<std::u16string> mOffered;
+    XId mOwnedSince = 0;
+    std::vector<sTransfer> mTransfers;
+};
+
 struct sX11State {
     _XDisplay* display = nullptr;
     ThreadId thread{};
@@ -84,6 +127,9 @@ struct sX11State {
     std::optional<std::uintptr_t> shownCursor;  // the window system's, as last shown
     std::map<std::uintptr_t, XId> cursors;      // the standard ones and the invisible one
     XId customCursor = 0;                       // the custom one shown, freed when replaced
+
+    XId clipboardWindow = 0;  // hidden: owns the selection and receives what we read
+    std::shared_ptr<cX11Clipboard> clipboard;
 
     std::mutex dirtyLock;
     std::map<HWND, RECT> dirty;  // in window coordinates
@@ -108,6 +154,8 @@ struct sX11State {
 };
 
 void internAtoms(sX11State& state);
+// What one event means for the windows, input, monitors or clipboard.
+void handleEvent(sX11State& state, _XEvent& event);
 // Reads every event the connection and Xlib hold, without blocking, and
 // turns them into messages and input.
 void readEvents(sX11State& state);

@@ -250,7 +250,9 @@ void onButton(sX11State& state, const XButtonEvent& event) {
     }
 }
 
-void handle(sX11State& state, XEvent& event) {
+}  // namespace
+
+void handleEvent(sX11State& state, XEvent& event) {
     const bool filtered = XFilterEvent(&event, None) == True;
     sTop* top = state.topOf(event.xany.window);
     switch (event.type) {
@@ -277,11 +279,22 @@ void handle(sX11State& state, XEvent& event) {
             onConfigure(state, *top, event.xconfigure);
         break;
     case PropertyNotify:
+        if (event.xproperty.state == PropertyDelete &&
+            state.clipboard->onPropertyDeleted(event.xproperty.window, event.xproperty.atom))
+            break;
         if (top != nullptr)
             onProperty(state, *top, event.xproperty);
         else if (event.xany.window == state.root &&
                  (event.xproperty.atom == state.atoms.netWorkarea || event.xproperty.atom == XA_RESOURCE_MANAGER))
             readMonitors(state);
+        break;
+    case SelectionRequest:
+        if (event.xselectionrequest.owner == state.clipboardWindow)
+            state.clipboard->onSelectionRequest(event);
+        break;
+    case SelectionClear:
+        if (event.xselectionclear.window == state.clipboardWindow)
+            state.clipboard->onSelectionClear();
         break;
     case ClientMessage:
         if (top != nullptr)
@@ -326,8 +339,6 @@ void handle(sX11State& state, XEvent& event) {
     }
 }
 
-}  // namespace
-
 sTop* sX11State::topOf(XId xWindow) {
     const HWND hwnd = windowOf(xWindow);
     const auto found = tops.find(hwnd);
@@ -338,7 +349,7 @@ void readEvents(sX11State& state) {
     while (XPending(state.display) > 0) {
         XEvent event;
         XNextEvent(state.display, &event);
-        handle(state, event);
+        handleEvent(state, event);
     }
     finishFocusLoss(state);
 }

@@ -108,6 +108,7 @@ void flush(sX11State& state) {
     syncActivation(state);
     syncCapture(state);
     syncCursor(state);
+    state.clipboard->sync();
 
     std::map<HWND, RECT> dirty;
     {

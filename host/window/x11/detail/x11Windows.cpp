@@ -65,7 +65,13 @@ void internAtoms(sX11State& state) {
                            "_NET_ACTIVE_WINDOW",
                            "_NET_WORKAREA",
                            "_MOTIF_WM_HINTS",
-                           "UTF8_STRING"};
+                           "UTF8_STRING",
+                           "CLIPBOARD",
+                           "TARGETS",
+                           "TIMESTAMP",
+                           "INCR",
+                           "text/plain;charset=utf-8",
+                           "LUMIVOR_SELECTION"};
     static_assert(sizeof(sAtoms) == sizeof names / sizeof names[0] * sizeof(Atom), "one name per atom");
     Atom atoms[sizeof names / sizeof names[0]];
     XInternAtoms(state.display, const_cast<char**>(names), static_cast<int>(std::size(names)), False, atoms);
