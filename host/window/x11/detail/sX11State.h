@@ -41,6 +41,8 @@ struct sAtoms {
         netWorkarea, motifWmHints, utf8String, clipboard, targets, timestamp, incr, textPlainUtf8, lumivorSelection;
 };
 
+struct sSharedImage;
+
 // A shown (or once shown) top-level window.
 struct sTop {
     HWND hwnd = nullptr;
@@ -55,6 +57,7 @@ struct sTop {
     RECT extents;      // the window manager's frame
     std::optional<sHintSource> source;  // what the hints were last written from
     std::u16string title;
+    std::shared_ptr<sSharedImage> sharedImage;  // what MIT-SHM presents from
 };
 
 struct sChild {
@@ -123,6 +126,7 @@ struct sX11State {
     bool grabbed = false;
     XId lastUserTime = 0;  // CurrentTime until the user acts
     int randrEventBase = -1;  // -1 without RandR 1.5
+    bool sharedMemory = false;  // MIT-SHM presents
     std::vector<sMonitorSetup> monitors;  // as last given to the window system
     std::optional<std::uintptr_t> shownCursor;  // the window system's, as last shown
     std::map<std::uintptr_t, XId> cursors;      // the standard ones and the invisible one
@@ -154,6 +158,12 @@ struct sX11State {
 };
 
 void internAtoms(sX11State& state);
+// Whether the server shares memory with us (MIT-SHM, a local server).
+[[nodiscard]] bool sharedMemoryUsable(sX11State& state);
+// Puts the pixels at (x, y) of the window through shared memory; false
+// when that cannot be had (the caller then sends them in the request).
+bool putSharedImage(sX11State& state, sTop& top, const std::vector<std::uint8_t>& pixels, int width, int height,
+                    int x, int y);
 // What one event means for the windows, input, monitors or clipboard.
 void handleEvent(sX11State& state, _XEvent& event);
 // Reads every event the connection and Xlib hold, without blocking, and

@@ -247,6 +247,7 @@ void sX11State::destroyTop(sTop& top) {
     }
     if (top.inputContext != nullptr)
         XDestroyIC(top.inputContext);
+    top.sharedImage.reset();
     byX.erase(top.window);
     XDestroyWindow(display, top.window);
 }
@@ -407,6 +408,9 @@ void sX11State::present(sTop& top, RECT area) {
         return;
     const int width = windowArea.right - windowArea.left;
     const int height = windowArea.bottom - windowArea.top;
+    if (putSharedImage(*this, top, pixels, width, height, windowArea.left - top.extents.left,
+                       windowArea.top - top.extents.top))
+        return;
     XImage* image = XCreateImage(display, DefaultVisual(display, screen),
                                  static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap, 0,
                                  reinterpret_cast<char*>(pixels.data()), static_cast<unsigned>(width),
