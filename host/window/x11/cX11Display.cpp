@@ -107,8 +107,9 @@ bool cX11Display::runUntilIdle(std::size_t limit) {
             return false;
         x11::flush(state);
         XSync(state.display, False);
-        x11::readEvents(state);
-        if (!peekMessage(msg, PM_NOREMOVE))
+        // An event may let a change through that waited for it (the focus
+        // of a window the server shows now): flushed once more then.
+        if (x11::readEvents(state) == 0 && !peekMessage(msg, PM_NOREMOVE))
             return true;
     }
 }

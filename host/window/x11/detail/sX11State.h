@@ -167,8 +167,8 @@ bool putSharedImage(sX11State& state, sTop& top, const std::vector<std::uint8_t>
 // What one event means for the windows, input, monitors or clipboard.
 void handleEvent(sX11State& state, _XEvent& event);
 // Reads every event the connection and Xlib hold, without blocking, and
-// turns them into messages and input.
-void readEvents(sX11State& state);
+// turns them into messages and input; answers how many there were.
+std::size_t readEvents(sX11State& state);
 // Sends what changed in the windows since the last time, shows what was
 // painted and flushes the requests.
 void flush(sX11State& state);

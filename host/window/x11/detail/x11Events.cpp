@@ -345,13 +345,16 @@ sTop* sX11State::topOf(XId xWindow) {
     return found != tops.end() && found->second.window == xWindow ? &found->second : nullptr;
 }
 
-void readEvents(sX11State& state) {
+std::size_t readEvents(sX11State& state) {
+    std::size_t count = 0;
     while (XPending(state.display) > 0) {
         XEvent event;
         XNextEvent(state.display, &event);
         handleEvent(state, event);
+        ++count;
     }
     finishFocusLoss(state);
+    return count;
 }
 
 }  // namespace host::x11

@@ -58,9 +58,9 @@ void syncActivation(sX11State& state) {
     state.knownActive = active;
     // A window manager moves the focus on the request; without one, the
     // focus is ours to set.
+    // Raised by the restacking: activation raised it in the window system.
     state.sendRootMessage(top->second.window, state.atoms.netActiveWindow, 1, static_cast<long>(state.lastUserTime),
                           0);
-    XRaiseWindow(state.display, top->second.window);
     XSetInputFocus(state.display, top->second.window, RevertToParent, CurrentTime);
 }
 

@@ -8,6 +8,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace host;
@@ -136,6 +137,90 @@ TEST_F(cX11WindowManagerTest, FocusGivenActivatesAndWindowStatesGiveTheSizeKinds
     ASSERT_FALSE(sizes.empty());
     EXPECT_EQ(sizes.back().wParam, SIZE_RESTORED);
     EXPECT_EQ(sizes.back().lParam, makeLParam(200, 150));
+}
+
+TEST_F(cX11WindowManagerTest, RequestsReachTheWindowManager) {
+    const HWND first = make(0, WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 300, 250});
+    const HWND second = make(0, WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{150, 150, 350, 300});
+    idle();
+    // Stacking follows the window system's z-order: bottom first in the tree.
+    const auto stacking = [&] {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        XQueryTree(other, DefaultRootWindow(other), &root, &parent, &children, &count);
+        std::vector<Window> order(children, children + count);
+        XFree(children);
+        std::erase_if(order, [&](Window each) { return each != xWindow(first) && each != xWindow(second); });
+        return order;
+    };
+    setWindowPos(first, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    idle();
+    EXPECT_EQ(stacking(), (std::vector<Window>{xWindow(second), xWindow(first)}));
+    setWindowPos(second, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    idle();
+    EXPECT_EQ(stacking(), (std::vector<Window>{xWindow(first), xWindow(second)}));
+
+    // From here the second connection is the window manager: the requests
+    // to the root come to it.
+    XSelectInput(other, DefaultRootWindow(other), SubstructureRedirectMask | SubstructureNotifyMask);
+    XSync(other, False);
+    const auto messages = [&] {
+        idle();
+        XSync(other, False);
+        std::vector<XClientMessageEvent> got;
+        while (XPending(other) > 0) {
+            XEvent event;
+            XNextEvent(other, &event);
+            if (event.type == ClientMessage)
+                got.push_back(event.xclient);
+        }
+        return got;
+    };
+    const auto find = [&](const std::vector<XClientMessageEvent>& got, const char* type) {
+        return std::find_if(got.begin(), got.end(),
+                            [&](const XClientMessageEvent& each) { return each.message_type == atom(type); });
+    };
+    showWindow(first, SW_MAXIMIZE);
+    auto got = messages();
+    auto found = find(got, "_NET_WM_STATE");
+    ASSERT_NE(found, got.end());
+    EXPECT_EQ(found->window, xWindow(first));
+    EXPECT_EQ(found->data.l[0], 1) << "add";
+    EXPECT_EQ(static_cast<Atom>(found->data.l[1]), atom("_NET_WM_STATE_MAXIMIZED_VERT"));
+    EXPECT_EQ(static_cast<Atom>(found->data.l[2]), atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+
+    setActiveWindow(second);
+    got = messages();
+    found = find(got, "_NET_ACTIVE_WINDOW");
+    ASSERT_NE(found, got.end());
+    EXPECT_EQ(found->window, xWindow(second));
+
+    showWindow(second, SW_MINIMIZE);
+    got = messages();
+    found = find(got, "WM_CHANGE_STATE");
+    ASSERT_NE(found, got.end());
+    EXPECT_EQ(found->window, xWindow(second));
+    EXPECT_EQ(found->data.l[0], IconicState);
+
+    // A ping is answered at once, to the root.
+    XEvent ping{};
+    ping.xclient.type = ClientMessage;
+    ping.xclient.window = xWindow(first);
+    ping.xclient.message_type = atom("WM_PROTOCOLS");
+    ping.xclient.format = 32;
+    ping.xclient.data.l[0] = static_cast<long>(atom("_NET_WM_PING"));
+    ping.xclient.data.l[1] = 1234;
+    ping.xclient.data.l[2] = static_cast<long>(xWindow(first));
+    XSendEvent(other, xWindow(first), False, NoEventMask, &ping);
+    got = messages();
+    found = std::find_if(got.begin(), got.end(), [&](const XClientMessageEvent& each) {
+        return each.window == DefaultRootWindow(other) && static_cast<Atom>(each.data.l[0]) == atom("_NET_WM_PING");
+    });
+    ASSERT_NE(found, got.end());
+    EXPECT_EQ(found->data.l[1], 1234);
+    XSelectInput(other, DefaultRootWindow(other), NoEventMask);
 }
 
 }  // namespace
