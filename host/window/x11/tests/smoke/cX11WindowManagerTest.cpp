@@ -1,5 +1,6 @@
 #include "host/window/x11/tests/smoke/X11TestSupport.h"
 
+#include "host/system/eventlog.h"
 #include "host/window/focus.h"
 #include "host/window/messages.h"
 #include "host/window/windowPos.h"
@@ -7,6 +8,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <vector>
@@ -93,14 +96,19 @@ TEST_F(cX11WindowManagerTest, FocusGivenActivatesAndWindowStatesGiveTheSizeKinds
     EXPECT_EQ(activations[0].lParam, reinterpret_cast<LPARAM>(second)) << "the window taking it";
     EXPECT_EQ(activations[1].hwnd, second);
     EXPECT_EQ(getFocus(), second);
-    // The focus goes to another program's window: nothing of ours is active
-    // and no key stays held.
+    // The focus goes to another program's window while Control is held:
+    // nothing of ours is active and no key stays held.
+    XTestFakeKeyEvent(other, XKeysymToKeycode(other, XK_Control_L), True, CurrentTime);
+    idle();
+    EXPECT_LT(getKeyState(VK_CONTROL), 0);
     const Window stranger = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 10, 10, 0, 0, 0);
     XMapWindow(other, stranger);
     XSync(other, False);
     XSetInputFocus(other, stranger, RevertToParent, CurrentTime);
     idle();
     EXPECT_EQ(getActiveWindow(), nullptr);
+    EXPECT_GE(getKeyState(VK_CONTROL), 0) << "the release goes to the other program";
+    XTestFakeKeyEvent(other, XKeysymToKeycode(other, XK_Control_L), False, CurrentTime);
     XDestroyWindow(other, stranger);
 
     const Window window = xWindow(second);
@@ -221,6 +229,25 @@ TEST_F(cX11WindowManagerTest, RequestsReachTheWindowManager) {
     ASSERT_NE(found, got.end());
     EXPECT_EQ(found->data.l[1], 1234);
     XSelectInput(other, DefaultRootWindow(other), NoEventMask);
+}
+
+// A request the server refuses is logged and the display goes on.
+TEST_F(cX11WindowManagerTest, AnXErrorIsLoggedAndTheDisplayGoesOn) {
+    struct cLog : cEventLog {
+        void write(const sEventLogEntry& entry) override { entries.push_back(entry); }
+        std::vector<sEventLogEntry> entries;
+    };
+    const auto log = std::make_shared<cLog>();
+    const auto previous = setEventLog(log);
+    auto* connection = static_cast<Display*>(display->connection());
+    XMapWindow(connection, 0x7FFFFFF);  // no such window
+    idle();
+    setEventLog(previous);
+    ASSERT_EQ(log->entries.size(), 1u);
+    EXPECT_NE(log->entries[0].text.find("X error"), std::string::npos) << log->entries[0].text;
+    const HWND top = make(0, WS_POPUP | WS_VISIBLE, RECT{10, 10, 74, 74});
+    idle();
+    EXPECT_NE(xWindow(top), 0u);
 }
 
 }  // namespace
