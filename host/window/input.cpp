@@ -263,9 +263,9 @@ void routeCharacter(char16_t unit) {
     queueInput(system, MSG{target, WM_CHAR, unit, 1});
 }
 
-void routeTouchFrame(const std::vector<sTouchContact>& contacts) {
+bool routeTouchFrame(const std::vector<sTouchContact>& contacts) {
     if (contacts.empty())
-        return;
+        return false;
     std::vector<HWND> hits;
     for (const auto& contact : contacts)
         hits.push_back(windowFromPoint(contact.screen));
@@ -300,11 +300,12 @@ void routeTouchFrame(const std::vector<sTouchContact>& contacts) {
     }
     const auto* window = system.findWindow(target);
     if (window == nullptr || !window->touch || !system.isEnabledWindow(target))
-        return;
+        return false;
     const auto handle = ++system.lastTouchFrame;
     const auto count = static_cast<WPARAM>(frame.size());
     system.touchFrames.emplace(handle, std::move(frame));
     queueInput(system, MSG{target, WM_TOUCH, count, static_cast<LPARAM>(handle)});
+    return true;
 }
 
 }  // namespace host

@@ -49,13 +49,14 @@ void clearKeyState();
 
 // One frame of touch contacts. A contact goes to the window it began on (the
 // window under its down point), and the frame to the window of its first
-// contact, as WM_TOUCH when that window is registered for touch.
+// contact, as WM_TOUCH when that window is registered for touch: true then.
 enum class TouchPhase { Down, Move, Up };
 struct sTouchContact {
     std::uint32_t id = 0;
     POINT screen;
     TouchPhase phase = TouchPhase::Move;
+    friend bool operator==(const sTouchContact&, const sTouchContact&) = default;
 };
-void routeTouchFrame(const std::vector<sTouchContact>& contacts);
+bool routeTouchFrame(const std::vector<sTouchContact>& contacts);
 
 }  // namespace host

@@ -155,6 +155,7 @@ sX11DisplayOpening openX11Display(std::string_view name) {
     XSelectInput(display, state->root, PropertyChangeMask | StructureNotifyMask);
     x11::openRandr(*state);
     state->sharedMemory = x11::sharedMemoryUsable(*state);
+    x11::openXInput(*state);
     XSetWindowAttributes hidden{};
     hidden.event_mask = PropertyChangeMask;
     state->clipboardWindow = XCreateWindow(display, state->root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent,

@@ -2,6 +2,7 @@
 
 #include "host/window/x11/cX11Display.h"
 #include "host/window/x11/x11Hints.h"
+#include "host/window/x11/x11Touch.h"
 
 #include "host/process/threads.h"
 #include "host/window/clipboard.h"
@@ -127,6 +128,8 @@ struct sX11State {
     XId lastUserTime = 0;  // CurrentTime until the user acts
     int randrEventBase = -1;  // -1 without RandR 1.5
     bool sharedMemory = false;  // MIT-SHM presents
+    int xiOpcode = -1;          // -1 without XInput 2.2
+    cTouchFrames touchFrames;
     std::vector<sMonitorSetup> monitors;  // as last given to the window system
     std::optional<std::uintptr_t> shownCursor;  // the window system's, as last shown
     std::map<std::uintptr_t, XId> cursors;      // the standard ones and the invisible one
@@ -179,8 +182,14 @@ void openRandr(sX11State& state);
 // Shows the window system's cursor on every window of ours when it changed.
 void syncCursor(sX11State& state);
 void closeCursors(sX11State& state);
-// Events of the extensions (RandR).
+// Events of the extensions (RandR, XInput).
 void handleExtensionEvent(sX11State& state, _XEvent& event);
+// XInput 2.2's touch events, selected on every top-level window; gathered
+// per read of the connection and delivered as frames after it.
+void openXInput(sX11State& state);
+void selectTouch(sX11State& state, XId window);
+bool takeTouchEvent(sX11State& state, _XEvent& event);
+void deliverTouchFrames(sX11State& state);
 
 }  // namespace host::x11
 

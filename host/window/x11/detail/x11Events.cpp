@@ -354,6 +354,7 @@ std::size_t readEvents(sX11State& state) {
         ++count;
     }
     finishFocusLoss(state);
+    deliverTouchFrames(state);
     return count;
 }
 

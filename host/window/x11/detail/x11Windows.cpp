@@ -222,6 +222,7 @@ void sX11State::makeWindow(sTop& top, const sWindowHints& hints) {
     setCardinals(*this, top.window, atoms.netWmPid, XA_CARDINAL, &pid, 1);
     Atom protocols[] = {atoms.wmDeleteWindow, atoms.wmTakeFocus, atoms.netWmPing};
     XSetWMProtocols(display, top.window, protocols, 3);
+    selectTouch(*this, top.window);
     if (inputMethod != nullptr)
         top.inputContext = XCreateIC(inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
                                      top.window, XNFocusWindow, top.window, nullptr);
