@@ -59,6 +59,7 @@ struct sTop {
     std::optional<sHintSource> source;  // what the hints were last written from
     std::u16string title;
     std::shared_ptr<sSharedImage> sharedImage;  // what MIT-SHM presents from
+    std::vector<long> requestedStates;          // of _NET_WM_STATE, but the maximised ones
 };
 
 struct sChild {

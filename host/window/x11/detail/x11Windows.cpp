@@ -102,10 +102,6 @@ std::vector<long> sX11State::netStates(const sTop& top, const sWindowHints& hint
         states.push_back(static_cast<long>(atoms.netWmStateSkipPager));
     if (hints.fullscreen)
         states.push_back(static_cast<long>(atoms.netWmStateFullscreen));
-    if (top.zoomed) {
-        states.push_back(static_cast<long>(atoms.netWmStateMaximizedVert));
-        states.push_back(static_cast<long>(atoms.netWmStateMaximizedHorz));
-    }
     return states;
 }
 
@@ -151,8 +147,29 @@ void sX11State::writeHints(sTop& top, const sWindowHints& hints) {
                            static_cast<long>(hints.motif.decorations), 0, 0};
     setCardinals(*this, window, atoms.motifWmHints, atoms.motifWmHints, motif, 5);
 
-    const auto states = netStates(top, hints);
-    setCardinals(*this, window, atoms.netWmState, XA_ATOM, states.data(), static_cast<int>(states.size()));
+    // The property is the window manager's once the window is mapped:
+    // changes are asked of it then, one state at a time (the maximised
+    // state has requests of its own).
+    auto states = netStates(top, hints);
+    if (!top.mapped) {
+        auto initial = states;
+        if (top.zoomed) {
+            initial.push_back(static_cast<long>(atoms.netWmStateMaximizedVert));
+            initial.push_back(static_cast<long>(atoms.netWmStateMaximizedHorz));
+        }
+        setCardinals(*this, window, atoms.netWmState, XA_ATOM, initial.data(), static_cast<int>(initial.size()));
+    } else {
+        const auto has = [](const std::vector<long>& list, long atom) {
+            return std::find(list.begin(), list.end(), atom) != list.end();
+        };
+        for (const long atom : states)
+            if (!has(top.requestedStates, atom))
+                sendRootMessage(window, atoms.netWmState, 1, atom, 0);
+        for (const long atom : top.requestedStates)
+            if (!has(states, atom))
+                sendRootMessage(window, atoms.netWmState, 0, atom, 0);
+    }
+    top.requestedStates = std::move(states);
 
     XWMHints wmHints{};
     wmHints.flags = InputHint | StateHint;

@@ -89,9 +89,23 @@ TEST_F(cX11WindowsTest, TheXWindowShowsTheBackBufferAndTheStylesHints) {
               std::vector<long>{static_cast<long>(atom("_NET_WM_WINDOW_TYPE_DIALOG"))});
     EXPECT_EQ(cardinals(xWindow(dialog), "_NET_WM_STATE", XA_ATOM),
               std::vector<long>{static_cast<long>(atom("_NET_WM_STATE_MODAL"))});
+    // Once mapped, the state is the window manager's to change: asked of it
+    // through the root, where the second connection listens now.
+    XSelectInput(other, DefaultRootWindow(other), SubstructureNotifyMask);
+    XSync(other, False);
     enableWindow(top, true);
     idle();
-    EXPECT_TRUE(cardinals(xWindow(dialog), "_NET_WM_STATE", XA_ATOM).empty());
+    XSync(other, False);
+    bool askedToDrop = false;
+    while (XPending(other) > 0) {
+        XEvent event;
+        XNextEvent(other, &event);
+        askedToDrop |= event.type == ClientMessage && event.xclient.window == xWindow(dialog) &&
+                       event.xclient.message_type == atom("_NET_WM_STATE") && event.xclient.data.l[0] == 0 &&
+                       static_cast<Atom>(event.xclient.data.l[1]) == atom("_NET_WM_STATE_MODAL");
+    }
+    EXPECT_TRUE(askedToDrop);
+    XSelectInput(other, DefaultRootWindow(other), NoEventMask);
 
     // A popup that does not activate is placed by us alone, without frame.
     const HWND popup = make(WS_EX_NOACTIVATE, WS_POPUP | WS_VISIBLE, RECT{400, 400, 480, 440}, top);
