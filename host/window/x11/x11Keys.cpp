@@ -14,12 +14,15 @@ struct sKeysymEntry {
     bool extended;
 };
 
-// Keysyms whose virtual-key code does not depend on the layout.
+// Keysyms whose virtual-key code does not depend on the layout. AltGr
+// (ISO_Level3_Shift) has none: it chooses a level, and what it types with a
+// key ('@' on a German Q) must come as characters, never as Alt's system
+// keys.
 constexpr sKeysymEntry kFixedKeys[] = {
     {XK_BackSpace, 0x08, false},   {XK_Tab, 0x09, false},          {XK_ISO_Left_Tab, 0x09, false},
     {XK_Return, 0x0D, false},      {XK_KP_Enter, 0x0D, true},      {XK_Shift_L, 0x10, false},
     {XK_Shift_R, 0x10, false},     {XK_Control_L, 0x11, false},    {XK_Control_R, 0x11, true},
-    {XK_Alt_L, 0x12, false},       {XK_Alt_R, 0x12, true},         {XK_ISO_Level3_Shift, 0x12, true},
+    {XK_Alt_L, 0x12, false},       {XK_Alt_R, 0x12, true},
     {XK_Meta_L, 0x12, false},      {XK_Meta_R, 0x12, true},        {XK_Pause, 0x13, false},
     {XK_Break, 0x13, true},        {XK_Caps_Lock, 0x14, false},    {XK_Escape, 0x1B, false},
     {XK_space, 0x20, false},       {XK_Prior, 0x21, true},         {XK_Next, 0x22, true},

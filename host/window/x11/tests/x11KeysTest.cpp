@@ -40,6 +40,8 @@ TEST(x11KeysTest, KeysymsBecomeVirtualKeys) {
         {"Print", XK_Print, XK_Print, XK_Sys_Req, 0x2C, true},
         {"Pause", XK_Pause, XK_Pause, XK_Break, 0x13, false},
         {"a dead key has none", XK_dead_acute, XK_dead_acute, XK_dead_grave, 0, false},
+        {"AltGr is a level, not Alt", XK_ISO_Level3_Shift, XK_ISO_Level3_Shift, XK_ISO_Level3_Shift, 0, false},
+        {"AltGr+Q on a German layout", XK_at, XK_q, XK_Q, 'Q', false},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.what);
