@@ -11,7 +11,10 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 using namespace host;
@@ -248,6 +251,24 @@ TEST_F(cX11WindowManagerTest, AnXErrorIsLoggedAndTheDisplayGoesOn) {
     const HWND top = make(0, WS_POPUP | WS_VISIBLE, RECT{10, 10, 74, 74});
     idle();
     EXPECT_NE(xWindow(top), 0u);
+}
+
+// Nothing of ours may run on a connection that is gone: the loss is logged
+// and the process ends with 1. The connection is lost in a child process
+// only, whose copy of the socket is closed under Xlib; its log writes to
+// the standard error, which the parent reads.
+TEST_F(cX11WindowManagerTest, ALostConnectionIsLoggedAndEndsTheProcessWithOne) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    struct cStandardErrorLog : cEventLog {
+        void write(const sEventLogEntry& entry) override { fprintf(stderr, "logged: %s\n", entry.text.c_str()); }
+    };
+    EXPECT_EXIT(
+        {
+            setEventLog(std::make_shared<cStandardErrorLog>());
+            close(ConnectionNumber(static_cast<Display*>(display->connection())));
+            display->runUntilIdle();
+        },
+        ::testing::ExitedWithCode(1), "logged: The connection to the X server was lost");
 }
 
 }  // namespace
