@@ -92,6 +92,10 @@ TEST_F(cX11WindowManagerTest, FocusGivenActivatesAndWindowStatesGiveTheSizeKinds
     XSetInputFocus(other, xWindow(second), RevertToParent, CurrentTime);
     idle();
     EXPECT_EQ(getActiveWindow(), second);
+    const bool focused = std::any_of(log.begin(), log.end(), [&](const MSG& msg) {
+        return msg.message == WM_SETFOCUS && msg.hwnd == second;
+    });
+    EXPECT_TRUE(focused) << "WM_SETFOCUS";
     const auto activations = take(WM_ACTIVATE);
     ASSERT_EQ(activations.size(), 2u);
     EXPECT_EQ(activations[0].hwnd, first);
