@@ -163,4 +163,31 @@ TEST_F(cX11InputTest, ADragWithCaptureKeepsItsMovesOutsideTheWindow) {
     EXPECT_EQ(getCapture(), nullptr);
 }
 
+// Characters beyond Latin-1 come through the input method as UTF-16: a key
+// given the euro sign, and one given a symbol outside the basic plane (a
+// Unicode keysym is 0x01000000 plus the code point).
+TEST_F(cX11InputTest, CharactersBeyondLatin1ComeWhole) {
+    int lowest = 0;
+    int highest = 0;
+    XDisplayKeycodes(other, &lowest, &highest);
+    const KeyCode code = static_cast<KeyCode>(highest - 1);  // unused in Xvfb's layout
+    const auto typeSymbol = [&](KeySym symbol) {
+        KeySym symbols[] = {symbol, symbol};
+        XChangeKeyboardMapping(other, code, 2, symbols, 1);
+        XSync(other, False);
+        idle();  // the mapping change reaches our connection first
+        log.clear();
+        XTestFakeKeyEvent(other, code, True, CurrentTime);
+        XTestFakeKeyEvent(other, code, False, CurrentTime);
+        idle();
+        std::u16string typed;
+        for (const auto& msg : log)
+            if (msg.message == WM_CHAR)
+                typed.push_back(static_cast<char16_t>(msg.wParam));
+        return typed;
+    };
+    EXPECT_EQ(typeSymbol(XK_EuroSign), u"\u20AC");
+    EXPECT_EQ(typeSymbol(0x01000000 + 0x1D11E), u"\U0001D11E") << "a pair of surrogates";
+}
+
 }  // namespace
