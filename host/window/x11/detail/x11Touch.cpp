@@ -1,0 +1,71 @@
+#include "host/window/x11/detail/sX11State.h"
+
+#include "host/window/focus.h"
+#include "host/window/input.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+
+#include <cmath>
+
+namespace host::x11 {
+
+void openXInput(sX11State& state) {
+    int event = 0;
+    int error = 0;
+    int opcode = 0;
+    if (!XQueryExtension(state.display, "XInputExtension", &opcode, &event, &error))
+        return;
+    int major = 2;
+    int minor = 2;
+    if (XIQueryVersion(state.display, &major, &minor) != Success || major < 2 || (major == 2 && minor < 2))
+        return;
+    state.xiOpcode = opcode;
+}
+
+void selectTouch(sX11State& state, XId window) {
+    if (state.xiOpcode < 0)
+        return;
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_TouchBegin);
+    XISetMask(bits, XI_TouchUpdate);
+    XISetMask(bits, XI_TouchEnd);
+    XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+    XISelectEvents(state.display, window, &mask, 1);
+}
+
+bool takeTouchEvent(sX11State& state, XEvent& event) {
+    if (state.xiOpcode < 0 || event.type != GenericEvent || event.xcookie.extension != state.xiOpcode)
+        return false;
+    if (!XGetEventData(state.display, &event.xcookie))
+        return true;
+    const auto* device = static_cast<const XIDeviceEvent*>(event.xcookie.data);
+    const TouchPhase phase = device->evtype == XI_TouchBegin ? TouchPhase::Down
+                             : device->evtype == XI_TouchEnd ? TouchPhase::Up
+                                                             : TouchPhase::Move;
+    if (device->evtype == XI_TouchBegin || device->evtype == XI_TouchUpdate || device->evtype == XI_TouchEnd) {
+        state.lastUserTime = device->time;
+        state.touchFrames.add(static_cast<std::uint32_t>(device->detail),
+                              POINT{static_cast<std::int32_t>(std::lround(device->root_x)),
+                                    static_cast<std::int32_t>(std::lround(device->root_y))},
+                              phase, (device->flags & XITouchEmulatingPointer) != 0);
+    }
+    XFreeEventData(state.display, &event.xcookie);
+    return true;
+}
+
+void deliverTouchFrames(sX11State& state) {
+    for (const auto& frame : state.touchFrames.take()) {
+        // Selecting touch on our windows means the server emulates no
+        // pointer for us: a window that takes no touch input gets the
+        // emulating touch as the left button.
+        if (routeTouchFrame(frame.contacts) || !frame.emulating)
+            continue;
+        const auto& touch = *frame.emulating;
+        routeMouseMove(touch.screen);
+        if (touch.phase != TouchPhase::Move)
+            routeMouseButton(VK_LBUTTON, touch.screen, touch.phase == TouchPhase::Down);
+    }
+}
+
+}  // namespace host::x11

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "host/window/input.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace host::x11 {
+
+// Gathers the touch events of one read of the connection into frames for
+// the window system: the server's touch ids (large, ever growing) become the
+// smallest ids free, a touch's moves within a frame become its latest place,
+// and a touch that begins and ends within one read takes two frames. The
+// touch the server emulates the pointer with is told apart, so that a window
+// that takes no touch input gets it as the mouse. The display's thread only.
+class cTouchFrames {
+public:
+    struct sFrame {
+        std::vector<sTouchContact> contacts;
+        // The pointer-emulating touch's contact in this frame, if any.
+        std::optional<sTouchContact> emulating;
+    };
+
+    void add(std::uint32_t touch, POINT screen, TouchPhase phase, bool emulatesPointer);
+    // The frames gathered since the last take, oldest first.
+    [[nodiscard]] std::vector<sFrame> take();
+
+private:
+    struct sTouch {
+        std::uint32_t id;
+        bool emulatesPointer;
+    };
+    void finishFrame();
+
+    std::map<std::uint32_t, sTouch> mTouches;  // by the server's id, while down
+    std::vector<sFrame> mFrames;
+    sFrame mOpen;
+};
+
+}  // namespace host::x11
