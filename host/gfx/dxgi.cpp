@@ -6,8 +6,10 @@
 #include "host/gfx/detail/glContext.h"
 #include "host/gfx/detail/objects.h"
 #include "host/text/utf.h"
+#include "host/window/nativeDisplay.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace host {
 
@@ -40,11 +42,12 @@ protected:
     }
 };
 
-// A swap chain without a display: one back buffer, and Present copies it
-// into an in-memory frame.
+// A swap chain: one back buffer, which Present copies into the window
+// surface of a native child, or else into an in-memory frame.
 class cSwapChain final : public cComObject<IDXGISwapChain1> {
 public:
-    cSwapChain(ID3D11Device* device, const DXGI_SWAP_CHAIN_DESC1& desc) : mDevice(device), mDesc(desc) {}
+    cSwapChain(ID3D11Device* device, const DXGI_SWAP_CHAIN_DESC1& desc, std::unique_ptr<gfx::cWindowSurface> surface)
+        : mDevice(device), mDesc(desc), mSurface(std::move(surface)) {}
 
     HRESULT makeBackBuffer() {
         D3D11_TEXTURE2D_DESC textureDesc{mDesc.Width,
@@ -74,6 +77,11 @@ public:
         mDevice->GetImmediateContext(&context);
         context->Flush();
         context->Release();
+        if (mSurface)
+            return mSurface->present(texture->name(), static_cast<std::int32_t>(mDesc.Width),
+                                     static_cast<std::int32_t>(mDesc.Height))
+                       ? S_OK
+                       : DXGI_ERROR_DEVICE_REMOVED;
         mFrame.width = mDesc.Width;
         mFrame.height = mDesc.Height;
         mFrame.pixels.resize(std::size_t(mDesc.Width) * mDesc.Height * 4);
@@ -134,6 +142,8 @@ private:
     DXGI_SWAP_CHAIN_DESC1 mDesc;
     cRef<ID3D11Texture2D> mBackBuffer;
     sPresentedFrame mFrame;
+    // On the window of a native child; without one, Present fills mFrame.
+    std::unique_ptr<gfx::cWindowSurface> mSurface;
 };
 
 class cFactory final : public cComObject<IDXGIFactory2> {
@@ -163,7 +173,8 @@ public:
         ID3D11Device* d3dDevice = nullptr;
         if (FAILED(device->QueryInterface(IID_ID3D11Device, reinterpret_cast<void**>(&d3dDevice))))
             return DXGI_ERROR_INVALID_CALL;
-        auto* made = new cSwapChain(d3dDevice, *desc);
+        const sNativeWindow native = nativeWindowHandle(window);
+        auto* made = new cSwapChain(d3dDevice, *desc, gfx::makeWindowSurface(native.window, native.visual));
         d3dDevice->Release();
         const HRESULT result = made->makeBackBuffer();
         if (FAILED(result)) {

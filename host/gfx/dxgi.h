@@ -120,7 +120,9 @@ public:
 };
 
 // The swap chain of a window. GetBuffer gives the back buffer as an
-// ID3D11Texture2D; Present copies it into the frame that
+// ID3D11Texture2D. Present copies it into the window when the window is a
+// native child on the X11 display that was open before the first device (an
+// EGL window surface; nothing is read back then), else into the frame that
 // presentedFrame returns.
 class IDXGISwapChain1 : public IUnknown {
 public:
@@ -153,7 +155,7 @@ HRESULT CreateDXGIFactory1(REFIID riid, void** factory);
 
 // The last frame Present put out: rows top first, 4 bytes a pixel in the
 // back buffer's byte order (R, G, B, A for DXGI_FORMAT_R8G8B8A8_UNORM).
-// Empty before the first Present.
+// Empty before the first Present, and for a swap chain on a window surface.
 struct sPresentedFrame {
     UINT width = 0;
     UINT height = 0;

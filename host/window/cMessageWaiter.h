@@ -31,6 +31,11 @@ public:
     // return at once; a wake with nobody waiting is never needed, since the
     // queue looks at its messages under the lock before every wait.
     virtual void wake() = 0;
+
+    // Reads what the display holds for the queue without sleeping, when the
+    // queue looks for input (a display's library may hold events it read
+    // already, which no descriptor shows). `held` as for wait().
+    virtual void readInput(std::unique_lock<std::mutex>& held) {}
 };
 
 }  // namespace host

@@ -15,8 +15,8 @@ namespace host {
 
 cPollWaiter::cPollWaiter() : cPollWaiter(-1, {}) {}
 
-cPollWaiter::cPollWaiter(int displayDescriptor, std::function<void()> onReadable)
-    : mDisplay(displayDescriptor), mOnReadable(std::move(onReadable)) {
+cPollWaiter::cPollWaiter(int displayDescriptor, std::function<void()> onReadable, std::function<void()> beforeSleep)
+    : mDisplay(displayDescriptor), mOnReadable(std::move(onReadable)), mBeforeSleep(std::move(beforeSleep)) {
     mEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (mEvent < 0)
         throw std::system_error(errno, std::generic_category(), "eventfd for the message queue");
@@ -37,6 +37,14 @@ void cPollWaiter::wait(std::unique_lock<std::mutex>& held, Deadline until) {
     pollfd watched[2] = {{mEvent, POLLIN, 0}, {mDisplay, POLLIN, 0}};
     const nfds_t count = mDisplay >= 0 ? 2 : 1;
     held.unlock();
+    if (mBeforeSleep) {
+        try {
+            mBeforeSleep();
+        } catch (...) {
+            held.lock();
+            throw;
+        }
+    }
     const int ready = poll(watched, count, timeoutMs);
     if (ready > 0 && (watched[0].revents & POLLIN) != 0) {
         std::uint64_t wakes = 0;
@@ -49,6 +57,19 @@ void cPollWaiter::wait(std::unique_lock<std::mutex>& held, Deadline until) {
     try {
         if (ready > 0 && count == 2 && ((watched[1].revents & POLLIN) != 0 || gone) && mOnReadable)
             mOnReadable();
+    } catch (...) {
+        held.lock();
+        throw;
+    }
+    held.lock();
+}
+
+void cPollWaiter::readInput(std::unique_lock<std::mutex>& held) {
+    if (mDisplay < 0 || !mOnReadable)
+        return;
+    held.unlock();
+    try {
+        mOnReadable();
     } catch (...) {
         held.lock();
         throw;

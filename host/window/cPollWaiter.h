@@ -15,17 +15,21 @@ namespace host {
 // `onReadable` runs on that thread, without the message system's lock, each
 // time the descriptor is readable; it reads the events and queues what they
 // mean; once more when the descriptor hangs up or fails, after which it is
-// no longer watched. Throws std::system_error when no eventfd can be had.
+// no longer watched; and each time the queue looks for input (readInput),
+// where it must not block. `beforeSleep` runs on that thread, without the
+// lock, before every sleep (a display draws what changed and flushes its
+// requests there). Throws std::system_error when no eventfd can be had.
 class cPollWaiter final : public cMessageWaiter {
 public:
     cPollWaiter();
-    cPollWaiter(int displayDescriptor, std::function<void()> onReadable);
+    cPollWaiter(int displayDescriptor, std::function<void()> onReadable, std::function<void()> beforeSleep = {});
     ~cPollWaiter() override;
     cPollWaiter(const cPollWaiter&) = delete;
     cPollWaiter& operator=(const cPollWaiter&) = delete;
 
     void wait(std::unique_lock<std::mutex>& held, Deadline until) override;
     void wake() override;
+    void readInput(std::unique_lock<std::mutex>& held) override;
 
 private:
     int mEvent = -1;
@@ -33,6 +37,7 @@ private:
     // it then stays: watching it still would end every wait at once.
     int mDisplay = -1;
     std::function<void()> mOnReadable;
+    std::function<void()> mBeforeSleep;
 };
 
 }  // namespace host

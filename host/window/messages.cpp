@@ -63,6 +63,15 @@ std::optional<LRESULT> sendAcross(std::unique_lock<std::mutex>& held, HWND hwnd,
     return sent->result;
 }
 
+// Lets the display read what it holds when nothing comes before input; its
+// waiter may be replaced meanwhile, so it is held for the call.
+void lookForInput(std::unique_lock<std::mutex>& held, detail::cThreadQueue& queue) {
+    if (!queue.posted.empty() || queue.quitCode)
+        return;
+    const auto waiter = queue.waiter;
+    waiter->readInput(held);
+}
+
 }  // namespace
 
 bool postMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -134,6 +143,7 @@ bool getMessage(MSG& msg) {
     const auto queue = system.currentQueue();
     for (;;) {
         system.runAllSent(held, *queue);
+        lookForInput(held, *queue);
         if (system.takeNext(*queue, msg, true))
             return msg.message != WM_QUIT;
         system.waitForWork(held, *queue, std::nullopt);
@@ -145,6 +155,7 @@ bool peekMessage(MSG& msg, UINT removeFlags) {
     std::unique_lock held(system.lock);
     const auto queue = system.currentQueue();
     system.runAllSent(held, *queue);
+    lookForInput(held, *queue);
     return system.takeNext(*queue, msg, (removeFlags & PM_REMOVE) != 0);
 }
 
@@ -191,6 +202,26 @@ LRESULT dispatchMessage(const MSG& msg) {
     const auto proc = window->proc;
     held.unlock();
     return (*proc)(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+}
+
+bool translateMessage(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
+        return false;
+    auto& system = messageSystem();
+    std::lock_guard held(system.lock);
+    const auto queue = system.currentQueue();
+    auto& press = queue->lastKeyPress;
+    if (!press || press->msg.hwnd != msg.hwnd || press->msg.message != msg.message ||
+        press->msg.wParam != msg.wParam || press->msg.lParam != msg.lParam)
+        return false;
+    const auto characters = std::move(press->characters);
+    press.reset();
+    if (characters.empty() || system.findWindow(msg.hwnd) == nullptr)
+        return false;
+    const UINT charMessage = msg.message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    for (const char16_t unit : characters)
+        queue->posted.push_back(MSG{msg.hwnd, charMessage, unit, msg.lParam});
+    return true;
 }
 
 void postQuitMessage(int exitCode) {

@@ -220,6 +220,14 @@ bool waitMessage(std::chrono::milliseconds timeout);
 // thread's own windows and timers; others are not run and give 0.
 LRESULT dispatchMessage(const MSG& msg);
 
+// Posts the characters the key press `msg` types, as the display gave them
+// with it, to its window: WM_CHAR for WM_KEYDOWN, WM_SYSCHAR for
+// WM_SYSKEYDOWN, one UTF-16 unit each (control codes too: Ctrl+P types 16),
+// with the key's lParam. Only for the key press the calling thread took last
+// and once; a key the loop handled otherwise (an accelerator) types nothing
+// when it is not translated. False when nothing was posted.
+bool translateMessage(const MSG& msg);
+
 // Makes the calling thread's queue return WM_QUIT (wParam = exitCode) once
 // the messages posted before it have been taken.
 void postQuitMessage(int exitCode);

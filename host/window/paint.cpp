@@ -174,6 +174,9 @@ std::optional<sPaintArea> takePaintArea(HWND hwnd) {
             visible, offsetRect(clientBox(*ancestor), ancestorOrigin.x - origin.x, ancestorOrigin.y - origin.y));
     }
     area.visible = visible;
+    if (system.paintListener && !isRectEmpty(area.update))
+        system.paintListener(area.topLevel, offsetRect(intersectRect(area.update, visible), area.clientOrigin.x,
+                                                       area.clientOrigin.y));
     window->update.reset();
     window->erase = false;
     return area;

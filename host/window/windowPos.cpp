@@ -59,7 +59,7 @@ RECT maximizedRect(detail::cMessageSystem& system, const sWindow& window) {
         return RECT{0, 0, parent->client.right - parent->client.left, parent->client.bottom - parent->client.top};
     }
     const RECT work = detail::monitorOfRect(system, window.normalRect).work;
-    RECT frame = detail::frameInsets(window.style, window.exStyle, window.dpi);
+    RECT frame = detail::frameInsetsOf(system, window);
     return RECT{work.left - frame.left, work.top - frame.left, work.right + frame.right, work.bottom + frame.bottom};
 }
 
@@ -336,7 +336,13 @@ bool getClientRect(HWND hwnd, RECT& rect) {
 }
 
 bool adjustWindowRectExForDpi(RECT& rect, DWORD style, bool menu, DWORD exStyle, UINT dpi) {
-    const RECT insets = detail::frameInsets(style, exStyle, dpi);
+    bool native = false;
+    {
+        auto& system = messageSystem();
+        std::lock_guard held(system.lock);
+        native = system.nativeFrames && (style & WS_CHILD) == 0;
+    }
+    const RECT insets = native ? RECT{} : detail::frameInsets(style, exStyle, dpi);
     rect = RECT{rect.left - insets.left, rect.top - insets.top, rect.right + insets.right, rect.bottom + insets.bottom};
     return !menu;
 }

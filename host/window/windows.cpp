@@ -362,7 +362,7 @@ LRESULT defWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             rect.bottom = rect.top;
             return 0;
         }
-        const RECT insets = detail::frameInsets(window->style, window->exStyle, window->dpi);
+        const RECT insets = detail::frameInsetsOf(system, *window);
         rect = RECT{rect.left + insets.left, rect.top + insets.top, std::max(rect.left + insets.left, rect.right - insets.right),
                     std::max(rect.top + insets.top, rect.bottom - insets.bottom)};
         return 0;

@@ -1,6 +1,7 @@
 #include "host/gdi/detail/cBackBuffers.h"
 
 #include "host/window/messages.h"
+#include "host/window/nativeDisplay.h"
 #include "host/window/windowPos.h"
 
 #include <algorithm>
@@ -10,7 +11,12 @@
 namespace host::detail {
 
 cBackBuffers& cBackBuffers::instance() {
-    static cBackBuffers buffers;
+    static cBackBuffers& buffers = []() -> cBackBuffers& {
+        static cBackBuffers made;
+        // What a display shows of a window is read from here.
+        setBackBufferReader([](HWND topLevel, RECT& area) { return made.copyAreaOf(topLevel, area); });
+        return made;
+    }();
     return buffers;
 }
 
@@ -64,6 +70,24 @@ std::vector<std::uint8_t> cBackBuffers::copyOf(HWND topLevel, std::int32_t& widt
     height = surface.height;
     return std::vector<std::uint8_t>(surface.pixels,
                                      surface.pixels + static_cast<std::size_t>(surface.stride) * surface.height);
+}
+
+std::vector<std::uint8_t> cBackBuffers::copyAreaOf(HWND topLevel, RECT& area) {
+    std::lock_guard held(mLock);
+    const sPixelSurface surface = surfaceLocked(topLevel).surface;
+    if (surface.pixels == nullptr)
+        return {};
+    area = intersectRect(area, RECT{0, 0, surface.width, surface.height});
+    if (isRectEmpty(area))
+        return {};
+    const auto rowBytes = static_cast<std::size_t>(area.right - area.left) * 4;
+    std::vector<std::uint8_t> pixels(rowBytes * static_cast<std::size_t>(area.bottom - area.top));
+    for (std::int32_t y = area.top; y < area.bottom; ++y)
+        std::memcpy(&pixels[static_cast<std::size_t>(y - area.top) * rowBytes],
+                    surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.stride +
+                        static_cast<std::ptrdiff_t>(area.left) * 4,
+                    rowBytes);
+    return pixels;
 }
 
 }  // namespace host::detail

@@ -33,6 +33,10 @@ public:
     // no buffer.
     [[nodiscard]] std::vector<std::uint8_t> copyOf(HWND topLevel, std::int32_t& width, std::int32_t& height);
 
+    // A copy of the pixels of `area` (window coordinates, clipped to the
+    // buffer), rows top-down without padding; empty when nothing is left.
+    [[nodiscard]] std::vector<std::uint8_t> copyAreaOf(HWND topLevel, RECT& area);
+
 private:
     struct sBuffer {
         std::shared_ptr<std::vector<std::uint8_t>> pixels;

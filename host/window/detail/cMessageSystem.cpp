@@ -88,6 +88,7 @@ void cMessageSystem::endThread(ThreadId id) {
     queue->sent.clear();
     queue->posted.clear();
     queue->input.clear();
+    queue->lastKeyPress.reset();
     queue->timers.clear();
 }
 
@@ -111,7 +112,9 @@ void cMessageSystem::removeWindow(HWND hwnd) {
         return;
     auto& queue = *window->owner;
     std::erase_if(queue.posted, [&](const MSG& msg) { return msg.hwnd == hwnd; });
-    std::erase_if(queue.input, [&](const MSG& msg) { return msg.hwnd == hwnd; });
+    std::erase_if(queue.input, [&](const sInputMessage& input) { return input.msg.hwnd == hwnd; });
+    if (queue.lastKeyPress && queue.lastKeyPress->msg.hwnd == hwnd)
+        queue.lastKeyPress.reset();
     std::erase_if(queue.timers, [&](const sTimer& timer) { return timer.hwnd == hwnd; });
     std::erase_if(queue.sent, [&](const auto& sent) {
         if (sent->msg.hwnd != hwnd)
@@ -230,9 +233,12 @@ bool cMessageSystem::takeNext(cThreadQueue& queue, MSG& msg, bool remove) {
         return true;
     }
     if (!queue.input.empty()) {
-        msg = queue.input.front();
-        if (remove)
+        msg = queue.input.front().msg;
+        if (remove) {
+            if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
+                queue.lastKeyPress = std::move(queue.input.front());
             queue.input.pop_front();
+        }
         return true;
     }
     // WM_PAINT stays until the window is validated; parents come before
@@ -391,6 +397,12 @@ RECT frameInsets(DWORD style, DWORD exStyle, UINT dpi) {
         caption = (exStyle & WS_EX_TOOLWINDOW) != 0 ? 17 : 23;
     const auto scaled = [dpi](std::int32_t value) { return mulDiv(value, static_cast<std::int32_t>(dpi), 96); };
     return RECT{scaled(side), scaled(side) + scaled(caption), scaled(side), scaled(side)};
+}
+
+RECT frameInsetsOf(const cMessageSystem& system, const sWindow& window) {
+    if (system.nativeFrames && window.parent == nullptr && !window.messageOnly)
+        return window.nativeFrame;
+    return frameInsets(window.style, window.exStyle, window.dpi);
 }
 
 }  // namespace host::detail

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,6 +40,13 @@ struct sSentMessage {
     std::unique_ptr<const cParameterCopy> parameters;
 };
 
+// A message from the display with the characters its key press types (for
+// translateMessage); none for other input.
+struct sInputMessage {
+    MSG msg;
+    std::u16string characters;
+};
+
 struct sTimer {
     HWND hwnd = nullptr;
     UINT_PTR id = 0;
@@ -62,7 +70,10 @@ struct cThreadQueue {
     std::deque<std::shared_ptr<sSentMessage>> sent;
     std::optional<int> quitCode;
     // Mouse, key and touch messages from the display, served after WM_QUIT.
-    std::deque<MSG> input;
+    std::deque<sInputMessage> input;
+    // The key press taken from `input` last, with its characters, until
+    // translateMessage posts them or the next key press replaces it.
+    std::optional<sInputMessage> lastKeyPress;
     std::vector<sTimer> timers;
     std::shared_ptr<cMessageWaiter> waiter;
 };
@@ -102,6 +113,9 @@ struct sWindow {
     UINT dpi = 96;
     bool redraw = true;
     bool touch = false;  // registered for WM_TOUCH
+    bool nativeChild = false;  // has a native window of its own (nativeDisplay.h)
+    // The window manager's frame of a top-level window, while frames are native.
+    RECT nativeFrame;
     // Bounding rectangle of what needs painting, in client coordinates.
     std::optional<RECT> update;
     bool erase = false;
@@ -201,6 +215,8 @@ public:
 
     std::vector<sMonitor> monitors;
     sInputState input;
+    bool nativeFrames = false;  // see nativeDisplay.h
+    std::function<void(HWND, const RECT&)> paintListener;
     // Touch frames handed out with WM_TOUCH until closed, by handle value.
     std::map<std::uintptr_t, std::vector<TOUCHINPUT>> touchFrames;
     std::uintptr_t lastTouchFrame = 0;
@@ -229,5 +245,8 @@ LRESULT send(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
 // The non-client insets of a style at a DPI.
 RECT frameInsets(DWORD style, DWORD exStyle, UINT dpi);
+// A window's non-client insets: the window manager's for a top-level window
+// while frames are native, else those of its style. Needs the lock.
+RECT frameInsetsOf(const cMessageSystem& system, const sWindow& window);
 
 }  // namespace host::detail

@@ -16,7 +16,7 @@ HWND parentOf(HWND hwnd) {
 
 MINMAXINFO defaultMinMaxInfo(cMessageSystem& system, const sWindow& window) {
     const auto dpi = static_cast<std::int32_t>(window.dpi);
-    const RECT frame = frameInsets(window.style, window.exStyle, window.dpi);
+    const RECT frame = frameInsetsOf(system, window);
     RECT screen = system.monitors.front().rect;
     for (const auto& monitor : system.monitors)
         screen = unionRect(screen, monitor.rect);

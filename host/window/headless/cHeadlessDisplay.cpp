@@ -2,85 +2,16 @@
 
 #include "host/window/cMessageWaiter.h"
 #include "host/window/cPollWaiter.h"
-#include "host/window/detail/cMessageSystem.h"
 #include "host/window/detail/fileDialogAnswers.h"
 #include "host/window/detail/popupMenuAnswers.h"
 #include "host/window/detail/taskDialogAnswers.h"
-#include "host/window/detail/windowGeometry.h"
-#include "host/window/detail/activation.h"
-#include "host/window/focus.h"
-#include "host/window/touch.h"
 #include "host/window/messages.h"
-#include "host/window/windowPos.h"
-#include "host/window/windows.h"
+#include "host/window/monitors.h"
 
-#include <cstdlib>
-#include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace host {
-
-using detail::messageSystem;
-
-namespace {
-
-constexpr auto kDoubleClickTime = std::chrono::milliseconds(500);
-constexpr std::int32_t kDoubleClickSlack = 2;
-
-WPARAM mouseKeyState(const detail::sInputState& input) {
-    WPARAM state = 0;
-    if (input.keyDown[VK_LBUTTON])
-        state |= MK_LBUTTON;
-    if (input.keyDown[VK_RBUTTON])
-        state |= MK_RBUTTON;
-    if (input.keyDown[VK_MBUTTON])
-        state |= MK_MBUTTON;
-    if (input.keyDown[VK_SHIFT])
-        state |= MK_SHIFT;
-    if (input.keyDown[VK_CONTROL])
-        state |= MK_CONTROL;
-    return state;
-}
-
-UINT buttonMessage(int button, bool down) {
-    switch (button) {
-    case VK_RBUTTON:
-        return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-    case VK_MBUTTON:
-        return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-    default:
-        return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-    }
-}
-
-// Queues input for the window's thread. Needs the lock.
-void queueInput(detail::cMessageSystem& system, const MSG& msg) {
-    auto* window = system.findWindow(msg.hwnd);
-    if (window == nullptr)
-        return;
-    window->owner->input.push_back(msg);
-    window->owner->waiter->wake();
-}
-
-// The window that has the point, asked with WM_NCHITTEST (not while a window
-// holds the capture). A window answering HTTRANSPARENT lets the windows
-// beneath it have the point: its lower siblings, then its parent.
-HWND hitTest(POINT screen, LRESULT& hitCode) {
-    auto& system = messageSystem();
-    HWND hit = windowFromPoint(screen);
-    std::vector<HWND> transparent;
-    while (hit != nullptr && getCapture() == nullptr) {
-        hitCode = detail::send(hit, WM_NCHITTEST, 0, makeLParam(screen.x, screen.y));
-        if (hitCode != HTTRANSPARENT)
-            break;
-        transparent.push_back(hit);
-        std::lock_guard held(system.lock);
-        hit = detail::windowAt(system, screen, transparent);
-    }
-    return hit;
-}
-
-}  // namespace
 
 cHeadlessDisplay::cHeadlessDisplay(std::vector<sMonitorSetup> monitors)
     : mClock(std::make_shared<cManualClock>()) {
@@ -121,15 +52,15 @@ std::vector<sShownTaskDialog> cHeadlessDisplay::shownTaskDialogs() const {
 }
 
 void cHeadlessDisplay::mouseMove(POINT screen) {
-    deliverMouse(screen, WM_MOUSEMOVE);
+    routeMouseMove(screen);
 }
 
 void cHeadlessDisplay::mouseDown(int button, POINT screen) {
-    mouseButton(button, screen, true);
+    routeMouseButton(button, screen, true);
 }
 
 void cHeadlessDisplay::mouseUp(int button, POINT screen) {
-    mouseButton(button, screen, false);
+    routeMouseButton(button, screen, false);
 }
 
 void cHeadlessDisplay::click(int button, POINT screen) {
@@ -138,188 +69,24 @@ void cHeadlessDisplay::click(int button, POINT screen) {
     mouseUp(button, screen);
 }
 
-void cHeadlessDisplay::mouseButton(int button, POINT screen, bool down) {
-    {
-        auto& system = messageSystem();
-        std::lock_guard held(system.lock);
-        system.input.keyDown[static_cast<std::size_t>(button)] = down;
-    }
-    deliverMouse(screen, buttonMessage(button, down));
-}
-
-void cHeadlessDisplay::deliverMouse(POINT screen, UINT clientMessage) {
-    auto& system = messageSystem();
-    const LPARAM screenParam = makeLParam(screen.x, screen.y);
-    LRESULT hitCode = HTCLIENT;
-    const HWND hit = hitTest(screen, hitCode);
-    HWND target = nullptr;
-    HWND capture = nullptr;
-    {
-        std::lock_guard held(system.lock);
-        system.input.cursor = screen;
-        system.input.underMouse = hit;
-        if (system.input.tracking != nullptr && system.input.tracking != hit) {
-            system.findWindow(system.input.tracking)->owner->posted.push_back(
-                MSG{system.input.tracking, WM_MOUSELEAVE, 0, 0});
-            system.findWindow(system.input.tracking)->owner->waiter->wake();
-            system.input.tracking = nullptr;
-        }
-        capture = system.input.capture;
-        target = capture != nullptr ? capture : hit;
-        if (target == nullptr || !system.isEnabledWindow(target))
-            return;
-    }
-    const bool press = clientMessage == WM_LBUTTONDOWN || clientMessage == WM_RBUTTONDOWN ||
-                       clientMessage == WM_MBUTTONDOWN;
-    if (capture != nullptr)
-        hitCode = HTCLIENT;
-    bool eat = false;
-    if (press && capture == nullptr) {
-        const HWND root = getAncestor(target, GA_ROOT);
-        if (root != getActiveWindow()) {
-            const LRESULT answer = detail::send(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(root),
-                                                makeLParam(static_cast<std::int32_t>(hitCode),
-                                                                   static_cast<std::int32_t>(clientMessage)));
-            const bool noActivate = (static_cast<DWORD>(getWindowLongPtr(root, GWL_EXSTYLE)) & WS_EX_NOACTIVATE) != 0;
-            if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && !noActivate)
-                detail::activateWindow(root, WA_CLICKACTIVE);
-            eat = answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT;
-        }
-    }
-    if (capture == nullptr)
-        detail::send(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
-                     makeLParam(static_cast<std::int32_t>(hitCode), static_cast<std::int32_t>(clientMessage)));
-    if (eat)
-        return;
-
-    std::lock_guard held(system.lock);
-    auto* window = system.findWindow(target);
-    if (window == nullptr)
-        return;
-    auto& input = system.input;
-    UINT message = clientMessage;
-    if (press) {
-        const auto now = system.now();
-        const bool dbl = (window->windowClass->style & CS_DBLCLKS) != 0 && input.lastClickWindow == target &&
-                         input.lastClickMessage == clientMessage && !input.lastClickWasDouble &&
-                         now - input.lastClickTime <= kDoubleClickTime &&
-                         std::abs(screen.x - input.lastClickPoint.x) <= kDoubleClickSlack &&
-                         std::abs(screen.y - input.lastClickPoint.y) <= kDoubleClickSlack;
-        if (dbl)
-            message = clientMessage + 2;  // the DBLCLK message of the button
-        input.lastClickWindow = target;
-        input.lastClickMessage = clientMessage;
-        input.lastClickPoint = screen;
-        input.lastClickTime = now;
-        input.lastClickWasDouble = dbl;
-    }
-    if (hitCode == HTCLIENT) {
-        const POINT origin = system.clientOrigin(target);
-        queueInput(system, MSG{target, message, mouseKeyState(input),
-                               makeLParam(screen.x - origin.x, screen.y - origin.y)});
-    } else {
-        queueInput(system, MSG{target, message - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hitCode),
-                               screenParam});
-    }
-}
-
 void cHeadlessDisplay::wheel(POINT screen, int delta, bool horizontal) {
-    LRESULT hitCode = HTCLIENT;
-    const HWND hit = hitTest(screen, hitCode);
-    auto& system = messageSystem();
-    std::lock_guard held(system.lock);
-    system.input.cursor = screen;
-    const HWND target = system.input.capture != nullptr ? system.input.capture : hit;
-    if (target == nullptr || !system.isEnabledWindow(target))
-        return;
-    const WPARAM wParam = makeWParam(static_cast<std::uint32_t>(mouseKeyState(system.input)),
-                                     static_cast<std::uint32_t>(delta));
-    queueInput(system, MSG{target, horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL, wParam,
-                           makeLParam(screen.x, screen.y)});
+    routeWheel(screen, delta, horizontal);
 }
 
-void cHeadlessDisplay::keyDown(int virtualKey) {
-    auto& system = messageSystem();
-    std::lock_guard held(system.lock);
-    auto& input = system.input;
-    const auto key = static_cast<std::size_t>(virtualKey & 0xFF);
-    const bool wasDown = input.keyDown[key];
-    input.keyDown[key] = true;
-    if (!wasDown)
-        input.keyToggled[key] = !input.keyToggled[key];
-    const HWND target = input.focus != nullptr ? input.focus : input.active;
-    if (target == nullptr || !system.isEnabledWindow(target))
-        return;
-    const bool alt = input.keyDown[VK_MENU];
-    const LPARAM lParam = 1 | (alt ? LPARAM{1} << 29 : 0) | (wasDown ? LPARAM{1} << 30 : 0);
-    queueInput(system, MSG{target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<WPARAM>(virtualKey), lParam});
+void cHeadlessDisplay::keyDown(int virtualKey, std::u16string_view characters) {
+    routeKeyDown(sKeyStroke{virtualKey, characters});
 }
 
 void cHeadlessDisplay::keyUp(int virtualKey) {
-    auto& system = messageSystem();
-    std::lock_guard held(system.lock);
-    auto& input = system.input;
-    const auto key = static_cast<std::size_t>(virtualKey & 0xFF);
-    input.keyDown[key] = false;
-    const HWND target = input.focus != nullptr ? input.focus : input.active;
-    if (target == nullptr || !system.isEnabledWindow(target))
-        return;
-    const bool alt = input.keyDown[VK_MENU] || virtualKey == VK_MENU;
-    const LPARAM lParam = static_cast<LPARAM>(1u | (alt ? 1u << 29 : 0u) | (1u << 30) | (1u << 31));
-    queueInput(system, MSG{target, alt ? WM_SYSKEYUP : WM_KEYUP, static_cast<WPARAM>(virtualKey), lParam});
+    routeKeyUp(sKeyStroke{.virtualKey = virtualKey});
 }
 
 void cHeadlessDisplay::character(char16_t unit) {
-    auto& system = messageSystem();
-    std::lock_guard held(system.lock);
-    const HWND target = system.input.focus != nullptr ? system.input.focus : system.input.active;
-    if (target == nullptr || !system.isEnabledWindow(target))
-        return;
-    queueInput(system, MSG{target, WM_CHAR, unit, 1});
+    routeCharacter(unit);
 }
 
 void cHeadlessDisplay::touchFrame(const std::vector<sContact>& contacts) {
-    if (contacts.empty())
-        return;
-    std::vector<HWND> hits;
-    for (const auto& contact : contacts)
-        hits.push_back(windowFromPoint(contact.screen));
-    auto& system = messageSystem();
-    std::lock_guard held(system.lock);
-    HWND target = nullptr;
-    std::vector<TOUCHINPUT> frame;
-    const auto time = static_cast<std::uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(system.now().time_since_epoch()).count());
-    for (std::size_t i = 0; i < contacts.size(); ++i) {
-        const auto& contact = contacts[i];
-        if (contact.phase == TouchPhase::Down)
-            system.touchTargets[contact.id] = hits[i];
-        const auto began = system.touchTargets.find(contact.id);
-        const HWND owner = began != system.touchTargets.end() ? began->second : hits[i];
-        if (target == nullptr)
-            target = owner;
-        if (contact.phase == TouchPhase::Up && began != system.touchTargets.end())
-            system.touchTargets.erase(began);
-        if (owner != target)
-            continue;
-        TOUCHINPUT input;
-        input.x = contact.screen.x * 100;
-        input.y = contact.screen.y * 100;
-        input.dwID = contact.id;
-        input.dwFlags = (contact.phase == TouchPhase::Down ? TOUCHEVENTF_DOWN
-                         : contact.phase == TouchPhase::Up ? TOUCHEVENTF_UP
-                                                            : TOUCHEVENTF_MOVE) |
-                        (i == 0 ? TOUCHEVENTF_PRIMARY : 0u);
-        input.dwTime = time;
-        frame.push_back(input);
-    }
-    const auto* window = system.findWindow(target);
-    if (window == nullptr || !window->touch || !system.isEnabledWindow(target))
-        return;
-    const auto handle = ++system.lastTouchFrame;
-    const auto count = static_cast<WPARAM>(frame.size());
-    system.touchFrames.emplace(handle, std::move(frame));
-    queueInput(system, MSG{target, WM_TOUCH, count, static_cast<LPARAM>(handle)});
+    routeTouchFrame(contacts);
 }
 
 bool cHeadlessDisplay::advance(cClock::Duration step) {

@@ -3,6 +3,7 @@
 #include "host/time/clock.h"
 #include "host/window/fileDialogs.h"
 #include "host/window/handles.h"
+#include "host/window/input.h"
 #include "host/window/monitors.h"
 #include "host/window/taskDialogs.h"
 
@@ -11,17 +12,16 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace host {
 
 // The display of tests and CI: virtual monitors with chosen rectangles and
 // DPI, input injected at screen points as a user would give it, and a clock
-// that moves only when told. Input goes where the window system sends it:
-// to the capturing window, else to the window under the point (asked with
-// WM_NCHITTEST, passing through windows that answer HTTRANSPARENT, activated with WM_MOUSEACTIVATE on a press, its cursor set
-// with WM_SETCURSOR); keys and characters to the focus. Disabled windows and
-// their children get none of it.
+// that moves only when told. Input takes the path of every display
+// (input.h): to the capturing window or the window under the point, keys and
+// characters to the focus, none of it to disabled windows.
 //
 // One at a time, made and used on the thread that owns the windows under
 // test, whose loop it runs; that thread's queue sleeps in a cPollWaiter
@@ -36,9 +36,8 @@ public:
 
     [[nodiscard]] cManualClock& clock() { return *mClock; }
 
-    // The pointer; `button` is VK_LBUTTON, VK_RBUTTON or VK_MBUTTON. Two
-    // presses of one button within 500 ms and 2 pixels on a window whose
-    // class has CS_DBLCLKS make a double click.
+    // Input as a user would give it, through the window system's one input
+    // path (input.h). `button` is VK_LBUTTON, VK_RBUTTON or VK_MBUTTON.
     void mouseMove(POINT screen);
     void mouseDown(int button, POINT screen);
     void mouseUp(int button, POINT screen);
@@ -49,20 +48,16 @@ public:
 
     // Keys by virtual-key code (WM_KEYDOWN, or WM_SYSKEYDOWN while Alt is
     // held) and characters (WM_CHAR), to the focus or else the active window.
-    void keyDown(int virtualKey);
+    // A key press carries the characters it types (UTF-16 units, control
+    // codes included), which translateMessage posts; `character` gives one
+    // without a key.
+    void keyDown(int virtualKey, std::u16string_view characters = {});
     void keyUp(int virtualKey);
     void character(char16_t unit);
 
-    // One frame of touch contacts, each at a screen point. A contact goes to
-    // the window it began on (the window under its down point), and the
-    // frame to the window of its first contact, as WM_TOUCH when that window
-    // is registered for touch.
-    enum class TouchPhase { Down, Move, Up };
-    struct sContact {
-        std::uint32_t id = 0;
-        POINT screen;
-        TouchPhase phase = TouchPhase::Move;
-    };
+    // One frame of touch contacts, each at a screen point (see input.h).
+    using TouchPhase = host::TouchPhase;
+    using sContact = sTouchContact;
     void touchFrame(const std::vector<sContact>& contacts);
 
     // The answer the next tracked popup menu gets, after the ones queued
@@ -90,9 +85,6 @@ public:
     bool runUntilIdle(std::size_t limit = 10000);
 
 private:
-    void mouseButton(int button, POINT screen, bool down);
-    void deliverMouse(POINT screen, UINT clientMessage);
-
     std::shared_ptr<cManualClock> mClock;
 };
 

@@ -557,6 +557,9 @@ TEST_F(cWindowsTest, KeysAndCharactersGoToTheFocusWhileItIsEnabled) {
     mDisplay.keyUp(VK_SHIFT);
     mDisplay.keyDown(VK_MENU);
     mDisplay.keyUp(VK_MENU);
+    constexpr int kF10 = 0x79;  // a system key without Alt
+    mDisplay.keyDown(kF10);
+    mDisplay.keyUp(kF10);
     EXPECT_GE(getKeyState(VK_SHIFT), 0);
     mDisplay.runUntilIdle();
     struct sKey {
@@ -566,7 +569,8 @@ TEST_F(cWindowsTest, KeysAndCharactersGoToTheFocusWhileItIsEnabled) {
     };
     const sKey expected[] = {{WM_KEYDOWN, VK_SHIFT, false}, {WM_KEYDOWN, VK_SHIFT, true}, {WM_CHAR, u'A', false},
                              {WM_KEYUP, VK_SHIFT, true},    {WM_SYSKEYDOWN, VK_MENU, false},
-                             {WM_SYSKEYUP, VK_MENU, true}};
+                             {WM_SYSKEYUP, VK_MENU, true},  {WM_SYSKEYDOWN, kF10, false},
+                             {WM_SYSKEYUP, kF10, true}};
     ASSERT_EQ(keys.size(), std::size(expected));
     for (std::size_t i = 0; i < keys.size(); ++i) {
         SCOPED_TRACE(i);
@@ -581,6 +585,63 @@ TEST_F(cWindowsTest, KeysAndCharactersGoToTheFocusWhileItIsEnabled) {
     mDisplay.character(u'B');
     mDisplay.runUntilIdle();
     EXPECT_TRUE(keys.empty());
+    destroyWindow(top);  // before the locals its procedures use
+}
+
+// The characters of a key press reach the window only through
+// translateMessage, as the loop's WM_CHAR or WM_SYSCHAR, once; a press the
+// loop keeps from translation (as an accelerator) types nothing later.
+TEST_F(cWindowsTest, TranslationPostsTheCharactersOfAKeyPress) {
+    const HWND top = make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+    setFocus(top);
+    std::vector<MSG> typed;
+    const auto proc = getWindowProc(top);
+    setWindowProc(top, [&typed, proc](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_CHAR || message == WM_SYSCHAR)
+            typed.push_back(MSG{hwnd, message, wParam, lParam});
+        return proc(hwnd, message, wParam, lParam);
+    });
+    const auto loop = [&](WPARAM untranslatedKey) {
+        MSG msg;
+        while (peekMessage(msg, PM_REMOVE)) {
+            if (msg.wParam != untranslatedKey) {
+                translateMessage(msg);
+                EXPECT_FALSE(translateMessage(msg)) << "a key press types once";
+            }
+            dispatchMessage(msg);
+        }
+    };
+    struct sTyped {
+        UINT message;
+        WPARAM unit;
+    };
+    mDisplay.keyDown('A', u"a");
+    mDisplay.keyDown(VK_CONTROL);
+    mDisplay.keyDown('P', u"\x10");
+    mDisplay.keyUp('P');
+    mDisplay.keyUp(VK_CONTROL);
+    mDisplay.keyDown(VK_MENU);
+    mDisplay.keyDown('F', u"f");
+    mDisplay.keyUp('F');
+    mDisplay.keyUp(VK_MENU);
+    mDisplay.keyDown('G', u"\U0001D11E");  // a pair of surrogates, in order
+    mDisplay.keyDown('X', u"x");
+    loop('X');
+    const sTyped expected[] = {{WM_CHAR, u'a'},       {WM_CHAR, 16},        {WM_SYSCHAR, u'f'},
+                               {WM_CHAR, 0xD834},     {WM_CHAR, 0xDD1E}};
+    ASSERT_EQ(typed.size(), std::size(expected));
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(typed[i].message, expected[i].message);
+        EXPECT_EQ(typed[i].wParam, expected[i].unit);
+        EXPECT_EQ(typed[i].lParam & 0xFFFF, 1);  // the key's repeat count
+    }
+    typed.clear();
+    // The untranslated 'X' is gone: the next press types only its own.
+    mDisplay.keyDown('B', u"b");
+    loop(0);
+    ASSERT_EQ(typed.size(), 1u);
+    EXPECT_EQ(typed[0].wParam, u'b');
     destroyWindow(top);  // before the locals its procedures use
 }
 

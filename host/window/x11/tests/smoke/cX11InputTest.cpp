@@ -1,0 +1,165 @@
+#include "host/window/x11/tests/smoke/X11TestSupport.h"
+
+#include "host/window/focus.h"
+#include "host/window/messages.h"
+#include "host/window/windowPos.h"
+#include "host/window/windows.h"
+
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <vector>
+
+using namespace host;
+using host::x11test::cX11Test;
+
+namespace {
+
+// The pointer and the keyboard driven through XTest, as a user would.
+class cX11InputTest : public cX11Test {
+protected:
+    void SetUp() override {
+        cX11Test::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        mTop = make(0, WS_POPUP | WS_VISIBLE, RECT{100, 100, 300, 250});
+        idle();
+        setActiveWindow(mTop);
+        idle();
+        ASSERT_EQ(getFocus(), mTop);
+        log.clear();
+    }
+    void move(int x, int y) {
+        XTestFakeMotionEvent(other, DefaultScreen(other), x, y, CurrentTime);
+    }
+    void button(unsigned number, bool down) {
+        XTestFakeButtonEvent(other, number, down ? True : False, CurrentTime);
+    }
+    void key(KeySym keysym, bool down) {
+        XTestFakeKeyEvent(other, XKeysymToKeycode(other, keysym), down ? True : False, CurrentTime);
+    }
+    void type(std::initializer_list<KeySym> held, KeySym keysym) {
+        for (const KeySym modifier : held)
+            key(modifier, true);
+        key(keysym, true);
+        key(keysym, false);
+        for (const KeySym modifier : held)
+            key(modifier, false);
+        idle();
+    }
+
+    HWND mTop = nullptr;
+};
+
+TEST_F(cX11InputTest, ClicksDoubleClicksAndWheelNotches) {
+    move(150, 120);
+    button(1, true);
+    button(1, false);
+    idle();
+    auto downs = take(WM_LBUTTONDOWN);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0].lParam, makeLParam(50, 20)) << "client coordinates";
+    button(1, true);
+    button(1, false);
+    idle();
+    EXPECT_EQ(take(WM_LBUTTONDBLCLK).size(), 1u);
+
+    button(4, true);
+    button(4, false);
+    button(5, true);
+    button(5, false);
+    button(7, true);
+    button(7, false);
+    idle();
+    std::vector<std::int16_t> vertical;
+    std::vector<std::int16_t> horizontal;
+    for (const auto& msg : log) {
+        if (msg.message == WM_MOUSEWHEEL)
+            vertical.push_back(static_cast<std::int16_t>(msg.wParam >> 16));
+        if (msg.message == WM_MOUSEHWHEEL)
+            horizontal.push_back(static_cast<std::int16_t>(msg.wParam >> 16));
+    }
+    EXPECT_EQ(vertical, (std::vector<std::int16_t>{120, -120}));
+    EXPECT_EQ(horizontal, (std::vector<std::int16_t>{120}));
+}
+
+TEST_F(cX11InputTest, KeysCarryTheirCharacters) {
+    struct sTyped {
+        const char* what;
+        std::initializer_list<KeySym> held;
+        KeySym keysym;
+        UINT keyMessage;
+        WPARAM virtualKey;
+        UINT charMessage;
+        WPARAM unit;
+    };
+    const sTyped cases[] = {
+        {"a", {}, XK_a, WM_KEYDOWN, 'A', WM_CHAR, u'a'},
+        {"Shift+1", {XK_Shift_L}, XK_1, WM_KEYDOWN, '1', WM_CHAR, u'!'},
+        {"Ctrl+P", {XK_Control_L}, XK_p, WM_KEYDOWN, 'P', WM_CHAR, 16},
+        {"Alt+F", {XK_Alt_L}, XK_f, WM_SYSKEYDOWN, 'F', WM_SYSCHAR, u'f'},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        log.clear();
+        type(row.held, row.keysym);
+        std::vector<MSG> keys;
+        std::vector<MSG> characters;
+        for (const auto& msg : log) {
+            if (msg.message == row.keyMessage && msg.wParam == row.virtualKey)
+                keys.push_back(msg);
+            if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR)
+                characters.push_back(msg);
+        }
+        ASSERT_EQ(keys.size(), 1u);
+        EXPECT_EQ((keys[0].lParam >> 16) & 0xFF, XKeysymToKeycode(other, row.keysym) - 8) << "the scan code";
+        ASSERT_EQ(characters.size(), 1u);
+        EXPECT_EQ(characters[0].message, row.charMessage);
+        EXPECT_EQ(characters[0].wParam, row.unit);
+    }
+    EXPECT_GE(getKeyState(VK_CONTROL), 0) << "nothing stays held";
+
+    // A held key repeats as presses alone (detectable auto-repeat), with
+    // the previous-state bit. XTest presses a key that is down only once, so
+    // the server's repeat is sent as the event it would be.
+    log.clear();
+    key(XK_b, true);
+    XEvent repeat{};
+    repeat.xkey.type = KeyPress;
+    repeat.xkey.display = other;
+    repeat.xkey.window = xWindow(mTop);
+    repeat.xkey.root = DefaultRootWindow(other);
+    repeat.xkey.keycode = XKeysymToKeycode(other, XK_b);
+    repeat.xkey.same_screen = True;
+    XSendEvent(other, xWindow(mTop), False, KeyPressMask, &repeat);
+    key(XK_b, false);
+    idle();
+    const auto presses = take(WM_KEYDOWN);
+    ASSERT_EQ(presses.size(), 2u);
+    EXPECT_EQ((presses[0].lParam >> 30) & 1, 0);
+    EXPECT_EQ((presses[1].lParam >> 30) & 1, 1);
+}
+
+TEST_F(cX11InputTest, ADragWithCaptureKeepsItsMovesOutsideTheWindow) {
+    hooks[mTop] = [](HWND hwnd, UINT message, WPARAM, LPARAM) {
+        if (message == WM_LBUTTONDOWN)
+            setCapture(hwnd);
+        if (message == WM_LBUTTONUP)
+            releaseCapture();
+    };
+    move(150, 120);
+    button(1, true);
+    idle();
+    move(700, 600);
+    idle();
+    const auto moves = take(WM_MOUSEMOVE);
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.back().hwnd, mTop);
+    EXPECT_EQ(moves.back().lParam, makeLParam(600, 500)) << "client coordinates outside the window";
+    button(1, false);
+    idle();
+    EXPECT_EQ(take(WM_LBUTTONUP).size(), 1u);
+    EXPECT_EQ(getCapture(), nullptr);
+}
+
+}  // namespace
