@@ -253,7 +253,7 @@ bool cWIN32Component::handleMessage(host::UINT message, host::WPARAM wParam, hos
                 mKeyProducer = std::make_unique<cNativeKeyEventProducer>(isTextInput());
                 mKeyProducer->setKeyHook(mKeyHook);
             }
-            if (mKeyProducer->handleMessage(component, message, wParam)) {
+            if (mKeyProducer->handleMessage(component, message, wParam, lParam)) {
                 result = 0;
                 return true;
             }
