@@ -3,6 +3,7 @@
 #include "platform/win32/OpenBrowsers.h"
 #include "platform/win32/ProcessState.h"
 #include "platform/win32/cBrowserRuntime.h"
+#include "platform/win32/input/cConcreteWIN32WindowHandleAccessor.h"
 #include "platform/win32/menus/cWIN32AcceleratorTable.h"
 #include "platform/win32/menus/cWIN32COMRegistry.h"
 
@@ -166,20 +167,12 @@ TEST_F(cMessageLoopTest, AKeyTheAcceleratorTookTypesNoCharacters) {
     host::destroyAcceleratorTable(table);
 }
 
-class cWindowAccessor final : public cNativeHandleAccessor {
-public:
-    explicit cWindowAccessor(host::HWND window) : mWindow(window) {}
-    host::HWND getNativeHandle() const override { return mWindow; }
-
-private:
-    host::HWND mWindow;
-};
 
 // A registered window sees the key messages of its descendants first, and
 // one that answers non-zero takes them; an expired registration is skipped.
 TEST_F(cMessageLoopTest, RegisteredWindowsGetTheFirstRefusalOfKeyMessages) {
-    auto expired = std::make_shared<cWindowAccessor>(child);
-    const auto registered = std::make_shared<cWindowAccessor>(top);
+    auto expired = std::make_shared<cConcreteWIN32WindowHandleAccessor>(child);
+    const auto registered = std::make_shared<cConcreteWIN32WindowHandleAccessor>(top);
     const auto registry = cWIN32COMRegistry::instance();
     registry->registerWindow(expired);
     registry->registerWindow(registered);
