@@ -373,6 +373,13 @@ TEST_P(cWIN32ComponentTest, PressesBecomeClicksOrDragsByTheDragRectangle) {
                                                       "3 b2 " + logicalAt(15, 10) + " m0",
                                                       "3 b2 " + logicalAt(12, 10) + " m0",
                                                       "9 b2 " + logicalAt(12, 10) + " m0"}));
+
+    // At 150 % the pixel (301, 150) is the point (201, 100).
+    if (mDpi == 144) {
+        recorder.log.clear();
+        host::sendMessage(window, host::WM_LBUTTONDBLCLK, host::MK_LBUTTON, at(301, 150));
+        EXPECT_EQ(recorder.log, std::vector<std::string>{"2 b0 201,100 m0"});
+    }
 }
 
 // Alt never reaches a mouse event; Control does.
