@@ -8,6 +8,8 @@
 #include "ui/menus/cMenu.h"
 #include "ui/overlay/cOverlayControlTheme.h"
 
+#include "core/cApplication.h"
+#include "core/cNativeApplicationBase.h"
 #include "core/cExceptionBase.h"
 
 #include "host/window/focus.h"
@@ -353,9 +355,18 @@ host::LRESULT cWIN32Component::windowProcedure(host::HWND window, host::UINT mes
         return control ? host::callWindowProc(control, window, message, wParam, lParam)
                        : host::defWindowProc(window, message, wParam, lParam);
     }
-    host::LRESULT result = 0;
-    if (peer->handleMessage(message, wParam, lParam, result)) return result;
-    return peer->callDefaultProcedure(message, wParam, lParam);
+    try {
+        host::LRESULT result = 0;
+        if (peer->handleMessage(message, wParam, lParam, result)) return result;
+        return peer->callDefaultProcedure(message, wParam, lParam);
+    } catch (const zemCore::cExceptionBase& failure) {
+        // Never through the window system: the main loop ends with it (the
+        // first one stored wins).
+        zemCore::cApplication::setLastException(failure);
+        if (auto* native = zemCore::cNativeApplicationBase::getInstance())
+            native->postMainThreadMessage(zemCore::lastExceptionMessage);
+        return 0;
+    }
 }
 
 host::LRESULT cWIN32Component::callDefaultProcedure(host::UINT message, host::WPARAM wParam, host::LPARAM lParam) {

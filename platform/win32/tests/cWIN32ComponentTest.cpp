@@ -2,6 +2,7 @@
 #include "platform/win32/windows/WindowDpi.h"
 #include "platform/win32/cWIN32Component.h"
 #include "platform/win32/cWIN32Container.h"
+#include "platform/win32/cNativeUIApplication.h"
 
 #include "ui/input/VirtualKeyCode.h"
 #include "ui/input/cMouseEvent.h"
@@ -9,6 +10,11 @@
 #include "ui/cFocusOwnerHolder.h"
 #include "ui/input/cKeyType.h"
 #include "ui/testing/RecordingPeers.h"
+#include "ui/overlay/cOverlayControlWindowsTheme.h"
+
+#include "core/cExceptionBase.h"
+
+#include "testing/MainLoopTestSupport.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/focus.h"
@@ -416,6 +422,36 @@ TEST_F(cWIN32ComponentOnceTest, AWheelSequenceEndsHalfASecondAfterItsLastNotch) 
     EXPECT_EQ(recorder.log, (std::vector<std::string>{"scroll 0 1", "scroll 1 1", "5 b3 0,0 m0", "scroll 0 1",
                                                       "scroll 1 1"}));
     display.advance(std::chrono::milliseconds(500));
+}
+
+// A handler's failure never unwinds through the window system: the message
+// answers 0, the first failure is kept and the main loop ends with it.
+TEST_F(cWIN32ComponentOnceTest, AHandlersFailureIsStoredForTheMainLoop) {
+    const host::HWND window = leaf->getNativeHandle();
+    int presses = 0;
+    leaf->mouseEvent.addListener(9, [&presses](const cMouseEvent& event) {
+        if (event.action() != MouseEventAction::Pressed) return;
+        ++presses;
+        throw zemCore::cExceptionBase(cString(presses == 1 ? "The first press failed." : "The second press failed."));
+    });
+    EXPECT_EQ(host::sendMessage(window, host::WM_LBUTTONDOWN, host::MK_LBUTTON, 0), 0);
+    EXPECT_EQ(host::sendMessage(window, host::WM_LBUTTONDOWN, host::MK_LBUTTON, 0), 0);
+    EXPECT_EQ(presses, 2);
+    leaf->mouseEvent.removeListener(9);
+
+    cNativeUIApplication application(std::vector<cString>{});
+    lumivorTesting::cScopedEventLog log;
+    EXPECT_EQ(application.run(), 2);
+    const auto entries = log.entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].text, "The first press failed.");
+    // The second failure's notice is still queued; no later loop may see it.
+    host::MSG message;
+    int notices = 0;
+    while (host::peekMessage(message, host::PM_REMOVE))
+        if (message.hwnd == nullptr && message.message == zemCore::lastExceptionMessage) ++notices;
+    EXPECT_EQ(notices, 1);
+    forgetSystemThemes();
 }
 
 TEST(mouseMessageNameTest, NamesTheMessagesOfTheTraces) {
