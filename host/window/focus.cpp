@@ -56,6 +56,10 @@ HWND detail::activateWindow(HWND target, WPARAM how) {
     }
     {
         std::lock_guard held(system.lock);
+        // The messages above may have destroyed it (a popup that closes when
+        // the focus leaves it): nothing is left to activate.
+        if (target != nullptr && system.findWindow(target) == nullptr)
+            target = nullptr;
         system.input.active = target;
         if (target != nullptr) {
             auto& order = system.topLevels();

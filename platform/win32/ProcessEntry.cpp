@@ -4,6 +4,8 @@
 #include "platform/win32/cBrowserApplicationMaker.h"
 #include "platform/win32/cNativeUIApplication.h"
 
+#include "ui/cUIApplication.h"
+
 #include "io/SpecialFolder.h"
 
 #include "system/cTimer.h"
@@ -92,6 +94,10 @@ std::unique_ptr<zemCore::cNativeApplicationBase> createNativeApplication() {
 
 std::int32_t WinMain() {
     zemCore::cNativeApplicationBase::setFactory(createNativeApplication);
+    // The program's timers tick in its message loop, on the main thread.
+    zemUtilities::cTimer::setUIApplicationCheck([](const zemCore::cApplication& application) {
+        return dynamic_cast<const cUIApplication*>(&application) != nullptr;
+    });
     const std::vector<cString> arguments = commandLineToArguments(cString(host::getCommandLine().c_str()));
     // The first fetch makes the product's application, in sub-processes too.
     static_cast<void>(zemCore::cApplication::instance());

@@ -88,6 +88,7 @@ void cNativeUIApplication::showErrorMessage(const zemCore::cString& message) {
 void cNativeUIApplication::handleMessage(const host::MSG& message) {
     if (translateAcceleratorKey(message)) return;
     handleMainThreadMessage(message);
+    host::translateMessage(message);
     // Held for the call: a window it sends the message to may end the registry's last user.
     const auto registry = cWIN32COMRegistry::instance();
     if (registry->offerKeyMessage(message)) return;

@@ -13,8 +13,9 @@ namespace zemUI {
 // thread's message loop, which modal frames run again, nested, until the
 // quit message that ends their run. The loop gives key messages to the
 // accelerators first (the root owner's menu's table, the main window's menu
-// bar's, else the application's), then to the windows of the COM registry
-// after translation, and dispatches the rest. A failure that ends the loop
+// bar's, else the application's; a key an accelerator took types no
+// characters), then translates key presses into their characters, gives key
+// messages to the windows of the COM registry, and dispatches the rest. A failure that ends the loop
 // goes to the event log, and with "-display-exception-dialogs" to the user
 // too, over a hidden main window. The end of the top-level loop shuts the
 // browser runtime down.

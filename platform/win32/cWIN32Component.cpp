@@ -8,6 +8,8 @@
 #include "ui/menus/cMenu.h"
 #include "ui/overlay/cOverlayControlTheme.h"
 
+#include "core/cApplication.h"
+#include "core/cNativeApplicationBase.h"
 #include "core/cExceptionBase.h"
 
 #include "host/window/focus.h"
@@ -34,6 +36,10 @@ namespace {
 
 constexpr char16_t kClassName[] = u"ZEM_cNativeComponent";
 
+// The window timer that ends a wheel sequence, and how long it waits.
+constexpr host::UINT_PTR kWheelEndTimer = 0x5745;
+constexpr host::UINT kWheelEndDelayMs = 500;
+
 constexpr OverlayThemeColorId kOverlayThemeBackgroundColor = 54;
 
 unsigned char toThemeByte(float channel) {
@@ -47,7 +53,8 @@ Color4<unsigned char>& themeBackground() {
 
 }  // namespace
 
-cWIN32Component::cWIN32Component(std::shared_ptr<cComponent> component) : mComponent(component) {
+cWIN32Component::cWIN32Component(std::shared_ptr<cComponent> component)
+    : mComponent(component), mMouseProducer(component) {
     if (component) connectToComponent(component);
 }
 
@@ -95,7 +102,15 @@ void cWIN32Component::repaintNow() {
 }
 
 void cWIN32Component::requestFocus() {
-    if (mWindow) host::setFocus(mWindow);
+    if (mWindow && takesFocus()) host::setFocus(mWindow);
+}
+
+bool cWIN32Component::takesFocus() const {
+    if (!mTakesFocus) return false;
+    const auto component = mComponent.lock();
+    const auto parent = component ? component->getParent() : nullptr;
+    const auto* parentPeer = parent ? dynamic_cast<const cWIN32Component*>(parent->getPeer().get()) : nullptr;
+    return parentPeer == nullptr || parentPeer->takesFocus();
 }
 
 float cWIN32Component::getScaleFactor() const {
@@ -243,7 +258,17 @@ bool cWIN32Component::handleMessage(host::UINT message, host::WPARAM wParam, hos
         if (cNativeMouseEventProducer::isButtonMessage(message)) mLatestInputIsTouch = false;
         // A control still needs the mouse to work: it sees every message
         // after the component's listeners.
-        if (mMouseProducer.handleMessage(*component, mWindow, message, wParam, lParam) && !isStandardControl()) {
+        if (message == host::WM_TIMER && wParam == kWheelEndTimer) {
+            host::killTimer(mWindow, kWheelEndTimer);
+            mMouseProducer.endWheel();
+            result = 0;
+            return true;
+        }
+        const bool mouse = mMouseProducer.handleMessage(mWindow, message, wParam, lParam);
+        // A wheel sequence ends once no wheel message came for half a second.
+        if (mouse && message == host::WM_MOUSEWHEEL)
+            host::setTimer(mWindow, kWheelEndTimer, kWheelEndDelayMs, nullptr);
+        if (mouse && !isStandardControl()) {
             result = 0;
             return true;
         }
@@ -253,7 +278,7 @@ bool cWIN32Component::handleMessage(host::UINT message, host::WPARAM wParam, hos
                 mKeyProducer = std::make_unique<cNativeKeyEventProducer>(isTextInput());
                 mKeyProducer->setKeyHook(mKeyHook);
             }
-            if (mKeyProducer->handleMessage(component, message, wParam)) {
+            if (mKeyProducer->handleMessage(component, message, wParam, lParam)) {
                 result = 0;
                 return true;
             }
@@ -330,9 +355,18 @@ host::LRESULT cWIN32Component::windowProcedure(host::HWND window, host::UINT mes
         return control ? host::callWindowProc(control, window, message, wParam, lParam)
                        : host::defWindowProc(window, message, wParam, lParam);
     }
-    host::LRESULT result = 0;
-    if (peer->handleMessage(message, wParam, lParam, result)) return result;
-    return peer->callDefaultProcedure(message, wParam, lParam);
+    try {
+        host::LRESULT result = 0;
+        if (peer->handleMessage(message, wParam, lParam, result)) return result;
+        return peer->callDefaultProcedure(message, wParam, lParam);
+    } catch (const zemCore::cExceptionBase& failure) {
+        // Never through the window system: the main loop ends with it (the
+        // first one stored wins).
+        zemCore::cApplication::setLastException(failure);
+        if (auto* native = zemCore::cNativeApplicationBase::getInstance())
+            native->postMainThreadMessage(zemCore::lastExceptionMessage);
+        return 0;
+    }
 }
 
 host::LRESULT cWIN32Component::callDefaultProcedure(host::UINT message, host::WPARAM wParam, host::LPARAM lParam) {

@@ -62,6 +62,11 @@ public:
 
     // Offered every key event of this peer's window before its component.
     void setKeyHook(cNativeKeyEventProducer::KeyHook hook);
+    // Whether the window may take the keyboard focus: unless this peer or
+    // one of its ancestors' refuses (a completion list must never take it
+    // from its field). requestFocus does nothing where it may not.
+    bool takesFocus() const;
+    void setTakesFocus(bool takesFocus) { mTakesFocus = takesFocus; }
 
     // The colour this peer erases with: by the background mode, the
     // parent's, the theme's or the component's own. Opaque.
@@ -187,6 +192,7 @@ private:
     zemCore::cConnectionSet mComponentEvents;
     host::HWND mWindow = nullptr;
     host::HWND mHostWindow = nullptr;
+    bool mTakesFocus = true;
     // The standard control's own procedure; null for our own classes.
     host::WNDPROC mControlProcedure;
     cNativeMouseEventProducer mMouseProducer;

@@ -46,7 +46,7 @@ cString keyDisplayName(KeyType key) {
     return cString("Undefined");
 }
 
-bool isShiftedKeyType(KeyType key) {
+bool keyImpliesShift(KeyType key) {
     if (key == 43 || key == 52) return true;
     const std::int32_t code = getKeyType(key).code;
     return code == '<' || code == '>' || code == '?';

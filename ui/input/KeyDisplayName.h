@@ -16,6 +16,6 @@ cString keyDisplayName(KeyType key);
 // Whether the key is typed with Shift on its own: the keys whose character
 // is <, > or ?, and the minus and plus keys (43, 52). Their accelerators
 // need Shift and their labels say no "Shift+" of their own.
-bool isShiftedKeyType(KeyType key);
+bool keyImpliesShift(KeyType key);
 
 }  // namespace zemUI

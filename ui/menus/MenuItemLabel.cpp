@@ -8,7 +8,7 @@ namespace zemUI {
 cString getMenuItemLabel(const cString& text, KeyType key, bool shift) {
     if (key == 0) return text;
     cString label = text + "\tCtrl+";
-    if (shift && !isShiftedKeyType(key)) label += "Shift+";
+    if (shift && !keyImpliesShift(key)) label += "Shift+";
     return label + keyDisplayName(key);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/cString.h"
+
 #include <memory>
 
 namespace zemUI {
@@ -16,5 +18,10 @@ enum class StandardButton : int {
 // A dialog button of the fixed size 75 x 23 with its standard text;
 // empty for a kind outside 1 to 4.
 [[nodiscard]] std::shared_ptr<cButton> makeStandardButton(StandardButton kind);
+
+// The fixed English caption of a standard button: "OK", "Cancel",
+// "Browse", "Apply", and for 5 and 6 the light switch's "Stop Light" and
+// "Stop Dark"; empty for any other kind.
+[[nodiscard]] zemCore::cString standardButtonCaption(int kind);
 
 }  // namespace zemUI

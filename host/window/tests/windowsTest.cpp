@@ -177,6 +177,27 @@ TEST_F(cWindowsTest, ActivationAndFocusMoveInWindowsOrder) {
     EXPECT_EQ(take(), (std::vector<sLogged>{{edit, WM_KILLFOCUS}, {first, WM_ENABLE}}));
 }
 
+// The window being activated may go while the active one is told it loses
+// the activation (a popup that closes when its field loses the focus):
+// nothing is left active, and no stale handle stays in the z-order.
+TEST_F(cWindowsTest, AWindowDestroyedWhileItIsActivatedEndsInactive) {
+    const HWND first = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 300, 200});
+    const HWND popup = make(WS_POPUP, RECT{10, 210, 110, 260}, first);
+    const HWND third = make(WS_OVERLAPPEDWINDOW, RECT{400, 0, 700, 200});
+    showWindow(popup, SW_SHOWNOACTIVATE);
+    ASSERT_EQ(getActiveWindow(), first);
+    setWindowProc(first, [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_ACTIVATE && loWord(wParam) == WA_INACTIVE && isWindow(popup)) destroyWindow(popup);
+        return defWindowProc(hwnd, message, wParam, lParam);
+    });
+    setActiveWindow(popup);
+    EXPECT_FALSE(isWindow(popup));
+    EXPECT_EQ(getActiveWindow(), nullptr);
+    showWindow(third, SW_SHOW);
+    EXPECT_EQ(getActiveWindow(), third);
+    EXPECT_EQ(getWindow(third, GW_HWNDFIRST), third);
+}
+
 TEST_F(cWindowsTest, NonClientFrameScalesWithTheMonitorsDpi) {
     struct sCase {
         DWORD style, exStyle;

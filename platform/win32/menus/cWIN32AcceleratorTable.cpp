@@ -25,7 +25,7 @@ std::uint16_t cWIN32AcceleratorTable::nextCommandId() {
 void cWIN32AcceleratorTable::addAccelerator(std::shared_ptr<cKeyAccelerator> accelerator, std::uint16_t commandId,
                                             KeyType key, bool withShift) {
     std::uint8_t flags = host::FCONTROL | host::FVIRTKEY;
-    if (withShift || isShiftedKeyType(key)) flags |= host::FSHIFT;
+    if (withShift || keyImpliesShift(key)) flags |= host::FSHIFT;
     mEntries.push_back({flags, static_cast<std::uint16_t>(getVirtualKeyCode(key)), commandId});
     rebuild();
     mCommands.try_emplace(commandId, std::move(accelerator));

@@ -3,6 +3,7 @@
 #include "platform/win32/OpenBrowsers.h"
 #include "platform/win32/ProcessState.h"
 #include "platform/win32/cBrowserRuntime.h"
+#include "platform/win32/input/cConcreteWIN32WindowHandleAccessor.h"
 #include "platform/win32/menus/cWIN32AcceleratorTable.h"
 #include "platform/win32/menus/cWIN32COMRegistry.h"
 
@@ -130,20 +131,48 @@ TEST_F(cMessageLoopTest, KeysOfAChildBecomeCommandsOfTheTableInTheRootsMenu) {
     host::destroyAcceleratorTable(table);
 }
 
-class cWindowAccessor final : public cNativeHandleAccessor {
-public:
-    explicit cWindowAccessor(host::HWND window) : mWindow(window) {}
-    host::HWND getNativeHandle() const override { return mWindow; }
+// Pressed on the display and run through the loop: a key an accelerator
+// takes types nothing (Ctrl+P's 16 never reaches the window), another key
+// types its characters.
+TEST_F(cMessageLoopTest, AKeyTheAcceleratorTookTypesNoCharacters) {
+    const host::ACCEL entries[] = {{host::FCONTROL | host::FVIRTKEY, 'P', kPrintCommand}};
+    const host::HACCEL table = host::createAcceleratorTable(entries);
+    const host::HMENU menu = host::createMenu();
+    host::MENUINFO info;
+    info.fMask = host::MIM_MENUDATA;
+    info.dwMenuData = reinterpret_cast<std::uintptr_t>(table);
+    ASSERT_TRUE(host::setMenuInfo(menu, info));
+    ASSERT_TRUE(host::setMenu(top, menu));
+    host::setFocus(child);
+    const auto pump = [this] {
+        host::MSG message;
+        while (host::peekMessage(message, host::PM_REMOVE)) handle(message);
+    };
+    display.keyDown(host::VK_CONTROL);
+    pump();
+    seen.clear();
+    display.keyDown('P', u"\x10");
+    pump();
+    display.keyUp('P');
+    display.keyUp(host::VK_CONTROL);
+    pump();
+    display.keyDown('Q', u"q");
+    pump();
+    EXPECT_EQ(seen, (std::vector<sSeen>{{top, host::WM_COMMAND, (host::WPARAM{1} << 16) | kPrintCommand},
+                                        {child, host::WM_KEYUP, 'P'},
+                                        {child, host::WM_KEYUP, host::VK_CONTROL},
+                                        {child, host::WM_KEYDOWN, 'Q'},
+                                        {child, host::WM_CHAR, 'q'}}));
+    host::destroyMenu(menu);
+    host::destroyAcceleratorTable(table);
+}
 
-private:
-    host::HWND mWindow;
-};
 
 // A registered window sees the key messages of its descendants first, and
 // one that answers non-zero takes them; an expired registration is skipped.
 TEST_F(cMessageLoopTest, RegisteredWindowsGetTheFirstRefusalOfKeyMessages) {
-    auto expired = std::make_shared<cWindowAccessor>(child);
-    const auto registered = std::make_shared<cWindowAccessor>(top);
+    auto expired = std::make_shared<cConcreteWIN32WindowHandleAccessor>(child);
+    const auto registered = std::make_shared<cConcreteWIN32WindowHandleAccessor>(top);
     const auto registry = cWIN32COMRegistry::instance();
     registry->registerWindow(expired);
     registry->registerWindow(registered);

@@ -33,6 +33,16 @@ TEST(cNativeUIApplicationThemeTest, MakingTheApplicationChoosesTheSystemsTheme) 
     forgetSystemThemes();
 }
 
+// How instances of the program will find each other: messages named after
+// the application ("Lumivor Tests" in this executable).
+TEST(cNativeUIApplicationTest, MakingTheApplicationRegistersTheInstanceMessages) {
+    const cNativeUIApplication application(std::vector<zemCore::cString>{});
+    EXPECT_NE(application.probeMessage(), 0u);
+    EXPECT_EQ(application.probeMessage(), host::registerWindowMessage(u"Lumivor Tests"));
+    EXPECT_EQ(application.instanceOpenedMessage(), host::registerWindowMessage(u"Lumivor TestsInstanceOpened"));
+    forgetSystemThemes();
+}
+
 // A modal run inside the loop: a message starts a nested loop, which ends
 // with its own quit message, and the outer loop goes on to its own.
 TEST(cNativeUIApplicationTest, NestedLoopsEachAnswerTheirQuitCode) {

@@ -1,5 +1,7 @@
 #include "platform/win32/widgets/cNativeGroupPanel.h"
 
+#include "platform/win32/escapeAmpersands.h"
+
 #include "host/gdi/gdi.h"
 #include "host/gdi/controls/standardControls.h"
 #include "host/window/windows.h"
@@ -8,21 +10,6 @@
 #include <utility>
 
 namespace zemUI {
-
-namespace {
-
-// The control reads "&x" as a mnemonic; a title shows its ampersands.
-std::u16string escapeMnemonics(const cString& text) {
-    std::u16string escaped;
-    for (int i = 0; i < text.length(); ++i) {
-        const char16_t unit = text.wideChars()[i];
-        if (unit == u'&') escaped.push_back(u'&');
-        escaped.push_back(unit);
-    }
-    return escaped;
-}
-
-}  // namespace
 
 cNativeGroupPanel::cNativeGroupPanel(std::shared_ptr<cGroupPanel> panel) : cNativePanel(panel) {
     panel->titleChanged.connect(this, &cNativeGroupPanel::onTitleChanged);
@@ -66,7 +53,7 @@ void cNativeGroupPanel::onDisplayableChanged(bool displayable) {
 
 void cNativeGroupPanel::showTitle() {
     auto panel = std::dynamic_pointer_cast<cGroupPanel>(getComponent());
-    if (panel && getNativeWindow()) host::setWindowText(getNativeWindow(), escapeMnemonics(panel->getTitle()));
+    if (panel && getNativeWindow()) host::setWindowText(getNativeWindow(), std::u16string(escapeAmpersands(panel->getTitle()).wideChars()));
 }
 
 }  // namespace zemUI

@@ -1,11 +1,34 @@
 #include "platform/win32/windows/WindowDpi.h"
 
 #include "host/window/monitors.h"
+#include "host/window/windowPos.h"
 
 namespace zemUI {
 
 unsigned getWindowDpi(host::HWND window) {
     return host::getDpiForWindow(window);
+}
+
+namespace {
+
+zemMath::Rectangle<int> scaleRect(const zemMath::Rectangle<int>& rect, int numerator, int denominator) {
+    const auto scaled = [&](int value) { return host::mulDiv(value, numerator, denominator); };
+    // MulDiv answers -1 on overflow: the size is kept rather than lost.
+    const auto size = [&](int value) {
+        const int result = scaled(value);
+        return result == -1 ? value : result;
+    };
+    return {scaled(rect.x), scaled(rect.y), size(rect.width), size(rect.height)};
+}
+
+}  // namespace
+
+zemMath::Rectangle<int> scaleRectToDpi(int dpi, const zemMath::Rectangle<int>& logical) {
+    return scaleRect(logical, dpi, 96);
+}
+
+zemMath::Rectangle<int> scaleRectFromDpi(int dpi, const zemMath::Rectangle<int>& device) {
+    return scaleRect(device, 96, dpi);
 }
 
 }  // namespace zemUI

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/math/Rectangle.h"
+
 #include "host/window/handles.h"
 
 namespace zemUI {
@@ -7,5 +9,12 @@ namespace zemUI {
 // The window's DPI as the system reports it, 96 for a handle that is no
 // window.
 [[nodiscard]] unsigned getWindowDpi(host::HWND window);
+
+// Logical pixels (96 DPI) to the DPI's device pixels and back: each of x, y,
+// width and height by MulDiv (rounding half away from zero). A width or
+// height whose conversion overflows keeps its input, so an unbounded
+// INT_MAX size stays unbounded.
+[[nodiscard]] zemMath::Rectangle<int> scaleRectToDpi(int dpi, const zemMath::Rectangle<int>& logical);
+[[nodiscard]] zemMath::Rectangle<int> scaleRectFromDpi(int dpi, const zemMath::Rectangle<int>& device);
 
 }  // namespace zemUI

@@ -51,7 +51,7 @@ TEST(KeyDisplayNameTest, ShiftedKeysAreThoseTypedWithShift) {
     for (KeyType key = 0; key <= 183; ++key) {
         SCOPED_TRACE(key);
         const bool expected = key == 42 || key == 31 || key == 54 || key == 43 || key == 52;
-        EXPECT_EQ(isShiftedKeyType(key), expected);
+        EXPECT_EQ(keyImpliesShift(key), expected);
     }
 }
 

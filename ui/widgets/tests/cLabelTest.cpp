@@ -147,4 +147,14 @@ TEST(cWidgetPeersTest, StandardButtonsHaveTheirTextAndAFixedSize) {
     EXPECT_EQ(makeStandardButton(static_cast<StandardButton>(5)), nullptr);
 }
 
+TEST(cWidgetPeersTest, StandardButtonCaptionsByKind) {
+    const std::pair<int, const char16_t*> kinds[] = {{1, u"OK"},         {2, u"Cancel"},     {3, u"Browse"},
+                                                     {4, u"Apply"},      {5, u"Stop Light"}, {6, u"Stop Dark"},
+                                                     {0, u""},           {7, u""}};
+    for (const auto& [kind, caption] : kinds) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(standardButtonCaption(kind), cString(caption));
+    }
+}
+
 }  // namespace

@@ -39,7 +39,10 @@ void cCompletionRows::choose(std::size_t row) const {
     if (mChooser && row < mRows.size()) mChooser(row);
 }
 
-cCompletionRowsPeer::cCompletionRowsPeer(std::shared_ptr<cCompletionRows> rows) : cWIN32Component(std::move(rows)) {}
+cCompletionRowsPeer::cCompletionRowsPeer(std::shared_ptr<cCompletionRows> rows) : cWIN32Component(std::move(rows)) {
+    // A press on a row chooses it; the focus stays in the field.
+    setTakesFocus(false);
+}
 
 std::shared_ptr<cCompletionRows> cCompletionRowsPeer::getRows() const {
     return std::static_pointer_cast<cCompletionRows>(getComponent());
