@@ -147,6 +147,9 @@ void cPinSet::insertPin(const std::shared_ptr<cPin>& pin) {
 }
 
 void cPinSet::removePin(const std::shared_ptr<cPin>& pin) {
+    // Found and removed in one locked step (the lock is recursive): another
+    // thread's change in between would leave the index naming another pin.
+    cPinSetLock lock(mMutex);
     const std::int64_t index = findPin(pin);
     if (index != -1) removePinAt(static_cast<std::size_t>(index));
 }
