@@ -396,6 +396,11 @@ void cSliceImageGenerator::onThreadFinished(const std::shared_ptr<sRun>& run, ze
     run->markEnded();
 }
 
+std::shared_ptr<const cImage> cSliceImageGenerator::getPublishedImage() const {
+    std::lock_guard held(runLock);
+    return image;
+}
+
 void cSliceImageGenerator::publishImage() {
     imageGenerated.fire(this, *image, unitScaled(planePose), refined);
 }
