@@ -556,15 +556,15 @@ std::int64_t cOverlayControlTablePane::getTableItemCapacity() {
     return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(viewportHeight() / pitch)));
 }
 
-std::vector<int> cOverlayControlTablePane::columnKinds() {
+std::vector<TableCellKind> cOverlayControlTablePane::columnKinds() {
     if (numberOfRows() == 0) return {};
-    if (columns.empty()) return {3};
-    std::vector<int> kinds;
+    if (columns.empty()) return {TableCellKind::Text};
+    std::vector<TableCellKind> kinds;
     for (const auto& column : columns) {
         if (column->type >= 0 && column->type <= 2)
-            kinds.push_back(column->type);
+            kinds.push_back(static_cast<TableCellKind>(column->type));
         else if (column->type == 3 || column->type == 4)
-            kinds.push_back(3);
+            kinds.push_back(TableCellKind::Text);
     }
     return kinds;
 }
@@ -732,7 +732,7 @@ void cOverlayControlTablePane::drawRows(cOverlayControlRenderer& renderer) {
     renderer.pushClip(renderer.origin.x, renderer.origin.y + static_cast<int>(header) + 1, getBounds().width,
                       static_cast<int>(viewportHeight()), 0.0f, false);
 
-    const std::vector<int> kinds = columnKinds();
+    const std::vector<TableCellKind> kinds = columnKinds();
     const Rectangle<float> r = contentRect(0x2C);
     const float gap = itemFactory ? 1.0f : static_cast<float>(getThemeMetric(8));
     const auto separatorWidth = static_cast<float>(getThemeMetric(9));
@@ -796,7 +796,7 @@ void cOverlayControlTablePane::drawRows(cOverlayControlRenderer& renderer) {
     textRegion->font()->setSize(getThemeMetric(4));
 }
 
-void cOverlayControlTablePane::drawCells(cOverlayControlRenderer& renderer, const std::vector<int>& kinds,
+void cOverlayControlTablePane::drawCells(cOverlayControlRenderer& renderer, const std::vector<TableCellKind>& kinds,
                                          const IndexPath& path, std::int64_t row, const Rectangle<float>& cellBox) {
     const auto source = getDataSource();
     const auto inset = static_cast<float>(getThemeMetric(11));
@@ -809,12 +809,12 @@ void cOverlayControlTablePane::drawCells(cOverlayControlRenderer& renderer, cons
         const bool live = enabled && isEnabled();
         const float width = columnRect(i, 31).width;
         std::shared_ptr<cImageSet> imageSet;
-        if (kinds[i] != 3) {
+        if (kinds[i] != TableCellKind::Text) {
             const std::uint64_t index = source->getImageSetIndex(path, column);
             if (index < owner.imageSets.size()) imageSet = owner.imageSets[static_cast<std::size_t>(index)];
         }
         switch (kinds[i]) {
-        case 0:
+        case TableCellKind::Button:
             if (shown) {
                 const bool hover = static_cast<std::int64_t>(i) == highlightedButtonColumn &&
                                    row == highlightedButtonRow && highlightedButtonColumn == hoveredCellColumn &&
@@ -823,11 +823,11 @@ void cOverlayControlTablePane::drawCells(cOverlayControlRenderer& renderer, cons
                                 source->getText(path, column), cTableColumn::asButtonImageSet(imageSet));
             }
             break;
-        case 1:
-        case 2:
+        case TableCellKind::Check:
+        case TableCellKind::ThreeState:
             if (shown) {
-                const std::int32_t value =
-                    kinds[i] == 1 ? (source->isChecked(path, column) ? 1 : 0) : source->getToggleState(path, column);
+                const std::int32_t value = kinds[i] == TableCellKind::Check ? (source->isChecked(path, column) ? 1 : 0)
+                                                                             : source->getToggleState(path, column);
                 paintCheckCell(renderer, x, cellBox.y, width, cellBox.height, value, live,
                                cTableColumn::asToggleImageSet(imageSet));
             }
@@ -1144,10 +1144,10 @@ void cOverlayControlTablePane::jumpToIndexTitle(int index) {
     const auto source = getDataSource();
     if (!source || index < 0 || static_cast<std::size_t>(index) >= indexTitles.size()) return;
     const zemCore::cString title(indexTitles[static_cast<std::size_t>(index)]);
-    const std::vector<int> kinds = columnKinds();
+    const std::vector<TableCellKind> kinds = columnKinds();
     std::int32_t textColumn = 0;
     for (std::size_t k = kinds.size(); k-- > 0;) {
-        if (kinds[k] == 3) {
+        if (kinds[k] == TableCellKind::Text) {
             textColumn = static_cast<std::int32_t>(k);
             break;
         }
@@ -1462,9 +1462,9 @@ sTableCellHit cOverlayControlTablePane::cellHitAt(Point2<float> location, bool i
     return hit;
 }
 
-int cOverlayControlTablePane::cellKind(std::size_t column) {
-    const std::vector<int> kinds = columnKinds();
-    return column < kinds.size() ? kinds[column] : -1;
+TableCellKind cOverlayControlTablePane::cellKind(std::size_t column) {
+    const std::vector<TableCellKind> kinds = columnKinds();
+    return column < kinds.size() ? kinds[column] : TableCellKind::None;
 }
 
 namespace {
@@ -1504,7 +1504,7 @@ void cOverlayControlTablePane::cellHovered(const sTableCellHit& hit) {
     hoveredCellColumn = static_cast<std::int64_t>(hit.column);
     hoveredCellRow = hit.row;
     const auto column = hit.column < columns.size() ? columns[hit.column] : nullptr;
-    if (cellKind(hit.column) != 0 || !hit.enabled || (hit.isMouse && !tablePaneOnButton(column, hit))) {
+    if (cellKind(hit.column) != TableCellKind::Button || !hit.enabled || (hit.isMouse && !tablePaneOnButton(column, hit))) {
         invalidate();
         return;
     }
@@ -1627,10 +1627,10 @@ void cOverlayControlTablePane::touchTapped(const TouchEventArg& event) {
 
 void cOverlayControlTablePane::cellTapped(const sTableCellHit& hit, ModifierFlags modifiers) {
     const auto source = getDataSource();
-    const std::vector<int> kinds = columnKinds();
+    const std::vector<TableCellKind> kinds = columnKinds();
     if (!source || kinds.empty()) return;
     const IndexPath path = indexPathForTappedRow(hit.row);
-    const int kind = hit.column < kinds.size() ? kinds[hit.column] : -1;
+    const TableCellKind kind = hit.column < kinds.size() ? kinds[hit.column] : TableCellKind::None;
     const auto column = hit.column < columns.size() ? columns[hit.column] : nullptr;
     const auto columnIndex = static_cast<std::int32_t>(hit.column);
     const Point2<int> point(static_cast<int>(hit.location.x), static_cast<int>(hit.location.y));
@@ -1641,21 +1641,21 @@ void cOverlayControlTablePane::cellTapped(const sTableCellHit& hit, ModifierFlag
         }
     }
     switch (kind) {
-    case 0:
+    case TableCellKind::Button:
         if (!hit.enabled || (hit.isMouse && !tablePaneOnButton(column, hit))) return;
         if (source->buttonTapped(path, columnIndex, modifiers, point) == 2) {
             if (auto dragged = source->getDragObject(path, columnIndex)) beginDrag(std::move(dragged), point);
         }
         break;
-    case 1:
+    case TableCellKind::Check:
         if (!hit.enabled || (hit.isMouse && !tablePaneOnCheckBox(column, hit))) return;
         source->setChecked(!source->isChecked(path, columnIndex), path, columnIndex);
         break;
-    case 2:
+    case TableCellKind::ThreeState:
         if (!hit.enabled || (hit.isMouse && !tablePaneOnCheckBox(column, hit))) return;
         source->setToggleState(source->getToggleState(path, columnIndex) == 1 ? 0 : 1, path, columnIndex);
         break;
-    case 3:
+    case TableCellKind::Text:
         if (selectionMode == 1 && selectionStyle == 0 && hit.enabled) {
             clearSelection();
             setIndexPathSelected(path, true, 0);
