@@ -84,7 +84,7 @@ function(lumivor_module name)
                 get_filename_component(fuzz_folder ${source} DIRECTORY)
                 file(GLOB seed_folders LIST_DIRECTORIES true ${fuzz_folder}/seeds/*)
                 list(SORT seed_folders)
-                add_test(NAME ${target} COMMAND ${target} ${seed_folders})
+                lumivor_add_test(NAME ${target} COMMAND ${target} ${seed_folders})
             endif()
         endforeach()
     endif()
@@ -101,13 +101,26 @@ endfunction()
 function(lumivor_add_gtest target)
     cmake_parse_arguments(ARG "" "SHARDS" "" ${ARGN})
     if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
-        add_test(NAME ${target} COMMAND ${target})
+        lumivor_add_test(NAME ${target} COMMAND ${target})
         return()
     endif()
     math(EXPR last "${ARG_SHARDS} - 1")
     foreach(index RANGE ${last})
-        add_test(NAME ${target}.${index} COMMAND ${target})
+        lumivor_add_test(NAME ${target}.${index} COMMAND ${target})
         set_tests_properties(${target}.${index} PROPERTIES
             ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
     endforeach()
+endfunction()
+
+# lumivor_add_test(NAME <name> COMMAND <command...> [add_test options...])
+#
+# add_test with the one time limit every ctest entry has: a test that hangs
+# fails by itself after a few minutes instead of holding the run until CI's
+# limit. The slowest entries (sanitized shards, the end-to-end test) take well
+# under a minute.
+set(LUMIVOR_TEST_TIMEOUT 300)
+function(lumivor_add_test)
+    cmake_parse_arguments(ARG "" "NAME" "" ${ARGN})
+    add_test(${ARGN})
+    set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT ${LUMIVOR_TEST_TIMEOUT})
 endfunction()

@@ -173,7 +173,7 @@ public:
         // Any file of text reads as an OBJ model of nothing: one without a
         // single face is taken for what it most likely is, not a model.
         if (mFaces.empty() && mMesh.triangles().count() == 0)
-            throw zemCore::cExceptionBase(cString::format("'%s' holds no faces: not an OBJ model.", mName.utf8()));
+            throw cObjNoFacesError(cString::format("'%s' holds no faces: not an OBJ model.", mName.utf8()));
         if (mUse == FaceUse::OneMesh) finishMesh();
     }
 

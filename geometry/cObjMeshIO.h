@@ -2,6 +2,7 @@
 
 #include "geometry/cTriangleMesh.h"
 
+#include "core/cExceptionBase.h"
 #include "core/math/Color3.h"
 #include "core/text/cString.h"
 
@@ -53,13 +54,20 @@ struct sObjModelPart {
 // what has been read before it: a bad or truncated file throws
 // cExceptionBase naming the file and the line, and so does one that is not
 // 8-bit text (UTF-16, or any NUL byte); a file without a single face throws
-// "'name' holds no faces: not an OBJ model.".
+// cObjNoFacesError "'name' holds no faces: not an OBJ model.", so that a
+// caller for whom such a file is only an empty model can tell it apart.
 //
 // The meshes keep positions, triangles, normals and texture coordinates with
 // index triangles of their own, and vertex colours indexed by vertex; a face
 // without normals gets its own face normal, one without texture coordinates
 // the coordinate (0, 0), when others have them. The caller unifies indices
 // when it needs single-indexed vertices. Any thread; the calls share nothing.
+// A file of text without a single face (see cObjMeshIO).
+class cObjNoFacesError : public zemCore::cExceptionBase {
+public:
+    using cExceptionBase::cExceptionBase;
+};
+
 class cObjMeshIO {
 public:
     // Opens the name through the producer (throws when it cannot) and reads

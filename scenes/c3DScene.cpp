@@ -191,6 +191,9 @@ void c3DScene::setDataset(std::shared_ptr<cVolumeAppDataset> dataset) {
         auto collection = zemGraphics::cStateInvariantMeshCollection::create();
         collection->setHitTester(mDatasetHitTester);
         node->addNode(collection);
+        // The test and the subscription are one step under the dataset's
+        // load-events lock: the loader's threads fire modelLoaded under it.
+        auto loadEvents = mDataset->lockLoadEvents();
         if (mDataset->isLoaded()) {
             std::lock_guard held(mMutex);
             for (const auto& model : mDataset->getModels()) {
@@ -231,7 +234,10 @@ void c3DScene::setDataset(std::shared_ptr<cVolumeAppDataset> dataset) {
 void c3DScene::takeDatasetDown() {
     const std::uint64_t identity = listenerIdentity();
     mDataset->planeTransformChanged.removeListener(identity);
-    mDataset->modelLoaded.removeListener(identity);
+    {
+        auto loadEvents = mDataset->lockLoadEvents();
+        mDataset->modelLoaded.removeListener(identity);
+    }
     for (const auto& model : mDataset->getModels()) {
         model->visibilityChanged.removeListener(identity);
         model->highlightChanged.removeListener(identity);
@@ -300,7 +306,10 @@ void c3DScene::onModelsLoaded(const std::shared_ptr<sDatasetLoad>& load, bool lo
         mDatasetHitTester->setSource(mDataset);
         mPlaneHitValidator->setDataset(mDataset);
     }
-    mDataset->modelLoaded.removeListener(identity);
+    {
+        auto loadEvents = mDataset->lockLoadEvents();
+        mDataset->modelLoaded.removeListener(identity);
+    }
     sceneChanged.fire(false);
 }
 

@@ -15,12 +15,12 @@ sImageGeneratorSet::sImageGeneratorSet(std::unique_ptr<cPlaneSliceGenerator> gen
 void sImageGeneratorSet::resultArrived() {
     {
         std::lock_guard held(lock);
-        state = ImageWaits;
+        state = State::ImageWaits;
     }
     if (mAfterResult) mAfterResult();
 }
 
-std::int32_t sImageGeneratorSet::getState() {
+sImageGeneratorSet::State sImageGeneratorSet::getState() {
     std::lock_guard held(lock);
     return state;
 }
@@ -31,8 +31,8 @@ bool sImageGeneratorSet::handOver(const sTarget& target, zemMath::TransformT<flo
     bool take = false;
     {
         std::lock_guard held(lock);
-        if (state == ImageWaits) {
-            state = Idle;
+        if (state == State::ImageWaits) {
+            state = State::Idle;
             take = true;
         }
     }
@@ -48,9 +48,9 @@ bool sImageGeneratorSet::handOver(const sTarget& target, zemMath::TransformT<flo
         target.image->notifyChanged(true);
     }
     std::lock_guard held(lock);
-    if (!busy && state != PendingStarted) {
+    if (!busy && state != State::PendingStarted) {
         colorGenerator->startPendingRequest();
-        state = PendingStarted;
+        state = State::PendingStarted;
     }
     return take;
 }

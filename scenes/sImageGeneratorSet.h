@@ -25,9 +25,8 @@ namespace zemVolumeApp {
 // Owned by its scene, one per plane, at a fixed address: the generator's
 // result handler is bound to its own set.
 struct sImageGeneratorSet {
-    static constexpr std::int32_t Idle = 0;
-    static constexpr std::int32_t ImageWaits = 1;
-    static constexpr std::int32_t PendingStarted = 3;
+    // The values are the states' numbers above.
+    enum class State : std::int32_t { Idle = 0, ImageWaits = 1, PendingStarted = 3 };
 
     // How an image waiting in the generator reaches the plane's texture:
     // taken straight, or, with a grey sample image, taken into it and turned
@@ -55,10 +54,10 @@ struct sImageGeneratorSet {
     // the generator is idle. True when an image was taken. A generator with
     // a new image gets 1 ms to finish a run, never more.
     bool handOver(const sTarget& target, zemMath::TransformT<float>& transform);
-    std::int32_t getState();
+    State getState();
 
     zemCore::cMutex lock;
-    std::int32_t state = Idle;
+    State state = State::Idle;
     // Last: destroyed first, so that no result reaches a set being taken down.
     std::unique_ptr<cPlaneSliceGenerator> colorGenerator;
 

@@ -5,30 +5,16 @@
 #include "termdb/cRelationshipFilter.h"
 #include "termdb/cStructure.h"
 
-#include <algorithm>
 #include <cstdint>
+#include <unordered_set>
 
 namespace zemMorphidex {
 namespace {
 
-bool isOnStatePath(const std::vector<const cStructure*>& path, const cStructure* structure) {
-    return std::find(path.begin(), path.end(), structure) != path.end();
-}
-
-// Keeps a structure on the walk's current path for as long as the walk is
-// below it.
-class cStatePathStep {
-public:
-    cStatePathStep(std::vector<const cStructure*>& path, const cStructure* structure) : mPath(path) {
-        mPath.push_back(structure);
-    }
-    ~cStatePathStep() { mPath.pop_back(); }
-    cStatePathStep(const cStatePathStep&) = delete;
-    cStatePathStep& operator=(const cStatePathStep&) = delete;
-
-private:
-    std::vector<const cStructure*>& mPath;
-};
+// The structures a walk has entered: each is entered once, so cyclic data
+// ends and a substructure shared by many parents costs one visit, not one
+// per path to it.
+using cStateWalkVisits = std::unordered_set<const cStructure*>;
 
 }  // namespace
 
@@ -123,8 +109,8 @@ void cMorphidexStateModel::changeStructureState(const std::shared_ptr<cStructure
 sAggregateState cMorphidexStateModel::getAggregateState(const std::shared_ptr<cStructure>& structure,
                                                         const std::vector<RelationshipType>& types,
                                                         const std::shared_ptr<cRelationshipFilter>& filter) const {
-    std::vector<const cStructure*> path;
-    return aggregate(structure, types, filter, path);
+    cStateWalkVisits visited;
+    return aggregate(structure, types, filter, visited);
 }
 
 sAggregateState cMorphidexStateModel::getAggregateState(const std::shared_ptr<cStructure>& structure,
@@ -136,7 +122,7 @@ sAggregateState cMorphidexStateModel::getAggregateState(const std::shared_ptr<cS
 sAggregateState cMorphidexStateModel::aggregate(const std::shared_ptr<cStructure>& structure,
                                                 const std::vector<RelationshipType>& types,
                                                 const std::shared_ptr<cRelationshipFilter>& filter,
-                                                std::vector<const cStructure*>& path) const {
+                                                cStateWalkVisits& visited) const {
     sAggregateState state;
     if (!structure)
         return state;
@@ -144,18 +130,19 @@ sAggregateState cMorphidexStateModel::aggregate(const std::shared_ptr<cStructure
         state.all = getStructureState(structure);
         state.any = state.all;
     }
-    const cStatePathStep step(path, structure.get());
+    visited.insert(structure.get());
     const auto& relationships = structure->getRelationships();
     for (const RelationshipType type : types) {
         const auto found = relationships.find(type);
         if (found == relationships.end() || !found->second)
             continue;
         for (const std::shared_ptr<cStructure>& child : found->second->getChildList()) {
-            if (isOnStatePath(path, child.get()))
+            // A structure met again adds nothing: OR and AND take each state once.
+            if (visited.contains(child.get()))
                 continue;
             if (filter && !filter->accept(child, type))
                 continue;
-            const sAggregateState below = aggregate(child, types, filter, path);
+            const sAggregateState below = aggregate(child, types, filter, visited);
             state.any |= below.any;
             if (below.all != 0)
                 state.all = state.all == 0 ? below.all : static_cast<std::uint8_t>(state.all & below.all);
@@ -167,8 +154,8 @@ sAggregateState cMorphidexStateModel::aggregate(const std::shared_ptr<cStructure
 void cMorphidexStateModel::changeStateRecursive(const std::shared_ptr<cStructure>& structure, std::uint8_t mask,
                                                 bool on, const std::vector<RelationshipType>& types,
                                                 const std::shared_ptr<cRelationshipFilter>& filter) {
-    std::vector<const cStructure*> path;
-    changeRecursively(structure, mask, on, types, filter, path);
+    cStateWalkVisits visited;
+    changeRecursively(structure, mask, on, types, filter, visited);
 }
 
 void cMorphidexStateModel::changeStateRecursive(const std::shared_ptr<cStructure>& structure, std::uint8_t mask,
@@ -180,20 +167,20 @@ void cMorphidexStateModel::changeStateRecursive(const std::shared_ptr<cStructure
 void cMorphidexStateModel::changeRecursively(const std::shared_ptr<cStructure>& structure, std::uint8_t mask,
                                              bool on, const std::vector<RelationshipType>& types,
                                              const std::shared_ptr<cRelationshipFilter>& filter,
-                                             std::vector<const cStructure*>& path) {
+                                             cStateWalkVisits& visited) {
     if (!structure)
         return;
     if (!filter || filter->accept(structure, RelationshipType::None))
         changeStructureState(structure, mask, on);
-    const cStatePathStep step(path, structure.get());
+    visited.insert(structure.get());
     const auto& relationships = structure->getRelationships();
     for (const RelationshipType type : types) {
         const auto found = relationships.find(type);
         if (found == relationships.end() || !found->second)
             continue;
         for (const std::shared_ptr<cStructure>& child : found->second->getChildList()) {
-            if (!isOnStatePath(path, child.get()))
-                changeRecursively(child, mask, on, types, filter, path);
+            if (!visited.contains(child.get()))
+                changeRecursively(child, mask, on, types, filter, visited);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace zemMorphidex {
@@ -83,9 +84,9 @@ public:
     void changeStructureState(const std::shared_ptr<cStructure>& structure, std::uint8_t mask, bool on);
 
     // The structure's own state and its children's along the types, a child
-    // that the filter refuses cutting its subtree. A structure already on the
-    // current path is not entered again, so cyclic data ends; one reached
-    // along two parents counts once per path.
+    // that the filter refuses cutting its subtree. Each structure is entered
+    // once per walk, so cyclic data ends and one reached along several
+    // parents counts once.
     sAggregateState getAggregateState(const std::shared_ptr<cStructure>& structure,
                                       const std::vector<RelationshipType>& types,
                                       const std::shared_ptr<cRelationshipFilter>& filter) const;
@@ -94,7 +95,8 @@ public:
     // changeStructureState on the structure and every descendant along the
     // types. The filter, asked per structure with type None, only skips that
     // structure's own change and never cuts the walk. Paths as for
-    // getAggregateState. Callers that change many open a batch first.
+    // getAggregateState: each structure changes once. Callers that change
+    // many open a batch first.
     void changeStateRecursive(const std::shared_ptr<cStructure>& structure, std::uint8_t mask, bool on,
                               const std::vector<RelationshipType>& types,
                               const std::shared_ptr<cRelationshipFilter>& filter);
@@ -114,10 +116,11 @@ private:
     std::uint64_t relayIdentity() const;
     sAggregateState aggregate(const std::shared_ptr<cStructure>& structure, const std::vector<RelationshipType>& types,
                               const std::shared_ptr<cRelationshipFilter>& filter,
-                              std::vector<const cStructure*>& path) const;
+                              std::unordered_set<const cStructure*>& visited) const;
     void changeRecursively(const std::shared_ptr<cStructure>& structure, std::uint8_t mask, bool on,
                            const std::vector<RelationshipType>& types,
-                           const std::shared_ptr<cRelationshipFilter>& filter, std::vector<const cStructure*>& path);
+                           const std::shared_ptr<cRelationshipFilter>& filter,
+                           std::unordered_set<const cStructure*>& visited);
 
     std::shared_ptr<cMorphidex> mMorphidex;
     std::shared_ptr<cIdentifiableObjectStateModel> mObjectModel;

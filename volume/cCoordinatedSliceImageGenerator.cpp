@@ -96,7 +96,7 @@ void cCoordinatedSliceImageGenerator::onDelayTimer(zemUtilities::cTimer&) { requ
 void cCoordinatedSliceImageGenerator::publishImage() {
     {
         std::lock_guard held(handOverMutex);
-        *lastImage = getImage();
+        lastImage = getPublishedImage();
         lastTransform.setRotation(getPlanePose().getRotation());
         lastTransform.setTranslation(getPlanePose().getTranslation());
         lastTransform.setScaleFactor(Vector3<float>(getExtent().x, getExtent().y, 0.0f));
@@ -111,12 +111,16 @@ bool cCoordinatedSliceImageGenerator::hasNewImage() const {
 }
 
 void cCoordinatedSliceImageGenerator::takeLastImage(cImage& target, zemMath::TransformT<float>& transform) {
-    std::lock_guard held(handOverMutex);
-    target.reshape(zemMath::Dimension2<unsigned>(lastImage->width(), lastImage->height()), target.pixelFormat(),
+    std::shared_ptr<const cImage> taken;
+    {
+        std::lock_guard held(handOverMutex);
+        taken = lastImage;
+        transform = lastTransform;
+        newImage = false;
+    }
+    target.reshape(zemMath::Dimension2<unsigned>(taken->width(), taken->height()), target.pixelFormat(),
                    target.componentType(), false);
-    target.copyFrom(*lastImage, 255);
-    transform = lastTransform;
-    newImage = false;
+    target.copyFrom(*taken, 255);
 }
 
 zemMath::TransformT<float> cCoordinatedSliceImageGenerator::getLastTransform() const {

@@ -19,8 +19,9 @@ namespace zemImaging {
 // that at most one run is in flight and one request pending. A single-shot
 // 100 ms "DelayTimer" serves the pending request once the view has taken
 // the last image, and, for a mode-0 generator, one refined (trilinear) run
-// once the plane rests. Each finished image is copied with its pose and
-// extent into a hand-over image that the main thread takes when it draws.
+// once the plane rests. Each finished image is handed over with its pose and
+// extent by sharing it, without a copy; the main thread copies it into its
+// own image when it draws, outside the hand-over lock.
 //
 // Setters, requestGeneration and refine run on the main thread (or, for a
 // timer on its own thread, there); publishImage on the run's thread;
@@ -48,7 +49,8 @@ public:
 
     bool hasNewImage() const;
     // Copies the last image into target, keeping target's format, and its
-    // pose and extent into transform.
+    // pose and extent into transform. Only taking the image holds the
+    // hand-over lock; the copy runs after it.
     void takeLastImage(cImage& target, zemMath::TransformT<float>& transform);
     zemMath::TransformT<float> getLastTransform() const;
 
@@ -76,7 +78,7 @@ private:
     zemMath::Dimension2<unsigned> requestedSize{1, 1};
     bool newImage = false;
     zemMath::TransformT<float> lastTransform;
-    std::shared_ptr<cImage> lastImage;
+    std::shared_ptr<const cImage> lastImage;
     mutable std::mutex handOverMutex;
     std::atomic<bool> pending{false};
     std::unique_ptr<zemUtilities::cTimer> delayTimer;

@@ -177,11 +177,13 @@ std::shared_ptr<cLumivorDataset> cDatasetManager::matchDataset(const zemCore::cS
 }
 
 void cDatasetManager::setActiveDataset(std::shared_ptr<cLumivorDataset> dataset) {
-    if (dataset == mActiveDataset) return;
+    // The current dataset is the main thread's: another thread judges the
+    // request only there, after any switch in progress.
     if (!zemCore::isMainThread()) {
         mBoundary.send([this, dataset] { setActiveDataset(dataset); });
         return;
     }
+    if (dataset == mActiveDataset) return;
     // Below Loaded rather than NotLoaded: a dataset whose load for a switch
     // failed stays part-loaded, and asking for it again loads it again.
     if (dataset && dataset->getLoadState() < DatasetLoadState::Loaded) {

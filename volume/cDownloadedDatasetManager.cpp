@@ -111,6 +111,7 @@ cDownloadedDatasetManager::~cDownloadedDatasetManager() = default;
 
 int cDownloadedDatasetManager::loadDatasets(std::shared_ptr<zemCore::cProgress> progress) {
     const std::uint64_t load = ++mLoadsStarted;
+    mUninstalledManifests.clear();
     auto& application = getApplicationInterface();
     setOverrideManifests(application.hasCommandLineOption(cString(u"override-dataset-manifests")));
     setVerboseDatasetLoad(application.hasCommandLineOption(cString(u"verbose-dataset-load")));
@@ -173,7 +174,10 @@ int cDownloadedDatasetManager::loadDatasets(std::shared_ptr<zemCore::cProgress> 
         if (manifest->getManifestStatus() == ManifestOk) {
             if (!manifest->isPendingDatasetComplete())
                 continue;
-            (void)manifest->installPendingManifest(false);
+            // Settled only once its manifest is in: otherwise the download
+            // step tries again and the second pass judges its files.
+            if (!installPendingManifest(manifest, false))
+                continue;
             manifest->loadLocalManifest();
         } else if (!manifest->isLocalDatasetComplete()) {
             continue;
@@ -213,7 +217,21 @@ int cDownloadedDatasetManager::loadDatasets(std::shared_ptr<zemCore::cProgress> 
     return cDatasetManager::loadDatasets(std::move(progress));
 }
 
-void cDownloadedDatasetManager::startCleanUp(const tManifests& manifests) {
+bool cDownloadedDatasetManager::installPendingManifest(const std::shared_ptr<cDownloadedDatasetManifest>& manifest,
+                                                       bool elevate) {
+    const bool installed = manifest->installPendingManifest(elevate);
+    if (installed)
+        mUninstalledManifests.erase(manifest.get());
+    else
+        mUninstalledManifests.insert(manifest.get());
+    return installed;
+}
+
+void cDownloadedDatasetManager::startCleanUp(const tManifests& all) {
+    tManifests manifests;
+    for (const auto& manifest : all)
+        if (mUninstalledManifests.count(manifest.get()) == 0)
+            manifests.push_back(manifest);
     mBoundary.send([datasets = getDatasets(), manifests] {
         zemUtilities::cThreadedProgressAction::start(
             [datasets, manifests](std::shared_ptr<zemCore::cProgress> progress) {
@@ -413,7 +431,7 @@ int cDownloadedDatasetManager::downloadMissingFiles(const tManifests& manifests,
     // The new manifests go in before their files arrive, so that an
     // interrupted download is taken up again at the next start.
     for (const auto& manifest : manifests) {
-        if (manifest->installPendingManifest(true))
+        if (installPendingManifest(manifest, true))
             continue;
         if (allLocalComplete)
             return 0;
@@ -537,7 +555,7 @@ int cDownloadedDatasetManager::copyFromDatasetDisk(const tManifests& manifests) 
             ask(listing, DownloadedNoTitle, DownloadedOkCancelSet, DownloadedQuestionMessage)))
         return 1;
     for (const auto& manifest : manifests) {
-        if (!manifest->installPendingManifest(true)) {
+        if (!installPendingManifest(manifest, true)) {
             reportFatal(downloadedText(DownloadedDiskWriteText));
             return 1;
         }

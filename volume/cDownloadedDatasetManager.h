@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace zemCore {
@@ -98,10 +99,18 @@ private:
     bool askToDelete(std::int32_t messageId, std::int32_t titleId, std::int32_t boxId);
     static void recycleDatasetFolders(const tManifests& manifests);
     void reportFatal(const zemCore::cString& message);
+    // Starts the removal of stray files, leaving out the datasets whose
+    // newer manifest could not be installed: their folders may hold the
+    // update's files, which the old local manifest does not list.
     void startCleanUp(const tManifests& manifests);
+    // The manifest's installPendingManifest, remembering a failure for the
+    // clean-up of this load.
+    bool installPendingManifest(const std::shared_ptr<cDownloadedDatasetManifest>& manifest, bool elevate);
 
     // Tells a load that the download step restarted it.
     std::uint64_t mLoadsStarted = 0;
+    // This load's manifests whose pending manifest failed to install.
+    std::set<const cDownloadedDatasetManifest*> mUninstalledManifests;
     std::shared_ptr<zemCore::cProgress> mTransferProgress;
     std::shared_ptr<zemCore::cProgress> mSavedStartupProgress;
     // Declared last, so that calls still waiting are dropped first.

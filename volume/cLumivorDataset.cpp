@@ -63,29 +63,35 @@ cLumivorDataset::cLumivorDataset(const json11::Json& description, std::shared_pt
 cLumivorDataset::~cLumivorDataset() = default;
 
 bool cLumivorDataset::isLoaded() const {
-    return mLoadState == DatasetLoadState::Loaded || mLoadState == DatasetLoadState::InitialStateApplied;
+    const DatasetLoadState state = mLoadState;
+    return state == DatasetLoadState::Loaded || state == DatasetLoadState::InitialStateApplied;
 }
 
 void cLumivorDataset::setLoadState(DatasetLoadState state) {
+    auto held = lockLoadEvents();
     if (state == mLoadState) return;
     mLoadState = state;
     loadStateChanged.fire(state);
 }
 
 void cLumivorDataset::whenLoadState(DatasetLoadState wanted, std::function<void(bool)> callback) {
-    if (mLoadState >= wanted) {
-        callback(false);
-        return;
+    {
+        auto held = lockLoadEvents();
+        if (mLoadState < wanted) {
+            // The cell's address is the listener's identifier, unique while
+            // the listener lives, which is as long as it needs to be.
+            auto cell = std::make_shared<std::uint64_t>(0);
+            *cell = reinterpret_cast<std::uintptr_t>(cell.get());
+            loadStateChanged.addListener(*cell, [this, wanted, cell,
+                                                 callback = std::move(callback)](DatasetLoadState state) {
+                if (state < wanted) return;
+                loadStateChanged.removeListener(*cell);
+                callback(true);
+            });
+            return;
+        }
     }
-    // The cell's address is the listener's identifier, unique while the
-    // listener lives, which is as long as it needs to be.
-    auto cell = std::make_shared<std::uint64_t>(0);
-    *cell = reinterpret_cast<std::uintptr_t>(cell.get());
-    loadStateChanged.addListener(*cell, [this, wanted, cell, callback = std::move(callback)](DatasetLoadState state) {
-        if (state < wanted) return;
-        loadStateChanged.removeListener(*cell);
-        callback(true);
-    });
+    callback(false);
 }
 
 void cLumivorDataset::setLoadText(std::int32_t textId, const char16_t* tail) {
@@ -156,6 +162,8 @@ void cLumivorDataset::loadVolumesAndModels(const std::shared_ptr<zemUtilities::c
 
     setLoadText(LumivorDoneText, u"");
     step.setProgress(1.0f);
+    // Loaded and its announcement are one step for whenLoaded.
+    auto held = lockLoadEvents();
     setLoadState(DatasetLoadState::Loaded);
     loaded.fire(*this);
 }

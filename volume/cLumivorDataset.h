@@ -6,6 +6,7 @@
 #include "core/cVersion.h"
 #include "host/text/Json.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,9 +47,9 @@ enum class DatasetLoadState : std::int32_t {
 // and models.
 //
 // Held by shared pointers. Loaded on a loading thread, where the load state
-// changes and its listeners run while loading; the view operations run on
-// the main thread. The load state is a plain value: other threads may read
-// one that is changing.
+// changes and its listeners run while loading, under the load-events lock;
+// the view operations run on the main thread. The load state is atomic, so
+// any thread may read it.
 class cLumivorDataset : public zemVolumeApp::cVolumeAppDataset {
 public:
     zemCore::EventBase<DatasetLoadState> loadStateChanged;
@@ -106,7 +107,7 @@ private:
     void setLoadText(std::int32_t textId, const char16_t* tail);
 
     zemCore::cVersion mDatasetVersion;
-    DatasetLoadState mLoadState = DatasetLoadState::NotLoaded;
+    std::atomic<DatasetLoadState> mLoadState{DatasetLoadState::NotLoaded};
     std::shared_ptr<zemCore::cProgress> mLoadProgress;
     std::shared_ptr<cStateInterface> mDefaultState;
     std::shared_ptr<cStateInterface> mRememberedState;

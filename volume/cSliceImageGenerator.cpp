@@ -228,18 +228,21 @@ std::shared_ptr<cSliceImageGenerator::cGeneratorRunnable> cSliceImageGenerator::
 void cSliceImageGenerator::generate(const zemMath::Dimension2<unsigned>& requestedSize, std::uint8_t requestedChannels,
                                     const Transform& plane, const zemMath::Vector2<float>& requestedExtent,
                                     bool refinedRequest, int requestedSixteenBit) {
-    stop();
     const cString text = !name.isEmpty()
                              ? name
                              : cString::format("cSliceImageGenerator(%d, %d: %d)",
                                                static_cast<int>(requestedSize.width),
                                                static_cast<int>(requestedSize.height),
                                                static_cast<int>(requestedChannels));
+    // Stopping the old run and starting the new one are one critical section
+    // (the lock is recursive): a second requester in between would rewrite
+    // the runnable's parts while the first one's workers sample with them.
     zemCore::lockMutex(mutex);
     struct sUnlock {
         zemCore::cMutex& mutex;
         ~sUnlock() { zemCore::unlockMutex(mutex); }
     } unlock{mutex};
+    stop();
 
     if (runnableSpoilt) {
         runnable = makeRunnable(runnable->getWorkerCount());
@@ -391,6 +394,11 @@ void cSliceImageGenerator::onThreadFinished(const std::shared_ptr<sRun>& run, ze
         }
     }
     run->markEnded();
+}
+
+std::shared_ptr<const cImage> cSliceImageGenerator::getPublishedImage() const {
+    std::lock_guard held(runLock);
+    return image;
 }
 
 void cSliceImageGenerator::publishImage() {

@@ -154,6 +154,10 @@ public:
     zemCore::EventBase<cSliceImageGenerator*, const cImage&, const zemMath::TransformT<float>&, bool> imageGenerated;
 
 protected:
+    // The last published image. A run renders only into an image nobody
+    // else holds, so this one stays as it is while the caller keeps it.
+    std::shared_ptr<const cImage> getPublishedImage() const;
+
     const int mode;
 
 private:

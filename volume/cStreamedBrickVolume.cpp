@@ -117,17 +117,18 @@ const std::uint8_t* cStreamedBrickVolume::fetchBrick(std::uint32_t bx, std::uint
     mine.volume = 0;
 
     const std::int32_t probed = slotOfBrick[brick].load(std::memory_order_acquire);
-    const bool found = probed >= 0 &&
-                       static_cast<std::uint32_t>(probed) < ringPosition.load(std::memory_order_acquire) &&
-                       copyFromSlot(static_cast<std::uint32_t>(probed), brick, mine.bytes);
+    // The slot's brick index alone decides a hit: a slot of the ring's last
+    // lap that no reload has taken still holds its brick.
+    const bool found = probed >= 0 && copyFromSlot(static_cast<std::uint32_t>(probed), brick, mine.bytes);
     if (!found) {
         std::lock_guard held(cacheMutex);
+        lockedFetches.fetch_add(1, std::memory_order_relaxed);
         const std::int32_t cached = slotOfBrick[brick].load(std::memory_order_relaxed);
         if (cached < 0 || !copyFromSlot(static_cast<std::uint32_t>(cached), brick, mine.bytes)) {
             readBrick(brick, bx, by, bz, mine.bytes);
-            std::uint32_t s = ringPosition.load(std::memory_order_relaxed);
+            std::uint32_t s = ringPosition;
             if (s == cacheCapacity) s = 0;
-            ringPosition.store(s + 1, std::memory_order_release);
+            ringPosition = s + 1;
             sCachedBrick& slot = cacheSlots[s];
             // Readers copying the slot's old brick see the change of index.
             slot.brickIndex.store(sCachedBrick::noBrick, std::memory_order_relaxed);

@@ -58,6 +58,9 @@ public:
     // The slot that holds brick b, -1 for none (what the next fetch trusts
     // only after checking the slot).
     std::int32_t getSlotOfBrick(std::uint32_t brick) const;
+    // How many fetches found no copy of their brick in the ring without the
+    // lock and took it (reads and lost races): what the lock costs.
+    std::uint64_t getLockedFetchCount() const { return lockedFetches.load(std::memory_order_relaxed); }
 
 private:
     // Copies slot s into the thread's brick when it holds brick b
@@ -81,7 +84,9 @@ private:
     std::uint32_t cacheCapacity = 0;
     std::unique_ptr<sCachedBrick[]> cacheSlots;
     std::unique_ptr<std::atomic<std::int32_t>[]> slotOfBrick;
-    mutable std::atomic<std::uint32_t> ringPosition{0};
+    // The next slot to load, under cacheMutex.
+    mutable std::uint32_t ringPosition = 0;
+    mutable std::atomic<std::uint64_t> lockedFetches{0};
     mutable std::mutex cacheMutex;
 };
 

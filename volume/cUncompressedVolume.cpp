@@ -45,13 +45,15 @@ std::uint64_t byteCountOf(const zemMath::Vector3<std::uint32_t>& size, std::uint
     return count;
 }
 
-// Direct array reads for the sampler: the accessors' results, inlined.
+// Direct array reads for the sampler: the accessors' results, inlined. The
+// voxel size is a constant of the instance, so that each fetch is a move of
+// known width rather than a library copy of a run-time length.
+template <unsigned bytes>
 struct sArrayVoxelFetch {
     const std::uint8_t* voxels;
     std::uint32_t width;
     std::uint32_t height;
     std::uint32_t depth;
-    unsigned bytes;
     const std::uint8_t* outsideValue;
     bool read(std::uint32_t x, std::uint32_t y, std::uint32_t z, std::uint8_t* out) const {
         if (x >= width || y >= height || z >= depth) return false;
@@ -135,9 +137,14 @@ void cUncompressedVolume::sampleSlice(std::uint8_t* output, unsigned pixelBytes,
         sampleRowsAlongX(output, pixelBytes, relative, uStep, vStep, outputWidth, firstRow, rowCount, cancel);
         return;
     }
-    const sArrayVoxelFetch fetch{voxels.get(), width, height, depth, bytesPerVoxel, outsideValue};
-    sliceSampling::sampleRows(fetch, size, output, pixelBytes, relative, uStep, vStep, outputWidth, firstRow, rowCount,
-                              interpolation, cancel);
+    const auto sample = [&](const auto& fetch) {
+        sliceSampling::sampleRows(fetch, size, output, pixelBytes, relative, uStep, vStep, outputWidth, firstRow,
+                                  rowCount, interpolation, cancel);
+    };
+    if (bytesPerVoxel == 2)
+        sample(sArrayVoxelFetch<2>{voxels.get(), width, height, depth, outsideValue});
+    else
+        sample(sArrayVoxelFetch<3>{voxels.get(), width, height, depth, outsideValue});
 }
 
 const std::uint8_t* cUncompressedVolume::line(std::uint32_t y, std::uint32_t z) const {

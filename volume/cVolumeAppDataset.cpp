@@ -189,17 +189,28 @@ bool cVolumeAppDataset::loadVolumes(const std::shared_ptr<zemCore::cProgress>& p
 }
 
 void cVolumeAppDataset::whenLoaded(std::function<void(bool)> callback) {
-    if (isLoaded()) {
-        callback(false);
-        return;
+    {
+        auto held = lockLoadEvents();
+        if (!isLoaded()) {
+            // The listener lives in this dataset's own event, so it cannot
+            // outlive the dataset. Its identifier is its cell's address,
+            // unique while it waits: the event's 8-bit handler numbers repeat
+            // after 255 waiting callers, and leaving by one would take the
+            // others of that number along.
+            auto cell = std::make_shared<std::uint64_t>(0);
+            *cell = reinterpret_cast<std::uintptr_t>(cell.get());
+            loaded.addListener(*cell, [this, callback = std::move(callback), cell](const cVolumeAppDataset&) {
+                callback(true);
+                loaded.removeListener(*cell);
+            });
+            return;
+        }
     }
-    // The listener lives in this dataset's own event, so it cannot outlive
-    // the dataset; it finds its own identifier in the cell to leave.
-    auto identifier = std::make_shared<std::uint8_t>(0);
-    *identifier = loaded.addHandler([this, callback = std::move(callback), identifier](const cVolumeAppDataset&) {
-        callback(true);
-        loaded.removeListener(*identifier);
-    });
+    callback(false);
+}
+
+std::unique_lock<std::recursive_mutex> cVolumeAppDataset::lockLoadEvents() const {
+    return std::unique_lock<std::recursive_mutex>(mLoadEventsLock);
 }
 
 std::shared_ptr<cVolumeAppIdentifiableObjectStateModel> cVolumeAppDataset::getObjectStateModel() const {
@@ -430,6 +441,7 @@ void cVolumeAppDataset::onModelLoaded(const std::shared_ptr<cMeshModel>& model, 
     zemGraphics::cTriangleMeshNode& node = *model->getTriangleMeshNode();
     if (const auto texture = node.texture()) texture->wrapS = zemGraphics::TextureWrap::Border;
     node.ownMaterial()->setPropertyMask(0);
+    auto held = lockLoadEvents();
     if (model->getIdentifier() == skinId) {
         mSkinModel = model;
         model->setName(zemCore::cString(u"Skin"));
@@ -459,7 +471,10 @@ void cVolumeAppDataset::buildModelPartitions() {
     std::unique_ptr<zemIO::cInputStream> cache = openFile(modelIndexLocation());
     mModelPartitions = std::make_shared<ulkGeometry::cPartitionedMeshSet>(meshes, ModelPartitionSplitThreshold,
                                                                           cache.get(), true);
-    loaded.fire(*this);
+    {
+        auto held = lockLoadEvents();
+        loaded.fire(*this);
+    }
     if (cache) cache->close();
 }
 

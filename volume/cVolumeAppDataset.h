@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace ulkGeometry {
@@ -74,10 +75,11 @@ public:
     zemCore::EventBase<unsigned, const Transform&, const Transform&> modelTransformStateChanged;
     // After transforms were set (true) or reset (whether saved ones remain).
     zemCore::EventBase<bool> movedModelsChanged;
-    // On the model loader's threads, one at a time.
+    // On the model loader's threads, one at a time, under lockLoadEvents.
     zemCore::EventBase<std::shared_ptr<cMeshModel>> skinModelLoaded;
     zemCore::EventBase<std::shared_ptr<cMeshModel>> modelLoaded;
-    // The models and their partitions are ready.
+    // The models and their partitions are ready; on the loading thread,
+    // under lockLoadEvents.
     zemCore::EventBase<const cVolumeAppDataset&> loaded;
 
     // Reads "structureIdentifiableObjectIdMap" and "pins" (a missing or
@@ -104,8 +106,14 @@ public:
     virtual bool isLoaded() const { return false; }
 
     // With false at once when loaded; otherwise with true from the next
-    // firing of loaded, once.
+    // firing of loaded, once. The test and the subscription are one step
+    // under lockLoadEvents, so a load that ends meanwhile still calls back.
     void whenLoaded(std::function<void(bool)> callback);
+    // The lock the load events fire under (recursive: their listeners may
+    // subscribe again). Whoever looks at the load's progress and then joins
+    // or leaves these events from another thread holds it across both, so
+    // that no event is missed and no event list changes while one fires.
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> lockLoadEvents() const;
 
     const std::shared_ptr<zemMorphidex::cMorphidexStateModel>& getStateModel() const { return mStateModel; }
     // Empty when the object model is of another class.
@@ -223,6 +231,7 @@ private:
     // The colour table whose colorsChanged this dataset listens to.
     std::shared_ptr<zemMorphidex::cColorTable> mListenedColorTable;
     zemCore::cMutex mLock;
+    mutable std::recursive_mutex mLoadEventsLock;
 };
 
 // Checks a pins file's version (1.0 to 1.0 as versions compare) and hands

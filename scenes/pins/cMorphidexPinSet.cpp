@@ -66,6 +66,10 @@ bool cMorphidexPinSet::contains(const std::shared_ptr<cPin>& pin) const {
 
 void cMorphidexPinSet::loadPins(const json11::Json& pins) {
     const auto& morphidex = mStateModel ? mStateModel->getMorphidex() : nullptr;
+    // One addition of all the file's pins: one pin at a time would look
+    // through the list for each.
+    std::vector<std::shared_ptr<cPin>> loaded;
+    loaded.reserve(pins.array_items().size());
     for (const json11::Json& element : pins.array_items()) {
         std::shared_ptr<cPin> pin = cPin::constructFromJson(PinSetType::Dataset, element);
         if (morphidex) {
@@ -75,8 +79,9 @@ void cMorphidexPinSet::loadPins(const json11::Json& pins) {
             }
         }
         pin->setVisible(false);
-        addPin(std::move(pin));
+        loaded.push_back(std::move(pin));
     }
+    addPins(loaded);
     // Readers on other threads hold the mutex while they read the list.
     const std::shared_ptr<zemCore::cMutex> mutex = getMutex();
     mutex->lock();

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_set>
 #include <utility>
 
 namespace zemVolumeApp {
@@ -128,9 +129,13 @@ void cPinSet::addPin(std::shared_ptr<cPin> pin) {
 
 void cPinSet::addPins(const std::vector<std::shared_ptr<cPin>>& pins) {
     cPinSetLock lock(mMutex);
-    for (auto it = pins.begin(); it != pins.end(); ++it) {
-        assert(*it && "a pin set holds pins, not empty pointers");
-        if (findPin(*it) != -1 || std::find(pins.begin(), it, *it) != it) refuseHeldPin(**it);
+    // One pass over the list and the new pins, not a search per pin.
+    std::unordered_set<const cPin*> held;
+    held.reserve(mPins.size() + pins.size());
+    for (const auto& pin : mPins) held.insert(pin.get());
+    for (const auto& pin : pins) {
+        assert(pin && "a pin set holds pins, not empty pointers");
+        if (!held.insert(pin.get()).second) refuseHeldPin(*pin);
     }
     for (const auto& pin : pins) pinsWillChange.fire(ListChangeType::Added, pin);
     for (const auto& pin : pins) insertPin(pin);
@@ -147,6 +152,9 @@ void cPinSet::insertPin(const std::shared_ptr<cPin>& pin) {
 }
 
 void cPinSet::removePin(const std::shared_ptr<cPin>& pin) {
+    // Found and removed in one locked step (the lock is recursive): another
+    // thread's change in between would leave the index naming another pin.
+    cPinSetLock lock(mMutex);
     const std::int64_t index = findPin(pin);
     if (index != -1) removePinAt(static_cast<std::size_t>(index));
 }

@@ -15,6 +15,7 @@
 #include "core/cExceptionBase.h"
 #include "core/cProgress.h"
 #include "geometry/cIvMeshIO.h"
+#include "geometry/cObjMeshIO.h"
 #include "geometry/cPartitionedMeshSet.h"
 #include "geometry/cPlyMeshIO.h"
 #include "geometry/cTriangleMesh.h"
@@ -101,8 +102,8 @@ std::unique_ptr<zemIO::cInputStream> decryptProsectionModel(zemIO::cInputStream&
 
 }  // namespace
 
-// What one model gave, kept apart until every model has been read. Every
-// model gives a mesh node: the OBJ reader refuses a file without faces.
+// What one model gave, kept apart until every model has been read. An OBJ
+// file without faces gives no mesh node and nothing to attach.
 struct cProsection::sLoadedModel {
     // Goes under the root node: the OBJ reader's group, or the one mesh node
     // of the other kinds.
@@ -178,6 +179,7 @@ bool cProsection::load(std::shared_ptr<zemCore::cProgress> progress, bool skipPi
 
     bool result = false;
     for (sLoadedModel& model : loaded) {
+        if (model.meshNodes.empty()) continue;
         mMeshPartitions.push_back({std::move(model.set), mMeshNodes.size()});
         mMeshNodes.insert(mMeshNodes.end(), model.meshNodes.begin(), model.meshNodes.end());
         mRootNode->addNode(std::move(model.attached));
@@ -211,8 +213,15 @@ cProsection::sLoadedModel cProsection::loadModel(const zemCore::cString& name,
     if (kind.kind == ProsectionModelKind::Obj) {
         std::shared_ptr<zemUtilities::cSubProgress> readProgress;
         if (progress) readProgress = std::make_shared<zemUtilities::cSubProgress>(progress, 0.5f, false);
-        const std::shared_ptr<zemGraphics::cSeparator> group =
-            zemGraphics::readObjModel(kind.readingName, stream.get(), producer.get(), readProgress.get());
+        std::shared_ptr<zemGraphics::cSeparator> group;
+        try {
+            group = zemGraphics::readObjModel(kind.readingName, stream.get(), producer.get(), readProgress.get());
+        } catch (const ulkGeometry::cObjNoFacesError&) {
+            // A model of nothing: the prosection's other models still load.
+            stream->close();
+            setProsectionProgress(progress, 1.0f);
+            return model;
+        }
         for (std::uint64_t i = 0; i < group->childCount(); ++i)
             if (auto node = std::dynamic_pointer_cast<zemGraphics::cTriangleMeshNode>(group->child(i)))
                 model.meshNodes.push_back(std::move(node));

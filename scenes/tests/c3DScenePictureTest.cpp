@@ -199,7 +199,7 @@ TEST_F(c3DScenePictureTest, ImagePlaneShowsTheVoxelsUnderIt) {
     zemVolumeApp::sImageGeneratorSet* set = scene->getImageGeneratorSet(2);
     ASSERT_NE(set, nullptr);
     ASSERT_TRUE(lumivorTesting::pumpUntil(
-        [&] { return set->getState() == zemVolumeApp::sImageGeneratorSet::ImageWaits; }));
+        [&] { return set->getState() == zemVolumeApp::sImageGeneratorSet::State::ImageWaits; }));
     scene->applyPlaneImages();
     EXPECT_FALSE(transverse->colorTexture->image()->hasTransparency());
 
@@ -291,7 +291,9 @@ TEST(c3DSceneSnapshotTest, SampleDatasetScene) {
     planes[0]->setDrawState(PlaneDrawState::Image);
     planes[0]->setClipState(PlaneClipState::Enabled);
     ASSERT_TRUE(lumivorTesting::pumpUntil(
-        [&] { return scene->getImageGeneratorSet(0)->getState() == zemVolumeApp::sImageGeneratorSet::ImageWaits; }));
+        [&] {
+            return scene->getImageGeneratorSet(0)->getState() == zemVolumeApp::sImageGeneratorSet::State::ImageWaits;
+        }));
     scene->applyPlaneImages();
 
     const auto bounds = volume->getBounds();

@@ -79,24 +79,26 @@ struct sSetFixture {
 
 // One step of the generator's life and what the main thread's hand-over
 // before the next frame makes of it.
+using State = sImageGeneratorSet::State;
+
 struct sHandOverStep {
     const char* name;
     bool result;  // a result arrives before the frame
     bool newImage, running, finishesInTime;
     bool taken;
     int pendingStarts;  // in total so far
-    std::int32_t state;
+    State state;
 };
 
 TEST(sImageGeneratorSetTest, StatesFollowResultsAndIdleness) {
     sSetFixture f;
     const sHandOverStep steps[] = {
-        {"nothing yet, idle: the held-back request goes", false, false, false, true, false, 1, 3},
-        {"nothing new, idle: not started again", false, false, false, true, false, 1, 3},
-        {"a result while the generator still runs", true, false, true, true, true, 1, 0},
-        {"idle again: the held-back request goes", false, false, false, true, false, 2, 3},
-        {"a new image and a run not done within 1 ms", true, true, true, false, true, 2, 0},
-        {"a new image, the run ends in time", true, true, true, true, true, 3, 3},
+        {"nothing yet, idle: the held-back request goes", false, false, false, true, false, 1, State::PendingStarted},
+        {"nothing new, idle: not started again", false, false, false, true, false, 1, State::PendingStarted},
+        {"a result while the generator still runs", true, false, true, true, true, 1, State::Idle},
+        {"idle again: the held-back request goes", false, false, false, true, false, 2, State::PendingStarted},
+        {"a new image and a run not done within 1 ms", true, true, true, false, true, 2, State::Idle},
+        {"a new image, the run ends in time", true, true, true, true, true, 3, State::PendingStarted},
     };
     for (const sHandOverStep& s : steps) {
         SCOPED_TRACE(s.name);
@@ -105,7 +107,7 @@ TEST(sImageGeneratorSetTest, StatesFollowResultsAndIdleness) {
         f.fake->finishesInTime = s.finishesInTime;
         if (s.result) {
             f.fake->resultHandler();
-            EXPECT_EQ(f.set->getState(), sImageGeneratorSet::ImageWaits);
+            EXPECT_EQ(f.set->getState(), State::ImageWaits);
         }
         EXPECT_EQ(f.handOver(), s.taken);
         EXPECT_EQ(f.fake->pendingStarts, s.pendingStarts);
@@ -166,7 +168,7 @@ TEST(sImageGeneratorSetTest, ResultDuringThePendingStartIsKept) {
     ASSERT_TRUE(f.handOver());
     worker.join();
     f.fake->duringStart = nullptr;
-    EXPECT_EQ(f.set->getState(), sImageGeneratorSet::ImageWaits);
+    EXPECT_EQ(f.set->getState(), State::ImageWaits);
     EXPECT_EQ(f.afterResults.load(), 2);
     EXPECT_TRUE(f.handOver());
 }

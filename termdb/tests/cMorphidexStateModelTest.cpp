@@ -1,5 +1,6 @@
 #include "termdb/cMorphidexStateModel.h"
 
+#include "termdb/cMorphidex.h"
 #include "termdb/cRelationshipFilter.h"
 #include "termdb/cStructure.h"
 #include "termdb/cVolumeAppIdentifiableObjectStateModel.h"
@@ -11,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -182,7 +184,7 @@ TEST_F(cMorphidexStateModelTest, CyclesEnd) {
     EXPECT_EQ(model.getStructureState(structure(71)), 1);
 }
 
-TEST_F(cMorphidexStateModelTest, StructureReachedAlongTwoTypesIsVisitedOncePerPath) {
+TEST_F(cMorphidexStateModelTest, StructureReachedAlongTwoTypesIsVisitedOnce) {
     // The ascending aorta is a part and a branch of the aorta.
     setStates({{50, 1}, {51, 3}, {52, 3}});
     int visits = 0;
@@ -195,8 +197,51 @@ TEST_F(cMorphidexStateModelTest, StructureReachedAlongTwoTypesIsVisitedOncePerPa
         });
     model.changeStateRecursive(structure(50), bit::Highlighted, true,
                                {RelationshipType::PartOf, RelationshipType::Branch}, countAscending);
-    EXPECT_EQ(visits, 2);
+    EXPECT_EQ(visits, 1);
     EXPECT_EQ(model.getStructureState(structure(51)), 7);
+}
+
+// A ladder whose two structures on each rung are both parts of the two on
+// the rung above: 2^rungs paths lead to the bottom, but a walk enters each
+// structure once, so the filter is asked once per relationship at most.
+TEST(cMorphidexStateModelWalkTest, SharedSubstructuresCostOneVisitEach) {
+    constexpr int rungs = 16;
+    json11::Json::array structures{json11::Json::object{{"id", 1}, {"name", "Top"}}};
+    json11::Json::array parts{json11::Json::object{{"id", 1}, {"parts", json11::Json::array{2, 3}}}};
+    std::map<std::uint16_t, std::uint16_t> map{{1, 1}};
+    for (int rung = 0; rung < rungs; ++rung) {
+        for (const int id : {2 * rung + 2, 2 * rung + 3}) {
+            structures.push_back(json11::Json::object{{"id", id}, {"name", "Rung " + std::to_string(id)}});
+            if (rung + 1 < rungs)
+                parts.push_back(json11::Json::object{{"id", id}, {"parts", json11::Json::array{2 * rung + 4, 2 * rung + 5}}});
+            map[static_cast<std::uint16_t>(id)] = static_cast<std::uint16_t>(id);
+        }
+    }
+    const auto database = zemMorphidex::cMorphidex::create(structures);
+    database->loadRelationships(json11::Json::object{{"relationship", "part-of"}, {"relationships", parts}});
+    auto objects = std::make_shared<zemVolumeApp::cVolumeAppIdentifiableObjectStateModel>();
+    cMorphidexStateModel model;
+    model.setMorphidex(database);
+    model.setObjectStateModel(objects);
+    model.setStructureIdMap(map);
+    for (const auto& [structure, object] : map) objects->setAdded(object, true);
+
+    int asked = 0;
+    const auto counting = std::make_shared<zemMorphidex::cCustomRelationshipFilter>(
+        nullptr, nullptr,
+        [&](const zemMorphidex::cRelationshipFilter&, std::shared_ptr<zemMorphidex::cStructure>, RelationshipType,
+            bool base) {
+            ++asked;
+            return base;
+        });
+    const auto top = database->getStructure(1);
+    model.changeStateRecursive(top, bit::Highlighted, true, RelationshipType::PartOf, counting);
+    EXPECT_EQ(asked, 2 * rungs + 1);
+    asked = 0;
+    const auto state = model.getAggregateState(top, RelationshipType::PartOf, counting);
+    EXPECT_LE(asked, 4 * rungs);
+    EXPECT_EQ(state.all, model.getStructureState(top));
+    EXPECT_EQ(state.any, state.all);
 }
 
 TEST_F(cMorphidexStateModelTest, CloneLeavesTheOriginalAlone) {

@@ -144,13 +144,14 @@ void cOverlayController::setContentControl(std::shared_ptr<cOverlayControl> cont
 }
 
 void cOverlayController::setKeyboardFocus(const std::shared_ptr<cOverlayControl>& control) {
+    // Listeners hear of the focus before the on-screen keyboard follows it.
+    keyboardFocusChangedEvent.fire(control);
     if (mOnScreenKeyboardEnabled && mKeyboardControl && control && !mKeyboardControl->containsControl(control)) {
         if (control->isKeyboardTarget())
             showKeyboardFor(control);
         else
             hideKeyboard();
     }
-    keyboardFocusChangedEvent.fire(control);
 }
 
 void cOverlayController::setKeyboardControl(std::shared_ptr<cOverlayControlKeyboard> keyboard) {

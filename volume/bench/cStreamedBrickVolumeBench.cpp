@@ -128,8 +128,11 @@ void streamedVolumeSlices(benchmark::State& state) {
     const std::int64_t settled = liveHeapBytes.load();
     peakHeapBytes.store(settled);
     std::uint64_t slices = 0;
+    const std::uint64_t lockedBefore = volume->getLockedFetchCount();
     for (auto _ : state) slices += cutEverySlice(generator, *volume, axis);
     state.counters["slices_per_s"] = benchmark::Counter(double(slices), benchmark::Counter::kIsRate);
+    // Fetches that found no copy without the lock, per slice: the reads.
+    state.counters["locked_per_slice"] = double(volume->getLockedFetchCount() - lockedBefore) / double(slices);
     state.counters["volume_MB"] = double(volumeBytes) / 1e6;
     state.counters["bound_MB"] = bound / 1e6;
     state.counters["growth_kB"] = double(peakHeapBytes.load() - settled) / 1e3;

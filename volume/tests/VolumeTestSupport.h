@@ -3,6 +3,7 @@
 #include "volume/c3DImage.h"
 
 #include "host/process/threads.h"
+#include "testing/MainLoopTestSupport.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -17,6 +18,10 @@
 namespace zemImagingTest {
 
 using Vector3f = zemMath::Vector3<float>;
+
+// How long a test waits for a generator's run: generous, so that only a hang
+// fails it.
+inline constexpr int kRunGuardMs = static_cast<int>(lumivorTesting::kMainLoopGuard.count());
 
 // A volume that only answers the virtual accessors, so that every slice
 // operation runs the base class's generic path. Voxels x fastest.

@@ -56,7 +56,7 @@ protected:
     // Lets the run in flight finish and waits for it.
     void finishRun(cCoordinatedSliceImageGenerator& generator) {
         volume->release();
-        ASSERT_TRUE(generator.waitUntilFinished(-1));
+        ASSERT_TRUE(generator.waitUntilFinished(zemImagingTest::kRunGuardMs));
         volume->close();
     }
 
@@ -100,7 +100,7 @@ TEST_F(cCoordinatedGeneratorTest, IgnoresSettingsWithinTheirTolerances) {
         SCOPED_TRACE(step.name);
         const int before = started;
         step.change();
-        ASSERT_TRUE(generator->waitUntilFinished(-1));
+        ASSERT_TRUE(generator->waitUntilFinished(zemImagingTest::kRunGuardMs));
         EXPECT_EQ(started - before, step.requests ? 1 : 0);
         if (generator->hasNewImage()) {
             cImage shown(RowOrder::TopDown, {1, 1}, PixelFormat::BGRA, componentType8Bit);
@@ -166,7 +166,7 @@ TEST_F(cCoordinatedGeneratorTest, LabelAndCopyGeneratorsNeverRefine) {
         auto generator = make(mode);
         generator->enabled = true;
         generator->requestGeneration(false);
-        ASSERT_TRUE(generator->waitUntilFinished(-1));
+        ASSERT_TRUE(generator->waitUntilFinished(zemImagingTest::kRunGuardMs));
         cImage shown(RowOrder::TopDown, {1, 1}, PixelFormat::BGRA, componentType8Bit);
         zemMath::TransformT<float> pose;
         generator->takeLastImage(shown, pose);
@@ -182,12 +182,12 @@ TEST_F(cCoordinatedGeneratorTest, StopDiscardsAnImageNotYetTaken) {
     auto generator = make(0);
     generator->enabled = true;
     generator->requestGeneration(false);
-    ASSERT_TRUE(generator->waitUntilFinished(-1));
+    ASSERT_TRUE(generator->waitUntilFinished(zemImagingTest::kRunGuardMs));
     EXPECT_TRUE(generator->hasNewImage());
     generator->stop();
     EXPECT_FALSE(generator->hasNewImage());
     // Nothing waits now: a request runs at once.
     generator->requestGeneration(false);
     EXPECT_EQ(started, 2);
-    ASSERT_TRUE(generator->waitUntilFinished(-1));
+    ASSERT_TRUE(generator->waitUntilFinished(zemImagingTest::kRunGuardMs));
 }

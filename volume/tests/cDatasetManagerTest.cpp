@@ -275,6 +275,35 @@ TEST_F(cDatasetManagerTest, SwitchFromAWorkerThreadHappensOnTheMainThread) {
     EXPECT_EQ(app.application->currentDataset, a);
 }
 
+// A request from another thread is judged on the main thread, against the
+// dataset current there: asked for A while the switch to B runs, the manager
+// ends on A.
+TEST_F(cDatasetManagerTest, ARequestDuringASwitchIsJudgedAfterIt) {
+    const auto a = add("A");
+    const auto b = add("B");
+    manager->setActiveDataset(a);
+    std::atomic<bool> firstReturned = false;
+    std::atomic<bool> secondReturned = false;
+    std::thread second;
+    manager->datasetWillChange.addHandler([&](std::shared_ptr<cLumivorDataset> next, std::shared_ptr<cLumivorDataset>) {
+        if (next != b || second.joinable()) return;
+        second = std::thread([&] {
+            manager->setActiveDataset(a);
+            secondReturned = true;
+        });
+    });
+    std::thread first([&] {
+        manager->setActiveDataset(b);
+        firstReturned = true;
+    });
+    const bool returned = pumpUntil([&] { return firstReturned && secondReturned; });
+    first.join();
+    if (second.joinable()) second.join();
+    ASSERT_TRUE(returned);
+    EXPECT_EQ(manager->getActiveDataset(), a);
+    EXPECT_EQ(app.application->currentDataset, a);
+}
+
 TEST_F(cDatasetManagerTest, LoadDatasetsLoadsTheFirstAndTheProsections) {
     ASSERT_TRUE(zemTest::sampleDataPresent());
     const auto first = addSample("org.lumivor.sample.colin27");

@@ -9,13 +9,16 @@
 #include "system/cConcreteProgress.h"
 #include "termdb/cMorphidex.h"
 #include "termdb/cVolumeAppIdentifiableObjectStateModel.h"
+#include "testing/MainLoopTestSupport.h"
 #include "testing/SampleDataTestSupport.h"
 #include "testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,6 +204,42 @@ TEST_F(cLumivorDatasetTest, WhenLoadStateAnswersAtOnceOrOnceOnReaching) {
     dataset->setLoadState(DatasetLoadState::InitialStateApplied);
     EXPECT_EQ(calls, std::vector<bool>{true});
     EXPECT_FALSE(dataset->loadStateChanged.hasListeners());
+}
+
+// Views ask whenLoaded on the main thread while the load ends on its own
+// thread: every one of them is called back once, however the end of the load
+// and the question interleave.
+TEST_F(cLumivorDatasetTest, WhenLoadedCallsBackOnceWhileTheLoadEnds) {
+    ASSERT_TRUE(zemTest::sampleDataPresent());
+    const auto dataset = std::shared_ptr<cLumivorDataset>(openLumivorSample("org.lumivor.sample.colin27"));
+    ASSERT_NE(dataset, nullptr);
+    std::atomic<int> calls{0};
+    int asked = 0;
+    std::atomic<bool> partitionsBuilt{false};
+    std::atomic<bool> loadEnded{false};
+    std::promise<void> asking;
+    std::shared_future<void> questionsStarted = asking.get_future().share();
+    // The first announcement comes with the partitions, shortly before the
+    // load ends: the load waits there until the questions start, so that
+    // they meet its end.
+    dataset->loaded.addListener(1, [&](const zemVolumeApp::cVolumeAppDataset&) {
+        if (partitionsBuilt.exchange(true)) return;
+        questionsStarted.wait_for(lumivorTesting::kMainLoopGuard);
+    });
+    {
+        lumivorTesting::cWorkerThread loader([&] {
+            dataset->load(nullptr);
+            loadEnded = true;
+        });
+        const bool built = lumivorTesting::waitUntil([&] { return partitionsBuilt.load(); });
+        asking.set_value();
+        ASSERT_TRUE(built);
+        // Until the load has ended, and a few questions after that.
+        for (int after = 0; after < 100 && asked < 1'000'000; after += loadEnded ? 1 : 0, ++asked)
+            dataset->whenLoaded([&](bool) { ++calls; });
+    }
+    ASSERT_TRUE(loadEnded.load());
+    EXPECT_EQ(calls.load(), asked);
 }
 
 TEST_F(cLumivorDatasetTest, ReleaseOnSwitchStepsBackOrUnloads) {

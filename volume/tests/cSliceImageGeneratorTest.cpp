@@ -20,6 +20,7 @@
 using namespace zemImaging;
 using zemCore::cString;
 using zemImagingTest::cGateVolume;
+using zemImagingTest::kRunGuardMs;
 using zemImagingTest::fillRandomVoxels;
 using zemImagingTest::Vector3f;
 using Transform = zemMath::RigidBodyTransformT<float>;
@@ -114,7 +115,7 @@ TEST(cSliceImageGeneratorTest, NamesItsThreadsAfterTheRequestAndItsWorkersAfterT
     cSliceImageGenerator generator(volume, RowOrder::TopDown, 0, 4, cString());
     EXPECT_EQ(generator.getRunnable()->getName().toStdString(), "cSliceImageGenerator(512,512,300: 3)");
     generator.generate({640, 480}, 4, Transform(volume->getCenter(), zemMath::IdentityRotation), {640, 480}, false, 0);
-    ASSERT_TRUE(generator.waitUntilFinished(-1));
+    ASSERT_TRUE(generator.waitUntilFinished(kRunGuardMs));
     EXPECT_EQ(generator.getThreadName().toStdString(), "cSliceImageGenerator(640, 480: 4)");
     EXPECT_EQ(volume->readerNames(),
               (std::set<std::string>{"cSliceImageGenerator(512,512,300: 3)[0]", "cSliceImageGenerator(512,512,300: 3)[1]",
@@ -126,7 +127,7 @@ TEST(cSliceImageGeneratorTest, NamesItsThreadsAfterTheRequestAndItsWorkersAfterT
     auto small = std::make_shared<cGateVolume>(2, zemMath::Vector3<std::uint32_t>{8, 8, 8});
     cSliceImageGenerator named(small, RowOrder::TopDown, 1, 1, cString("Mask-Axial"));
     named.generate({16, 16}, 1, Transform(small->getCenter(), zemMath::IdentityRotation), {8, 8}, false, 1);
-    ASSERT_TRUE(named.waitUntilFinished(-1));
+    ASSERT_TRUE(named.waitUntilFinished(kRunGuardMs));
     EXPECT_EQ(named.getThreadName().toStdString(), "Mask-Axial");
     EXPECT_EQ(named.getRunnable()->getName().toStdString(), "Mask-Axial");
     EXPECT_EQ(small->readerNames(), (std::set<std::string>{"Mask-Axial"}));
@@ -136,7 +137,7 @@ TEST(cSliceImageGeneratorTest, SplitsRowsEvenlyWithTheRestToTheLastWorker) {
     auto volume = randomColourVolume();
     cSliceImageGenerator generator(volume, RowOrder::TopDown, 0, 4, cString("Parts"));
     generator.generate({7, 10}, 4, Transform(volume->getCenter(), zemMath::IdentityRotation), {7, 10}, false, 0);
-    ASSERT_TRUE(generator.waitUntilFinished(-1));
+    ASSERT_TRUE(generator.waitUntilFinished(kRunGuardMs));
     const auto runnable = generator.getRunnable();
     std::vector<std::pair<unsigned, unsigned>> rows;
     for (const auto& part : runnable->getParts()) rows.push_back({part.firstRow, part.rowCount});
@@ -167,7 +168,7 @@ TEST(cSliceImageGeneratorTest, ImagesAreWhatTheSamplerGives) {
         generator.volumeTransform.setRotation(zemMath::Quaternion::fromAxisAngle(0.5f, {0, 0, 1}));
         cPublications publications(generator);
         generator.generate({33, 29}, 4, obliquePlane(*volume), {26, 22}, c.refinedRequest, 0);
-        ASSERT_TRUE(generator.waitUntilFinished(-1));
+        ASSERT_TRUE(generator.waitUntilFinished(kRunGuardMs));
         ASSERT_EQ(publications.published().size(), 1u);
         EXPECT_EQ(publications.published()[0].refined, c.refinedReported);
         EXPECT_EQ(generator.isRefined(), c.refinedReported);
@@ -193,7 +194,7 @@ TEST(cSliceImageGeneratorTest, AxisCopiesReportTheSnappedPoseAndCountFromTheFirs
     cPublications publications(generator);
     // Through voxel (14, 24, 33.3): the plane facing +z snaps to z = 33.
     generator.generate({4, 4}, 4, Transform({14.2f, 24.4f, 33.3f}, zemMath::IdentityRotation), {4, 4}, false, 0);
-    ASSERT_TRUE(generator.waitUntilFinished(-1));
+    ASSERT_TRUE(generator.waitUntilFinished(kRunGuardMs));
     ASSERT_EQ(publications.requested().size(), 1u);
     EXPECT_FLOAT_EQ(publications.requested()[0].translation.z, 33.3f);
     ASSERT_EQ(publications.published().size(), 1u);
@@ -213,25 +214,25 @@ TEST(cSliceImageGeneratorTest, ANewGeneratorIsFinishedAndAFailedRunPublishesNoth
     auto volume = randomColourVolume();
     cSliceImageGenerator generator(volume, RowOrder::TopDown, 0, 2, cString("Fail"));
     EXPECT_FALSE(generator.isGenerating());
-    EXPECT_TRUE(generator.waitUntilFinished(-1));
+    EXPECT_TRUE(generator.waitUntilFinished(kRunGuardMs));
 
     lumivorTesting::cScopedEventLog log;
     cPublications publications(generator);
     const Transform plane(volume->getCenter(), zemMath::IdentityRotation);
     generator.generate({16, 16}, 5, plane, {16, 16}, false, 0);
-    ASSERT_TRUE(generator.waitUntilFinished(-1));
+    ASSERT_TRUE(generator.waitUntilFinished(kRunGuardMs));
     EXPECT_TRUE(publications.published().empty());
     EXPECT_TRUE(anyContains(eventLogTexts(log), "Number of channels must be between 1 and 4"));
     // The next request runs on a fresh runnable and publishes.
     generator.generate({16, 16}, 4, plane, {16, 16}, false, 0);
-    ASSERT_TRUE(generator.waitUntilFinished(-1));
+    ASSERT_TRUE(generator.waitUntilFinished(kRunGuardMs));
     EXPECT_EQ(publications.published().size(), 1u);
 
     // A mode-2 copy into pixels narrower than a voxel fails the same way.
     cSliceImageGenerator copier(volume, RowOrder::TopDown, 2, 2, cString("Narrow"));
     cPublications copies(copier);
     copier.generate({8, 8}, 2, plane, {8, 8}, false, 0);
-    ASSERT_TRUE(copier.waitUntilFinished(-1));
+    ASSERT_TRUE(copier.waitUntilFinished(kRunGuardMs));
     EXPECT_TRUE(copies.published().empty());
     EXPECT_TRUE(anyContains(eventLogTexts(log), "Target image pixel size less than voxel size."));
 }
@@ -253,10 +254,35 @@ TEST(cSliceImageGeneratorTest, ARequestDuringARunCancelsItAndOnlyTheNewRunPublis
         ASSERT_TRUE(lumivorTesting::waitUntil([&] { return generator.isStopping(); }));
         volume->release();
     }
-    ASSERT_TRUE(generator.waitUntilFinished(-1));
+    ASSERT_TRUE(generator.waitUntilFinished(kRunGuardMs));
     const auto published = publications.published();
     ASSERT_EQ(published.size(), 1u);
     EXPECT_EQ(published[0].translation.z, 9.0f);
+}
+
+// Two threads requesting at once (a view's delay timer and the main thread)
+// with different sizes: each run samples with the parts and image of its own
+// request, never with those another request has begun to write.
+TEST(cSliceImageGeneratorTest, TwoRequestersAtOnceKeepEachRunWhole) {
+    std::mt19937 random(4417);
+    auto volume = std::make_shared<cUncompressedVolume>(cUncompressedVolume::Colour24,
+                                                        zemMath::Vector3<std::uint32_t>{48, 40, 36},
+                                                        zemMath::Vector3<std::int32_t>{}, Vector3f(1.0f, 1.0f, 1.0f));
+    fillRandomVoxels(*volume, random);
+    cSliceImageGenerator generator(volume, RowOrder::TopDown, 0, 4, cString("Requesters"));
+    const Transform plane = obliquePlane(*volume);
+    const auto request = [&](unsigned width, unsigned height) {
+        for (int i = 0; i < 300; ++i)
+            generator.generate({width, height}, 4, plane, {static_cast<float>(width), static_cast<float>(height)},
+                               i % 2 == 1, 0);
+    };
+    {
+        lumivorTesting::cWorkerThread timer([&] { request(64, 48); });
+        request(8, 96);
+    }
+    ASSERT_TRUE(generator.waitUntilFinished(kRunGuardMs));
+    const cImage& image = generator.getImage();
+    EXPECT_TRUE((image.width() == 64 && image.height() == 48) || (image.width() == 8 && image.height() == 96));
 }
 
 // The image a listener reads stays as it was until the listener returns: the
@@ -291,7 +317,7 @@ TEST(cSliceImageGeneratorTest, ARunEndsOnlyAfterItsListenersReturn) {
         release.set_value();
     }
     EXPECT_EQ(widthAfterRelease.load(), 16u);
-    ASSERT_TRUE(generator.waitUntilFinished(-1));
+    ASSERT_TRUE(generator.waitUntilFinished(kRunGuardMs));
     EXPECT_EQ(generator.getImage().width(), 24u);
 }
 
@@ -330,7 +356,7 @@ TEST(cSliceImageGeneratorTest, ARunIgnoringCancellationIsLeftToFinishAndPublishe
     auto next = randomColourVolume();
     generator.setVolume(next);
     generator.generate({8, 8}, 4, Transform(next->getCenter(), zemMath::IdentityRotation), {8, 8}, false, 0);
-    ASSERT_TRUE(generator.waitUntilFinished(-1));
+    ASSERT_TRUE(generator.waitUntilFinished(kRunGuardMs));
     EXPECT_EQ(publications.published().size(), 1u);
 
     // Released, the old run finishes into its own image and lets go of the

@@ -3,6 +3,7 @@
 #include "volume/cStreamedColorVolume.h"
 #include "volume/loadVolumeFile.h"
 #include "volume/testing/VolumeFileWriter.h"
+#include "volume/tests/VolumeTestSupport.h"
 
 #include "core/cBuffer.h"
 #include "core/cExceptionBase.h"
@@ -227,6 +228,31 @@ TEST(cStreamedBrickVolumeTest, FetchesThroughTheThreadCopyAndTheRing) {
     EXPECT_EQ(voxelOf(volume, 0, 0, 0), colourBytes(colourOfBrick(0)));
 }
 
+// Once the ring has wrapped, the bricks of the previous lap that no reload
+// has replaced are still hits: found by their slot's brick index, without the
+// lock and without a read.
+TEST(cStreamedBrickVolumeTest, HitsInTheSlotsOfThePreviousLapTakeNoLock) {
+    sStreamedFile file;
+    file.size[2] = 8 * 12;  // 12 bricks in a column: a ring of 10 slots
+    auto owned = std::make_unique<cCountingStream>(file.write());
+    cCountingStream& stream = *owned;
+    const cStreamedColorVolume volume(std::move(owned), "column.vol");
+    for (std::uint32_t brick = 0; brick < 12; ++brick) voxelOf(volume, 0, 0, 8 * brick);
+    ASSERT_EQ(volume.getSlotOfBrick(11), 1);
+    const int reads = stream.reads;
+    const std::uint64_t locked = volume.getLockedFetchCount();
+    for (std::uint32_t brick = 9; brick >= 2; --brick) {
+        SCOPED_TRACE(brick);
+        EXPECT_EQ(voxelOf(volume, 3, 4, 8 * brick + 1), colourBytes(colourOfBrick(brick)));
+    }
+    EXPECT_EQ(stream.reads, reads);
+    EXPECT_EQ(volume.getLockedFetchCount(), locked);
+    // A brick whose slot was taken is still found missing and read again.
+    EXPECT_EQ(voxelOf(volume, 0, 0, 0), colourBytes(colourOfBrick(0)));
+    EXPECT_EQ(stream.reads, reads + 1);
+    EXPECT_EQ(volume.getLockedFetchCount(), locked + 1);
+}
+
 // The second thread asking for a brick that the first is reading finds it
 // loaded under the lock, or by the probe once the first has published it.
 TEST(cStreamedBrickVolumeTest, TwoThreadsAskingForOneBrickReadItOnce) {
@@ -309,7 +335,7 @@ TEST(cStreamedBrickVolumeTest, ASliceRunThroughADamagedBrickFailsAndIsLogged) {
     lumivorTesting::cScopedEventLog log;
     generator.generate({16, 16}, 4, zemMath::RigidBodyTransformT<float>(volume->getCenter(), zemMath::IdentityRotation),
                        {16, 16}, false, 0);
-    ASSERT_TRUE(generator.waitUntilFinished(-1));
+    ASSERT_TRUE(generator.waitUntilFinished(zemImagingTest::kRunGuardMs));
     EXPECT_EQ(published, 0);
     bool logged = false;
     for (const auto& entry : log.entries()) {

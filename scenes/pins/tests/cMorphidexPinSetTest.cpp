@@ -95,6 +95,21 @@ TEST_F(cMorphidexPinSetTest, LoadsPinsBoundToTheirStructuresHiddenAndIndexedByOb
     EXPECT_FALSE(mPins->contains(foreign));
 }
 
+// A pins file is one addition: every pin is announced before any joins, then
+// every one as joined.
+TEST_F(cMorphidexPinSetTest, LoadingAnnouncesThePinsAsOneAddition) {
+    std::vector<std::string> events;
+    mPins->pinsWillChange.addHandler([&](zemCore::ListChangeType, const std::shared_ptr<cPin>& pin) {
+        events.push_back("will " + std::to_string(pin->getStructureId()));
+    });
+    mPins->pinsDidChange.addHandler([&](zemCore::ListChangeType, const std::shared_ptr<cPin>& pin) {
+        events.push_back("did " + std::to_string(pin->getStructureId()));
+    });
+    mPins->loadPins(parsePinTestJson(R"([{"structureId": 101}, {"structureId": 102}])"));
+    EXPECT_EQ(events, (std::vector<std::string>{"will 101", "will 102", "did 101", "did 102"}));
+    EXPECT_EQ(morphidexPinsOf(*mPins).size(), 6u);
+}
+
 TEST_F(cMorphidexPinSetTest, FindsPinsAddedAfterLoadingOutOfAddressOrder) {
     // The lower address last: bisection over [.., higher, lower] misses the
     // lower pin whatever the loaded pins' addresses are.

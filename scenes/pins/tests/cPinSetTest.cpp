@@ -401,3 +401,25 @@ TEST(cPinSetTest, PinsAddedOnALoadingThreadAreReadAndChangedOnTheMain) {
     set->forEachPin([](const std::shared_ptr<cPin>& pin) { pin->setColor({0.0f, 0.0f, 1.0f}); });
     EXPECT_EQ(changes, pinCount);
 }
+
+// Two threads removing pins by value at once: each removal takes the pin it
+// names, whatever the other thread removes meanwhile.
+TEST(cPinSetTest, PinsRemovedFromTwoThreadsAreTheOnesNamed) {
+    constexpr int groupSize = 150;
+    auto set = makePinSetTestSet();
+    std::vector<std::shared_ptr<cPin>> kept, mainRemoves, workerRemoves;
+    for (int i = 0; i < groupSize; ++i) {
+        for (auto* group : {&workerRemoves, &kept, &mainRemoves}) {
+            group->push_back(makePinSetTestPin(""));
+            set->addPin(group->back());
+        }
+    }
+    std::thread worker([&] {
+        for (const auto& pin : workerRemoves) set->removePin(pin);
+    });
+    for (const auto& pin : mainRemoves) set->removePin(pin);
+    worker.join();
+    std::vector<std::shared_ptr<cPin>> left;
+    set->forEachPin([&left](const std::shared_ptr<cPin>& pin) { left.push_back(pin); });
+    EXPECT_EQ(left, kept);
+}

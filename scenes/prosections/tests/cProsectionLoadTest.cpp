@@ -237,6 +237,22 @@ TEST_F(cProsectionLoadTest, SharesTheProgressOutOverTheModels) {
     EXPECT_TRUE(prosection({"spine.ply", "skull.obj"})->load(nullptr, false));
 }
 
+// An OBJ file without faces is a model of nothing: it is passed over and the
+// others load; with nothing else the load gives no models.
+TEST_F(cProsectionLoadTest, AnObjModelWithoutFacesIsSkipped) {
+    write("empty.obj", "# exported without geometry\nv 0 0 0\n");
+    const auto mixed = prosection({"empty.obj", "spine.ply"});
+    ASSERT_TRUE(mixed->load(nullptr, false));
+    EXPECT_EQ(mixed->getMeshNodes().size(), 1u);
+    EXPECT_EQ(mixed->getRootNode()->childCount(), 1u);
+    EXPECT_EQ(mixed->getMeshPartitions().size(), 1u);
+
+    const auto alone = prosection({"empty.obj"});
+    EXPECT_FALSE(alone->load(nullptr, false));
+    EXPECT_EQ(alone->getRootNode()->childCount(), 0u);
+    EXPECT_TRUE(alone->getMeshPartitions().empty());
+}
+
 TEST_F(cProsectionLoadTest, AFailedLoadNamesTheFileAndLeavesTheProsectionAsItWas) {
     write("broken.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
                         "property float z\nend_header\n0 0 0\n");

@@ -45,6 +45,11 @@ class cTableDataSource;
 // in the pane, the cell's rectangle and its content rectangle (the cell less
 // its inset), whether a mouse made the event and whether the source enables
 // the cell.
+// How a column's cells draw and answer a tap; the values are the column
+// types they come from (types 3 and 4 both give Text). None: past the
+// columns.
+enum class TableCellKind : std::int32_t { None = -1, Button = 0, Check = 1, ThreeState = 2, Text = 3 };
+
 struct sTableCellHit {
     std::size_t column = 0;
     std::int64_t row = -1;
@@ -220,9 +225,9 @@ public:
     std::int64_t topRow();
     // The rows one viewport holds, rounded up; at least 1.
     std::int64_t getTableItemCapacity();
-    // One drawing kind per column (0 button, 1 check, 2 three-state, 3
-    // text); a single text kind without columns, nothing without rows.
-    std::vector<int> columnKinds();
+    // One drawing kind per column; a single text kind without columns,
+    // nothing without rows.
+    std::vector<TableCellKind> columnKinds();
 
     // The scroll indicator, at the right of contentRect(0).
     bool isScrollIndicatorShown();
@@ -405,7 +410,7 @@ private:
     void drawColumnHeader(cOverlayControlRenderer& renderer);
     void drawScrollIndicator(cOverlayControlRenderer& renderer);
     void drawIndexStrip(cOverlayControlRenderer& renderer);
-    void drawCells(cOverlayControlRenderer& renderer, const std::vector<int>& kinds, const IndexPath& path,
+    void drawCells(cOverlayControlRenderer& renderer, const std::vector<TableCellKind>& kinds, const IndexPath& path,
                    std::int64_t row, const zemMath::Rectangle<float>& cellBox);
     // The row is the one the path was made from: asking the derived pane
     // for it again may cost a walk of its rows.
@@ -431,7 +436,7 @@ private:
     void forwardManipulation(const ManipulationEventArg& event);
     void dragRow(zemMath::Point2<float> location);
     zemMath::Point2<int> relativeToRow(zemMath::Point2<int> location, std::int64_t row);
-    int cellKind(std::size_t column);
+    TableCellKind cellKind(std::size_t column);
 };
 
 }  // namespace zemUI

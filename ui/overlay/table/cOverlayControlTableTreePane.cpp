@@ -405,7 +405,8 @@ void cOverlayControlTableTreePane::drawRows(cOverlayControlRenderer& renderer) {
 std::size_t cOverlayControlTableTreePane::treeColumn() const {
     for (std::size_t i = 0; i < columns.size(); ++i)
         if (columns[i]->type == 3 || columns[i]->type == 4) return i;
-    return 0;
+    // Buttons and toggles only: every column keeps the table pane's cells.
+    return columns.empty() ? 0 : noTreeColumn;
 }
 
 void cOverlayControlTableTreePane::drawTextCell(cOverlayControlRenderer& renderer, float x, float y, float width,

@@ -109,7 +109,10 @@ private:
     void expandNode(TreePaneNode* node, bool recursive);
     void clearExpanded(TreePaneNode* node, bool recursive);
     void refreshRowCache();
+    // The first text column (type 3 or 4); column 0 with no columns at all;
+    // noTreeColumn when there are columns but none of text.
     std::size_t treeColumn() const;
+    static constexpr std::size_t noTreeColumn = static_cast<std::size_t>(-1);
     void drawDisclosure(cOverlayControlRenderer& renderer, const TreePaneNode& node, const zemMath::Rectangle<float>& box,
                         bool enabled, const zemMath::Color4<float>& color);
 

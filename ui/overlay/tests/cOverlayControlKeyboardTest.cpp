@@ -164,6 +164,22 @@ TEST_F(cOverlayControlKeyboardTest, ShowsAcrossTheBottomOfTheDockForATextInput) 
     }
 }
 
+// The focus is announced before the keyboard follows it: a listener sees the
+// keyboard as it was, without a target before it shows and with the old one
+// before it hides.
+TEST_F(cOverlayControlKeyboardTest, TheFocusIsAnnouncedBeforeTheKeyboardFollows) {
+    controller->setOnScreenKeyboardEnabled(true);
+    std::vector<std::string> announced;
+    controller->keyboardFocusChangedEvent.addHandler([&](std::shared_ptr<zemUI::cOverlayControl> control) {
+        const char* name = control == target ? "target" : control == plain ? "plain" : "other";
+        announced.push_back(std::string(name) + (keyboard->getTarget() ? " with a target" : " without"));
+    });
+    target->setFocused(true);
+    plain->setFocused(true);
+    EXPECT_EQ(announced, (std::vector<std::string>{"target without", "plain with a target"}));
+    EXPECT_FALSE(keyboardShown());
+}
+
 TEST_F(cOverlayControlKeyboardTest, AKeyOfTheKeyboardKeepsItShownForItsTarget) {
     controller->setOnScreenKeyboardEnabled(true);
     target->setFocused(true);

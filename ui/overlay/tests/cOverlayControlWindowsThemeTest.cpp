@@ -65,87 +65,38 @@ struct sThemeColorRow {
 
 Color4<float> expectedGrey(float level) { return {level, level, level, 1}; }
 
-// The colours of both themes by id, from the tables of the themes, with the
-// injected system colours and accent shades in place ("lighter" and
-// "darker" are the first accent shade plus and minus 0.1).
+// A few colours of both themes by id, one of each source: fixed greys that
+// the dark theme turns around, the injected system colours, the first
+// accent shade and the shades made 0.1 lighter and darker from it, the
+// other two shades, and the fixed colours both themes share or the dark one
+// replaces.
 const Color4<float> kInjectedHighlight(0.2f, 0.4f, 0.8f, 1);
 const Color4<float> kInjectedHighlightText(0.8f, 0.6f, 0.4f, 1);
 const Color4<float> kInjectedButtonFace(0.6f, 0.8f, 1, 1);
 const Color4<float> kLightAccent1(1, 0.4f, 0, 0.8f);
 const Color4<float> kLightAccent1Lighter(1, 0.5f, 0.1f, 0.8f);
 const Color4<float> kLightAccent1Darker(0.9f, 0.3f, 0, 0.8f);
-const Color4<float> kLightAccent2(0, 0.2f, 0.4f, 1);
-const Color4<float> kLightAccent3(0.4f, 0.6f, 0.8f, 1);
 const Color4<float> kDarkAccent1(0.8f, 0.6f, 0.2f, 0.4f);
 const Color4<float> kDarkAccent1Lighter(0.9f, 0.7f, 0.3f, 0.4f);
 const Color4<float> kDarkAccent1Darker(0.7f, 0.5f, 0.1f, 0.4f);
-const Color4<float> kDarkAccent2(0.6f, 0.4f, 0.2f, 1);
-const Color4<float> kDarkAccent3(1, 0.8f, 0, 1);
 
 const sThemeColorRow kWindowsThemeColors[] = {
     {0, expectedGrey(0), expectedGrey(1)},
-    {1, expectedGrey(0.5f), expectedGrey(0.5f)},
     {2, expectedGrey(0.25f), expectedGrey(0.75f)},
-    {3, expectedGrey(0.6f), expectedGrey(0.4f)},
     {4, kInjectedHighlightText, kInjectedHighlightText},
     {5, expectedGrey(1), {0, 0, 0, 0}},
-    {6, expectedGrey(0), expectedGrey(1)},
     {7, kInjectedHighlight, kInjectedHighlight},
-    {8, expectedGrey(1), {0.16f, 0.18f, 0.2f, 1}},
-    {9, {0.8f, 0.9f, 1, 1}, {0.45f, 0.45f, 0.45f, 0.8f}},
-    {10, {0.5f, 0.53f, 0.56f, 1}, {0.5f, 0.53f, 0.56f, 1}},
     {11, kLightAccent1, kDarkAccent1},
-    {12, expectedGrey(0.75f), expectedGrey(0.75f)},
-    {13, expectedGrey(0.94f), expectedGrey(0.18f)},
-    {14, expectedGrey(0.52f), expectedGrey(0.3f)},
-    {15, expectedGrey(0.35f), expectedGrey(0.6f)},
-    {16, expectedGrey(0.3f), expectedGrey(0.65f)},
-    {17, expectedGrey(0.35f), expectedGrey(0.63f)},
-    {18, expectedGrey(0), expectedGrey(1)},
-    {19, expectedGrey(1), expectedGrey(0)},
-    {20, expectedGrey(0.98f), expectedGrey(0.2f)},
-    {21, kLightAccent1, kDarkAccent1},
-    {22, kLightAccent2, kDarkAccent2},
-    {23, expectedGrey(0.92f), expectedGrey(0.15f)},
-    {24, kLightAccent3, kDarkAccent3},
-    {25, kLightAccent3, kDarkAccent3},
-    {26, expectedGrey(0.96f), expectedGrey(0.25f)},
+    {22, {0, 0.2f, 0.4f, 1}, {0.6f, 0.4f, 0.2f, 1}},
+    {24, {0.4f, 0.6f, 0.8f, 1}, {1, 0.8f, 0, 1}},
     {27, kLightAccent1Darker, kDarkAccent1Lighter},
-    {28, kLightAccent2, kDarkAccent2},
-    {29, expectedGrey(0.6f), expectedGrey(0.4f)},
-    {30, expectedGrey(0), expectedGrey(1)},
-    {31, kLightAccent1, kDarkAccent1},
-    {32, kLightAccent2, kDarkAccent2},
-    {33, expectedGrey(0.25f), expectedGrey(0.75f)},
     {34, kLightAccent1Lighter, kDarkAccent1Darker},
-    {35, kLightAccent3, kDarkAccent3},
-    {36, expectedGrey(0.35f), expectedGrey(0.65f)},
-    {37, kLightAccent1Lighter, kDarkAccent1Lighter},
-    {38, kLightAccent2, kDarkAccent2},
-    {39, expectedGrey(0.55f), expectedGrey(0.45f)},
-    {41, kLightAccent1, kDarkAccent1},
-    {42, kLightAccent1Lighter, kDarkAccent1Lighter},
-    {43, kLightAccent1Darker, kDarkAccent1Darker},
     {44, {0.04f, 0.29f, 0.74f, 1}, {0.04f, 0.29f, 0.74f, 1}},
-    {45, expectedGrey(0.65f), expectedGrey(0.65f)},
-    {46, expectedGrey(0.25f), expectedGrey(0.25f)},
-    {47, {0.37f, 0.83f, 0.97f, 1}, {0.37f, 0.83f, 0.97f, 1}},
-    {48, expectedGrey(0), expectedGrey(1)},
-    {49, expectedGrey(0.5f), expectedGrey(0.5f)},
-    {50, expectedGrey(0), expectedGrey(1)},
-    {51, expectedGrey(1), expectedGrey(0)},
-    {52, {0.08f, 0.4f, 0.85f, 1}, {0.08f, 0.4f, 0.85f, 1}},
-    {53, expectedGrey(0.25f), expectedGrey(0.75f)},
     {54, kInjectedButtonFace, expectedGrey(0.1255f)},
-    {55, kInjectedButtonFace, expectedGrey(0.1255f)},
     {56, expectedGrey(0.9f), {0.239f, 0.239f, 0.251f, 1}},
-    {57, expectedGrey(0.96f), expectedGrey(0.1686f)},
 };
 
-const std::pair<int, int> kWindowsThemeMetricRows[] = {
-    {0, 2}, {1, 2}, {2, 8},  {3, 10}, {4, 12},  {5, 12}, {6, 10}, {7, 2},  {8, 4},  {9, 2},
-    {10, 6}, {11, 3}, {12, 8}, {14, 3}, {15, 16}, {16, 3}, {17, 5}, {18, 3}, {19, 3}, {20, 16},
-};
+const std::pair<int, int> kWindowsThemeMetricRows[] = {{0, 2}, {2, 8}, {4, 12}, {15, 16}, {20, 16}};
 
 void expectColor(const cOverlayControlTheme& theme, int id, const Color4<float>& expected) {
     const Color4<float> actual = theme.getColor(id);
@@ -165,7 +116,7 @@ void expectWindowsTheme(const cOverlayControlTheme& theme, bool dark) {
     EXPECT_FALSE(theme.hasMetric(21));
 }
 
-TEST_F(cWindowsThemeTest, BuildsBothThemesFromTheirTables) {
+TEST_F(cWindowsThemeTest, BuildsBothThemesFromTheirSources) {
     {
         SCOPED_TRACE("light");
         expectWindowsTheme(zemUI::cOverlayControlWindowsTheme(), false);

@@ -35,7 +35,8 @@ TEST(cOverlayProgressWindowTest, ShowsTheActionsProgressOnTheControllerWhileTheW
         [released](std::shared_ptr<zemCore::cProgress> progress) {
             progress->setText(cString("Reading"));
             progress->setProgress(0.5f);
-            released.wait();
+            // Bounded, so that a failing test ends instead of hanging.
+            released.wait_for(lumivorTesting::kMainLoopGuard);
             return cThreadedProgressAction::Status();
         },
         cString("Loading the atlas"), zemUI::cOverlayProgressWindow::makerFor(controller),

@@ -53,9 +53,7 @@ bool cOverlayControlTextBox::isLineBreakAt(int index) const {
 }
 
 int cOverlayControlTextBox::clampPosition(int position) const {
-    position = std::clamp(position, 0, displayedText.length());
-    // Between the CR and the LF of a line break is no place for the caret.
-    return isLineBreakAt(position - 1) ? position - 1 : position;
+    return snapTextEditPosition(displayedText, position, true);
 }
 
 zemCore::cString cOverlayControlTextBox::textRange(int first, int last) const {
@@ -174,12 +172,11 @@ void cOverlayControlTextBox::placeCaret(int index, bool extend, bool updateX) {
 
 void cOverlayControlTextBox::moveLeft(bool extend) {
     if (caretPosition == 0) return;
-    placeCaret(caretPosition - (isLineBreakAt(caretPosition - 2) ? 2 : 1), extend, true);
+    placeCaret(previousTextEditPosition(displayedText, caretPosition, true), extend, true);
 }
 
 void cOverlayControlTextBox::moveRight(bool extend) {
-    const int step = caretPosition >= displayedText.length() ? 0 : isLineBreakAt(caretPosition) ? 2 : 1;
-    placeCaret(caretPosition + step, extend, true);
+    placeCaret(nextTextEditPosition(displayedText, caretPosition, true), extend, true);
 }
 
 void cOverlayControlTextBox::moveVertically(int lines, bool extend) {
@@ -298,7 +295,7 @@ void cOverlayControlTextBox::deleteBackward() {
     }
     if (caretPosition == 0) return;
     scrollAfterEdit = true;
-    const int first = caretPosition - (isLineBreakAt(caretPosition - 2) ? 2 : 1);
+    const int first = previousTextEditPosition(displayedText, caretPosition, true);
     applyEdit(textRange(0, first) + textRange(caretPosition, displayedText.length()));
     placeCaret(first, false, true);
     preferredCaretX = -1.0f;
@@ -311,7 +308,7 @@ void cOverlayControlTextBox::deleteForward() {
     }
     if (caretPosition >= displayedText.length()) return;
     scrollAfterEdit = true;
-    const int last = caretPosition + (isLineBreakAt(caretPosition) ? 2 : 1);
+    const int last = nextTextEditPosition(displayedText, caretPosition, true);
     applyEdit(textRange(0, caretPosition) + textRange(last, displayedText.length()));
     preferredCaretX = -1.0f;
     clearSelection();

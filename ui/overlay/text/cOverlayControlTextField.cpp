@@ -56,7 +56,9 @@ bool cOverlayControlTextField::hasSelection() const {
     return selectionAnchor >= 0 && selectionEnd >= 0 && selectionAnchor != selectionEnd;
 }
 
-int cOverlayControlTextField::clampPosition(int position) const { return std::clamp(position, 0, text.length()); }
+int cOverlayControlTextField::clampPosition(int position) const {
+    return snapTextEditPosition(text, position, false);
+}
 
 zemCore::cString cOverlayControlTextField::textRange(int first, int last) const {
     first = std::max(first, 0);
@@ -131,8 +133,9 @@ bool cOverlayControlTextField::deletePrevious() {
     if (hasSelection()) return deleteSelectedText();
     if (caretPosition == 0) return false;
     scrollAfterEdit = true;
-    setText(textRange(0, caretPosition - 1) + textRange(caretPosition, text.length()));
-    placeCaret(caretPosition - 1);
+    const int first = previousTextEditPosition(text, caretPosition, false);
+    setText(textRange(0, first) + textRange(caretPosition, text.length()));
+    placeCaret(first);
     clearSelection();
     finishMove();
     return true;
@@ -142,7 +145,7 @@ bool cOverlayControlTextField::deleteNext() {
     if (hasSelection()) return deleteSelectedText();
     if (caretPosition >= text.length()) return false;
     scrollAfterEdit = true;
-    setText(textRange(0, caretPosition) + textRange(caretPosition + 1, text.length()));
+    setText(textRange(0, caretPosition) + textRange(nextTextEditPosition(text, caretPosition, false), text.length()));
     clearSelection();
     finishMove();
     return true;
@@ -172,9 +175,9 @@ void cOverlayControlTextField::anchorSelection() {
 void cOverlayControlTextField::moveCaret(int delta, bool shift) {
     if (delta == 0) return;
     if (shift) anchorSelection();
-    placeCaret(caretPosition + delta);
+    placeCaret(moveTextEditPosition(text, caretPosition, delta, false));
     if (shift)
-        selectionEnd = clampPosition(selectionEnd + delta);
+        selectionEnd = moveTextEditPosition(text, selectionEnd, delta, false);
     else
         clearSelection();
     finishMove();

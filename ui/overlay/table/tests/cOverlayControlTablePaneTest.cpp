@@ -373,9 +373,12 @@ TEST(cOverlayControlTablePaneTest, GivesOneDrawingKindPerDrawableColumn) {
     EXPECT_TRUE(pane.columnKinds().empty());  // no rows
     pane.setDataSource(makeNumberedRows(2));
     for (int type : {1, 2, 3, 4, 5}) pane.addColumn(std::make_shared<zemUI::cTableColumn>(type, "Column"));
-    EXPECT_EQ(pane.columnKinds(), (std::vector<int>{0, 1, 2, 3, 3}));
+    using zemUI::TableCellKind;
+    EXPECT_EQ(pane.columnKinds(), (std::vector<TableCellKind>{TableCellKind::Button, TableCellKind::Check,
+                                                              TableCellKind::ThreeState, TableCellKind::Text,
+                                                              TableCellKind::Text}));
     pane.getColumns().clear();
-    EXPECT_EQ(pane.columnKinds(), std::vector<int>{3});
+    EXPECT_EQ(pane.columnKinds(), std::vector<TableCellKind>{TableCellKind::Text});
 }
 
 TEST(cOverlayControlTablePaneTest, SideColumnsTakeTheirWidthsFromTheirImages) {

@@ -472,3 +472,27 @@ TEST(cOverlayControlTableTreePaneTest, UniformColumnWidthsLeaveTheAutomaticColum
     f.pane->layout(*f.renderer);
     EXPECT_EQ(f.pane->getColumnWidths(), (std::vector<float>{100, 50, 50}));
 }
+
+// Without a text column the pane has no tree column: a tap on a button
+// column is the button's, and expands nothing.
+TEST(cOverlayControlTableTreePaneTest, WithoutATextColumnATapReachesTheButton) {
+    struct cButtonSource : cNamedTreeSource {
+        using cNamedTreeSource::cNamedTreeSource;
+        std::int32_t buttonTapped(const IndexPath& path, std::int32_t column, zemUI::ModifierFlags,
+                                  zemMath::Point2<int>) override {
+            tapped.push_back(getText(path, column).toStdString() + " " + std::to_string(column));
+            return 0;
+        }
+        std::vector<std::string> tapped;
+    };
+    cTreePaneFixture f(threeTopLevelItems());
+    auto source = std::make_shared<cButtonSource>(threeTopLevelItems());
+    f.source = source;
+    f.pane->setDataSource(source);
+    f.pane->setShowsColumnHeader(false);
+    f.pane->addColumns({std::make_shared<zemUI::cTableColumn>(0, "Go", 200.0f)});
+    f.pane->layout(*f.renderer);
+    f.tap(1);
+    EXPECT_EQ(source->tapped, std::vector<std::string>{"b 0"});
+    EXPECT_EQ(f.rows(), (Names{"a", "b", "c"}));
+}
