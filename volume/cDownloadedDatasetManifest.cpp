@@ -10,6 +10,7 @@
 #include "io/cFileIterator.h"
 #include "io/cJWS.h"
 #include "io/cNEHash.h"
+#include "io/isPathInsideFolder.h"
 #include "io/nativePath.h"
 #include "core/cExceptionBase.h"
 #include "core/cProgress.h"
@@ -21,7 +22,6 @@
 #include <exception>
 #include <limits>
 #include <set>
-#include <string_view>
 
 namespace Lumivor {
 namespace {
@@ -52,31 +52,6 @@ std::int64_t manifestSizeSum(std::int64_t a, std::int64_t b) {
     if (__builtin_add_overflow(a, b, &sum))
         return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
     return sum;
-}
-
-// Whether the entry names a file inside the dataset folder: relative, no
-// scheme, drive or server, every name non-empty and no ".." above the
-// folder. The destination is the folder joined with it, where any other form
-// would name a place of the manifest's choosing.
-bool isManifestEntryInsideFolder(std::string_view url) {
-    if (url.empty() || url.front() == '/' || url.front() == '\\' || url.find(':') != std::string_view::npos)
-        return false;
-    int depth = 0;
-    std::size_t start = 0;
-    while (start <= url.size()) {
-        const std::size_t end = std::min(url.find_first_of("/\\", start), url.size());
-        const std::string_view name = url.substr(start, end - start);
-        if (name.empty())
-            return false;
-        if (name == "..") {
-            if (--depth < 0)
-                return false;
-        } else if (name != ".") {
-            ++depth;
-        }
-        start = end + 1;
-    }
-    return depth > 0;
 }
 
 void deleteManifestFile(const cFile& file) {
@@ -285,7 +260,7 @@ std::shared_ptr<cDownloadedDatasetManifest::cDatasetInfo> cDownloadedDatasetMani
         name = cString(payload["name"].string_value());
         for (const json11::Json& entry : payload["files"].array_items()) {
             const std::string& url = entry["url"].string_value();
-            if (!isManifestEntryInsideFolder(url))
+            if (!zemIO::isPathInsideFolder(url))
                 throw zemCore::cExceptionBase("The manifest " + manifestPathText(manifestFile) + " is damaged: the entry \"" +
                                               cString(url) + "\" is not a file inside the dataset folder.");
             const std::int64_t size = manifestEntrySize(entry["size"].number_value());
