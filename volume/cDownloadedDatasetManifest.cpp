@@ -295,6 +295,13 @@ void cDownloadedDatasetManifest::loadPendingManifest() {
 bool cDownloadedDatasetManifest::adoptManifestFile(const cFile& manifestFile) {
     if (!manifestFile.exists())
         return false;
+    // A disk carries the server's signed manifest; one that does not verify
+    // would choose the files, sizes and hashes that get installed as trusted.
+    if (!verifySignature(manifestFile)) {
+        reportVerbose("Signature Invalid: " + manifestPathText(manifestFile));
+        mStatus = ManifestSignatureInvalid;
+        return false;
+    }
     mReference.setManifestUri(manifestFile.toURI());
     setPendingFile(manifestFile, false);
     loadPendingManifest();

@@ -777,6 +777,36 @@ TEST_F(cDownloadedDatasetManifestTest, TheFirstDriveHoldingTheFolderDecides) {
     }
 }
 
+// A disk's manifest is trusted no more than a downloaded one: one that another
+// key signed, or that is no token at all, is not adopted.
+TEST_F(cDownloadedDatasetManifestTest, AdoptsOnlyAManifestWhoseSignatureVerifies) {
+    const std::string payload = payloadOf("Disk Head", {{"models/a.bin", "alpha"}});
+    struct sCase {
+        const char* name;
+        std::string content;
+        bool adopted;
+    };
+    const sCase cases[] = {
+        {"signed by the certificate's key", signedManifest(mIdentity, payload), true},
+        {"signed by another key", signedManifest(cTestSigningIdentity(), payload), false},
+        {"no token", payload, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path drive = fs::path(mScratch.path()) / "drive";
+        writeManifestTestFile(drive / "org.test.head" / "manifest.jwt", c.content);
+        host::setRemovableMountPoints(std::vector<std::string>{drive.string()});
+        auto manifest = makeManifest();
+        EXPECT_EQ(manifest->findDatasetDisk(), c.adopted);
+        EXPECT_EQ(manifest->getManifestStatus(), c.adopted ? Lumivor::ManifestOk : Lumivor::ManifestSignatureInvalid);
+        EXPECT_EQ(static_cast<bool>(manifest->getPendingInfo()), c.adopted);
+        EXPECT_EQ(manifest->getPendingFile().exists(), c.adopted);
+        EXPECT_EQ(manifest->installPendingManifest(false), c.adopted);
+        EXPECT_EQ(fs::exists(datasetFolder() / "manifest.jwt"), c.adopted);
+        fs::remove_all(datasetFolder());
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Stray files
 
