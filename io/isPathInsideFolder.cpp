@@ -5,7 +5,9 @@
 namespace zemIO {
 
 bool isPathInsideFolder(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.front() == '\\' || name.find(':') != std::string_view::npos)
+    // A NUL ends the name early for whatever stops at it.
+    if (name.empty() || name.front() == '/' || name.front() == '\\' || name.find(':') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos)
         return false;
     int depth = 0;
     std::size_t start = 0;

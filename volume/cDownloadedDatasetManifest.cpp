@@ -9,6 +9,7 @@
 #include "io/cFileInputStream.h"
 #include "io/cFileIterator.h"
 #include "io/cJWS.h"
+#include "io/URLText.h"
 #include "io/cNEHash.h"
 #include "io/isPathInsideFolder.h"
 #include "io/nativePath.h"
@@ -22,6 +23,8 @@
 #include <exception>
 #include <limits>
 #include <set>
+#include <string>
+#include <string_view>
 
 namespace Lumivor {
 namespace {
@@ -52,6 +55,19 @@ std::int64_t manifestSizeSum(std::int64_t a, std::int64_t b) {
     if (__builtin_add_overflow(a, b, &sum))
         return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
     return sum;
+}
+
+// Whether an entry's "url" names a file inside the dataset folder in both
+// the forms made of it: the destination joins the text as it stands to the
+// dataset folder, the source (download or disk copy) resolves it %-decoded,
+// up to its query, against the manifest's address. A backslash is refused
+// outright: a separator on one system, a name's character on another.
+bool isManifestEntryInsideFolder(const std::string& url) {
+    if (url.find('\\') != std::string::npos || !zemIO::isPathInsideFolder(url))
+        return false;
+    const std::string decoded = zemIO::decodeURLText(cString(url)).toStdString();
+    const std::string_view source = std::string_view(decoded).substr(0, decoded.find_first_of("?#"));
+    return source.find('\\') == std::string_view::npos && zemIO::isPathInsideFolder(source);
 }
 
 void deleteManifestFile(const cFile& file) {
@@ -260,7 +276,7 @@ std::shared_ptr<cDownloadedDatasetManifest::cDatasetInfo> cDownloadedDatasetMani
         name = cString(payload["name"].string_value());
         for (const json11::Json& entry : payload["files"].array_items()) {
             const std::string& url = entry["url"].string_value();
-            if (!zemIO::isPathInsideFolder(url))
+            if (!isManifestEntryInsideFolder(url))
                 throw zemCore::cExceptionBase("The manifest " + manifestPathText(manifestFile) + " is damaged: the entry \"" +
                                               cString(url) + "\" is not a file inside the dataset folder.");
             const std::int64_t size = manifestEntrySize(entry["size"].number_value());

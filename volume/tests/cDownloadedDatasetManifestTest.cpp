@@ -438,13 +438,20 @@ TEST_F(cDownloadedDatasetManifestTest, ReadsDestinationsAddressesAndSizes) {
 }
 
 TEST_F(cDownloadedDatasetManifestTest, AnEntryOutsideTheDatasetFolderDamagesTheManifest) {
-    const char* refused[] = {
+    using namespace std::string_literals;
+    const std::string refused[] = {
         "http://elsewhere.example/a.bin", "file:///etc/passwd", "//server/share/a.bin", "\\\\server\\share\\a.bin",
         "C:/Windows/a.dll", "C:a.bin", "/etc/cron.d/job", "\\Windows\\a.dll", "../sibling/a.bin",
         "models/../../a.bin", "models\\..\\..\\a.bin", "", "models//a.bin", "models/", "models/..", ".",
+        // The source is the entry %-decoded: these fetch or copy from above
+        // the dataset although their text names a file inside it.
+        "%2e%2e/escape", "%2E%2E%2F%2E%2E%2Fescape", "models/..%2f..%2fa.bin", "%2fetc/passwd", "models%5c..%5c..%5ca.bin",
+        "models/%2e%2e/%2e%2e?x=1",
+        // A separator of the other system, an empty name, a NUL byte.
+        "models\\a.bin", "models/%2f/a.bin", "models/a\0.bin"s,
     };
     auto manifest = makeManifest();
-    for (const char* url : refused) {
+    for (const std::string& url : refused) {
         SCOPED_TRACE(url);
         const std::string file = mScratch / "refused.jwt";
         writeManifestTestFile(
@@ -459,7 +466,7 @@ TEST_F(cDownloadedDatasetManifestTest, AnEntryOutsideTheDatasetFolderDamagesTheM
         } catch (const zemCore::cExceptionBase& error) {
             const std::string message = error.message.utf8();
             EXPECT_NE(message.find(file), std::string::npos) << message;
-            EXPECT_NE(message.find("\"" + std::string(url) + "\""), std::string::npos) << message;
+            EXPECT_NE(message.find("\"" + url.substr(0, url.find('\0'))), std::string::npos) << message;
         }
     }
 }
