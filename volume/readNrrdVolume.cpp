@@ -3,6 +3,7 @@
 #include "core/cBuffer.h"
 
 #include "volume/cUncompressedVolume.h"
+#include "volume/readVolumeHeader.h"
 
 #include "core/cExceptionBase.h"
 #include "core/cProgress.h"
@@ -172,6 +173,7 @@ std::unique_ptr<cUncompressedVolume> readNrrdVolume(const std::shared_ptr<zemIO:
 
     const auto& d = *directions;
     const zemMath::Vector3<float> voxelSize(zemMath::length(d[0]), zemMath::length(d[1]), zemMath::length(d[2]));
+    checkVoxelSize({voxelSize.x, voxelSize.y, voxelSize.z}, "space directions");
     const zemMath::Vector3<std::uint32_t> size{(*sizes)[0], (*sizes)[1], (*sizes)[2]};
     // Deflate packs at most about 1032 to 1: more voxels than that cannot
     // come out of what the stream holds.
