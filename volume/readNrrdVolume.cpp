@@ -86,6 +86,41 @@ void skipGzipHeader(zemIO::cInputStream& stream) {
         if (stream.skip(2) != 2) nrrdEndOfFile();
 }
 
+// Places the volume so that voxel axis i runs along space direction i: the
+// voxel size holds the lengths, setAxes takes unit vectors, and its image
+// transform is half a turn about x from the rotation of its axes, so each
+// direction goes in with y and z negated. Only a rotated grid can be placed:
+// directions not at right angles, or a mirrored frame, are refused.
+void placeByDirections(c3DImage& volume, const std::array<zemMath::Vector3<float>, 3>& directions) {
+    std::array<zemMath::Vector3<float>, 3> unit;
+    for (int i = 0; i < 3; ++i) unit[i] = directions[i].normalized();
+    constexpr float rightAngle = 1e-3f;
+    if (std::abs(dot(unit[0], unit[1])) > rightAngle || std::abs(dot(unit[0], unit[2])) > rightAngle ||
+        std::abs(dot(unit[1], unit[2])) > rightAngle)
+        throw cExceptionBase(cString("NRRD space directions are not at right angles to one another."));
+    if (dot(cross(unit[0], unit[1]), unit[2]) < 0.0f)
+        throw cExceptionBase(cString("NRRD space directions form a mirrored frame, which would show the volume mirrored."));
+    const auto turned = [](const zemMath::Vector3<float>& v) { return zemMath::Vector3<float>(v.x, -v.y, -v.z); };
+    volume.setAxes(turned(unit[0]), turned(unit[1]), turned(unit[2]));
+}
+
+// Puts voxel 0 at the space origin, held to whole voxels: the grid moves by
+// its origin offset, which setAxes leaves alone.
+void placeAtOrigin(c3DImage& volume, const zemMath::Vector3<float>& origin) {
+    const zemMath::Vector3<float> voxel = volume.worldToVoxel(origin);
+    const float at[3] = {voxel.x, voxel.y, voxel.z};
+    std::int32_t offset[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        const float nearest = std::floor(at[axis] + 0.5f);
+        if (!(std::abs(nearest) <= 16777216.0f))
+            throw cExceptionBase(cString::format("NRRD space origin (%g, %g, %g) lies beyond 16,777,216 voxels.",
+                                                 static_cast<double>(origin.x), static_cast<double>(origin.y),
+                                                 static_cast<double>(origin.z)));
+        offset[axis] = static_cast<std::int32_t>(nearest);
+    }
+    volume.setOriginOffset({offset[0], offset[1], offset[2]});
+}
+
 void setProgress(const std::shared_ptr<zemCore::cProgress>& progress, float value) {
     if (!progress) return;
     value = std::clamp(value, 0.0f, 1.0f);
@@ -101,6 +136,7 @@ std::unique_ptr<cUncompressedVolume> readNrrdVolume(const std::shared_ptr<zemIO:
     std::optional<std::int32_t> kind;
     std::optional<std::array<std::uint32_t, 3>> sizes;
     std::optional<std::array<zemMath::Vector3<float>, 3>> directions;
+    std::optional<zemMath::Vector3<float>> origin;
     for (;;) {
         const int current = reader.getCurrentChar();
         if (current < 0) throw cExceptionBase(cString("NRRD header ends before its data."));
@@ -144,7 +180,7 @@ std::unique_ptr<cUncompressedVolume> readNrrdVolume(const std::shared_ptr<zemIO:
             directions = values;
             reader.readString('\n');
         } else if (key == "space origin") {
-            readTriple(reader);
+            origin = readTriple(reader);
             reader.readString('\n');
         } else if (key == "endian") {
             if (lowered(trimmed(reader.readString('\n'))) != "little")
@@ -180,7 +216,8 @@ std::unique_ptr<cUncompressedVolume> readNrrdVolume(const std::shared_ptr<zemIO:
     const double wanted = 2.0 * size.x * size.y * size.z;
     if (wanted > 1032.0 * static_cast<double>(stream->available()) + 1024.0) nrrdEndOfFile();
     auto volume = std::make_unique<cUncompressedVolume>(*kind, size, zemMath::Vector3<std::int32_t>{}, voxelSize);
-    volume->setAxes(d[0], d[1], d[2]);
+    placeByDirections(*volume, d);
+    if (origin) placeAtOrigin(*volume, *origin);
 
     skipGzipHeader(*stream);
     zemIO::cZipInputStream inflated(stream);

@@ -1,12 +1,17 @@
 #include "volume/cUncompressedVolume.h"
 #include "volume/loadVolumeFile.h"
 
+#include "core/math/Vector3.h"
+
 #include "core/cBuffer.h"
 #include "core/cExceptionBase.h"
 #include "io/cBufferInputStream.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +41,12 @@ std::string nrrdFailure(const NrrdBytes& bytes) {
         return error.message.utf8();
     }
     return "(nothing thrown)";
+}
+
+// Component k (0 x, 1 y, 2 z) of a vector.
+template <typename V>
+double at(const V& v, int k) {
+    return k == 0 ? v.x : k == 1 ? v.y : v.z;
 }
 
 NrrdBytes readBytes(const std::filesystem::path& path) {
@@ -92,6 +103,112 @@ TEST_F(cNrrdFileTest, ReadsGzipWithSpaceDirectionsToTheSameVoxels) {
     std::int16_t outside = 1;
     uncompressed->getOutsideValue(reinterpret_cast<std::uint8_t*>(&outside));
     EXPECT_EQ(outside, 0);
+}
+
+// Files unu makes with anisotropic, oblique and flipped space directions:
+// the voxel size is each direction's length, a step along voxel axis i moves
+// by direction i in the world, and the world box (of the axis-aligned grids)
+// starts at 0 with voxel 0 at the corner the directions imply, all computed
+// here from the header that unu wrote.
+TEST_F(cNrrdFileTest, PlacesEachVoxelAxisAlongItsSpaceDirection) {
+    struct sCase {
+        const char* name;
+        const char* directions;
+        bool axisAligned;
+    };
+    const sCase cases[] = {
+        {"anisotropic", "(0.9,0,0) (0,1.2,0) (0,0,2.5)", true},
+        {"flipped x and y", "(-0.9,0,0) (0,-2,0) (0,0,0.5)", true},
+        {"flipped y and z", "(1,0,0) (0,-2,0) (0,0,-0.5)", true},
+        {"axes exchanged", "(0,1.5,0) (2,0,0) (0,0,-1)", true},
+        {"anisotropic at an origin", "(0.9,0,0) (0,1.2,0) (0,0,2.5)\" -orig \"(1.8,-3.6,5)", true},
+        {"oblique about x", "(1,0,0) (0,1.7320508,1) (0,-0.25,0.4330127)", false},
+        {"oblique about z", "(0.6,0.8,0) (-1.6,1.2,0) (0,0,0.5)", false},
+        {"oblique about two axes", "(0.8660254,0.5,0) (-0.5745333,0.9951209,0.9641814) (0.6427876,-1.1133408,1.5320889)",
+         false},
+    };
+    const std::uint32_t size[3] = {4, 3, 2};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(unu(std::string("make -i voxels.raw -t short -s 4 3 2 -e raw -en little -spc RAS -dirs \"") +
+                      c.directions + "\" -o made.nrrd"),
+                  0);
+        ASSERT_EQ(unu("save -f nrrd -e gzip -i made.nrrd -o placed.nrrd"), 0);
+        const NrrdBytes bytes = file("placed.nrrd");
+        const std::string text(bytes.begin(), bytes.end());
+        const std::size_t line = text.find("space directions: ");
+        ASSERT_NE(line, std::string::npos);
+        zemMath::Vector3<double> d[3];
+        ASSERT_EQ(std::sscanf(text.c_str() + line, "space directions: (%lf,%lf,%lf) (%lf,%lf,%lf) (%lf,%lf,%lf)",
+                              &d[0].x, &d[0].y, &d[0].z, &d[1].x, &d[1].y, &d[1].z, &d[2].x, &d[2].y, &d[2].z),
+                  9);
+        zemMath::Vector3<double> spaceOrigin;
+        const std::size_t originLine = text.find("space origin: ");
+        const bool hasOrigin = originLine != std::string::npos;
+        if (hasOrigin)
+            ASSERT_EQ(std::sscanf(text.c_str() + originLine, "space origin: (%lf,%lf,%lf)", &spaceOrigin.x,
+                                  &spaceOrigin.y, &spaceOrigin.z),
+                      3);
+        const auto volume = loadVolumeFile(nrrdStream(bytes), nullptr);
+        // Of a voxel counted from the first one.
+        const auto world = [&](float i, float j, float k) {
+            const auto& first = volume->getOriginOffset();
+            const auto p = volume->voxelToWorld({i + static_cast<float>(first.x), j + static_cast<float>(first.y),
+                                                 k + static_cast<float>(first.z)});
+            return zemMath::Vector3<double>(p.x, p.y, p.z);
+        };
+        const zemMath::Vector3<double> origin = world(0, 0, 0);
+        for (int axis = 0; axis < 3; ++axis) {
+            SCOPED_TRACE(axis);
+            EXPECT_NEAR(at(volume->getVoxelSize(), axis), zemMath::length(d[axis]), 1e-6);
+            const zemMath::Vector3<double> step =
+                world(axis == 0, axis == 1, axis == 2) - origin;
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(at(step, k), at(d[axis], k), 1e-5);
+        }
+        if (hasOrigin) {
+            // Voxel 0 lies at the origin, and the box moves with it.
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(at(origin, k), at(spaceOrigin, k), 1e-5);
+            continue;
+        }
+        if (!c.axisAligned) continue;
+        // Without an origin voxel 0 lies where the box of all corners starts
+        // at 0.
+        const auto bounds = volume->getBounds();
+        for (int k = 0; k < 3; ++k) {
+            double low = 0.0;
+            double extent = 0.0;
+            for (int axis = 0; axis < 3; ++axis) {
+                low += std::min(0.0, size[axis] * at(d[axis], k));
+                extent += std::abs(size[axis] * at(d[axis], k));
+            }
+            EXPECT_NEAR(at(origin, k), -low, 1e-5) << "world axis " << k;
+            EXPECT_NEAR(at(bounds.minimum, k), 0.0, 1e-5) << "world axis " << k;
+            EXPECT_NEAR(at(bounds.maximum, k), extent, 1e-5) << "world axis " << k;
+        }
+    }
+}
+
+TEST_F(cNrrdFileTest, RefusesDirectionsOfNoRotatedGrid) {
+    struct sCase {
+        const char* directions;
+        const char* message;
+    };
+    const sCase cases[] = {
+        {"(-1,0,0) (0,2,0) (0,0,0.5)", "NRRD space directions form a mirrored frame, which would show the volume mirrored."},
+        {"(1,0,0) (1,1,0) (0,0,1)", "NRRD space directions are not at right angles to one another."},
+        {"(0,0,0) (0,1,0) (0,0,1)",
+         "Volume space directions 0 x 1 x 1 is not a length of 1e-06 to 1e+06 mm on every axis."},
+        {"(1e39,0,0) (0,1,0) (0,0,1)",
+         "Volume space directions inf x 1 x 1 is not a length of 1e-06 to 1e+06 mm on every axis."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.directions);
+        ASSERT_EQ(unu(std::string("make -i voxels.raw -t short -s 4 3 2 -e raw -en little -spc RAS -dirs \"") +
+                      c.directions + "\" -o made.nrrd"),
+                  0);
+        ASSERT_EQ(unu("save -f nrrd -e gzip -i made.nrrd -o refused.nrrd"), 0);
+        EXPECT_EQ(nrrdFailure(file("refused.nrrd")), c.message);
+    }
 }
 
 TEST_F(cNrrdFileTest, RefusesWhatItCannotReadByName) {
