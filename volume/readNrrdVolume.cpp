@@ -152,6 +152,12 @@ std::unique_ptr<cUncompressedVolume> readNrrdVolume(const std::shared_ptr<zemIO:
             continue;
         }
         const std::string key = lowered(trimmed(reader.readString(':')));
+        // "key:=value" lines carry the writer's own data, never a field, even
+        // under a field's name.
+        if (reader.getCurrentChar() == '=') {
+            reader.readString('\n');
+            continue;
+        }
         if (key == "type") {
             const std::string value = lowered(trimmed(reader.readString('\n')));
             if (value == "short")
@@ -190,6 +196,14 @@ std::unique_ptr<cUncompressedVolume> readNrrdVolume(const std::shared_ptr<zemIO:
             if (lowered(value) != "gzip" && lowered(value) != "gz")
                 throw cExceptionBase(cString::format("NRRD encoding '%s' is not supported; expected gzip.",
                                                      value.c_str()));
+        } else if (key == "line skip" || key == "lineskip" || key == "byte skip" || key == "byteskip") {
+            // Skips before the data are not read; a 0 skips nothing.
+            const std::string value = trimmed(reader.readString('\n'));
+            if (value != "0")
+                throw cExceptionBase(cString::format("NRRD field '%s' is not supported.",
+                                                     key.find(' ') != std::string::npos ? key.c_str()
+                                                     : key == "lineskip"               ? "line skip"
+                                                                                       : "byte skip"));
         } else if (key == "data file" || key == "datafile") {
             const std::string value = trimmed(reader.readString('\n'));
             throw cExceptionBase(cString::format("NRRD data file '%s' is detached; expected the data in the same file.",

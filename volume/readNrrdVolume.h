@@ -16,7 +16,9 @@ class cUncompressedVolume;
 // Reads a gzip-encoded NRRD volume of 16-bit voxels from the stream, which
 // stands just after the "NRRD" magic line. The header's lines are "key:
 // value" (keys and the values "short", "unsigned short", "little" and
-// "gzip" compared ignoring case, lines beginning with "#" skipped) and end
+// "gzip" compared ignoring case, lines beginning with "#" and key/value
+// lines "key:=value" skipped, a "line skip" or "byte skip" other than 0
+// refused) and end
 // at the blank line of standard files, or at the first byte of the gzip
 // data in files without one. "type", "sizes" and "space directions" are
 // required; the voxel size is the length of each direction and voxel axis i

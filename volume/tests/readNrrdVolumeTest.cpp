@@ -211,6 +211,25 @@ TEST_F(cNrrdFileTest, RefusesDirectionsOfNoRotatedGrid) {
     }
 }
 
+// Key/value lines are the writer's own data, also under a field's name.
+TEST_F(cNrrdFileTest, SkipsKeyValueLinesEvenUnderAFieldsName) {
+    ASSERT_EQ(unu("make -i voxels.raw -t short -s 4 3 2 -e raw -en little -spc RAS "
+                  "-dirs \"(1,0,0) (0,2,0) (0,0,0.5)\" -kv \"type:=float\" \"sizes:=1 1\" \"scanner:=a:b\" "
+                  "-o keyed.nrrd"),
+              0);
+    ASSERT_EQ(unu("save -f nrrd -e gzip -i keyed.nrrd -o keyed-gzip.nrrd"), 0);
+    const NrrdBytes bytes = file("keyed-gzip.nrrd");
+    ASSERT_NE(std::string(bytes.begin(), bytes.end()).find("type:=float\n"), std::string::npos);
+    const auto volume = loadVolumeFile(nrrdStream(bytes), nullptr);
+    EXPECT_EQ(volume->getWidth(), 4u);
+    EXPECT_EQ(volume->getDepth(), 2u);
+    EXPECT_EQ(std::vector<std::int16_t>(reinterpret_cast<const std::int16_t*>(
+                                            dynamic_cast<cUncompressedVolume&>(*volume).getVoxels()),
+                                        reinterpret_cast<const std::int16_t*>(
+                                            dynamic_cast<cUncompressedVolume&>(*volume).getVoxels()) + 24),
+              voxels);
+}
+
 TEST_F(cNrrdFileTest, RefusesWhatItCannotReadByName) {
     ASSERT_EQ(unu("save -f nrrd -e ascii -i base.nrrd -o ascii.nrrd"), 0);
     ASSERT_EQ(unu("save -f nrrd -e hex -i base.nrrd -o hex.nrrd"), 0);
@@ -282,6 +301,8 @@ TEST(readNrrdVolumeTest, HeadersWithoutWhatTheyNeedAreRefused) {
         for (std::uint8_t b : {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3}) bytes.push_back(b);
         return bytes;
     };
+    // Everything the reader needs: a field after it is the only fault.
+    const std::string complete = "type: short\nsizes: 2 2 2\nspace directions: (1,0,0) (0,1,0) (0,0,1)\n";
     struct sCase {
         std::string lines;
         const char* message;
@@ -296,6 +317,10 @@ TEST(readNrrdVolumeTest, HeadersWithoutWhatTheyNeedAreRefused) {
         {"dimension: three\n", "Parsing encountered token 'three', expected 'Integer'at line # 1."},
         {"endian: big\n", "Data expected in little endian."},
         {"type: short\nsizes: 0 2 2\n", "NRRD sizes value 0 is not a voxel count."},
+        {complete + "byte skip: 4\n", "NRRD field 'byte skip' is not supported."},
+        {complete + "byteskip: -1\n", "NRRD field 'byte skip' is not supported."},
+        {complete + "line skip: 2\n", "NRRD field 'line skip' is not supported."},
+        {complete + "lineskip: 1\n", "NRRD field 'line skip' is not supported."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
