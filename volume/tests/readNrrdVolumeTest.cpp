@@ -8,6 +8,7 @@
 #include "io/cBufferInputStream.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace zemImaging;
@@ -228,6 +230,62 @@ TEST_F(cNrrdFileTest, SkipsKeyValueLinesEvenUnderAFieldsName) {
                                         reinterpret_cast<const std::int16_t*>(
                                             dynamic_cast<cUncompressedVolume&>(*volume).getVoxels()) + 24),
               voxels);
+}
+
+// unu's gzip data may come in several members, as the halves of the voxels
+// gzipped apart and joined: each member's trailer is checked on its own.
+TEST_F(cNrrdFileTest, ReadsGzipDataInSeveralMembers) {
+    ASSERT_EQ(unu("save -f nrrd -e gzip -i base.nrrd -o gzip.nrrd"), 0);
+    const NrrdBytes original = file("gzip.nrrd");
+    std::size_t member = 0;
+    while (!(original[member] == 0x1F && original[member + 1] == 0x8B)) ++member;
+    NrrdBytes joined(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(member));
+    const NrrdBytes raw = file("voxels.raw");
+    for (const auto& [name, from, to] : {std::tuple{"first", 0, 20}, std::tuple{"second", 20, 48}}) {
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(raw.data()) + from, to - from);
+        ASSERT_EQ(std::system(("gzip -n -f \"" + (folder / name).string() + "\"").c_str()), 0);
+        const NrrdBytes part = file(std::string(name) + ".gz");
+        joined.insert(joined.end(), part.begin(), part.end());
+    }
+    const auto volume = loadVolumeFile(nrrdStream(joined), nullptr);
+    const auto* first = reinterpret_cast<const std::int16_t*>(dynamic_cast<cUncompressedVolume&>(*volume).getVoxels());
+    EXPECT_EQ(std::vector<std::int16_t>(first, first + 24), voxels);
+
+    NrrdBytes damaged = joined;
+    damaged[damaged.size() - 6] ^= 0x40;  // the second member's CRC-32
+    EXPECT_EQ(nrrdFailure(damaged), "NRRD gzip data is damaged: its CRC-32 or length does not match.");
+    NrrdBytes longer = joined;
+    longer.insert(longer.end(), original.begin() + static_cast<std::ptrdiff_t>(member), original.end());
+    EXPECT_EQ(loadVolumeFile(nrrdStream(longer), nullptr)->getWidth(), 4u) << "what follows the voxels is not read";
+    NrrdBytes third(joined.begin(), joined.begin() + static_cast<std::ptrdiff_t>(member));
+    third.insert(third.end(), joined.begin() + static_cast<std::ptrdiff_t>(member), joined.end() - 1);
+    EXPECT_EQ(nrrdFailure(third), "End of file reached prematurely.");
+}
+
+// A damaged file claiming 1 GiB of voxels that holds 1 MiB of deflate data
+// (stored blocks, then cut) costs what it inflates, not what it claims.
+TEST(readNrrdVolumeTest, ADamagedFileCostsWhatItInflatesNotWhatItClaims) {
+    const std::string text = "NRRD0004\ntype: short\ndimension: 3\nsizes: 1024 1024 512\n"
+                             "space directions: (1,0,0) (0,1,0) (0,0,1)\nencoding: gzip\n\n";
+    NrrdBytes bytes(text.begin(), text.end());
+    for (std::uint8_t b : {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3}) bytes.push_back(b);
+    std::mt19937 random(98);
+    for (int block = 0; block < 16; ++block) {
+        const std::uint16_t length = 65535;
+        for (std::uint8_t b : {std::uint8_t(0), std::uint8_t(length), std::uint8_t(length >> 8),
+                               std::uint8_t(~length), std::uint8_t(~length >> 8)})
+            bytes.push_back(b);
+        for (int i = 0; i < length; ++i) bytes.push_back(static_cast<std::uint8_t>(random()));
+    }
+    rusage before{};
+    ASSERT_EQ(getrusage(RUSAGE_SELF, &before), 0);
+    EXPECT_EQ(nrrdFailure(bytes), "End of file reached prematurely.");
+    rusage after{};
+    ASSERT_EQ(getrusage(RUSAGE_SELF, &after), 0);
+    // Kilobytes: the peak grows by the inflated megabyte and its copies at
+    // most, far from the gigabyte claimed.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024);
 }
 
 TEST_F(cNrrdFileTest, RefusesWhatItCannotReadByName) {
