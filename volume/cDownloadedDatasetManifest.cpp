@@ -127,7 +127,8 @@ void cDownloadedDatasetManifest::cDatasetInfo::checkOnce(bool verifyHashes) {
         // not nearly done: all of the file is still to come.
         const cFile partial = request->getPartialFile();
         const std::int64_t partialSize = partial.exists() ? static_cast<std::int64_t>(partial.getSize()) : 0;
-        mRemainingBytes += partialSize < expected ? expected - partialSize : expected;
+        // Held to 64 bits as the total is: a manifest may claim any size.
+        mRemainingBytes = manifestSizeSum(mRemainingBytes, partialSize < expected ? expected - partialSize : expected);
         mMissingFiles.push_back(request);
         if (!verifyHashes) {
             reportVerbose(u"Found incorrect file size, starting over using hashes");

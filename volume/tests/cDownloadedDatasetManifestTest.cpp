@@ -623,6 +623,18 @@ TEST_F(cDownloadedDatasetManifestTest, TheFirstBadSizeStartsAHashTestOfEveryFile
     EXPECT_NE(std::string(text.utf8()).find("Head"), std::string::npos);
 }
 
+// Found by the fuzzer: the bytes still to fetch overflowed 64 bits when the
+// sizes claimed are huge; they are held to 64 bits as the total is.
+TEST_F(cDownloadedDatasetManifestTest, RemainingBytesAreHeldTo64Bits) {
+    writeManifestTestFile(mScratch / "huge.jwt", signedManifest(mIdentity, R"({"name":"Head","files":[
+        {"url":"a.bin","size":12},{"url":"b.bin","size":1e30},{"url":"c.bin","size":1e30}]})"));
+    auto manifest = makeManifest();
+    ASSERT_TRUE(manifest->adoptManifestFile(cFile(cUNCPath(cString(mScratch / "huge.jwt")))));
+    Lumivor::setVerifyDatasetHashes(true);
+    EXPECT_EQ(manifest->getPendingMissingFiles().size(), 3u);
+    EXPECT_EQ(manifest->getPendingRemainingBytes(), std::numeric_limits<std::int64_t>::max());
+}
+
 TEST_F(cDownloadedDatasetManifestTest, AFileWithoutHashPassesTheHashTest) {
     writeManifestTestFile(datasetFolder() / "a.bin", "alpha");
     writeManifestTestFile(datasetFolder() / "manifest.jwt",
