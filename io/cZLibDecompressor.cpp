@@ -70,6 +70,10 @@ std::size_t cZLibDecompressor::inflate(unsigned char* bytes, std::size_t count) 
     return written;
 }
 
+std::size_t cZLibDecompressor::getRemainingInput() const {
+    return mState->stream.avail_in + mState->pendingCount;
+}
+
 void cZLibDecompressor::reset() {
     setInput(nullptr, 0);
     mFinished = false;

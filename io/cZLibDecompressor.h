@@ -22,6 +22,9 @@ public:
     // Inflates what the input allows into up to count bytes and answers how
     // many it wrote; 0 once finished or failed.
     std::size_t inflate(unsigned char* bytes, std::size_t count);
+    // The bytes of the input given that inflating has not used: once
+    // finished, what follows the deflate data.
+    std::size_t getRemainingInput() const;
     // The data's last block has been inflated.
     bool isFinished() const { return mFinished; }
     // The data is not valid deflate data (or memory ran out); nothing more

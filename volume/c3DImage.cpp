@@ -202,8 +202,10 @@ void c3DImage::setGeometry(const Vector3<std::uint32_t>& size, const Vector3<std
 }
 
 void c3DImage::setAxes(const Vector3f& xAxis, const Vector3f& yAxis, const Vector3f& zAxis) {
-    const Quaternion rotation =
-        zAxis.z <= -1.0f ? halfTurnAboutX() : zemMath::lookRotation(zAxis, yAxis, xAxis);
+    // The half turn stands for the default axes only: any other axes with z
+    // along -z (a grid turned about z) need the rotation made of them.
+    const Quaternion rotation = zAxis.z <= -1.0f && yAxis.y <= -1.0f ? halfTurnAboutX()
+                                                                     : zemMath::lookRotation(zAxis, yAxis, xAxis);
     orientationTransform.setRotation(rotation);
     const Vector3f extent = perAxis(Vector3f(static_cast<float>(width), static_cast<float>(height),
                                              static_cast<float>(depth)),

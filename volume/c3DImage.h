@@ -129,6 +129,9 @@ public:
     Vector3f voxelToWorld(const Vector3f& voxel) const;
     const Vector3f& getVoxelSize() const { return voxelSize; }
     const zemMath::Vector3<std::int32_t>& getOriginOffset() const { return originOffset; }
+    // For a reader that learns the offset from where setAxes put the grid
+    // (setAxes does not look at it).
+    void setOriginOffset(const zemMath::Vector3<std::int32_t>& offset) { originOffset = offset; }
     std::uint8_t getFileVersion() const { return fileVersion; }
     void setFileVersion(std::uint8_t version) { fileVersion = version; }
     bool getThrowsOutside() const { return throwsOutside; }

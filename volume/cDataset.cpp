@@ -22,6 +22,7 @@
 #include "io/cPath.h"
 #include "io/cResourceInputStreamProducer.h"
 #include "io/cZipEntryCollection.h"
+#include "io/isPathInsideFolder.h"
 #include "io/nativePath.h"
 #include "io/readEncryptedStream.h"
 #include "system/JsonFile.h"
@@ -161,6 +162,13 @@ cDataset::cDataset(const json11::Json& description, std::shared_ptr<zemIO::cInpu
 }
 
 zemIO::cUNCPath datasetFileLocation(const zemIO::cUNCPath& folder, const zemIO::cUNCPath& name) {
+    if (!name.isEmpty()) {
+        std::string text = name.getPath().toString().toStdString();
+        if (name.getPath().isDirectory()) text.pop_back();
+        if (!name.getPrefix().isEmpty() || !zemIO::isPathInsideFolder(text))
+            throw zemCore::cExceptionBase(u"The name '" + name.toString() + u"' names a file outside its folder '" +
+                                          zemIO::displayPathText(folder) + u"'.");
+    }
     zemIO::cPath path = folder.getPath();
     path.append(name.getPath());
     return zemIO::cUNCPath(folder, zemIO::cUNCPath(path));

@@ -55,9 +55,11 @@ struct sColorVolume {
 
 // A file name read from a dataset's files (its description, its prosection
 // and pins files, what they name) as a location: the folder's path with the
-// name's path appended, "." and ".." resolved (so "../" may leave the
-// folder), an absolute name replacing it; the folder's prefix kept. The one
-// rule for every such name.
+// name's path appended, "." and ".." resolved; the folder's prefix kept; the
+// empty name gives the folder. The one rule for every such name. Throws
+// cExceptionBase naming the name and the folder for a name that would leave
+// the folder (absolute, a server, a drive, ".." above it): a damaged or
+// hostile dataset must not read files elsewhere.
 zemIO::cUNCPath datasetFileLocation(const zemIO::cUNCPath& folder, const zemIO::cUNCPath& name);
 
 // One anatomical dataset as its description declares it: texts and

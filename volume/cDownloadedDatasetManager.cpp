@@ -511,9 +511,17 @@ int cDownloadedDatasetManager::downloadMissingFiles(const tManifests& manifests,
 
 int cDownloadedDatasetManager::copyFromDatasetDisk(const tManifests& manifests) {
     auto& application = getApplicationInterface();
+    // A disk or folder whose manifest fails its signature ends the copy as a
+    // downloaded manifest that fails it ends the download.
+    const auto refuseForged = [this] {
+        (void)ask(downloadedText(DownloadedLoadErrorText), DownloadedNoTitle, DownloadedOkSet, DownloadedErrorMessage);
+        return 1;
+    };
     for (const auto& manifest : manifests) {
         if (manifest->findDatasetDisk())
             continue;
+        if (manifest->getManifestStatus() == ManifestSignatureInvalid)
+            return refuseForged();
         std::vector<cFile> chosen;
         zemCore::ExitStatus shown = 0;
         mBoundary.send([&chosen, &shown] {
@@ -526,10 +534,13 @@ int cDownloadedDatasetManager::copyFromDatasetDisk(const tManifests& manifests) 
         const cUNCPath folder = downloadedFolderLocation(chosen.front());
         for (const auto& each : manifests) {
             const cUNCPath datasetFolder = folder.concatenate(cUNCPath(each->getIdentifier() + cString(u"/")));
-            if (cFile(datasetFolder).isDirectory())
-                (void)each->adoptManifestFile(cFile(datasetFolder.concatenate(cUNCPath("manifest.xml"))));
-            else
+            if (cFile(datasetFolder).isDirectory()) {
+                if (!each->adoptManifestFile(cFile(datasetFolder.concatenate(cUNCPath("manifest.xml")))) &&
+                    each->getManifestStatus() == ManifestSignatureInvalid)
+                    return refuseForged();
+            } else {
                 each->clearManifests();
+            }
         }
         break;
     }

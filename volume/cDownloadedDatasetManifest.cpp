@@ -9,7 +9,9 @@
 #include "io/cFileInputStream.h"
 #include "io/cFileIterator.h"
 #include "io/cJWS.h"
+#include "io/URLText.h"
 #include "io/cNEHash.h"
+#include "io/isPathInsideFolder.h"
 #include "io/nativePath.h"
 #include "core/cExceptionBase.h"
 #include "core/cProgress.h"
@@ -21,6 +23,7 @@
 #include <exception>
 #include <limits>
 #include <set>
+#include <string>
 #include <string_view>
 
 namespace Lumivor {
@@ -54,29 +57,17 @@ std::int64_t manifestSizeSum(std::int64_t a, std::int64_t b) {
     return sum;
 }
 
-// Whether the entry names a file inside the dataset folder: relative, no
-// scheme, drive or server, every name non-empty and no ".." above the
-// folder. The destination is the folder joined with it, where any other form
-// would name a place of the manifest's choosing.
-bool isManifestEntryInsideFolder(std::string_view url) {
-    if (url.empty() || url.front() == '/' || url.front() == '\\' || url.find(':') != std::string_view::npos)
+// Whether an entry's "url" names a file inside the dataset folder in both
+// the forms made of it: the destination joins the text as it stands to the
+// dataset folder, the source (download or disk copy) resolves it %-decoded,
+// up to its query, against the manifest's address. A backslash is refused
+// outright: a separator on one system, a name's character on another.
+bool isManifestEntryInsideFolder(const std::string& url) {
+    if (url.find('\\') != std::string::npos || !zemIO::isPathInsideFolder(url))
         return false;
-    int depth = 0;
-    std::size_t start = 0;
-    while (start <= url.size()) {
-        const std::size_t end = std::min(url.find_first_of("/\\", start), url.size());
-        const std::string_view name = url.substr(start, end - start);
-        if (name.empty())
-            return false;
-        if (name == "..") {
-            if (--depth < 0)
-                return false;
-        } else if (name != ".") {
-            ++depth;
-        }
-        start = end + 1;
-    }
-    return depth > 0;
+    const std::string decoded = zemIO::decodeURLText(cString(url)).toStdString();
+    const std::string_view source = std::string_view(decoded).substr(0, decoded.find_first_of("?#"));
+    return source.find('\\') == std::string_view::npos && zemIO::isPathInsideFolder(source);
 }
 
 void deleteManifestFile(const cFile& file) {
@@ -136,7 +127,8 @@ void cDownloadedDatasetManifest::cDatasetInfo::checkOnce(bool verifyHashes) {
         // not nearly done: all of the file is still to come.
         const cFile partial = request->getPartialFile();
         const std::int64_t partialSize = partial.exists() ? static_cast<std::int64_t>(partial.getSize()) : 0;
-        mRemainingBytes += partialSize < expected ? expected - partialSize : expected;
+        // Held to 64 bits as the total is: a manifest may claim any size.
+        mRemainingBytes = manifestSizeSum(mRemainingBytes, partialSize < expected ? expected - partialSize : expected);
         mMissingFiles.push_back(request);
         if (!verifyHashes) {
             reportVerbose(u"Found incorrect file size, starting over using hashes");
@@ -320,6 +312,13 @@ void cDownloadedDatasetManifest::loadPendingManifest() {
 bool cDownloadedDatasetManifest::adoptManifestFile(const cFile& manifestFile) {
     if (!manifestFile.exists())
         return false;
+    // A disk carries the server's signed manifest; one that does not verify
+    // would choose the files, sizes and hashes that get installed as trusted.
+    if (!verifySignature(manifestFile)) {
+        reportVerbose("Signature Invalid: " + manifestPathText(manifestFile));
+        mStatus = ManifestSignatureInvalid;
+        return false;
+    }
     mReference.setManifestUri(manifestFile.toURI());
     setPendingFile(manifestFile, false);
     loadPendingManifest();

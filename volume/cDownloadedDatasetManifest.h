@@ -115,10 +115,13 @@ public:
     void loadLocalManifest();
     void loadPendingManifest();
     // Takes an existing manifest file (of a dataset disk or a chosen folder)
-    // as the pending one, its "file" URI as the manifest address.
+    // as the pending one, its "file" URI as the manifest address, when its
+    // signature verifies as a downloaded one must; otherwise nothing changes
+    // but the status, ManifestSignatureInvalid, and the answer is false.
     bool adoptManifestFile(const zemIO::cFile& manifestFile);
     // The first dataset drive holding the dataset's folder decides: its
-    // "manifest.jwt" is adopted, or without one the search fails.
+    // "manifest.jwt" is adopted, or without one (or with one whose signature
+    // fails) the search fails.
     bool findDatasetDisk();
     void clearManifests();
     // Makes the pending manifest the local "manifest.jwt" through a ".temp"

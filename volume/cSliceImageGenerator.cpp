@@ -1,10 +1,13 @@
 #include "volume/cSliceImageGenerator.h"
 
+#include "volume/detail/SliceSampler.h"
+
 #include "canvas/image/PixelFormat.h"
 #include "core/cApplication.h"
 #include "core/cExceptionBase.h"
 #include "core/threads/cThread.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -135,9 +138,16 @@ void cSliceImageGenerator::cGeneratorRunnable::prepareParts(const zemMath::Dimen
         // grid's origin: the offset comes off.
         const Vector3<float> centre = volume.worldToVoxel(pose.getTranslation());
         const auto& offset = volume.getOriginOffset();
-        centreVoxel = {static_cast<std::int32_t>(std::floor(centre.x + 0.5f)) - offset.x,
-                       static_cast<std::int32_t>(std::floor(centre.y + 0.5f)) - offset.y,
-                       static_cast<std::int32_t>(std::floor(centre.z + 0.5f)) - offset.z};
+        // A centre that is no number or lies far beyond int's range is held
+        // at 2^30 voxels out, where everything copied is outside, instead of
+        // being converted (the half spans below still fit).
+        const auto nearestVoxel = [](float coordinate, std::int32_t first) {
+            constexpr std::int64_t farOut = std::int64_t(1) << 30;
+            return static_cast<std::int32_t>(
+                std::clamp<std::int64_t>(sliceSampling::floorIndex(coordinate + 0.5f) - first, -farOut, farOut));
+        };
+        centreVoxel = {nearestVoxel(centre.x, offset.x), nearestVoxel(centre.y, offset.y),
+                       nearestVoxel(centre.z, offset.z)};
         const auto halfSpan = [](int direction, unsigned extentPixels) {
             std::int64_t back = static_cast<std::int64_t>(direction) * extentPixels / 2;
             if (direction == -1) back += 1;

@@ -50,11 +50,12 @@ cStreamedBrickVolume::cStreamedBrickVolume(std::unique_ptr<zemIO::cInputStream> 
     if (!stream->canSeek())
         throw cExceptionBase(cString("A streamed volume needs a stream that can move to its bricks."));
     const BrickCoordinates counts = checkBrickGeometry(header, true);
+    checkVolumeGeometry(header);
     setBrickGeometry({header.size[0], header.size[1], header.size[2]},
                      {header.originOffset[0], header.originOffset[1], header.originOffset[2]},
                      {header.voxelSize[0], header.voxelSize[1], header.voxelSize[2]}, header.brickEdge);
     // Placed as the same file read whole is placed; the file version stays 3.
-    setAxes(header.axes[0], header.axes[1], header.axes[2]);
+    setAxes(header.axes[0].normalized(), header.axes[1].normalized(), header.axes[2].normalized());
     tables = readBrickIndexTables(*stream, counts);
     dataStart = static_cast<std::uint64_t>(stream->getPosition());
     streamEnd = dataStart + stream->available();

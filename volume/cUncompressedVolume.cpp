@@ -6,6 +6,7 @@
 #include "core/text/cString.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -86,6 +87,15 @@ cUncompressedVolume::cUncompressedVolume(std::int32_t kind, const zemMath::Vecto
     : c3DImage(size, offset, voxelSize), voxelKind(kind), bytesPerVoxel(bytesOfKind(kind)) {
     voxelBytes = byteCountOf(size, bytesPerVoxel);
     voxels = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(voxelBytes));
+}
+
+cUncompressedVolume::cUncompressedVolume(std::int32_t kind, const zemMath::Vector3<std::uint32_t>& size,
+                                         const zemMath::Vector3<std::int32_t>& offset, const Vector3f& voxelSize,
+                                         std::unique_ptr<std::uint8_t[]> filled)
+    : c3DImage(size, offset, voxelSize), voxelKind(kind), bytesPerVoxel(bytesOfKind(kind)) {
+    voxelBytes = byteCountOf(size, bytesPerVoxel);
+    voxels = std::move(filled);
+    assert(voxels && "a filled volume comes with its voxels");
 }
 
 cUncompressedVolume::~cUncompressedVolume() = default;

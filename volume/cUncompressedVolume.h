@@ -19,6 +19,11 @@ public:
     // than 0, 1 or 2 and for a size whose byte count does not fit 64 bits.
     cUncompressedVolume(std::int32_t voxelKind, const zemMath::Vector3<std::uint32_t>& size,
                         const zemMath::Vector3<std::int32_t>& originOffset, const Vector3f& voxelSize);
+    // The same with the voxels given: an array of the size's byte count that
+    // a reader filled as its data arrived.
+    cUncompressedVolume(std::int32_t voxelKind, const zemMath::Vector3<std::uint32_t>& size,
+                        const zemMath::Vector3<std::int32_t>& originOffset, const Vector3f& voxelSize,
+                        std::unique_ptr<std::uint8_t[]> filled);
     ~cUncompressedVolume() override;
 
     unsigned getBytesPerVoxel() const override { return bytesPerVoxel; }

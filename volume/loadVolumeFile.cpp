@@ -31,8 +31,10 @@ zemMath::Vector3<std::uint32_t> sizeOf(const sVolumeHeader& header) {
     return {header.size[0], header.size[1], header.size[2]};
 }
 
+// The axes go in as unit vectors: the rotation made of them takes them as
+// such, and a file's lengths are the voxel size's business.
 void placeVolume(c3DImage& volume, const sVolumeHeader& header) {
-    volume.setAxes(header.axes[0], header.axes[1], header.axes[2]);
+    volume.setAxes(header.axes[0].normalized(), header.axes[1].normalized(), header.axes[2].normalized());
     volume.setFileVersion(header.version);
 }
 
@@ -81,6 +83,7 @@ std::unique_ptr<c3DImage> loadMask(zemIO::cInputStream& stream, const sVolumeHea
     if (header.version >= 4 && header.brickIndexFlag != 0)
         throw cExceptionBase(cString("Mask volume files with brick-index tables are not supported."));
     const BrickCoordinates counts = checkBrickGeometry(header, false);
+    checkVolumeGeometry(header);
     auto volume = std::make_unique<cVariableBitBrickVolume>(header.brickEdge);
     setBrickGeometry(*volume, header);
     readVariableBitBricks(header, *volume, stream, counts, {0, 0, 0}, {counts[0] - 1, counts[1] - 1, counts[2] - 1},
@@ -92,6 +95,7 @@ std::unique_ptr<c3DImage> loadColour(zemIO::cInputStream& stream, const sVolumeH
                                      const std::shared_ptr<zemCore::cProgress>& progress) {
     if (header.version == 1) throw cExceptionBase(cString("Legacy color volume files not supported."));
     const BrickCoordinates counts = checkBrickGeometry(header, true);
+    checkVolumeGeometry(header);
     auto volume = std::make_unique<cColor6BitBrickVolume>(header.brickEdge);
     setBrickGeometry(*volume, header);
     // The bricks follow one another, so the tables are not needed; they are
@@ -108,6 +112,7 @@ std::unique_ptr<c3DImage> loadUncompressed(zemIO::cInputStream& stream, const sV
     std::int32_t kind;
     std::memcpy(&kind, kindBytes, 4);
     checkVolumeSize(header.size);
+    checkVolumeGeometry(header);
     // Refuses an unknown kind before anything is read.
     const std::uint64_t bytesPerVoxel = cUncompressedVolume::bytesOfKind(kind);
     const std::uint64_t count = voxelBytesOf(header.size, bytesPerVoxel);
@@ -130,6 +135,7 @@ std::unique_ptr<c3DImage> loadRaw(zemIO::cInputStream& stream) {
     if (!readRawVolumeHeader(stream, raw)) throw cExceptionBase(cString("Unrecognized file format."));
     const std::int32_t kind = raw.dataType == 2 ? cUncompressedVolume::Signed16 : cUncompressedVolume::Colour24;
     checkVolumeSize(raw.size);
+    checkVoxelSize(raw.voxelSize, "voxel size");
     const std::uint64_t count = voxelBytesOf(raw.size, kind == cUncompressedVolume::Signed16 ? 2 : 3);
     return readVoxels(stream, count, [&] { return std::make_unique<cRawVolume>(kind, raw); },
                       "RawVolume: Could not read all data");

@@ -16,11 +16,16 @@ class cUncompressedVolume;
 // Reads a gzip-encoded NRRD volume of 16-bit voxels from the stream, which
 // stands just after the "NRRD" magic line. The header's lines are "key:
 // value" (keys and the values "short", "unsigned short", "little" and
-// "gzip" compared ignoring case, lines beginning with "#" skipped) and end
+// "gzip" compared ignoring case, lines beginning with "#" and key/value
+// lines "key:=value" skipped, a "line skip" or "byte skip" other than 0
+// refused) and end
 // at the blank line of standard files, or at the first byte of the gzip
 // data in files without one. "type", "sizes" and "space directions" are
-// required; the voxel size is the length of each direction and the axes are
-// the directions; the origin offset is 0 and the outside value 0. The gzip
+// required; the voxel size is the length of each direction and voxel axis i
+// runs along direction i from the world box's corner (directions of a
+// rotated grid only: skewed or mirrored ones are refused); the origin offset
+// is the "space origin" in whole voxels (0 without one) and the outside
+// value 0. The gzip
 // member's header is read as RFC 1952 lays it out, and its trailer's CRC-32
 // and length are checked when the stream can move. Throws naming what is
 // wrong; progress follows the inflated bytes.

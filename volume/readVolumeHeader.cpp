@@ -5,6 +5,7 @@
 #include "io/cInputStream.h"
 
 #include <bit>
+#include <cmath>
 #include <cctype>
 #include <cstring>
 #include <limits>
@@ -57,6 +58,49 @@ constexpr std::uint32_t colourBrickEdge = 8;
 void checkVolumeSize(const std::uint32_t (&size)[3]) {
     if (size[0] == 0 || size[1] == 0 || size[2] == 0)
         throw cExceptionBase(cString::format("Volume size %u x %u x %u has no voxels.", size[0], size[1], size[2]));
+}
+
+namespace {
+
+constexpr double smallestLength = 1e-6;
+constexpr double largestLength = 1e6;
+constexpr std::int32_t largestOffset = 1 << 24;
+
+bool isLength(double value) { return std::isfinite(value) && value >= smallestLength && value <= largestLength; }
+
+}  // namespace
+
+void checkVoxelSize(const float (&voxelSize)[3], const char* field) {
+    for (const float size : voxelSize)
+        if (!isLength(size))
+            throw cExceptionBase(cString::format("Volume %s %g x %g x %g is not a length of 1e-06 to 1e+06 mm on every axis.",
+                                                 field, static_cast<double>(voxelSize[0]),
+                                                 static_cast<double>(voxelSize[1]), static_cast<double>(voxelSize[2])));
+}
+
+void checkOriginOffset(const std::int32_t (&originOffset)[3]) {
+    for (const std::int32_t offset : originOffset)
+        if (offset < -largestOffset || offset > largestOffset)
+            throw cExceptionBase(cString::format("Volume origin offset %d x %d x %d lies beyond 16,777,216 voxels.",
+                                                 originOffset[0], originOffset[1], originOffset[2]));
+}
+
+void checkAxes(const std::array<zemMath::Vector3<float>, 4>& axes) {
+    for (int axis = 0; axis < 3; ++axis) {
+        const zemMath::Vector3<float>& v = axes[axis];
+        const double length = std::sqrt(static_cast<double>(v.x) * v.x + static_cast<double>(v.y) * v.y +
+                                        static_cast<double>(v.z) * v.z);
+        if (!isLength(length))
+            throw cExceptionBase(cString::format("Volume axis %c (%g, %g, %g) is no direction.", "xyz"[axis],
+                                                 static_cast<double>(v.x), static_cast<double>(v.y),
+                                                 static_cast<double>(v.z)));
+    }
+}
+
+void checkVolumeGeometry(const sVolumeHeader& header) {
+    checkVoxelSize(header.voxelSize, "voxel size");
+    checkOriginOffset(header.originOffset);
+    checkAxes(header.axes);
 }
 
 BrickCoordinates checkBrickGeometry(const sVolumeHeader& header, bool colour) {
@@ -165,6 +209,10 @@ bool readRawVolumeHeader(zemIO::cInputStream& stream, sRawVolumeHeader& header) 
             for (int axis = 0; axis < 3; ++axis)
                 header.voxelSize[axis] = std::bit_cast<float>(word32At(bytes + 129 + 4 * axis, false));
         for (int i = 0; i < 3; ++i) header.further[i] = word16At(bytes + 141 + 2 * i, swap);
+    } else {
+        // The short header holds no voxel size; a volume needs one, and 1 mm
+        // is every volume's default.
+        for (float& size : header.voxelSize) size = 1.0f;
     }
     return true;
 }

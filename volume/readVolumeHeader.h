@@ -49,6 +49,17 @@ using BrickCoordinates = std::array<std::uint32_t, 3>;
 // Throws "Volume size %u x %u x %u has no voxels." when an extent is 0.
 void checkVolumeSize(const std::uint32_t (&size)[3]);
 
+// Refuses a geometry that no volume can be placed by, naming the field: a
+// voxel size that is not a finite length of 1e-6 to 1e6 mm on every axis, an
+// origin offset beyond 2^24 voxels on an axis (past it float world positions
+// lose whole voxels), axes with a component that is not finite or of a length
+// outside 1e-6 to 1e6. Every reader calls it before it makes its volume.
+void checkVoxelSize(const float (&voxelSize)[3], const char* field);
+void checkOriginOffset(const std::int32_t (&originOffset)[3]);
+void checkAxes(const std::array<zemMath::Vector3<float>, 4>& axes);
+// The three checks over a typed file's header.
+void checkVolumeGeometry(const sVolumeHeader& header);
+
 // The bricks per axis of a brick file, after checking that it has voxels,
 // that its edge is a power of two whose cube is at most 65,536 (8 for
 // colour bricks) and that the brick count fits 32 bits. Throws saying which.

@@ -6,6 +6,7 @@
 #include "io/cInputStream.h"
 #include "io/cInputStreamProducer.h"
 #include "io/cURI.h"
+#include "io/isPathInsideFolder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -61,6 +62,11 @@ void failAtByte(const cString& name, std::uint64_t offset, const std::string& wh
 }
 
 zemIO::cURI referencedURI(const cString& name, const std::string& reference) {
+    // A model's libraries and textures lie beside it; any other name would
+    // have the model read a file of its own choosing.
+    if (!zemIO::isPathInsideFolder(reference))
+        throw cExceptionBase(cString::format("'%s' names '%s', which lies outside the model's folder.", name.utf8(),
+                                             reference.c_str()));
     std::string path = reference;
     std::replace(path.begin(), path.end(), '\\', '/');
     return zemIO::cURI(zemIO::cURI(name, true), cString(path), false);

@@ -77,7 +77,8 @@ bool parseNumber(std::string_view token, T& value) {
 }
 
 // The URI of a file that the file `name` refers to by `reference`: relative
-// references (backslashes taken as '/') from the folder of `name`.
+// references (backslashes taken as '/') from the folder of `name`. Throws
+// cExceptionBase naming both for a reference that leaves that folder.
 zemIO::cURI referencedURI(const zemCore::cString& name, const std::string& reference);
 
 // The image through the installed loader; null when no loader is installed

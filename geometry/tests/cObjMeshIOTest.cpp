@@ -161,6 +161,27 @@ TEST(cObjMeshIOTest, ReadsEachLibraryOnce) {
     for (const auto& [uri, count] : producer->opened) EXPECT_EQ(count, 1) << uri;
 }
 
+// Libraries and textures lie beside the model: a name that leaves its folder
+// is refused before anything is opened.
+TEST(cObjMeshIOTest, RefusesLibrariesAndTexturesOutsideTheModelsFolder) {
+    const char* outside[] = {"../cube.mtl", "mtl/../../cube.mtl", "..\\cube.mtl", "/etc/cube.mtl", "C:/cube.mtl",
+                             "file:///etc/cube.mtl"};
+    for (const char* name : outside) {
+        SCOPED_TRACE(name);
+        const std::string text = std::string("mtllib ") + name + "\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+        auto stream = streamOver(text);
+        const auto producer = std::make_shared<cCountingProducer>();
+        try {
+            (void)cObjMeshIO::readModel("obj/outside.obj", stream.get(), producer.get(), nullptr);
+            ADD_FAILURE() << "no exception";
+        } catch (const zemCore::cExceptionBase& e) {
+            EXPECT_EQ(e.message.toStdString(), std::string("'obj/outside.obj' names '") + name +
+                                                   "', which lies outside the model's folder.");
+        }
+        EXPECT_TRUE(producer->opened.empty());
+    }
+}
+
 TEST(cObjMeshIOTest, BadFilesNameTheFileAndLine) {
     struct sCase {
         const char* name;

@@ -116,6 +116,53 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// The NRRD copy of the T1 volume lies where the uncompressed one lies: the
+// same box, and nearest sampling at every world probe gives the same value.
+TEST(SampleVolumesTest, TheNrrdCopyAnswersTheWorldProbesAsTheUncompressedFile) {
+    ASSERT_TRUE(zemTest::sampleDataPresent());
+    const auto probes = probeList();
+    const auto nrrd = loadSample("t1.nrrd");
+    const auto uncompressed = loadSample("t1-uncompressed.vol");
+    const auto nrrdBox = nrrd->getBounds();
+    const auto box = uncompressed->getBounds();
+    for (int k = 0; k < 3; ++k) {
+        const auto at = [k](const zemMath::Vector3<float>& v) { return k == 0 ? v.x : k == 1 ? v.y : v.z; };
+        EXPECT_FLOAT_EQ(at(nrrdBox.minimum), at(box.minimum)) << "world axis " << k;
+        EXPECT_FLOAT_EQ(at(nrrdBox.maximum), at(box.maximum)) << "world axis " << k;
+    }
+    // A probe whose nearest voxel lies just beyond the grid finds each
+    // file's own outside value (0 for NRRD, a value the data does not use for
+    // the other): both must find it outside.
+    int compared = 0;
+    int outside = 0;
+    for (const auto& probe : probes["worldProbes"].array_items()) {
+        const zemMath::Vector3<float> point(float(probe["point"][0].number_value()),
+                                            float(probe["point"][1].number_value()),
+                                            float(probe["point"][2].number_value()));
+        std::int16_t values[2] = {};
+        bool inside[2] = {};
+        const c3DImage* volumes[2] = {nrrd.get(), uncompressed.get()};
+        for (int v = 0; v < 2; ++v) {
+            const auto voxel = volumes[v]->worldToVoxel(point);
+            volumes[v]->sampleSlice(reinterpret_cast<std::uint8_t*>(&values[v]), 2, voxel, {1, 0, 0}, {0, 1, 0}, 1, 0, 1,
+                                    c3DImage::Nearest, nullptr);
+            const auto& offset = volumes[v]->getOriginOffset();
+            inside[v] = volumes[v]->containsVoxel(static_cast<std::uint32_t>(std::floor(voxel.x + 0.5f) - offset.x),
+                                                  static_cast<std::uint32_t>(std::floor(voxel.y + 0.5f) - offset.y),
+                                                  static_cast<std::uint32_t>(std::floor(voxel.z + 0.5f) - offset.z));
+        }
+        ASSERT_EQ(inside[0], inside[1]) << point.x << ", " << point.y << ", " << point.z;
+        if (!inside[0]) {
+            ++outside;
+            continue;
+        }
+        ASSERT_EQ(values[0], values[1]) << point.x << ", " << point.y << ", " << point.z;
+        ++compared;
+    }
+    EXPECT_EQ(compared + outside, 300);
+    EXPECT_LE(outside, 10);
+}
+
 // World points through the colour and the mask volume: nearest sampling
 // finds the grey and the label that the source arrays hold there.
 TEST(SampleVolumesTest, WorldPointsFindTheirColourAndLabel) {

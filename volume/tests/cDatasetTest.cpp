@@ -192,10 +192,22 @@ TEST(cDatasetTest, OrientationWithoutLetterFailsNamingTheKey) {
 TEST(cDatasetTest, ThumbnailResolvesAgainstTheDatasetFolder) {
     const auto producer = std::make_shared<zemIO::cFileInputStreamProducer>(cUNCPath("C:/data/ds/"));
     const cDataset beside(parseDatasetText(R"({"thumbnail": "thumb.png"})"), producer);
-    const cDataset above(parseDatasetText(R"({"thumbnail": "../shared/./thumb.png"})"), producer);
+    const cDataset inside(parseDatasetText(R"({"thumbnail": "shots/../shared/./thumb.png"})"), producer);
     const cDataset none(parseDatasetText(R"({"thumbnail": 4})"), producer);
     EXPECT_EQ(beside.getThumbnail().toString().toStdString(), "file:///C:/data/ds/thumb.png");
-    EXPECT_EQ(above.getThumbnail().toString().toStdString(), "file:///C:/data/shared/thumb.png");
+    EXPECT_EQ(inside.getThumbnail().toString().toStdString(), "file:///C:/data/ds/shared/thumb.png");
+    // A name that leaves the dataset's folder is refused, naming it.
+    for (const char* name : {"../shared/thumb.png", "shots/../../thumb.png", "/etc/thumb.png", "//server/thumb.png",
+                             "D:/thumb.png"}) {
+        SCOPED_TRACE(name);
+        try {
+            const cDataset above(parseDatasetText(std::string(R"({"thumbnail": ")") + name + "\"}"), producer);
+            ADD_FAILURE() << "no exception";
+        } catch (const zemCore::cExceptionBase& error) {
+            EXPECT_NE(error.message.toStdString().find("names a file outside its folder"), std::string::npos)
+                << error.message.toStdString();
+        }
+    }
     EXPECT_TRUE(none.getThumbnail().toString().isEmpty());
     EXPECT_EQ(locationTexts(beside.getAllFiles()).front(), "/C:/data/ds/");
 

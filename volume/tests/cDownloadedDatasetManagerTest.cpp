@@ -761,6 +761,41 @@ TEST_F(cDownloadedDatasetManagerTest, TheChosenFolderDecidesWhatIsCopied) {
     }
 }
 
+// A disk or chosen folder whose manifest another key signed is refused as a
+// downloaded one is: the load error, nothing copied, no manifest installed.
+TEST_F(cDownloadedDatasetManagerTest, AForgedDiskManifestIsRefusedAsAForgedDownload) {
+    const fs::path forged = fs::path(scratch.path()) / "forged";
+    downloadedCopyFolder(sampleDatasets() / "disk" / kPlain, forged / kPlain);
+    fs::copy_file(sampleDatasets() / "manifest-other-key.jwt", forged / kPlain / "manifest.jwt",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(sampleDatasets() / "manifest-other-key.jwt", forged / kPlain / "manifest.xml");
+    struct sCase {
+        const char* name;
+        std::vector<std::string> drives;
+        std::vector<int> sets;  // have disk, then the load error
+    };
+    const sCase cases[] = {
+        {"a dataset disk", {forged.string()}, {8, 4}},
+        {"a chosen folder", {}, {8, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folderOf(kPlain));
+        zemNetworking::setProxyBypassed(true);
+        forgetQuestions();
+        errors.clear();
+        (void)host::setRemovableMountPoints(c.drives);
+        chooseFolder(forged);
+        setReferences(json11::Json::array{json11::Json::object{{"id", kPlain}, {"baseUrl", "http://datasets.invalid/"}}});
+        app.application->answers = {6, 4};
+        EXPECT_EQ(load(), 1);
+        EXPECT_EQ(optionSets(), c.sets);
+        ASSERT_EQ(messages().size(), 2u);
+        EXPECT_EQ(messages()[1], downloadedTestText(546));
+        EXPECT_FALSE(fs::exists(folderOf(kPlain) / "manifest.jwt"));
+    }
+}
+
 TEST_F(cDownloadedDatasetManagerTest, ACancelledCopyGivesTheStartupWindowItsProgressBack) {
     for (const bool tick : {false, true}) {
         SCOPED_TRACE(tick ? "ticked" : "clear");

@@ -438,13 +438,20 @@ TEST_F(cDownloadedDatasetManifestTest, ReadsDestinationsAddressesAndSizes) {
 }
 
 TEST_F(cDownloadedDatasetManifestTest, AnEntryOutsideTheDatasetFolderDamagesTheManifest) {
-    const char* refused[] = {
+    using namespace std::string_literals;
+    const std::string refused[] = {
         "http://elsewhere.example/a.bin", "file:///etc/passwd", "//server/share/a.bin", "\\\\server\\share\\a.bin",
         "C:/Windows/a.dll", "C:a.bin", "/etc/cron.d/job", "\\Windows\\a.dll", "../sibling/a.bin",
         "models/../../a.bin", "models\\..\\..\\a.bin", "", "models//a.bin", "models/", "models/..", ".",
+        // The source is the entry %-decoded: these fetch or copy from above
+        // the dataset although their text names a file inside it.
+        "%2e%2e/escape", "%2E%2E%2F%2E%2E%2Fescape", "models/..%2f..%2fa.bin", "%2fetc/passwd", "models%5c..%5c..%5ca.bin",
+        "models/%2e%2e/%2e%2e?x=1",
+        // A separator of the other system, an empty name, a NUL byte.
+        "models\\a.bin", "models/%2f/a.bin", "models/a\0.bin"s,
     };
     auto manifest = makeManifest();
-    for (const char* url : refused) {
+    for (const std::string& url : refused) {
         SCOPED_TRACE(url);
         const std::string file = mScratch / "refused.jwt";
         writeManifestTestFile(
@@ -459,7 +466,7 @@ TEST_F(cDownloadedDatasetManifestTest, AnEntryOutsideTheDatasetFolderDamagesTheM
         } catch (const zemCore::cExceptionBase& error) {
             const std::string message = error.message.utf8();
             EXPECT_NE(message.find(file), std::string::npos) << message;
-            EXPECT_NE(message.find("\"" + std::string(url) + "\""), std::string::npos) << message;
+            EXPECT_NE(message.find("\"" + url.substr(0, url.find('\0'))), std::string::npos) << message;
         }
     }
 }
@@ -614,6 +621,18 @@ TEST_F(cDownloadedDatasetManifestTest, TheFirstBadSizeStartsAHashTestOfEveryFile
     EXPECT_EQ(text, zemCore::formatLocalizedString(986, cString(u"<DATASET_NAME>"), cString(u"Head")));
     EXPECT_NE(text.utf8(), std::string("986"));
     EXPECT_NE(std::string(text.utf8()).find("Head"), std::string::npos);
+}
+
+// Found by the fuzzer: the bytes still to fetch overflowed 64 bits when the
+// sizes claimed are huge; they are held to 64 bits as the total is.
+TEST_F(cDownloadedDatasetManifestTest, RemainingBytesAreHeldTo64Bits) {
+    writeManifestTestFile(mScratch / "huge.jwt", signedManifest(mIdentity, R"({"name":"Head","files":[
+        {"url":"a.bin","size":12},{"url":"b.bin","size":1e30},{"url":"c.bin","size":1e30}]})"));
+    auto manifest = makeManifest();
+    ASSERT_TRUE(manifest->adoptManifestFile(cFile(cUNCPath(cString(mScratch / "huge.jwt")))));
+    Lumivor::setVerifyDatasetHashes(true);
+    EXPECT_EQ(manifest->getPendingMissingFiles().size(), 3u);
+    EXPECT_EQ(manifest->getPendingRemainingBytes(), std::numeric_limits<std::int64_t>::max());
 }
 
 TEST_F(cDownloadedDatasetManifestTest, AFileWithoutHashPassesTheHashTest) {
@@ -774,6 +793,36 @@ TEST_F(cDownloadedDatasetManifestTest, TheFirstDriveHoldingTheFolderDecides) {
         EXPECT_EQ(std::string(files[0]->getFile().getPath().toString().utf8()), (datasetFolder() / "models/a.bin").string())
             << "into the dataset folder";
         EXPECT_EQ(manifest->getPendingRemainingBytes(), 5);
+    }
+}
+
+// A disk's manifest is trusted no more than a downloaded one: one that another
+// key signed, or that is no token at all, is not adopted.
+TEST_F(cDownloadedDatasetManifestTest, AdoptsOnlyAManifestWhoseSignatureVerifies) {
+    const std::string payload = payloadOf("Disk Head", {{"models/a.bin", "alpha"}});
+    struct sCase {
+        const char* name;
+        std::string content;
+        bool adopted;
+    };
+    const sCase cases[] = {
+        {"signed by the certificate's key", signedManifest(mIdentity, payload), true},
+        {"signed by another key", signedManifest(cTestSigningIdentity(), payload), false},
+        {"no token", payload, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path drive = fs::path(mScratch.path()) / "drive";
+        writeManifestTestFile(drive / "org.test.head" / "manifest.jwt", c.content);
+        host::setRemovableMountPoints(std::vector<std::string>{drive.string()});
+        auto manifest = makeManifest();
+        EXPECT_EQ(manifest->findDatasetDisk(), c.adopted);
+        EXPECT_EQ(manifest->getManifestStatus(), c.adopted ? Lumivor::ManifestOk : Lumivor::ManifestSignatureInvalid);
+        EXPECT_EQ(static_cast<bool>(manifest->getPendingInfo()), c.adopted);
+        EXPECT_EQ(manifest->getPendingFile().exists(), c.adopted);
+        EXPECT_EQ(manifest->installPendingManifest(false), c.adopted);
+        EXPECT_EQ(fs::exists(datasetFolder() / "manifest.jwt"), c.adopted);
+        fs::remove_all(datasetFolder());
     }
 }
 

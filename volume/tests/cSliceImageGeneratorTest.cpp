@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <limits>
 #include <cmath>
 #include <future>
 #include <memory>
@@ -208,6 +210,30 @@ TEST(cSliceImageGeneratorTest, AxisCopiesReportTheSnappedPoseAndCountFromTheFirs
               (std::vector<std::uint8_t>{5, 5, 4, 255}));
     // Pixel (0, 0): two voxels back on each axis.
     EXPECT_EQ(std::vector<std::uint8_t>(pixels.begin(), pixels.begin() + 4), (std::vector<std::uint8_t>{3, 3, 4, 255}));
+}
+
+// A plane whose position is no number or lies far beyond any volume cuts an
+// image of the outside value in every mode, converting no such coordinate to
+// an integer on the way.
+TEST(cSliceImageGeneratorTest, APlaneAtNoNumberOrFarAwayCutsNothing) {
+    const auto volume = randomColourVolume({3, -2, 1});
+    const float far = 3.0e38f;
+    const Vector3f places[] = {{std::nanf(""), 5.0f, 5.0f},
+                               {5.0f, std::numeric_limits<float>::infinity(), 5.0f},
+                               {5.0f, 5.0f, -far},
+                               {far, far, far}};
+    for (int mode : {0, 1, 2}) {
+        for (const Vector3f& place : places) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " at " << place.x << ", " << place.y << ", " << place.z);
+            cSliceImageGenerator generator(volume, RowOrder::TopDown, mode, 2, cString("Far"));
+            generator.generate({8, 6}, 3, Transform(place, zemMath::IdentityRotation), {8, 6}, false, 0);
+            ASSERT_TRUE(generator.waitUntilFinished(-1));
+            const cImage& image = generator.getImage();
+            ASSERT_EQ(image.width(), 8u);
+            EXPECT_EQ(std::count(image.data(), image.data() + image.bufferSize(), 0),
+                      static_cast<std::ptrdiff_t>(image.bufferSize()));
+        }
+    }
 }
 
 TEST(cSliceImageGeneratorTest, ANewGeneratorIsFinishedAndAFailedRunPublishesNothing) {

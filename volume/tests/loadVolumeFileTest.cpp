@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -396,6 +398,26 @@ TEST(loadVolumeFileTest, DamagedFilesGiveTheirErrors) {
         {"voxel kind", uncompressedFile(5, 8),
          "Unsupported voxel kind 5: expected 0 (unsigned 16-bit), 1 (signed 16-bit) or 2 (colour)."},
         {"uncompressed voxels short", uncompressedFile(1, 7), "End of file reached prematurely."},
+        // A geometry no volume can be placed by: world positions would be
+        // no numbers, and slices would convert them.
+        {"voxel size 0", withField(mask, 52, 0),
+         "Volume voxel size 0 x 1 x 1 is not a length of 1e-06 to 1e+06 mm on every axis."},
+        {"voxel size not a number", withField(mask, 56, 0x7FC00000),
+         "Volume voxel size 1 x nan x 1 is not a length of 1e-06 to 1e+06 mm on every axis."},
+        {"voxel size infinite", withField(mask, 60, 0x7F800000),
+         "Volume voxel size 1 x 1 x inf is not a length of 1e-06 to 1e+06 mm on every axis."},
+        {"voxel size negative", withField(mask, 52, std::bit_cast<std::uint32_t>(-1.0f)),
+         "Volume voxel size -1 x 1 x 1 is not a length of 1e-06 to 1e+06 mm on every axis."},
+        {"voxel size of ten kilometres", withField(mask, 52, std::bit_cast<std::uint32_t>(1e7f)),
+         "Volume voxel size 1e+07 x 1 x 1 is not a length of 1e-06 to 1e+06 mm on every axis."},
+        {"origin offset far out", withField(mask, 40, 1u << 25),
+         "Volume origin offset 33554432 x 0 x 0 lies beyond 16,777,216 voxels."},
+        {"origin offset far out below", withField(mask, 48, 0xFE000000u),
+         "Volume origin offset 0 x 0 x -33554432 lies beyond 16,777,216 voxels."},
+        {"axis of no length", withField(mask, 64, 0), "Volume axis x (0, 0, 0) is no direction."},
+        {"axis not a number", withField(mask, 80, 0x7FC00000), "Volume axis y (0, nan, 0) is no direction."},
+        {"colour voxel size 0", withField(colourWithK(5), 50, 0),
+         "Volume voxel size 0 x 1 x 1 is not a length of 1e-06 to 1e+06 mm on every axis."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -510,8 +532,10 @@ TEST(loadVolumeFileTest, ReadsUncompressedAndRawVolumes) {
     const sRawCase rawCases[] = {
         {"extended, little-endian", true, 0, 2, false, 0.5f},
         {"extended, swapped", true, 1, 2, true, 0.5f},
-        {"no extended header: swapped, voxel size 0", false, 0, 2, true, 0.0f},
-        {"marker 1 inverts the order", false, 0, 1, false, 0.0f},
+        // The short header holds no voxel size: the default 1 mm.
+        {"no extended header: swapped", false, 0, 2, true, 1.0f},
+        {"marker 1 inverts the order", false, 0, 1, false, 1.0f},
+        {"extended, voxel size not a number", true, 0, 2, false, std::nanf("")},
     };
     for (const auto& c : rawCases) {
         SCOPED_TRACE(c.name);
@@ -541,6 +565,10 @@ TEST(loadVolumeFileTest, ReadsUncompressedAndRawVolumes) {
                                                                                            : bits >> (8 * i));
         }
         for (std::uint16_t v : {0x0102, 0x0304}) put16(raw, v);
+        if (std::isnan(c.voxelSize)) {
+            EXPECT_EQ(loadFailure(raw), "Volume voxel size nan x nan x nan is not a length of 1e-06 to 1e+06 mm on every axis.");
+            continue;
+        }
         const auto volume = loadVolumeFile(streamOf(raw), nullptr);
         auto* rawVolume = dynamic_cast<cRawVolume*>(volume.get());
         ASSERT_NE(rawVolume, nullptr);

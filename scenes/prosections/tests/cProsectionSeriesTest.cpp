@@ -21,6 +21,7 @@
 #include "testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <openssl/evp.h>
 
 #include <cstdint>
@@ -43,13 +44,13 @@ const unsigned char seriesTestPng[] = {
     0xe2, 0x23, 0x9e, 0x59, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
 // The three prosection files of a series in a dataset folder "ds", one of
-// them reached through "..", and the series' own thumbnail beside them.
+// them reached through "..", and the heart's thumbnail below its folder.
 class cProsectionSeriesTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(mScratch.isValid());
         write("ds/heart/heart.json", R"({"identifier": "heart", "name": "Heart", "description": "Four chambers",
-            "thumbnail": "../thumbs/heart.png", "datasetSharedState": "https://share.example/a%20b",
+            "thumbnail": "thumbs/heart.png", "datasetSharedState": "https://share.example/a%20b",
             "model": {"name": "heart.obj.enc", "overlays": ["vessels", 3]}, "pins": "heart-pins.json"})");
         write("ds/heart/heart-pins.json", R"({"version": "1.0", "pins": [
             {"pinId": "AbCd-0001", "structureId": 12, "isStructureAvailable": true, "visible": true},
@@ -59,7 +60,7 @@ protected:
             "datasetSharedState": {"url": "x"},
             "models": [{"name": "left.ply"}, {"overlays": "none"}], "model": {"name": "ignored.ply"}})");
         write("ds/brain.json", R"({"identifier": "brain", "name": 7, "models": "brain.iv", "datasetSharedState": 3})");
-        write("ds/thumbs/heart.png", std::string(std::begin(seriesTestPng), std::end(seriesTestPng)));
+        write("ds/heart/thumbs/heart.png", std::string(std::begin(seriesTestPng), std::end(seriesTestPng)));
     }
 
     void write(const std::string& name, const std::string& text) {
@@ -303,7 +304,7 @@ TEST_F(cProsectionSeriesTest, AFailedDerivationGivesNoKeyAndWarnsNamingTheDatase
 TEST_F(cProsectionSeriesTest, LoadsThumbnailsOnceAndRetriesAFailedLoad) {
     const auto series = threeProsections();
     const auto& heart = series->getProsections()[0];
-    EXPECT_EQ(heart->getThumbnailURI(), folder("ds/thumbs").concatenate(zemIO::cUNCPath("heart.png")).toURI());
+    EXPECT_EQ(heart->getThumbnailURI(), folder("ds/heart/thumbs").concatenate(zemIO::cUNCPath("heart.png")).toURI());
     const auto image = heart->getThumbnailImage();
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size().width, 2u);
@@ -344,6 +345,46 @@ TEST_F(cProsectionSeriesTest, RefusesFilesThatAreNoObjectNamingThem) {
             const std::string message = error.message.utf8();
             EXPECT_NE(message.find(example.message), std::string::npos) << message;
             EXPECT_NE(message.find(mScratch / (std::string("ds/") + example.file)), std::string::npos) << message;
+        }
+    }
+}
+
+// A name in a prosection file that leaves the prosection's folder, or a
+// prosection path that leaves the series' folder, is refused naming it, even
+// where the file it names is there to read.
+TEST_F(cProsectionSeriesTest, RefusesNamesThatLeaveTheirFolder) {
+    write("outside.json", R"({"identifier": "outside"})");
+    write("outside-pins.json", R"({"version": "1.0", "pins": []})");
+    write("outside.ply", "ply\nformat ascii 1.0\nelement vertex 0\nelement face 0\nend_header\n");
+    write("outside.png", std::string(std::begin(seriesTestPng), std::end(seriesTestPng)));
+    const zemIO::cUNCPath heart = folder("ds/heart");
+    struct sCase {
+        const char* name;
+        std::function<void()> use;
+        std::string entry;
+    };
+    const sCase cases[] = {
+        {"pins", [&] { cProsection(json11::Json::object{{"pins", "../../outside-pins.json"}}, heart); },
+         "../../outside-pins.json"},
+        {"absolute pins",
+         [&] {
+             cProsection(json11::Json::object{{"pins", (mScratch / "outside-pins.json")}}, heart);
+         },
+         mScratch / "outside-pins.json"},
+        {"model", [&] { cProsection(json11::Json::object{{"model", json11::Json::object{{"name", "../../outside.ply"}}}}, heart).load(nullptr, true); },
+         "../../outside.ply"},
+        {"thumbnail", [&] { (void)cProsection(json11::Json::object{{"thumbnail", "../../outside.png"}}, heart).getThumbnailImage(); },
+         "../../outside.png"},
+        {"prosection", [&] { cProsectionSeries series(source({zemIO::cUNCPath("../outside.json")})); }, "../outside.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.use();
+            ADD_FAILURE() << "no exception";
+        } catch (const zemCore::cExceptionBase& error) {
+            const std::string message = error.message.utf8();
+            EXPECT_NE(message.find("'" + c.entry + "' names a file outside its folder"), std::string::npos) << message;
         }
     }
 }
