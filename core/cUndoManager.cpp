@@ -22,10 +22,11 @@ void cUndoManager::addUndoable(std::shared_ptr<cUndoable> undoable) {
         mCurrentGroup->addMember(std::move(undoable));
         return;
     }
-    while (mCursor < mHistory.size()) {
-        mMemoryUsed -= mHistory[mCursor]->getMemoryCost();
-        mHistory.erase(mHistory.begin() + static_cast<std::ptrdiff_t>(mCursor));
-    }
+    // The undone entries go in one erase: one by one, each would move the
+    // rest of the tail again.
+    for (std::size_t undone = mCursor; undone < mHistory.size(); ++undone)
+        mMemoryUsed -= mHistory[undone]->getMemoryCost();
+    mHistory.erase(mHistory.begin() + static_cast<std::ptrdiff_t>(mCursor), mHistory.end());
     mMemoryUsed += undoable->getMemoryCost();
     const zemCore::cString undoLabel = undoable->getUndoLabel();
     mHistory.push_back(std::move(undoable));
