@@ -17,15 +17,16 @@ cUndoManager::cUndoManager(const zemCore::cString& defaultUndoLabel, const zemCo
 cUndoManager::~cUndoManager() = default;
 
 void cUndoManager::addUndoable(std::shared_ptr<cUndoable> undoable) {
-    if (mRecordingSuspended || !undoable) return;
+    if (isRecordingSuspended() || !undoable) return;
     if (mGroupDepth > 0 && mCurrentGroup) {
         mCurrentGroup->addMember(std::move(undoable));
         return;
     }
-    while (mCursor < mHistory.size()) {
-        mMemoryUsed -= mHistory[mCursor]->getMemoryCost();
-        mHistory.erase(mHistory.begin() + static_cast<std::ptrdiff_t>(mCursor));
-    }
+    // The undone entries go in one erase: one by one, each would move the
+    // rest of the tail again.
+    for (std::size_t undone = mCursor; undone < mHistory.size(); ++undone)
+        mMemoryUsed -= mHistory[undone]->getMemoryCost();
+    mHistory.erase(mHistory.begin() + static_cast<std::ptrdiff_t>(mCursor), mHistory.end());
     mMemoryUsed += undoable->getMemoryCost();
     const zemCore::cString undoLabel = undoable->getUndoLabel();
     mHistory.push_back(std::move(undoable));
@@ -43,7 +44,7 @@ void cUndoManager::addUndoable(std::shared_ptr<cUndoable> undoable) {
 }
 
 void cUndoManager::trimToBudget() {
-    while (mMemoryUsed > mMemoryBudget && mCursor > 0) {
+    while (mMemoryUsed > kMemoryBudget && mCursor > 0) {
         mMemoryUsed -= mHistory.front()->getMemoryCost();
         mHistory.erase(mHistory.begin());
         --mCursor;
@@ -52,15 +53,10 @@ void cUndoManager::trimToBudget() {
 
 bool cUndoManager::resumeRecording() {
     --mSuspendCount;
-    if (mSuspendCount != 0) return false;
-    mRecordingSuspended = false;
-    return true;
+    return mSuspendCount == 0;
 }
 
-void cUndoManager::suspend() {
-    ++mSuspendCount;
-    if (mSuspendCount > 0) mRecordingSuspended = true;
-}
+void cUndoManager::suspend() { ++mSuspendCount; }
 
 void cUndoManager::undo() {
     if (mCursor == 0 || mCursor > mHistory.size() || !mHistory[mCursor - 1]) return;
@@ -121,7 +117,7 @@ void cUndoManager::clear() {
 }
 
 void cUndoManager::beginGroup(const zemCore::cString& undoLabel, const zemCore::cString& redoLabel) {
-    if (mRecordingSuspended) return;
+    if (isRecordingSuspended()) return;
     ++mGroupDepth;
     if (mGroupDepth != 1) return;
     mCurrentGroup = std::make_shared<cGroupUndoable>(undoLabel, redoLabel);
@@ -134,7 +130,6 @@ void cUndoManager::endGroup() {
     if (!mCurrentGroup) return;
     // Taken first: recording the group must not find it still open.
     std::shared_ptr<cGroupUndoable> group = std::move(mCurrentGroup);
-    mCurrentGroup.reset();
     addUndoable(std::move(group));
 }
 

@@ -63,7 +63,7 @@ public:
     std::int32_t getMemoryUsed() const { return mMemoryUsed; }
     std::size_t getCursor() const { return mCursor; }
     const std::vector<std::shared_ptr<cUndoable>>& getHistory() const { return mHistory; }
-    bool isRecordingSuspended() const { return mRecordingSuspended; }
+    bool isRecordingSuspended() const { return mSuspendCount > 0; }
     std::int32_t getGroupDepth() const { return mGroupDepth; }
 
 private:
@@ -72,7 +72,6 @@ private:
     void setCanUndo(bool can);
     void setCanRedo(bool can);
 
-    std::int32_t mMemoryBudget = kMemoryBudget;
     std::int32_t mMemoryUsed = 0;
     bool mCanRedo = false;
     bool mCanUndo = false;
@@ -82,7 +81,6 @@ private:
     zemCore::cString mDefaultUndoLabel;
     std::size_t mCursor = 0;
     std::vector<std::shared_ptr<cUndoable>> mHistory;
-    bool mRecordingSuspended = true;
     std::int32_t mSuspendCount = 1;
     std::shared_ptr<cGroupUndoable> mCurrentGroup;
     std::int32_t mGroupDepth = 0;

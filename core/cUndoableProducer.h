@@ -31,4 +31,22 @@ private:
     bool mIgnoringChanges = false;
 };
 
+// Keeps a producer from publishing the changes an undo or redo makes, and
+// lets it publish again when the scope ends, also when the edit throws.
+// Nothing for a null producer, which must otherwise outlive the scope.
+class cIgnoredChangesScope {
+public:
+    explicit cIgnoredChangesScope(cUndoableProducer* producer) : mProducer(producer) {
+        if (mProducer) mProducer->setIgnoringChanges(true);
+    }
+    ~cIgnoredChangesScope() {
+        if (mProducer) mProducer->setIgnoringChanges(false);
+    }
+    cIgnoredChangesScope(const cIgnoredChangesScope&) = delete;
+    cIgnoredChangesScope& operator=(const cIgnoredChangesScope&) = delete;
+
+private:
+    cUndoableProducer* mProducer;  // not owned
+};
+
 }  // namespace zemUtilities

@@ -94,11 +94,14 @@ void CefHandler::closeBrowser(bool force) {
     }
 }
 
+CefRefPtr<CefMessageRouterBrowserSide> CefHandler::getRouter() const {
+    std::lock_guard held(mLock);
+    return mRouter;
+}
+
 bool CefHandler::OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                           CefProcessId sourceProcess, CefRefPtr<CefProcessMessage> message) {
-    std::unique_lock held(mLock);
-    const auto router = mRouter;
-    held.unlock();
+    const auto router = getRouter();
     return router && router->OnProcessMessageReceived(browser, frame, sourceProcess, message);
 }
 
@@ -238,13 +241,8 @@ void CefHandler::OnLoadError(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> 
 
 bool CefHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                 CefRefPtr<CefRequest> request, bool userGesture, bool isRedirect) {
-    {
-        std::unique_lock held(mLock);
-        const auto router = mRouter;
-        held.unlock();
-        if (router)
-            router->OnBeforeBrowse(browser, frame);
-    }
+    if (const auto router = getRouter())
+        router->OnBeforeBrowse(browser, frame);
     const auto pane = mPane.lock();
     if (!frame->IsMain() || !pane)
         return false;
@@ -269,10 +267,7 @@ bool CefHandler::OnCertificateError(CefRefPtr<CefBrowser> browser, ErrorCode cer
 
 void CefHandler::OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser, TerminationStatus status, int errorCode,
                                            const CefString& errorString) {
-    std::unique_lock held(mLock);
-    const auto router = mRouter;
-    held.unlock();
-    if (router)
+    if (const auto router = getRouter())
         router->OnRenderProcessTerminated(browser);
 }
 

@@ -98,6 +98,10 @@ public:
     void OnComplete() override {}
 
 private:
+    // The router as it is now, taken under the lock; null outside the
+    // browser's life. The caller uses it outside the lock.
+    CefRefPtr<CefMessageRouterBrowserSide> getRouter() const;
+
     std::weak_ptr<cNativeHTMLPane> mPane;
     // The page being left by the main frame's latest navigation that went
     // ahead. Browser thread.

@@ -1,6 +1,7 @@
 #include "state/StatePartsJson.h"
 
 #include "scenes/PlaneStates.h"
+#include "scenes/cPlane.h"
 #include "scenes/pins/cPin.h"
 #include "termdb/cMorphidex.h"
 #include "core/cExceptionBase.h"
@@ -41,15 +42,6 @@ void readCamera(Part& part, const json11::Json& camera) {
         const Vector3<float> sight = part.position - part.target;
         const float distance = std::sqrt(sight.x * sight.x + sight.y * sight.y + sight.z * sight.z);
         part.viewPlaneWidth = part.viewPlaneHeight = 2.0f * distance * std::tan(kHalfFieldOfView);
-    }
-}
-
-const char* planeName(std::int32_t plane) {
-    switch (plane) {
-        case 0: return "sagittal";
-        case 1: return "coronal";
-        case 2: return "transverse";
-        default: return "";
     }
 }
 
@@ -112,7 +104,7 @@ void readMPRJson(cMPRState& part, const json11::Json& value) {
 json11::Json writePlanesJson(const cPlanesState& part) {
     json11::Json::object planes;
     for (const sPlaneRecord& record : part.planes)
-        planes[planeName(record.plane)] = json11::Json::object{
+        planes[zemVolumeApp::axisNameForAxis(record.plane).toStdString()] = json11::Json::object{
             {"state", std::string(zemVolumeApp::planeDrawStateWord(
                           static_cast<zemVolumeApp::PlaneDrawState>(record.drawState)))},
             {"clipState", std::string(zemVolumeApp::planeClipStateWord(
@@ -126,14 +118,10 @@ void readPlanesJson(cPlanesState& part, const json11::Json& value) {
     for (const auto& [name, plane] : value.object_items()) {
         const zemCore::cString text(name);
         sPlaneRecord record;
-        if (text.equalsIgnoreCase(zemCore::cString(u"sagittal")))
-            record.plane = 0;
-        else if (text.equalsIgnoreCase(zemCore::cString(u"coronal")))
-            record.plane = 1;
-        else if (text.equalsIgnoreCase(zemCore::cString(u"transverse")))
-            record.plane = 2;
-        else
-            throw zemCore::cExceptionBase(u"Invalid cross section name: " + text);
+        record.plane = -1;
+        for (std::int32_t axis = 0; axis < 3 && record.plane < 0; ++axis)
+            if (text.equalsIgnoreCase(zemVolumeApp::axisNameForAxis(axis))) record.plane = axis;
+        if (record.plane < 0) throw zemCore::cExceptionBase(u"Invalid cross section name: " + text);
         record.drawState = static_cast<std::int32_t>(
             zemVolumeApp::planeDrawStateForWord(plane["state"].string_value()).value_or(zemVolumeApp::PlaneDrawState::Hidden));
         record.clipState = static_cast<std::int32_t>(

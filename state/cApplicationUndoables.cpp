@@ -31,15 +31,11 @@ zemCore::cString withPercent(std::int32_t id, float opacity) {
 }  // namespace
 
 void cApplicationUndoable::run(bool after) {
-    const auto producer = getProducer();
-    if (producer) producer->setIgnoringChanges(true);
-    try {
+    {
+        const auto producer = getProducer();
+        const zemUtilities::cIgnoredChangesScope ignoring(producer.get());
         apply(after);
-    } catch (...) {
-        if (producer) producer->setIgnoringChanges(false);
-        throw;
     }
-    if (producer) producer->setIgnoringChanges(false);
     toggleDone();
 }
 

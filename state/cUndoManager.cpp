@@ -81,8 +81,6 @@ cUndoManager::~cUndoManager() {
                                              &zemUtilities::cUndoManager::addUndoable);
 }
 
-bool cUndoManager::resumeRecording() { return zemUtilities::cUndoManager::resumeRecording(); }
-
 bool cUndoManager::openGroup(const zemCore::cString& undoLabel, const zemCore::cString& redoLabel) {
     const std::int32_t depth = getGroupDepth();
     beginGroup(undoLabel, redoLabel);

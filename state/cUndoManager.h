@@ -53,8 +53,6 @@ public:
     cUndoManager();
     ~cUndoManager() override;
 
-    bool resumeRecording() override;
-
 private:
     using Prosection = std::shared_ptr<zemVolumeApp::cProsectionInterface>;
 

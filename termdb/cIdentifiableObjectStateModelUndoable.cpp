@@ -34,21 +34,6 @@ sStateUndoLabels stateUndoLabels(const std::map<std::uint16_t, sFlagChange>& cha
     return actionsLabels;
 }
 
-// Keeps the producer from publishing the changes an undo or redo makes, and
-// lets it publish again afterwards, also when a listener throws.
-class cIgnoredChangesScope {
-public:
-    explicit cIgnoredChangesScope(zemUtilities::cUndoableProducer& producer) : mProducer(producer) {
-        mProducer.setIgnoringChanges(true);
-    }
-    ~cIgnoredChangesScope() { mProducer.setIgnoringChanges(false); }
-    cIgnoredChangesScope(const cIgnoredChangesScope&) = delete;
-    cIgnoredChangesScope& operator=(const cIgnoredChangesScope&) = delete;
-
-private:
-    zemUtilities::cUndoableProducer& mProducer;
-};
-
 }  // namespace
 
 cIdentifiableObjectStateModelUndoable::cIdentifiableObjectStateModelUndoable(
@@ -78,7 +63,7 @@ void cIdentifiableObjectStateModelUndoable::restore(bool forward) {
     const std::shared_ptr<zemUtilities::cUndoableProducer> producer = getProducer();
     if (!producer || !mModel)
         return;
-    const cIgnoredChangesScope ignored(*producer);
+    const zemUtilities::cIgnoredChangesScope ignored(producer.get());
     mModel->beginBatch();
     for (const auto& [id, change] : mChanges) mModel->setState(id, forward ? change.newFlags : change.oldFlags);
     mModel->endBatch();

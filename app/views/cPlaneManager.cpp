@@ -25,9 +25,9 @@ constexpr std::int32_t kTransverseText = 462;
 
 cPlaneManager::cPlaneManager() {
     cPropertyStore::instance().setValue(KVRProperty::AnyPlaneFlagged, false);
-    addPlane(0, zemMath::Color4<float>(1.0f, 0.0f, 0.0f, 1.0f), zemCore::getLocalizedString(kSagittalText));
-    addPlane(1, zemMath::Color4<float>(0.0f, 1.0f, 0.0f, 1.0f), zemCore::getLocalizedString(kCoronalText));
-    addPlane(2, zemMath::Color4<float>(0.0f, 0.0f, 1.0f, 1.0f), zemCore::getLocalizedString(kTransverseText));
+    addPlane(0, zemCore::getLocalizedString(kSagittalText));
+    addPlane(1, zemCore::getLocalizedString(kCoronalText));
+    addPlane(2, zemCore::getLocalizedString(kTransverseText));
 }
 
 cPlaneManager::~cPlaneManager() {
@@ -51,8 +51,9 @@ void cPlaneManager::setPlaneOpacity(float opacity) {
     for (const auto& plane : mPlanes) plane->setOpacity(opacity);
 }
 
-void cPlaneManager::addPlane(std::int32_t axis, const zemMath::Color4<float>& color, const zemCore::cString& name) {
-    auto plane = std::make_shared<cPlane>(axis, color, name, zemCore::cString());
+void cPlaneManager::addPlane(std::int32_t axis, const zemCore::cString& name) {
+    // The axis's colour, which the cross-section views frame their slices in.
+    auto plane = std::make_shared<cPlane>(axis, zemVolumeApp::planeColorForAxis(axis), name, zemCore::cString());
     mPlanes.push_back(plane);
     plane->setOpacity(mPlaneOpacity);
     plane->drawStateChanged.connect(this, &cPlaneManager::onDrawStateChanged);

@@ -3,7 +3,6 @@
 #include "scenes/PlaneStates.h"
 
 #include "core/EventBase.h"
-#include "core/math/Color4.h"
 #include "core/text/cString.h"
 
 #include <cstdint>
@@ -48,7 +47,7 @@ public:
     void setPlaneOpacity(float opacity);
 
 private:
-    void addPlane(std::int32_t axis, const zemMath::Color4<float>& color, const zemCore::cString& name);
+    void addPlane(std::int32_t axis, const zemCore::cString& name);
     void onDrawStateChanged(zemVolumeApp::cPlane& plane, zemVolumeApp::PlaneDrawState now,
                             zemVolumeApp::PlaneDrawState before);
     void onClipStateChanged(zemVolumeApp::cPlane& plane, zemVolumeApp::PlaneClipState now,

@@ -123,7 +123,7 @@ std::int32_t WinMain() {
     }
 
     for (const auto& argument : arguments)
-        if (argument.toStdString() == "-display-exception-dialogs") processState().displayExceptionDialogs = true;
+        if (argument.equals(cString("-display-exception-dialogs"))) processState().displayExceptionDialogs = true;
 
     const std::int32_t code = runWithArguments(arguments);
     // Covers a run whose start failed before the loop could shut it down.
@@ -153,9 +153,7 @@ std::int32_t runApplication(const std::vector<cString>& arguments) {
         status = native->start();
         if (status == 1) status = native->run();
     } catch (...) {
-        const zemCore::cExceptionBase failure = zemCore::caughtFailure();
-        native->reportToEventLog(2, failure.message);
-        native->showErrorMessage(failure.message);
+        reportFailure(zemCore::caughtFailure().message);
     }
     native->releaseInstanceMutex();
     zemCore::cApplication::destroyInstance();

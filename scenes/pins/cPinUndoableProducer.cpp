@@ -8,24 +8,6 @@
 #include <vector>
 
 namespace zemVolumeApp {
-namespace {
-
-// Keeps the changes that applying a record makes from being recorded, and
-// lets the producer record again afterwards, also when a listener throws.
-class cPinUndoIgnoringScope {
-public:
-    explicit cPinUndoIgnoringScope(zemUtilities::cUndoableProducer& producer) : mProducer(producer) {
-        mProducer.setIgnoringChanges(true);
-    }
-    ~cPinUndoIgnoringScope() { mProducer.setIgnoringChanges(false); }
-    cPinUndoIgnoringScope(const cPinUndoIgnoringScope&) = delete;
-    cPinUndoIgnoringScope& operator=(const cPinUndoIgnoringScope&) = delete;
-
-private:
-    zemUtilities::cUndoableProducer& mProducer;
-};
-
-}  // namespace
 
 cPinUndoableProducer::cPinUndoableProducer(PinSetType pinSetType) : mPinSetType(pinSetType) {}
 
@@ -120,7 +102,7 @@ void cPinUndoableProducer::onPinLabelVisibilityChanged(const std::shared_ptr<cPi
 
 void cPinUndoableProducer::apply(cPinUndoable& undoable, bool backwards) {
     if (!mPinSet) return;
-    const cPinUndoIgnoringScope ignoring(*this);
+    const zemUtilities::cIgnoredChangesScope ignoring(this);
     if (undoable.isLabelRecord()) {
         if (undoable.getPin()) undoable.getPin()->setTextVisible((undoable.getLabelVisibleState() == 1) != backwards);
         return;

@@ -78,12 +78,9 @@ void cNativeProgressBar::onDisplayableChanged(bool displayable) {
     if (!displayable) return;
     auto bar = getBar();
     if (!bar) return;
-    updatePosition();
+    // Sets the position too.
     setOrientation(bar->getOrientation());
-    if (auto progress = bar->getProgress()) {
-        updatePosition();
-        setIndeterminate(progress->isRunning());
-    }
+    if (auto progress = bar->getProgress()) setIndeterminate(progress->isRunning());
 }
 
 void cNativeProgressBar::onProgressChanged(std::shared_ptr<zemCore::cProgress> progress,
