@@ -86,6 +86,10 @@ void cNativeProgressBar::onDisplayableChanged(bool displayable) {
 void cNativeProgressBar::onProgressChanged(std::shared_ptr<zemCore::cProgress> progress,
                                            std::shared_ptr<zemCore::cProgress>) {
     watch(progress);
+    // The marquee follows the progress shown, not only its later running
+    // events: a bar handed a progress that already runs moves at once, and
+    // one whose running progress is taken away stops.
+    setIndeterminate(progress && progress->isRunning());
     updatePosition();
     updatePreferredSize();
 }

@@ -223,6 +223,17 @@ TEST(cNativeProgressBarMarqueeTest, RunningShowsTheMovingMarqueeInsteadOfTheValu
     display.advance(std::chrono::milliseconds(100));
     EXPECT_EQ(colourAt(2), highlight);
 
+    // A running progress handed over shows the marquee at once; taken away,
+    // the bar stops and is empty.
+    auto running = std::make_shared<cProgress>();
+    running->setRunning(true);
+    bar->setProgress(running);
+    EXPECT_TRUE(isMarquee());
+    bar->setProgress(nullptr);
+    EXPECT_FALSE(isMarquee());
+    EXPECT_EQ(colourAt(2), face);
+    bar->setProgress(progress);
+
     // A bar shown again while its progress runs comes back with the marquee.
     progress->setRunning(true);
     root->setDisplayable(false);
