@@ -74,8 +74,8 @@ void restoreAttributes(ulkGeometry::cTriangleMesh& mesh, cContextVertexArraySet&
 
 // The most triangles of one unit: small enough that the hidden inner walls
 // of a large model fall into units of their own, large enough that a
-// frame's box tests and draw calls stay few (the atlas's 1.36 million
-// triangles make 332 units).
+// frame's box tests and draw calls stay few (the cuts halve, so the
+// atlas's 1.36 million triangles make 512 units of about 2,650).
 constexpr std::size_t kUnitTriangles = 4096;
 
 float axisOf(const zemMath::Vector3<float>& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
