@@ -58,7 +58,24 @@ std::shared_ptr<cContextMeshBase> cContextMeshBase::make(const std::shared_ptr<c
     return mesh;
 }
 
+void cContextMeshBase::drawUnits(cContext3D& context, const std::vector<std::uint8_t>& skipped) {
+    if (!mVertexArraySet) return;
+    std::size_t unit = 0;
+    while (unit < mUnits.size()) {
+        if (unit < skipped.size() && skipped[unit]) {
+            ++unit;
+            continue;
+        }
+        const unsigned first = mUnits[unit].firstIndex;
+        unsigned count = 0;
+        for (; unit < mUnits.size() && !(unit < skipped.size() && skipped[unit]); ++unit)
+            count += mUnits[unit].indexCount;
+        mVertexArraySet->draw(context, cContextVertexArraySet::TriangleList, true, count, first);
+    }
+}
+
 void cContextMeshBase::release(int contextKey) {
+    mUnits.clear();
     if (!mVertexArraySet) return;
     mVertexArraySet->release(contextKey);
     mVertexArraySet.reset();

@@ -1,16 +1,28 @@
 #pragma once
 
+#include "core/math/Vector3.h"
 #include "render/cContextVertexArraySet.h"
 #include "scene/nodes/cNodeContextObject.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace zemGraphics {
 
 class cContext3D;
 class cNode;
 class cRenderOption;
+
+// A run of a mesh's index list that can be drawn alone, with the bounds of
+// its vertices in the mesh's own coordinates.
+struct sDrawUnit {
+    zemMath::Vector3<float> minimum;
+    zemMath::Vector3<float> maximum;
+    unsigned firstIndex = 0;
+    unsigned indexCount = 0;
+};
 
 // The context object of a mesh node: owns the vertex array set built from
 // the node alone and rebuilds it when the node changed. Holds the node
@@ -38,9 +50,16 @@ public:
     virtual unsigned primitiveCount() const = 0;
 
     cContextVertexArraySet* vertexArraySet() const { return mVertexArraySet.get(); }
+    // The runs in drawing order, together the whole triangle list of a
+    // polygonal draw; empty for a mesh drawn only whole.
+    const std::vector<sDrawUnit>& units() const { return mUnits; }
+    // The triangles of the units whose flag is 0, in the order draw gives
+    // them: neighbouring units go in one call.
+    void drawUnits(cContext3D& context, const std::vector<std::uint8_t>& skipped);
 
 protected:
     std::unique_ptr<cContextVertexArraySet> mVertexArraySet;
+    std::vector<sDrawUnit> mUnits;
     std::weak_ptr<cNode> mNode;
     SetFactory mMakeSet;
 };

@@ -5,7 +5,9 @@
 #include "scene/nodes/cRenderOption.h"
 #include "scene/nodes/cTriangleMeshNode.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace zemGraphics {
@@ -70,11 +72,88 @@ void restoreAttributes(ulkGeometry::cTriangleMesh& mesh, cContextVertexArraySet&
     }
 }
 
-// Builds the set from the mesh's live triangles in vertex cache order and
-// returns that order (the mesh's triangle index of each drawn triangle).
+// The most triangles of one unit: small enough that the hidden inner walls
+// of a large model fall into units of their own, large enough that a
+// frame's box tests and draw calls stay few (the cuts halve, so the
+// atlas's 1.36 million triangles make 512 units of about 2,650).
+constexpr std::size_t kUnitTriangles = 4096;
+
+float axisOf(const zemMath::Vector3<float>& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
+// Sorts the drawn triangles (the mesh's triangle index of each) into
+// spatially compact runs by median cuts across the longest extent of their
+// centres, each run keeping the order it had, and gives the runs. Nothing
+// changes, and there are no runs, when an index lies outside the vertices.
+std::vector<sDrawUnit> orderIntoUnits(std::vector<std::uint32_t>& order,
+                                      const ulkGeometry::cTriangleMeshBase::Triangles& triangles,
+                                      const zemCore::cArray<zemMath::Vector3<float>>& vertices) {
+    const std::uint64_t vertexCount = vertices.count();
+    std::vector<zemMath::Vector3<float>> centres(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const auto& corners = triangles.at(order[i]).index;
+        if (corners[0] >= vertexCount || corners[1] >= vertexCount || corners[2] >= vertexCount) return {};
+        centres[i] = (1.0f / 3.0f) * (vertices.at(corners[0]) + vertices.at(corners[1]) + vertices.at(corners[2]));
+    }
+    std::vector<std::uint32_t> positions(order.size());
+    for (std::uint32_t i = 0; i < positions.size(); ++i) positions[i] = i;
+    // Ranges of positions still to cut, depth first so that the runs come
+    // out in space-filling order.
+    std::vector<std::pair<std::size_t, std::size_t>> pending{{0, positions.size()}};
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    while (!pending.empty()) {
+        const auto [begin, end] = pending.back();
+        pending.pop_back();
+        if (end - begin <= kUnitTriangles) {
+            std::sort(positions.begin() + begin, positions.begin() + end);
+            runs.emplace_back(begin, end);
+            continue;
+        }
+        zemMath::Vector3<float> low = centres[positions[begin]], high = low;
+        for (std::size_t i = begin; i < end; ++i) {
+            const auto& c = centres[positions[i]];
+            low = {std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z)};
+            high = {std::max(high.x, c.x), std::max(high.y, c.y), std::max(high.z, c.z)};
+        }
+        const zemMath::Vector3<float> extent = high - low;
+        const int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : extent.y >= extent.z ? 1 : 2;
+        const std::size_t middle = begin + (end - begin) / 2;
+        std::nth_element(positions.begin() + begin, positions.begin() + middle, positions.begin() + end,
+                         [&](std::uint32_t a, std::uint32_t b) {
+                             return axisOf(centres[a], axis) < axisOf(centres[b], axis);
+                         });
+        pending.emplace_back(middle, end);
+        pending.emplace_back(begin, middle);
+    }
+    std::vector<std::uint32_t> reordered(order.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) reordered[i] = order[positions[i]];
+    order = std::move(reordered);
+
+    std::vector<sDrawUnit> units;
+    units.reserve(runs.size());
+    constexpr float far = std::numeric_limits<float>::max();
+    for (const auto& [begin, end] : runs) {
+        sDrawUnit unit{{far, far, far}, {-far, -far, -far}, static_cast<unsigned>(3 * begin),
+                       static_cast<unsigned>(3 * (end - begin))};
+        for (std::size_t i = begin; i < end; ++i)
+            for (const std::uint32_t corner : triangles.at(order[i]).index) {
+                const auto& v = vertices.at(corner);
+                unit.minimum = {std::min(unit.minimum.x, v.x), std::min(unit.minimum.y, v.y),
+                                std::min(unit.minimum.z, v.z)};
+                unit.maximum = {std::max(unit.maximum.x, v.x), std::max(unit.maximum.y, v.y),
+                                std::max(unit.maximum.z, v.z)};
+            }
+        units.push_back(unit);
+    }
+    return units;
+}
+
+// Builds the set from the mesh's live triangles in vertex cache order within
+// spatially compact units (written to units) and returns that order (the
+// mesh's triangle index of each drawn triangle).
 std::vector<std::uint32_t> buildInVertexCacheOrder(cContext3D& context, cContextVertexArraySet& set,
                                                    const ulkGeometry::cTriangleMesh& mesh,
-                                                   const sVertexAttributeArrays& attributes) {
+                                                   const sVertexAttributeArrays& attributes,
+                                                   std::vector<sDrawUnit>& units) {
     const auto& triangles = mesh.triangles();
     // Index arrays that do not pair with the triangles are left to the
     // build, which refuses them.
@@ -87,6 +166,7 @@ std::vector<std::uint32_t> buildInVertexCacheOrder(cContext3D& context, cContext
     }
     std::vector<std::uint32_t> order =
         ulkGeometry::vertexCacheOrder(triangles, static_cast<std::uint32_t>(mesh.vertices().count()));
+    units = orderIntoUnits(order, triangles, mesh.vertices());
     const auto reordered = [&order](const ulkGeometry::cTriangleMeshBase::Triangles* indices) {
         ulkGeometry::cTriangleMeshBase::Triangles result;
         if (!indices || indices->count() == 0) return result;
@@ -148,7 +228,7 @@ void cContextTriangleMesh::update(cContext3D& context, const cRenderOption&) {
         if (isDynamic(*node))
             set->buildDeindexed(context, mesh.vertices(), mesh.triangles(), attributes);
         else
-            order = buildInVertexCacheOrder(context, *set, mesh, attributes);
+            order = buildInVertexCacheOrder(context, *set, mesh, attributes, mUnits);
         mVertexArraySet = std::move(set);
         if (node->updateMode == 1) {
             // The device copy becomes the only one; its order maps it back.
@@ -160,6 +240,7 @@ void cContextTriangleMesh::update(cContext3D& context, const cRenderOption&) {
     }
     if (!isDynamic(*node)) return;
     if (triangleRevision < mesh.triangleRevision()) {
+        mUnits.clear();
         mVertexArraySet->buildDeindexed(context, mesh.vertices(), mesh.triangles(), attributes);
         triangleRevision = mesh.triangleRevision();
         vertexRevision = mesh.vertexRevision();

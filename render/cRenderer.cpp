@@ -160,7 +160,7 @@ void cRenderer::render(const std::shared_ptr<cNode>& root) {
     needsTransparentPass = false;
     needsOverlayPass = false;
     setBlendEnabled(false);
-    runPass(root, Opaque);
+    runOpaquePass(root);
     markStage(OpaquePass);
     if (needsTransparentPass) {
         setBlendEnabled(true);
@@ -197,6 +197,41 @@ void cRenderer::runPass(const std::shared_ptr<cNode>& root, int pass) {
     }
     if (pass == Opaque) transparencyRenderer->setSize(viewport);
     transparencyRenderer->render(*this, root, pass);
+}
+
+void cRenderer::testOcclusion(const std::vector<sOcclusionBox>& boxes, std::vector<std::uint8_t>& visible) {
+    visible.assign(boxes.size(), 1);
+}
+
+void cRenderer::runOpaquePass(const std::shared_ptr<cNode>& root) {
+    mCulling = occlusionCulling && context && !context->instancedStereo && canTestOcclusion();
+    if (!mCulling) {
+        mCuller.forget();
+        runPass(root, Opaque);
+        return;
+    }
+    const int triangles = baseState.triangleCount;
+    const bool limitReached = triangleLimitReached;
+    if (mCuller.beginRun(false)) saveTarget();
+    try {
+        runPass(root, Opaque);
+        const std::vector<sOcclusionBox>& boxes = mCuller.boxes();
+        std::vector<std::uint8_t> visible;
+        if (!boxes.empty()) testOcclusion(boxes, visible);
+        if (mCuller.finishRun(visible)) {
+            restoreTarget();
+            baseState.triangleCount = triangles;
+            triangleLimitReached = limitReached;
+            mCuller.beginRun(true);
+            runPass(root, Opaque);
+        }
+    } catch (...) {
+        // A frame that failed half way proves nothing about the next one.
+        mCuller.forget();
+        mCulling = false;
+        throw;
+    }
+    mCulling = false;
 }
 
 void cRenderer::renderPass(const std::shared_ptr<cNode>& root, int pass) {
@@ -319,6 +354,9 @@ bool cRenderer::isDrawnInCurrentPass(RenderState& state) {
         needsTransparentPass = true;
         return passIndex == Transparent;
     }
+    if (passIndex == Opaque && mCulling && state.renderOption.depthFunction != DepthFunction::Less &&
+        state.renderOption.depthFunction != DepthFunction::LessEqual)
+        mCuller.markOrderDependent();
     return passIndex == Opaque;
 }
 

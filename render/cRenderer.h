@@ -12,6 +12,7 @@
 #include "core/text/cString.h"
 #include "geometry/cVertexSimplex.h"
 #include "render/RenderState.h"
+#include "render/cOcclusionCuller.h"
 #include "scene/nodes/cMaterial.h"
 #include "scene/nodes/cRenderOption.h"
 
@@ -20,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace ulkGeometry {
 class HitInfo;
@@ -34,6 +36,7 @@ namespace zemGraphics {
 struct sHitContext;
 class cCamera;
 class cContext3D;
+class cContextMeshBase;
 class cContextShaderProgram;
 class cContextTexture;
 class cContextVertexArraySet;
@@ -127,6 +130,10 @@ public:
     std::uint64_t transparencyStorageLimit = 128u * 1024u * 1024u;
     // False: the state's textures are neither bound nor unbound.
     bool texturesEnabled = true;
+    // The opaque pass leaves out the parts of static triangle meshes that
+    // the depth buffer hides (see cOcclusionCuller); the picture is the
+    // same either way. Takes effect at the next frame.
+    bool occlusionCulling = true;
     // The pass being drawn; 3 before the first.
     int passIndex = 3;
     bool needsTransparentPass = false;
@@ -190,6 +197,18 @@ public:
     virtual std::unique_ptr<cContextVertexArraySet> createShapeVertexArraySet(
         const zemCore::cArray<zemMath::Vector3<float>>& coordinates, const sVertexAttributeArrays& attributes,
         const zemCore::cArray<unsigned>& indices);
+    // Occlusion culling's device side. A device that cannot test boxes
+    // answers false, and culling stays off; the defaults are such a device's
+    // (every box shows, nothing to save).
+    virtual bool canTestOcclusion() const { return false; }
+    // Non-zero for each box of which some sample lies at or before the
+    // depth buffer there; colour, depth and the pipeline state stay as they
+    // were. All the results cost one wait for the device.
+    virtual void testOcclusion(const std::vector<sOcclusionBox>& boxes, std::vector<std::uint8_t>& visible);
+    // Keeps a copy of the bound target's colour and depth, and puts it back,
+    // for an opaque pass drawn again.
+    virtual void saveTarget() {}
+    virtual void restoreTarget() {}
     // A target of another kind gives one that draws every pass plainly.
     virtual std::shared_ptr<cTransparencyRenderer> createTransparencyRenderer(
         const std::shared_ptr<cContext3D>& target) = 0;
@@ -211,6 +230,8 @@ public:
     void markStage(int stage);
     float stageTime(int stage) const;
     int stageTriangleCount(int stage) const;
+    // Occlusion culling in the last frame; all zero while it is off.
+    const sOcclusionStatistics& statistics() const { return mCuller.statistics(); }
     void setContextKey(int key) { contextKey = key; }
 
     // What a visited node does to the state: fires preRender, acts on its
@@ -318,12 +339,23 @@ private:
     void restoreAfterGroup(cNode& node, RenderState& state, RenderState& saved);
     void releaseHidden(cNode& node);
     void runPass(const std::shared_ptr<cNode>& root, int pass);
+    // The opaque pass with occlusion culling: drawn, its boxes tested, and
+    // drawn again from the saved target when a skipped unit showed.
+    void runOpaquePass(const std::shared_ptr<cNode>& root);
+    // The units to skip of a mesh about to be drawn in the state, or null
+    // when it is drawn whole (culling off, another pass, a draw whose
+    // fragments a box cannot bound).
+    const std::vector<std::uint8_t>* cullingFlags(const std::shared_ptr<cContextMeshBase>& mesh,
+                                                  const RenderState& state);
     // Adds count to the frame's triangles, or raises triangleLimitReached
     // and answers false when that would pass the limit.
     bool chargeTriangles(RenderState& state, unsigned count);
     void unbindMeshTextures(const RenderState& state);
 
     std::shared_ptr<cDirectionalLight> mHeadlight;
+    cOcclusionCuller mCuller;
+    // Culling is on in the frame being drawn.
+    bool mCulling = false;
     float mStageTimes[StageCount] = {};
     int mStageTriangles[StageCount] = {};
     int mTriangleMark = 0;

@@ -12,6 +12,7 @@
 #include "scene/nodes/cFaceRenderOption.h"
 #include "scene/nodes/cIndexedTriangleSet.h"
 #include "scene/nodes/cMaterial.h"
+#include "scene/nodes/cShaderProgram.h"
 #include "scene/nodes/cSplineNodeBase.h"
 #include "scene/nodes/cStateInvariantMeshCollection.h"
 #include "scene/nodes/cTexture.h"
@@ -84,6 +85,21 @@ void cRenderer::unbindMeshTextures(const RenderState& state) {
     if (state.secondTexture) unbindTexture(cContextTexture::NormalMapUnit);
 }
 
+const std::vector<std::uint8_t>* cRenderer::cullingFlags(const std::shared_ptr<cContextMeshBase>& mesh,
+                                                         const RenderState& state) {
+    if (!mCulling || passIndex != Opaque || mesh->units().empty()) return nullptr;
+    // Only triangles filled where the default vertex program puts them, at
+    // the depth it gives, lie inside the box of their vertices.
+    if (state.renderOption.renderMode != RenderMode::Polygonal) return nullptr;
+    if (state.renderOption.depthFunction != DepthFunction::Less &&
+        state.renderOption.depthFunction != DepthFunction::LessEqual)
+        return nullptr;
+    if (state.shaderProgram && (!(state.shaderProgram->vertexShaderText() == defaultVertexShaderText) ||
+                                state.shaderProgram->pixelShaderText().contains(zemCore::cString("gl_FragDepth"))))
+        return nullptr;
+    return &mCuller.enter(mesh, state.projection[0] * state.modelView[0]);
+}
+
 void cRenderer::drawContextMesh(const std::shared_ptr<cNode>& node, RenderState& state) {
     std::shared_ptr<cContextMeshBase> mesh = cContextMeshBase::make(node, meshSetFactory);
     if (!chargeTriangles(state, mesh->primitiveCount())) return;
@@ -95,7 +111,10 @@ void cRenderer::drawContextMesh(const std::shared_ptr<cNode>& node, RenderState&
     }
     mesh->update(*context, state.renderOption);
     if (state.contextProgram) state.contextProgram->bind(*context, state, layoutOf(mesh->vertexArraySet()));
-    mesh->draw(*context, state.renderOption);
+    if (const std::vector<std::uint8_t>* skipped = cullingFlags(mesh, state))
+        mesh->drawUnits(*context, *skipped);
+    else
+        mesh->draw(*context, state.renderOption);
     if (state.contextProgram) state.contextProgram->unbind(*context);
     popTransform(state);
     unbindMeshTextures(state);

@@ -498,6 +498,31 @@ class ID3D11GeometryShader : public ID3D11DeviceChild {};
 class ID3D11ClassLinkage : public ID3D11DeviceChild {};
 class ID3D11ClassInstance : public ID3D11DeviceChild {};
 
+enum D3D11_QUERY : UINT {
+    D3D11_QUERY_OCCLUSION = 1,
+    D3D11_QUERY_OCCLUSION_PREDICATE = 5,
+};
+
+struct D3D11_QUERY_DESC {
+    D3D11_QUERY Query;
+    UINT MiscFlags;
+};
+
+enum D3D11_ASYNC_GETDATA_FLAG : UINT {
+    D3D11_ASYNC_GETDATA_DONOTFLUSH = 0x1,
+};
+
+class ID3D11Asynchronous : public ID3D11DeviceChild {
+public:
+    // The bytes GetData writes: a UINT64 sample count, or a BOOL for a predicate.
+    virtual UINT GetDataSize() = 0;
+};
+
+class ID3D11Query : public ID3D11Asynchronous {
+public:
+    virtual void GetDesc(D3D11_QUERY_DESC* desc) = 0;
+};
+
 // Declared so that a request for it can be answered; no device has one.
 class ID3D11Debug : public IUnknown {
 public:
@@ -572,6 +597,15 @@ public:
     virtual void GenerateMips(ID3D11ShaderResourceView* view) = 0;
     virtual void ClearState() = 0;
     virtual void Flush() = 0;
+    // Occlusion queries count the samples that pass the depth and stencil
+    // tests between Begin and End. GetData waits for the result (the first
+    // wait submits everything before it, so results asked for together cost
+    // one flush); with D3D11_ASYNC_GETDATA_DONOTFLUSH it answers S_FALSE
+    // while the result is not there yet. A query never ended, or data of
+    // the wrong size, gives E_INVALIDARG.
+    virtual void Begin(ID3D11Asynchronous* async) = 0;
+    virtual void End(ID3D11Asynchronous* async) = 0;
+    virtual HRESULT GetData(ID3D11Asynchronous* async, void* data, UINT dataSize, UINT getDataFlags) = 0;
 };
 
 class ID3D11Device : public IUnknown {
@@ -594,6 +628,8 @@ public:
     virtual HRESULT CreateDepthStencilState(const D3D11_DEPTH_STENCIL_DESC* desc,
                                             ID3D11DepthStencilState** state) = 0;
     virtual HRESULT CreateBlendState(const D3D11_BLEND_DESC* desc, ID3D11BlendState** state) = 0;
+    // Occlusion queries and predicates only; other kinds give E_INVALIDARG.
+    virtual HRESULT CreateQuery(const D3D11_QUERY_DESC* desc, ID3D11Query** query) = 0;
     // The "bytecode" of every shader is its GLSL 450 text; a text that does
     // not compile and link as a separable program gives E_INVALIDARG.
     virtual HRESULT CreateVertexShader(const void* bytecode, SIZE_T length, ID3D11ClassLinkage* linkage,

@@ -15,6 +15,7 @@ using HRESULT = std::int32_t;
 using BOOL = std::int32_t;
 using ULONG = std::uint32_t;
 using UINT8 = std::uint8_t;
+using UINT64 = std::uint64_t;
 using INT = std::int32_t;
 using SIZE_T = std::size_t;
 using LUID = std::uint64_t;

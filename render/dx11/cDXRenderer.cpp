@@ -3,6 +3,7 @@
 #include "render/cContextShaderProgram.h"
 #include "render/cTransparencyRenderer.h"
 #include "render/dx11/cDXAdapter.h"
+#include "render/dx11/cDXOcclusionTester.h"
 #include "render/dx11/cDXShaderProgram.h"
 #include "render/dx11/cDXTexture.h"
 #include "render/dx11/cDXTransparencyRenderer.h"
@@ -118,6 +119,7 @@ cDXRenderer::~cDXRenderer() {
 void cDXRenderer::releaseResources() {
     if (defaultProgram) defaultProgram->releaseContextObjects(contextKey);
     vertexArrayCache.clear();
+    mOcclusionTester.reset();
 }
 
 void cDXRenderer::setContext(std::shared_ptr<cContext3D> newContext) {
@@ -351,6 +353,22 @@ std::unique_ptr<cContextVertexArraySet> cDXRenderer::createShapeVertexArraySet(
 std::shared_ptr<cTransparencyRenderer> cDXRenderer::createTransparencyRenderer(
     const std::shared_ptr<cContext3D>& target) {
     return std::make_shared<cDXTransparencyRenderer>(target);
+}
+
+bool cDXRenderer::canTestOcclusion() const { return dynamic_cast<cNativeContext3DDX*>(context.get()) != nullptr; }
+
+void cDXRenderer::testOcclusion(const std::vector<sOcclusionBox>& boxes, std::vector<std::uint8_t>& visible) {
+    if (!mOcclusionTester) mOcclusionTester = std::make_unique<cDXOcclusionTester>();
+    mOcclusionTester->test(dynamic_cast<cNativeContext3DDX&>(*context), boxes, visible);
+}
+
+void cDXRenderer::saveTarget() {
+    if (!mOcclusionTester) mOcclusionTester = std::make_unique<cDXOcclusionTester>();
+    mOcclusionTester->save(dynamic_cast<cNativeContext3DDX&>(*context));
+}
+
+void cDXRenderer::restoreTarget() {
+    if (mOcclusionTester) mOcclusionTester->restore(dynamic_cast<cNativeContext3DDX&>(*context));
 }
 
 void cDXRenderer::loadDefaultProgram() {

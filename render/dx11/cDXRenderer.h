@@ -8,6 +8,7 @@
 
 namespace zemGraphics {
 
+class cDXOcclusionTester;
 class cDXTexture;
 
 // The Direct3D 11 renderer: the device operations of cRenderer as pipeline
@@ -55,6 +56,11 @@ public:
         const zemCore::cArray<unsigned>& indices) override;
     std::shared_ptr<cTransparencyRenderer> createTransparencyRenderer(
         const std::shared_ptr<cContext3D>& target) override;
+    // Occlusion predicates through cDXOcclusionTester.
+    bool canTestOcclusion() const override;
+    void testOcclusion(const std::vector<sOcclusionBox>& boxes, std::vector<std::uint8_t>& visible) override;
+    void saveTarget() override;
+    void restoreTarget() override;
 
     // Makes defaultProgram from the built-in default shader texts when there
     // is none.
@@ -73,6 +79,9 @@ public:
 
 protected:
     cDXRenderer();
+
+private:
+    std::unique_ptr<cDXOcclusionTester> mOcclusionTester;
 };
 
 // The Direct3D texture of a texture node; the caller makes it the node's

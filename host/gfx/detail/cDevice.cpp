@@ -645,6 +645,15 @@ HRESULT cDevice::CreateBlendState(const D3D11_BLEND_DESC* desc, ID3D11BlendState
     return giveOut(new cBlendState(mLink, *desc), state);
 }
 
+HRESULT cDevice::CreateQuery(const D3D11_QUERY_DESC* desc, ID3D11Query** query) {
+    clearOut(query);
+    if (auto failure = takeFault("CreateQuery"))
+        return *failure;
+    if (!desc || (desc->Query != D3D11_QUERY_OCCLUSION && desc->Query != D3D11_QUERY_OCCLUSION_PREDICATE))
+        return E_INVALIDARG;
+    return giveOut(new cQuery(mLink, *desc), query);
+}
+
 namespace {
 
 std::optional<GLuint> compileStage(GLenum stage, const void* bytecode, SIZE_T length) {

@@ -954,4 +954,45 @@ void cDeviceContext::Flush() {
     glFlush();
 }
 
+void cDeviceContext::Begin(ID3D11Asynchronous* async) {
+    auto* query = dynamic_cast<cQuery*>(async);
+    if (!query)
+        return;
+    query->ended = false;
+    glBeginQuery(query->mDesc.Query == D3D11_QUERY_OCCLUSION ? GL_SAMPLES_PASSED : GL_ANY_SAMPLES_PASSED,
+                 query->name);
+}
+
+void cDeviceContext::End(ID3D11Asynchronous* async) {
+    auto* query = dynamic_cast<cQuery*>(async);
+    if (!query)
+        return;
+    glEndQuery(query->mDesc.Query == D3D11_QUERY_OCCLUSION ? GL_SAMPLES_PASSED : GL_ANY_SAMPLES_PASSED);
+    query->ended = true;
+}
+
+HRESULT cDeviceContext::GetData(ID3D11Asynchronous* async, void* data, UINT dataSize, UINT getDataFlags) {
+    auto* query = dynamic_cast<cQuery*>(async);
+    if (!query || !query->ended || (data && dataSize != query->GetDataSize()))
+        return E_INVALIDARG;
+    if (getDataFlags & D3D11_ASYNC_GETDATA_DONOTFLUSH) {
+        GLuint available = GL_FALSE;
+        glGetQueryObjectuiv(query->name, GL_QUERY_RESULT_AVAILABLE, &available);
+        if (available != GL_TRUE)
+            return S_FALSE;
+    }
+    GLuint64 samples = 0;
+    glGetQueryObjectui64v(query->name, GL_QUERY_RESULT, &samples);
+    if (!data)
+        return S_OK;
+    if (query->mDesc.Query == D3D11_QUERY_OCCLUSION) {
+        const UINT64 count = samples;
+        std::memcpy(data, &count, sizeof count);
+    } else {
+        const BOOL any = samples != 0 ? 1 : 0;
+        std::memcpy(data, &any, sizeof any);
+    }
+    return S_OK;
+}
+
 }  // namespace host::gfx

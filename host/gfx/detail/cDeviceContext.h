@@ -75,6 +75,9 @@ public:
     void GenerateMips(ID3D11ShaderResourceView* view) override;
     void ClearState() override;
     void Flush() override;
+    void Begin(ID3D11Asynchronous* async) override;
+    void End(ID3D11Asynchronous* async) override;
+    HRESULT GetData(ID3D11Asynchronous* async, void* data, UINT dataSize, UINT getDataFlags) override;
 
 protected:
     void* findInterface(REFIID riid) override;

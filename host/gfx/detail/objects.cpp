@@ -192,6 +192,18 @@ cSamplerState::~cSamplerState() {
         glDeleteSamplers(1, &name);
 }
 
+cQuery::cQuery(std::shared_ptr<sDeviceLink> link, const D3D11_QUERY_DESC& desc)
+    : cChild<ID3D11Query>(std::move(link)), mDesc(desc) {
+    glCreateQueries(desc.Query == D3D11_QUERY_OCCLUSION ? GL_SAMPLES_PASSED : GL_ANY_SAMPLES_PASSED, 1, &name);
+}
+
+cQuery::~cQuery() {
+    if (name)
+        glDeleteQueries(1, &name);
+}
+
+UINT cQuery::GetDataSize() { return mDesc.Query == D3D11_QUERY_OCCLUSION ? sizeof(UINT64) : sizeof(BOOL); }
+
 template <class Interface>
 cShader<Interface>::~cShader() {
     if (program)

@@ -272,6 +272,21 @@ using cRasterizerState = cStateObject<ID3D11RasterizerState, D3D11_RASTERIZER_DE
 using cDepthStencilState = cStateObject<ID3D11DepthStencilState, D3D11_DEPTH_STENCIL_DESC>;
 using cBlendState = cStateObject<ID3D11BlendState, D3D11_BLEND_DESC>;
 
+// A GL query object: GL_SAMPLES_PASSED for an occlusion query,
+// GL_ANY_SAMPLES_PASSED for a predicate. ended says whether a result can be
+// asked for.
+class cQuery final : public cChild<ID3D11Query> {
+public:
+    cQuery(std::shared_ptr<sDeviceLink> link, const D3D11_QUERY_DESC& desc);
+    ~cQuery() override;
+    UINT GetDataSize() override;
+    void GetDesc(D3D11_QUERY_DESC* desc) override { *desc = mDesc; }
+
+    D3D11_QUERY_DESC mDesc;
+    std::uint32_t name = 0;
+    bool ended = false;
+};
+
 // A separable GL program of one stage, bound through the context's program
 // pipeline.
 template <class Interface>

@@ -88,6 +88,76 @@ TEST_F(d3d11DrawTest, DepthStateWithWritesOffLetsLaterFarTrianglesThrough) {
     EXPECT_EQ(pixel(readBack(target.get()), 10, 40), (Rgba{0, 0, 255, 255}));
 }
 
+TEST_F(d3d11DrawTest, OcclusionQueriesCountTheSamplesThatPassTheDepthTest) {
+    makeTarget(DXGI_FORMAT_R8G8B8A8_UNORM);
+    makeDepth();
+    clearTarget({0.0f, 0.0f, 0.0f, 1.0f});
+    // The lower-left half of the target at depth 0.5; the triangles below
+    // cover it wholly, in front or behind.
+    drawColoured({{-1, -1, 0.5f, 0, 1, 0, 1}, {-1, 1, 0.5f, 0, 1, 0, 1}, {1, -1, 0.5f, 0, 1, 0, 1}});
+    D3D11_DEPTH_STENCIL_DESC testOnly = defaultDepthStencilDesc();
+    testOnly.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ZERO;
+    cHeld<ID3D11DepthStencilState> state;
+    ASSERT_EQ(device->CreateDepthStencilState(&testOnly, state.put()), S_OK);
+    context->OMSetDepthStencilState(state.get(), 0);
+
+    // In front, every pixel the green triangle covers passes; behind, none.
+    const auto before = readBack(target.get());
+    UINT64 covered = 0;
+    for (UINT y = 0; y < kSize; ++y)
+        for (UINT x = 0; x < kSize; ++x)
+            covered += pixel(before, x, y)[1] == 255 ? 1 : 0;
+    ASSERT_GT(covered, 64u * 62u / 2u);
+    struct sCase {
+        const char* name;
+        D3D11_QUERY kind;
+        float depth;
+        UINT64 samples;
+    };
+    const sCase cases[] = {
+        {"behind, counted", D3D11_QUERY_OCCLUSION, 0.8f, 0},
+        {"in front, counted", D3D11_QUERY_OCCLUSION, 0.2f, covered},
+        {"behind, predicate", D3D11_QUERY_OCCLUSION_PREDICATE, 0.8f, 0},
+        {"in front, predicate", D3D11_QUERY_OCCLUSION_PREDICATE, 0.2f, 1},
+    };
+    // Ended together and read afterwards, as a renderer batches them.
+    std::vector<cHeld<ID3D11Query>> queries;
+    for (const auto& c : cases) {
+        const D3D11_QUERY_DESC desc{c.kind, 0};
+        queries.emplace_back();
+        ASSERT_EQ(device->CreateQuery(&desc, queries.back().put()), S_OK);
+        context->Begin(queries.back().get());
+        drawColoured({{-1, -1, c.depth, 1, 0, 0, 1}, {-1, 1, c.depth, 1, 0, 0, 1}, {1, -1, c.depth, 1, 0, 0, 1}});
+        context->End(queries.back().get());
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        if (cases[i].kind == D3D11_QUERY_OCCLUSION) {
+            UINT64 samples = 99;
+            ASSERT_EQ(context->GetData(queries[i].get(), &samples, sizeof samples, 0), S_OK);
+            EXPECT_EQ(samples, cases[i].samples);
+        } else {
+            BOOL any = 99;
+            ASSERT_EQ(context->GetData(queries[i].get(), &any, sizeof any, 0), S_OK);
+            EXPECT_EQ(any, static_cast<BOOL>(cases[i].samples));
+        }
+    }
+    // Writes were off, but colour was not: the red in front shows.
+    EXPECT_EQ(pixel(readBack(target.get()), 10, 40), (Rgba{255, 0, 0, 255}));
+
+    UINT64 samples = 0;
+    BOOL any = 0;
+    EXPECT_EQ(context->GetData(queries[0].get(), &any, sizeof any, 0), E_INVALIDARG);
+    cHeld<ID3D11Query> neverEnded;
+    const D3D11_QUERY_DESC desc{D3D11_QUERY_OCCLUSION, 0};
+    ASSERT_EQ(device->CreateQuery(&desc, neverEnded.put()), S_OK);
+    EXPECT_EQ(context->GetData(neverEnded.get(), &samples, sizeof samples, 0), E_INVALIDARG);
+    const D3D11_QUERY_DESC otherKind{static_cast<D3D11_QUERY>(0), 0};
+    cHeld<ID3D11Query> none;
+    EXPECT_EQ(device->CreateQuery(&otherKind, none.put()), E_INVALIDARG);
+    EXPECT_FALSE(none);
+}
+
 TEST_F(d3d11DrawTest, AlphaBlendingMixesWithTheTarget) {
     makeTarget(DXGI_FORMAT_R8G8B8A8_UNORM);
     D3D11_BLEND_DESC desc = defaultBlendDesc();

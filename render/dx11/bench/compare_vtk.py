@@ -33,7 +33,9 @@ COMPARISONS = [
     ('transparency, 1 sample, VTK at its default 4 peels (not exact)', 'orderIndependent/samples:1',
      ('transparent', 1, 4)),
 ]
-OURS_ONLY = [('exact-order transparency, 4x MSAA (against VTK exact at 1 sample)', 'orderIndependent/samples:4',
+OURS_ONLY = [('opaque without occlusion culling, 4x MSAA', 'opaqueUnculled/samples:4',
+              'opaque, back faces culled, 4x MSAA'),
+             ('exact-order transparency, 4x MSAA (against VTK exact at 1 sample)', 'orderIndependent/samples:4',
               'exact-order transparency, 1 sample')]
 
 
@@ -86,6 +88,9 @@ def main():
             ratios[label].append(our_fps / their_fps)
             work[label].append(their_cpu / run['cpu_per_frame'])
             extra = ''
+            if 'unitsTested' in run:
+                extra = (f', units {run["unitsTested"]:.0f} tested, {run["unitsDrawn"]:.0f} drawn, '
+                         f'{run["unitsSkipped"]:.0f} skipped')
             if 'fragmentsPerCoveredPixel' in run:
                 extra = f', {run["fragmentsPerCoveredPixel"]:.1f} fragments a covered pixel in {run["bands"]:.0f} band(s)'
             print(f'round {round_number + 1}, {label}: ours {our_fps:.3f} frames/s, '
@@ -95,8 +100,11 @@ def main():
         for label, name, against in OURS_ONLY:
             our_fps, run, our_load = ours(args.framerate, args.mesh, name, args.seconds)
             ratios[label].append(our_fps / vtk_fps[against])
-            print(f'round {round_number + 1}, {label}: ours {our_fps:.3f} frames/s (load {our_load:.1f}, '
-                  f'{run["fragmentsPerCoveredPixel"]:.1f} fragments a covered pixel in {run["bands"]:.0f} band(s)): '
+            extra = ''
+            if 'fragmentsPerCoveredPixel' in run:
+                extra = f', {run["fragmentsPerCoveredPixel"]:.1f} fragments a covered pixel in {run["bands"]:.0f} band(s)'
+            print(f'round {round_number + 1}, {label}: ours {our_fps:.3f} frames/s, '
+                  f'{run["cpu_per_frame"]:.2f} CPU s a frame (load {our_load:.1f}{extra}): '
                   f'{our_fps / vtk_fps[against]:.2f}x')
     print(f'load average {load():.1f} at the end')
     for label, values in ratios.items():

@@ -66,6 +66,9 @@ public:
     void drawFrame();
     double coveredShare();
     zemGraphics::sTransparencyStatistics transparency() const;
+    // On by default, as in a model view.
+    void setOcclusionCulling(bool on) { mRenderer->occlusionCulling = on; }
+    const zemGraphics::sOcclusionStatistics& occlusion() const { return mRenderer->statistics(); }
 
 private:
     zemGraphics::cDXTextureRenderTarget mTarget;

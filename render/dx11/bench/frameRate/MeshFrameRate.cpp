@@ -29,8 +29,9 @@ namespace {
 
 std::shared_ptr<ulkGeometry::cTriangleMesh> gMesh;
 
-void drawFrames(benchmark::State& state, ModelLook look, int samples) {
+void drawFrames(benchmark::State& state, ModelLook look, int samples, bool culling) {
     cModelFrames frames(gMesh, look, samples);
+    frames.setOcclusionCulling(culling);
     // The first frame makes the GPU objects and the storage the fragments
     // need; the loop measures the frames after it.
     frames.drawFrame();
@@ -40,6 +41,12 @@ void drawFrames(benchmark::State& state, ModelLook look, int samples) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["triangles"] = triangles;
     state.counters["covered"] = covered;
+    if (culling) {
+        // Units of the last frame: of about 4,096 triangles each.
+        state.counters["unitsTested"] = frames.occlusion().tested;
+        state.counters["unitsDrawn"] = frames.occlusion().drawn;
+        state.counters["unitsSkipped"] = frames.occlusion().skipped;
+    }
     if (look == ModelLook::OrderIndependent) {
         const auto transparency = frames.transparency();
         const double coveredPixels = covered * cModelFrames::Width * cModelFrames::Height;
@@ -67,10 +74,15 @@ int main(int argc, char** argv) {
     }
     // Process CPU time: the rasterizer's threads do most of the work, and on
     // a shared machine the work done per frame says more than the seconds.
-    const auto frames = [](ModelLook look, int samples) {
-        return [look, samples](benchmark::State& state) { drawFrames(state, look, samples); };
+    const auto frames = [](ModelLook look, int samples, bool culling = true) {
+        return [look, samples, culling](benchmark::State& state) { drawFrames(state, look, samples, culling); };
     };
     benchmark::RegisterBenchmark("opaque/samples:4", frames(ModelLook::Opaque, 4))
+        ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime();
+    // The same frames with occlusion culling off.
+    benchmark::RegisterBenchmark("opaqueUnculled/samples:4", frames(ModelLook::Opaque, 4, false))
         ->Unit(benchmark::kMillisecond)
         ->MeasureProcessCPUTime()
         ->UseRealTime();

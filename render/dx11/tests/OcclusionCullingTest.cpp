@@ -1,0 +1,232 @@
+// Occlusion culling in the opaque pass: two renderers draw the same scenes
+// into their own 64 x 64 targets, one with culling and one without, frame
+// after frame as the camera moves, and the pictures must be the same byte
+// for byte; the culling statistics are checked on a scene where a known
+// number of models is hidden. A picture that differs is written out as PNG.
+
+#include "render/dx11/cDXRenderer.h"
+#include "render/dx11/cDXTextureRenderTarget.h"
+#include "render/dx11/testing/OrganMesh.h"
+
+#include "canvas/image/ImageLoading.h"
+#include "canvas/image/cImage.h"
+#include "geometry/cTriangleMesh.h"
+#include "scene/nodes/cCamera.h"
+#include "scene/nodes/cMaterial.h"
+#include "scene/nodes/cSeparator.h"
+#include "scene/nodes/cShaderProgram.h"
+#include "scene/nodes/cTriangleMeshNode.h"
+#include "system/ResourceText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace zemGraphics;
+using zemMath::Vector3;
+
+// Named: the test sources are built together, and their anonymous
+// namespaces would meet.
+namespace occlusionCullingTest {
+
+constexpr int kSize = 64;
+
+std::shared_ptr<cCamera> cameraAt(const Vector3<float>& eye, const Vector3<float>& at) {
+    auto camera = cCamera::create(ProjectionType::Perspective);
+    camera->setNearDistance(0.1f);
+    camera->setFarDistance(40.0f);
+    camera->setPosition(eye);
+    camera->lookAt(at, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    return camera;
+}
+
+// The mesh scaled about the origin and moved, with vertex normals.
+std::shared_ptr<ulkGeometry::cTriangleMesh> placed(const ulkGeometry::cTriangleMesh& source, float scale,
+                                                   const Vector3<float>& offset) {
+    auto mesh = std::make_shared<ulkGeometry::cTriangleMesh>();
+    for (std::uint64_t v = 0; v < source.vertices().count(); ++v)
+        mesh->vertices().append(scale * source.vertices().at(v) + offset);
+    mesh->triangles() = source.triangles();
+    mesh->computeVertexNormals();
+    return mesh;
+}
+
+// A cube of twelve triangles, counter-clockwise seen from outside.
+std::shared_ptr<ulkGeometry::cTriangleMesh> cube(const Vector3<float>& centre, float half) {
+    auto mesh = std::make_shared<ulkGeometry::cTriangleMesh>();
+    for (int c = 0; c < 8; ++c)
+        mesh->vertices().append(centre + Vector3<float>{(c & 1) ? half : -half, (c >> 1 & 1) ? half : -half,
+                                                        (c >> 2 & 1) ? half : -half});
+    const std::uint32_t faces[12][3] = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}, {0, 1, 5}, {0, 5, 4},
+                                        {2, 6, 7}, {2, 7, 3}, {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
+    for (const auto& f : faces) mesh->triangles().append({f[0], f[1], f[2]});
+    mesh->computeVertexNormals();
+    return mesh;
+}
+
+std::shared_ptr<cNode> model(const std::shared_ptr<ulkGeometry::cTriangleMesh>& mesh,
+                             const zemMath::Color3<float>& colour) {
+    auto group = cSeparator::create();
+    auto material = cMaterial::create();
+    material->setColor(colour);
+    group->addNode(material);
+    group->addNode(cTriangleMeshNode::create(mesh, zemCore::cString("model")));
+    return group;
+}
+
+// One renderer drawing into its own target.
+struct sView {
+    explicit sView(bool culling) {
+        target.clearColor[2] = 0.25f;
+        renderer->occlusionCulling = culling;
+        renderer->setContext(target.context());
+        renderer->setHeadlightEnabled(true);
+        renderer->setViewportSize({kSize, kSize});
+    }
+    std::vector<std::uint8_t> draw(const std::shared_ptr<cNode>& root) {
+        target.beginRender();
+        target.render(*renderer, root);
+        target.endRender();
+        const zemImaging::cImage& image = target.resultImage();
+        std::vector<std::uint8_t> bytes(image.data(), image.data() + image.rowBytes() * kSize);
+        return bytes;
+    }
+
+    cDXTextureRenderTarget target{{kSize, kSize}, 5, 4, true, false};
+    std::unique_ptr<cDXRenderer> renderer = cDXRenderer::create();
+};
+
+void writeOut(sView& view, const std::string& name) {
+    const std::string path = testing::TempDir() + "OcclusionCulling-" + name + ".png";
+    zemImaging::writeImageToPath(view.target.resultImage(), zemCore::cString(path.c_str()), 0);
+    ADD_FAILURE() << "picture written to " << path;
+}
+
+// The clip-plane program of the scenes, cutting away everything nearer to
+// the eye than the given distance.
+std::shared_ptr<cShaderProgram> clipNearerThan(float distance) {
+    zemIO::TextEncoding encoding{};
+    auto program = std::make_shared<cShaderProgram>(zemCore::cString("clip"));
+    program->setPixelShaderText(zemUtilities::readResourceText(zemCore::cString("PlaneClipping_PS.hlsl"), encoding));
+    program->addArgument(zemCore::cString("clipPlaneCount"), ShaderArgumentType::Int, 1, 1);
+    program->addArgument(zemCore::cString("clipPlanePositions"), ShaderArgumentType::Float, 3, 5);
+    program->addArgument(zemCore::cString("clipPlaneNormals"), ShaderArgumentType::Float, 3, 5);
+    std::int32_t words = 0;
+    const float position[3] = {0.0f, 0.0f, -distance};
+    const float normal[3] = {0.0f, 0.0f, 1.0f};
+    std::memcpy(program->argument(zemCore::cString("clipPlanePositions"), words)->values.data(), position,
+                sizeof position);
+    std::memcpy(program->argument(zemCore::cString("clipPlaneNormals"), words)->values.data(), normal,
+                sizeof normal);
+    program->argument(zemCore::cString("clipPlaneCount"), words)->values[0] = 1;
+    return program;
+}
+
+class cOcclusionCullingTest : public testing::Test {
+protected:
+    sView culled{true};
+    sView plain{false};
+};
+
+// The organ (several units), a small model right behind it, a skin
+// around both; cameras outside the skin, inside it, at the side where the
+// small model comes out, and the same again with a clip plane through the
+// organ. The culled view sees every frame of the sequence in turn, so the
+// flags of one camera are tried on the next.
+TEST_F(cOcclusionCullingTest, PicturesAreByteEqualWithCullingOnAndOff) {
+    const auto organ = renderBench::makeOrganMesh(48);
+    ASSERT_GT(organ->triangleCount(), 3u * 4096u);
+    struct sFrame {
+        const char* name;
+        Vector3<float> eye;
+        Vector3<float> at;
+    };
+    const sFrame frames[] = {
+        {"front", {0.0f, 0.3f, 4.0f}, {0.0f, 0.0f, 0.0f}},
+        {"front again", {0.0f, 0.3f, 4.0f}, {0.0f, 0.0f, 0.0f}},
+        {"above", {0.5f, 4.0f, 1.0f}, {0.0f, 0.0f, 0.0f}},
+        {"the side, where the small model shows", {4.0f, 0.0f, -1.6f}, {0.0f, 0.0f, -1.0f}},
+        {"front once more", {0.0f, 0.3f, 4.0f}, {0.0f, 0.0f, 0.0f}},
+        {"close, the near plane in the organ", {0.0f, 0.0f, 1.05f}, {0.0f, 0.0f, 0.0f}},
+        {"inside the organ", {0.0f, 0.1f, 0.2f}, {0.0f, 0.0f, -1.0f}},
+    };
+    for (const bool skin : {false, true}) {
+        for (const float clip : {0.0f, 3.8f}) {
+            auto root = cSeparator::create();
+            const auto camera = cameraAt(frames[0].eye, frames[0].at);
+            root->addNode(camera);
+            if (clip > 0.0f) root->addNode(clipNearerThan(clip));
+            root->addNode(model(organ, {0.8f, 0.3f, 0.25f}));
+            root->addNode(model(placed(*organ, 0.3f, {0.0f, 0.0f, -1.5f}), {0.2f, 0.8f, 0.3f}));
+            if (skin) root->addNode(model(placed(*organ, 1.6f, {0.0f, 0.0f, 0.0f}), {0.9f, 0.8f, 0.7f}));
+            int skipped = 0;
+            for (const sFrame& frame : frames) {
+                const std::string name =
+                    std::string(frame.name) + (skin ? ", in the skin" : "") + (clip > 0.0f ? ", clipped" : "");
+                SCOPED_TRACE(name);
+                camera->setPosition(frame.eye);
+                camera->lookAt(frame.at, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+                const auto expected = plain.draw(root);
+                const auto actual = culled.draw(root);
+                skipped += culled.renderer->statistics().skipped;
+                EXPECT_EQ(plain.renderer->statistics().tested, 0);
+                if (actual != expected) {
+                    writeOut(culled, "culled");
+                    writeOut(plain, "plain");
+                }
+            }
+            // Else the comparison proves nothing.
+            EXPECT_GT(skipped, 0) << (skin ? "skin" : "no skin") << ", clip " << clip;
+        }
+    }
+}
+
+// Ten small cubes in a row behind a wide wall, ten in front of it: once the
+// first frame has tested them, the second draws the wall and the ten in
+// front and skips the ten behind. Moving the camera past the wall's end
+// brings the hidden cubes out in that very frame.
+TEST_F(cOcclusionCullingTest, StatisticsCountTheHiddenShareAndAUnitThatComesOutShowsAtOnce) {
+    auto root = cSeparator::create();
+    const auto camera = cameraAt({0.0f, 0.0f, 8.0f}, {0.0f, 0.0f, 0.0f});
+    root->addNode(camera);
+    auto wall = std::make_shared<ulkGeometry::cTriangleMesh>();
+    // A flat box 6 wide, 2 high, in the plane z = 0.
+    for (int c = 0; c < 8; ++c)
+        wall->vertices().append({(c & 1) ? 3.0f : -3.0f, (c >> 1 & 1) ? 1.0f : -1.0f, (c >> 2 & 1) ? 0.1f : -0.1f});
+    wall->triangles() = cube({0, 0, 0}, 1.0f)->triangles();
+    wall->computeVertexNormals();
+    root->addNode(model(wall, {0.7f, 0.7f, 0.7f}));
+    for (int i = 0; i < 10; ++i) {
+        const float x = -2.25f + 0.5f * static_cast<float>(i);
+        root->addNode(model(cube({x, 0.0f, -1.0f}, 0.1f), {0.2f, 0.9f, 0.2f}));
+        root->addNode(model(cube({x, 0.0f, 1.0f}, 0.05f), {0.9f, 0.2f, 0.2f}));
+    }
+
+    plain.draw(root);
+    culled.draw(root);
+    EXPECT_EQ(culled.renderer->statistics().tested, 21);
+    EXPECT_EQ(culled.renderer->statistics().skipped, 0);
+    EXPECT_EQ(culled.renderer->statistics().drawn, 21);
+    EXPECT_EQ(culled.draw(root), plain.draw(root));
+    EXPECT_EQ(culled.renderer->statistics().skipped, 10);
+    EXPECT_EQ(culled.renderer->statistics().drawn, 11);
+    EXPECT_EQ(culled.renderer->statistics().repeats, 0);
+
+    // Seen from far along the wall's plane and behind it, every cube shows.
+    camera->setPosition({9.0f, 0.0f, -3.0f});
+    camera->lookAt({0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    const auto expected = plain.draw(root);
+    const auto actual = culled.draw(root);
+    EXPECT_EQ(culled.renderer->statistics().repeats, 1);
+    EXPECT_EQ(actual, expected);
+    if (actual != expected) writeOut(culled, "came-out");
+
+    culled.renderer->occlusionCulling = false;
+    culled.draw(root);
+    EXPECT_EQ(culled.renderer->statistics().tested, 0);
+    EXPECT_EQ(culled.renderer->statistics().drawn, 0);
+}
+
+}  // namespace occlusionCullingTest
