@@ -523,9 +523,43 @@ void cWIN32Component::onBackgroundColorChanged(const Color4<unsigned char>&) {
 }
 
 void cWIN32Component::onBoundsChanged(const Rectangle<int>& bounds, const Rectangle<int>&) {
+    updatePosition(bounds);
+}
+
+host::HWND& cWIN32Component::windowBeingRescaled() {
+    static host::HWND window = nullptr;
+    return window;
+}
+
+void cWIN32Component::setWindowBeingRescaled(host::HWND window) {
+    windowBeingRescaled() = window;
+}
+
+void cWIN32Component::updatePosition(const Rectangle<int>& bounds) {
     if (!mWindow) return;
     const host::RECT rect = pixelRect(bounds, getWindowDpi());
-    host::moveWindow(mWindow, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, true);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    constexpr host::UINT kPlace = host::SWP_NOZORDER | host::SWP_NOACTIVATE;
+    if (dpiChangeInProgress()) {
+        // Every pixel changes with the DPI, whatever the logical bounds did;
+        // the window being rescaled takes the rectangle its own handler was
+        // given instead.
+        if (mWindow != windowBeingRescaled())
+            host::setWindowPos(mWindow, nullptr, rect.left, rect.top, width, height, kPlace);
+        return;
+    }
+    // Only what changed: a move must not resize (and repaint) the window,
+    // a resize in place must not move it.
+    host::RECT current;
+    if (!host::getWindowRect(mWindow, current)) return;
+    host::POINT corners[2] = {{current.left, current.top}, {current.right, current.bottom}};
+    if (!isTopLevel()) (void)host::mapWindowPoints(nullptr, host::getParent(mWindow), corners, 2);
+    const bool sameSize = corners[1].x - corners[0].x == width && corners[1].y - corners[0].y == height;
+    const bool samePlace = corners[0].x == rect.left && corners[0].y == rect.top;
+    if (sameSize && samePlace) return;
+    const host::UINT only = sameSize ? host::SWP_NOSIZE : samePlace ? host::SWP_NOMOVE : 0;
+    host::setWindowPos(mWindow, nullptr, rect.left, rect.top, width, height, kPlace | only);
 }
 
 void cWIN32Component::onDisplayableWillChange(bool&) {}

@@ -147,6 +147,14 @@ protected:
     enum class MenuKind { Plain, Context };
     void trackPopupMenu(cMenu& menu, const Point2<int>& screen, MenuKind kind);
 
+    // Places the window at the bounds (in the parent component) with only
+    // what changed: SWP_NOSIZE for a move, SWP_NOMOVE for a resize. During a
+    // DPI change every window gets its full rectangle again, but the one
+    // being rescaled, which its handler places.
+    void updatePosition(const Rectangle<int>& bounds);
+    // The top-level window whose DPI change is being handled; null outside.
+    static void setWindowBeingRescaled(host::HWND window);
+
     // Empty in this peer; peers with more to do override them.
     virtual void onVisibleWillChange(bool& visible);
     virtual void onEffectiveVisibleChanged(bool visible);
@@ -173,6 +181,7 @@ private:
     // no cursor shows over the window.
     bool hidesCursor() const;
 
+    static host::HWND& windowBeingRescaled();
     void onBackgroundColorChanged(const Color4<unsigned char>&);
     void onBoundsChanged(const Rectangle<int>&, const Rectangle<int>&);
     void onDisplayableWillChange(bool&);

@@ -684,6 +684,72 @@ TEST_F(cWIN32ComponentOnceTest, AStandardControlPeerGetsItsNotificationsAndLeave
     EXPECT_FALSE(host::isWindow(window));
 }
 
+// A peer that records the placement flags its window is given.
+class cPlacementPeer : public cWIN32Component {
+public:
+    using cWIN32Component::cWIN32Component;
+    using cWIN32Component::setWindowBeingRescaled;
+    std::vector<host::UINT> placements;
+
+protected:
+    bool handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LRESULT& result) override {
+        if (message == host::WM_WINDOWPOSCHANGING)
+            placements.push_back(reinterpret_cast<const host::WINDOWPOS*>(lParam)->flags &
+                                 (host::SWP_NOSIZE | host::SWP_NOMOVE));
+        return cWIN32Component::handleMessage(message, wParam, lParam, result);
+    }
+};
+
+class cPlacedComponent : public cTestComponent {
+public:
+    cPlacedComponent() : cTestComponent("placed") {}
+    std::shared_ptr<cNativeComponent> createPeer() override {
+        return std::make_shared<cPlacementPeer>(shared_from_this());
+    }
+};
+
+TEST_P(cWIN32ComponentTest, AWindowIsMovedOrSizedOnlyAsItsBoundsChanged) {
+    auto placed = std::make_shared<cPlacedComponent>();
+    leaf->setVisible(false);
+    panel->insertComponent(placed, 1);
+    placed->setBounds({1, 1, 10, 8});
+    display.runUntilIdle();
+    const host::HWND window = placed->getNativeHandle();
+    ASSERT_NE(window, nullptr);
+    auto& peer = dynamic_cast<cPlacementPeer&>(*placed->getPeer());
+
+    struct sStep {
+        Rectangle<int> bounds;
+        host::UINT flags;
+    };
+    const sStep steps[] = {
+        {{4, 3, 10, 8}, host::SWP_NOSIZE},
+        {{4, 3, 12, 9}, host::SWP_NOMOVE},
+        {{2, 5, 6, 7}, 0},
+    };
+    for (const sStep& step : steps) {
+        SCOPED_TRACE(step.flags);
+        peer.placements.clear();
+        placed->setBounds(step.bounds);
+        EXPECT_EQ(peer.placements, std::vector<host::UINT>{step.flags});
+        const Rectangle<int>& b = step.bounds;
+        EXPECT_EQ(text(rectInParent(window)), text({px(b.x), px(b.y), px(b.x) + px(b.width), px(b.y) + px(b.height)}));
+    }
+    // Unchanged logical bounds place nothing, but during a DPI change every
+    // window gets its full rectangle, except the one being rescaled.
+    peer.placements.clear();
+    placed->setBounds({2, 5, 6, 7});
+    EXPECT_TRUE(peer.placements.empty());
+    setDpiChangeInProgress(true);
+    placed->setBounds({2, 5, 6, 7});
+    EXPECT_EQ(peer.placements, std::vector<host::UINT>{0});
+    cPlacementPeer::setWindowBeingRescaled(window);
+    placed->setBounds({2, 5, 6, 7});
+    cPlacementPeer::setWindowBeingRescaled(nullptr);
+    setDpiChangeInProgress(false);
+    EXPECT_EQ(peer.placements.size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dpi, cWIN32ComponentTest, testing::Values(96u, 144u, 192u));
 
 }  // namespace
