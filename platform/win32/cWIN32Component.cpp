@@ -46,6 +46,22 @@ unsigned char toThemeByte(float channel) {
     return static_cast<unsigned char>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
 
+// The tooltip control a top-level window's tools share, and how many tools
+// it has: made with the first, destroyed with the last. Keyed by the
+// top-level, which owns the control (and so destroys it if it goes first).
+struct sSharedToolTip {
+    host::HWND control = nullptr;
+    int tools = 0;
+};
+
+std::unordered_map<host::HWND, sSharedToolTip>& toolTipsByTopLevel() {
+    static std::unordered_map<host::HWND, sSharedToolTip> toolTips;
+    return toolTips;
+}
+
+// Wide enough for a sentence, then the text wraps.
+constexpr host::LPARAM kToolTipMaxWidth = 400;
+
 Color4<unsigned char>& themeBackground() {
     static Color4<unsigned char> colour(240, 240, 240, 255);
     return colour;
@@ -347,8 +363,8 @@ host::LRESULT cWIN32Component::windowProcedure(host::HWND window, host::UINT mes
     if (!peer) return host::defWindowProc(window, message, wParam, lParam);
     if (message == host::WM_NCDESTROY) {
         peer->detachWindow();
-        // Owned by the top-level, not by this window: it would outlive it.
-        peer->destroyToolTip();
+        // The shared control outlives this tool: it must forget it.
+        peer->removeToolTip(window);
         // A control frees its own state here.
         const host::WNDPROC control = std::move(peer->mControlProcedure);
         peer->mControlProcedure = nullptr;
@@ -413,8 +429,8 @@ bool cWIN32Component::reflectNotification(host::UINT message, host::WPARAM wPara
 }
 
 void cWIN32Component::destroyWindow() {
-    destroyToolTip();
     if (!mWindow) return;
+    removeToolTip(mWindow);
     const host::HWND window = mWindow;
     detachWindow();
     // The control's own procedure frees its state as the window goes.
@@ -571,7 +587,7 @@ void cWIN32Component::onDisplayableChanged(bool displayable) {
     }
     ensureWindow();
     showAsComponent();
-    rebuildToolTip();
+    updateToolTip();
 }
 
 void cWIN32Component::onDisplayableChangeRefused(bool displayable) {
@@ -602,18 +618,32 @@ void cWIN32Component::onVisibleChanged(bool) {
 }
 
 void cWIN32Component::onToolTipTextChanged(const cString&) {
-    rebuildToolTip();
+    updateToolTip();
 }
 
-void cWIN32Component::rebuildToolTip() {
-    destroyToolTip();
+void cWIN32Component::updateToolTip() {
     auto component = mComponent.lock();
-    if (!component || !mWindow || component->getToolTipText().isEmpty()) return;
-    if (!host::registerStandardControls()) return;
-    mToolTip = host::createWindowEx(0, host::TOOLTIPS_CLASS, u"",
-                                    host::WS_POPUP | host::TTS_ALWAYSTIP | host::TTS_NOPREFIX, 0, 0, 0, 0, mWindow,
-                                    0, nullptr);
-    if (!mToolTip) return;
+    if (!component || !mWindow || component->getToolTipText().isEmpty()) {
+        if (mWindow) removeToolTip(mWindow);
+        return;
+    }
+    const host::HWND topLevel = host::getAncestor(mWindow, host::GA_ROOT);
+    // A window moved under another top-level becomes a tool of that one's.
+    if (mToolTipOwner && mToolTipOwner != topLevel) removeToolTip(mWindow);
+    auto& toolTips = toolTipsByTopLevel();
+    sSharedToolTip& shared = toolTips[topLevel];
+    if (!shared.control) {
+        if (host::registerStandardControls())
+            shared.control = host::createWindowEx(host::WS_EX_TOPMOST, host::TOOLTIPS_CLASS, u"",
+                                                  host::WS_POPUP | host::TTS_NOPREFIX | host::TTS_ALWAYSTIP,
+                                                  host::CW_USEDEFAULT, host::CW_USEDEFAULT, host::CW_USEDEFAULT,
+                                                  host::CW_USEDEFAULT, topLevel, 0, nullptr);
+        if (!shared.control) {
+            toolTips.erase(topLevel);
+            return;
+        }
+        host::sendMessage(shared.control, host::TTM_SETMAXTIPWIDTH, 0, kToolTipMaxWidth);
+    }
     const cString& tip = component->getToolTipText();
     const std::u16string text(tip.wideChars(), static_cast<std::size_t>(tip.length()));
     host::TOOLINFOW tool;
@@ -621,14 +651,34 @@ void cWIN32Component::rebuildToolTip() {
     tool.hwnd = mWindow;
     tool.uId = reinterpret_cast<host::UINT_PTR>(mWindow);
     tool.lpszText = text.c_str();
-    host::sendMessage(mToolTip, host::TTM_ADDTOOLW, 0, reinterpret_cast<host::LPARAM>(&tool));
+    if (mToolTipOwner) {
+        host::sendMessage(shared.control, host::TTM_UPDATETIPTEXTW, 0, reinterpret_cast<host::LPARAM>(&tool));
+        return;
+    }
+    host::sendMessage(shared.control, host::TTM_ADDTOOLW, 0, reinterpret_cast<host::LPARAM>(&tool));
+    host::setWindowPos(shared.control, host::HWND_TOPMOST, 0, 0, 0, 0,
+                       host::SWP_NOACTIVATE | host::SWP_NOMOVE | host::SWP_NOSIZE);
+    ++shared.tools;
+    mToolTipOwner = topLevel;
 }
 
-void cWIN32Component::destroyToolTip() {
-    if (!mToolTip) return;
-    const host::HWND toolTip = mToolTip;
-    mToolTip = nullptr;
-    host::destroyWindow(toolTip);
+void cWIN32Component::removeToolTip(host::HWND window) {
+    if (!mToolTipOwner) return;
+    auto& toolTips = toolTipsByTopLevel();
+    const auto found = toolTips.find(std::exchange(mToolTipOwner, nullptr));
+    if (found == toolTips.end()) return;
+    sSharedToolTip& shared = found->second;
+    // Gone already when its top-level was destroyed before this tool.
+    const bool alive = host::isWindow(shared.control);
+    if (alive) {
+        host::TOOLINFOW tool;
+        tool.hwnd = window;
+        tool.uId = reinterpret_cast<host::UINT_PTR>(window);
+        host::sendMessage(shared.control, host::TTM_DELTOOLW, 0, reinterpret_cast<host::LPARAM>(&tool));
+    }
+    if (--shared.tools > 0) return;
+    if (alive) host::destroyWindow(shared.control);
+    toolTips.erase(found);
 }
 
 std::uintptr_t cWIN32Component::backgroundBrush() {

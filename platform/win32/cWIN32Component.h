@@ -191,8 +191,12 @@ private:
     void onParentChanged(std::shared_ptr<cContainer> parent);
     void onVisibleChanged(bool);
     void onToolTipTextChanged(const cString&);
-    void rebuildToolTip();
-    void destroyToolTip();
+    // Makes the window a tool of its top-level's shared tooltip control (the
+    // first tool makes the control), or updates its text; an empty text
+    // removes the tool.
+    void updateToolTip();
+    // The last tool removed destroys the control.
+    void removeToolTip(host::HWND window);
     void dropBackgroundBrush();
 
     std::weak_ptr<cComponent> mComponent;
@@ -209,9 +213,9 @@ private:
     cNativeKeyEventProducer::KeyHook mKeyHook;
     // Set by WM_TOUCH, cleared by mouse buttons.
     bool mLatestInputIsTouch = false;
-    // Owned (as Windows does) by the top-level window, so destroyed here
-    // with mWindow.
-    host::HWND mToolTip = nullptr;
+    // The top-level whose tooltip control has this window as a tool; null
+    // while it is none.
+    host::HWND mToolTipOwner = nullptr;
     std::uintptr_t mBackgroundBrush = 0;
     Color4<unsigned char> mBackgroundBrushColour{0, 0, 0, 0};
 };

@@ -544,6 +544,31 @@ TEST_F(cWIN32ComponentOnceTest, ToolTipTextBuildsOneToolTipThatShowsOnHover) {
     EXPECT_TRUE(toolTipsOf(top).empty());
 }
 
+TEST_F(cWIN32ComponentOnceTest, TheToolsOfATopLevelShareOneToolTipUntilTheLastGoes) {
+    const host::HWND leafWindow = leaf->getNativeHandle();
+    const host::HWND panelWindow = panel->getNativeHandle();
+    leaf->setToolTipText(u"Leaf");
+    panel->setToolTipText(u"Panel");
+    const auto tips = toolTipsOf(leafWindow);
+    ASSERT_EQ(tips.size(), 1u);
+
+    // Each tool shows its own text; the panel's own area is its 1-unit edge.
+    const std::pair<host::HWND, std::u16string> hovers[] = {{panelWindow, u"Panel"}, {leafWindow, u"Leaf"}};
+    for (const auto& [window, text] : hovers) {
+        display.mouseMove(screenPoint(window, 0, 0));
+        display.runUntilIdle();
+        display.advance(std::chrono::milliseconds(600));
+        EXPECT_TRUE(host::isWindowVisible(tips[0]));
+        EXPECT_EQ(host::getWindowText(tips[0]), text);
+    }
+
+    // Removing one tool keeps the control for the other; the last takes it.
+    leaf->setToolTipText(u"");
+    EXPECT_EQ(toolTipsOf(leafWindow), tips);
+    panel->setToolTipText(u"");
+    EXPECT_TRUE(toolTipsOf(leafWindow).empty());
+}
+
 TEST_F(cWIN32ComponentOnceTest, NativeControlsTakeThePeersColour) {
     panel->setBackgroundColor(Color3<unsigned char>(10, 20, 30));
     panel->setBackgroundMode(2);
