@@ -467,9 +467,24 @@ host::RECT cWIN32Component::pixelRect(const Rectangle<int>& bounds, unsigned dpi
 }
 
 void cWIN32Component::showAsComponent() {
+    if (!mComponent.lock() || !mWindow) return;
+    // A window that must not take the focus must not be activated either.
+    host::showWindow(mWindow, !isShowing() ? host::SW_HIDE : takesFocus() ? host::SW_SHOW : host::SW_SHOWNOACTIVATE);
+}
+
+void cWIN32Component::updateVisible() {
+    showAsComponent();
+}
+
+bool cWIN32Component::isShowing() const {
     auto component = mComponent.lock();
-    if (!component || !mWindow) return;
-    host::showWindow(mWindow, component->isVisible() ? host::SW_SHOWNA : host::SW_HIDE);
+    for (const cComponent* at = component.get(); at; at = at->getParent().get()) {
+        if (!at->isVisible()) return false;
+        // A top-level's window hides what lies inside it on its own.
+        const auto* peer = dynamic_cast<const cWIN32Component*>(at->getPeer().get());
+        if (peer && peer->isTopLevel()) break;
+    }
+    return component != nullptr;
 }
 
 void cWIN32Component::eraseBackground(host::HDC dc) {
@@ -586,7 +601,7 @@ void cWIN32Component::onDisplayableChanged(bool displayable) {
         return;
     }
     ensureWindow();
-    showAsComponent();
+    updateVisible();
     updateToolTip();
 }
 
@@ -609,12 +624,12 @@ void cWIN32Component::onParentChanged(std::shared_ptr<cContainer> parent) {
     if (const host::HWND parentHandle = parentWindow()) {
         host::setParent(mWindow, parentHandle);
         onBoundsChanged(getComponent()->getBounds(), {});
-        showAsComponent();
+        updateVisible();
     }
 }
 
 void cWIN32Component::onVisibleChanged(bool) {
-    showAsComponent();
+    updateVisible();
 }
 
 void cWIN32Component::onToolTipTextChanged(const cString&) {

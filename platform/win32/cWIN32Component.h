@@ -67,6 +67,16 @@ public:
     // from its field). requestFocus does nothing where it may not.
     bool takesFocus() const;
     void setTakesFocus(bool takesFocus) { mTakesFocus = takesFocus; }
+    // A top-level peer's window has no parent window (only, perhaps, an
+    // owner), sits on the screen, keeps its place when its component gets a
+    // parent and shows or hides by its own component alone.
+    virtual bool isTopLevel() const;
+    // Whether the component and every ancestor up to its top-level are
+    // visible: only then does its window show.
+    bool isShowing() const;
+    // Shows or hides the window as isShowing says; a container's peer also
+    // its children's.
+    virtual void updateVisible();
 
     // The colour this peer erases with: by the background mode, the
     // parent's, the theme's or the component's own. Opaque.
@@ -109,16 +119,12 @@ protected:
     // Styles of the child window; containers clip their children.
     virtual unsigned getWindowStyle() const;
     virtual unsigned getExtendedWindowStyle() const;
-    // A top-level peer's window has no parent window (only, perhaps, an
-    // owner), sits on the screen and keeps its place when its component
-    // gets a parent.
-    virtual bool isTopLevel() const;
     // The window the new window is made under: the parent component's, or
     // the host window; a top-level peer's owner.
     virtual host::HWND parentWindow() const;
     // The new window's rectangle in pixels of the parent's coordinates.
     virtual host::RECT initialWindowRect(const Rectangle<int>& bounds, host::HWND parent) const;
-    // Shows or hides the window as the component's visible flag says.
+    // Shows or hides this peer's own window as isShowing says.
     virtual void showAsComponent();
     // Forgets the window without destroying it: for a window that the
     // system is destroying already.

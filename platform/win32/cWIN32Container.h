@@ -17,6 +17,11 @@ public:
     explicit cWIN32Container(std::shared_ptr<cContainer> container);
     ~cWIN32Container() override;
 
+    // Children first when showing, so that the container appears whole;
+    // the container first when hiding, so that nothing of it shows
+    // half-emptied.
+    void updateVisible() override;
+
 protected:
     unsigned getWindowStyle() const override;
 };

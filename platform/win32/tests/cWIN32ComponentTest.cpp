@@ -775,6 +775,79 @@ TEST_P(cWIN32ComponentTest, AWindowIsMovedOrSizedOnlyAsItsBoundsChanged) {
     EXPECT_EQ(peer.placements.size(), 1u);
 }
 
+// Peers that write the WM_SHOWWINDOW messages of their windows to one log.
+template <class tPeer>
+class cShowRecordingPeer : public tPeer {
+public:
+    cShowRecordingPeer(auto component, std::vector<std::string>& log) : tPeer(component), mLog(log) {}
+
+protected:
+    bool handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LRESULT& result) override {
+        if (message == host::WM_SHOWWINDOW) {
+            auto* named = dynamic_cast<zemUITest::cTestNamed*>(this->getComponent().get());
+            mLog.push_back(named->testName + (wParam ? " shown" : " hidden"));
+        }
+        return tPeer::handleMessage(message, wParam, lParam, result);
+    }
+
+private:
+    std::vector<std::string>& mLog;
+};
+
+class cShownBox : public cTestContainer {
+public:
+    cShownBox(std::vector<std::string>& log) : cTestContainer("box"), mLog(log) {}
+    std::shared_ptr<cNativeComponent> createPeer() override {
+        return std::make_shared<cShowRecordingPeer<cWIN32Container>>(
+            std::static_pointer_cast<cContainer>(shared_from_this()), mLog);
+    }
+
+private:
+    std::vector<std::string>& mLog;
+};
+
+class cShownItem : public cTestComponent {
+public:
+    cShownItem(std::vector<std::string>& log) : cTestComponent("item"), mLog(log) {}
+    std::shared_ptr<cNativeComponent> createPeer() override {
+        return std::make_shared<cShowRecordingPeer<cWIN32Component>>(shared_from_this(), mLog);
+    }
+
+private:
+    std::vector<std::string>& mLog;
+};
+
+TEST_F(cWIN32ComponentOnceTest, AContainerShowsItsChildrenFirstAndHidesItselfFirst) {
+    std::vector<std::string> log;
+    auto box = std::make_shared<cShownBox>(log);
+    auto item = std::make_shared<cShownItem>(log);
+    leaf->setVisible(false);
+    box->insertComponent(item, 0);
+    panel->insertComponent(box, 1);
+    box->setBounds({1, 1, 20, 18});
+    item->setBounds({1, 1, 10, 10});
+    display.runUntilIdle();
+    ASSERT_NE(item->getNativeHandle(), nullptr);
+
+    log.clear();
+    box->setVisible(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"box hidden", "item hidden"}));
+    // A visible child of a hidden container is not showing.
+    EXPECT_FALSE(peerOf(*item).isShowing());
+    log.clear();
+    box->setVisible(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"item shown", "box shown"}));
+    EXPECT_TRUE(host::isWindowVisible(item->getNativeHandle()));
+
+    // The child's own flag still rules it.
+    log.clear();
+    item->setVisible(false);
+    box->setVisible(false);
+    box->setVisible(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"item hidden", "box hidden", "box shown"}));
+    EXPECT_FALSE(host::isWindowVisible(item->getNativeHandle()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Dpi, cWIN32ComponentTest, testing::Values(96u, 144u, 192u));
 
 }  // namespace
