@@ -168,6 +168,7 @@ host::HWND cWIN32Component::ensureWindow() {
                                   rect.right - rect.left, rect.bottom - rect.top, parent, 0,
                                   static_cast<cWIN32Component*>(this)))
             return nullptr;
+        raiseOverSiblings();
         return mWindow;
     }
     if (!host::registerStandardControls()) return nullptr;
@@ -177,7 +178,20 @@ host::HWND cWIN32Component::ensureWindow() {
     if (!window) return nullptr;
     attachWindow(window);
     mControlProcedure = host::setWindowProc(window, &cWIN32Component::windowProcedure);
+    raiseOverSiblings();
     return mWindow;
+}
+
+void cWIN32Component::raiseOverSiblings() {
+    // A new child window goes below its siblings: a control made after the
+    // panel it lies on would vanish beneath it.
+    if (mWindow && !keepsZOrderPlace())
+        host::setWindowPos(mWindow, host::HWND_TOP, 0, 0, 0, 0,
+                           host::SWP_NOSIZE | host::SWP_NOMOVE | host::SWP_NOACTIVATE);
+}
+
+bool cWIN32Component::keepsZOrderPlace() const {
+    return false;
 }
 
 host::RECT cWIN32Component::initialWindowRect(const Rectangle<int>& bounds, host::HWND parent) const {

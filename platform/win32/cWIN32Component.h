@@ -116,6 +116,9 @@ protected:
     host::LRESULT callDefaultProcedure(host::UINT message, host::WPARAM wParam, host::LPARAM lParam);
     // A text field's peer answers true; asked once, when the first key comes.
     virtual bool isTextInput() const;
+    // Whether a new window stays where it was made in its siblings' order
+    // (containers, below the controls) instead of going to the top.
+    virtual bool keepsZOrderPlace() const;
     // Styles of the child window; containers clip their children.
     virtual unsigned getWindowStyle() const;
     virtual unsigned getExtendedWindowStyle() const;
@@ -188,6 +191,7 @@ private:
     bool hidesCursor() const;
 
     static host::HWND& windowBeingRescaled();
+    void raiseOverSiblings();
     void onBackgroundColorChanged(const Color4<unsigned char>&);
     void onBoundsChanged(const Rectangle<int>&, const Rectangle<int>&);
     void onDisplayableWillChange(bool&);

@@ -19,6 +19,10 @@ void cWIN32Container::updateVisible() {
     if (showing) showAsComponent();
 }
 
+bool cWIN32Container::keepsZOrderPlace() const {
+    return true;
+}
+
 unsigned cWIN32Container::getWindowStyle() const {
     return cWIN32Component::getWindowStyle() | host::WS_CLIPCHILDREN;
 }

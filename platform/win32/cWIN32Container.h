@@ -23,6 +23,7 @@ public:
     void updateVisible() override;
 
 protected:
+    bool keepsZOrderPlace() const override;
     unsigned getWindowStyle() const override;
 };
 

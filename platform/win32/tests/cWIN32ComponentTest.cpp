@@ -848,6 +848,24 @@ TEST_F(cWIN32ComponentOnceTest, AContainerShowsItsChildrenFirstAndHidesItselfFir
     EXPECT_FALSE(host::isWindowVisible(item->getNativeHandle()));
 }
 
+TEST_F(cWIN32ComponentOnceTest, ANewControlGoesOverItsSiblingsAndANewContainerBelowThem) {
+    // Made in the children's order: the leaf, then the box, then the item.
+    std::vector<std::string> log;
+    auto box = std::make_shared<cShownBox>(log);
+    auto item = std::make_shared<cShownItem>(log);
+    root->setDisplayable(false);
+    panel->insertComponent(box, 1);
+    panel->insertComponent(item, 2);
+    root->setDisplayable(true);
+    display.runUntilIdle();
+
+    std::vector<host::HWND> order;
+    for (host::HWND at = host::getWindow(panel->getNativeHandle(), host::GW_CHILD); at;
+         at = host::getWindow(at, host::GW_HWNDNEXT))
+        order.push_back(at);
+    EXPECT_EQ(order, (std::vector<host::HWND>{item->getNativeHandle(), leaf->getNativeHandle(), box->getNativeHandle()}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Dpi, cWIN32ComponentTest, testing::Values(96u, 144u, 192u));
 
 }  // namespace
