@@ -569,6 +569,30 @@ TEST_F(cWIN32ComponentOnceTest, TheToolsOfATopLevelShareOneToolTipUntilTheLastGo
     EXPECT_TRUE(toolTipsOf(leafWindow).empty());
 }
 
+TEST_F(cWIN32ComponentOnceTest, ATopLevelGoingBeforeItsToolsTakesTheirToolTipAlong) {
+    leaf->setToolTipText(u"Leaf");
+    panel->setToolTipText(u"Panel");
+    ASSERT_EQ(toolTipsOf(top).size(), 1u);
+    // The top-level destroys the control it owns, then the tools' windows.
+    host::destroyWindow(top);
+    display.runUntilIdle();
+    EXPECT_EQ(leaf->getNativeHandle(), nullptr);
+
+    // Nothing of the gone control is kept: a new top-level's first tool
+    // makes a control of its own, and its last takes it away.
+    top = zemUITest::makeHostTopLevel(u"cWIN32ComponentTestHost", 0, 0, 64, 64);
+    ASSERT_NE(top, nullptr);
+    root->setDisplayable(false);
+    peerOf(*root).setHostWindow(top);
+    root->setDisplayable(true);
+    display.runUntilIdle();
+    ASSERT_NE(leaf->getNativeHandle(), nullptr);
+    EXPECT_EQ(toolTipsOf(top).size(), 1u);
+    leaf->setToolTipText(u"");
+    panel->setToolTipText(u"");
+    EXPECT_TRUE(toolTipsOf(top).empty());
+}
+
 TEST_F(cWIN32ComponentOnceTest, NativeControlsTakeThePeersColour) {
     panel->setBackgroundColor(Color3<unsigned char>(10, 20, 30));
     panel->setBackgroundMode(2);
