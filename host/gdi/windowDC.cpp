@@ -126,14 +126,35 @@ void excludeChildren(HWND hwnd, HDC dc, POINT corner) {
     }
 }
 
+// A child with WS_CLIPSIBLINGS draws around the shown siblings above it (the
+// ones before it in the Z order), as on Windows: a window painted after the
+// control lying on it must not cover the control. corner as above.
+void excludeSiblingsAbove(HWND hwnd, HDC dc, POINT corner) {
+    const auto style = static_cast<DWORD>(getWindowLongPtr(hwnd, GWL_STYLE));
+    if ((style & WS_CHILD) == 0 || (style & WS_CLIPSIBLINGS) == 0)
+        return;
+    for (HWND sibling = getWindow(hwnd, GW_HWNDFIRST); sibling != nullptr && sibling != hwnd;
+         sibling = getWindow(sibling, GW_HWNDNEXT)) {
+        RECT rect;
+        if ((static_cast<DWORD>(getWindowLongPtr(sibling, GWL_STYLE)) & WS_VISIBLE) == 0 ||
+            (static_cast<DWORD>(getWindowLongPtr(sibling, GWL_EXSTYLE)) & WS_EX_TRANSPARENT) != 0 ||
+            !getWindowRect(sibling, rect))
+            continue;
+        excludeClipRect(dc, rect.left - corner.x, rect.top - corner.y, rect.right - corner.x, rect.bottom - corner.y);
+    }
+}
+
 HDC dcOf(HWND hwnd, Area area) {
     const auto placement = placementOf(hwnd, area);
     if (!placement)
         return nullptr;
     const HDC dc = handOut(hwnd, placement->topLevel, placement->origin, placement->visible);
     RECT topRect;
-    if (dc != nullptr && getWindowRect(placement->topLevel, topRect))
-        excludeChildren(hwnd, dc, POINT{topRect.left + placement->origin.x, topRect.top + placement->origin.y});
+    if (dc != nullptr && getWindowRect(placement->topLevel, topRect)) {
+        const POINT corner{topRect.left + placement->origin.x, topRect.top + placement->origin.y};
+        excludeChildren(hwnd, dc, corner);
+        excludeSiblingsAbove(hwnd, dc, corner);
+    }
     return dc;
 }
 
@@ -148,8 +169,10 @@ HDC beginPaint(HWND hwnd, PAINTSTRUCT& paint) {
     if (dc == nullptr)
         return nullptr;
     POINT clientCorner{};
-    if (clientToScreen(hwnd, clientCorner))
+    if (clientToScreen(hwnd, clientCorner)) {
         excludeChildren(hwnd, dc, clientCorner);
+        excludeSiblingsAbove(hwnd, dc, clientCorner);
+    }
     paint.hdc = dc;
     paint.rcPaint = area->update;
     if (area->erase)

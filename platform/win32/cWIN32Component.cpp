@@ -46,6 +46,22 @@ unsigned char toThemeByte(float channel) {
     return static_cast<unsigned char>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
 
+// The tooltip control a top-level window's tools share, and how many tools
+// it has: made with the first, destroyed with the last. Keyed by the
+// top-level, which owns the control (and so destroys it if it goes first).
+struct sSharedToolTip {
+    host::HWND control = nullptr;
+    int tools = 0;
+};
+
+std::unordered_map<host::HWND, sSharedToolTip>& toolTipsByTopLevel() {
+    static std::unordered_map<host::HWND, sSharedToolTip> toolTips;
+    return toolTips;
+}
+
+// Wide enough for a sentence, then the text wraps.
+constexpr host::LPARAM kToolTipMaxWidth = 400;
+
 Color4<unsigned char>& themeBackground() {
     static Color4<unsigned char> colour(240, 240, 240, 255);
     return colour;
@@ -152,6 +168,7 @@ host::HWND cWIN32Component::ensureWindow() {
                                   rect.right - rect.left, rect.bottom - rect.top, parent, 0,
                                   static_cast<cWIN32Component*>(this)))
             return nullptr;
+        raiseOverSiblings();
         return mWindow;
     }
     if (!host::registerStandardControls()) return nullptr;
@@ -161,7 +178,20 @@ host::HWND cWIN32Component::ensureWindow() {
     if (!window) return nullptr;
     attachWindow(window);
     mControlProcedure = host::setWindowProc(window, &cWIN32Component::windowProcedure);
+    raiseOverSiblings();
     return mWindow;
+}
+
+void cWIN32Component::raiseOverSiblings() {
+    // A new child window goes below its siblings: a control made after the
+    // panel it lies on would vanish beneath it.
+    if (mWindow && !keepsZOrderPlace())
+        host::setWindowPos(mWindow, host::HWND_TOP, 0, 0, 0, 0,
+                           host::SWP_NOSIZE | host::SWP_NOMOVE | host::SWP_NOACTIVATE);
+}
+
+bool cWIN32Component::keepsZOrderPlace() const {
+    return false;
 }
 
 host::RECT cWIN32Component::initialWindowRect(const Rectangle<int>& bounds, host::HWND parent) const {
@@ -347,8 +377,8 @@ host::LRESULT cWIN32Component::windowProcedure(host::HWND window, host::UINT mes
     if (!peer) return host::defWindowProc(window, message, wParam, lParam);
     if (message == host::WM_NCDESTROY) {
         peer->detachWindow();
-        // Owned by the top-level, not by this window: it would outlive it.
-        peer->destroyToolTip();
+        // The shared control outlives this tool: it must forget it.
+        peer->removeToolTip(window);
         // A control frees its own state here.
         const host::WNDPROC control = std::move(peer->mControlProcedure);
         peer->mControlProcedure = nullptr;
@@ -413,8 +443,8 @@ bool cWIN32Component::reflectNotification(host::UINT message, host::WPARAM wPara
 }
 
 void cWIN32Component::destroyWindow() {
-    destroyToolTip();
     if (!mWindow) return;
+    removeToolTip(mWindow);
     const host::HWND window = mWindow;
     detachWindow();
     // The control's own procedure frees its state as the window goes.
@@ -451,9 +481,24 @@ host::RECT cWIN32Component::pixelRect(const Rectangle<int>& bounds, unsigned dpi
 }
 
 void cWIN32Component::showAsComponent() {
+    if (!mComponent.lock() || !mWindow) return;
+    // A window that must not take the focus must not be activated either.
+    host::showWindow(mWindow, !isShowing() ? host::SW_HIDE : takesFocus() ? host::SW_SHOW : host::SW_SHOWNOACTIVATE);
+}
+
+void cWIN32Component::updateVisible() {
+    showAsComponent();
+}
+
+bool cWIN32Component::isShowing() const {
     auto component = mComponent.lock();
-    if (!component || !mWindow) return;
-    host::showWindow(mWindow, component->isVisible() ? host::SW_SHOWNA : host::SW_HIDE);
+    for (const cComponent* at = component.get(); at; at = at->getParent().get()) {
+        if (!at->isVisible()) return false;
+        // A top-level's window hides what lies inside it on its own.
+        const auto* peer = dynamic_cast<const cWIN32Component*>(at->getPeer().get());
+        if (peer && peer->isTopLevel()) break;
+    }
+    return component != nullptr;
 }
 
 void cWIN32Component::eraseBackground(host::HDC dc) {
@@ -523,9 +568,43 @@ void cWIN32Component::onBackgroundColorChanged(const Color4<unsigned char>&) {
 }
 
 void cWIN32Component::onBoundsChanged(const Rectangle<int>& bounds, const Rectangle<int>&) {
+    updatePosition(bounds);
+}
+
+host::HWND& cWIN32Component::windowBeingRescaled() {
+    static host::HWND window = nullptr;
+    return window;
+}
+
+void cWIN32Component::setWindowBeingRescaled(host::HWND window) {
+    windowBeingRescaled() = window;
+}
+
+void cWIN32Component::updatePosition(const Rectangle<int>& bounds) {
     if (!mWindow) return;
     const host::RECT rect = pixelRect(bounds, getWindowDpi());
-    host::moveWindow(mWindow, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, true);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    constexpr host::UINT kPlace = host::SWP_NOZORDER | host::SWP_NOACTIVATE;
+    if (dpiChangeInProgress()) {
+        // Every pixel changes with the DPI, whatever the logical bounds did;
+        // the window being rescaled takes the rectangle its own handler was
+        // given instead.
+        if (mWindow != windowBeingRescaled())
+            host::setWindowPos(mWindow, nullptr, rect.left, rect.top, width, height, kPlace);
+        return;
+    }
+    // Only what changed: a move must not resize (and repaint) the window,
+    // a resize in place must not move it.
+    host::RECT current;
+    if (!host::getWindowRect(mWindow, current)) return;
+    host::POINT corners[2] = {{current.left, current.top}, {current.right, current.bottom}};
+    if (!isTopLevel()) (void)host::mapWindowPoints(nullptr, host::getParent(mWindow), corners, 2);
+    const bool sameSize = corners[1].x - corners[0].x == width && corners[1].y - corners[0].y == height;
+    const bool samePlace = corners[0].x == rect.left && corners[0].y == rect.top;
+    if (sameSize && samePlace) return;
+    const host::UINT only = sameSize ? host::SWP_NOSIZE : samePlace ? host::SWP_NOMOVE : 0;
+    host::setWindowPos(mWindow, nullptr, rect.left, rect.top, width, height, kPlace | only);
 }
 
 void cWIN32Component::onDisplayableWillChange(bool&) {}
@@ -536,8 +615,8 @@ void cWIN32Component::onDisplayableChanged(bool displayable) {
         return;
     }
     ensureWindow();
-    showAsComponent();
-    rebuildToolTip();
+    updateVisible();
+    updateToolTip();
 }
 
 void cWIN32Component::onDisplayableChangeRefused(bool displayable) {
@@ -559,27 +638,41 @@ void cWIN32Component::onParentChanged(std::shared_ptr<cContainer> parent) {
     if (const host::HWND parentHandle = parentWindow()) {
         host::setParent(mWindow, parentHandle);
         onBoundsChanged(getComponent()->getBounds(), {});
-        showAsComponent();
+        updateVisible();
     }
 }
 
 void cWIN32Component::onVisibleChanged(bool) {
-    showAsComponent();
+    updateVisible();
 }
 
 void cWIN32Component::onToolTipTextChanged(const cString&) {
-    rebuildToolTip();
+    updateToolTip();
 }
 
-void cWIN32Component::rebuildToolTip() {
-    destroyToolTip();
+void cWIN32Component::updateToolTip() {
     auto component = mComponent.lock();
-    if (!component || !mWindow || component->getToolTipText().isEmpty()) return;
-    if (!host::registerStandardControls()) return;
-    mToolTip = host::createWindowEx(0, host::TOOLTIPS_CLASS, u"",
-                                    host::WS_POPUP | host::TTS_ALWAYSTIP | host::TTS_NOPREFIX, 0, 0, 0, 0, mWindow,
-                                    0, nullptr);
-    if (!mToolTip) return;
+    if (!component || !mWindow || component->getToolTipText().isEmpty()) {
+        if (mWindow) removeToolTip(mWindow);
+        return;
+    }
+    const host::HWND topLevel = host::getAncestor(mWindow, host::GA_ROOT);
+    // A window moved under another top-level becomes a tool of that one's.
+    if (mToolTipOwner && mToolTipOwner != topLevel) removeToolTip(mWindow);
+    auto& toolTips = toolTipsByTopLevel();
+    sSharedToolTip& shared = toolTips[topLevel];
+    if (!shared.control) {
+        if (host::registerStandardControls())
+            shared.control = host::createWindowEx(host::WS_EX_TOPMOST, host::TOOLTIPS_CLASS, u"",
+                                                  host::WS_POPUP | host::TTS_NOPREFIX | host::TTS_ALWAYSTIP,
+                                                  host::CW_USEDEFAULT, host::CW_USEDEFAULT, host::CW_USEDEFAULT,
+                                                  host::CW_USEDEFAULT, topLevel, 0, nullptr);
+        if (!shared.control) {
+            toolTips.erase(topLevel);
+            return;
+        }
+        host::sendMessage(shared.control, host::TTM_SETMAXTIPWIDTH, 0, kToolTipMaxWidth);
+    }
     const cString& tip = component->getToolTipText();
     const std::u16string text(tip.wideChars(), static_cast<std::size_t>(tip.length()));
     host::TOOLINFOW tool;
@@ -587,14 +680,34 @@ void cWIN32Component::rebuildToolTip() {
     tool.hwnd = mWindow;
     tool.uId = reinterpret_cast<host::UINT_PTR>(mWindow);
     tool.lpszText = text.c_str();
-    host::sendMessage(mToolTip, host::TTM_ADDTOOLW, 0, reinterpret_cast<host::LPARAM>(&tool));
+    if (mToolTipOwner) {
+        host::sendMessage(shared.control, host::TTM_UPDATETIPTEXTW, 0, reinterpret_cast<host::LPARAM>(&tool));
+        return;
+    }
+    host::sendMessage(shared.control, host::TTM_ADDTOOLW, 0, reinterpret_cast<host::LPARAM>(&tool));
+    host::setWindowPos(shared.control, host::HWND_TOPMOST, 0, 0, 0, 0,
+                       host::SWP_NOACTIVATE | host::SWP_NOMOVE | host::SWP_NOSIZE);
+    ++shared.tools;
+    mToolTipOwner = topLevel;
 }
 
-void cWIN32Component::destroyToolTip() {
-    if (!mToolTip) return;
-    const host::HWND toolTip = mToolTip;
-    mToolTip = nullptr;
-    host::destroyWindow(toolTip);
+void cWIN32Component::removeToolTip(host::HWND window) {
+    if (!mToolTipOwner) return;
+    auto& toolTips = toolTipsByTopLevel();
+    const auto found = toolTips.find(std::exchange(mToolTipOwner, nullptr));
+    if (found == toolTips.end()) return;
+    sSharedToolTip& shared = found->second;
+    // Gone already when its top-level was destroyed before this tool.
+    const bool alive = host::isWindow(shared.control);
+    if (alive) {
+        host::TOOLINFOW tool;
+        tool.hwnd = window;
+        tool.uId = reinterpret_cast<host::UINT_PTR>(window);
+        host::sendMessage(shared.control, host::TTM_DELTOOLW, 0, reinterpret_cast<host::LPARAM>(&tool));
+    }
+    if (--shared.tools > 0) return;
+    if (alive) host::destroyWindow(shared.control);
+    toolTips.erase(found);
 }
 
 std::uintptr_t cWIN32Component::backgroundBrush() {

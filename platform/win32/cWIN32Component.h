@@ -67,6 +67,16 @@ public:
     // from its field). requestFocus does nothing where it may not.
     bool takesFocus() const;
     void setTakesFocus(bool takesFocus) { mTakesFocus = takesFocus; }
+    // A top-level peer's window has no parent window (only, perhaps, an
+    // owner), sits on the screen, keeps its place when its component gets a
+    // parent and shows or hides by its own component alone.
+    virtual bool isTopLevel() const;
+    // Whether the component and every ancestor up to its top-level are
+    // visible: only then does its window show.
+    bool isShowing() const;
+    // Shows or hides the window as isShowing says; a container's peer also
+    // its children's.
+    virtual void updateVisible();
 
     // The colour this peer erases with: by the background mode, the
     // parent's, the theme's or the component's own. Opaque.
@@ -106,19 +116,18 @@ protected:
     host::LRESULT callDefaultProcedure(host::UINT message, host::WPARAM wParam, host::LPARAM lParam);
     // A text field's peer answers true; asked once, when the first key comes.
     virtual bool isTextInput() const;
+    // Whether a new window stays where it was made in its siblings' order
+    // (containers, below the controls) instead of going to the top.
+    virtual bool keepsZOrderPlace() const;
     // Styles of the child window; containers clip their children.
     virtual unsigned getWindowStyle() const;
     virtual unsigned getExtendedWindowStyle() const;
-    // A top-level peer's window has no parent window (only, perhaps, an
-    // owner), sits on the screen and keeps its place when its component
-    // gets a parent.
-    virtual bool isTopLevel() const;
     // The window the new window is made under: the parent component's, or
     // the host window; a top-level peer's owner.
     virtual host::HWND parentWindow() const;
     // The new window's rectangle in pixels of the parent's coordinates.
     virtual host::RECT initialWindowRect(const Rectangle<int>& bounds, host::HWND parent) const;
-    // Shows or hides the window as the component's visible flag says.
+    // Shows or hides this peer's own window as isShowing says.
     virtual void showAsComponent();
     // Forgets the window without destroying it: for a window that the
     // system is destroying already.
@@ -147,6 +156,14 @@ protected:
     enum class MenuKind { Plain, Context };
     void trackPopupMenu(cMenu& menu, const Point2<int>& screen, MenuKind kind);
 
+    // Places the window at the bounds (in the parent component) with only
+    // what changed: SWP_NOSIZE for a move, SWP_NOMOVE for a resize. During a
+    // DPI change every window gets its full rectangle again, but the one
+    // being rescaled, which its handler places.
+    void updatePosition(const Rectangle<int>& bounds);
+    // The top-level window whose DPI change is being handled; null outside.
+    static void setWindowBeingRescaled(host::HWND window);
+
     // Empty in this peer; peers with more to do override them.
     virtual void onVisibleWillChange(bool& visible);
     virtual void onEffectiveVisibleChanged(bool visible);
@@ -173,6 +190,8 @@ private:
     // no cursor shows over the window.
     bool hidesCursor() const;
 
+    static host::HWND& windowBeingRescaled();
+    void raiseOverSiblings();
     void onBackgroundColorChanged(const Color4<unsigned char>&);
     void onBoundsChanged(const Rectangle<int>&, const Rectangle<int>&);
     void onDisplayableWillChange(bool&);
@@ -182,8 +201,12 @@ private:
     void onParentChanged(std::shared_ptr<cContainer> parent);
     void onVisibleChanged(bool);
     void onToolTipTextChanged(const cString&);
-    void rebuildToolTip();
-    void destroyToolTip();
+    // Makes the window a tool of its top-level's shared tooltip control (the
+    // first tool makes the control), or updates its text; an empty text
+    // removes the tool.
+    void updateToolTip();
+    // The last tool removed destroys the control.
+    void removeToolTip(host::HWND window);
     void dropBackgroundBrush();
 
     std::weak_ptr<cComponent> mComponent;
@@ -200,9 +223,9 @@ private:
     cNativeKeyEventProducer::KeyHook mKeyHook;
     // Set by WM_TOUCH, cleared by mouse buttons.
     bool mLatestInputIsTouch = false;
-    // Owned (as Windows does) by the top-level window, so destroyed here
-    // with mWindow.
-    host::HWND mToolTip = nullptr;
+    // The top-level whose tooltip control has this window as a tool; null
+    // while it is none.
+    host::HWND mToolTipOwner = nullptr;
     std::uintptr_t mBackgroundBrush = 0;
     Color4<unsigned char> mBackgroundBrushColour{0, 0, 0, 0};
 };

@@ -17,7 +17,13 @@ public:
     explicit cWIN32Container(std::shared_ptr<cContainer> container);
     ~cWIN32Container() override;
 
+    // Children first when showing, so that the container appears whole;
+    // the container first when hiding, so that nothing of it shows
+    // half-emptied.
+    void updateVisible() override;
+
 protected:
+    bool keepsZOrderPlace() const override;
     unsigned getWindowStyle() const override;
 };
 

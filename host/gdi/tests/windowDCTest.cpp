@@ -172,6 +172,34 @@ TEST_F(cPaintTest, AParentThatClipsItsChildrenPaintsAroundThem) {
     EXPECT_EQ(at(*snapshot, 50, 20), red);
 }
 
+// A child with WS_CLIPSIBLINGS paints around the shown siblings above it
+// (made before it: new children go to the bottom), so that painting it
+// again does not cover a control lying on it; one without paints over.
+TEST_F(cPaintTest, AChildThatClipsItsSiblingsPaintsAroundTheOnesAboveIt) {
+    const HWND top = make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 64, 64});
+    const HWND above = make(WS_CHILD | WS_VISIBLE, RECT{10, 10, 20, 20}, top);
+    const HWND hiddenAbove = make(WS_CHILD, RECT{40, 10, 50, 20}, top);
+    const HWND clipping = make(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, RECT{0, 0, 64, 32}, top);
+    const HWND plain = make(WS_CHILD | WS_VISIBLE, RECT{0, 32, 64, 64}, top);
+    const HWND aboveOfPlain = make(WS_CHILD | WS_VISIBLE, RECT{10, 40, 20, 50}, top);
+    setWindowPos(aboveOfPlain, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    mColours = {{top, blue}, {above, green}, {hiddenAbove, green}, {clipping, blue}, {plain, blue},
+                {aboveOfPlain, green}};
+    ASSERT_TRUE(mDisplay.runUntilIdle());
+
+    mColours[clipping] = red;
+    mColours[plain] = red;
+    invalidateRect(clipping, nullptr, true);
+    invalidateRect(plain, nullptr, true);
+    ASSERT_TRUE(mDisplay.runUntilIdle());
+    const auto snapshot = takeSnapshot(top);
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(at(*snapshot, 15, 15), green);
+    EXPECT_EQ(at(*snapshot, 5, 5), red);
+    EXPECT_EQ(at(*snapshot, 45, 15), red);  // a hidden sibling keeps no place
+    EXPECT_EQ(at(*snapshot, 15, 45), red);
+}
+
 TEST_F(cPaintTest, WindowAndClientDCsStartAtTheirCorners) {
     const HWND top = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 164, 164});
     mDisplay.runUntilIdle();

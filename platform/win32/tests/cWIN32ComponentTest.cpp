@@ -544,6 +544,55 @@ TEST_F(cWIN32ComponentOnceTest, ToolTipTextBuildsOneToolTipThatShowsOnHover) {
     EXPECT_TRUE(toolTipsOf(top).empty());
 }
 
+TEST_F(cWIN32ComponentOnceTest, TheToolsOfATopLevelShareOneToolTipUntilTheLastGoes) {
+    const host::HWND leafWindow = leaf->getNativeHandle();
+    const host::HWND panelWindow = panel->getNativeHandle();
+    leaf->setToolTipText(u"Leaf");
+    panel->setToolTipText(u"Panel");
+    const auto tips = toolTipsOf(leafWindow);
+    ASSERT_EQ(tips.size(), 1u);
+
+    // Each tool shows its own text; the panel's own area is its 1-unit edge.
+    const std::pair<host::HWND, std::u16string> hovers[] = {{panelWindow, u"Panel"}, {leafWindow, u"Leaf"}};
+    for (const auto& [window, text] : hovers) {
+        display.mouseMove(screenPoint(window, 0, 0));
+        display.runUntilIdle();
+        display.advance(std::chrono::milliseconds(600));
+        EXPECT_TRUE(host::isWindowVisible(tips[0]));
+        EXPECT_EQ(host::getWindowText(tips[0]), text);
+    }
+
+    // Removing one tool keeps the control for the other; the last takes it.
+    leaf->setToolTipText(u"");
+    EXPECT_EQ(toolTipsOf(leafWindow), tips);
+    panel->setToolTipText(u"");
+    EXPECT_TRUE(toolTipsOf(leafWindow).empty());
+}
+
+TEST_F(cWIN32ComponentOnceTest, ATopLevelGoingBeforeItsToolsTakesTheirToolTipAlong) {
+    leaf->setToolTipText(u"Leaf");
+    panel->setToolTipText(u"Panel");
+    ASSERT_EQ(toolTipsOf(top).size(), 1u);
+    // The top-level destroys the control it owns, then the tools' windows.
+    host::destroyWindow(top);
+    display.runUntilIdle();
+    EXPECT_EQ(leaf->getNativeHandle(), nullptr);
+
+    // Nothing of the gone control is kept: a new top-level's first tool
+    // makes a control of its own, and its last takes it away.
+    top = zemUITest::makeHostTopLevel(u"cWIN32ComponentTestHost", 0, 0, 64, 64);
+    ASSERT_NE(top, nullptr);
+    root->setDisplayable(false);
+    peerOf(*root).setHostWindow(top);
+    root->setDisplayable(true);
+    display.runUntilIdle();
+    ASSERT_NE(leaf->getNativeHandle(), nullptr);
+    EXPECT_EQ(toolTipsOf(top).size(), 1u);
+    leaf->setToolTipText(u"");
+    panel->setToolTipText(u"");
+    EXPECT_TRUE(toolTipsOf(top).empty());
+}
+
 TEST_F(cWIN32ComponentOnceTest, NativeControlsTakeThePeersColour) {
     panel->setBackgroundColor(Color3<unsigned char>(10, 20, 30));
     panel->setBackgroundMode(2);
@@ -682,6 +731,163 @@ TEST_F(cWIN32ComponentOnceTest, AStandardControlPeerGetsItsNotificationsAndLeave
     button->setDisplayable(false);
     display.runUntilIdle();
     EXPECT_FALSE(host::isWindow(window));
+}
+
+// A peer that records the placement flags its window is given.
+class cPlacementPeer : public cWIN32Component {
+public:
+    using cWIN32Component::cWIN32Component;
+    using cWIN32Component::setWindowBeingRescaled;
+    std::vector<host::UINT> placements;
+
+protected:
+    bool handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LRESULT& result) override {
+        if (message == host::WM_WINDOWPOSCHANGING)
+            placements.push_back(reinterpret_cast<const host::WINDOWPOS*>(lParam)->flags &
+                                 (host::SWP_NOSIZE | host::SWP_NOMOVE));
+        return cWIN32Component::handleMessage(message, wParam, lParam, result);
+    }
+};
+
+class cPlacedComponent : public cTestComponent {
+public:
+    cPlacedComponent() : cTestComponent("placed") {}
+    std::shared_ptr<cNativeComponent> createPeer() override {
+        return std::make_shared<cPlacementPeer>(shared_from_this());
+    }
+};
+
+TEST_P(cWIN32ComponentTest, AWindowIsMovedOrSizedOnlyAsItsBoundsChanged) {
+    auto placed = std::make_shared<cPlacedComponent>();
+    leaf->setVisible(false);
+    panel->insertComponent(placed, 1);
+    placed->setBounds({1, 1, 10, 8});
+    display.runUntilIdle();
+    const host::HWND window = placed->getNativeHandle();
+    ASSERT_NE(window, nullptr);
+    auto& peer = dynamic_cast<cPlacementPeer&>(*placed->getPeer());
+
+    struct sStep {
+        Rectangle<int> bounds;
+        host::UINT flags;
+    };
+    const sStep steps[] = {
+        {{4, 3, 10, 8}, host::SWP_NOSIZE},
+        {{4, 3, 12, 9}, host::SWP_NOMOVE},
+        {{2, 5, 6, 7}, 0},
+    };
+    for (const sStep& step : steps) {
+        SCOPED_TRACE(step.flags);
+        peer.placements.clear();
+        placed->setBounds(step.bounds);
+        EXPECT_EQ(peer.placements, std::vector<host::UINT>{step.flags});
+        const Rectangle<int>& b = step.bounds;
+        EXPECT_EQ(text(rectInParent(window)), text({px(b.x), px(b.y), px(b.x) + px(b.width), px(b.y) + px(b.height)}));
+    }
+    // Unchanged logical bounds place nothing, but during a DPI change every
+    // window gets its full rectangle, except the one being rescaled.
+    peer.placements.clear();
+    placed->setBounds({2, 5, 6, 7});
+    EXPECT_TRUE(peer.placements.empty());
+    setDpiChangeInProgress(true);
+    placed->setBounds({2, 5, 6, 7});
+    EXPECT_EQ(peer.placements, std::vector<host::UINT>{0});
+    cPlacementPeer::setWindowBeingRescaled(window);
+    placed->setBounds({2, 5, 6, 7});
+    cPlacementPeer::setWindowBeingRescaled(nullptr);
+    setDpiChangeInProgress(false);
+    EXPECT_EQ(peer.placements.size(), 1u);
+}
+
+// Peers that write the WM_SHOWWINDOW messages of their windows to one log.
+template <class tPeer>
+class cShowRecordingPeer : public tPeer {
+public:
+    cShowRecordingPeer(auto component, std::vector<std::string>& log) : tPeer(component), mLog(log) {}
+
+protected:
+    bool handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LRESULT& result) override {
+        if (message == host::WM_SHOWWINDOW) {
+            auto* named = dynamic_cast<zemUITest::cTestNamed*>(this->getComponent().get());
+            mLog.push_back(named->testName + (wParam ? " shown" : " hidden"));
+        }
+        return tPeer::handleMessage(message, wParam, lParam, result);
+    }
+
+private:
+    std::vector<std::string>& mLog;
+};
+
+class cShownBox : public cTestContainer {
+public:
+    cShownBox(std::vector<std::string>& log) : cTestContainer("box"), mLog(log) {}
+    std::shared_ptr<cNativeComponent> createPeer() override {
+        return std::make_shared<cShowRecordingPeer<cWIN32Container>>(
+            std::static_pointer_cast<cContainer>(shared_from_this()), mLog);
+    }
+
+private:
+    std::vector<std::string>& mLog;
+};
+
+class cShownItem : public cTestComponent {
+public:
+    cShownItem(std::vector<std::string>& log) : cTestComponent("item"), mLog(log) {}
+    std::shared_ptr<cNativeComponent> createPeer() override {
+        return std::make_shared<cShowRecordingPeer<cWIN32Component>>(shared_from_this(), mLog);
+    }
+
+private:
+    std::vector<std::string>& mLog;
+};
+
+TEST_F(cWIN32ComponentOnceTest, AContainerShowsItsChildrenFirstAndHidesItselfFirst) {
+    std::vector<std::string> log;
+    auto box = std::make_shared<cShownBox>(log);
+    auto item = std::make_shared<cShownItem>(log);
+    leaf->setVisible(false);
+    box->insertComponent(item, 0);
+    panel->insertComponent(box, 1);
+    box->setBounds({1, 1, 20, 18});
+    item->setBounds({1, 1, 10, 10});
+    display.runUntilIdle();
+    ASSERT_NE(item->getNativeHandle(), nullptr);
+
+    log.clear();
+    box->setVisible(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"box hidden", "item hidden"}));
+    // A visible child of a hidden container is not showing.
+    EXPECT_FALSE(peerOf(*item).isShowing());
+    log.clear();
+    box->setVisible(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"item shown", "box shown"}));
+    EXPECT_TRUE(host::isWindowVisible(item->getNativeHandle()));
+
+    // The child's own flag still rules it.
+    log.clear();
+    item->setVisible(false);
+    box->setVisible(false);
+    box->setVisible(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"item hidden", "box hidden", "box shown"}));
+    EXPECT_FALSE(host::isWindowVisible(item->getNativeHandle()));
+}
+
+TEST_F(cWIN32ComponentOnceTest, ANewControlGoesOverItsSiblingsAndANewContainerBelowThem) {
+    // Made in the children's order: the leaf, then the box, then the item.
+    std::vector<std::string> log;
+    auto box = std::make_shared<cShownBox>(log);
+    auto item = std::make_shared<cShownItem>(log);
+    root->setDisplayable(false);
+    panel->insertComponent(box, 1);
+    panel->insertComponent(item, 2);
+    root->setDisplayable(true);
+    display.runUntilIdle();
+
+    std::vector<host::HWND> order;
+    for (host::HWND at = host::getWindow(panel->getNativeHandle(), host::GW_CHILD); at;
+         at = host::getWindow(at, host::GW_HWNDNEXT))
+        order.push_back(at);
+    EXPECT_EQ(order, (std::vector<host::HWND>{item->getNativeHandle(), leaf->getNativeHandle(), box->getNativeHandle()}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, cWIN32ComponentTest, testing::Values(96u, 144u, 192u));

@@ -24,6 +24,10 @@ cNativeGroupPanel::~cNativeGroupPanel() {
     }
 }
 
+bool cNativeGroupPanel::keepsZOrderPlace() const {
+    return false;
+}
+
 cWIN32Component::sWindowClass cNativeGroupPanel::getWindowClass() const {
     return {host::WC_BUTTON, true};
 }

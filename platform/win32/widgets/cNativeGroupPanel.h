@@ -27,6 +27,8 @@ public:
 
 protected:
     sWindowClass getWindowClass() const override;
+    // A box, drawn as a control: it goes to the top like one.
+    bool keepsZOrderPlace() const override;
     unsigned getWindowStyle() const override;
     bool handleNotification(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
                             host::LRESULT& result) override;

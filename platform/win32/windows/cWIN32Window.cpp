@@ -394,10 +394,12 @@ void cWIN32Window::onMove() {
 void cWIN32Window::onDpiChanged(const host::RECT& suggested) {
     auto window = getWindow();
     setDpiChangeInProgress(true);
+    setWindowBeingRescaled(getNativeWindow());
     updateFrameInsets();
     host::setWindowPos(getNativeWindow(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                        suggested.bottom - suggested.top, host::SWP_NOZORDER | host::SWP_NOACTIVATE);
     window->scaleFactorChanged.fire(getScaleFactor());
+    setWindowBeingRescaled(nullptr);
     setDpiChangeInProgress(false);
 }
 
