@@ -1,0 +1,204 @@
+#pragma once
+
+#include "scenes/prosections/cCustomDirectoryTree.h"
+
+#include "core/EventBase.h"
+#include "core/cErrorProducer.h"
+#include "core/text/cString.h"
+#include "io/cPath.h"
+
+#include <any>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace zemImaging {
+class cImage;
+}
+namespace zemUI {
+class cComponent;
+class cOptionPaneOptions;
+}
+
+namespace Lumivor {
+
+class cState;
+
+// The store of the user's bookmarks: the folder tree of states, the flat
+// list of every bookmark in the order it was added, the bookmark being made
+// or the folder being named, and the thumbnails read so far. Every change
+// goes through it; it saves the store after each one and tells the user
+// interface through its events. Rows count a folder's sub-folders first,
+// then its bookmarks. A bookmark is its cState object (compared by
+// pointer).
+//
+// One instance (property 30), made with make_shared through the parts seam.
+// Main thread; its events fire on the thread that changes it.
+class cFavoritesManager : public zemCore::cErrorProducer, public std::enable_shared_from_this<cFavoritesManager> {
+public:
+    using Tree = zemUtilities::cCustomDirectoryTree<cState>;
+    using Node = Tree::Node;
+    using StatePointer = std::shared_ptr<cState>;
+    using Items = std::vector<std::any>;
+    using StateList = std::vector<StatePointer>;
+
+    static constexpr std::size_t npos = Tree::npos;
+
+    struct NameCheck {
+        // Empty when the name is fine or there is nothing to rename.
+        zemCore::cString message;
+        bool ok = false;
+    };
+    struct DeleteConfirmation {
+        zemCore::cString explanation;
+        zemCore::cString question;
+    };
+
+    // Shows a conflict question inside the caller's own interface; the
+    // answer goes to the options' completion handler.
+    using QuestionPresenter = std::function<void(std::shared_ptr<zemUI::cOptionPaneOptions>)>;
+    // (accepted, bookmarks kept beside the existing ones, bookmarks that
+    // replace existing ones).
+    using ConflictCompletion = std::function<void(bool, StateList, StateList)>;
+
+    zemCore::EventBase<> loaded;
+    zemCore::EventBase<> startupCompleted;
+    // The bookmark whose application starts; null once it answered.
+    zemCore::EventBase<const StatePointer&> favoriteApplied;
+    // (bookmark or null for a folder, path, row, committed).
+    zemCore::EventBase<const StatePointer&, const zemIO::cPath&, std::size_t, bool> itemAdded;
+    // (bookmark or null, path, row).
+    zemCore::EventBase<const StatePointer&, const zemIO::cPath&, std::size_t> itemRemoving;
+    zemCore::EventBase<const StatePointer&, const zemIO::cPath&> itemRemoved;
+    // (bookmark or null, from, old index, to, new index); indexes among the
+    // folder's bookmarks or among its sub-folders.
+    zemCore::EventBase<const StatePointer&, const zemIO::cPath&, std::size_t, const zemIO::cPath&, std::size_t>
+        itemMoved;
+
+    cFavoritesManager();
+    cFavoritesManager(const cFavoritesManager&) = delete;
+    cFavoritesManager& operator=(const cFavoritesManager&) = delete;
+    ~cFavoritesManager() override;
+
+    // --- Adding and creating ---
+    // Appends when index is npos or not below the folder's bookmark count; a
+    // stored bookmark is ignored. Throws cExceptionBase "Trying to add
+    // favorite to invalid directory" for a missing folder.
+    void addFavorite(const StatePointer& state, const zemIO::cPath& path, std::size_t index);
+    // The new or existing folder's index; npos for a missing parent. No save:
+    // its callers are batches.
+    std::size_t addDirectory(const zemIO::cPath& parent, const zemCore::cString& name);
+    // The view captured into a new, nameless pending bookmark at the end of
+    // the folder: {row, bookmark}, or {npos, null} while one is pending.
+    std::pair<std::size_t, StatePointer> beginNewFavorite(const zemIO::cPath& path);
+    // A pending folder "untitled folder <n>" at the parent's end: its index,
+    // or npos for a missing parent or while a folder is pending.
+    std::size_t beginNewDirectory(const zemIO::cPath& parent);
+    void commitNewItem();
+    void cancelNewItem();
+
+    // --- Changing ---
+    // The folder's new path; a missing folder answers the path given.
+    zemIO::cPath setDirectoryName(const zemIO::cPath& path, const zemCore::cString& name, bool isPending);
+    void recaptureFavorite(const StatePointer& state);
+    // The tree's move exceptions pass through.
+    void moveFavorite(const StatePointer& state, const zemIO::cPath& from, const zemIO::cPath& to,
+                      std::size_t index);
+    void moveDirectory(const zemIO::cPath& path, const zemIO::cPath& destination, std::size_t index);
+    void moveItems(const zemIO::cPath& from, const Items& items, const zemIO::cPath& to);
+    // Nothing for a bookmark the folder does not hold.
+    void removeFavorite(const StatePointer& state, const zemIO::cPath& path);
+    // Bottom-up: every bookmark below it, then the folder with its events
+    // once, and one save.
+    void removeDirectory(const zemIO::cPath& parent, const zemCore::cString& name);
+    void removeDirectory(const zemIO::cPath& path);
+    // A folder item's path is relative to the parent unless absolute.
+    void removeItems(const Items& items, const zemIO::cPath& parent);
+
+    // --- Saving ---
+    // Nothing while a bookmark is pending or a batch runs; a batch saves once
+    // when it ends.
+    void save();
+    // Told of every save that writes.
+    void setSaveObserver(std::function<void()> observer) { mSaveObserver = std::move(observer); }
+
+    // --- Queries ---
+    StateList getFavorites(const zemIO::cPath& path, bool recursive) const;
+    std::vector<zemIO::cPath> getDirectoryPaths(const zemIO::cPath& path, bool recursive) const;
+    // Pre-order from "/": every folder that is editable with all above it.
+    std::vector<zemIO::cPath> getEditableDirectoryPaths() const;
+    // Missing folders on the way count as editable.
+    bool isDirectoryEditable(const zemIO::cPath& path) const;
+    bool directoryExists(const zemIO::cPath& path, bool includePending) const;
+    // By identifier; else, with a key, by the extra data under the key.
+    StatePointer findFavorite(const zemCore::cString& identifier, const zemCore::cString& key) const;
+    // Ignoring case.
+    StatePointer findFavoriteNamed(const zemCore::cString& name, const zemIO::cPath& path, bool includePending) const;
+    std::size_t indexOfFavorite(const StatePointer& state) const;
+    std::size_t rowOfFavorite(const StatePointer& state, const zemIO::cPath& path) const;
+    std::size_t indexOfDirectoryNamed(const zemCore::cString& name, const zemIO::cPath& parent) const;
+    // In item order: a bookmark itself, a folder every bookmark below it.
+    StateList collectFavorites(const Items& items) const;
+    bool isStartupComplete() const { return mStartupComplete; }
+    // The pending bookmark's image, else the one read before.
+    std::shared_ptr<zemImaging::cImage> getThumbnail(const StatePointer& state) const;
+    // The current view through the UI manager while thumbnails are on.
+    std::shared_ptr<zemImaging::cImage> makeThumbnailWhenEnabled() const;
+    const std::shared_ptr<Tree>& getTree() const { return mTree; }
+    const StateList& getAllFavorites() const { return mFavorites; }
+    int getBatchDepth() const { return mBatchDepth; }
+
+    // --- Applying ---
+    // One undo group ("Undo Bookmark <name>"); a dataset that is not there is
+    // reported. A bookmark without content is not applied.
+    void applyFavorite(const StatePointer& state);
+    void applyFavoriteWithIdentifier(const zemCore::cString& identifier);
+
+    // --- Names and questions ---
+    // Folders exactly, bookmarks ignoring case; the pending item only when
+    // asked.
+    bool nameExists(const zemCore::cString& name, const zemIO::cPath& path, bool includePending) const;
+    NameCheck validateDirectoryName(const zemIO::cPath& path, const zemCore::cString& name) const;
+    NameCheck validateBookmarkName(const StatePointer& state, const zemIO::cPath& path,
+                                   const zemCore::cString& name) const;
+    // Empty suffix: "untitled folder <n>" free in the folder; else the
+    // folder's own name with the suffix, then with 1, 2, ... appended, free
+    // beside it.
+    zemCore::cString makeUniqueDirectoryName(const zemIO::cPath& path, const zemCore::cString& suffix) const;
+    DeleteConfirmation getDeleteConfirmation(const Items& items) const;
+    // One question per conflicting bookmark, each after the previous call
+    // has returned; Cancel answers (false, {}, {}).
+    void askImportConflicts(std::shared_ptr<zemUI::cComponent> owner, QuestionPresenter presenter,
+                            StateList conflicts, StateList keep, StateList replace,
+                            ConflictCompletion completion);
+
+private:
+    void notifyItemAdded(const StatePointer& state, const zemIO::cPath& path, std::size_t row, bool committed);
+    void connectStateListeners(const StatePointer& state);
+    void disconnectStateListeners(const StatePointer& state);
+    void endBatch();
+    void answerImportConflict(std::shared_ptr<zemUI::cComponent> owner, QuestionPresenter presenter,
+                              StateList conflicts, StateList keep, StateList replace,
+                              ConflictCompletion completion, int answer, bool applyToRemaining);
+    std::uint64_t listenerIdentity() const { return reinterpret_cast<std::uintptr_t>(this); }
+
+    StateList mFavorites;
+    StatePointer mPendingFavorite;
+    std::shared_ptr<zemImaging::cImage> mPendingThumbnail;
+    std::shared_ptr<Node> mPendingDirectory;
+    zemIO::cPath mPendingPath;
+    std::shared_ptr<Tree> mTree;
+    std::map<zemCore::cString, std::shared_ptr<zemImaging::cImage>> mThumbnailCache;
+    int mBatchDepth = 0;
+    bool mStartupComplete = false;
+    std::function<void()> mSaveObserver;
+};
+
+// Every "/" and "\" becomes "-" with useDash, else goes.
+zemCore::cString sanitizeDirectoryName(const zemCore::cString& text, bool useDash);
+
+}  // namespace Lumivor
