@@ -4,6 +4,7 @@
 
 #include "core/EventBase.h"
 #include "core/cErrorProducer.h"
+#include "core/cVersion.h"
 #include "core/text/cString.h"
 #include "io/cPath.h"
 
@@ -18,6 +19,10 @@
 
 namespace zemImaging {
 class cImage;
+}
+namespace zemIO {
+class cInputStream;
+class cTextOutput;
 }
 namespace zemUI {
 class cComponent;
@@ -56,6 +61,14 @@ public:
     struct DeleteConfirmation {
         zemCore::cString explanation;
         zemCore::cString question;
+    };
+
+    // What a bookmarks file holds: its version, its states in file order and
+    // their folders (none when it holds no state).
+    struct FavoritesFileContent {
+        zemCore::cVersion version;
+        StateList states;
+        std::shared_ptr<Tree> tree;
     };
 
     // Shows a conflict question inside the caller's own interface; the
@@ -125,6 +138,18 @@ public:
     void save();
     // Told of every save that writes.
     void setSaveObserver(std::function<void()> observer) { mSaveObserver = std::move(observer); }
+
+    // The bookmarks JSON: "favorites" (each state whole, in the order
+    // given), "directory" (the tree's root, when there is one) and "version"
+    // "2.0", indented, keys in byte order, UTF-8 without byte-order mark.
+    // Throws what the output throws on a short write.
+    static bool writeFavoritesJson(const StateList& states, const Tree* tree, zemIO::cTextOutput& output,
+                                   const Tree::DataFilter& filter);
+    // Version "1.0" and nothing else for an empty stream or a text that is
+    // not a JSON object; "/" and "\" in folder names become "-". Bookmarks no
+    // folder lists go first into the root (a suppressed Warning); without a
+    // "directory" all go into the root (a suppressed Information).
+    static FavoritesFileContent readFavoritesJson(zemIO::cInputStream& input);
 
     // --- Queries ---
     StateList getFavorites(const zemIO::cPath& path, bool recursive) const;

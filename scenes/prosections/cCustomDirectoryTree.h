@@ -63,6 +63,10 @@ public:
     // Receives the directory's path: its parent's with its name and "/".
     using DirectoryFunction = std::function<void(const zemIO::cPath& path)>;
     using PathObjectFunction = std::function<void(const std::shared_ptr<T>& object, const zemIO::cPath& path)>;
+    // The text a folder's list names the object by.
+    using IdentifierFunction = std::function<zemCore::cString(const T& object)>;
+    // Whether a folder's data entry (key, value) is written; none keeps all.
+    using DataFilter = std::function<bool(const zemCore::cString& key, const zemCore::cString& value)>;
 
     cCustomDirectoryTree() : root(std::make_shared<Node>()) {}
     ~cCustomDirectoryTree() override = default;
@@ -211,6 +215,38 @@ public:
             forEachObjectReversed(childPath(path, (*child)->name), *child, function);
         const auto objects = node->objects;
         for (auto object = objects.rbegin(); object != objects.rend(); ++object) function(*object, path);
+    }
+
+    // The root's folder object, objects listed under the key; null without
+    // a root.
+    json11::Json toJson(const zemCore::cString& objectsKey, const IdentifierFunction& identifier,
+                        const DataFilter& filter) const {
+        return root ? writeNode(root, objectsKey, identifier, filter) : json11::Json();
+    }
+
+    // "name" unless empty, "data" when an entry passes the filter, the
+    // objects key when it holds objects, "directories" when it has
+    // sub-folders; members come out in byte order of their keys.
+    static json11::Json writeNode(const std::shared_ptr<Node>& node, const zemCore::cString& objectsKey,
+                                  const IdentifierFunction& identifier, const DataFilter& filter) {
+        json11::Json::object folder;
+        if (!node->name.isEmpty()) folder["name"] = node->name.utf8();
+        json11::Json::object data;
+        for (const auto& [key, value] : node->data)
+            if (!filter || filter(key, value)) data[key.utf8()] = value.utf8();
+        if (!data.empty()) folder["data"] = std::move(data);
+        if (!node->objects.empty()) {
+            json11::Json::array objects;
+            for (const std::shared_ptr<T>& object : node->objects) objects.emplace_back(identifier(*object).utf8());
+            folder[objectsKey.utf8()] = std::move(objects);
+        }
+        if (!node->directories.empty()) {
+            json11::Json::array directories;
+            for (const std::shared_ptr<Node>& child : node->directories)
+                directories.push_back(writeNode(child, objectsKey, identifier, filter));
+            folder["directories"] = std::move(directories);
+        }
+        return folder;
     }
 
     // Made by the constructor; the readers below fill it.
