@@ -23,6 +23,7 @@ namespace {
 constexpr std::int32_t kUndoBookmarkString = 158;
 constexpr std::int32_t kRedoBookmarkString = 197;
 constexpr std::int32_t kDatasetNotLoadedString = 707;
+constexpr std::int32_t kSaveErrorString = 712;
 
 bool thumbnailsEnabled() {
     return cPropertyStore::instance().getBool(KVRProperty::ThumbnailsEnabled);
@@ -255,6 +256,11 @@ void cFavoritesManager::endBatch() {
 void cFavoritesManager::save() {
     if (mPendingFavorite || mBatchDepth > 0) return;
     if (mSaveObserver) mSaveObserver();
+    if (!writeStore())
+        report(std::make_shared<zemCore::cError>(
+                   2, zemCore::getLocalizedString(kSaveErrorString).replaceAll("<SUPPORT_EMAIL>", LUMIVOR_SUPPORT_EMAIL),
+                   cString()),
+               false);
 }
 
 // --- Queries ---

@@ -21,8 +21,10 @@ namespace zemImaging {
 class cImage;
 }
 namespace zemIO {
+class cFile;
 class cInputStream;
 class cTextOutput;
+class cUNCPath;
 }
 namespace zemUI {
 class cComponent;
@@ -132,12 +134,26 @@ public:
     // A folder item's path is relative to the parent unless absolute.
     void removeItems(const Items& items, const zemIO::cPath& parent);
 
-    // --- Saving ---
+    // --- The bookmarks file ---
     // Nothing while a bookmark is pending or a batch runs; a batch saves once
-    // when it ends.
+    // when it ends. Otherwise "bookmarks-v6.json.new" is written and forced
+    // to the disk, the old ".bak" goes, the file becomes ".bak" and ".new"
+    // takes its place; any failure reports string 712 (not suppressed), the
+    // store in memory stays and the next save tries again.
     void save();
-    // Told of every save that writes.
+    // Told of every save that writes, before it writes.
     void setSaveObserver(std::function<void()> observer) { mSaveObserver = std::move(observer); }
+    // Once at start-up: the file's bookmarks and folders, then `loaded`.
+    // Without the file a whole ".new" takes its place, else a readable
+    // ".bak" (a save stopped between its renames leaves no file). A file
+    // that has bytes but does not read is kept as
+    // "bookmarks-v6.json.unreadable" (or "...unreadable-2" and so on) with a
+    // Warning naming it, and the store comes from ".bak" when that reads. A
+    // version 1 file is copied once to "bookmarks-v1.json".
+    void load();
+    // The user's preferences file; the bookmarks files lie beside it.
+    zemIO::cUNCPath getStorageLocation() const;
+    const zemCore::cVersion& getFileVersion() const { return mFileVersion; }
 
     // The bookmarks JSON: "favorites" (each state whole, in the order
     // given), "directory" (the tree's root, when there is one) and "version"
@@ -206,6 +222,9 @@ private:
     void connectStateListeners(const StatePointer& state);
     void disconnectStateListeners(const StatePointer& state);
     void endBatch();
+    bool writeStore();
+    zemIO::cFile storageFile(const zemCore::cString& name) const;
+    void takeContent(FavoritesFileContent content);
     void answerImportConflict(std::shared_ptr<zemUI::cComponent> owner, QuestionPresenter presenter,
                               StateList conflicts, StateList keep, StateList replace,
                               ConflictCompletion completion, int answer, bool applyToRemaining);
@@ -219,7 +238,9 @@ private:
     std::shared_ptr<Tree> mTree;
     std::map<zemCore::cString, std::shared_ptr<zemImaging::cImage>> mThumbnailCache;
     int mBatchDepth = 0;
+    bool mLoaded = false;
     bool mStartupComplete = false;
+    zemCore::cVersion mFileVersion;
     std::function<void()> mSaveObserver;
 };
 

@@ -4,17 +4,67 @@
 #include "app/bookmarks/cFavoritesManager.h"
 
 #include "state/cState.h"
+#include "system/PreferenceLocations.h"
+#include "system/cPreferences.h"
 #include "io/TextEncoding.h"
+#include "io/cEncodedOutputStreamPassthrough.h"
+#include "io/cFile.h"
+#include "io/cFileInputStream.h"
+#include "io/cFileOutputStream.h"
+#include "io/cByteSpanInputStream.h"
 #include "io/cInputStream.h"
 #include "io/cTextOutput.h"
+#include "io/cUNCPath.h"
 #include "core/cExceptionBase.h"
 #include "core/text/JsonText.h"
 
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
 
 namespace Lumivor {
 
 using zemCore::cString;
+using zemIO::cFile;
+
+namespace {
+
+const cString kFileName("bookmarks-v6.json");
+const cString kNewSuffix(".new");
+const cString kBackupSuffix(".bak");
+const cString kVersion1FileName("bookmarks-v1.json");
+const cString kUnreadableSuffix(".unreadable");
+
+// The content of a file that reads whole; none for a file that is missing,
+// empty, no JSON object or holds a state the reader refuses.
+std::optional<cFavoritesManager::FavoritesFileContent> readWholeFile(const cFile& file) {
+    if (!file.isFile()) return std::nullopt;
+    try {
+        zemIO::cFileInputStream input(file);
+        std::string text;
+        unsigned char chunk[65536];
+        while (const std::size_t count = input.read(chunk, sizeof chunk))
+            text.append(reinterpret_cast<const char*>(chunk), count);
+        if (!zemCore::parseJsonUtf8(text).is_object()) return std::nullopt;
+        zemIO::cByteSpanInputStream bytes(std::as_bytes(std::span(text.data(), text.size())));
+        return cFavoritesManager::readFavoritesJson(bytes);
+    } catch (const zemCore::cExceptionBase&) {
+        return std::nullopt;
+    }
+}
+
+bool hasBytes(const cFile& file) {
+    try {
+        zemIO::cFileInputStream input(file);
+        unsigned char byte;
+        return input.read(&byte, 1) == 1;
+    } catch (const zemCore::cExceptionBase&) {
+        return false;
+    }
+}
+
+}  // namespace
 
 bool cFavoritesManager::writeFavoritesJson(const StateList& states, const Tree* tree, zemIO::cTextOutput& output,
                                            const Tree::DataFilter& filter) {
@@ -54,6 +104,75 @@ cFavoritesManager::FavoritesFileContent cFavoritesManager::readFavoritesJson(zem
         [](const cState& state, const cString& identifier) { return state.getIdentifier() == identifier; },
         [](const cString& name) { return sanitizeDirectoryName(name, true); });
     return content;
+}
+
+zemIO::cUNCPath cFavoritesManager::getStorageLocation() const {
+    const auto preferences = zemUtilities::getUserPreferences();
+    return preferences ? preferences->file().getPath() : zemIO::cUNCPath();
+}
+
+cFile cFavoritesManager::storageFile(const cString& name) const {
+    const zemIO::cUNCPath location = getStorageLocation();
+    return location.isEmpty() ? cFile() : cFile(zemIO::cUNCPath(location, zemIO::cUNCPath(name)));
+}
+
+// The new file is forced to the disk before either rename, so that a crash
+// at any point leaves the old store or the new one: between the renames
+// there is no bookmarks file, and load then takes the whole ".new".
+bool cFavoritesManager::writeStore() {
+    cFile newFile = storageFile(kFileName + kNewSuffix);
+    if (newFile.getPath().isEmpty()) return false;
+    try {
+        auto stream = std::make_shared<zemIO::cFileOutputStream>(newFile, zemIO::FileWriteMode::Truncate);
+        zemIO::cTextOutput output(std::make_shared<zemIO::cEncodedOutputStreamPassthrough>(stream));
+        if (!writeFavoritesJson(mFavorites, mTree.get(), output, {})) return false;
+        stream->close();
+    } catch (const zemCore::cExceptionBase&) {
+        return false;
+    }
+    cFile backup = storageFile(kFileName + kBackupSuffix);
+    if (backup.exists() && !backup.remove()) return false;
+    cFile current = storageFile(kFileName);
+    if (current.exists() && !current.rename(kFileName + kBackupSuffix)) return false;
+    return newFile.rename(kFileName);
+}
+
+void cFavoritesManager::load() {
+    cFile current = storageFile(kFileName);
+    if (!current.getPath().isEmpty() && !current.exists()) {
+        for (const cString& suffix : {kNewSuffix, kBackupSuffix}) {
+            cFile kept = storageFile(kFileName + suffix);
+            if (readWholeFile(kept) && kept.rename(kFileName)) break;
+        }
+        current = storageFile(kFileName);
+    }
+    std::optional<FavoritesFileContent> content;
+    if (current.isFile()) {
+        content = readWholeFile(current);
+        if (!content && hasBytes(current)) {
+            // Kept aside, never overwritten by a save; the store comes from
+            // the previous copy when that reads.
+            cString name = kFileName + kUnreadableSuffix;
+            for (std::uint64_t number = 2; storageFile(name).exists(); ++number)
+                name = kFileName + kUnreadableSuffix + "-" + cString(number);
+            if (current.rename(name)) reportWarning("Unreadable bookmarks file kept as " + current.getPath().toString());
+            content = readWholeFile(storageFile(kFileName + kBackupSuffix));
+        } else if (content && content->version.major() == 1) {
+            const cFile copy = storageFile(kVersion1FileName);
+            if (!copy.exists()) current.copyTo(copy);
+        }
+    }
+    if (content) takeContent(std::move(*content));
+    if (!mTree) mTree = std::make_shared<Tree>();
+    for (const StatePointer& state : mFavorites) connectStateListeners(state);
+    mLoaded = true;
+    loaded.fire();
+}
+
+void cFavoritesManager::takeContent(FavoritesFileContent content) {
+    mFileVersion = content.version;
+    mFavorites.insert(mFavorites.end(), content.states.begin(), content.states.end());
+    mTree = content.tree ? std::move(content.tree) : std::make_shared<Tree>();
 }
 
 }  // namespace Lumivor

@@ -11,7 +11,10 @@
 #include "canvas/image/cImage.h"
 #include "core/cError.h"
 #include "core/cErrorProducer.h"
+#include "system/PreferenceLocations.h"
 #include "core/testing/LocaleTestSupport.h"
+#include "testing/cScopedEnvironment.h"
+#include "testing/cScratchFolder.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,12 +39,18 @@ public:
 
 // A favorites manager in a property store of its own, with thumbnails on,
 // an undo manager that records, English texts, and one log of its events
-// and of every save that would write ("save"), in order. Every report of
-// the process is kept in errors.
+// and of every save that writes ("save"), in order. Every report of the
+// process is kept in errors. The user's preferences, beside which the
+// bookmarks are saved, lie in a scratch folder under a file name of the test
+// alone: the process keeps each preferences store it opened by its name.
 class cFavoritesFixture : public zemTest::cLocaleFixture {
 protected:
     void SetUp() override {
         zemTest::cLocaleFixture::SetUp();
+        mEnvironment.set("XDG_CONFIG_HOME", (mScratch / "config").c_str());
+        mPreferencesFileName = zemUtilities::getPreferencesFileName();
+        static int tests = 0;
+        zemUtilities::setPreferencesFileName(zemCore::cString("favorites-test-" + std::to_string(++tests) + ".json"));
         Lumivor::installStateServices(services);
         store().setValue(Lumivor::KVRProperty::ThumbnailsEnabled, true);
         undo = std::make_shared<Lumivor::cUndoManager>();
@@ -78,6 +87,7 @@ protected:
         manager.reset();
         undo.reset();
         Lumivor::installStateServices(nullptr);
+        zemUtilities::setPreferencesFileName(mPreferencesFileName);
         zemTest::cLocaleFixture::TearDown();
     }
 
@@ -101,6 +111,9 @@ public:
     }
 
 protected:
+    lumivorTesting::cScratchFolder mScratch;
+    cScopedEnvironment mEnvironment;
+    zemCore::cString mPreferencesFileName;
     cScopedPropertyStore mStore;
     std::shared_ptr<cThumbnailStateServices> services = std::make_shared<cThumbnailStateServices>();
     std::shared_ptr<Lumivor::cUndoManager> undo;

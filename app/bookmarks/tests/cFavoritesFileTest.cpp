@@ -7,13 +7,18 @@
 #include "io/cByteSpanInputStream.h"
 #include "io/cEncodedOutputStreamPassthrough.h"
 #include "io/cTextOutput.h"
+#include "io/cUNCPath.h"
+#include "io/nativePath.h"
 #include "core/cBuffer.h"
 #include "core/text/JsonText.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <span>
 #include <string>
 
@@ -21,6 +26,8 @@ namespace {
 
 using Lumivor::cFavoritesManager;
 using zemIO::cPath;
+
+constexpr std::size_t kEnd = cFavoritesManager::npos;
 
 class cFavoritesFileTest : public LumivorTest::cFavoritesFixture {
 protected:
@@ -53,6 +60,29 @@ protected:
             text.back() = ')';
         }
         return text;
+    }
+
+    // The folder of the user's preferences, made.
+    std::filesystem::path folder() const {
+        const auto path = std::filesystem::path(*zemIO::nativePath(manager->getStorageLocation())).parent_path();
+        std::filesystem::create_directories(path);
+        return path;
+    }
+    void put(const std::string& name, const std::string& text) const { std::ofstream(folder() / name) << text; }
+    std::string get(const std::string& name) const {
+        std::ifstream file(folder() / name);
+        std::stringstream text;
+        text << file.rdbuf();
+        return file ? text.str() : std::string("(none)");
+    }
+    // A new manager loads the files.
+    std::shared_ptr<cFavoritesManager> loaded() const {
+        auto again = std::make_shared<cFavoritesManager>();
+        again->load();
+        return again;
+    }
+    static std::string storeText(const std::shared_ptr<cFavoritesManager>& store) {
+        return treeText(store->getTree()->root);
     }
 
     static std::string stateText(const char* identifier, const char* name) {
@@ -158,6 +188,123 @@ TEST_F(cFavoritesFileTest, KeepsAStateOfANewerVersionWholeAndWritesItBack) {
     const auto again = zemCore::parseJsonUtf8(written(content.states, content.tree.get()));
     EXPECT_EQ(again["favorites"][0], zemCore::parseJsonUtf8(newer));
     EXPECT_EQ(again["directory"]["favorites"][0].string_value(), "N1");
+}
+
+TEST_F(cFavoritesFileTest, EachSaveKeepsThePreviousFileAndLoadReadsTheLast) {
+    manager->addDirectory(cPath("/"), "Heart");
+    manager->addFavorite(named("Aorta"), cPath("/Heart/"), kEnd);
+    EXPECT_EQ(get("bookmarks-v6.json.bak"), "(none)");
+    manager->addFavorite(named("Brain"), cPath("/"), kEnd);
+    EXPECT_EQ(zemCore::parseJsonUtf8(get("bookmarks-v6.json.bak"))["favorites"].array_items().size(), 1u);
+    EXPECT_EQ(zemCore::parseJsonUtf8(get("bookmarks-v6.json"))["favorites"].array_items().size(), 2u);
+    EXPECT_EQ(get("bookmarks-v6.json.new"), "(none)");
+    EXPECT_TRUE(errors.empty());
+
+    const auto again = loaded();
+    EXPECT_EQ(storeText(again), "[Brain](Heart[Aorta])");
+    EXPECT_EQ(again->getFileVersion().toString(2), "2.0");
+    EXPECT_EQ(get("bookmarks-v1.json"), "(none)");
+    // The loaded bookmarks save on a change.
+    again->getAllFavorites()[0]->setName("Aorta valve");
+    EXPECT_NE(get("bookmarks-v6.json").find("Aorta valve"), std::string::npos);
+}
+
+TEST_F(cFavoritesFileTest, AFailedSaveReportsOnceAndChangesNothingAndTheNextOneSucceeds) {
+    const std::string error =
+        "Error saving Bookmarks. Please contact Korvane Technical Support (" LUMIVOR_TEST_SUPPORT_EMAIL ") for assistance.";
+    manager->addFavorite(named("Aorta"), cPath("/"), kEnd);
+    const std::string first = get("bookmarks-v6.json");
+    struct sCase {
+        const char* what;
+        // A folder where the save needs a file.
+        const char* blocker;
+    };
+    for (const sCase example : {sCase{"the new file cannot be written", "bookmarks-v6.json.new"},
+                                sCase{"the old copy cannot go", "bookmarks-v6.json.bak"}}) {
+        SCOPED_TRACE(example.what);
+        std::filesystem::remove_all(folder() / "bookmarks-v6.json.bak");
+        std::filesystem::create_directories(folder() / example.blocker / "inside");
+        errors.clear();
+        manager->save();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0]->severity(), 2);
+        EXPECT_EQ(errors[0]->message(), error);
+        EXPECT_FALSE(errors[0]->isSuppressed());
+        EXPECT_EQ(get("bookmarks-v6.json"), first);
+        EXPECT_EQ(manager->getAllFavorites().size(), 1u);
+
+        std::filesystem::remove_all(folder() / example.blocker);
+        errors.clear();
+        manager->save();
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(get("bookmarks-v6.json"), first);
+        EXPECT_EQ(get("bookmarks-v6.json.bak"), first);
+    }
+}
+
+TEST_F(cFavoritesFileTest, LoadRecoversFromAStoppedSaveAndKeepsAnUnreadableFile) {
+    const std::string one = "{\"version\": \"2.0\", \"favorites\": [" + stateText("A1", "Aorta") + "]}";
+    const std::string two = "{\"version\": \"2.0\", \"favorites\": [" + stateText("A1", "Aorta") + ", " +
+                            stateText("B1", "Brain") + "]}";
+    struct sCase {
+        const char* what;
+        // bookmarks-v6.json, ".new", ".bak"; null for no file.
+        const char* current;
+        const char* newFile;
+        const char* backup;
+        const char* store;
+        // The file kept aside, or null.
+        const char* unreadable;
+    };
+    const sCase cases[] = {
+        {"stopped between the renames: the whole new file", nullptr, "two", "one", "[Aorta,Brain]", nullptr},
+        {"stopped while writing: the previous copy", nullptr, "{\"version\": \"2.0\", \"favo", "one", "[Aorta]",
+         nullptr},
+        {"an unreadable file is kept aside", "garbage", nullptr, "two", "[Aorta,Brain]",
+         "bookmarks-v6.json.unreadable"},
+        {"an empty file is an empty store", "", nullptr, nullptr, "[]", nullptr},
+    };
+    const auto text = [&](const char* name) -> std::string {
+        const std::string value(name);
+        return value == "one" ? one : value == "two" ? two : value;
+    };
+    for (const sCase& example : cases) {
+        SCOPED_TRACE(example.what);
+        std::filesystem::remove_all(folder());
+        if (example.current) put("bookmarks-v6.json", text(example.current));
+        if (example.newFile) put("bookmarks-v6.json.new", text(example.newFile));
+        if (example.backup) put("bookmarks-v6.json.bak", text(example.backup));
+        errors.clear();
+        EXPECT_EQ(storeText(loaded()), example.store);
+        if (!example.unreadable) {
+            EXPECT_TRUE(errors.empty());
+            continue;
+        }
+        EXPECT_EQ(get(example.unreadable), "garbage");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0]->severity(), 1);
+        EXPECT_NE(std::string(errors[0]->message().utf8()).find(example.unreadable), std::string::npos);
+    }
+    // A later unreadable file takes the next name.
+    put("bookmarks-v6.json", "garbage");
+    loaded();
+    put("bookmarks-v6.json", "more garbage");
+    loaded();
+    EXPECT_EQ(get("bookmarks-v6.json.unreadable"), "garbage");
+    EXPECT_EQ(get("bookmarks-v6.json.unreadable-2"), "more garbage");
+}
+
+TEST_F(cFavoritesFileTest, AVersion1FileIsCopiedOnceAndSavedAsVersion2) {
+    const std::string first = "{\"favorites\": [" + stateText("A1", "Aorta") + "]}";
+    put("bookmarks-v6.json", first);
+    const auto store = loaded();
+    EXPECT_EQ(store->getFileVersion().toString(2), "1.0");
+    EXPECT_EQ(get("bookmarks-v1.json"), first);
+    put("bookmarks-v6.json", "{\"version\": \"1.0\", \"favorites\": []}");
+    loaded();
+    EXPECT_EQ(get("bookmarks-v1.json"), first);
+    store->save();
+    EXPECT_EQ(zemCore::parseJsonUtf8(get("bookmarks-v6.json"))["version"].string_value(), "2.0");
 }
 
 }  // namespace
