@@ -6,7 +6,9 @@
 #include "state/cState.h"
 #include "state/cStateServices.h"
 #include "state/cUndoManager.h"
+#include "canvas/image/ImageLoading.h"
 #include "canvas/image/cImage.h"
+#include "io/cFile.h"
 #include "core/cError.h"
 #include "core/cExceptionBase.h"
 #include "core/text/LocalizedString.h"
@@ -111,6 +113,7 @@ void cFavoritesManager::commitNewItem() {
     if (mPendingFavorite) {
         const StatePointer state = std::exchange(mPendingFavorite, nullptr);
         const cPath path = std::exchange(mPendingPath, cPath());
+            if (thumbnailsEnabled() && mPendingThumbnail) writeThumbnail(state, *mPendingThumbnail);
         mPendingThumbnail.reset();
         notifyItemAdded(state, path, rowOfFavorite(state, path), true);
     } else if (mPendingDirectory) {
@@ -152,11 +155,16 @@ cPath cFavoritesManager::setDirectoryName(const cPath& path, const cString& name
 
 void cFavoritesManager::recaptureFavorite(const StatePointer& state) {
     if (!state) return;
-    if (thumbnailsEnabled()) {
+    const bool thumbnails = thumbnailsEnabled();
+    if (thumbnails && hasThumbnailFile(state)) {
+        zemIO::cFile file = getThumbnailFile(state);
+        file.remove();
         mThumbnailCache.erase(state->getIdentifier());
         state->setThumbnail(zemIO::cURI());
     }
     state->captureFromApplication();
+    if (thumbnails)
+        if (const auto image = getStateServices()->makeThumbnail()) writeThumbnail(state, *image);
     save();
 }
 
@@ -193,6 +201,7 @@ void cFavoritesManager::moveItems(const cPath& from, const Items& items, const c
 
 void cFavoritesManager::removeFavorite(const StatePointer& state, const cPath& path) {
     if (rowOfFavorite(state, path) == npos) return;
+    if (zemIO::cFile file = getThumbnailFile(state); file.isFile()) file.remove();
     mThumbnailCache.erase(state->getIdentifier());
     disconnectStateListeners(state);
     const auto folder = mTree->getDirectory(path);
@@ -345,7 +354,20 @@ std::shared_ptr<zemImaging::cImage> cFavoritesManager::getThumbnail(const StateP
     if (!state) return nullptr;
     if (state == mPendingFavorite) return mPendingThumbnail;
     const auto cached = mThumbnailCache.find(state->getIdentifier());
-    return cached == mThumbnailCache.end() ? nullptr : cached->second;
+    if (cached != mThumbnailCache.end()) return cached->second;
+    const zemIO::cFile file = getThumbnailFile(state);
+    if (!file.isFile()) return nullptr;
+    try {
+        std::shared_ptr<zemImaging::cImage> image = zemImaging::readImageFromFile(file, 0);
+        if (image) mThumbnailCache[state->getIdentifier()] = image;
+        return image;
+    } catch (const zemCore::cExceptionBase&) {
+        return nullptr;
+    }
+}
+
+bool cFavoritesManager::hasThumbnailFile(const StatePointer& state) const {
+    return state && getThumbnailFile(state).isFile();
 }
 
 std::shared_ptr<zemImaging::cImage> cFavoritesManager::makeThumbnailWhenEnabled() const {

@@ -25,6 +25,7 @@ class cFile;
 class cInputStream;
 class cTextOutput;
 class cUNCPath;
+class cURI;
 }
 namespace zemUI {
 class cComponent;
@@ -185,8 +186,22 @@ public:
     // In item order: a bookmark itself, a folder every bookmark below it.
     StateList collectFavorites(const Items& items) const;
     bool isStartupComplete() const { return mStartupComplete; }
-    // The pending bookmark's image, else the one read before.
+    // The pending bookmark's image, else the one read before, else its file
+    // read now (kept when it reads, so a failed read is tried again).
     std::shared_ptr<zemImaging::cImage> getThumbnail(const StatePointer& state) const;
+    bool hasThumbnailFile(const StatePointer& state) const;
+    // No thumbnail: "thumbnails-v6/" + identifier + ".png"; a name or a
+    // "file" address: "thumbnails-v6/" + its text; any other address as it
+    // is.
+    zemIO::cURI getThumbnailUri(const StatePointer& state) const;
+    // The thumbnail's file in "thumbnails-v6/" beside the bookmarks file;
+    // the empty file (no local thumbnail) for a web address and for a name
+    // that would leave that folder ("..", absolute, a drive, a "file"
+    // address elsewhere), so nothing is written or deleted outside it.
+    zemIO::cFile getThumbnailFile(const StatePointer& state) const;
+    // The image as PNG into the thumbnail's file, then the state's thumbnail
+    // is identifier + ".png"; false on any failure, the state unchanged.
+    bool writeThumbnail(const StatePointer& state, const zemImaging::cImage& image);
     // The current view through the UI manager while thumbnails are on.
     std::shared_ptr<zemImaging::cImage> makeThumbnailWhenEnabled() const;
     const std::shared_ptr<Tree>& getTree() const { return mTree; }
@@ -236,7 +251,8 @@ private:
     std::shared_ptr<Node> mPendingDirectory;
     zemIO::cPath mPendingPath;
     std::shared_ptr<Tree> mTree;
-    std::map<zemCore::cString, std::shared_ptr<zemImaging::cImage>> mThumbnailCache;
+    // Filled by the reads of getThumbnail.
+    mutable std::map<zemCore::cString, std::shared_ptr<zemImaging::cImage>> mThumbnailCache;
     int mBatchDepth = 0;
     bool mLoaded = false;
     bool mStartupComplete = false;

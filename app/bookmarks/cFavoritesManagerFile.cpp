@@ -6,6 +6,8 @@
 #include "state/cState.h"
 #include "system/PreferenceLocations.h"
 #include "system/cPreferences.h"
+#include "canvas/image/cImage.h"
+#include "canvas/image/cPngStreamIO.h"
 #include "io/TextEncoding.h"
 #include "io/cEncodedOutputStreamPassthrough.h"
 #include "io/cFile.h"
@@ -14,6 +16,7 @@
 #include "io/cByteSpanInputStream.h"
 #include "io/cInputStream.h"
 #include "io/cTextOutput.h"
+#include "io/cURI.h"
 #include "io/cUNCPath.h"
 #include "core/cExceptionBase.h"
 #include "core/text/JsonText.h"
@@ -21,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 #include <string>
 
 namespace Lumivor {
@@ -35,6 +39,7 @@ const cString kNewSuffix(".new");
 const cString kBackupSuffix(".bak");
 const cString kVersion1FileName("bookmarks-v1.json");
 const cString kUnreadableSuffix(".unreadable");
+const cString kThumbnailFolder("thumbnails-v6");
 
 // The content of a file that reads whole; none for a file that is missing,
 // empty, no JSON object or holds a state the reader refuses.
@@ -173,6 +178,43 @@ void cFavoritesManager::takeContent(FavoritesFileContent content) {
     mFileVersion = content.version;
     mFavorites.insert(mFavorites.end(), content.states.begin(), content.states.end());
     mTree = content.tree ? std::move(content.tree) : std::make_shared<Tree>();
+}
+
+zemIO::cURI cFavoritesManager::getThumbnailUri(const StatePointer& state) const {
+    const zemIO::cURI thumbnail = state->getThumbnail();
+    const cString text = thumbnail.toString();
+    if (text.isEmpty()) return zemIO::cURI(kThumbnailFolder + "/" + state->getIdentifier() + ".png", true);
+    const cString scheme = thumbnail.getScheme().toLower();
+    if (scheme.isEmpty() || scheme == "file") return zemIO::cURI(kThumbnailFolder + "/" + text, true);
+    return thumbnail;
+}
+
+cFile cFavoritesManager::getThumbnailFile(const StatePointer& state) const {
+    const zemIO::cURI uri = getThumbnailUri(state);
+    if (!uri.getScheme().isEmpty()) return cFile();
+    // Normalised: ".." has taken its component away, so a name that leaves
+    // the folder no longer starts with it.
+    const zemIO::cPath path(uri.getPath());
+    const std::vector<cString> components = path.getComponents();
+    if (path.isAbsolute() || path.isDirectory() || components.size() < 2 || components.front() != kThumbnailFolder)
+        return cFile();
+    for (const cString& component : components)
+        if (component == ".." || component.contains(":")) return cFile();
+    return storageFile(path.toString());
+}
+
+bool cFavoritesManager::writeThumbnail(const StatePointer& state, const zemImaging::cImage& image) {
+    const cFile file = getThumbnailFile(state);
+    if (file.getPath().isEmpty()) return false;
+    try {
+        zemIO::cFileOutputStream out(file, zemIO::FileWriteMode::Truncate);
+        zemImaging::cPngStreamIO().writeImage(image, out, 0);
+        out.close();
+    } catch (const zemCore::cExceptionBase&) {
+        return false;
+    }
+    state->setThumbnail(zemIO::cURI(state->getIdentifier() + ".png", true));
+    return true;
 }
 
 }  // namespace Lumivor

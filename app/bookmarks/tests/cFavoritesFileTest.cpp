@@ -3,6 +3,8 @@
 #include "app/bookmarks/testing/FavoritesTestSupport.h"
 
 #include "state/cState.h"
+#include "io/cFile.h"
+#include "io/cURI.h"
 #include "io/cBufferOutputStream.h"
 #include "io/cByteSpanInputStream.h"
 #include "io/cEncodedOutputStreamPassthrough.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +24,7 @@
 #include <sstream>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -305,6 +309,86 @@ TEST_F(cFavoritesFileTest, AVersion1FileIsCopiedOnceAndSavedAsVersion2) {
     EXPECT_EQ(get("bookmarks-v1.json"), first);
     store->save();
     EXPECT_EQ(zemCore::parseJsonUtf8(get("bookmarks-v6.json"))["version"].string_value(), "2.0");
+}
+
+// Every file below the folder, by its path there.
+std::vector<std::string> filesBelow(const std::filesystem::path& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files.push_back(std::filesystem::relative(entry.path(), folder).string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST_F(cFavoritesFileTest, ThumbnailsStayInTheirFolder) {
+    const auto root = folder().parent_path();
+    struct sCase {
+        const char* thumbnail;
+        const char* uri;
+        // Below the storage folder, or "(none)".
+        const char* file;
+    };
+    const sCase cases[] = {
+        {"", "thumbnails-v6/T1.png", "thumbnails-v6/T1.png"},
+        {"bare.png", "thumbnails-v6/bare.png", "thumbnails-v6/bare.png"},
+        {"https://pictures.example/t.png", "https://pictures.example/t.png", "(none)"},
+        // The address's path is normalised: ".." takes the folder away.
+        {"../x.png", "x.png", "(none)"},
+        {"../../../x.png", "../../x.png", "(none)"},
+        {"/tmp/absolute.png", "thumbnails-v6/tmp/absolute.png", "thumbnails-v6/tmp/absolute.png"},
+        {"file:///tmp/outside.png", "thumbnails-v6/file:/tmp/outside.png", "(none)"},
+    };
+    const auto before = filesBelow(root);
+    const auto image = services->thumbnail;
+    for (const sCase& example : cases) {
+        SCOPED_TRACE(example.thumbnail);
+        auto state = Lumivor::cState::constructFromJson(zemCore::parseJsonUtf8(R"({"identifier": "T1", "version": "3.0"})"));
+        state->setThumbnail(zemIO::cURI(example.thumbnail, true));
+        EXPECT_EQ(manager->getThumbnailUri(state).toString().utf8(), std::string(example.uri));
+        const zemIO::cFile file = manager->getThumbnailFile(state);
+        const std::string expected = example.file;
+        if (expected == "(none)") {
+            EXPECT_TRUE(file.getPath().isEmpty());
+            EXPECT_FALSE(manager->writeThumbnail(state, *image));
+            EXPECT_EQ(state->getThumbnail().toString().utf8(), std::string(example.thumbnail));
+            continue;
+        }
+        EXPECT_EQ(std::filesystem::path(*zemIO::nativePath(file.getPath())), folder() / expected);
+        EXPECT_TRUE(manager->writeThumbnail(state, *image));
+        EXPECT_EQ(state->getThumbnail().toString(), "T1.png");
+        std::filesystem::remove_all(folder() / "thumbnails-v6");
+    }
+    // Nothing was written anywhere else.
+    EXPECT_EQ(filesBelow(root), before);
+    EXPECT_FALSE(std::filesystem::exists("/tmp/outside.png"));
+}
+
+TEST_F(cFavoritesFileTest, ANewBookmarksThumbnailIsWrittenReadBackAndRemovedWithIt) {
+    const auto pending = manager->beginNewFavorite(cPath("/")).second;
+    pending->setName("Heart");
+    EXPECT_FALSE(manager->hasThumbnailFile(pending));
+    manager->commitNewItem();
+    EXPECT_TRUE(manager->hasThumbnailFile(pending));
+    EXPECT_EQ(pending->getThumbnail().toString(), pending->getIdentifier() + ".png");
+    const auto image = manager->getThumbnail(pending);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 4u);
+    EXPECT_EQ(manager->getThumbnail(pending), image);
+
+    manager->recaptureFavorite(pending);
+    EXPECT_EQ(services->thumbnails, 2);
+    EXPECT_TRUE(manager->hasThumbnailFile(pending));
+    EXPECT_NE(manager->getThumbnail(pending), image);
+
+    // A file that does not read gives no picture and is tried again.
+    put("thumbnails-v6/" + std::string(pending->getIdentifier().utf8()) + ".png", "not a picture");
+    const auto other = std::make_shared<cFavoritesManager>();
+    EXPECT_FALSE(other->getThumbnail(pending));
+    EXPECT_TRUE(manager->writeThumbnail(pending, *services->thumbnail));
+    EXPECT_TRUE(other->getThumbnail(pending));
+
+    manager->removeFavorite(pending, cPath("/"));
+    EXPECT_FALSE(manager->hasThumbnailFile(pending));
 }
 
 }  // namespace
