@@ -150,7 +150,12 @@ public:
     // that has bytes but does not read is kept as
     // "bookmarks-v6.json.unreadable" (or "...unreadable-2" and so on) with a
     // Warning naming it, and the store comes from ".bak" when that reads. A
-    // version 1 file is copied once to "bookmarks-v1.json".
+    // version 1 file is copied once to "bookmarks-v1.json". An empty store
+    // then takes an older store over once: "favorites.json" and
+    // "thumbnails/" of the folder the preference "migrated" names (copied,
+    // then "migratedBookmarks" is set), else those of the storage folder
+    // (renamed and moved, the old "thumbnails-v6/" to the Trash). Nothing is
+    // reported.
     void load();
     // The user's preferences file; the bookmarks files lie beside it.
     zemIO::cUNCPath getStorageLocation() const;
@@ -240,6 +245,8 @@ private:
     bool writeStore();
     zemIO::cFile storageFile(const zemCore::cString& name) const;
     void takeContent(FavoritesFileContent content);
+    void migrateFromLegacyFolder();
+    bool migrateWithinStorageFolder();
     void answerImportConflict(std::shared_ptr<zemUI::cComponent> owner, QuestionPresenter presenter,
                               StateList conflicts, StateList keep, StateList replace,
                               ConflictCompletion completion, int answer, bool applyToRemaining);

@@ -40,6 +40,10 @@ const cString kBackupSuffix(".bak");
 const cString kVersion1FileName("bookmarks-v1.json");
 const cString kUnreadableSuffix(".unreadable");
 const cString kThumbnailFolder("thumbnails-v6");
+const cString kOlderFileName("favorites.json");
+const cString kOlderThumbnailFolder("thumbnails/");
+const cString kMigratedKey("migrated");
+const cString kMigratedBookmarksKey("migratedBookmarks");
 
 // The content of a file that reads whole; none for a file that is missing,
 // empty, no JSON object or holds a state the reader refuses.
@@ -169,9 +173,47 @@ void cFavoritesManager::load() {
     }
     if (content) takeContent(std::move(*content));
     if (!mTree) mTree = std::make_shared<Tree>();
+    migrateFromLegacyFolder();
+    // The renamed older file is read by a new run, which also joins the
+    // listeners and tells that the store is loaded.
+    if (migrateWithinStorageFolder()) {
+        load();
+        return;
+    }
     for (const StatePointer& state : mFavorites) connectStateListeners(state);
     mLoaded = true;
     loaded.fire();
+}
+
+void cFavoritesManager::migrateFromLegacyFolder() {
+    if (!mFavorites.empty()) return;
+    const auto preferences = zemUtilities::getUserPreferences();
+    if (!preferences || !preferences->hasPreference(kMigratedKey) || preferences->hasPreference(kMigratedBookmarksKey))
+        return;
+    const zemIO::cUNCPath legacy = zemIO::cUNCPath(preferences->getString(kMigratedKey, cString())).getParent();
+    const cFile older(zemIO::cUNCPath(legacy, zemIO::cUNCPath(kOlderFileName)));
+    if (legacy.isEmpty() || !older.isFile()) return;
+    older.copyTo(storageFile(kFileName));
+    cFile thumbnails = storageFile(kThumbnailFolder + "/");
+    const cFile olderThumbnails(zemIO::cUNCPath(legacy, zemIO::cUNCPath(kOlderThumbnailFolder)));
+    const std::vector<cFile> images = olderThumbnails.listFiles(0, false);
+    thumbnails.createDirectories();
+    for (const cFile& image : images) image.copyTo(storageFile(kThumbnailFolder + "/" + image.getName()));
+    if (auto content = readWholeFile(storageFile(kFileName))) takeContent(std::move(*content));
+    save();
+    preferences->setPreference(kMigratedBookmarksKey, true);
+    preferences->save();
+}
+
+bool cFavoritesManager::migrateWithinStorageFolder() {
+    cFile older = storageFile(kOlderFileName);
+    if (!mFavorites.empty() || storageFile(kFileName).exists() || !older.isFile()) return false;
+    if (!older.rename(kFileName)) return false;
+    if (cFile backup = storageFile(kOlderFileName + kBackupSuffix); backup.isFile()) backup.remove();
+    storageFile(kThumbnailFolder + "/").moveToRecycleBin();
+    const cFile olderThumbnails = storageFile(kOlderThumbnailFolder);
+    if (olderThumbnails.isDirectory()) olderThumbnails.moveTo(storageFile(kThumbnailFolder + "/"));
+    return true;
 }
 
 void cFavoritesManager::takeContent(FavoritesFileContent content) {

@@ -43,11 +43,13 @@ public:
 // process is kept in errors. The user's preferences, beside which the
 // bookmarks are saved, lie in a scratch folder under a file name of the test
 // alone: the process keeps each preferences store it opened by its name.
+// The Trash is in the scratch folder too.
 class cFavoritesFixture : public zemTest::cLocaleFixture {
 protected:
     void SetUp() override {
         zemTest::cLocaleFixture::SetUp();
         mEnvironment.set("XDG_CONFIG_HOME", (mScratch / "config").c_str());
+        mEnvironment.set("XDG_DATA_HOME", (mScratch / "data").c_str());
         mPreferencesFileName = zemUtilities::getPreferencesFileName();
         static int tests = 0;
         zemUtilities::setPreferencesFileName(zemCore::cString("favorites-test-" + std::to_string(++tests) + ".json"));

@@ -10,6 +10,8 @@
 #include "io/cEncodedOutputStreamPassthrough.h"
 #include "io/cTextOutput.h"
 #include "io/cUNCPath.h"
+#include "system/PreferenceLocations.h"
+#include "system/cPreferences.h"
 #include "io/nativePath.h"
 #include "core/cBuffer.h"
 #include "core/text/JsonText.h"
@@ -389,6 +391,80 @@ TEST_F(cFavoritesFileTest, ANewBookmarksThumbnailIsWrittenReadBackAndRemovedWith
 
     manager->removeFavorite(pending, cPath("/"));
     EXPECT_FALSE(manager->hasThumbnailFile(pending));
+}
+
+class cFavoritesMigrationTest : public cFavoritesFileTest {
+protected:
+    // The older store: a version 1 file whose bookmark names its thumbnail
+    // in the older folder, and that thumbnail.
+    void putOlderStore(const std::filesystem::path& where) const {
+        std::filesystem::create_directories(where / "thumbnails");
+        std::ofstream(where / "favorites.json") << olderFile;
+        std::ofstream(where / "thumbnails" / "A1.png") << "picture";
+    }
+    const std::string olderFile =
+        R"({"favorites": [{"identifier": "A1", "version": "3.0", "name": "Aorta", "thumbnail": "A1.png"}]})";
+};
+
+TEST_F(cFavoritesMigrationTest, TakesTheLegacyFolderOverOnce) {
+    const auto legacy = mScratch / "legacy";
+    putOlderStore(legacy);
+    const auto preferences = zemUtilities::getUserPreferences();
+    preferences->setPreference("migrated", zemCore::cString(legacy + "/Preferences.xml"));
+
+    manager->load();
+    EXPECT_EQ(storeText(manager), "[Aorta]");
+    EXPECT_EQ(zemCore::parseJsonUtf8(get("bookmarks-v6.json"))["version"].string_value(), "2.0");
+    EXPECT_EQ(get("thumbnails-v6/A1.png"), "picture");
+    EXPECT_TRUE(preferences->getBool("migratedBookmarks", false));
+    EXPECT_TRUE(std::filesystem::exists(legacy + "/favorites.json"));
+    EXPECT_TRUE(std::filesystem::exists(legacy + "/thumbnails/A1.png"));
+    EXPECT_TRUE(errors.empty());
+
+    // Once: an empty store later takes nothing.
+    for (const char* name : {"bookmarks-v6.json", "bookmarks-v6.json.bak", "thumbnails-v6"})
+        std::filesystem::remove_all(folder() / name);
+    EXPECT_EQ(storeText(loaded()), "[]");
+    EXPECT_FALSE(std::filesystem::exists(folder() / "thumbnails-v6" / "A1.png"));
+}
+
+TEST_F(cFavoritesMigrationTest, AnEmptyBookmarksFileRefusesTheLegacyCopyAndIsMarkedMigrated) {
+    const auto legacy = mScratch / "legacy";
+    putOlderStore(legacy);
+    put("bookmarks-v6.json", R"({"version": "2.0", "favorites": []})");
+    const auto preferences = zemUtilities::getUserPreferences();
+    preferences->setPreference("migrated", zemCore::cString(legacy + "/Preferences.xml"));
+    manager->load();
+    EXPECT_EQ(storeText(manager), "[]");
+    EXPECT_TRUE(preferences->getBool("migratedBookmarks", false));
+}
+
+TEST_F(cFavoritesMigrationTest, TakesTheStorageFoldersOlderStoreOver) {
+    putOlderStore(folder());
+    put("favorites.json.bak", "older backup");
+    std::filesystem::create_directories(folder() / "thumbnails-v6");
+    put("thumbnails-v6/stale.png", "stale");
+
+    manager->load();
+    EXPECT_EQ(storeText(manager), "[Aorta]");
+    EXPECT_EQ(get("bookmarks-v6.json"), olderFile);
+    EXPECT_EQ(get("bookmarks-v1.json"), olderFile);
+    EXPECT_EQ(get("favorites.json"), "(none)");
+    EXPECT_EQ(get("favorites.json.bak"), "(none)");
+    EXPECT_EQ(get("thumbnails-v6/A1.png"), "picture");
+    EXPECT_EQ(get("thumbnails-v6/stale.png"), "(none)");
+    EXPECT_FALSE(std::filesystem::exists(folder() / "thumbnails"));
+    EXPECT_EQ(manager->getThumbnailFile(manager->getAllFavorites()[0]).getName(), "A1.png");
+    manager->save();
+    EXPECT_EQ(zemCore::parseJsonUtf8(get("bookmarks-v6.json"))["version"].string_value(), "2.0");
+}
+
+TEST_F(cFavoritesMigrationTest, AStoreWithBookmarksTakesNothingOver) {
+    putOlderStore(folder());
+    put("bookmarks-v6.json", "{\"version\": \"2.0\", \"favorites\": [" + stateText("B1", "Brain") + "]}");
+    manager->load();
+    EXPECT_EQ(storeText(manager), "[Brain]");
+    EXPECT_EQ(get("favorites.json"), olderFile);
 }
 
 }  // namespace
