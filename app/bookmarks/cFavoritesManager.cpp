@@ -264,7 +264,7 @@ void cFavoritesManager::endBatch() {
 
 void cFavoritesManager::save() {
     if (mPendingFavorite || mBatchDepth > 0) return;
-    if (mSaveObserver) mSaveObserver();
+    tell(SaveStep::Started);
     if (!writeStore())
         report(std::make_shared<zemCore::cError>(
                    2, zemCore::getLocalizedString(kSaveErrorString).replaceAll("<SUPPORT_EMAIL>", LUMIVOR_SUPPORT_EMAIL),

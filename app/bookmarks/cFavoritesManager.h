@@ -142,8 +142,16 @@ public:
     // takes its place; any failure reports string 712 (not suppressed), the
     // store in memory stays and the next save tries again.
     void save();
-    // Told of every save that writes, before it writes.
-    void setSaveObserver(std::function<void()> observer) { mSaveObserver = std::move(observer); }
+    // The steps of a save that writes, each told once it is done.
+    enum class SaveStep {
+        Started,
+        NewFileWritten,
+        BackupRemoved,
+        FileKeptAsBackup,
+        NewFileInPlace,
+    };
+    // Told of each step of every save that writes.
+    void setSaveObserver(std::function<void(SaveStep)> observer) { mSaveObserver = std::move(observer); }
     // Once at start-up: the file's bookmarks and folders, then `loaded`.
     // Without the file a whole ".new" takes its place, else a readable
     // ".bak" (a save stopped between its renames leaves no file). A file
@@ -243,6 +251,9 @@ private:
     void disconnectStateListeners(const StatePointer& state);
     void endBatch();
     bool writeStore();
+    void tell(SaveStep step) const {
+        if (mSaveObserver) mSaveObserver(step);
+    }
     zemIO::cFile storageFile(const zemCore::cString& name) const;
     void takeContent(FavoritesFileContent content);
     void migrateFromLegacyFolder();
@@ -264,7 +275,7 @@ private:
     bool mLoaded = false;
     bool mStartupComplete = false;
     zemCore::cVersion mFileVersion;
-    std::function<void()> mSaveObserver;
+    std::function<void(SaveStep)> mSaveObserver;
 };
 
 // Every "/" and "\" becomes "-" with useDash, else goes.

@@ -139,11 +139,16 @@ bool cFavoritesManager::writeStore() {
     } catch (const zemCore::cExceptionBase&) {
         return false;
     }
+    tell(SaveStep::NewFileWritten);
     cFile backup = storageFile(kFileName + kBackupSuffix);
     if (backup.exists() && !backup.remove()) return false;
+    tell(SaveStep::BackupRemoved);
     cFile current = storageFile(kFileName);
     if (current.exists() && !current.rename(kFileName + kBackupSuffix)) return false;
-    return newFile.rename(kFileName);
+    tell(SaveStep::FileKeptAsBackup);
+    if (!newFile.rename(kFileName)) return false;
+    tell(SaveStep::NewFileInPlace);
+    return true;
 }
 
 void cFavoritesManager::load() {

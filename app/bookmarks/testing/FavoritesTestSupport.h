@@ -59,7 +59,9 @@ protected:
         undo->resumeRecording();
         store().setValue(Lumivor::KVRProperty::UndoManager, undo);
         manager = std::make_shared<Lumivor::cFavoritesManager>();
-        manager->setSaveObserver([this] { log.push_back("save"); });
+        manager->setSaveObserver([this](Lumivor::cFavoritesManager::SaveStep step) {
+            if (step == Lumivor::cFavoritesManager::SaveStep::Started) log.push_back("save");
+        });
         manager->itemAdded.addListener(1, [this](const auto& state, const zemIO::cPath& path, std::size_t row,
                                                  bool committed) {
             log.push_back("added " + item(state) + " " + path.toString().utf8() + " " + std::to_string(row) +

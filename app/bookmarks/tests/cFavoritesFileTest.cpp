@@ -19,13 +19,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -391,6 +394,48 @@ TEST_F(cFavoritesFileTest, ANewBookmarksThumbnailIsWrittenReadBackAndRemovedWith
 
     manager->removeFavorite(pending, cPath("/"));
     EXPECT_FALSE(manager->hasThumbnailFile(pending));
+}
+
+// A save killed after each of its steps leaves the old store or the new
+// one, never none: the child process of each death test saves 501
+// bookmarks over 300 and stops itself at the step.
+TEST_F(cFavoritesFileTest, ASaveKilledAtAnyStepLeavesTheOldOrTheNewStore) {
+    // Forked without a new start, so that the child saves into this test's
+    // scratch folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    using Step = cFavoritesManager::SaveStep;
+    // Many changes, one save: saves wait while a bookmark is pending.
+    const auto fill = [](cFavoritesManager& store, int count) {
+        store.beginNewFavorite(cPath("/"));
+        for (int index = 1; index < count; ++index) store.addFavorite(named("b"), cPath("/"), kEnd);
+    };
+    const std::pair<Step, std::size_t> cases[] = {
+        {Step::Started, 300},          {Step::NewFileWritten, 300},   {Step::BackupRemoved, 300},
+        {Step::FileKeptAsBackup, 501}, {Step::NewFileInPlace, 501},
+    };
+    for (const auto& [step, stored] : cases) {
+        const Step killedAt = step;
+        SCOPED_TRACE(static_cast<int>(killedAt));
+        std::filesystem::remove_all(folder());
+        {
+            cFavoritesManager old;
+            fill(old, 300);
+            old.commitNewItem();
+        }
+        ASSERT_EQ(loaded()->getAllFavorites().size(), 300u);
+        EXPECT_EXIT(
+            {
+                auto store = loaded();
+                fill(*store, 201);
+                store->setSaveObserver([killedAt](Step done) {
+                    if (done == killedAt) std::raise(SIGKILL);
+                });
+                store->commitNewItem();
+                std::exit(0);
+            },
+            testing::KilledBySignal(SIGKILL), "");
+        EXPECT_EQ(loaded()->getAllFavorites().size(), stored);
+    }
 }
 
 class cFavoritesMigrationTest : public cFavoritesFileTest {
