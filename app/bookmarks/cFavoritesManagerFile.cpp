@@ -13,7 +13,6 @@
 #include "io/cFile.h"
 #include "io/cFileInputStream.h"
 #include "io/cFileOutputStream.h"
-#include "io/cByteSpanInputStream.h"
 #include "io/cInputStream.h"
 #include "io/cTextOutput.h"
 #include "io/cURI.h"
@@ -21,9 +20,9 @@
 #include "core/cExceptionBase.h"
 #include "core/text/JsonText.h"
 
+#include <map>
 #include <memory>
 #include <optional>
-#include <span>
 #include <vector>
 #include <string>
 
@@ -45,6 +44,30 @@ const cString kOlderThumbnailFolder("thumbnails/");
 const cString kMigratedKey("migrated");
 const cString kMigratedBookmarksKey("migratedBookmarks");
 
+// What a bookmarks document holds; version 1.0 and nothing else for a value
+// that is no object.
+cFavoritesManager::FavoritesFileContent contentOf(const json11::Json& document) {
+    using StatePointer = cFavoritesManager::StatePointer;
+    cFavoritesManager::FavoritesFileContent content;
+    content.version = zemCore::cVersion(cString("1.0"));
+    if (!document.is_object()) return content;
+    if (document["version"].is_string()) content.version = zemCore::cVersion(cString(document["version"].string_value()));
+    // The first state of each identifier, found in one look-up per entry.
+    std::map<cString, StatePointer> byIdentifier;
+    for (const json11::Json& element : document["favorites"].array_items()) {
+        content.states.push_back(cState::constructFromJson(element));
+        byIdentifier.try_emplace(content.states.back()->getIdentifier(), content.states.back());
+    }
+    content.tree = zemUtilities::buildProsectionDirectoryTree<cState>(
+        document["directory"], "favorites", content.states,
+        cFavoritesManager::Tree::ObjectFinder([&](const cString& identifier) -> StatePointer {
+            const auto found = byIdentifier.find(identifier);
+            return found == byIdentifier.end() ? nullptr : found->second;
+        }),
+        [](const cString& name) { return sanitizeDirectoryName(name, true); });
+    return content;
+}
+
 // The content of a file that reads whole; none for a file that is missing,
 // empty, no JSON object or holds a state the reader refuses.
 std::optional<cFavoritesManager::FavoritesFileContent> readWholeFile(const cFile& file) {
@@ -55,9 +78,9 @@ std::optional<cFavoritesManager::FavoritesFileContent> readWholeFile(const cFile
         unsigned char chunk[65536];
         while (const std::size_t count = input.read(chunk, sizeof chunk))
             text.append(reinterpret_cast<const char*>(chunk), count);
-        if (!zemCore::parseJsonUtf8(text).is_object()) return std::nullopt;
-        zemIO::cByteSpanInputStream bytes(std::as_bytes(std::span(text.data(), text.size())));
-        return cFavoritesManager::readFavoritesJson(bytes);
+        const json11::Json document = zemCore::parseJsonUtf8(text);
+        if (!document.is_object()) return std::nullopt;
+        return contentOf(document);
     } catch (const zemCore::cExceptionBase&) {
         return std::nullopt;
     }
@@ -91,28 +114,17 @@ bool cFavoritesManager::writeFavoritesJson(const StateList& states, const Tree* 
 }
 
 cFavoritesManager::FavoritesFileContent cFavoritesManager::readFavoritesJson(zemIO::cInputStream& input) {
-    FavoritesFileContent content;
-    content.version = zemCore::cVersion(cString("1.0"));
     std::string text;
     unsigned char chunk[65536];
     while (const std::size_t count = input.read(chunk, sizeof chunk))
         text.append(reinterpret_cast<const char*>(chunk), count);
-    if (text.empty()) return content;
     json11::Json document;
     try {
-        document = zemCore::parseJsonUtf8(text);
+        if (!text.empty()) document = zemCore::parseJsonUtf8(text);
     } catch (const zemCore::cExceptionBase&) {
-        return content;
+        document = json11::Json();
     }
-    if (!document.is_object()) return content;
-    if (document["version"].is_string()) content.version = zemCore::cVersion(cString(document["version"].string_value()));
-    for (const json11::Json& element : document["favorites"].array_items())
-        content.states.push_back(cState::constructFromJson(element));
-    content.tree = zemUtilities::buildProsectionDirectoryTree<cState>(
-        document["directory"], "favorites", content.states,
-        [](const cState& state, const cString& identifier) { return state.getIdentifier() == identifier; },
-        [](const cString& name) { return sanitizeDirectoryName(name, true); });
-    return content;
+    return contentOf(document);
 }
 
 zemIO::cUNCPath cFavoritesManager::getStorageLocation() const {

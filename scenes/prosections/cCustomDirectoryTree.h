@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace zemUtilities {
@@ -58,6 +59,9 @@ public:
 
     // Whether a directory's list entry names the object.
     using ObjectMatcher = std::function<bool(const T& object, const zemCore::cString& entry)>;
+    // The object a directory's list entry names, or null; what a reader of
+    // many objects uses to find each in one look-up.
+    using ObjectFinder = std::function<std::shared_ptr<T>(const zemCore::cString& entry)>;
     using NameMapper = std::function<zemCore::cString(const zemCore::cString& name)>;
     using ObjectFunction = std::function<void(const std::shared_ptr<T>& object)>;
     // Receives the directory's path: its parent's with its name and "/".
@@ -288,8 +292,7 @@ private:
 template <typename T>
 std::shared_ptr<typename cCustomDirectoryTree<T>::Node> readDirectoryNode(
     const json11::Json& directory, const zemCore::cString& collectionKey,
-    const std::vector<std::shared_ptr<T>>& objects,
-    const typename cCustomDirectoryTree<T>::ObjectMatcher& matcher,
+    const typename cCustomDirectoryTree<T>::ObjectFinder& finder,
     const typename cCustomDirectoryTree<T>::NameMapper& nameMapper) {
     using Node = typename cCustomDirectoryTree<T>::Node;
     if (directory.is_null()) return {};
@@ -302,14 +305,29 @@ std::shared_ptr<typename cCustomDirectoryTree<T>::Node> readDirectoryNode(
     for (const json11::Json& item : directory[std::string(collectionKey.utf8())].array_items()) {
         const zemCore::cString entry(item.string_value());
         if (entry.isEmpty()) continue;
-        const auto found = std::find_if(objects.begin(), objects.end(),
-                                        [&](const std::shared_ptr<T>& object) { return matcher(*object, entry); });
-        if (found != objects.end()) node->objects.push_back(*found);
+        if (auto found = finder(entry)) node->objects.push_back(std::move(found));
     }
     for (const json11::Json& child : directory["directories"].array_items())
-        if (auto childNode = readDirectoryNode<T>(child, collectionKey, objects, matcher, nameMapper))
+        if (auto childNode = readDirectoryNode<T>(child, collectionKey, finder, nameMapper))
             node->directories.push_back(std::move(childNode));
     return node;
+}
+
+// The same, each entry naming the first object the matcher accepts.
+template <typename T>
+std::shared_ptr<typename cCustomDirectoryTree<T>::Node> readDirectoryNode(
+    const json11::Json& directory, const zemCore::cString& collectionKey,
+    const std::vector<std::shared_ptr<T>>& objects,
+    const typename cCustomDirectoryTree<T>::ObjectMatcher& matcher,
+    const typename cCustomDirectoryTree<T>::NameMapper& nameMapper) {
+    return readDirectoryNode<T>(
+        directory, collectionKey,
+        [&](const zemCore::cString& entry) -> std::shared_ptr<T> {
+            const auto found = std::find_if(objects.begin(), objects.end(),
+                                            [&](const std::shared_ptr<T>& object) { return matcher(*object, entry); });
+            return found == objects.end() ? nullptr : *found;
+        },
+        nameMapper);
 }
 
 // The tree of the objects as the directory JSON arranges them; none for no
@@ -320,26 +338,45 @@ template <typename T>
 std::unique_ptr<cCustomDirectoryTree<T>> buildProsectionDirectoryTree(
     const json11::Json& directory, const zemCore::cString& collectionKey,
     const std::vector<std::shared_ptr<T>>& objects,
-    const typename cCustomDirectoryTree<T>::ObjectMatcher& matcher,
+    const typename cCustomDirectoryTree<T>::ObjectFinder& finder,
     const typename cCustomDirectoryTree<T>::NameMapper& nameMapper) {
     using Tree = cCustomDirectoryTree<T>;
     if (objects.empty()) return {};
     auto tree = std::make_unique<Tree>();
-    auto node = readDirectoryNode<T>(directory, collectionKey, objects, matcher, nameMapper);
+    auto node = readDirectoryNode<T>(directory, collectionKey, finder, nameMapper);
     if (!node) {
         tree->reportInformation("No directory structure specified, adding all objects to root directory", true);
         tree->root->objects = objects;
         return tree;
     }
-    std::vector<std::shared_ptr<T>> orphans = objects;
-    Tree::traverse(zemIO::cPath(), node,
-                   [&](const std::shared_ptr<T>& object) { std::erase(orphans, object); }, {});
+    std::unordered_set<const T*> placed;
+    Tree::traverse(zemIO::cPath(), node, [&](const std::shared_ptr<T>& object) { placed.insert(object.get()); }, {});
+    std::vector<std::shared_ptr<T>> orphans;
+    for (const std::shared_ptr<T>& object : objects)
+        if (!placed.contains(object.get())) orphans.push_back(object);
     if (!orphans.empty()) {
         tree->reportWarning("Orphan objects found, adding to root directory", true);
         node->objects.insert(node->objects.begin(), orphans.begin(), orphans.end());
     }
     tree->root = std::move(node);
     return tree;
+}
+
+// The same, each entry naming the first object the matcher accepts.
+template <typename T>
+std::unique_ptr<cCustomDirectoryTree<T>> buildProsectionDirectoryTree(
+    const json11::Json& directory, const zemCore::cString& collectionKey,
+    const std::vector<std::shared_ptr<T>>& objects,
+    const typename cCustomDirectoryTree<T>::ObjectMatcher& matcher,
+    const typename cCustomDirectoryTree<T>::NameMapper& nameMapper) {
+    return buildProsectionDirectoryTree<T>(
+        directory, collectionKey, objects,
+        typename cCustomDirectoryTree<T>::ObjectFinder([&](const zemCore::cString& entry) -> std::shared_ptr<T> {
+            const auto found = std::find_if(objects.begin(), objects.end(),
+                                            [&](const std::shared_ptr<T>& object) { return matcher(*object, entry); });
+            return found == objects.end() ? nullptr : *found;
+        }),
+        nameMapper);
 }
 
 }  // namespace zemUtilities
