@@ -17,6 +17,9 @@ class cCamera;
 namespace zemMorphidex {
 class cMorphidex;
 }
+namespace zemImaging {
+class cImage;
+}
 namespace zemUI {
 class cMenuItem;
 }
@@ -146,6 +149,9 @@ public:
     virtual cViewState getViewState() = 0;
     virtual sStateCamera getProsectionCamera() = 0;
     virtual void setProsectionCamera(const sStateCamera& camera) = 0;
+    // A picture of the current 3D view at thumbnail size, for a bookmark;
+    // null when no view can render.
+    virtual std::shared_ptr<zemImaging::cImage> makeThumbnail() = 0;
 
     // What the undo manager and its producers use besides. The areas of the
     // UI manager of property 40 throw std::bad_any_cast when the property

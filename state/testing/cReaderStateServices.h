@@ -42,6 +42,7 @@ public:
     Lumivor::cViewState getViewState() override { return Lumivor::cViewState(); }
     Lumivor::sStateCamera getProsectionCamera() override { return {}; }
     void setProsectionCamera(const Lumivor::sStateCamera&) override {}
+    std::shared_ptr<zemImaging::cImage> makeThumbnail() override { return nullptr; }
     std::shared_ptr<Lumivor::cDissectionAreaInterface> getDissectionArea() override { return nullptr; }
     std::shared_ptr<Lumivor::cCrossSectionAreaInterface> getCrossSectionArea(std::int32_t) override { return nullptr; }
     std::shared_ptr<zemVolumeApp::c3DScene> get3DScene() override { return nullptr; }

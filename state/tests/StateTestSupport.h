@@ -146,6 +146,10 @@ public:
         log.push_back("prosection camera " + text(value.position));
         prosectionCamera = value;
     }
+    std::shared_ptr<zemImaging::cImage> makeThumbnail() override {
+        log.push_back("thumbnail");
+        return nullptr;
+    }
 
     std::shared_ptr<Lumivor::cDissectionAreaInterface> getDissectionArea() override { return dissectionArea; }
     std::shared_ptr<Lumivor::cCrossSectionAreaInterface> getCrossSectionArea(std::int32_t axis) override {

@@ -170,8 +170,8 @@ TEST_F(cProsectionSeriesTest, ArrangesTheProsectionsByTheDescriptionsDirectory) 
     EXPECT_EQ(tree->root->name, "All");
     // heart is listed nowhere: an orphan before the root's own.
     EXPECT_EQ(tree->root->objects, (std::vector{prosections[0], prosections[2]}));
-    ASSERT_EQ(tree->root->children.size(), 1u);
-    EXPECT_EQ(tree->root->children[0]->objects, (std::vector{prosections[1], prosections[2]}));
+    ASSERT_EQ(tree->root->directories.size(), 1u);
+    EXPECT_EQ(tree->root->directories[0]->objects, (std::vector{prosections[1], prosections[2]}));
 
     const auto flat = threeProsections();
     ASSERT_TRUE(flat->getDirectoryTree());

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/core/cApplicationParts.h"
+
+#include <memory>
+
+namespace Lumivor {
+
+// This room's share of the application's parts seam: the maker of the
+// favorites manager. The program's one implementation of the seam derives
+// from the share of every room (each overriding only its own members, on the
+// one virtual base).
+class cBookmarksParts : public virtual cApplicationParts {
+public:
+    std::shared_ptr<cFavoritesManager> makeFavoritesManager() override;
+};
+
+}  // namespace Lumivor

@@ -1,0 +1,414 @@
+#include "app/bookmarks/cFavoritesManager.h"
+
+#include "app/core/KVRProperty.h"
+#include "app/core/cPropertyStore.h"
+
+#include "state/cState.h"
+#include "state/cStateServices.h"
+#include "state/cUndoManager.h"
+#include "canvas/image/ImageLoading.h"
+#include "canvas/image/cImage.h"
+#include "io/cFile.h"
+#include "core/cError.h"
+#include "core/cExceptionBase.h"
+#include "core/text/LocalizedString.h"
+
+#include <algorithm>
+
+namespace Lumivor {
+
+using zemCore::cString;
+using zemIO::cPath;
+
+namespace {
+
+constexpr std::int32_t kUndoBookmarkString = 158;
+constexpr std::int32_t kRedoBookmarkString = 197;
+constexpr std::int32_t kDatasetNotLoadedString = 707;
+constexpr std::int32_t kSaveErrorString = 712;
+
+bool thumbnailsEnabled() {
+    return cPropertyStore::instance().getBool(KVRProperty::ThumbnailsEnabled);
+}
+
+}  // namespace
+
+cFavoritesManager::cFavoritesManager() : mTree(std::make_shared<Tree>()) {}
+
+cFavoritesManager::~cFavoritesManager() {
+    for (const StatePointer& state : mFavorites) disconnectStateListeners(state);
+}
+
+// --- Adding and creating ---
+
+void cFavoritesManager::addFavorite(const StatePointer& state, const cPath& path, std::size_t index) {
+    if (!state || indexOfFavorite(state) != npos) return;
+    const auto folder = mTree->getDirectory(path);
+    if (!folder) throw zemCore::cExceptionBase("Trying to add favorite to invalid directory");
+    mFavorites.push_back(state);
+    auto& objects = folder->objects;
+    const std::size_t at = index < objects.size() ? index : objects.size();
+    objects.insert(objects.begin() + static_cast<std::ptrdiff_t>(at), state);
+    notifyItemAdded(state, path, folder->directories.size() + at, false);
+}
+
+void cFavoritesManager::notifyItemAdded(const StatePointer& state, const cPath& path, std::size_t row,
+                                        bool committed) {
+    if (!state && path.isEmpty()) return;
+    save();
+    itemAdded.fire(state, path, row, committed);
+    if (state && state != mPendingFavorite) connectStateListeners(state);
+}
+
+void cFavoritesManager::connectStateListeners(const StatePointer& state) {
+    // A changed bookmark no longer shows what was shared under its link.
+    state->changed.addListener(
+        listenerIdentity(),
+        [this, weak = std::weak_ptr<cState>(state)](StateType kind) {
+            if (kind == StateType::Link) return;
+            if (const auto changed = weak.lock()) changed->setLink(zemIO::cURI());
+            save();
+        },
+        true);
+    state->linkChanged.addListener(listenerIdentity(), [this](const zemIO::cURI&) { save(); }, true);
+}
+
+void cFavoritesManager::disconnectStateListeners(const StatePointer& state) {
+    state->changed.removeListener(listenerIdentity());
+    state->linkChanged.removeListener(listenerIdentity());
+}
+
+std::size_t cFavoritesManager::addDirectory(const cPath& parent, const cString& name) {
+    const auto added = mTree->addDirectory(parent, name);
+    if (added.node) itemAdded.fire(nullptr, Tree::childPath(parent, name), added.index, false);
+    return added.index;
+}
+
+std::pair<std::size_t, cFavoritesManager::StatePointer> cFavoritesManager::beginNewFavorite(const cPath& path) {
+    if (mPendingFavorite) return {npos, nullptr};
+    auto state = std::make_shared<cState>();
+    mPendingFavorite = state;
+    mPendingPath = path;
+    state->setName(cString());
+    state->captureFromApplication();
+    if (thumbnailsEnabled()) mPendingThumbnail = getStateServices()->makeThumbnail();
+    addFavorite(state, path, npos);
+    return {rowOfFavorite(state, path), state};
+}
+
+std::size_t cFavoritesManager::beginNewDirectory(const cPath& parent) {
+    const auto folder = mTree->getDirectory(parent);
+    if (!folder || mPendingDirectory) return npos;
+    mPendingPath = parent;
+    auto node = std::make_shared<Node>();
+    node->name = makeUniqueDirectoryName(parent, cString());
+    folder->directories.push_back(node);
+    mPendingDirectory = node;
+    const std::size_t index = folder->directories.size() - 1;
+    itemAdded.fire(nullptr, parent, index, false);
+    return index;
+}
+
+void cFavoritesManager::commitNewItem() {
+    if (mPendingFavorite) {
+        const StatePointer state = std::exchange(mPendingFavorite, nullptr);
+        const cPath path = std::exchange(mPendingPath, cPath());
+            if (thumbnailsEnabled() && mPendingThumbnail) writeThumbnail(state, *mPendingThumbnail);
+        mPendingThumbnail.reset();
+        notifyItemAdded(state, path, rowOfFavorite(state, path), true);
+    } else if (mPendingDirectory) {
+        const auto node = std::exchange(mPendingDirectory, nullptr);
+        const cPath parent = std::exchange(mPendingPath, cPath());
+        const auto folder = mTree->getDirectory(parent);
+        const std::size_t index = folder ? Tree::indexOfDirectory(node, folder) : npos;
+        notifyItemAdded(nullptr, Tree::childPath(parent, node->name), index, true);
+    }
+}
+
+void cFavoritesManager::cancelNewItem() {
+    if (mPendingFavorite) {
+        // Still pending while it goes, so that its removal saves nothing.
+        const StatePointer state = mPendingFavorite;
+        removeFavorite(state, mPendingPath);
+        mPendingFavorite.reset();
+        mPendingThumbnail.reset();
+    } else if (mPendingDirectory) {
+        removeDirectory(mPendingPath, mPendingDirectory->name);
+        mPendingDirectory.reset();
+    }
+    mPendingPath = cPath();
+}
+
+// --- Changing ---
+
+cPath cFavoritesManager::setDirectoryName(const cPath& path, const cString& name, bool isPending) {
+    if (isPending) {
+        if (mPendingDirectory) mPendingDirectory->name = name;
+        return Tree::childPath(mPendingPath, name);
+    }
+    const auto folder = mTree->getDirectory(path);
+    if (!folder || folder == mTree->root) return path;
+    folder->name = name;
+    save();
+    return Tree::childPath(path.getParent(), name);
+}
+
+void cFavoritesManager::recaptureFavorite(const StatePointer& state) {
+    if (!state) return;
+    const bool thumbnails = thumbnailsEnabled();
+    if (thumbnails && hasThumbnailFile(state)) {
+        zemIO::cFile file = getThumbnailFile(state);
+        file.remove();
+        mThumbnailCache.erase(state->getIdentifier());
+        state->setThumbnail(zemIO::cURI());
+    }
+    state->captureFromApplication();
+    if (thumbnails)
+        if (const auto image = getStateServices()->makeThumbnail()) writeThumbnail(state, *image);
+    save();
+}
+
+void cFavoritesManager::moveFavorite(const StatePointer& state, const cPath& from, const cPath& to,
+                                     std::size_t index) {
+    const auto moved = mTree->moveObject(state, from, to, index);
+    itemMoved.fire(state, from, moved.oldIndex, to, moved.newIndex);
+    save();
+}
+
+void cFavoritesManager::moveDirectory(const cPath& path, const cPath& destination, std::size_t index) {
+    const auto moved = mTree->moveDirectory(path, destination, index);
+    itemMoved.fire(nullptr, path, moved.oldIndex, destination, moved.newIndex);
+    save();
+}
+
+void cFavoritesManager::moveItems(const cPath& from, const Items& items, const cPath& to) {
+    ++mBatchDepth;
+    try {
+        for (const std::any& item : items) {
+            if (const auto* state = std::any_cast<StatePointer>(&item)) {
+                const auto moved = mTree->moveObject(*state, from, to, npos);
+                itemMoved.fire(*state, from, moved.oldIndex, to, moved.newIndex);
+            } else if (const auto* path = std::any_cast<cPath>(&item)) {
+                moveDirectory(*path, to, npos);
+            }
+        }
+    } catch (...) {
+        endBatch();
+        throw;
+    }
+    endBatch();
+}
+
+void cFavoritesManager::removeFavorite(const StatePointer& state, const cPath& path) {
+    if (rowOfFavorite(state, path) == npos) return;
+    if (zemIO::cFile file = getThumbnailFile(state); file.isFile()) file.remove();
+    mThumbnailCache.erase(state->getIdentifier());
+    disconnectStateListeners(state);
+    const auto folder = mTree->getDirectory(path);
+    if (!folder) throw zemCore::cExceptionBase("Trying to remove state from invalid directory");
+    const std::size_t row = rowOfFavorite(state, path);
+    itemRemoving.fire(state, path, row);
+    folder->objects.erase(folder->objects.begin() + static_cast<std::ptrdiff_t>(row - folder->directories.size()));
+    std::erase(mFavorites, state);
+    itemRemoved.fire(state, path);
+    save();
+}
+
+void cFavoritesManager::removeDirectory(const cPath& parent, const cString& name) {
+    const auto folder = mTree->getDirectory(parent);
+    const auto node = Tree::findChildDirectory(folder, name);
+    if (!node) return;
+    const cPath path = Tree::childPath(parent, name);
+    ++mBatchDepth;
+    try {
+        Tree::forEachObjectReversed(path, node, [this](const StatePointer& state, const cPath& at) {
+            removeFavorite(state, at);
+        });
+    } catch (...) {
+        endBatch();
+        throw;
+    }
+    itemRemoving.fire(nullptr, path, 0);
+    std::erase(folder->directories, node);
+    itemRemoved.fire(nullptr, path);
+    endBatch();
+}
+
+void cFavoritesManager::removeDirectory(const cPath& path) {
+    removeDirectory(path.getParent(), path.getName());
+}
+
+void cFavoritesManager::removeItems(const Items& items, const cPath& parent) {
+    if (items.empty()) return;
+    ++mBatchDepth;
+    try {
+        for (const std::any& item : items) {
+            if (const auto* state = std::any_cast<StatePointer>(&item)) {
+                removeFavorite(*state, parent);
+            } else if (const auto* path = std::any_cast<cPath>(&item)) {
+                removeDirectory(path->isAbsolute() ? *path : cPath(parent, *path));
+            }
+        }
+    } catch (...) {
+        endBatch();
+        throw;
+    }
+    endBatch();
+}
+
+void cFavoritesManager::endBatch() {
+    if (--mBatchDepth == 0) save();
+}
+
+// --- Saving ---
+
+void cFavoritesManager::save() {
+    if (mPendingFavorite || mBatchDepth > 0) return;
+    tell(SaveStep::Started);
+    if (!writeStore())
+        report(std::make_shared<zemCore::cError>(
+                   2, zemCore::getLocalizedString(kSaveErrorString).replaceAll("<SUPPORT_EMAIL>", LUMIVOR_SUPPORT_EMAIL),
+                   cString()),
+               false);
+}
+
+// --- Queries ---
+
+cFavoritesManager::StateList cFavoritesManager::getFavorites(const cPath& path, bool recursive) const {
+    return mTree->getObjects(path, recursive);
+}
+
+std::vector<cPath> cFavoritesManager::getDirectoryPaths(const cPath& path, bool recursive) const {
+    return mTree->getDirectoryPaths(path, recursive);
+}
+
+std::vector<cPath> cFavoritesManager::getEditableDirectoryPaths() const {
+    std::vector<cPath> paths;
+    mTree->forEach({}, [&](const cPath& path) {
+        if (isDirectoryEditable(path)) paths.push_back(path);
+    });
+    return paths;
+}
+
+bool cFavoritesManager::isDirectoryEditable(const cPath& path) const {
+    for (cPath at = path; !at.isEmpty(); at = at.getParent())
+        if (const auto folder = mTree->getDirectory(at); folder && !folder->editable) return false;
+    return true;
+}
+
+bool cFavoritesManager::directoryExists(const cPath& path, bool includePending) const {
+    const auto folder = mTree->getDirectory(path);
+    return folder && (includePending || folder != mPendingDirectory);
+}
+
+cFavoritesManager::StatePointer cFavoritesManager::findFavorite(const cString& identifier, const cString& key) const {
+    for (const StatePointer& state : mFavorites)
+        if (state->getIdentifier() == identifier) return state;
+    if (key.isEmpty()) return nullptr;
+    for (const StatePointer& state : mFavorites)
+        if (state->getExtraData(key) == identifier) return state;
+    return nullptr;
+}
+
+cFavoritesManager::StatePointer cFavoritesManager::findFavoriteNamed(const cString& name, const cPath& path,
+                                                                     bool includePending) const {
+    const auto folder = mTree->getDirectory(path);
+    if (!folder) return nullptr;
+    for (const StatePointer& state : folder->objects)
+        if ((includePending || state != mPendingFavorite) && state->getName().equalsIgnoreCase(name)) return state;
+    return nullptr;
+}
+
+std::size_t cFavoritesManager::indexOfFavorite(const StatePointer& state) const {
+    const auto found = std::find(mFavorites.begin(), mFavorites.end(), state);
+    return found == mFavorites.end() ? npos : static_cast<std::size_t>(found - mFavorites.begin());
+}
+
+std::size_t cFavoritesManager::rowOfFavorite(const StatePointer& state, const cPath& path) const {
+    const auto folder = mTree->getDirectory(path);
+    if (!folder || !state) return npos;
+    const std::size_t index = Tree::indexOfObject(state, folder, false);
+    return index == folder->objects.size() ? npos : folder->directories.size() + index;
+}
+
+std::size_t cFavoritesManager::indexOfDirectoryNamed(const cString& name, const cPath& parent) const {
+    const auto folder = mTree->getDirectory(parent);
+    const auto child = Tree::findChildDirectory(folder, name);
+    return child ? Tree::indexOfDirectory(child, folder) : npos;
+}
+
+cFavoritesManager::StateList cFavoritesManager::collectFavorites(const Items& items) const {
+    StateList states;
+    for (const std::any& item : items) {
+        if (const auto* state = std::any_cast<StatePointer>(&item)) {
+            states.push_back(*state);
+        } else if (const auto* path = std::any_cast<cPath>(&item)) {
+            const StateList below = mTree->getObjects(*path, true);
+            states.insert(states.end(), below.begin(), below.end());
+        }
+    }
+    return states;
+}
+
+std::shared_ptr<zemImaging::cImage> cFavoritesManager::getThumbnail(const StatePointer& state) const {
+    if (!state) return nullptr;
+    if (state == mPendingFavorite) return mPendingThumbnail;
+    const auto cached = mThumbnailCache.find(state->getIdentifier());
+    if (cached != mThumbnailCache.end()) return cached->second;
+    const zemIO::cFile file = getThumbnailFile(state);
+    if (!file.isFile()) return nullptr;
+    try {
+        std::shared_ptr<zemImaging::cImage> image = zemImaging::readImageFromFile(file, 0);
+        if (image) mThumbnailCache[state->getIdentifier()] = image;
+        return image;
+    } catch (const zemCore::cExceptionBase&) {
+        return nullptr;
+    }
+}
+
+bool cFavoritesManager::hasThumbnailFile(const StatePointer& state) const {
+    return state && getThumbnailFile(state).isFile();
+}
+
+std::shared_ptr<zemImaging::cImage> cFavoritesManager::makeThumbnailWhenEnabled() const {
+    return thumbnailsEnabled() ? getStateServices()->makeThumbnail() : nullptr;
+}
+
+// --- Applying ---
+
+void cFavoritesManager::applyFavorite(const StatePointer& state) {
+    // A state without content answers "not applied" once and never again,
+    // so a group opened for it would never close and would take in every
+    // later edit.
+    if (!state || state->getStatus() != StateStatus::Content) return;
+    const auto undo = cPropertyStore::instance().getUndoManager(KVRProperty::UndoManager);
+    const cString name = state->getName();
+    if (undo)
+        undo->beginGroup(zemCore::getLocalizedString(kUndoBookmarkString).replaceAll("<>", name),
+                         zemCore::getLocalizedString(kRedoBookmarkString).replaceAll("<>", name));
+    favoriteApplied.fire(state);
+    const std::weak_ptr<cFavoritesManager> weak = weak_from_this();
+    const std::weak_ptr<zemUtilities::cUndoManager> weakUndo = undo;
+    state->apply(
+        [weak, weakUndo, state](StateApplyResult result) {
+            const auto self = weak.lock();
+            if (!self || result == StateApplyResult::NotApplied) return;
+            self->favoriteApplied.fire(nullptr);
+            if (const auto openUndo = weakUndo.lock()) openUndo->endGroup();
+            if (result == StateApplyResult::DatasetUnavailable)
+                self->report(std::make_shared<zemCore::cError>(
+                                 2,
+                                 zemCore::getLocalizedString(kDatasetNotLoadedString)
+                                     .replaceAll("<BOOKMARK_IDENTIFIER>", state->getDatasetReference().getIdentifier())
+                                     .replaceAll("<SUPPORT_EMAIL>", LUMIVOR_SUPPORT_EMAIL),
+                                 cString()),
+                             false);
+        },
+        true, true);
+}
+
+void cFavoritesManager::applyFavoriteWithIdentifier(const cString& identifier) {
+    if (const auto state = findFavorite(identifier, cString())) applyFavorite(state);
+}
+
+}  // namespace Lumivor

@@ -1,0 +1,284 @@
+#pragma once
+
+#include "scenes/prosections/cCustomDirectoryTree.h"
+
+#include "core/EventBase.h"
+#include "core/cErrorProducer.h"
+#include "core/cVersion.h"
+#include "core/text/cString.h"
+#include "io/cPath.h"
+
+#include <any>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace zemImaging {
+class cImage;
+}
+namespace zemIO {
+class cFile;
+class cInputStream;
+class cTextOutput;
+class cUNCPath;
+class cURI;
+}
+namespace zemUI {
+class cComponent;
+class cOptionPaneOptions;
+}
+
+namespace Lumivor {
+
+class cState;
+
+// The store of the user's bookmarks: the folder tree of states, the flat
+// list of every bookmark in the order it was added, the bookmark being made
+// or the folder being named, and the thumbnails read so far. Every change
+// goes through it; it saves the store after each one and tells the user
+// interface through its events. Rows count a folder's sub-folders first,
+// then its bookmarks. A bookmark is its cState object (compared by
+// pointer).
+//
+// One instance (property 30), made with make_shared through the parts seam.
+// Main thread; its events fire on the thread that changes it.
+class cFavoritesManager : public zemCore::cErrorProducer, public std::enable_shared_from_this<cFavoritesManager> {
+public:
+    using Tree = zemUtilities::cCustomDirectoryTree<cState>;
+    using Node = Tree::Node;
+    using StatePointer = std::shared_ptr<cState>;
+    using Items = std::vector<std::any>;
+    using StateList = std::vector<StatePointer>;
+
+    static constexpr std::size_t npos = Tree::npos;
+
+    struct NameCheck {
+        // Empty when the name is fine or there is nothing to rename.
+        zemCore::cString message;
+        bool ok = false;
+    };
+    struct DeleteConfirmation {
+        zemCore::cString explanation;
+        zemCore::cString question;
+    };
+
+    // What a bookmarks file holds: its version, its states in file order and
+    // their folders (none when it holds no state).
+    struct FavoritesFileContent {
+        zemCore::cVersion version;
+        StateList states;
+        std::shared_ptr<Tree> tree;
+    };
+
+    // Shows a conflict question inside the caller's own interface; the
+    // answer goes to the options' completion handler.
+    using QuestionPresenter = std::function<void(std::shared_ptr<zemUI::cOptionPaneOptions>)>;
+    // (accepted, bookmarks kept beside the existing ones, bookmarks that
+    // replace existing ones).
+    using ConflictCompletion = std::function<void(bool, StateList, StateList)>;
+
+    zemCore::EventBase<> loaded;
+    zemCore::EventBase<> startupCompleted;
+    // The bookmark whose application starts; null once it answered.
+    zemCore::EventBase<const StatePointer&> favoriteApplied;
+    // (bookmark or null for a folder, path, row, committed).
+    zemCore::EventBase<const StatePointer&, const zemIO::cPath&, std::size_t, bool> itemAdded;
+    // (bookmark or null, path, row).
+    zemCore::EventBase<const StatePointer&, const zemIO::cPath&, std::size_t> itemRemoving;
+    zemCore::EventBase<const StatePointer&, const zemIO::cPath&> itemRemoved;
+    // (bookmark or null, from, old index, to, new index); indexes among the
+    // folder's bookmarks or among its sub-folders.
+    zemCore::EventBase<const StatePointer&, const zemIO::cPath&, std::size_t, const zemIO::cPath&, std::size_t>
+        itemMoved;
+
+    cFavoritesManager();
+    cFavoritesManager(const cFavoritesManager&) = delete;
+    cFavoritesManager& operator=(const cFavoritesManager&) = delete;
+    ~cFavoritesManager() override;
+
+    // --- Adding and creating ---
+    // Appends when index is npos or not below the folder's bookmark count; a
+    // stored bookmark is ignored. Throws cExceptionBase "Trying to add
+    // favorite to invalid directory" for a missing folder.
+    void addFavorite(const StatePointer& state, const zemIO::cPath& path, std::size_t index);
+    // The new or existing folder's index; npos for a missing parent. No save:
+    // its callers are batches.
+    std::size_t addDirectory(const zemIO::cPath& parent, const zemCore::cString& name);
+    // The view captured into a new, nameless pending bookmark at the end of
+    // the folder: {row, bookmark}, or {npos, null} while one is pending.
+    std::pair<std::size_t, StatePointer> beginNewFavorite(const zemIO::cPath& path);
+    // A pending folder "untitled folder <n>" at the parent's end: its index,
+    // or npos for a missing parent or while a folder is pending.
+    std::size_t beginNewDirectory(const zemIO::cPath& parent);
+    void commitNewItem();
+    void cancelNewItem();
+
+    // --- Changing ---
+    // The folder's new path; a missing folder answers the path given.
+    zemIO::cPath setDirectoryName(const zemIO::cPath& path, const zemCore::cString& name, bool isPending);
+    void recaptureFavorite(const StatePointer& state);
+    // The tree's move exceptions pass through.
+    void moveFavorite(const StatePointer& state, const zemIO::cPath& from, const zemIO::cPath& to,
+                      std::size_t index);
+    void moveDirectory(const zemIO::cPath& path, const zemIO::cPath& destination, std::size_t index);
+    void moveItems(const zemIO::cPath& from, const Items& items, const zemIO::cPath& to);
+    // Nothing for a bookmark the folder does not hold.
+    void removeFavorite(const StatePointer& state, const zemIO::cPath& path);
+    // Bottom-up: every bookmark below it, then the folder with its events
+    // once, and one save.
+    void removeDirectory(const zemIO::cPath& parent, const zemCore::cString& name);
+    void removeDirectory(const zemIO::cPath& path);
+    // A folder item's path is relative to the parent unless absolute.
+    void removeItems(const Items& items, const zemIO::cPath& parent);
+
+    // --- The bookmarks file ---
+    // Nothing while a bookmark is pending or a batch runs; a batch saves once
+    // when it ends. Otherwise "bookmarks-v6.json.new" is written and forced
+    // to the disk, the old ".bak" goes, the file becomes ".bak" and ".new"
+    // takes its place; any failure reports string 712 (not suppressed), the
+    // store in memory stays and the next save tries again.
+    void save();
+    // The steps of a save that writes, each told once it is done.
+    enum class SaveStep {
+        Started,
+        NewFileWritten,
+        BackupRemoved,
+        FileKeptAsBackup,
+        NewFileInPlace,
+    };
+    // Told of each step of every save that writes.
+    void setSaveObserver(std::function<void(SaveStep)> observer) { mSaveObserver = std::move(observer); }
+    // Once at start-up: the file's bookmarks and folders, then `loaded`.
+    // Without the file a whole ".new" takes its place, else a readable
+    // ".bak" (a save stopped between its renames leaves no file). A file
+    // that has bytes but does not read is kept as
+    // "bookmarks-v6.json.unreadable" (or "...unreadable-2" and so on) with a
+    // Warning naming it, and the store comes from ".bak" when that reads. A
+    // version 1 file is copied once to "bookmarks-v1.json". An empty store
+    // then takes an older store over once: "favorites.json" and
+    // "thumbnails/" of the folder the preference "migrated" names (copied,
+    // then "migratedBookmarks" is set), else those of the storage folder
+    // (renamed and moved, the old "thumbnails-v6/" to the Trash). Nothing is
+    // reported.
+    void load();
+    // The user's preferences file; the bookmarks files lie beside it.
+    zemIO::cUNCPath getStorageLocation() const;
+    const zemCore::cVersion& getFileVersion() const { return mFileVersion; }
+
+    // The bookmarks JSON: "favorites" (each state whole, in the order
+    // given), "directory" (the tree's root, when there is one) and "version"
+    // "2.0", indented, keys in byte order, UTF-8 without byte-order mark.
+    // Throws what the output throws on a short write.
+    static bool writeFavoritesJson(const StateList& states, const Tree* tree, zemIO::cTextOutput& output,
+                                   const Tree::DataFilter& filter);
+    // Version "1.0" and nothing else for an empty stream or a text that is
+    // not a JSON object; "/" and "\" in folder names become "-". Bookmarks no
+    // folder lists go first into the root (a suppressed Warning); without a
+    // "directory" all go into the root (a suppressed Information).
+    static FavoritesFileContent readFavoritesJson(zemIO::cInputStream& input);
+
+    // --- Queries ---
+    StateList getFavorites(const zemIO::cPath& path, bool recursive) const;
+    std::vector<zemIO::cPath> getDirectoryPaths(const zemIO::cPath& path, bool recursive) const;
+    // Pre-order from "/": every folder that is editable with all above it.
+    std::vector<zemIO::cPath> getEditableDirectoryPaths() const;
+    // Missing folders on the way count as editable.
+    bool isDirectoryEditable(const zemIO::cPath& path) const;
+    bool directoryExists(const zemIO::cPath& path, bool includePending) const;
+    // By identifier; else, with a key, by the extra data under the key.
+    StatePointer findFavorite(const zemCore::cString& identifier, const zemCore::cString& key) const;
+    // Ignoring case.
+    StatePointer findFavoriteNamed(const zemCore::cString& name, const zemIO::cPath& path, bool includePending) const;
+    std::size_t indexOfFavorite(const StatePointer& state) const;
+    std::size_t rowOfFavorite(const StatePointer& state, const zemIO::cPath& path) const;
+    std::size_t indexOfDirectoryNamed(const zemCore::cString& name, const zemIO::cPath& parent) const;
+    // In item order: a bookmark itself, a folder every bookmark below it.
+    StateList collectFavorites(const Items& items) const;
+    bool isStartupComplete() const { return mStartupComplete; }
+    // The pending bookmark's image, else the one read before, else its file
+    // read now (kept when it reads, so a failed read is tried again).
+    std::shared_ptr<zemImaging::cImage> getThumbnail(const StatePointer& state) const;
+    bool hasThumbnailFile(const StatePointer& state) const;
+    // No thumbnail: "thumbnails-v6/" + identifier + ".png"; a name or a
+    // "file" address: "thumbnails-v6/" + its text; any other address as it
+    // is.
+    zemIO::cURI getThumbnailUri(const StatePointer& state) const;
+    // The thumbnail's file in "thumbnails-v6/" beside the bookmarks file;
+    // the empty file (no local thumbnail) for a web address and for a name
+    // that would leave that folder ("..", absolute, a drive, a "file"
+    // address elsewhere), so nothing is written or deleted outside it.
+    zemIO::cFile getThumbnailFile(const StatePointer& state) const;
+    // The image as PNG into the thumbnail's file, then the state's thumbnail
+    // is identifier + ".png"; false on any failure, the state unchanged.
+    bool writeThumbnail(const StatePointer& state, const zemImaging::cImage& image);
+    // The current view through the UI manager while thumbnails are on.
+    std::shared_ptr<zemImaging::cImage> makeThumbnailWhenEnabled() const;
+    const std::shared_ptr<Tree>& getTree() const { return mTree; }
+    const StateList& getAllFavorites() const { return mFavorites; }
+    int getBatchDepth() const { return mBatchDepth; }
+
+    // --- Applying ---
+    // One undo group ("Undo Bookmark <name>"); a dataset that is not there is
+    // reported. A bookmark without content is not applied.
+    void applyFavorite(const StatePointer& state);
+    void applyFavoriteWithIdentifier(const zemCore::cString& identifier);
+
+    // --- Names and questions ---
+    // Folders exactly, bookmarks ignoring case; the pending item only when
+    // asked.
+    bool nameExists(const zemCore::cString& name, const zemIO::cPath& path, bool includePending) const;
+    NameCheck validateDirectoryName(const zemIO::cPath& path, const zemCore::cString& name) const;
+    NameCheck validateBookmarkName(const StatePointer& state, const zemIO::cPath& path,
+                                   const zemCore::cString& name) const;
+    // Empty suffix: "untitled folder <n>" free in the folder; else the
+    // folder's own name with the suffix, then with 1, 2, ... appended, free
+    // beside it.
+    zemCore::cString makeUniqueDirectoryName(const zemIO::cPath& path, const zemCore::cString& suffix) const;
+    DeleteConfirmation getDeleteConfirmation(const Items& items) const;
+    // One question per conflicting bookmark, each after the previous call
+    // has returned; Cancel answers (false, {}, {}).
+    void askImportConflicts(std::shared_ptr<zemUI::cComponent> owner, QuestionPresenter presenter,
+                            StateList conflicts, StateList keep, StateList replace,
+                            ConflictCompletion completion);
+
+private:
+    void notifyItemAdded(const StatePointer& state, const zemIO::cPath& path, std::size_t row, bool committed);
+    void connectStateListeners(const StatePointer& state);
+    void disconnectStateListeners(const StatePointer& state);
+    void endBatch();
+    bool writeStore();
+    void tell(SaveStep step) const {
+        if (mSaveObserver) mSaveObserver(step);
+    }
+    zemIO::cFile storageFile(const zemCore::cString& name) const;
+    void takeContent(FavoritesFileContent content);
+    void migrateFromLegacyFolder();
+    bool migrateWithinStorageFolder();
+    void answerImportConflict(std::shared_ptr<zemUI::cComponent> owner, QuestionPresenter presenter,
+                              StateList conflicts, StateList keep, StateList replace,
+                              ConflictCompletion completion, int answer, bool applyToRemaining);
+    std::uint64_t listenerIdentity() const { return reinterpret_cast<std::uintptr_t>(this); }
+
+    StateList mFavorites;
+    StatePointer mPendingFavorite;
+    std::shared_ptr<zemImaging::cImage> mPendingThumbnail;
+    std::shared_ptr<Node> mPendingDirectory;
+    zemIO::cPath mPendingPath;
+    std::shared_ptr<Tree> mTree;
+    // Filled by the reads of getThumbnail.
+    mutable std::map<zemCore::cString, std::shared_ptr<zemImaging::cImage>> mThumbnailCache;
+    int mBatchDepth = 0;
+    bool mLoaded = false;
+    bool mStartupComplete = false;
+    zemCore::cVersion mFileVersion;
+    std::function<void(SaveStep)> mSaveObserver;
+};
+
+// Every "/" and "\" becomes "-" with useDash, else goes.
+zemCore::cString sanitizeDirectoryName(const zemCore::cString& text, bool useDash);
+
+}  // namespace Lumivor

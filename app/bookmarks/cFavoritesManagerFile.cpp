@@ -1,0 +1,279 @@
+// The bookmarks JSON of cFavoritesManager: writing the store and reading it
+// back.
+
+#include "app/bookmarks/cFavoritesManager.h"
+
+#include "state/cState.h"
+#include "system/PreferenceLocations.h"
+#include "system/cPreferences.h"
+#include "canvas/image/cImage.h"
+#include "canvas/image/cPngStreamIO.h"
+#include "io/TextEncoding.h"
+#include "io/cEncodedOutputStreamPassthrough.h"
+#include "io/cFile.h"
+#include "io/cFileInputStream.h"
+#include "io/cFileOutputStream.h"
+#include "io/cInputStream.h"
+#include "io/cTextOutput.h"
+#include "io/cURI.h"
+#include "io/cUNCPath.h"
+#include "core/cExceptionBase.h"
+#include "core/text/JsonText.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+#include <string>
+
+namespace Lumivor {
+
+using zemCore::cString;
+using zemIO::cFile;
+
+namespace {
+
+const cString kFileName("bookmarks-v6.json");
+const cString kNewSuffix(".new");
+const cString kBackupSuffix(".bak");
+const cString kVersion1FileName("bookmarks-v1.json");
+const cString kUnreadableSuffix(".unreadable");
+const cString kThumbnailFolder("thumbnails-v6");
+const cString kOlderFileName("favorites.json");
+const cString kOlderThumbnailFolder("thumbnails/");
+const cString kMigratedKey("migrated");
+const cString kMigratedBookmarksKey("migratedBookmarks");
+
+// What a bookmarks document holds; version 1.0 and nothing else for a value
+// that is no object.
+cFavoritesManager::FavoritesFileContent contentOf(const json11::Json& document) {
+    using StatePointer = cFavoritesManager::StatePointer;
+    cFavoritesManager::FavoritesFileContent content;
+    content.version = zemCore::cVersion(cString("1.0"));
+    if (!document.is_object()) return content;
+    if (document["version"].is_string()) content.version = zemCore::cVersion(cString(document["version"].string_value()));
+    // The first state of each identifier, found in one look-up per entry.
+    std::map<cString, StatePointer> byIdentifier;
+    for (const json11::Json& element : document["favorites"].array_items()) {
+        content.states.push_back(cState::constructFromJson(element));
+        byIdentifier.try_emplace(content.states.back()->getIdentifier(), content.states.back());
+    }
+    content.tree = zemUtilities::buildProsectionDirectoryTree<cState>(
+        document["directory"], "favorites", content.states,
+        cFavoritesManager::Tree::ObjectFinder([&](const cString& identifier) -> StatePointer {
+            const auto found = byIdentifier.find(identifier);
+            return found == byIdentifier.end() ? nullptr : found->second;
+        }),
+        [](const cString& name) { return sanitizeDirectoryName(name, true); });
+    return content;
+}
+
+// The content of a file that reads whole; none for a file that is missing,
+// empty, no JSON object or holds a state the reader refuses.
+std::optional<cFavoritesManager::FavoritesFileContent> readWholeFile(const cFile& file) {
+    if (!file.isFile()) return std::nullopt;
+    try {
+        zemIO::cFileInputStream input(file);
+        std::string text;
+        unsigned char chunk[65536];
+        while (const std::size_t count = input.read(chunk, sizeof chunk))
+            text.append(reinterpret_cast<const char*>(chunk), count);
+        const json11::Json document = zemCore::parseJsonUtf8(text);
+        if (!document.is_object()) return std::nullopt;
+        return contentOf(document);
+    } catch (const zemCore::cExceptionBase&) {
+        return std::nullopt;
+    }
+}
+
+bool hasBytes(const cFile& file) {
+    try {
+        zemIO::cFileInputStream input(file);
+        unsigned char byte;
+        return input.read(&byte, 1) == 1;
+    } catch (const zemCore::cExceptionBase&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool cFavoritesManager::writeFavoritesJson(const StateList& states, const Tree* tree, zemIO::cTextOutput& output,
+                                           const Tree::DataFilter& filter) {
+    json11::Json::array favorites;
+    favorites.reserve(states.size());
+    for (const StatePointer& state : states) favorites.push_back(state->toJson(StateType::All));
+    json11::Json::object document{{"favorites", std::move(favorites)}, {"version", "2.0"}};
+    if (tree && tree->root)
+        document["directory"] =
+            tree->toJson("favorites", [](const cState& state) { return state.getIdentifier(); }, filter);
+    output.setEncoding(zemIO::TextEncoding::Utf8);
+    output.setThrowOnError(true);
+    output.print(cString(zemCore::dumpJSONPretty(document)));
+    return true;
+}
+
+cFavoritesManager::FavoritesFileContent cFavoritesManager::readFavoritesJson(zemIO::cInputStream& input) {
+    std::string text;
+    unsigned char chunk[65536];
+    while (const std::size_t count = input.read(chunk, sizeof chunk))
+        text.append(reinterpret_cast<const char*>(chunk), count);
+    json11::Json document;
+    try {
+        if (!text.empty()) document = zemCore::parseJsonUtf8(text);
+    } catch (const zemCore::cExceptionBase&) {
+        document = json11::Json();
+    }
+    return contentOf(document);
+}
+
+zemIO::cUNCPath cFavoritesManager::getStorageLocation() const {
+    const auto preferences = zemUtilities::getUserPreferences();
+    return preferences ? preferences->file().getPath() : zemIO::cUNCPath();
+}
+
+cFile cFavoritesManager::storageFile(const cString& name) const {
+    const zemIO::cUNCPath location = getStorageLocation();
+    return location.isEmpty() ? cFile() : cFile(zemIO::cUNCPath(location, zemIO::cUNCPath(name)));
+}
+
+// The new file is forced to the disk before either rename, so that a crash
+// at any point leaves the old store or the new one: between the renames
+// there is no bookmarks file, and load then takes the whole ".new".
+bool cFavoritesManager::writeStore() {
+    cFile newFile = storageFile(kFileName + kNewSuffix);
+    if (newFile.getPath().isEmpty()) return false;
+    try {
+        auto stream = std::make_shared<zemIO::cFileOutputStream>(newFile, zemIO::FileWriteMode::Truncate);
+        zemIO::cTextOutput output(std::make_shared<zemIO::cEncodedOutputStreamPassthrough>(stream));
+        if (!writeFavoritesJson(mFavorites, mTree.get(), output, {})) return false;
+        stream->close();
+    } catch (const zemCore::cExceptionBase&) {
+        return false;
+    }
+    tell(SaveStep::NewFileWritten);
+    cFile backup = storageFile(kFileName + kBackupSuffix);
+    if (backup.exists() && !backup.remove()) return false;
+    tell(SaveStep::BackupRemoved);
+    cFile current = storageFile(kFileName);
+    if (current.exists() && !current.rename(kFileName + kBackupSuffix)) return false;
+    tell(SaveStep::FileKeptAsBackup);
+    if (!newFile.rename(kFileName)) return false;
+    tell(SaveStep::NewFileInPlace);
+    return true;
+}
+
+void cFavoritesManager::load() {
+    cFile current = storageFile(kFileName);
+    if (!current.getPath().isEmpty() && !current.exists()) {
+        for (const cString& suffix : {kNewSuffix, kBackupSuffix}) {
+            cFile kept = storageFile(kFileName + suffix);
+            if (readWholeFile(kept) && kept.rename(kFileName)) break;
+        }
+        current = storageFile(kFileName);
+    }
+    std::optional<FavoritesFileContent> content;
+    if (current.isFile()) {
+        content = readWholeFile(current);
+        if (!content && hasBytes(current)) {
+            // Kept aside, never overwritten by a save; the store comes from
+            // the previous copy when that reads.
+            cString name = kFileName + kUnreadableSuffix;
+            for (std::uint64_t number = 2; storageFile(name).exists(); ++number)
+                name = kFileName + kUnreadableSuffix + "-" + cString(number);
+            if (current.rename(name)) reportWarning("Unreadable bookmarks file kept as " + current.getPath().toString());
+            content = readWholeFile(storageFile(kFileName + kBackupSuffix));
+        } else if (content && content->version.major() == 1) {
+            const cFile copy = storageFile(kVersion1FileName);
+            if (!copy.exists()) current.copyTo(copy);
+        }
+    }
+    if (content) takeContent(std::move(*content));
+    if (!mTree) mTree = std::make_shared<Tree>();
+    migrateFromLegacyFolder();
+    // The renamed older file is read by a new run, which also joins the
+    // listeners and tells that the store is loaded.
+    if (migrateWithinStorageFolder()) {
+        load();
+        return;
+    }
+    for (const StatePointer& state : mFavorites) connectStateListeners(state);
+    mLoaded = true;
+    loaded.fire();
+}
+
+void cFavoritesManager::migrateFromLegacyFolder() {
+    if (!mFavorites.empty()) return;
+    const auto preferences = zemUtilities::getUserPreferences();
+    if (!preferences || !preferences->hasPreference(kMigratedKey) || preferences->hasPreference(kMigratedBookmarksKey))
+        return;
+    const zemIO::cUNCPath legacy = zemIO::cUNCPath(preferences->getString(kMigratedKey, cString())).getParent();
+    const cFile older(zemIO::cUNCPath(legacy, zemIO::cUNCPath(kOlderFileName)));
+    if (legacy.isEmpty() || !older.isFile()) return;
+    older.copyTo(storageFile(kFileName));
+    cFile thumbnails = storageFile(kThumbnailFolder + "/");
+    const cFile olderThumbnails(zemIO::cUNCPath(legacy, zemIO::cUNCPath(kOlderThumbnailFolder)));
+    const std::vector<cFile> images = olderThumbnails.listFiles(0, false);
+    thumbnails.createDirectories();
+    for (const cFile& image : images) image.copyTo(storageFile(kThumbnailFolder + "/" + image.getName()));
+    if (auto content = readWholeFile(storageFile(kFileName))) takeContent(std::move(*content));
+    save();
+    preferences->setPreference(kMigratedBookmarksKey, true);
+    preferences->save();
+}
+
+bool cFavoritesManager::migrateWithinStorageFolder() {
+    cFile older = storageFile(kOlderFileName);
+    if (!mFavorites.empty() || storageFile(kFileName).exists() || !older.isFile()) return false;
+    if (!older.rename(kFileName)) return false;
+    if (cFile backup = storageFile(kOlderFileName + kBackupSuffix); backup.isFile()) backup.remove();
+    storageFile(kThumbnailFolder + "/").moveToRecycleBin();
+    const cFile olderThumbnails = storageFile(kOlderThumbnailFolder);
+    if (olderThumbnails.isDirectory()) olderThumbnails.moveTo(storageFile(kThumbnailFolder + "/"));
+    return true;
+}
+
+void cFavoritesManager::takeContent(FavoritesFileContent content) {
+    mFileVersion = content.version;
+    mFavorites.insert(mFavorites.end(), content.states.begin(), content.states.end());
+    mTree = content.tree ? std::move(content.tree) : std::make_shared<Tree>();
+}
+
+zemIO::cURI cFavoritesManager::getThumbnailUri(const StatePointer& state) const {
+    const zemIO::cURI thumbnail = state->getThumbnail();
+    const cString text = thumbnail.toString();
+    if (text.isEmpty()) return zemIO::cURI(kThumbnailFolder + "/" + state->getIdentifier() + ".png", true);
+    const cString scheme = thumbnail.getScheme().toLower();
+    if (scheme.isEmpty() || scheme == "file") return zemIO::cURI(kThumbnailFolder + "/" + text, true);
+    return thumbnail;
+}
+
+cFile cFavoritesManager::getThumbnailFile(const StatePointer& state) const {
+    const zemIO::cURI uri = getThumbnailUri(state);
+    if (!uri.getScheme().isEmpty()) return cFile();
+    // Normalised: ".." has taken its component away, so a name that leaves
+    // the folder no longer starts with it.
+    const zemIO::cPath path(uri.getPath());
+    const std::vector<cString> components = path.getComponents();
+    if (path.isAbsolute() || path.isDirectory() || components.size() < 2 || components.front() != kThumbnailFolder)
+        return cFile();
+    for (const cString& component : components)
+        if (component == ".." || component.contains(":")) return cFile();
+    return storageFile(path.toString());
+}
+
+bool cFavoritesManager::writeThumbnail(const StatePointer& state, const zemImaging::cImage& image) {
+    const cFile file = getThumbnailFile(state);
+    if (file.getPath().isEmpty()) return false;
+    try {
+        zemIO::cFileOutputStream out(file, zemIO::FileWriteMode::Truncate);
+        zemImaging::cPngStreamIO().writeImage(image, out, 0);
+        out.close();
+    } catch (const zemCore::cExceptionBase&) {
+        return false;
+    }
+    state->setThumbnail(zemIO::cURI(state->getIdentifier() + ".png", true));
+    return true;
+}
+
+}  // namespace Lumivor
