@@ -348,6 +348,10 @@ bool routeTouchFrame(const std::vector<sTouchContact>& contacts, TouchSource sou
     return false;
 }
 
+UINT getDoubleClickTime() {
+    return static_cast<UINT>(kDoubleClickTime.count());
+}
+
 LPARAM getMessageExtraInfo() {
     auto& system = messageSystem();
     std::lock_guard held(system.lock);

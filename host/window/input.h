@@ -69,6 +69,10 @@ struct sTouchContact {
 };
 bool routeTouchFrame(const std::vector<sTouchContact>& contacts, TouchSource source = TouchSource::Finger);
 
+// Two presses within this many milliseconds (and 2 pixels) make a double
+// click (GetDoubleClickTime).
+[[nodiscard]] UINT getDoubleClickTime();
+
 // The extra information of the input message the calling thread took last
 // (GetMessageExtraInfo): MI_WP_TOUCH or MI_WP_SIGNATURE for mouse input made
 // from touch or pen, else 0.
