@@ -18,9 +18,9 @@ using zemMath::Vector2;
 // set two things: the handled flag, which ends the dispatch, and the finger
 // count they require with a RequireFingerCount... answer.
 //
-// Times are milliseconds on the message clock (host::messageClock), which
-// only moves forward: nothing turns negative when a contact lasts past the
-// local midnight.
+// Elapsed times are milliseconds on the message clock (host::messageClock),
+// which only moves forward: nothing turns negative when a contact lasts past
+// the local midnight.
 class cGestureEvent {
 public:
     // Kind Tap, no fingers, times 0, scale 1, no axis locked, no movement,
@@ -36,8 +36,9 @@ public:
     // Contacts involved; the recogniser keeps only the low byte.
     std::int32_t fingerCount() const { return mFingerCount; }
     void setFingerCount(std::int32_t count) { mFingerCount = count; }
-    // For updates: when the contact began, on the message clock. 0 for the
-    // other kinds.
+    // For updates: when the contact began, in milliseconds since local
+    // midnight (a time of day; the elapsed time below is measured on the
+    // message clock). 0 for the other kinds.
     std::int64_t startTime() const { return mStartTime; }
     void setStartTime(std::int64_t milliseconds) { mStartTime = milliseconds; }
     // For updates: milliseconds since the contact began. 0 for the other

@@ -9,6 +9,7 @@
 #include "system/cTimer.h"
 
 #include "core/WindowsVersion.h"
+#include "core/time/cTime.h"
 
 #include "host/time/clock.h"
 #include "host/window/focus.h"
@@ -305,7 +306,7 @@ void cNativeGestureEventProducer::processContacts(std::int32_t confirmed) {
     for (std::uint64_t i = 0; i < mContacts.count(); ++i) {
         const auto contact = mContacts.at(i);
         if (contact.state != ContactDown || contact.samples < kConfirmedSamples) continue;
-        mContactTime = nowMs();
+        noteContactTime();
         if (mTouchProcessor) {
             trace("ProcessTouchDown id: " + std::to_string(contact.id));
             mTouchProcessor->manipulationProcessor().processDownWithTime(static_cast<std::uint32_t>(contact.id),
@@ -327,7 +328,7 @@ void cNativeGestureEventProducer::processContacts(std::int32_t confirmed) {
     for (std::uint64_t i = 0; i < mContacts.count(); ++i) {
         const auto contact = mContacts.at(i);
         if (contact.state != ContactUp) continue;
-        mContactTime = nowMs();
+        noteContactTime();
         if (mTouchProcessor) {
             trace("ProcessTouchUp id: " + std::to_string(contact.id));
             mTouchProcessor->manipulationProcessor().processUpWithTime(static_cast<std::uint32_t>(contact.id),
@@ -347,6 +348,11 @@ void cNativeGestureEventProducer::processContacts(std::int32_t confirmed) {
         trace("Removing TouchInfo at " + std::to_string(i) + " (" + std::to_string(before) + "->" +
               std::to_string(mContacts.count()) + "), id: " + std::to_string(id));
     }
+}
+
+void cNativeGestureEventProducer::noteContactTime() {
+    mContactTime = zemCore::cTime::getMillisecondsSinceMidnight();
+    mContactClockMs = nowMs();
 }
 
 bool cNativeGestureEventProducer::isInTapRegion(Point2<float> point) const {
@@ -455,7 +461,7 @@ void cNativeGestureEventProducer::manipulationChanged(float x, float y, float tr
     cGestureEvent change(GestureKind::Update);
     change.setFingerCount(mFingerCount);
     change.setStartTime(mContactTime);
-    change.setTime(nowMs() - mContactTime);
+    change.setTime(nowMs() - mContactClockMs);
     change.setScale(scaleStep);
     change.setAxisLock(mAxisLock);
     change.setDeltaTranslation({translationStepX, translationStepY});

@@ -86,6 +86,7 @@ public:
 private:
     void processFrame(host::HWND window, const host::POINTER_INFO* pointers, std::uint32_t count);
     void processContacts(std::int32_t confirmed);
+    void noteContactTime();
     void resetTap(const cGestureEvent& start);
     void deliverStart(float x, float y);
     GestureEventAction deliver(const cGestureEvent& event);
@@ -98,7 +99,10 @@ private:
     std::shared_ptr<cComponent> mComponent;
     std::shared_ptr<cGestureEventProducer> mGestureTarget;
     std::int32_t mFingerCount = 0;
-    std::int64_t mContactTime = 0;  // message clock milliseconds of the latest confirmed down or up
+    // The latest confirmed down or up: the events' contact time (milliseconds
+    // since local midnight) and, for the elapsed time, the message clock.
+    std::int64_t mContactTime = 0;
+    std::int64_t mContactClockMs = 0;
     TapBehavior mTapBehavior = TapsRecognised;
     Inset<float> mTapSlop{0, 0, 0, 0};
     std::int64_t mTapStartTime = 0;  // message clock milliseconds

@@ -161,6 +161,14 @@ TEST_F(cGestureRecognitionTest, ALockedFingerCountIsInterruptedOnceAndRestartsWh
     EXPECT_EQ(take(), (std::vector<std::string>{"4 2 10,0", "4 2 20,0", "7 0 0,0", "5 2 90,0", "4 2 90,0"}));
     // The translation since the start counts from the restart.
     EXPECT_FLOAT_EQ(updates.back().netTranslation().x, 0);
+
+    // Elapsed time runs on the message clock from the latest confirmed down;
+    // the contact time is that down's time of day.
+    display.advance(250ms);
+    send({{1, move}, {3, move}});
+    EXPECT_EQ(updates.back().time(), 250);
+    EXPECT_GE(updates.back().startTime(), 0);
+    EXPECT_LT(updates.back().startTime(), 24 * 3600 * 1000);
 }
 
 }  // namespace

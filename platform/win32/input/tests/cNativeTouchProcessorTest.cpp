@@ -101,6 +101,37 @@ TEST_F(cNativeTouchProcessorTest, ASecondFlingAddsTheRunningSpeedAndATouchStopsI
     EXPECT_FALSE(touch->isInertiaRunning());
 }
 
+// An inertia processor moving 5 pixels at every step, whatever the time.
+class cSteadyInertiaProcessor final : public host::cInertiaProcessor {
+public:
+    explicit cSteadyInertiaProcessor(host::cManipulationEvents& sink) : host::cInertiaProcessor(sink), mSink(sink) {}
+    void setInitialVelocityX(float perMs) override { cRecordingInertiaProcessor::velocities.push_back(perMs); }
+    bool process() override {
+        host::sManipulationDelta step;
+        step.translationDeltaX = 5;
+        mSink.manipulationDelta(step);
+        return false;
+    }
+
+private:
+    host::cManipulationEvents& mSink;
+};
+
+TEST_F(cNativeTouchProcessorTest, TwoInertiaStepsAtOneTimeKeepTheLastSpeed) {
+    host::setInertiaProcessorFactory([](host::cManipulationEvents& sink) {
+        return std::make_unique<cSteadyInertiaProcessor>(sink);
+    });
+    touch = cNativeTouchProcessor::create(*producer);
+    cSilentManipulationProcessor::velocityX = 0.5f;
+    wantInertia = true;
+    fling(100, 100);
+    display.advance(10ms);   // 5 pixels in 10 ms
+    touch->onInertiaTimer();  // and 5 more at the same time
+    fling(200, 150);
+    ASSERT_EQ(cRecordingInertiaProcessor::velocities.size(), 2U);
+    EXPECT_FLOAT_EQ(cRecordingInertiaProcessor::velocities[1], 0.5f + 0.5f);
+}
+
 TEST_F(cNativeTouchProcessorTest, ScaleIsSmoothedTowardsTheProcessorsValue) {
     touch->manipulationStarted(0, 0);
     host::sManipulationDelta jump;
