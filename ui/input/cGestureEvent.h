@@ -47,8 +47,9 @@ public:
     void setTime(std::int64_t milliseconds) { mTime = milliseconds; }
     float scale() const { return mScale; }
     void setScale(float scale) { mScale = scale; }
-    // 2 while no axis is locked; after an axis-lock answer 0 for a mainly
-    // vertical update and 1 for a mainly horizontal one.
+    // 2 while no axis is locked; after an axis-lock answer 0 when the first
+    // change moved more across than along (horizontal), 1 for the other way
+    // (vertical).
     std::int32_t axisLock() const { return mAxisLock; }
     void setAxisLock(std::int32_t axis) { mAxisLock = axis; }
     // Logical units: since the previous update and since the contact began.
