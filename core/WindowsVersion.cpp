@@ -39,6 +39,10 @@ std::int32_t getWindowsVersion() {
     return 0;
 }
 
+void setWindowsVersion(std::int32_t code) {
+    gWindowsVersion.store(code);
+}
+
 cString osVersionText() {
     const auto version = host::systemVersion();
     if (!version)

@@ -17,6 +17,9 @@ bool isWindowsVersionOrGreater(std::uint16_t major, std::uint16_t minor);
 // 9 for 6.1, 8 for 6.0, 6 for 5.1 (there is no 7), and 0 for anything older.
 // A code found is kept; 0 is worked out again at the next call.
 std::int32_t getWindowsVersion();
+// Makes getWindowsVersion answer `code`, for tests of the paths of older
+// systems; 0 works it out again.
+void setWindowsVersion(std::int32_t code);
 
 // The running system's version as "major.minor.build", unsigned decimals:
 // here the kernel release, such as "6.1.0". The empty text when it cannot be

@@ -5,11 +5,13 @@
 #include "host/window/detail/windowGeometry.h"
 #include "host/window/focus.h"
 #include "host/window/messages.h"
+#include "host/window/pointer.h"
 #include "host/window/touch.h"
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
 
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -79,11 +81,13 @@ void endTracking(detail::cMessageSystem& system) {
 }
 
 // Queues input for the window's thread. Needs the lock.
-void queueInput(detail::cMessageSystem& system, const MSG& msg, std::u16string_view characters = {}) {
+void queueInput(detail::cMessageSystem& system, const MSG& msg, std::u16string_view characters = {},
+                LPARAM extraInfo = 0, std::shared_ptr<const std::vector<POINTER_INFO>> pointerFrame = nullptr) {
     auto* window = system.findWindow(msg.hwnd);
     if (window == nullptr)
         return;
-    window->owner->input.push_back(detail::sInputMessage{msg, std::u16string(characters)});
+    window->owner->input.push_back(
+        detail::sInputMessage{msg, std::u16string(characters), extraInfo, std::move(pointerFrame)});
     window->owner->waiter->wake();
 }
 
@@ -105,7 +109,7 @@ HWND hitTest(POINT screen, LRESULT& hitCode) {
     return hit;
 }
 
-void deliverMouse(POINT screen, UINT clientMessage) {
+void deliverMouse(POINT screen, UINT clientMessage, LPARAM extraInfo) {
     auto& system = messageSystem();
     const LPARAM screenParam = makeLParam(screen.x, screen.y);
     LRESULT hitCode = HTCLIENT;
@@ -170,17 +174,19 @@ void deliverMouse(POINT screen, UINT clientMessage) {
     if (hitCode == HTCLIENT) {
         const POINT origin = system.clientOrigin(target);
         queueInput(system, MSG{target, message, mouseKeyState(input),
-                               makeLParam(screen.x - origin.x, screen.y - origin.y)});
+                               makeLParam(screen.x - origin.x, screen.y - origin.y)},
+                   {}, extraInfo);
     } else {
         queueInput(system, MSG{target, message - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hitCode),
-                               screenParam});
+                               screenParam},
+                   {}, extraInfo);
     }
 }
 
 }  // namespace
 
-void routeMouseMove(POINT screen) {
-    deliverMouse(screen, WM_MOUSEMOVE);
+void routeMouseMove(POINT screen, LPARAM extraInfo) {
+    deliverMouse(screen, WM_MOUSEMOVE, extraInfo);
 }
 
 void routeMouseLeave() {
@@ -190,13 +196,13 @@ void routeMouseLeave() {
     endTracking(system);
 }
 
-void routeMouseButton(int button, POINT screen, bool down) {
+void routeMouseButton(int button, POINT screen, bool down, LPARAM extraInfo) {
     {
         auto& system = messageSystem();
         std::lock_guard held(system.lock);
         system.input.keyDown[static_cast<std::size_t>(button)] = down;
     }
-    deliverMouse(screen, buttonMessage(button, down));
+    deliverMouse(screen, buttonMessage(button, down), extraInfo);
 }
 
 void routeWheel(POINT screen, int delta, bool horizontal) {
@@ -263,7 +269,7 @@ void routeCharacter(char16_t unit) {
     queueInput(system, MSG{target, WM_CHAR, unit, 1});
 }
 
-bool routeTouchFrame(const std::vector<sTouchContact>& contacts) {
+bool routeTouchFrame(const std::vector<sTouchContact>& contacts, TouchSource source) {
     if (contacts.empty())
         return false;
     std::vector<HWND> hits;
@@ -273,8 +279,10 @@ bool routeTouchFrame(const std::vector<sTouchContact>& contacts) {
     std::lock_guard held(system.lock);
     HWND target = nullptr;
     std::vector<TOUCHINPUT> frame;
+    std::vector<POINTER_INFO> pointers;
     const auto time = static_cast<std::uint32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(system.now().time_since_epoch()).count());
+    const auto frameId = ++system.lastPointerFrame;
     for (std::size_t i = 0; i < contacts.size(); ++i) {
         const auto& contact = contacts[i];
         if (contact.phase == TouchPhase::Down)
@@ -297,15 +305,57 @@ bool routeTouchFrame(const std::vector<sTouchContact>& contacts) {
                         (i == 0 ? TOUCHEVENTF_PRIMARY : 0u);
         input.dwTime = time;
         frame.push_back(input);
+
+        POINTER_INFO pointer;
+        pointer.pointerType = source == TouchSource::Pen ? PT_PEN : PT_TOUCH;
+        pointer.pointerId = contact.id;
+        pointer.frameId = frameId;
+        pointer.pointerFlags = (contact.phase == TouchPhase::Down ? POINTER_FLAG_NEW | POINTER_FLAG_DOWN
+                                : contact.phase == TouchPhase::Up ? POINTER_FLAG_UP
+                                                                   : POINTER_FLAG_UPDATE) |
+                               (contact.phase != TouchPhase::Up
+                                    ? POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON
+                                    : 0u) |
+                               (i == 0 ? POINTER_FLAG_PRIMARY : 0u);
+        pointer.hwndTarget = target;
+        pointer.ptPixelLocation = contact.screen;
+        pointer.dwTime = time;
+        pointer.ButtonChangeType = contact.phase == TouchPhase::Down ? POINTER_CHANGE_FIRSTBUTTON_DOWN
+                                   : contact.phase == TouchPhase::Up ? POINTER_CHANGE_FIRSTBUTTON_UP
+                                                                      : POINTER_CHANGE_NONE;
+        pointers.push_back(pointer);
     }
     const auto* window = system.findWindow(target);
-    if (window == nullptr || !window->touch || !system.isEnabledWindow(target))
+    if (window == nullptr || !system.isEnabledWindow(target))
         return false;
-    const auto handle = ++system.lastTouchFrame;
-    const auto count = static_cast<WPARAM>(frame.size());
-    system.touchFrames.emplace(handle, std::move(frame));
-    queueInput(system, MSG{target, WM_TOUCH, count, static_cast<LPARAM>(handle)});
-    return true;
+    if (window->touch && source == TouchSource::Finger) {
+        const auto handle = ++system.lastTouchFrame;
+        const auto count = static_cast<WPARAM>(frame.size());
+        system.touchFrames.emplace(handle, std::move(frame));
+        queueInput(system, MSG{target, WM_TOUCH, count, static_cast<LPARAM>(handle)});
+        return true;
+    }
+    auto shared = std::make_shared<const std::vector<POINTER_INFO>>(std::move(pointers));
+    for (const auto& pointer : *shared) {
+        const UINT message = pointer.ButtonChangeType == POINTER_CHANGE_FIRSTBUTTON_DOWN ? WM_POINTERDOWN
+                             : pointer.ButtonChangeType == POINTER_CHANGE_FIRSTBUTTON_UP ? WM_POINTERUP
+                                                                                          : WM_POINTERUPDATE;
+        queueInput(system,
+                   MSG{target, message, makeWParam(pointer.pointerId, pointer.pointerFlags & 0xFFFFu),
+                       makeLParam(pointer.ptPixelLocation.x, pointer.ptPixelLocation.y)},
+                   {}, 0, shared);
+    }
+    return false;
+}
+
+UINT getDoubleClickTime() {
+    return static_cast<UINT>(kDoubleClickTime.count());
+}
+
+LPARAM getMessageExtraInfo() {
+    auto& system = messageSystem();
+    std::lock_guard held(system.lock);
+    return system.currentQueue()->lastExtraInfo;
 }
 
 }  // namespace host

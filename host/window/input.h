@@ -19,9 +19,15 @@
 // lock; what it routes is queued as that thread's input.
 namespace host {
 
-// `button` is VK_LBUTTON, VK_RBUTTON or VK_MBUTTON.
-void routeMouseMove(POINT screen);
-void routeMouseButton(int button, POINT screen, bool down);
+// What getMessageExtraInfo gives with mouse input a display made from pen
+// or touch (MI_WP_SIGNATURE, with 0x80 for touch); 0 for a real mouse.
+inline constexpr LPARAM MI_WP_SIGNATURE = 0xFF515700;
+inline constexpr LPARAM MI_WP_TOUCH = 0xFF515780;
+
+// `button` is VK_LBUTTON, VK_RBUTTON or VK_MBUTTON. `extraInfo` goes with
+// the messages made (0, MI_WP_SIGNATURE or MI_WP_TOUCH).
+void routeMouseMove(POINT screen, LPARAM extraInfo = 0);
+void routeMouseButton(int button, POINT screen, bool down, LPARAM extraInfo = 0);
 // The pointer left every window of the display: the window tracking it
 // gets WM_MOUSELEAVE.
 void routeMouseLeave();
@@ -47,16 +53,29 @@ void routeCharacter(char16_t unit);
 // program, which keeps the releases.
 void clearKeyState();
 
-// One frame of touch contacts. A contact goes to the window it began on (the
-// window under its down point), and the frame to the window of its first
-// contact, as WM_TOUCH when that window is registered for touch: true then.
+// One frame of touch or pen contacts. A contact goes to the window it began
+// on (the window under its down point), and the frame to the window of its
+// first contact: a finger frame as WM_TOUCH when that window is registered
+// for touch (true then), else as pointer messages (pointer.h), after which
+// the display may make mouse input of it (with MI_WP_TOUCH or
+// MI_WP_SIGNATURE).
 enum class TouchPhase { Down, Move, Up };
+enum class TouchSource { Finger, Pen };
 struct sTouchContact {
     std::uint32_t id = 0;
     POINT screen;
     TouchPhase phase = TouchPhase::Move;
     friend bool operator==(const sTouchContact&, const sTouchContact&) = default;
 };
-bool routeTouchFrame(const std::vector<sTouchContact>& contacts);
+bool routeTouchFrame(const std::vector<sTouchContact>& contacts, TouchSource source = TouchSource::Finger);
+
+// Two presses within this many milliseconds (and 2 pixels) make a double
+// click (GetDoubleClickTime).
+[[nodiscard]] UINT getDoubleClickTime();
+
+// The extra information of the input message the calling thread took last
+// (GetMessageExtraInfo): MI_WP_TOUCH or MI_WP_SIGNATURE for mouse input made
+// from touch or pen, else 0.
+[[nodiscard]] LPARAM getMessageExtraInfo();
 
 }  // namespace host

@@ -18,9 +18,9 @@ using zemMath::Vector2;
 // set two things: the handled flag, which ends the dispatch, and the finger
 // count they require with a RequireFingerCount... answer.
 //
-// Times are milliseconds on the message clock (host::messageClock), which
-// only moves forward: nothing turns negative when a contact lasts past the
-// local midnight.
+// Elapsed times are milliseconds on the message clock (host::messageClock),
+// which only moves forward: nothing turns negative when a contact lasts past
+// the local midnight.
 class cGestureEvent {
 public:
     // Kind Tap, no fingers, times 0, scale 1, no axis locked, no movement,
@@ -36,8 +36,9 @@ public:
     // Contacts involved; the recogniser keeps only the low byte.
     std::int32_t fingerCount() const { return mFingerCount; }
     void setFingerCount(std::int32_t count) { mFingerCount = count; }
-    // For updates: when the contact began, on the message clock. 0 for the
-    // other kinds.
+    // For updates: when the contact began, in milliseconds since local
+    // midnight (a time of day; the elapsed time below is measured on the
+    // message clock). 0 for the other kinds.
     std::int64_t startTime() const { return mStartTime; }
     void setStartTime(std::int64_t milliseconds) { mStartTime = milliseconds; }
     // For updates: milliseconds since the contact began. 0 for the other
@@ -46,8 +47,9 @@ public:
     void setTime(std::int64_t milliseconds) { mTime = milliseconds; }
     float scale() const { return mScale; }
     void setScale(float scale) { mScale = scale; }
-    // 2 while no axis is locked; after an axis-lock answer 0 for a mainly
-    // vertical update and 1 for a mainly horizontal one.
+    // 2 while no axis is locked; after an axis-lock answer 0 when the first
+    // change moved more across than along (horizontal), 1 for the other way
+    // (vertical).
     std::int32_t axisLock() const { return mAxisLock; }
     void setAxisLock(std::int32_t axis) { mAxisLock = axis; }
     // Logical units: since the previous update and since the contact began.

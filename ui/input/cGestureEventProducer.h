@@ -8,8 +8,21 @@
 #include "core/cArray.h"
 
 #include <cstdint>
+#include <memory>
+#include <string_view>
+#include <utility>
 
 namespace zemUI {
+
+// Where the native gesture producer writes the trace of the touch input it
+// reads, when one is set: one line per call; a sequence of lines (one
+// pointer interaction) ends with endSequence.
+class cGestureTraceLogger {
+public:
+    virtual ~cGestureTraceLogger() = default;
+    virtual void writeLine(std::string_view line) = 0;
+    virtual void endSequence() = 0;
+};
 
 using zemMath::Inset;
 
@@ -56,6 +69,10 @@ public:
     // Nothing while disabled.
     void requestTapBehavior(const cGestureEvent& event, TapBehavior& behavior, Inset<float>& inset);
 
+    // None by default.
+    void setTraceLogger(std::shared_ptr<cGestureTraceLogger> logger) { mTraceLogger = std::move(logger); }
+    cGestureTraceLogger* traceLogger() const { return mTraceLogger.get(); }
+
     bool isActive() const { return mActive; }
     bool isGestureEnabled() const { return mEnabled; }
     // The graphics view clears it while its events are disabled.
@@ -75,6 +92,7 @@ protected:
     void setActive(bool active);
 
 private:
+    std::shared_ptr<cGestureTraceLogger> mTraceLogger;
     bool mActive = false;
     bool mEnabled = true;
 };

@@ -235,6 +235,8 @@ bool cMessageSystem::takeNext(cThreadQueue& queue, MSG& msg, bool remove) {
     if (!queue.input.empty()) {
         msg = queue.input.front().msg;
         if (remove) {
+            queue.lastExtraInfo = queue.input.front().extraInfo;
+            queue.currentPointerFrame = std::move(queue.input.front().pointerFrame);
             if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
                 queue.lastKeyPress = std::move(queue.input.front());
             queue.input.pop_front();

@@ -5,6 +5,7 @@
 #include "host/window/detail/cParameterCopy.h"
 #include "host/window/messages.h"
 #include "host/window/monitors.h"
+#include "host/window/pointer.h"
 #include "host/window/touch.h"
 #include "host/window/windows.h"
 
@@ -45,6 +46,11 @@ struct sSentMessage {
 struct sInputMessage {
     MSG msg;
     std::u16string characters;
+    // getMessageExtraInfo once taken: the signature of mouse input a display
+    // made from touch or pen, else 0.
+    LPARAM extraInfo = 0;
+    // A pointer message's whole frame, shared by the frame's messages.
+    std::shared_ptr<const std::vector<POINTER_INFO>> pointerFrame;
 };
 
 struct sTimer {
@@ -74,6 +80,10 @@ struct cThreadQueue {
     // The key press taken from `input` last, with its characters, until
     // translateMessage posts them or the next key press replaces it.
     std::optional<sInputMessage> lastKeyPress;
+    // Of the input message taken last: its extra information and, for a
+    // pointer message, its frame (null otherwise).
+    LPARAM lastExtraInfo = 0;
+    std::shared_ptr<const std::vector<POINTER_INFO>> currentPointerFrame;
     std::vector<sTimer> timers;
     std::shared_ptr<cMessageWaiter> waiter;
 };
@@ -220,6 +230,7 @@ public:
     // Touch frames handed out with WM_TOUCH until closed, by handle value.
     std::map<std::uintptr_t, std::vector<TOUCHINPUT>> touchFrames;
     std::uintptr_t lastTouchFrame = 0;
+    std::uint32_t lastPointerFrame = 0;
     // The window each touching contact began on, by contact id.
     std::map<std::uint32_t, HWND> touchTargets;
 

@@ -51,16 +51,16 @@ std::vector<sShownTaskDialog> cHeadlessDisplay::shownTaskDialogs() const {
     return detail::shownTaskDialogs();
 }
 
-void cHeadlessDisplay::mouseMove(POINT screen) {
-    routeMouseMove(screen);
+void cHeadlessDisplay::mouseMove(POINT screen, LPARAM extraInfo) {
+    routeMouseMove(screen, extraInfo);
 }
 
-void cHeadlessDisplay::mouseDown(int button, POINT screen) {
-    routeMouseButton(button, screen, true);
+void cHeadlessDisplay::mouseDown(int button, POINT screen, LPARAM extraInfo) {
+    routeMouseButton(button, screen, true, extraInfo);
 }
 
-void cHeadlessDisplay::mouseUp(int button, POINT screen) {
-    routeMouseButton(button, screen, false);
+void cHeadlessDisplay::mouseUp(int button, POINT screen, LPARAM extraInfo) {
+    routeMouseButton(button, screen, false, extraInfo);
 }
 
 void cHeadlessDisplay::click(int button, POINT screen) {
@@ -87,6 +87,10 @@ void cHeadlessDisplay::character(char16_t unit) {
 
 void cHeadlessDisplay::touchFrame(const std::vector<sContact>& contacts) {
     routeTouchFrame(contacts);
+}
+
+void cHeadlessDisplay::penFrame(const std::vector<sContact>& contacts) {
+    routeTouchFrame(contacts, TouchSource::Pen);
 }
 
 bool cHeadlessDisplay::advance(cClock::Duration step) {

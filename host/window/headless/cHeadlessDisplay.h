@@ -37,10 +37,12 @@ public:
     [[nodiscard]] cManualClock& clock() { return *mClock; }
 
     // Input as a user would give it, through the window system's one input
-    // path (input.h). `button` is VK_LBUTTON, VK_RBUTTON or VK_MBUTTON.
-    void mouseMove(POINT screen);
-    void mouseDown(int button, POINT screen);
-    void mouseUp(int button, POINT screen);
+    // path (input.h). `button` is VK_LBUTTON, VK_RBUTTON or VK_MBUTTON;
+    // `extraInfo` says what made the input (MI_WP_TOUCH or MI_WP_SIGNATURE
+    // for a touch or pen a test plays as mouse input, 0 for a mouse).
+    void mouseMove(POINT screen, LPARAM extraInfo = 0);
+    void mouseDown(int button, POINT screen, LPARAM extraInfo = 0);
+    void mouseUp(int button, POINT screen, LPARAM extraInfo = 0);
     // Moves there, presses and releases.
     void click(int button, POINT screen);
     // Notches of 120 per step; positive is away from the user (or right).
@@ -55,10 +57,12 @@ public:
     void keyUp(int virtualKey);
     void character(char16_t unit);
 
-    // One frame of touch contacts, each at a screen point (see input.h).
+    // One frame of touch or pen contacts, each at a screen point (see
+    // input.h): WM_TOUCH or pointer messages, no mouse input.
     using TouchPhase = host::TouchPhase;
     using sContact = sTouchContact;
     void touchFrame(const std::vector<sContact>& contacts);
+    void penFrame(const std::vector<sContact>& contacts);
 
     // The answer the next tracked popup menu gets, after the ones queued
     // before: the command to choose, or none to dismiss it. A popup menu

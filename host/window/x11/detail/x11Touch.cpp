@@ -57,14 +57,15 @@ bool takeTouchEvent(sX11State& state, XEvent& event) {
 void deliverTouchFrames(sX11State& state) {
     for (const auto& frame : state.touchFrames.take()) {
         // Selecting touch on our windows means the server emulates no
-        // pointer for us: a window that takes no touch input gets the
-        // emulating touch as the left button.
+        // pointer for us: a window that takes no WM_TOUCH gets the pointer
+        // messages and then the emulating touch as the left button, marked
+        // as made from touch.
         if (routeTouchFrame(frame.contacts) || !frame.emulating)
             continue;
         const auto& touch = *frame.emulating;
-        routeMouseMove(touch.screen);
+        routeMouseMove(touch.screen, MI_WP_TOUCH);
         if (touch.phase != TouchPhase::Move)
-            routeMouseButton(VK_LBUTTON, touch.screen, touch.phase == TouchPhase::Down);
+            routeMouseButton(VK_LBUTTON, touch.screen, touch.phase == TouchPhase::Down, MI_WP_TOUCH);
     }
 }
 
