@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -709,6 +710,56 @@ TEST_F(cDownloadedDatasetManagerTest, TheCleanUpRemovesStrayFilesWhileTheBaseLoa
     EXPECT_FALSE(fs::exists(folder / "old"));
     EXPECT_TRUE(fs::exists(folder / "frontal" / "m0003.iv"));
     EXPECT_TRUE(fs::exists(folder / "manifest.jwt"));
+}
+
+// An update whose files are all in but whose manifest cannot replace the old
+// one (a folder stands where the manifest's copy is written beside it): the
+// old manifest stays readable and does not list the update's file, which the
+// clean-up must therefore leave alone. The second dataset's manifest waits
+// at a gate, so that the first one's downloaded manifest is known by then.
+TEST_F(cDownloadedDatasetManagerTest, AManifestThatDoesNotGoInKeepsTheUpdatesFiles) {
+    static const host::testing_support::cTestSigningIdentity identity;
+    (void)preferences->setPreference(
+        cString(u"secureDocumentCertificateKey"),
+        cString(zemCore::encodeBase64(identity.certificateDer(), zemCore::base64Standard)));
+    const fs::path temporary = fs::path(scratch.path()) / "temporary";
+    fs::create_directories(temporary);
+    environment.set("TMPDIR", temporary.c_str());
+    const std::string base = publish({kProsections, kPacked});
+    const fs::path folder = putLocal(kProsections);
+    downloadedWriteFile(folder / "manifest.jwt", downloadedSignedManifest(folder, identity));
+    downloadedWriteFile(folder / "added.bin", "the update's new file");
+    const std::string newer = downloadedSignedManifest(folder, identity);
+    downloadedWriteFile(servedFolder / kProsections / "manifest.jwt", newer);
+    putLocal(kPacked);
+    downloadedWriteFile(servedFolder / kPacked / "manifest.jwt",
+                        downloadedSignedManifest(sampleDatasets() / kPacked, identity));
+    const std::string gated = base.substr(base.find("/files/")) + "v3.6/" + kPacked + "/manifest.jwt";
+    ASSERT_TRUE(zemTest::setFault(gated, {.gate = "after-first-manifest", .times = 1}));
+    setReferences({kProsections, kPacked}, base);
+
+    settle();
+    std::atomic<int> result{-1};
+    std::thread loading([&] { result = manager->loadDatasets(progress); });
+    fs::path pending;
+    const bool downloaded = lumivorTesting::pumpUntil([&] {
+        for (const auto& entry : fs::directory_iterator(temporary))
+            if (entry.path().extension() == ".tmp" && downloadedReadFile(entry.path()) == newer)
+                pending = entry.path();
+        return !pending.empty();
+    });
+    if (downloaded) fs::create_directory(folder / (pending.filename().string() + ".temp"));
+    const bool opened = zemTest::openGate("after-first-manifest");
+    EXPECT_TRUE(lumivorTesting::pumpUntil([&] { return result.load() != -1; }));
+    loading.join();
+    ASSERT_TRUE(downloaded) << "the first manifest was not downloaded";
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(result.load(), 0);
+    settle();
+    EXPECT_TRUE(fs::exists(folder / "added.bin"));
+    EXPECT_TRUE(fs::exists(folder / "frontal" / "m0003.iv"));
+    EXPECT_EQ(manager->getProsectionSeries().size(), 1u);
+    EXPECT_EQ(identifiers(), (std::vector<std::string>{kPacked}));
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "core/threads/MainThread.h"
 
 #include "core/threads/detail/cMainThreadRecord.h"
+#include "core/threads/tests/ThreadTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,13 @@ TEST(cMainThreadRecordTest, TheFirstThreadToAskBecomesTheMainThread) {
     // given to the next thread.
     std::promise<bool> firstAnswer;
     std::promise<void> finish;
+    auto finished = finish.get_future();
     std::thread first([&] {
         firstAnswer.set_value(record.isCurrent());
-        finish.get_future().wait();
+        finished.wait();
     });
-    EXPECT_TRUE(firstAnswer.get_future().get());
+    auto answer = firstAnswer.get_future();
+    EXPECT_TRUE(threadsTest::resultOf(answer));
     EXPECT_FALSE(record.isCurrent());
     EXPECT_FALSE(askOnAnotherThread(record));
     finish.set_value();

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <future>
-#include <latch>
 #include <vector>
 
 using threadsTest::resultOf;
@@ -21,9 +20,10 @@ struct cStages {
     cConditionalMutex mutex;
     int stage = 0;
 
-    std::future<int> waiter(int wanted, std::latch& started) {
+    // started is kept by the caller until the waiter's result is in.
+    std::future<int> waiter(int wanted, std::promise<void>& started) {
         return std::async(std::launch::async, [this, wanted, &started] {
-            started.count_down();
+            started.set_value();
             EXPECT_TRUE(mutex.waitFor(wanted));
             const int seen = stage;
             mutex.unlock();
@@ -42,11 +42,14 @@ struct cStages {
 
 TEST(cConditionalMutexTest, OnlyTheWaiterOfTheStoredValueWakes) {
     cStages stages;
-    std::latch started(3);
-    auto one = stages.waiter(1, started);
-    auto two = stages.waiter(2, started);
-    auto alsoOne = stages.waiter(1, started);
-    started.wait();
+    std::promise<void> started[3];
+    auto one = stages.waiter(1, started[0]);
+    auto two = stages.waiter(2, started[1]);
+    auto alsoOne = stages.waiter(1, started[2]);
+    for (auto& each : started) {
+        auto running = each.get_future();
+        resultOf(running);
+    }
 
     stages.advance(1);
     EXPECT_EQ(resultOf(one), 1);

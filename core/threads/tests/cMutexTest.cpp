@@ -52,7 +52,8 @@ TEST(cMutexTest, LockWaitsForTheHolder) {
         entered = true;
         zemCore::unlockMutex(mutex);
     });
-    trying.get_future().wait();
+    auto atTheLock = trying.get_future();
+    resultOf(atTheLock);
     // The other thread is at the lock: a lock that let it through would show
     // within this wait, while a real one keeps it out however long it lasts.
     EXPECT_EQ(other.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);

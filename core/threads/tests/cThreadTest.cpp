@@ -91,7 +91,7 @@ TEST_P(cThreadEndTest, CompletionCarriesTheOutcome) {
     EXPECT_EQ(heard.status, GetParam().status);
     EXPECT_EQ(heard.message, GetParam().message);
     EXPECT_FALSE(heard.onMainThread);
-    ASSERT_TRUE(thread->waitUntilStopped(-1));
+    ASSERT_TRUE(thread->waitUntilStopped(static_cast<std::int32_t>(kMainLoopGuard.count())));
     EXPECT_EQ(thread->state(), ThreadState::Finished);
     // However run ended, the runnable no longer points at its thread.
     EXPECT_EQ(runnable->thread(), nullptr);

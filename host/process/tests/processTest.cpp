@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -23,6 +25,16 @@ const std::string kEchoHelper = kHelpers + "/lumivor_host_echoHelper";
 
 // A guard against hanging, never a measure of speed.
 constexpr auto kGenerous = 30s;
+
+// What a waiting thread heard, within the guard; a waiter still blocked then
+// cannot be joined, so the run ends.
+host::sProcessExit endWithin(std::future<host::sProcessExit>& waiter) {
+    if (waiter.wait_for(kGenerous) != std::future_status::ready) {
+        ADD_FAILURE() << "a wait for the end is stuck";
+        std::abort();
+    }
+    return waiter.get();
+}
 
 // What the echo helper saw: its folder, then its argv.
 std::vector<std::string> readEcho(const std::string& folder) {
@@ -162,15 +174,11 @@ TEST(hostProcessTest, WaitingWithATimeOutLeavesARunningProgramRunning) {
 TEST(hostProcessTest, SeveralThreadsWaitForTheSameEnd) {
     auto process = host::startProcess({kExitHelper, {"hang"}, {}});
     ASSERT_TRUE(process);
-    host::sProcessExit first;
-    host::sProcessExit second;
-    std::thread a([&] { first = process->wait(); });
-    std::thread b([&] { second = process->wait(); });
+    auto first = std::async(std::launch::async, [&] { return process->wait(); });
+    auto second = std::async(std::launch::async, [&] { return process->wait(); });
     EXPECT_TRUE(process->terminate());
-    a.join();
-    b.join();
-    EXPECT_EQ(first.signal, SIGKILL);
-    EXPECT_EQ(second.signal, SIGKILL);
+    EXPECT_EQ(endWithin(first).signal, SIGKILL);
+    EXPECT_EQ(endWithin(second).signal, SIGKILL);
 }
 
 TEST(hostProcessTest, ARunningProgramOutlivesItsObjectAndIsCollected) {

@@ -9,7 +9,6 @@
 #include <condition_variable>
 #include <functional>
 #include <future>
-#include <latch>
 #include <thread>
 #include <vector>
 
@@ -35,7 +34,7 @@ public:
             held.lock();
         }
         if (first)
-            waiting.count_down();
+            mFirstWait.set_value();
         const auto woken = [this] { return std::exchange(mWoken, false); };
         mWake.wait_until(held, until.value_or(std::chrono::steady_clock::now() + kGuard), woken);
     }
@@ -49,9 +48,14 @@ public:
     std::atomic<int> waits{0};
     std::atomic<int> wakes{0};
     std::vector<Deadline> deadlines;  // read only after the queue's thread has ended
-    std::latch waiting{1};            // counts down in the first wait
+    // Whether the first wait began within the guard.
+    [[nodiscard]] bool hasWaited() const {
+        return mFirstWaitBegun.wait_for(kGuard) == std::future_status::ready;
+    }
 
 private:
+    std::promise<void> mFirstWait;
+    std::shared_future<void> mFirstWaitBegun = mFirstWait.get_future().share();
     bool mWoken = false;  // guarded by the message system's lock
     std::condition_variable mWake;
 };
@@ -97,7 +101,7 @@ TEST(cMessageWaiterTest, PostsAndRepliesFromOtherThreadsWakeTheWaiter) {
     });
     auto id = started.get_future();
     ASSERT_EQ(id.wait_for(kGuard), std::future_status::ready);
-    waiter->waiting.wait();  // asleep in getMessage
+    ASSERT_TRUE(waiter->hasWaited());  // asleep in getMessage
     ASSERT_TRUE(host::postThreadMessage(id.get(), host::WM_APP + 2, 0, 0));
 
     // Serve the send; its reply must wake the sender's waiter.
@@ -162,7 +166,7 @@ TEST(cMessageWaiterTest, ASendWaitsForItsReplyNotForTheSendersTimers) {
         host::setTimer(nullptr, 0, host::USER_TIMER_MINIMUM, {});
         return host::sendMessage(target, host::WM_APP + 5, 0, 0);
     });
-    waiter->waiting.wait();  // the sender sleeps in its send
+    ASSERT_TRUE(waiter->hasWaited());  // the sender sleeps in its send
     const auto deadline = std::chrono::steady_clock::now() + kGuard;
     while (sender.wait_for(0s) != std::future_status::ready && std::chrono::steady_clock::now() < deadline)
         host::waitMessage(10ms);

@@ -534,7 +534,7 @@ TEST_F(cMessagesTest, ThreadWithoutQueueTakesNoThreadMessage) {
         started.set_value(host::currentThreadId());
         mayEnd.wait();
     });
-    EXPECT_FALSE(host::postThreadMessage(id.get(), host::WM_USER, 0, 0));
+    EXPECT_FALSE(host::postThreadMessage(windowTest::awaited(std::move(id)), host::WM_USER, 0, 0));
     mayEnd.count_down();
     idle.join();
 }

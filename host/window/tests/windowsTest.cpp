@@ -7,6 +7,7 @@
 #include "host/window/touch.h"
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
+#include "host/window/tests/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -728,7 +729,7 @@ public:
             while (peekMessage(msg, PM_REMOVE))
                 dispatchMessage(msg);
         });
-        window = mWindow.get_future().get();
+        window = windowTest::awaited(mWindow.get_future());
     }
     ~cIdleWindowThread() { finish(); }
     void finish() {
@@ -792,7 +793,7 @@ TEST(cSendTimeoutTest, ServesSendsToTheWaitingThreadMeanwhile) {
         while (getMessage(msg))
             dispatchMessage(msg);
     });
-    const auto [there, thread] = made.get_future().get();
+    const auto [there, thread] = windowTest::awaited(made.get_future());
     LRESULT result = 0;
     // The clock stands still: only the answer can end this wait.
     EXPECT_NE(sendMessageTimeout(there, WM_USER, 0, 0, SMTO_NORMAL, 1, &result), 0);
@@ -855,9 +856,9 @@ TEST(cSendTimeoutTest, FailsWhenTheReceiverEndsBeforeTakingTheMessage) {
         });
         made.set_value(window);
         // The send is queued; the thread ends without taking it.
-        woken.wait();
+        (void)woken.wait_for(windowTest::kGuard);
     });
-    const HWND window = made.get_future().get();
+    const HWND window = windowTest::awaited(made.get_future());
     LRESULT result = 5;
     // The clock stands still: only the receiver's end can end this wait.
     EXPECT_EQ(sendMessageTimeout(window, WM_USER, 0, 0, SMTO_NORMAL, 1000, &result), 0);

@@ -17,7 +17,6 @@ namespace zemUI {
 
 namespace {
 
-constexpr std::uint64_t kTextBoxCaretInterval = 750;  // milliseconds
 constexpr auto kTextBoxAlignment = static_cast<zemGraphics::Alignment>(zemGraphics::Left | zemGraphics::Top);
 // How far right of a line's last unit a selection that goes on covers.
 constexpr float kTextBoxSelectionOverhang = 4.0f;
@@ -30,37 +29,18 @@ zemMath::Rectangle<float> textBoxFloatRect(const zemMath::Rectangle<int>& r) {
 }  // namespace
 
 cOverlayControlTextBox::cOverlayControlTextBox()
-    : cOverlayControl(zemMath::Rectangle<int>(0, 0, 10, 10)),
-      textRegion(std::make_shared<zemGraphics::cTextRegion>(static_cast<zemGraphics::Alignment>(33))),
-      caretTimer(std::make_shared<zemUtilities::cTimer>(zemUtilities::TimerMode::Repeating, kTextBoxCaretInterval,
-                                                        false, zemCore::cString("overlayTextBoxCarrotTimer"))) {
+    : cOverlayControlTextEditCore(TextEditLines::Multiple),
+      textRegion(std::make_shared<zemGraphics::cTextRegion>(static_cast<zemGraphics::Alignment>(33))) {
     textRegion->setTextColor({1, 1, 1, 1});
     textRegion->setAlignment(kTextBoxAlignment);
     textRegion->setWordWrap(true);
-    caretTimer->tickEvent.addListener(reinterpret_cast<std::uintptr_t>(this),
-                                      [this](zemUtilities::cTimer&) { caretTick(); });
 }
 
-cOverlayControlTextBox::~cOverlayControlTextBox() { caretTimer->stop(); }
-
-bool cOverlayControlTextBox::hasSelection() const {
-    return selectionAnchor >= 0 && selectionEnd >= 0 && selectionAnchor != selectionEnd;
-}
+cOverlayControlTextBox::~cOverlayControlTextBox() = default;
 
 bool cOverlayControlTextBox::isLineBreakAt(int index) const {
     return index >= 0 && index + 1 < displayedText.length() && displayedText.wideChars()[index] == u'\r' &&
            displayedText.wideChars()[index + 1] == u'\n';
-}
-
-int cOverlayControlTextBox::clampPosition(int position) const {
-    return snapTextEditPosition(displayedText, position, true);
-}
-
-zemCore::cString cOverlayControlTextBox::textRange(int first, int last) const {
-    first = std::max(first, 0);
-    last = std::min(last, displayedText.length());
-    if (first >= last) return zemCore::cString();
-    return zemCore::cString(displayedText.wideChars(), first, last - first);
 }
 
 const zemMath::Rectangle<float>& cOverlayControlTextBox::boxAt(int index) const {
@@ -143,17 +123,6 @@ void cOverlayControlTextBox::moveCaretTo(int index, bool updateX) {
     invalidate();
 }
 
-void cOverlayControlTextBox::clearSelection() {
-    selectionAnchor = -1;
-    selectionEnd = -1;
-}
-
-void cOverlayControlTextBox::anchorAtCaret() {
-    if (selectionAnchor >= 0 && selectionEnd >= 0) return;
-    selectionAnchor = caretPosition;
-    selectionEnd = caretPosition;
-}
-
 void cOverlayControlTextBox::finishMove(bool extend) {
     if (extend) {
         if (selectionAnchor < 0 || selectionEnd < 0) return;
@@ -161,7 +130,7 @@ void cOverlayControlTextBox::finishMove(bool extend) {
     } else {
         clearSelection();
     }
-    updateClipboardState();
+    updateClipboardAvailability();
     invalidate();
 }
 
@@ -172,11 +141,11 @@ void cOverlayControlTextBox::placeCaret(int index, bool extend, bool updateX) {
 
 void cOverlayControlTextBox::moveLeft(bool extend) {
     if (caretPosition == 0) return;
-    placeCaret(previousTextEditPosition(displayedText, caretPosition, true), extend, true);
+    placeCaret(previousPosition(caretPosition), extend, true);
 }
 
 void cOverlayControlTextBox::moveRight(bool extend) {
-    placeCaret(nextTextEditPosition(displayedText, caretPosition, true), extend, true);
+    placeCaret(nextPosition(caretPosition), extend, true);
 }
 
 void cOverlayControlTextBox::moveVertically(int lines, bool extend) {
@@ -224,7 +193,7 @@ void cOverlayControlTextBox::selectAll() {
     selectionEnd = 0;
     moveCaretTo(displayedText.length(), true);
     selectionEnd = clampPosition(caretPosition);
-    updateClipboardState();
+    updateClipboardAvailability();
     invalidate();
 }
 
@@ -238,29 +207,15 @@ void cOverlayControlTextBox::applyEdit(const zemCore::cString& newText) {
     // A listener's rewrite is what the box holds, shows and remembers.
     text = proposed;
     displayedText = proposed;
-    if (!restoringFromHistory) {
-        ++undoIndex;
-        undoHistory.erase(undoHistory.begin() + std::min(undoIndex, static_cast<int>(undoHistory.size())),
-                          undoHistory.end());
-        undoHistory.push_back({displayedText.toStdString(), caretPosition});
-    }
+    recordInHistory(undoHistory, sHistoryEntry{displayedText.toStdString(), caretPosition});
     needsTextLayout = true;
     textFollowsDisplay = true;
     invalidate();
     textChangedEvent.fire(text);
 }
 
-void cOverlayControlTextBox::removeSelectionForInsert() {
-    if (!hasSelection()) return;
-    scrollAfterEdit = true;
-    const int lo = std::min(selectionAnchor, selectionEnd);
-    const int hi = std::max(selectionAnchor, selectionEnd);
-    applyEdit(textRange(0, lo) + textRange(hi, displayedText.length()));
-    placeCaret(lo, false, true);
-}
-
 void cOverlayControlTextBox::typeCharacter(char16_t character) {
-    removeSelectionForInsert();
+    deleteSelectedText();
     applyEdit(textRange(0, caretPosition) + zemCore::cString(&character, 0, 1) +
               textRange(caretPosition, displayedText.length()));
     moveRight(false);
@@ -270,7 +225,7 @@ void cOverlayControlTextBox::typeCharacter(char16_t character) {
 }
 
 void cOverlayControlTextBox::insertText(const zemCore::cString& inserted) {
-    removeSelectionForInsert();
+    deleteSelectedText();
     const zemCore::cString converted = inserted.toCRLF();
     applyEdit(textRange(0, caretPosition) + converted + textRange(caretPosition, displayedText.length()));
     // Every unit moves the caret once; a CR LF is one Right of two units.
@@ -282,8 +237,8 @@ void cOverlayControlTextBox::insertText(const zemCore::cString& inserted) {
 void cOverlayControlTextBox::deleteSelectedText() {
     if (!hasSelection()) return;
     scrollAfterEdit = true;
-    const int lo = std::min(selectionAnchor, selectionEnd);
-    const int hi = std::max(selectionAnchor, selectionEnd);
+    const int lo = selectionLow();
+    const int hi = selectionHigh();
     applyEdit(textRange(0, lo) + textRange(hi, displayedText.length()));
     placeCaret(lo, false, true);
 }
@@ -295,7 +250,7 @@ void cOverlayControlTextBox::deleteBackward() {
     }
     if (caretPosition == 0) return;
     scrollAfterEdit = true;
-    const int first = previousTextEditPosition(displayedText, caretPosition, true);
+    const int first = previousPosition(caretPosition);
     applyEdit(textRange(0, first) + textRange(caretPosition, displayedText.length()));
     placeCaret(first, false, true);
     preferredCaretX = -1.0f;
@@ -308,11 +263,11 @@ void cOverlayControlTextBox::deleteForward() {
     }
     if (caretPosition >= displayedText.length()) return;
     scrollAfterEdit = true;
-    const int last = nextTextEditPosition(displayedText, caretPosition, true);
+    const int last = nextPosition(caretPosition);
     applyEdit(textRange(0, caretPosition) + textRange(last, displayedText.length()));
     preferredCaretX = -1.0f;
     clearSelection();
-    updateClipboardState();
+    updateClipboardAvailability();
     invalidate();
 }
 
@@ -326,120 +281,41 @@ void cOverlayControlTextBox::restoreFromHistory(int index) {
     placeCaret(undoHistory[static_cast<std::size_t>(index)].caret, false, true);
 }
 
-void cOverlayControlTextBox::undo() {
-    if (undoIndex <= 0) return;
-    restoreFromHistory(undoIndex - 1);
-}
-
-void cOverlayControlTextBox::redo() {
-    if (undoIndex >= static_cast<int>(undoHistory.size()) - 1) return;
-    restoreFromHistory(undoIndex + 1);
-}
-
 // The clipboard
 
-void cOverlayControlTextBox::updateClipboardState() {
-    const bool selected = focused && hasSelection();
-    changeTextEditFlag(mCanCut, selected, canCutChanged);
-    changeTextEditFlag(mCanCopy, selected, canCopyChanged);
-    changeTextEditFlag(mCanPaste, focused, canPasteChanged);
-    changeTextEditFlag(mCanSelectAll, focused && !text.isEmpty(), canSelectAllChanged);
-}
-
-bool cOverlayControlTextBox::copyToClipboard() {
-    if (!hasSelection()) return false;
-    return setClipboardText(
-        textRange(std::min(selectionAnchor, selectionEnd), std::max(selectionAnchor, selectionEnd)));
-}
-
-bool cOverlayControlTextBox::pasteFromClipboard() {
-    zemCore::cString pasted;
-    if (!getClipboardText(pasted)) return false;
-    insertText(pasted);
-    return true;
-}
-
-void cOverlayControlTextBox::cut() {
-    if (copyToClipboard()) deleteSelectedText();
-}
-
-void cOverlayControlTextBox::copy() { copyToClipboard(); }
-
-void cOverlayControlTextBox::paste() { pasteFromClipboard(); }
+void cOverlayControlTextBox::insertPastedText(const zemCore::cString& pasted) { insertText(pasted); }
 
 // Focus, keys and pointer
 
-void cOverlayControlTextBox::caretTick() {
-    caretVisible = !caretVisible;
-    invalidate();
-}
-
 void cOverlayControlTextBox::focusChanged(bool focusedNow, const std::shared_ptr<cOverlayControl>& other) {
-    focused = focusedNow;
-    if (focusedNow) {
-        caretTimer->start();
-        caretVisible = true;
-        if (hasHardwareKeyboard() == 0) showTouchKeyboard();
-    } else {
-        caretTimer->stop();
-        if (!other || !other->isKeyboardTarget()) hideTouchKeyboard();
-    }
-    updateClipboardState();
+    focusCaret(focusedNow, other);
+    updateClipboardAvailability();
     cOverlayControl::focusChanged(focusedNow, other);
 }
 
-KeyEventAction cOverlayControlTextBox::handleKeyEvent(const cKeyEvent& event) {
-    const bool shift = event.isShiftDown();
-    if (event.action() == KeyEventKind::Typed) {
-        switch (event.keyType()) {
-            case kTextEditBackspace: deleteBackward(); break;
-            case kTextEditUndoCharacter:
-                if (shift)
-                    redo();
-                else
-                    undo();
-                break;
-            case kTextEditRedoCharacter: redo(); break;
-            case kTextEditSelectAllCharacter: selectAll(); break;
-            case kTextEditCopyCharacter: copyToClipboard(); break;
-            case kTextEditCutCharacter: cut(); break;
-            case kTextEditPasteCharacter: pasteFromClipboard(); break;
-            case kEnterKey: insertText(zemCore::cString(u"\r\n")); break;
-            case kEscapeKey:
-                if (escapeHandler) escapeHandler();
-                break;
-            case kTextEditTab:
-                if (tabHandler) tabHandler(shift);
-                break;
-            default:
-                if (event.rawCode() > 31) typeCharacter(static_cast<char16_t>(event.rawCode()));
-                break;
-        }
-    } else if (event.action() == KeyEventKind::Pressed) {
-        switch (event.keyType()) {
-            case kTextEditDelete: deleteForward(); break;
-            case kDownKey: moveVertically(1, shift); break;
-            case kUpKey: moveVertically(-1, shift); break;
-            case kTextEditHome: moveToLineEdge(false, shift); break;
-            case kTextEditEnd: moveToLineEdge(true, shift); break;
-            case kTextEditLeft:
-            case kTextEditRight:
-                if (shift) anchorAtCaret();
-                if (event.keyType() == kTextEditLeft)
-                    moveLeft(shift);
-                else
-                    moveRight(shift);
-                if (shift)
-                    selectionEnd = clampPosition(selectionEnd);
-                else
-                    clearSelection();
-                updateClipboardState();
-                invalidate();
-                break;
-            default: break;
-        }
-    }
-    return KeyConsumed;
+void cOverlayControlTextBox::typeEnter() { insertText(zemCore::cString(u"\r\n")); }
+
+void cOverlayControlTextBox::typeEscape() {
+    if (escapeHandler) escapeHandler();
+}
+
+void cOverlayControlTextBox::moveForHorizontalKey(int direction, bool shift, bool) {
+    if (shift) anchorAtCaret();
+    if (direction < 0)
+        moveLeft(shift);
+    else
+        moveRight(shift);
+    if (shift)
+        selectionEnd = clampPosition(selectionEnd);
+    else
+        clearSelection();
+    updateClipboardAvailability();
+    invalidate();
+}
+
+void cOverlayControlTextBox::moveForVerticalKey(int direction, bool shift, bool byPage) {
+    // Page Up and Page Down do not move the caret of a box.
+    if (!byPage) moveVertically(direction, shift);
 }
 
 zemMath::Rectangle<int> cOverlayControlTextBox::textArea() {
@@ -459,12 +335,12 @@ void cOverlayControlTextBox::handleTouch(const TouchEventArg& event) {
     if (event.action != TouchAction::Contact && event.action != TouchAction::Tapped) return;
     placeCaretAtPoint(event.location, false);
     clearSelection();
-    updateClipboardState();
+    updateClipboardAvailability();
     invalidate();
     // An empty selection that a drag extends.
     selectionAnchor = caretPosition;
     selectionEnd = caretPosition;
-    updateClipboardState();
+    updateClipboardAvailability();
     if (event.action == TouchAction::Tapped) {
         if (hasHardwareKeyboard() == 0) showTouchKeyboard();
     } else if (focused) {

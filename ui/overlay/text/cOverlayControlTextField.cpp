@@ -26,7 +26,6 @@ namespace zemUI {
 
 namespace {
 
-constexpr std::uint64_t kTextFieldCaretInterval = 750;   // milliseconds
 constexpr std::uint64_t kTextFieldPopupClosingTime = 500;  // milliseconds
 constexpr int kTextFieldPopupMaximumHeight = 300;
 constexpr char16_t kTextFieldMask = u'\u25CF';
@@ -39,33 +38,14 @@ constexpr auto kTextFieldCentredAlignment =
 using cPopupListDataSource = cOverlayControlTextField::cPopupListDataSource;
 
 cOverlayControlTextField::cOverlayControlTextField(bool alternateCornerRadius)
-    : cOverlayControl(zemMath::Rectangle<int>(0, 0, 10, 10)),
+    : cOverlayControlTextEditCore(TextEditLines::Single),
       alternateCornerRadius(alternateCornerRadius),
-      textRegion(std::make_shared<zemGraphics::cTextRegion>(static_cast<zemGraphics::Alignment>(33))),
-      caretTimer(std::make_shared<zemUtilities::cTimer>(zemUtilities::TimerMode::Repeating, kTextFieldCaretInterval,
-                                                        false, zemCore::cString("overlayTextBoxCarrotTimer"))) {
+      textRegion(std::make_shared<zemGraphics::cTextRegion>(static_cast<zemGraphics::Alignment>(33))) {
     textRegion->setTextColor({1, 1, 1, 1});
     textRegion->setAlignment(kTextFieldAlignment);
-    caretTimer->tickEvent.addListener(reinterpret_cast<std::uintptr_t>(this),
-                                      [this](zemUtilities::cTimer&) { caretTick(); });
 }
 
-cOverlayControlTextField::~cOverlayControlTextField() { caretTimer->stop(); }
-
-bool cOverlayControlTextField::hasSelection() const {
-    return selectionAnchor >= 0 && selectionEnd >= 0 && selectionAnchor != selectionEnd;
-}
-
-int cOverlayControlTextField::clampPosition(int position) const {
-    return snapTextEditPosition(text, position, false);
-}
-
-zemCore::cString cOverlayControlTextField::textRange(int first, int last) const {
-    first = std::max(first, 0);
-    last = std::min(last, text.length());
-    if (first >= last) return zemCore::cString();
-    return zemCore::cString(text.wideChars(), first, last - first);
-}
+cOverlayControlTextField::~cOverlayControlTextField() = default;
 
 // Assigning the text
 
@@ -74,19 +54,14 @@ void cOverlayControlTextField::setText(zemCore::cString newText) {
     textWillChangeEvent.fire(newText, text);
     if (newText == text) return;
     text = newText;
-    if (!restoringFromHistory) {
-        ++undoIndex;
-        if (undoIndex < static_cast<int>(undoHistory.size()))
-            undoHistory.erase(undoHistory.begin() + undoIndex, undoHistory.end());
-        undoHistory.push_back(text.toStdString());
-    }
+    recordInHistory(undoHistory, text.toStdString());
     needsMeasure = true;
     scrollAfterEdit = true;
     setNeedsLayout();
     invalidate();
     refreshCompletions();
     textChangedEvent.fire(text);
-    updateAvailability();
+    updateClipboardAvailability();
 }
 
 void cOverlayControlTextField::setCaretPosition(int position) { placeCaret(position); }
@@ -102,17 +77,12 @@ void cOverlayControlTextField::placeCaret(int position) {
     invalidate();
 }
 
-void cOverlayControlTextField::clearSelection() {
-    selectionAnchor = -1;
-    selectionEnd = -1;
-}
-
 void cOverlayControlTextField::finishMove() {
-    updateAvailability();
+    updateClipboardAvailability();
     invalidate();
 }
 
-void cOverlayControlTextField::insertCharacter(char16_t character) {
+void cOverlayControlTextField::typeCharacter(char16_t character) {
     if (hasSelection()) deleteSelectedText();
     setText(textRange(0, caretPosition) + zemCore::cString(&character, 0, 1) + textRange(caretPosition, text.length()));
     placeCaret(caretPosition + 1);
@@ -129,58 +99,73 @@ void cOverlayControlTextField::insertText(const zemCore::cString& inserted) {
     finishMove();
 }
 
-bool cOverlayControlTextField::deletePrevious() {
-    if (hasSelection()) return deleteSelectedText();
-    if (caretPosition == 0) return false;
+void cOverlayControlTextField::deleteBackward() {
+    if (hasSelection()) {
+        deleteSelectedText();
+        return;
+    }
+    if (caretPosition == 0) return;
     scrollAfterEdit = true;
-    const int first = previousTextEditPosition(text, caretPosition, false);
+    const int first = previousPosition(caretPosition);
     setText(textRange(0, first) + textRange(caretPosition, text.length()));
     placeCaret(first);
     clearSelection();
     finishMove();
-    return true;
 }
 
-bool cOverlayControlTextField::deleteNext() {
-    if (hasSelection()) return deleteSelectedText();
-    if (caretPosition >= text.length()) return false;
+void cOverlayControlTextField::deleteForward() {
+    if (hasSelection()) {
+        deleteSelectedText();
+        return;
+    }
+    if (caretPosition >= text.length()) return;
     scrollAfterEdit = true;
-    setText(textRange(0, caretPosition) + textRange(nextTextEditPosition(text, caretPosition, false), text.length()));
+    setText(textRange(0, caretPosition) + textRange(nextPosition(caretPosition), text.length()));
     clearSelection();
     finishMove();
-    return true;
 }
 
-bool cOverlayControlTextField::deleteSelectedText() {
-    if (!hasSelection()) return false;
+void cOverlayControlTextField::deleteSelectedText() {
+    if (!hasSelection()) return;
     scrollAfterEdit = true;
-    const int lo = std::min(selectionAnchor, selectionEnd);
-    const int hi = std::max(selectionAnchor, selectionEnd);
+    const int lo = selectionLow();
+    const int hi = selectionHigh();
     setText(textRange(0, lo) + textRange(hi, text.length()));
     placeCaret(lo);
     clearSelection();
     finishMove();
-    return true;
 }
 
 // Caret movement
 
 void cOverlayControlTextField::anchorSelection() {
     if (selectionAnchor >= 0 && selectionEnd >= 0) return;
-    selectionAnchor = caretPosition;
-    selectionEnd = caretPosition;
-    updateAvailability();
+    anchorAtCaret();
+    updateClipboardAvailability();
 }
 
 void cOverlayControlTextField::moveCaret(int delta, bool shift) {
     if (delta == 0) return;
     if (shift) anchorSelection();
-    placeCaret(moveTextEditPosition(text, caretPosition, delta, false));
+    placeCaret(movedPosition(caretPosition, delta));
     if (shift)
-        selectionEnd = moveTextEditPosition(text, selectionEnd, delta, false);
+        selectionEnd = movedPosition(selectionEnd, delta);
     else
         clearSelection();
     finishMove();
+}
+
+void cOverlayControlTextField::moveForHorizontalKey(int direction, bool shift, bool byWord) {
+    if (!byWord)
+        moveCaret(direction, shift);
+    else if (direction < 0)
+        moveWordLeft(shift);
+    else
+        moveWordRight(shift);
+}
+
+void cOverlayControlTextField::moveForVerticalKey(int direction, bool, bool byPage) {
+    moveCompletionSelection(direction, byPage);
 }
 
 void cOverlayControlTextField::moveToLineEdge(bool toEnd, bool shift) {
@@ -218,7 +203,7 @@ void cOverlayControlTextField::moveWordRight(bool shift) {
 void cOverlayControlTextField::selectAll() {
     selectionAnchor = 0;
     selectionEnd = 0;
-    updateAvailability();
+    updateClipboardAvailability();
     placeCaret(text.length());
     selectionEnd = clampPosition(caretPosition);
     finishMove();
@@ -237,39 +222,9 @@ void cOverlayControlTextField::restoreFromHistory(int index) {
     finishMove();
 }
 
-void cOverlayControlTextField::undo() {
-    if (undoIndex < 1) return;
-    restoreFromHistory(undoIndex - 1);
-}
+// The clipboard
 
-void cOverlayControlTextField::redo() {
-    if (undoIndex >= static_cast<int>(undoHistory.size()) - 1) return;
-    restoreFromHistory(undoIndex + 1);
-}
-
-// Availability and the clipboard
-
-void cOverlayControlTextField::updateAvailability() {
-    const bool selected = hasSelection();
-    // A masked field keeps its clear text off the clipboard.
-    const bool copyable = focused && selected && !masksText;
-    changeTextEditFlag(mCanCut, copyable, canCutChanged);
-    changeTextEditFlag(mCanCopy, copyable, canCopyChanged);
-    changeTextEditFlag(mCanPaste, focused, canPasteChanged);
-    changeTextEditFlag(mCanSelectAll, focused && !text.isEmpty(), canSelectAllChanged);
-}
-
-bool cOverlayControlTextField::copyToClipboard() {
-    if (!hasSelection() || masksText) return false;
-    const zemCore::cString selected =
-        textRange(std::min(selectionAnchor, selectionEnd), std::max(selectionAnchor, selectionEnd));
-    if (selected.isEmpty()) return false;
-    return setClipboardText(selected);
-}
-
-bool cOverlayControlTextField::pasteFromClipboard() {
-    zemCore::cString pasted;
-    if (!getClipboardText(pasted)) return false;
+void cOverlayControlTextField::insertPastedText(const zemCore::cString& pasted) {
     // One line: what follows the first line break cannot belong to it, and
     // the other control characters are ones typing never enters.
     std::u16string line;
@@ -280,16 +235,7 @@ bool cOverlayControlTextField::pasteFromClipboard() {
         if (unit >= 32) line.push_back(unit);
     }
     insertText(zemCore::cString(line.data(), 0, static_cast<std::int32_t>(line.size())));
-    return true;
 }
-
-void cOverlayControlTextField::cut() {
-    if (copyToClipboard()) deleteSelectedText();
-}
-
-void cOverlayControlTextField::copy() { copyToClipboard(); }
-
-void cOverlayControlTextField::paste() { pasteFromClipboard(); }
 
 // Setters
 
@@ -308,7 +254,7 @@ void cOverlayControlTextField::setMasksText(bool masks) {
     if (masks == masksText) return;
     masksText = masks;
     needsMeasure = true;
-    updateAvailability();
+    updateClipboardAvailability();
     invalidate();
 }
 
@@ -334,25 +280,15 @@ void cOverlayControlTextField::setIconImages(std::shared_ptr<cImageSet> images) 
 
 // Focus and keys
 
-void cOverlayControlTextField::caretTick() {
-    caretVisible = !caretVisible;
-    invalidate();
-}
-
 void cOverlayControlTextField::focusChanged(bool focusedNow, const std::shared_ptr<cOverlayControl>& other) {
-    focused = focusedNow;
+    focusCaret(focusedNow, other);
     if (focusedNow) {
-        caretTimer->start();
-        caretVisible = true;
-        if (hasHardwareKeyboard() == 0) showTouchKeyboard();
         if (behaviorFlags & kSelectAllOnFocus) selectAll();
         showCompletionPopup();
     } else {
-        caretTimer->stop();
         closeCompletionPopup();
-        if (!other || !other->isKeyboardTarget()) hideTouchKeyboard();
     }
-    updateAvailability();
+    updateClipboardAvailability();
     cOverlayControl::focusChanged(focusedNow, other);
 }
 
@@ -376,61 +312,17 @@ void cOverlayControlTextField::typeEscape() {
 }
 
 KeyEventAction cOverlayControlTextField::handleKeyEvent(const cKeyEvent& event) {
-    const bool shift = event.isShiftDown();
-    if (event.action() == KeyEventKind::Typed) {
-        switch (event.keyType()) {
-            case kTextEditBackspace: deletePrevious(); break;
-            case kTextEditCutCharacter: cut(); break;
-            case kTextEditCopyCharacter: copyToClipboard(); break;
-            case kTextEditPasteCharacter: pasteFromClipboard(); break;
-            case kTextEditSelectAllCharacter: selectAll(); break;
-            case kTextEditUndoCharacter:
-                if (shift)
-                    redo();
-                else
-                    undo();
-                break;
-            case kTextEditRedoCharacter: redo(); break;
-            case kEnterKey: typeEnter(); break;
-            case kEscapeKey: typeEscape(); break;
-            case kTextEditTab:
-                if (tabHandler) tabHandler(shift);
-                break;
-            default:
-                if (event.rawCode() >= 32) insertCharacter(static_cast<char16_t>(event.rawCode()));
-                break;
-        }
-    } else if (event.action() == KeyEventKind::Pressed) {
-        switch (event.keyType()) {
-            case kTextEditDelete: deleteNext(); break;
-            case kDownKey: moveCompletionSelection(1, false); break;
-            case kUpKey: moveCompletionSelection(-1, false); break;
-            case kTextEditPageDown: moveCompletionSelection(1, true); break;
-            case kTextEditPageUp: moveCompletionSelection(-1, true); break;
-            case kTextEditHome: moveToLineEdge(false, shift); break;
-            case kTextEditEnd: moveToLineEdge(true, shift); break;
-            case kTextEditLeft:
-                if (event.isControlDown())
-                    moveWordLeft(shift);
-                else
-                    moveCaret(-1, shift);
-                break;
-            case kTextEditRight:
-                if (event.isControlDown())
-                    moveWordRight(shift);
-                else
-                    moveCaret(1, shift);
-                break;
-            case kTextEditSelectAllCharacter: selectAll(); break;
-            default: break;
-        }
+    // The field alone takes select all from a pressed key as well.
+    if (event.action() == KeyEventKind::Pressed && event.keyType() == kTextEditSelectAllCharacter) {
+        selectAll();
+        return KeyConsumed;
     }
-    return KeyConsumed;
+    return cOverlayControlTextEditCore::handleKeyEvent(event);
 }
 
 void cOverlayControlTextField::showingChanged() {
     clearSelection();
-    updateAvailability();
+    updateClipboardAvailability();
     invalidate();
     placeCaret(0);
 }
@@ -582,7 +474,7 @@ void cOverlayControlTextField::handleTouch(const TouchEventArg& event) {
                 // An empty selection that a drag extends.
                 selectionAnchor = caretPosition;
                 selectionEnd = caretPosition;
-                updateAvailability();
+                updateClipboardAvailability();
                 if (popupDataSource && popupDataSource->numberOfRows() > 1) showCompletionPopup();
             }
             if (focused)

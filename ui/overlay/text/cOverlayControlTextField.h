@@ -1,10 +1,8 @@
 #pragma once
 
-#include "ui/menus/cClipboard.h"
-#include "ui/overlay/cOverlayControl.h"
 #include "ui/overlay/cOverlayControlColoredBackgroundContainer.h"
-#include "ui/overlay/cOverlayControlKeyboardTarget.h"
 #include "ui/overlay/table/cTableListDataSource.h"
+#include "ui/overlay/text/cOverlayControlTextEditCore.h"
 
 #include "core/EventBase.h"
 #include "core/text/cString.h"
@@ -23,9 +21,6 @@ class cTextRegion;
 namespace zemImaging {
 class cImage;
 }
-namespace zemUtilities {
-class cTimer;
-}
 
 namespace zemUI {
 
@@ -33,8 +28,8 @@ class cImageSet;
 class cOverlayControlTableListPane;
 
 // The single-line text input of the overlay controls: one line of UTF-16
-// text with a caret, a selection, an undo history of whole texts, the
-// clipboard, an optional placeholder, prefix, icon and clear button, masking
+// text edited through the shared edit core, with an undo history of whole
+// texts, an optional placeholder, prefix, icon and clear button, masking
 // for passwords, and a completion popup below it whose candidates an owner's
 // provider computes. Positions are UTF-16 unit indices.
 //
@@ -43,15 +38,10 @@ class cOverlayControlTableListPane;
 // records it (undo and redo excepted), the completion list follows it and
 // textChangedEvent announces it. Always held by a shared pointer; main
 // thread only, like its caret timer.
-class cOverlayControlTextField : public cOverlayControl,
-                                 public cClipboard,
-                                 public cOverlayControlKeyboardTarget {
+class cOverlayControlTextField : public cOverlayControlTextEditCore {
 public:
     using CompletionProvider = std::function<std::vector<zemCore::cString>(const zemCore::cString&)>;
     using ReturnHandler = std::function<void()>;
-    using EscapeHandler = std::function<void()>;
-    // Whether Shift was held.
-    using TabHandler = std::function<void(bool)>;
 
     // behaviorFlags bits.
     static constexpr int kSelectAllOnFocus = 1;
@@ -107,25 +97,14 @@ public:
     ~cOverlayControlTextField() override;
 
     // cOverlayControlKeyboardTarget.
-    const zemCore::cString& getText() override { return text; }
     void setText(zemCore::cString newText) override;
-    int getCaretPosition() override { return caretPosition; }
     // Moves the caret (clamped) and leaves the selection as it is.
     void setCaretPosition(int position) override;
 
-    // cClipboard. Each answers for this field only.
-    void cut() override;
-    void copy() override;
-    void paste() override;
+    // cClipboard. A masked field copies nothing; a paste inserts the
+    // clipboard's text up to its first line break, with the control
+    // characters that typing could not enter left out.
     void selectAll() override;
-    // False, with the clipboard untouched, without a selection, for a masked
-    // field, or when the clipboard cannot be opened.
-    bool copyToClipboard();
-    // Inserts the clipboard's Unicode text up to its first line break, with
-    // the control characters that typing could not enter left out. False,
-    // with nothing changed, when the clipboard cannot be opened or holds no
-    // text.
-    bool pasteFromClipboard();
 
     // cOverlayControl. The field measures its displayed text only on the
     // first drawing after a change and keeps the caret in view by shifting
@@ -138,7 +117,7 @@ public:
     // closes, and the touch keyboard hides unless another text input takes
     // the focus.
     void focusChanged(bool focused, const std::shared_ptr<cOverlayControl>& other) override;
-    // Every key is consumed.
+    // The edit core's keys; a pressed select-all key selects all too.
     KeyEventAction handleKeyEvent(const cKeyEvent& event) override;
     // The I-beam over the text rectangle and the clear button's hover.
     void handleHitTest(const HitTestEventArg& event) override;
@@ -151,11 +130,6 @@ public:
     void handleManipulation(const ManipulationEventArg& event) override;
     // Taps reach the field (the clear button) instead of dropping the focus.
     bool handlesTap() override;
-
-    // Back to the previous or on to the next text of the history, with the
-    // caret at its end and no selection; nothing at either end.
-    void undo();
-    void redo();
 
     // The completion popup below the field, presented by the field's parent.
     // Shows it (making it on first use) when a provider is set, completion is
@@ -187,8 +161,6 @@ public:
     void setClearButtonImages(std::shared_ptr<cImageSet> images);
     void setIconImages(std::shared_ptr<cImageSet> images);
     void setReturnHandler(ReturnHandler handler) { returnHandler = std::move(handler); }
-    void setEscapeHandler(EscapeHandler handler) { escapeHandler = std::move(handler); }
-    void setTabHandler(TabHandler handler) { tabHandler = std::move(handler); }
     void setCompletionProvider(CompletionProvider provider) { completionProvider = std::move(provider); }
     const CompletionProvider& getCompletionProvider() const { return completionProvider; }
     void setCompletionEnabled(bool enabled) { completionEnabled = enabled; }
@@ -206,13 +178,8 @@ public:
     bool getMasksText() const { return masksText; }
     int getBehaviorFlags() const { return behaviorFlags; }
     int getClearButtonMode() const { return clearButtonMode; }
-    int getSelectionAnchor() const { return selectionAnchor; }
-    int getSelectionEnd() const { return selectionEnd; }
-    // Both ends at 0 or more and apart.
-    bool hasSelection() const;
+    // Undo and redo put the caret at the end of the text they bring back.
     const std::vector<std::string>& getUndoHistory() const { return undoHistory; }
-    int getUndoIndex() const { return undoIndex; }
-    bool isCaretVisible() const { return caretVisible; }
     bool isPointerOverClearButton() const { return pointerOverClearButton; }
     // As measured by the last drawing: one per caret position of the
     // displayed text, prefix included.
@@ -223,7 +190,6 @@ public:
     // shown.
     zemMath::Rectangle<int> clearButtonRect();
     zemMath::Rectangle<int> textRect();
-    const std::shared_ptr<zemUtilities::cTimer>& getCaretTimer() const { return caretTimer; }
     bool isPopupClosing() const { return popupClosing; }
     const std::shared_ptr<cOverlayControlTableListPane>& getPopupListPane() const { return popupListPane; }
     const std::shared_ptr<cPopupListContainer>& getPopupContainer() const { return popupContainer; }
@@ -235,31 +201,33 @@ private:
     }
     std::weak_ptr<cOverlayControlTextField> weakSelf() { return self(); }
 
-    // Editing primitives; each records its text changes in the history.
-    void insertCharacter(char16_t character);
+    // cOverlayControlTextEditCore. Each edit records its text changes in
+    // the history.
+    void typeCharacter(char16_t character) override;
+    void typeEnter() override;
+    void typeEscape() override;
+    void deleteBackward() override;
+    void deleteForward() override;
+    void deleteSelectedText() override;
+    void moveForHorizontalKey(int direction, bool shift, bool byWord) override;
+    // Up and down move through the completion list.
+    void moveForVerticalKey(int direction, bool shift, bool byPage) override;
+    void moveToLineEdge(bool toEnd, bool shift) override;
+    void insertPastedText(const zemCore::cString& pasted) override;
+    bool keepsTextOffClipboard() const override { return masksText; }
+    int historyLength() const override { return static_cast<int>(undoHistory.size()); }
+    void restoreFromHistory(int index) override;
+
     void insertText(const zemCore::cString& inserted);
-    bool deletePrevious();
-    bool deleteNext();
-    bool deleteSelectedText();
     void placeCaret(int position);
-    void clearSelection();
     void finishMove();
     // Makes the caret the anchor when Shift starts a selection.
     void anchorSelection();
     void moveCaret(int delta, bool shift);
-    void moveToLineEdge(bool toEnd, bool shift);
     void moveWordLeft(bool shift);
     void moveWordRight(bool shift);
-    void restoreFromHistory(int index);
-    void updateAvailability();
-    int clampPosition(int position) const;
-    // Units [first, last) of the text; empty for a range outside it.
-    zemCore::cString textRange(int first, int last) const;
-    void typeEnter();
-    void typeEscape();
     void makeCompletionPopup();
     int popupIntOption(int key, int absent) const;
-    void caretTick();
 
     // Input and drawing.
     zemCore::cString displayedText() const;
@@ -278,7 +246,6 @@ private:
     void drawDisplayedText(cOverlayControlRenderer& renderer, const zemMath::Rectangle<float>& rectangle);
 
     const bool alternateCornerRadius;
-    zemCore::cString text;
     zemCore::cString placeholder;
     zemCore::cString prefix;
     bool masksText = false;
@@ -287,29 +254,16 @@ private:
     int clearButtonMode = 0;
     std::shared_ptr<cImageSet> clearButtonImages;
     ReturnHandler returnHandler;
-    EscapeHandler escapeHandler;
-    TabHandler tabHandler;
     std::shared_ptr<cImageSet> iconImages;
     // Every text the field held, oldest first, as UTF-8; never trimmed.
     std::vector<std::string> undoHistory{std::string()};
-    int undoIndex = 0;
-    bool restoringFromHistory = false;
     std::shared_ptr<zemGraphics::cTextRegion> textRegion;
     std::vector<float> caretOffsets;
     float textHeight = 0.0f;
     bool needsMeasure = true;
     bool scrollAfterEdit = false;
     float scrollOffset = 0.0f;
-    int caretPosition = 0;
-    std::shared_ptr<zemUtilities::cTimer> caretTimer;
-    bool caretVisible = true;
-    bool caretMoved = false;
-    int selectionAnchor = -1;
-    int selectionEnd = -1;
     bool pointerOverClearButton = false;
-    // What focusChanged last said: during a loss the parent still names
-    // this field as its focused child.
-    bool focused = false;
     std::shared_ptr<cOverlayControlTableListPane> popupListPane;
     std::shared_ptr<cPopupListContainer> popupContainer;
     std::shared_ptr<cPopupListDataSource> popupDataSource;
