@@ -52,4 +52,18 @@ std::vector<cTouchFrames::sFrame> cTouchFrames::take() {
     return std::exchange(mFrames, {});
 }
 
+std::vector<int> penDevicesOf(const std::vector<sInputDevice>& devices) {
+    std::vector<int> pens;
+    for (const auto& device : devices)
+        if (device.type == "STYLUS" || device.type == "ERASER")
+            pens.push_back(device.id);
+    return pens;
+}
+
+LPARAM pointerExtraInfoOf(const std::vector<int>& pens, int source, bool emulatedFromTouch) {
+    if (emulatedFromTouch)
+        return MI_WP_TOUCH;
+    return std::find(pens.begin(), pens.end(), source) != pens.end() ? MI_WP_SIGNATURE : 0;
+}
+
 }  // namespace host::x11

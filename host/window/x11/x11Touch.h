@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace host::x11 {
@@ -38,5 +39,19 @@ private:
     std::vector<sFrame> mFrames;
     sFrame mOpen;
 };
+
+// An input device as the server lists it: its id and the name of its type
+// ("MOUSE", "STYLUS", "ERASER", ...; empty when it has none).
+struct sInputDevice {
+    int id = 0;
+    std::string type;
+};
+// The ids of the devices whose pointer input is pen input: the tablet
+// styluses and erasers.
+[[nodiscard]] std::vector<int> penDevicesOf(const std::vector<sInputDevice>& devices);
+// The extra information of mouse input from the device `source`:
+// MI_WP_TOUCH for pointer input the server emulates from a touch,
+// MI_WP_SIGNATURE for a pen's, else 0.
+[[nodiscard]] LPARAM pointerExtraInfoOf(const std::vector<int>& pens, int source, bool emulatedFromTouch);
 
 }  // namespace host::x11

@@ -131,6 +131,8 @@ struct sX11State {
     bool sharedMemory = false;  // MIT-SHM presents
     int xiOpcode = -1;          // -1 without XInput 2.2
     cTouchFrames touchFrames;
+    std::vector<int> penDevices;  // as the server listed them last
+    LPARAM pointerExtraInfo = 0;  // of the pointer input the server sent last
     std::vector<sMonitorSetup> monitors;  // as last given to the window system
     std::optional<std::uintptr_t> shownCursor;  // the window system's, as last shown
     std::map<std::uintptr_t, XId> cursors;      // the standard ones and the invisible one
@@ -186,10 +188,13 @@ void closeCursors(sX11State& state);
 // Events of the extensions (RandR, XInput).
 void handleExtensionEvent(sX11State& state, _XEvent& event);
 // XInput 2.2's touch events, selected on every top-level window; gathered
-// per read of the connection and delivered as frames after it.
+// per read of the connection and delivered as frames after it. The raw
+// pointer events, which come just before the core ones they make, tell the
+// device, so that pen and emulated touch input are marked.
 void openXInput(sX11State& state);
 void selectTouch(sX11State& state, XId window);
-bool takeTouchEvent(sX11State& state, _XEvent& event);
+bool takeXInputEvent(sX11State& state, _XEvent& event);
+[[nodiscard]] bool isRawMotion(const sX11State& state, const _XEvent& event);
 void deliverTouchFrames(sX11State& state);
 
 }  // namespace host::x11

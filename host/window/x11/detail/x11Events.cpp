@@ -227,7 +227,7 @@ void onButton(sX11State& state, const XButtonEvent& event) {
     state.lastUserTime = event.time;
     const POINT screen{event.x_root, event.y_root};
     if (const int button = mouseButtonOf(event.button)) {
-        routeMouseButton(button, screen, event.type == ButtonPress);
+        routeMouseButton(button, screen, event.type == ButtonPress, state.pointerExtraInfo);
         return;
     }
     if (event.type != ButtonPress)
@@ -316,16 +316,22 @@ void handleEvent(sX11State& state, XEvent& event) {
             onButton(state, event.xbutton);
         break;
     case MotionNotify: {
-        // Only the latest place of a run of moves matters.
+        // Only the latest place of a run of moves matters (each with the
+        // raw move before it that tells its device).
         XEvent next;
         while (XEventsQueued(state.display, QueuedAlready) > 0) {
             XPeekEvent(state.display, &next);
+            if (isRawMotion(state, next)) {
+                XNextEvent(state.display, &next);
+                (void)takeXInputEvent(state, next);
+                continue;
+            }
             if (next.type != MotionNotify)
                 break;
             XNextEvent(state.display, &event);
         }
         if (state.windowOf(event.xany.window) != nullptr)
-            routeMouseMove(POINT{event.xmotion.x_root, event.xmotion.y_root});
+            routeMouseMove(POINT{event.xmotion.x_root, event.xmotion.y_root}, state.pointerExtraInfo);
         break;
     }
     case LeaveNotify:

@@ -103,7 +103,7 @@ void openRandr(sX11State& state) {
 }
 
 void handleExtensionEvent(sX11State& state, XEvent& event) {
-    if (takeTouchEvent(state, event) || state.randrEventBase < 0)
+    if (takeXInputEvent(state, event) || state.randrEventBase < 0)
         return;
     if (event.type == state.randrEventBase + RRScreenChangeNotify || event.type == state.randrEventBase + RRNotify) {
         XRRUpdateConfiguration(&event);

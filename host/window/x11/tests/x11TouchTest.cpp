@@ -4,6 +4,8 @@
 
 using namespace host;
 using host::x11::cTouchFrames;
+using host::x11::pointerExtraInfoOf;
+using host::x11::sInputDevice;
 
 namespace {
 
@@ -45,6 +47,28 @@ TEST(x11TouchTest, ServerTouchesBecomeSmallIdsInFramesPerRead) {
     EXPECT_EQ(taken[1].contacts[0].phase, TouchPhase::Up);
     EXPECT_EQ(taken[1].contacts.size(), 1u);
     EXPECT_TRUE(frames.take().empty());
+}
+
+TEST(x11TouchTest, StylusAndEraserDevicesMakePenInput) {
+    // Xvfb lists no tablet: the devices of a machine with one, as the
+    // server lists them.
+    const std::vector<sInputDevice> devices = {{2, "MOUSE"},       {4, "KEYBOARD"}, {9, "STYLUS"},
+                                               {10, "ERASER"},     {11, "TOUCHSCREEN"}, {12, "TABLET"},
+                                               {13, ""}};
+    const auto pens = host::x11::penDevicesOf(devices);
+    EXPECT_EQ(pens, (std::vector<int>{9, 10}));
+
+    struct sCase {
+        int source;
+        bool emulated;
+        LPARAM extra;
+    };
+    for (const auto& [source, emulated, extra] : {sCase{9, false, MI_WP_SIGNATURE}, sCase{10, false, MI_WP_SIGNATURE},
+                                                  sCase{2, false, 0}, sCase{11, false, 0}, sCase{99, false, 0},
+                                                  sCase{11, true, MI_WP_TOUCH}}) {
+        EXPECT_EQ(pointerExtraInfoOf(pens, source, emulated), extra) << "device " << source;
+    }
+    EXPECT_EQ(pointerExtraInfoOf({}, 9, false), 0) << "a stylus unplugged is a pen no more";
 }
 
 }  // namespace
