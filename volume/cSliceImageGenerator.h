@@ -80,10 +80,15 @@ public:
     protected:
         // Shapes and clears the run's image.
         void prepare() override;
+        // One for a small slice along the volume's rows, which partition 0
+        // samples part by part: waking workers costs it more than it saves.
+        std::uint8_t partitionsInUse() const override { return alone ? 1 : workerCount; }
         void runPartition(std::uint8_t index) override;
         void finish() override {}
 
     private:
+        void samplePart(const SlicePart& part);
+
         cSliceImageGenerator* generator;
         std::uint8_t workerCount;
         zemMath::Vector3<float> uStep;
@@ -93,6 +98,7 @@ public:
         std::int8_t dirU = 1;
         std::int8_t dirV = 1;
         std::vector<SlicePart> parts;
+        bool alone = false;
         std::shared_ptr<sRun> run;
         // Read by the sampler between rows.
         c3DImage::CancelFlag abortFlag{0};
