@@ -17,8 +17,9 @@ namespace ulkGeometry {
 
 // A partitioned set over an array of meshes, object i being mesh i. It is
 // read from a cache stream when one is given and the cache fits, else built:
-// with the parallel flag and more than 3 meshes, on worker threads named
-// "PartitionedMeshSetBuilder[i]", each taking whole meshes; the tree is the
+// with the parallel flag and more than 3 meshes, on the calling thread and
+// worker threads named "PartitionedMeshSetBuilder[i]", each taking whole
+// meshes; the tree is the
 // same either way. A partition holding more triangles than the split
 // threshold is split in two at the median of their centres along the
 // longest side; objects are split the same way until each has its own

@@ -29,8 +29,8 @@ class cMeshModel;
 // then "m%04d.obj", or "m%04d.enc" with a content key), from a primary and
 // a fallback producer, and hands each model to the listeners of
 // modelLoaded. Fewer than five models are read on the calling thread; more
-// by four workers ("cModelLoader[0]" to "[3]"), which take identifiers in
-// list order. Serves one load: made, loaded, destroyed.
+// by it and three workers ("cModelLoader[1]" to "[3]"), which take
+// identifiers in list order. Serves one load: made, loaded, destroyed.
 class cModelLoader : public zemCore::cPartitionedRunnable {
 public:
     static constexpr std::uint32_t workerCount = 4;

@@ -5,11 +5,16 @@
 #include "canvas/image/PixelFormat.h"
 #include "core/cApplication.h"
 #include "core/cExceptionBase.h"
-#include "core/threads/cThread.h"
+#include "core/caughtFailure.h"
+
+#include "host/process/threads.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
 
 namespace zemImaging {
 
@@ -45,6 +50,24 @@ struct cSliceImageGenerator::sRun {
         ended = true;
         endedSignal.notify_all();
     }
+};
+
+// One run handed to the request thread, with what it needs of the generator.
+// The thread is left to finish on its own, and the generator may be gone,
+// once the run is abandoned.
+struct cSliceImageGenerator::sRequestThread {
+    struct sRequest {
+        cSliceImageGenerator* generator;
+        std::shared_ptr<sRun> run;
+        std::shared_ptr<cGeneratorRunnable> runnable;
+        std::string threadName;
+    };
+
+    std::mutex lock;
+    std::condition_variable signal;
+    std::optional<sRequest> next;  // under lock
+    bool quitting = false;         // under lock: ends once next is run
+    std::thread native;
 };
 
 namespace {
@@ -157,6 +180,20 @@ void cSliceImageGenerator::cGeneratorRunnable::prepareParts(const zemMath::Dimen
         centreVoxel[axisV] -= halfSpan(dirV, size.height);
     }
 
+    // An axis-aligned slice whose rows run along the volume's x axis is
+    // copied in runs of voxels: a 512 x 512 one takes 20 to 40 us on one
+    // thread, less than waking three workers and hearing back from them.
+    const auto counts = [](float part, const Vector3<float>& step) {
+        return std::abs(part) > 1e-4f * (std::abs(step.x) + std::abs(step.y) + std::abs(step.z));
+    };
+    const auto alongOneAxis = [&](const Vector3<float>& step) {
+        return counts(step.x, step) + counts(step.y, step) + counts(step.z, step) == 1;
+    };
+    constexpr std::uint64_t largestAlonePixels = 512 * 512;
+    const bool rowsAlongX = generator->mode == 2 ? axisU == 0 : alongOneAxis(uStep) && counts(uStep.x, uStep);
+    alone = rowsAlongX && (generator->mode == 2 || alongOneAxis(vStep)) &&
+            static_cast<std::uint64_t>(size.width) * size.height <= largestAlonePixels;
+
     parts.clear();
     const unsigned count = workerCount;
     const unsigned rows = size.height / count;
@@ -189,7 +226,14 @@ void cSliceImageGenerator::cGeneratorRunnable::prepare() {
 
 void cSliceImageGenerator::cGeneratorRunnable::runPartition(std::uint8_t index) {
     if (index >= parts.size()) return;
-    const SlicePart& part = parts[index];
+    if (!alone) {
+        samplePart(parts[index]);
+        return;
+    }
+    for (const SlicePart& part : parts) samplePart(part);
+}
+
+void cSliceImageGenerator::cGeneratorRunnable::samplePart(const SlicePart& part) {
     sRun& current = *run;
     cImage& image = *current.image;
     const unsigned pixelBytes = image.bytesPerPixel();
@@ -221,7 +265,71 @@ cSliceImageGenerator::cSliceImageGenerator(std::shared_ptr<c3DImage> volume, Row
     runnable = makeRunnable(workerCount);
 }
 
-cSliceImageGenerator::~cSliceImageGenerator() { cSliceImageGenerator::stop(); }
+cSliceImageGenerator::~cSliceImageGenerator() {
+    cSliceImageGenerator::stop();
+    endRequestThread();
+}
+
+void cSliceImageGenerator::endRequestThread() {
+    if (!requests) return;
+    {
+        std::lock_guard held(requests->lock);
+        requests->quitting = true;
+    }
+    requests->signal.notify_one();
+    // A listener of the last run may end its generator; its thread cannot wait for itself.
+    if (requests->native.get_id() == std::this_thread::get_id())
+        requests->native.detach();
+    else
+        requests->native.join();
+    requests.reset();
+}
+
+void cSliceImageGenerator::requestLoop(std::shared_ptr<sRequestThread> requests) {
+    std::string currentName;
+    for (;;) {
+        std::optional<sRequestThread::sRequest> request;
+        {
+            std::unique_lock held(requests->lock);
+            requests->signal.wait(held, [&] { return requests->next || requests->quitting; });
+            if (!requests->next) return;
+            request = std::move(requests->next);
+            requests->next.reset();
+        }
+        if (request->threadName != currentName) {
+            host::setCurrentThreadName(request->threadName);
+            currentName = request->threadName;
+        }
+        sRun& run = *request->run;
+        std::optional<cExceptionBase> failure;
+        try {
+            // Through the base: the runnable's own run member hides it.
+            static_cast<zemCore::cRunnable&>(*request->runnable).run();
+        } catch (...) {
+            failure = zemCore::caughtFailure();
+            // An empty message means "ended normally"; a failure must never read so.
+            if (failure->message.isEmpty())
+                failure->message = cString::format("A slice image run of \"%s\" failed without a message.",
+                                                   currentName.c_str());
+        }
+        {
+            // A run left running must not touch the generator, which may be gone.
+            std::lock_guard held(run.lock);
+            if (run.abandoned) {
+                run.ended = true;
+                run.endedSignal.notify_all();
+                continue;
+            }
+            run.completing = true;
+        }
+        try {
+            request->generator->onRunFinished(request->run, failure ? *failure : cExceptionBase(cString()));
+        } catch (...) {
+            logFromGenerator(2, cString::format("A listener of slice image run \"%s\" failed: ", currentName.c_str()) +
+                                    zemCore::caughtFailure().message);
+        }
+    }
+}
 
 cString cSliceImageGenerator::runnableName() const {
     if (!name.isEmpty()) return name;
@@ -305,27 +413,23 @@ void cSliceImageGenerator::generate(const zemMath::Dimension2<unsigned>& request
 
     generationStarted.fire(this, unitScaled(Transform(plane.getTranslation(), plane.getRotation())), refinedRequest);
 
-    thread = std::make_unique<zemCore::cThread>(runnable, false, text);
-    thread->completionEvent.addListener(
-        reinterpret_cast<std::uintptr_t>(this),
-        [this, run](zemCore::ExitStatus status, zemCore::cExceptionBase& exception) {
-            {
-                // A run left running must not touch the generator, which may be gone.
-                std::lock_guard held(run->lock);
-                if (run->abandoned) {
-                    run->ended = true;
-                    run->endedSignal.notify_all();
-                    return;
-                }
-                run->completing = true;
-            }
-            onThreadFinished(run, status, exception);
-        });
+    if (!requests) {
+        auto made = std::make_shared<sRequestThread>();
+        made->native = std::thread(requestLoop, made);
+        requests = std::move(made);
+    }
+    runningRunnable = runnable;
+    // A request starts uncancelled whatever the runnable's last run was.
+    runnable->setCancelled(false);
     {
         std::lock_guard held(runLock);
         activeRun = run;
     }
-    thread->start();
+    {
+        std::lock_guard held(requests->lock);
+        requests->next = sRequestThread::sRequest{this, run, runnable, text.toStdString()};
+    }
+    requests->signal.notify_one();
 }
 
 void cSliceImageGenerator::stop() {
@@ -347,7 +451,7 @@ void cSliceImageGenerator::stop() {
             run->cancelled = true;
             stopping = true;
             held.unlock();
-            if (thread) thread->cancel();
+            if (runningRunnable) runningRunnable->setCancelled(true);
             held.lock();
             bool ended = run->endedSignal.wait_for(held, stopWaitLimit, [&] { return run->ended; });
             if (!ended && run->completing) {
@@ -360,24 +464,25 @@ void cSliceImageGenerator::stop() {
             stopping = false;
             if (!ended) {
                 // Nothing can end a thread safely: the run finishes on its own
-                // into the buffers it holds, and a new runnable serves the
-                // next request.
+                // into the buffers it holds, its request thread ends after it,
+                // and a new runnable and request thread serve the next request.
                 logFromGenerator(1, cString::format("A slice image run of \"%s\" did not stop within %lld ms of being "
                                                     "cancelled; it was left to finish on its own.",
                                                     threadName.utf8(), static_cast<long long>(stopWaitLimit.count())));
                 runnableSpoilt = true;
-                if (thread) thread->setStopWaitLimit(std::chrono::milliseconds(0));
+                {
+                    std::lock_guard quit(requests->lock);
+                    requests->quitting = true;
+                }
+                requests->native.detach();
+                requests.reset();
             }
         }
     }
-    if (thread) {
-        thread->completionEvent.removeListener(reinterpret_cast<std::uintptr_t>(this));
-        thread.reset();
-    }
+    runningRunnable.reset();
 }
 
-void cSliceImageGenerator::onThreadFinished(const std::shared_ptr<sRun>& run, zemCore::ExitStatus status,
-                                            const cExceptionBase& exception) {
+void cSliceImageGenerator::onRunFinished(const std::shared_ptr<sRun>& run, const cExceptionBase& exception) {
     const bool failed = !exception.message.isEmpty();
     bool publish;
     {

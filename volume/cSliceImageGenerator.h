@@ -21,17 +21,15 @@
 #include <mutex>
 #include <vector>
 
-namespace zemCore {
-class cThread;
-}
-
 namespace zemImaging {
 
 // Turns one volume into the image of a plane through it, away from the
-// caller's thread: each request runs on a thread of its own whose rows are
-// split over the resident workers of a partitioned runnable, and the image is
-// announced through imageGenerated on that thread. A new request cancels the
-// one in progress.
+// caller's thread: requests run one at a time on the generator's request
+// thread, which lives from the first request to the generator's end (a
+// thread started per request cost more than an axial slice), named after the
+// request it runs. Their rows are split over the resident workers of a
+// partitioned runnable, and the image is announced through imageGenerated on
+// the request thread. A new request cancels the one in progress.
 //
 // Mode 0 resamples nearest for ordinary requests and trilinear for refined
 // ones, mode 1 always nearest (label masks), mode 2 copies voxels along the
@@ -82,10 +80,15 @@ public:
     protected:
         // Shapes and clears the run's image.
         void prepare() override;
+        // One for a small slice along the volume's rows, which partition 0
+        // samples part by part: waking workers costs it more than it saves.
+        std::uint8_t partitionsInUse() const override { return alone ? 1 : workerCount; }
         void runPartition(std::uint8_t index) override;
         void finish() override {}
 
     private:
+        void samplePart(const SlicePart& part);
+
         cSliceImageGenerator* generator;
         std::uint8_t workerCount;
         zemMath::Vector3<float> uStep;
@@ -95,6 +98,7 @@ public:
         std::int8_t dirU = 1;
         std::int8_t dirV = 1;
         std::vector<SlicePart> parts;
+        bool alone = false;
         std::shared_ptr<sRun> run;
         // Read by the sampler between rows.
         c3DImage::CancelFlag abortFlag{0};
@@ -112,9 +116,10 @@ public:
     cSliceImageGenerator& operator=(const cSliceImageGenerator&) = delete;
     virtual ~cSliceImageGenerator();
 
-    // Cancels any run and starts one for the plane's pose and extent (world
-    // units); returns once its thread has started. channels 1 to 4, 16-bit
-    // components when sixteenBit is not 0.
+    // Cancels any run and hands one for the plane's pose and extent (world
+    // units) to the request thread; returns once it is handed over.
+    // channels 1 to 4, 16-bit components when sixteenBit is not 0. Throws
+    // std::system_error when the request thread cannot be made.
     void generate(const zemMath::Dimension2<unsigned>& size, std::uint8_t channels, const Transform& plane,
                   const zemMath::Vector2<float>& extent, bool refined, int sixteenBit);
     // Cancels and forgets the run in progress; it publishes nothing.
@@ -161,8 +166,12 @@ protected:
     const int mode;
 
 private:
-    void onThreadFinished(const std::shared_ptr<sRun>& run, zemCore::ExitStatus status,
-                          const zemCore::cExceptionBase& exception);
+    // The request thread: one run at a time, handed over through next.
+    struct sRequestThread;
+    static void requestLoop(std::shared_ptr<sRequestThread> requests);
+    void endRequestThread();
+
+    void onRunFinished(const std::shared_ptr<sRun>& run, const zemCore::cExceptionBase& exception);
     std::shared_ptr<cGeneratorRunnable> makeRunnable(std::uint8_t workers) const;
     zemCore::cString runnableName() const;
 
@@ -183,9 +192,12 @@ private:
     std::shared_ptr<cGeneratorRunnable> runnable;
     // The runnable failed or was left running: the next request makes a new one.
     std::atomic<bool> runnableSpoilt{false};
-    std::unique_ptr<zemCore::cThread> thread;
+    std::shared_ptr<sRequestThread> requests;
+    // The runnable of the run in progress, which stop cancels.
+    std::shared_ptr<cGeneratorRunnable> runningRunnable;
     std::shared_ptr<sRun> activeRun;
-    // Guards thread, runnable, volume and the start, stop and wait operations.
+    // Guards requests, runningRunnable, runnable, volume and the start, stop
+    // and wait operations.
     mutable zemCore::cMutex mutex;
     // Guards activeRun, image and spareImage; never held while waiting.
     mutable std::mutex runLock;

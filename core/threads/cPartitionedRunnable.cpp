@@ -4,21 +4,20 @@
 
 #include "host/process/threads.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
 namespace zemCore {
 
 cPartitionedRunnable::cPartitionedRunnable(std::uint32_t partitionCount, const cString& name)
-    : mPending(std::make_unique<std::atomic<std::uint8_t>[]>(static_cast<std::uint8_t>(partitionCount))),
+    : mWake(std::make_unique<std::atomic<std::uint32_t>[]>(static_cast<std::uint8_t>(partitionCount))),
       mCount(static_cast<std::uint8_t>(partitionCount)) {
     if (mCount == 0)
         throw cExceptionBase(cString("cPartitionedRunnable must be constructed with at least 1 thread."));
-    if (mCount == 1)
-        return;
     const std::string baseName = name.toStdString();
     try {
-        for (std::uint8_t i = 0; i < mCount; ++i)
+        for (std::uint8_t i = 1; i < mCount; ++i)
             mWorkers.emplace_back(&cPartitionedRunnable::workerLoop, this, i,
                                   baseName + "[" + std::to_string(i) + "]");
     } catch (...) {
@@ -38,42 +37,49 @@ void cPartitionedRunnable::setCancelled(bool cancelled) {
     cRunnable::setCancelled(cancelled);
 }
 
+void cPartitionedRunnable::runGuarded(std::uint8_t partition) {
+    if (mStopRequested)
+        return;
+    try {
+        runPartition(partition);
+    } catch (...) {
+        cExceptionBase caught = caughtFailure();
+        std::lock_guard held(mFailureLock);
+        if (!mFailure)
+            mFailure = std::make_unique<cExceptionBase>(caught);
+        mStopRequested = true;
+    }
+}
+
+void cPartitionedRunnable::partitionDone(std::uint32_t round) {
+    if (mRemaining.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        mDoneRound.store(round, std::memory_order_release);
+        mDoneRound.notify_one();
+    }
+}
+
 void cPartitionedRunnable::run() {
     mStopRequested = false;
     prepare();
-    if (mCount == 1) {
-        runPartition(0);
-        finish();
-        return;
-    }
-
-    bool skipped = false;
-    {
-        std::lock_guard held(mStartLock);
-        for (std::uint8_t i = 0; i < mCount; ++i)
-            mPending[i] = 1;
-        // Cancelled meanwhile from another thread: nothing starts. The entries
-        // go back to idle under the same lock, so no worker ever sees them set.
-        if (mStopRequested) {
-            skipped = true;
-            for (std::uint8_t i = 0; i < mCount; ++i)
-                mPending[i] = 0;
+    const std::uint8_t inUse = std::clamp<std::uint8_t>(partitionsInUse(), 1, mCount);
+    // Cancelled meanwhile from another thread: nothing starts.
+    if (!mStopRequested) {
+        const std::uint32_t round = ++mRound;
+        mRemaining.store(inUse, std::memory_order_relaxed);
+        for (std::uint8_t i = 1; i < inUse; ++i) {
+            mWake[i].store(round, std::memory_order_release);
+            mWake[i].notify_one();
         }
-    }
-    if (!skipped) {
-        mStartSignal.notify_all();
-        std::unique_lock held(mDoneLock);
-        mDoneSignal.wait(held, [&] {
-            for (std::uint8_t i = 0; i < mCount; ++i)
-                if (mPending[i] != 0)
-                    return false;
-            return true;
-        });
+        runGuarded(0);
+        partitionDone(round);
+        for (std::uint32_t done = mDoneRound.load(std::memory_order_acquire); done != round;
+             done = mDoneRound.load(std::memory_order_acquire))
+            mDoneRound.wait(done, std::memory_order_acquire);
     }
 
     std::optional<cExceptionBase> failure;
     {
-        std::lock_guard held(mDoneLock);
+        std::lock_guard held(mFailureLock);
         if (mFailure)
             failure = *mFailure;
     }
@@ -84,40 +90,23 @@ void cPartitionedRunnable::run() {
 
 void cPartitionedRunnable::workerLoop(std::uint8_t partition, const std::string& threadName) {
     host::setCurrentThreadName(threadName);
+    std::uint32_t seen = 0;
     for (;;) {
+        mWake[partition].wait(seen, std::memory_order_acquire);
+        seen = mWake[partition].load(std::memory_order_acquire);
         if (mQuitting)
             return;
-        {
-            std::unique_lock held(mStartLock);
-            mStartSignal.wait(held, [&] { return mPending[partition] != 0; });
-        }
-        if (!mQuitting && !mStopRequested) {
-            try {
-                runPartition(partition);
-            } catch (...) {
-                cExceptionBase caught = caughtFailure();
-                std::lock_guard held(mDoneLock);
-                if (!mFailure)
-                    mFailure = std::make_unique<cExceptionBase>(caught);
-                mStopRequested = true;
-            }
-        }
-        {
-            std::lock_guard held(mDoneLock);
-            mPending[partition] = 0;
-        }
-        mDoneSignal.notify_one();
+        runGuarded(partition);
+        partitionDone(seen);
     }
 }
 
 void cPartitionedRunnable::endWorkers() {
     mQuitting = true;
-    {
-        std::lock_guard held(mStartLock);
-        for (std::uint8_t i = 0; i < mCount; ++i)
-            mPending[i] = 1;
+    for (std::uint8_t i = 1; i < mCount; ++i) {
+        mWake[i].fetch_add(1, std::memory_order_release);
+        mWake[i].notify_one();
     }
-    mStartSignal.notify_all();
     for (std::thread& worker : mWorkers)
         if (worker.joinable())
             worker.join();

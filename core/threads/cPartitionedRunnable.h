@@ -5,7 +5,6 @@
 #include "core/text/cString.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -15,12 +14,15 @@
 namespace zemCore {
 
 // A runnable whose work is split into a fixed number of partitions (1 to
-// 255) run in parallel. With two or more, each partition has a worker thread
-// of its own from construction to destruction, named for debuggers by the
-// name followed by "[i]"; the workers sleep between runs. With one, the work
-// runs on the thread that calls run. A subclass supplies runPartition (what
-// a partition covers is its choice, by index) and, as it needs them, prepare
-// and finish around the partitions.
+// 255) run in parallel. Partition 0 runs on the thread that calls run; each
+// further partition has a worker thread of its own from construction to
+// destruction, named for debuggers by the name followed by "[i]"; the
+// workers sleep between runs. A run wakes each worker it needs on its own,
+// and the last partition to end is the only one that signals the caller
+// (handing work over costs more than a small partition's work). A subclass
+// supplies runPartition (what a partition covers is its choice, by index)
+// and, as it needs them, prepare, partitionsInUse and finish around the
+// partitions.
 //
 // One run at a time, on one thread. The first failure of any partition is
 // kept for the object's life: that run and every later one throw it.
@@ -43,23 +45,32 @@ public:
 
 protected:
     virtual void prepare() = 0;
+    // Asked after prepare: the first partitions this run needs (1 to the
+    // count); the others stay asleep.
+    virtual std::uint8_t partitionsInUse() const { return mCount; }
     virtual void runPartition(std::uint8_t partition) = 0;
     virtual void finish() = 0;
 
 private:
     void workerLoop(std::uint8_t partition, const std::string& threadName);
+    // Runs a partition unless the run is stopping, keeping its failure.
+    void runGuarded(std::uint8_t partition);
+    // Counts a partition of run `round` as done; the last one signals.
+    void partitionDone(std::uint32_t round);
     void endWorkers();
 
     std::atomic<bool> mQuitting{false};
     std::atomic<bool> mStopRequested{false};
-    std::mutex mStartLock;
-    std::condition_variable mStartSignal;  // workers wait here for work
-    std::mutex mDoneLock;                  // also guards mFailure
-    std::condition_variable mDoneSignal;   // run waits here for the end of the work
-    std::unique_ptr<cExceptionBase> mFailure;
-    // 1: the partition has work; 0: done or idle. Set under mStartLock,
-    // cleared under mDoneLock, hence atomic.
-    std::unique_ptr<std::atomic<std::uint8_t>[]> mPending;
+    std::mutex mFailureLock;
+    std::unique_ptr<cExceptionBase> mFailure;  // under mFailureLock
+    // Per worker (index 1 up): the round it is to run; raised and notified
+    // to wake that worker alone.
+    std::unique_ptr<std::atomic<std::uint32_t>[]> mWake;
+    std::uint32_t mRound = 0;  // the caller's
+    // Partitions of the current run not yet done.
+    std::atomic<std::uint32_t> mRemaining{0};
+    // The last round whose partitions are all done; the caller waits on it.
+    std::atomic<std::uint32_t> mDoneRound{0};
     std::uint8_t mCount;
     std::vector<std::thread> mWorkers;
 };

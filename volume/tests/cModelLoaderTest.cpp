@@ -94,7 +94,9 @@ TEST_P(cModelLoaderTest, ReadsTheListedModels) {
         if (row.onCallingThread) {
             EXPECT_EQ(delivery.thread, testThread);
         } else {
-            EXPECT_TRUE(delivery.thread.rfind("cModelLoader[", 0) == 0) << delivery.thread;
+            // The calling thread reads a share of them too.
+            EXPECT_TRUE(delivery.thread == testThread || delivery.thread.rfind("cModelLoader[", 0) == 0)
+                << delivery.thread;
         }
     }
     if (!row.onCallingThread) std::sort(names.begin(), names.end());

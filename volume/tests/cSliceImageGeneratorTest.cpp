@@ -119,8 +119,9 @@ TEST(cSliceImageGeneratorTest, NamesItsThreadsAfterTheRequestAndItsWorkersAfterT
     generator.generate({640, 480}, 4, Transform(volume->getCenter(), zemMath::IdentityRotation), {640, 480}, false, 0);
     ASSERT_TRUE(generator.waitUntilFinished(kRunGuardMs));
     EXPECT_EQ(generator.getThreadName().toStdString(), "cSliceImageGenerator(640, 480: 4)");
+    // The request's thread samples the first rows itself.
     EXPECT_EQ(volume->readerNames(),
-              (std::set<std::string>{"cSliceImageGenerator(512,512,300: 3)[0]", "cSliceImageGenerator(512,512,300: 3)[1]",
+              (std::set<std::string>{"cSliceImageGenerator(640, 480: 4)", "cSliceImageGenerator(512,512,300: 3)[1]",
                                      "cSliceImageGenerator(512,512,300: 3)[2]",
                                      "cSliceImageGenerator(512,512,300: 3)[3]"}));
 
@@ -152,6 +153,34 @@ TEST(cSliceImageGeneratorTest, SplitsRowsEvenlyWithTheRestToTheLastWorker) {
     EXPECT_NEAR(parts[0].start.x, volume->getCenter().x - 3.5f, 1e-4f);
     EXPECT_NEAR(parts[0].start.y, volume->getCenter().y - 5.0f, 1e-4f);
     EXPECT_NEAR(parts[3].start.y, parts[0].start.y + 6.0f, 1e-4f);
+}
+
+// A small slice along the volume's rows is sampled on the request's thread
+// alone, with the parts it would have been split into; a larger one, or one
+// across the rows, goes to the workers too.
+TEST(cSliceImageGeneratorTest, SmallSlicesAlongTheRowsStayOnTheRequestThread) {
+    struct sCase {
+        int mode;
+        zemMath::Quaternion turn;
+        unsigned side;
+        bool alone;
+    };
+    const auto sagittal = zemMath::Quaternion::fromAxisAngle(std::numbers::pi_v<float> / 2, {0, 1, 0});
+    const auto coronal = zemMath::Quaternion::fromAxisAngle(std::numbers::pi_v<float> / 2, {1, 0, 0});
+    const auto oblique = zemMath::Quaternion::fromAxisAngle(0.4f, {1, 0, 0});
+    for (const sCase c : {sCase{0, zemMath::IdentityRotation, 30, true}, sCase{1, coronal, 30, true},
+                          sCase{2, zemMath::IdentityRotation, 30, true}, sCase{0, zemMath::IdentityRotation, 600, false},
+                          sCase{0, sagittal, 30, false}, sCase{0, oblique, 30, false}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", side " << c.side << ", alone " << c.alone);
+        auto volume = std::make_shared<cGateVolume>(2, zemMath::Vector3<std::uint32_t>{32, 32, 32});
+        cSliceImageGenerator generator(volume, RowOrder::TopDown, c.mode, 3, cString("Rows"));
+        // Every part's rows cut the volume, so that every part reads voxels.
+        generator.generate({c.side, c.side}, 1, Transform(volume->getCenter(), c.turn), {30.0f, 30.0f}, false, 1);
+        ASSERT_TRUE(generator.waitUntilFinished(kRunGuardMs));
+        EXPECT_EQ(generator.getRunnable()->getParts().size(), 3u);
+        const std::set<std::string> workers{"Rows", "Rows[1]", "Rows[2]"};
+        EXPECT_EQ(volume->readerNames(), c.alone ? std::set<std::string>{"Rows"} : workers);
+    }
 }
 
 // Every mode's image equals the sampler's own output for the same steps,

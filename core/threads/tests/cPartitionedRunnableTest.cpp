@@ -91,7 +91,8 @@ TEST(cPartitionedRunnableTest, OnePartitionsFailureLeavesRunAtOnce) {
     EXPECT_EQ(runnable.finished, 0);
 }
 
-TEST(cPartitionedRunnableTest, EveryPartitionRunsOnceOnItsNamedWorkerPerRun) {
+TEST(cPartitionedRunnableTest, EveryPartitionRunsOnceOnItsNamedThreadPerRun) {
+    const std::string caller = host::threadName(host::currentThreadId());
     cRecordingRunnable runnable(3, "job");
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
@@ -102,8 +103,11 @@ TEST(cPartitionedRunnableTest, EveryPartitionRunsOnceOnItsNamedWorkerPerRun) {
     }
     std::vector<std::string> names = runnable.names;
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"job[0]", "job[0]", "job[1]", "job[1]", "job[2]", "job[2]"}));
-    EXPECT_EQ(std::count(runnable.threads.begin(), runnable.threads.end(), std::this_thread::get_id()), 0);
+    // The first partition runs on the caller's thread.
+    std::vector<std::string> expected{caller, caller, "job[1]", "job[1]", "job[2]", "job[2]"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(std::count(runnable.threads.begin(), runnable.threads.end(), std::this_thread::get_id()), 2);
 }
 
 TEST(cPartitionedRunnableTest, FirstFailureIsThrownByThisAndEveryLaterRun) {
