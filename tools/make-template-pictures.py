@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Draws the program's template icons as RGBA PNGs: a black shape on a
 transparent background, whose colour the overlay controls replace by a theme
-colour per button state. Each at 16 pixels and, with the suffix "-2x", at 32
-pixels for screens of double density.
+colour per button state. Each at its own size (16 x 16 pixels unless it says
+otherwise) and, with the suffix "-2x", at twice that for screens of double
+density.
 
     tools/make-template-pictures.py resources/pictures
 
-Standard library only. Shapes are given in a 16-unit square and filled by
-sampling each pixel 4 x 4 times.
+Standard library only. Shapes are given in units of the picture's pixels at
+single density and filled by sampling each pixel 4 x 4 times.
 """
 import math
 import os
@@ -28,13 +29,13 @@ def capsule(x1, y1, x2, y2, r):
     return test
 
 
-def render(shapes, size):
-    scale = 16.0 / size
+def render(shapes, width, height, density):
+    scale = 1.0 / density
     samples = 4
     rows = []
-    for py in range(size):
+    for py in range(height * density):
         row = bytearray()
-        for px in range(size):
+        for px in range(width * density):
             covered = 0
             for sy in range(samples):
                 for sx in range(samples):
@@ -48,7 +49,7 @@ def render(shapes, size):
 
 
 def write_png(path, rows):
-    size = len(rows)
+    width, height = len(rows[0]) // 4, len(rows)
 
     def chunk(kind, data):
         body = kind + data
@@ -56,7 +57,7 @@ def write_png(path, rows):
 
     raw = b"".join(b"\0" + row for row in rows)
     png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(raw, 9))
     png += chunk(b"IEND", b"")
     with open(path, "wb") as out:
@@ -113,12 +114,36 @@ EXPORT_BOOKMARKS = (polyline([(4.0, 1.5), (12.0, 1.5), (12.0, 14.5), (8.0, 11.0)
 EDIT = ([capsule(7.2, 8.8, 12.0, 4.0, 1.7), capsule(12.6, 3.4, 13.2, 2.8, 1.7),
          triangle((2.6, 13.4), (4.2, 9.4), (6.6, 11.8))])
 
+# The rows of folders, 25 x 25: a folder with its tab, the front flap's edge
+# across it.
+FOLDER = (polyline([(2.5, 4.5), (9.5, 4.5), (11.5, 7.0), (22.5, 7.0), (22.5, 20.5), (2.5, 20.5), (2.5, 4.5)], 0.9)
+          + [capsule(2.5, 10.0, 22.5, 10.0, 0.9)])
+
+# A folder that a configured pack locks, 24 x 29: a building with a pediment,
+# four columns and a stepped base.
+BUILDING = (polyline([(2.5, 10.0), (12.0, 3.5), (21.5, 10.0), (2.5, 10.0)], 0.9)
+            + [capsule(x, 12.5, x, 22.5, 1.0) for x in (5.5, 9.8, 14.2, 18.5)]
+            + [capsule(3.5, 24.5, 20.5, 24.5, 0.9), capsule(2.0, 26.8, 22.0, 26.8, 0.9)])
+
+# The row menu's button: three dots in a line.
+MORE = [disc(x, 8.0, 1.6) for x in (3.0, 8.0, 13.0)]
+
+# Accepting and cancelling an edit, 22 x 22: a check mark and a cross.
+EDIT_ACCEPT = polyline([(4.5, 11.5), (9.0, 16.0), (17.5, 6.0)], 1.2)
+EDIT_CANCEL = [capsule(6.0, 6.0, 16.0, 16.0, 1.2), capsule(16.0, 6.0, 6.0, 16.0, 1.2)]
+
+# Name: shapes, or (shapes, width, height) for a picture not 16 x 16.
 PICTURES = {
     "UIDragHandleTemplate": DRAG_HANDLE,
     "VisibleIcon": VISIBLE,
     "ExportFavoriteTemplate": EXPORT,
     "ExportBookmarksIcon": EXPORT_BOOKMARKS,
     "EditFavoriteIconTemplate": EDIT,
+    "FolderIcon": (FOLDER, 25, 25),
+    "BuildingIcon": (BUILDING, 24, 29),
+    "MoreIcon": MORE,
+    "EditAcceptIconTemplate": (EDIT_ACCEPT, 22, 22),
+    "EditCancelIconTemplate": (EDIT_CANCEL, 22, 22),
 }
 
 
@@ -126,9 +151,10 @@ def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     folder = sys.argv[1]
-    for name, shapes in PICTURES.items():
-        write_png(os.path.join(folder, name + ".png"), render(shapes, 16))
-        write_png(os.path.join(folder, name + "-2x.png"), render(shapes, 32))
+    for name, picture in PICTURES.items():
+        shapes, width, height = picture if isinstance(picture, tuple) else (picture, 16, 16)
+        write_png(os.path.join(folder, name + ".png"), render(shapes, width, height, 1))
+        write_png(os.path.join(folder, name + "-2x.png"), render(shapes, width, height, 2))
 
 
 if __name__ == "__main__":
