@@ -17,6 +17,7 @@
 #include "io/nativePath.h"
 #include "core/cBuffer.h"
 #include "core/text/JsonText.h"
+#include "testing/SampleDataTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -316,6 +317,38 @@ TEST_F(cFavoritesPacksTest, DefaultPackIsSkippedForAStoreThatHasBookmarks) {
     restarted->initialize();
     EXPECT_EQ(treeText(restarted->getTree()->root), "[Mine]");
     EXPECT_EQ(loadedEvents, 1);
+}
+
+TEST_F(cFavoritesPacksTest, SampleDefaultPackFillsAnEmptyStoreWithBookmarksOfTheSampleDataset) {
+    ASSERT_TRUE(zemTest::sampleDataPresent());
+    const std::string plain = "org.lumivor.sample.colin27";
+    const auto structureMap = zemCore::parseJsonUtf8(
+        LumivorTest::readBytes(zemTest::sampleDataFile("datasets/" + plain + "/structure-map.json")));
+    ASSERT_TRUE(structureMap.is_object());
+    const zemIO::cFile file(zemIO::cUNCPath(zemCore::cString(zemTest::sampleDataFile("DefaultBookmarks.kbm").string())));
+    const auto content = cFavoritesManager::readPackStream(std::make_shared<zemIO::cFileInputStream>(file));
+    ASSERT_TRUE(content.tree);
+    ASSERT_GE(content.states.size(), 4u);
+    for (const auto& state : content.states) {
+        SCOPED_TRACE(state->getName().utf8());
+        EXPECT_EQ(state->getStatus(), Lumivor::StateStatus::Content);
+        EXPECT_EQ(std::string(state->getDatasetReference().getIdentifier().utf8()), plain);
+        const auto anatomy = state->toJson(Lumivor::StateType::All)["state"]["anatomy"];
+        EXPECT_FALSE(anatomy["highlighted"].array_items().empty());
+        for (const char* list : {"highlighted", "visible"})
+            for (const auto& structure : anatomy[list].array_items())
+                EXPECT_TRUE(structureMap[std::to_string(structure.int_value())].is_number()) << structure.int_value();
+    }
+
+    // The start-up finds the pack beside the program (here the test's).
+    int loadedEvents = 0;
+    manager->loaded.addListener(2, [&] { ++loadedEvents; });
+    manager->initialize();
+    EXPECT_EQ(loadedEvents, 1);
+    EXPECT_EQ(storeText(), "[](Deep temporal structures[Hippocampi,Amygdalae],"
+                           "Lobes and cerebellum[Left occipital lobe,Frontal lobes,Cerebellum])");
+    for (const auto& state : manager->getAllFavorites())
+        EXPECT_EQ(LumivorTest::readBytes(thumbnail(state)).substr(1, 3), "PNG") << state->getName().utf8();
 }
 
 // What a hostile pack may do to the files: a listing of every file under the
