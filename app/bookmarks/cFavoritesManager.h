@@ -11,6 +11,7 @@
 #include "core/cVersion.h"
 #include "core/text/cString.h"
 #include "core/threads/cMutex.h"
+#include "core/threads/cThreadBoundary.h"
 
 #include <any>
 #include <atomic>
@@ -367,8 +368,9 @@ public:
 
     // --- Configured packs ---
     // The preferences' packs against the installed ones; starts the download
-    // action for those not up to date (on the main thread's queue when
-    // called from another thread).
+    // action for those not up to date, carried to the main thread when
+    // called from another one; when it cannot start, the hand-over is done
+    // at once.
     void checkConfiguredPacks();
     // Waits for the check and the downloads (at most kPackHandOverLimit),
     // then removes the packs no longer listed, installs the downloaded ones
@@ -437,6 +439,8 @@ private:
     std::condition_variable mPackCheckChanged;
     bool mPackCheckDone = false;
     std::shared_ptr<const host::cClock> mClock;
+    // Carries the start of the download action to the main thread.
+    zemCore::cThreadBoundary mMainThread;
 };
 
 // Every "/" and "\" becomes "-" with useDash, else goes.

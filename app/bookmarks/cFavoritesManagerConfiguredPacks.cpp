@@ -14,7 +14,6 @@
 
 #include "system/PreferenceLocations.h"
 #include "system/cBase64.h"
-#include "system/cFutureAction.h"
 #include "system/cUtilityApplication.h"
 #include "net/cDownloadManager.h"
 #include "net/cDownloadableFile.h"
@@ -25,7 +24,7 @@
 #include "core/cExceptionBase.h"
 #include "core/cProgress.h"
 #include "core/text/LocalizedString.h"
-#include "core/threads/MainThread.h"
+#include "core/threads/cThreadBoundary.h"
 
 #include "host/time/clock.h"
 
@@ -121,20 +120,18 @@ void cFavoritesManager::checkConfiguredPacks() {
     }
     mObsoletePacks = std::move(installed);
     // The action belongs to the main thread; from the initializer it goes
-    // through the main thread's queue, and the installation's bounded wait
-    // covers a queue that never gets to it.
-    if (zemCore::isMainThread()) {
-        startPackDownload();
-        return;
-    }
+    // there through the boundary, and the installation's bounded wait
+    // covers a main thread that never gets to it.
     try {
-        zemUtilities::performLater([weak = weak_from_this()] {
-            if (const auto self = weak.lock()) self->startPackDownload();
-        });
+        if (mMainThread.post([weak = weak_from_this()] {
+                if (const auto self = weak.lock()) self->startPackDownload();
+            }))
+            return;
+        reportWarning("The configured bookmark packs are not downloaded: the main thread cannot be reached", true);
     } catch (const zemCore::cExceptionBase& exception) {
         reportWarning("The configured bookmark packs are not downloaded: " + exception.message, true);
-        setPackCheckDone();
     }
+    setPackCheckDone();
 }
 
 void cFavoritesManager::startPackDownload() {
@@ -255,7 +252,9 @@ bool cFavoritesManager::waitForPackCheck() {
 void cFavoritesManager::installConfiguredPacks() {
     const bool locked = !lockedEditAllowed();
     if (!waitForPackCheck()) {
-        reportWarning("The configured bookmark packs did not arrive in time; starting without them", true);
+        const cString text("The configured bookmark packs did not arrive in time; starting without them");
+        if (auto* application = zemCore::cApplication::instance()) application->log(1, text);
+        reportWarning(text, true);
         // What is installed stays locked all the same.
         if (locked)
             for (const InstalledPack& pack : getInstalledPacks())

@@ -13,6 +13,7 @@
 #include "core/cError.h"
 #include "core/cErrorProducer.h"
 #include "core/text/JsonText.h"
+#include "core/threads/MainThread.h"
 
 #include "host/time/clock.h"
 
@@ -288,6 +289,28 @@ TEST_F(cConfiguredPacksTest, InstallationGoesOnWithoutThePacksAfterThirtySeconds
     EXPECT_EQ(rootText(), "Mine[] Atlas#[Hippocampus]");
     EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const auto& error) {
         return std::string(error->message().utf8()).find("did not arrive in time") != std::string::npos;
+    }));
+}
+
+TEST_F(cConfiguredPacksTest, ADownloadThatCannotStartHandsOverAtOnce) {
+    // From a thread of its own and without a main loop, the action cannot
+    // be started; the installation must not wait for it. The test's thread
+    // is the main thread (the first to ask is recorded as it).
+    ASSERT_TRUE(zemCore::isMainThread());
+    zemCore::cErrorProducer::setShowSuppressedErrors(true);
+    manager->setClock(std::make_shared<cWatchedClock>());
+    const sServedPack atlas = serve("atlas", "Amygdala", zemTest::freshTag("unstarted"));
+    configure({{atlas.url, "atlas", "Atlas", atlas.hash}});
+    std::thread checker([this] { manager->checkConfiguredPacks(); });
+    checker.join();
+    std::packaged_task<void()> install([this] { manager->installConfiguredPacks(); });
+    std::future<void> done = install.get_future();
+    std::thread installer(std::move(install));
+    EXPECT_EQ(done.wait_for(10s), std::future_status::ready);
+    installer.join();
+    EXPECT_EQ(rootText(), "");
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const auto& error) {
+        return std::string(error->message().utf8()).find("are not downloaded") != std::string::npos;
     }));
 }
 
