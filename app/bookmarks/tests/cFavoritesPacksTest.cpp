@@ -5,6 +5,8 @@
 
 #include "state/cState.h"
 #include "ui/UserOption.h"
+#include "ui/dialogs/cFileChooser.h"
+#include "io/cExtensionFileFilter.h"
 #include "ui/overlay/cOptionPaneOptions.h"
 #include "io/cBufferOutputStream.h"
 #include "io/cEncodedOutputStreamPassthrough.h"
@@ -306,6 +308,50 @@ TEST_F(cFavoritesPacksTest, PackNamingOneBookmarkTwiceImportsTwoBookmarks) {
     EXPECT_NE(all[1]->getIdentifier(), all[0]->getIdentifier());
     EXPECT_EQ(LumivorTest::readBytes(thumbnail(all[0])), "heart-png");
     EXPECT_EQ(LumivorTest::readBytes(thumbnail(all[1])), "heart-png");
+}
+
+// The open dialog's stand-in: it records the chooser's filters and answers
+// with the file it is given, or cancels without one.
+class cChoosingPeer : public zemUI::cFileChooserPeer {
+public:
+    cChoosingPeer(std::weak_ptr<zemUI::cFileChooser> chooser, std::optional<zemIO::cFile> choice, std::string& filters)
+        : mChooser(std::move(chooser)), mChoice(std::move(choice)), mFilters(filters) {}
+
+    zemCore::ExitStatus runOpenDialog(zemUI::cWindow*) override {
+        const auto chooser = mChooser.lock();
+        for (const auto& filter : chooser->getFilters())
+            for (const auto& extension : filter->getExtensions())
+                mFilters += std::string(extension.utf8()) + " " + filter->getDescription().utf8();
+        if (!mChoice) return zemUI::kUserOptionCancel;
+        chooser->replaceSelectedFiles({*mChoice});
+        return zemUI::kUserOptionOK;
+    }
+    zemCore::ExitStatus runSaveDialog(zemUI::cWindow*, const zemIO::cUNCPath&) override { return 3; }
+    zemCore::ExitStatus runFolderDialog(const zemCore::cString&, zemUI::cWindow*) override { return 3; }
+    int getSelectedFilterIndex() const override { return 0; }
+
+private:
+    std::weak_ptr<zemUI::cFileChooser> mChooser;
+    std::optional<zemIO::cFile> mChoice;
+    std::string& mFilters;
+};
+
+TEST_F(cFavoritesPacksTest, DialogImportsTheChosenPackAndCompletesWithZeroOnCancel) {
+    const zemIO::cFile file = pack("chosen.kbm", brainPack());
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen ? "chosen" : "cancelled");
+        std::string filters;
+        zemUI::installFileChooserPeerMaker([&](std::weak_ptr<zemUI::cFileChooser> chooser) {
+            return std::make_shared<cChoosingPeer>(std::move(chooser),
+                                                   chosen ? std::optional(file) : std::nullopt, filters);
+        });
+        std::optional<int> completed;
+        manager->importPackWithDialog(cPath("/"), {}, nullptr, [&](int count) { completed = count; });
+        zemUI::installFileChooserPeerMaker(nullptr);
+        EXPECT_EQ(filters, "kbm Lumivor Bookmarks");
+        EXPECT_EQ(completed, chosen ? 3 : 0);
+        EXPECT_EQ(manager->getAllFavorites().size(), chosen ? 3u : 0u);
+    }
 }
 
 TEST_F(cFavoritesPacksTest, DefaultPackIsSkippedForAStoreThatHasBookmarks) {
