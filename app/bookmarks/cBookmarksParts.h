@@ -7,12 +7,17 @@
 namespace Lumivor {
 
 // This room's share of the application's parts seam: the maker of the
-// favorites manager. The program's one implementation of the seam derives
+// favorites manager, and the favorites' load, ready step and pack import. The program's one implementation of the seam derives
 // from the share of every room (each overriding only its own members, on the
 // one virtual base).
 class cBookmarksParts : public virtual cApplicationParts {
 public:
     std::shared_ptr<cFavoritesManager> makeFavoritesManager() override;
+    void loadFavorites(cFavoritesManager& favorites) override;
+    void makeFavoritesReady(cFavoritesManager& favorites) override;
+    // Into the root, asking about conflicts over the owner.
+    void importBookmarkPack(cFavoritesManager& favorites, const zemIO::cFile& pack,
+                            const std::shared_ptr<zemUI::cWindow>& owner) override;
 };
 
 }  // namespace Lumivor

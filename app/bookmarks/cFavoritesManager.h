@@ -4,19 +4,31 @@
 
 #include "core/EventBase.h"
 #include "core/cErrorProducer.h"
+#include "system/cThreadedProgressAction.h"
+#include "io/cFile.h"
+#include "io/cPath.h"
+#include "io/cURI.h"
 #include "core/cVersion.h"
 #include "core/text/cString.h"
-#include "io/cPath.h"
+#include "core/threads/cMutex.h"
+#include "core/threads/cThreadBoundary.h"
 
 #include <any>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
+namespace host {
+class cClock;
+}
 namespace zemImaging {
 class cImage;
 }
@@ -25,11 +37,12 @@ class cFile;
 class cInputStream;
 class cTextOutput;
 class cUNCPath;
-class cURI;
+class cZipEntryCollection;
 }
 namespace zemUI {
 class cComponent;
 class cOptionPaneOptions;
+class cWindow;
 }
 
 namespace Lumivor {
@@ -80,6 +93,69 @@ public:
     // (accepted, bookmarks kept beside the existing ones, bookmarks that
     // replace existing ones).
     using ConflictCompletion = std::function<void(bool, StateList, StateList)>;
+    // Receives the number of bookmarks imported; 0 when the user cancelled.
+    using ImportCompletion = std::function<void(int)>;
+
+    // A bookmark pack read from a stream: the archive, and its JSON entry's
+    // version, states and tree (none for a pack without bookmarks). All empty
+    // for a stream that is no pack.
+    struct PackContent {
+        std::shared_ptr<zemIO::cZipEntryCollection> archive;
+        zemCore::cVersion version;
+        StateList states;
+        std::shared_ptr<Tree> tree;
+    };
+    struct ImportResult {
+        int imported = 0;
+        // The pack's bookmarks whose names are taken, in pack order.
+        StateList conflicts;
+    };
+    // One import from the conflict question to the real import; the save
+    // batch it was made in stays open until run or the cancel closes it.
+    struct ImportContext {
+        std::shared_ptr<cFavoritesManager> manager;
+        std::shared_ptr<zemIO::cZipEntryCollection> archive;
+        zemIO::cPath destination;
+        std::shared_ptr<Node> destinationNode;
+        std::shared_ptr<Node> source;
+        ImportCompletion completion;
+
+        void run(const StateList& keep, const StateList& replace);
+    };
+    // What writeItemsJson packed: the chosen folders (the store's nodes), the
+    // packed bookmarks and the writer's answer.
+    struct ItemsJson {
+        std::vector<std::shared_ptr<Node>> folders;
+        StateList states;
+        bool written = false;
+    };
+
+    // A pack the preferences list under "bookmarks", in list order.
+    enum PackStatus : int { PackUpToDate = 0, PackNew = 1, PackFolderMissing = 2, PackChanged = 3 };
+    struct PackRecord {
+        zemIO::cURI url;
+        zemCore::cString identifier;
+        zemCore::cString name;
+        // SHA-256 of the pack file, Base64.
+        zemCore::cString hash;
+        int status = PackNew;
+        // The downloaded pack that passed its hash; empty until then.
+        zemIO::cFile file;
+        // Empty, or why the pack is not usable.
+        zemCore::cString error;
+    };
+    // A root folder that holds a pack, by its two attributes.
+    struct InstalledPack {
+        zemCore::cString name;
+        zemCore::cString identifier;
+        zemCore::cString hash;
+    };
+    // The folder attributes that record which pack a root folder holds.
+    static constexpr const char* kPackIdentifierAttribute = "packIdentifier";
+    static constexpr const char* kPackHashAttribute = "packHash";
+    // How long the installation waits for the check and the download action
+    // to hand over before it goes on without the packs.
+    static constexpr std::chrono::seconds kPackHandOverLimit{30};
 
     zemCore::EventBase<> loaded;
     zemCore::EventBase<> startupCompleted;
@@ -152,7 +228,7 @@ public:
     };
     // Told of each step of every save that writes.
     void setSaveObserver(std::function<void(SaveStep)> observer) { mSaveObserver = std::move(observer); }
-    // Once at start-up: the file's bookmarks and folders, then `loaded`.
+    // Once at start-up (initialize): the file's bookmarks and folders.
     // Without the file a whole ".new" takes its place, else a readable
     // ".bak" (a save stopped between its renames leaves no file). A file
     // that has bytes but does not read is kept as
@@ -245,6 +321,71 @@ public:
                             StateList conflicts, StateList keep, StateList replace,
                             ConflictCompletion completion);
 
+    // --- Packs ---
+    // A name that stays one file in one folder: not empty, "." or "..", and
+    // without "/", "\\", ":" or a control character.
+    static bool isPlainFileName(const zemCore::cString& name);
+    // The packed JSON of the chosen items (bookmarks and folder paths): the
+    // packed bookmarks (a chosen bookmark, a folder's bookmarks depth first)
+    // and a nameless root holding the chosen bookmarks and folders.
+    ItemsJson writeItemsJson(const Items& items, zemIO::cTextOutput& output, const Tree::DataFilter& filter) const;
+    // A pack of the items into the file, truncating it: "bookmarks-v6.json"
+    // deflated, then each packed bookmark's thumbnail file stored under its
+    // own name. Nothing for no items; throws cExceptionBase when the file
+    // cannot be written.
+    void exportPack(const zemIO::cFile& file, const Items& items);
+    // The archive of a stream holding a pack with "bookmarks-v6.json" (else
+    // "favorites.json") of at most 64 MiB, with its content; empty otherwise.
+    static PackContent readPackStream(std::shared_ptr<zemIO::cInputStream> input);
+    // The open dialog for a ".kbm" file over the owner, then importPackFile;
+    // anything but a choice completes with 0.
+    void importPackWithDialog(const zemIO::cPath& destination, QuestionPresenter presenter,
+                              std::shared_ptr<zemUI::cWindow> owner, ImportCompletion completion);
+    void importPackFile(const zemIO::cPath& destination, const zemIO::cFile& pack, QuestionPresenter presenter,
+                        std::shared_ptr<zemUI::cWindow> owner, ImportCompletion completion);
+    // Nothing at all for an archive without entries or without a JSON entry;
+    // completes with 0 for JSON that does not read or holds no bookmark and
+    // for a missing destination. Conflicts are asked about (the presenter, or
+    // a modal question over the owner); the import is saved once.
+    void importPack(const zemIO::cPath& destination, std::shared_ptr<zemIO::cZipEntryCollection> archive,
+                    QuestionPresenter presenter, std::shared_ptr<zemUI::cWindow> owner, ImportCompletion completion);
+    // The source folder's bookmarks and sub-folders into the destination:
+    // a bookmark whose name is taken conflicts and is skipped unless it is
+    // in a list (replace wins over keep-both); folders merge by name. A
+    // bookmark whose identifier the store knows (or knew, under
+    // "importIdentifier"), or that is no plain file name, takes a new one.
+    // Each thumbnail is copied from the archive's root entry of its file
+    // name into "thumbnails-v6/" under the identifier. A dry run only
+    // collects the conflicts.
+    ImportResult importItems(const std::shared_ptr<zemIO::cZipEntryCollection>& archive,
+                             const zemIO::cPath& destination, const std::shared_ptr<Node>& destinationNode,
+                             const std::shared_ptr<Node>& source, const StateList& keep, const StateList& replace,
+                             bool dryRun);
+    // The start-up step: load, the default pack "DefaultBookmarks.kbm" into
+    // an empty store (conflicts skipped), `loaded`, then the configured packs'
+    // check.
+    void initialize();
+
+    // --- Configured packs ---
+    // The preferences' packs against the installed ones; starts the download
+    // action for those not up to date, carried to the main thread when
+    // called from another one; when it cannot start, the hand-over is done
+    // at once.
+    void checkConfiguredPacks();
+    // Waits for the check and the downloads (at most kPackHandOverLimit),
+    // then removes the packs no longer listed, installs the downloaded ones
+    // into locked root folders and puts the pack folders first, in order;
+    // one save.
+    void installConfiguredPacks();
+    // installConfiguredPacks, then the startup-complete flag and
+    // `startupCompleted`.
+    void completeStartup();
+    std::vector<InstalledPack> getInstalledPacks() const;
+    // The records of this run. Read once the installation has begun.
+    const std::vector<PackRecord>& getPackRecords() const { return mPackRecords; }
+    // The clock of the installation's wait; the steady clock by default.
+    void setClock(std::shared_ptr<const host::cClock> clock);
+
 private:
     void notifyItemAdded(const StatePointer& state, const zemIO::cPath& path, std::size_t row, bool committed);
     void connectStateListeners(const StatePointer& state);
@@ -261,6 +402,13 @@ private:
     void answerImportConflict(std::shared_ptr<zemUI::cComponent> owner, QuestionPresenter presenter,
                               StateList conflicts, StateList keep, StateList replace,
                               ConflictCompletion completion, int answer, bool applyToRemaining);
+    void copyThumbnail(const zemIO::cZipEntryCollection& archive, const zemCore::cString& entryName,
+                       const StatePointer& state);
+    zemUtilities::cThreadedProgressAction::Status downloadConfiguredPacks();
+    void startPackDownload();
+    void setPackCheckDone();
+    bool waitForPackCheck();
+    bool installPack(PackRecord& record, const zemIO::cPath& path, const std::vector<InstalledPack>& replaced);
     std::uint64_t listenerIdentity() const { return reinterpret_cast<std::uintptr_t>(this); }
 
     StateList mFavorites;
@@ -273,9 +421,26 @@ private:
     mutable std::map<zemCore::cString, std::shared_ptr<zemImaging::cImage>> mThumbnailCache;
     int mBatchDepth = 0;
     bool mLoaded = false;
-    bool mStartupComplete = false;
+    std::atomic<bool> mStartupComplete{false};
     zemCore::cVersion mFileVersion;
     std::function<void(SaveStep)> mSaveObserver;
+
+    // The configured packs. The check fills the records and the obsolete
+    // list on the initializer thread before the download action starts; the
+    // action changes the records only under the pack lock, which the
+    // installation then takes.
+    std::vector<PackRecord> mPackRecords;
+    std::vector<InstalledPack> mObsoletePacks;
+    zemCore::cMutex mPackLock;
+    std::atomic<bool> mDownloading{false};
+    // The hand-over: set once the check or the download action is done with
+    // the records, on every path.
+    std::mutex mPackCheckLock;
+    std::condition_variable mPackCheckChanged;
+    bool mPackCheckDone = false;
+    std::shared_ptr<const host::cClock> mClock;
+    // Carries the start of the download action to the main thread.
+    zemCore::cThreadBoundary mMainThread;
 };
 
 // Every "/" and "\" becomes "-" with useDash, else goes.

@@ -192,14 +192,12 @@ void cFavoritesManager::load() {
     if (!mTree) mTree = std::make_shared<Tree>();
     migrateFromLegacyFolder();
     // The renamed older file is read by a new run, which also joins the
-    // listeners and tells that the store is loaded.
+    // listeners.
     if (migrateWithinStorageFolder()) {
         load();
         return;
     }
     for (const StatePointer& state : mFavorites) connectStateListeners(state);
-    mLoaded = true;
-    loaded.fire();
 }
 
 void cFavoritesManager::migrateFromLegacyFolder() {

@@ -17,6 +17,9 @@ Writes, in the world frame of grid.py (+X left, +Y anterior, +Z inferior):
   datasets/                            four sample datasets made of them, with
                                        the structure models, side files and
                                        signed manifests (datasets.py)
+  DefaultBookmarks.kbm                 the default bookmark pack: five
+                                       bookmarks of the plain dataset in two
+                                       folders (bookmarkpack.py)
   probes.json                          geometry of each file and the values
                                        expected at chosen voxels and points,
                                        the models' counts and bounds, the
@@ -47,6 +50,7 @@ import numpy as np
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
+from bookmarkpack import write_default_pack  # noqa: E402
 from colorbricks import write_color_volume  # noqa: E402
 from datasets import load_keys, write_datasets  # noqa: E402
 from errors import SampleDataError  # noqa: E402
@@ -139,6 +143,7 @@ def write_sample_set(folder, t1, atlas, head, names, factor, structures, keys):
     }
     probes.update(write_datasets(folder, finest, mean_pool(head, factor), label_meshes(labels, ATLAS_LABELS),
                                  structures, names, keys))
+    write_default_pack(folder, finest, labels, structures)
     # Written last: its presence says the set is complete.
     with open(folder / "probes.json", "w", encoding="utf-8") as out:
         json.dump(probes, out, indent=1, sort_keys=True)

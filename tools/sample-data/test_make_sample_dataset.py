@@ -5,7 +5,8 @@ missing or unexpected input; and of the sample datasets: manifests that
 openssl verifies with the certificate and whose sizes and hashes are those
 of the files, a closed model for every label, OBJ models that assimp reads
 to the listed counts, enciphered files that openssl deciphers, and
-descriptions whose files exist. Run by ctest (python3 -m unittest)."""
+descriptions whose files exist; and of the default bookmark pack, its layout
+read back by zipfile. Run by ctest (python3 -m unittest)."""
 import base64
 import hashlib
 import json
@@ -418,6 +419,47 @@ class SampleDatasetsTest(unittest.TestCase):
         inherited = [label for label in listed if label not in objects]
         self.assertGreater(len(inherited), 100)
         self.assertTrue(all(colour[3] == 255 for colour in listed.values()))
+
+
+class DefaultBookmarkPackTest(unittest.TestCase):
+    def test_default_pack_holds_bookmarks_of_the_plain_dataset_with_their_thumbnails(self):
+        plain = OUT / DATASETS / IDENTIFIERS[0]
+        description = json.loads((plain / "lumivor-dataset.json").read_text())
+        structure_map = json.loads((plain / "structure-map.json").read_text())
+        with zipfile.ZipFile(OUT / "DefaultBookmarks.kbm") as archive:
+            self.assertIsNone(archive.testzip())
+            entries = archive.infolist()
+            self.assertEqual(entries[0].filename, "bookmarks-v6.json")
+            self.assertEqual(entries[0].compress_type, zipfile.ZIP_DEFLATED)
+            document = json.loads(archive.read("bookmarks-v6.json"))
+            states = document["favorites"]
+            self.assertEqual(document["version"], "2.0")
+            self.assertIn(len(states), (4, 5))
+            folders = document["directory"]["directories"]
+            self.assertEqual(len(folders), 2)
+            self.assertNotIn("favorites", document["directory"])
+            self.assertEqual(sorted(i for folder in folders for i in folder["favorites"]),
+                             sorted(state["identifier"] for state in states))
+            self.assertEqual([entry.filename for entry in entries[1:]],
+                             [state["identifier"] + ".png" for state in states])
+            for state, entry in zip(states, entries[1:]):
+                with self.subTest(bookmark=state["name"]):
+                    self.assertEqual(state["version"], "3.0")
+                    self.assertTrue(state["description"])
+                    self.assertEqual(state["thumbnail"], entry.filename)
+                    self.assertEqual(state["state"]["dataset"],
+                                     {"identifier": IDENTIFIERS[0], "version": description["version"]})
+                    anatomy = state["state"]["anatomy"]
+                    self.assertTrue(anatomy["highlighted"])
+                    for structure in anatomy["highlighted"] + anatomy["visible"]:
+                        self.assertIn(str(structure), structure_map)
+                    self.assertEqual(sorted(state["state"]["planes"]), ["coronal", "sagittal", "transverse"])
+                    self.assertEqual(sorted(state["state"]["3D"]["camera"]),
+                                     ["centerOfRotation", "position", "target", "up", "viewPlaneDimensions"])
+                    self.assertEqual(entry.compress_type, zipfile.ZIP_STORED)
+                    png = archive.read(entry)
+                    self.assertEqual(png[:8], b"\x89PNG\r\n\x1a\n")
+                    self.assertEqual(struct.unpack(">II", png[16:24]), (640, 360))
 
 
 if __name__ == "__main__":

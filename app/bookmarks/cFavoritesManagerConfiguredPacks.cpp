@@ -1,0 +1,376 @@
+// The bookmark packs that the preferences list under "bookmarks": checked
+// against the installed ones while the store loads, downloaded on a threaded
+// progress action and checked against their hash, installed into locked
+// root folders before the main window shows.
+//
+// The hand-over between the threads always ends: the check or the download
+// action sets the check-done flag on every path, and the installation waits
+// for it at most kPackHandOverLimit on the manager's clock. A changed pack
+// keeps its installed folder until its new file has passed the hash check.
+
+#include "app/bookmarks/cFavoritesManager.h"
+
+#include "app/core/cLumivor.h"
+
+#include "system/PreferenceLocations.h"
+#include "system/cBase64.h"
+#include "system/cUtilityApplication.h"
+#include "net/cDownloadManager.h"
+#include "net/cDownloadableFile.h"
+#include "io/cFileInputStream.h"
+#include "io/cNEHash.h"
+#include "io/cZipEntryCollection.h"
+#include "core/cApplication.h"
+#include "core/cExceptionBase.h"
+#include "core/cProgress.h"
+#include "core/text/LocalizedString.h"
+#include "core/threads/cThreadBoundary.h"
+
+#include "host/time/clock.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Lumivor {
+
+using zemCore::cString;
+using zemIO::cPath;
+
+namespace {
+
+constexpr std::int32_t kDownloadingString = 448;
+constexpr std::int32_t kInstallingString = 985;
+const cString kPacksKey("bookmarks");
+const cString kInvalidHash("Invalid KBM hash.");
+const cString kInvalidFile("Invalid KBM file");
+// A pack server that accepts the connection and then says nothing fails the
+// download instead of holding the start-up.
+constexpr std::int32_t kConnectTimeoutMilliseconds = 30000;
+
+zemUtilities::cThreadedProgressAction::Status endedWith(std::int32_t exitStatus) {
+    zemUtilities::cThreadedProgressAction::Status status;
+    status.exitStatus = exitStatus;
+    return status;
+}
+
+cPath rootFolder(const cString& name) {
+    return cPath("/" + name + "/");
+}
+
+bool lockedEditAllowed() {
+    const auto* options = dynamic_cast<const zemUtilities::cUtilityApplication*>(zemCore::cApplication::instance());
+    return options && options->hasOption(cString("allow-locked-bookmark-edit"));
+}
+
+void showStartupText(const cString& text) {
+    if (auto* application = dynamic_cast<cLumivor*>(zemCore::cApplication::instance()))
+        if (const auto progress = application->getStartupProgress()) progress->setText(text);
+}
+
+}  // namespace
+
+void cFavoritesManager::setClock(std::shared_ptr<const host::cClock> clock) {
+    mClock = std::move(clock);
+}
+
+std::vector<cFavoritesManager::InstalledPack> cFavoritesManager::getInstalledPacks() const {
+    std::vector<InstalledPack> packs;
+    for (const std::shared_ptr<Node>& folder : mTree->root->directories) {
+        const auto identifier = folder->data.find(kPackIdentifierAttribute);
+        if (identifier == folder->data.end()) continue;
+        const cString& hash = folder->data.try_emplace(kPackHashAttribute).first->second;
+        packs.push_back({folder->name, identifier->second, hash});
+    }
+    return packs;
+}
+
+// --- The check (the end of loading) ---
+
+void cFavoritesManager::checkConfiguredPacks() {
+    std::vector<InstalledPack> installed = getInstalledPacks();
+    const auto preferences = zemUtilities::getPreferences(zemIO::SpecialFolder::None);
+    if (!preferences || !preferences->hasPreference(kPacksKey)) {
+        mObsoletePacks = std::move(installed);
+        setPackCheckDone();
+        return;
+    }
+    const std::uint64_t count = preferences->getArraySize(cPath(kPacksKey + "/"));
+    for (std::uint64_t index = 0; index < count; ++index) {
+        const cString prefix = kPacksKey + "/" + cString(index) + "/";
+        const auto text = [&](const char* key) { return preferences->getString(cPath(prefix + key), cString()); };
+        PackRecord record;
+        record.url = zemIO::cURI(text("url"), true);
+        record.identifier = text("identifier");
+        record.name = text("name");
+        record.hash = text("hash");
+        mPackRecords.push_back(std::move(record));
+    }
+    for (PackRecord& record : mPackRecords) {
+        const auto found = std::find_if(installed.begin(), installed.end(), [&](const InstalledPack& pack) {
+            return pack.identifier == record.identifier;
+        });
+        if (found == installed.end()) continue;
+        record.status = PackUpToDate;
+        if (!zemUtilities::compareBase64Text(record.hash, found->hash))
+            record.status = PackChanged;
+        else if (found->name != record.name)
+            setDirectoryName(rootFolder(found->name), record.name, false);
+        if (!directoryExists(rootFolder(record.name), false)) record.status = PackFolderMissing;
+        if (record.status != PackChanged) installed.erase(found);
+    }
+    mObsoletePacks = std::move(installed);
+    // The action belongs to the main thread; from the initializer it goes
+    // there through the boundary, and the installation's bounded wait
+    // covers a main thread that never gets to it.
+    try {
+        if (mMainThread.post([weak = weak_from_this()] {
+                if (const auto self = weak.lock()) self->startPackDownload();
+            }))
+            return;
+        reportWarning("The configured bookmark packs are not downloaded: the main thread cannot be reached", true);
+    } catch (const zemCore::cExceptionBase& exception) {
+        reportWarning("The configured bookmark packs are not downloaded: " + exception.message, true);
+    }
+    setPackCheckDone();
+}
+
+void cFavoritesManager::startPackDownload() {
+    try {
+        zemUtilities::cThreadedProgressAction::start(
+            [weak = weak_from_this()](std::shared_ptr<zemCore::cProgress>) {
+                const auto self = weak.lock();
+                return self ? self->downloadConfiguredPacks() : endedWith(2);
+            },
+            {});
+    } catch (const zemCore::cExceptionBase& exception) {
+        reportWarning("The configured bookmark packs are not downloaded: " + exception.message, true);
+        setPackCheckDone();
+    }
+}
+
+void cFavoritesManager::setPackCheckDone() {
+    {
+        const std::lock_guard lock(mPackCheckLock);
+        mPackCheckDone = true;
+    }
+    mPackCheckChanged.notify_all();
+}
+
+// --- The downloads (the progress action's thread) ---
+
+zemUtilities::cThreadedProgressAction::Status cFavoritesManager::downloadConfiguredPacks() {
+    zemNetworking::cDownloadManager downloads;
+    std::vector<std::pair<std::shared_ptr<zemNetworking::cDownloadableFile>, PackRecord*>> requests;
+    for (PackRecord& record : mPackRecords) {
+        if (record.status == PackUpToDate) continue;
+        const zemIO::cFile file = zemIO::makeTemporaryFile(cString("kbm"));
+        if (file.getPath().isEmpty()) {
+            record.error = zemNetworking::downloadErrorText(zemNetworking::DownloadError::WriteError);
+            continue;
+        }
+        auto request = std::make_shared<zemNetworking::cDownloadableFile>(record.url);
+        request->setFile(file);
+        request->setConnectTimeout(kConnectTimeoutMilliseconds);
+        downloads.add(request);
+        requests.emplace_back(std::move(request), &record);
+    }
+    if (requests.empty()) {
+        setPackCheckDone();
+        return endedWith(3);
+    }
+    const std::lock_guard packLock(mPackLock);
+    mDownloading = true;
+    setPackCheckDone();
+
+    // The manager's stop cancels what still runs, so the run is waited for
+    // first; each transfer ends by its own time-outs.
+    std::mutex endedLock;
+    std::condition_variable endedChanged;
+    bool ended = false;
+    downloads.runningEvent.addListener(reinterpret_cast<std::uintptr_t>(&ended), [&](bool running) {
+        if (running) return;
+        {
+            const std::lock_guard lock(endedLock);
+            ended = true;
+        }
+        endedChanged.notify_all();
+    });
+    if (downloads.start(false)) {
+        std::unique_lock lock(endedLock);
+        endedChanged.wait(lock, [&] { return ended; });
+    }
+    downloads.stop();
+    downloads.runningEvent.removeListener(reinterpret_cast<std::uintptr_t>(&ended));
+
+    bool lastPassed = false;
+    for (const auto& [request, record] : requests) {
+        zemIO::cFile file = request->getFile();
+        if (request->getState() != zemNetworking::DownloadState::Completed) {
+            record->error = zemNetworking::downloadErrorText(request->getError());
+            request->getPartialFile().remove();
+            file.remove();
+            continue;
+        }
+        cString digest;
+        try {
+            zemIO::cFileInputStream input(file);
+            digest = zemCrypto::cNEHash(zemCrypto::HashAlgorithm::SHA256).hashStreamBase64(input);
+        } catch (const zemCore::cExceptionBase&) {
+            digest = cString();
+        }
+        lastPassed = !digest.isEmpty() && zemUtilities::compareBase64Text(digest, record->hash);
+        if (lastPassed) {
+            record->file = file;
+        } else {
+            record->error = kInvalidHash;
+            file.remove();
+        }
+    }
+    mDownloading = false;
+    return endedWith(lastPassed ? 1 : 2);
+}
+
+// --- The installation (start-up, before the main window shows) ---
+
+bool cFavoritesManager::waitForPackCheck() {
+    if (!mClock) mClock = std::make_shared<host::cSteadyClock>();
+    const host::cClock::TimePoint deadline = mClock->now() + kPackHandOverLimit;
+    // A clock moved by hand wakes the wait so that it looks again.
+    const std::shared_ptr<void> watch = mClock->watchMoves([this] {
+        { const std::lock_guard lock(mPackCheckLock); }
+        mPackCheckChanged.notify_all();
+    });
+    std::unique_lock lock(mPackCheckLock);
+    while (!mPackCheckDone) {
+        const host::cClock::TimePoint now = mClock->now();
+        if (now >= deadline) return false;
+        mPackCheckChanged.wait_for(lock, deadline - now);
+    }
+    return true;
+}
+
+void cFavoritesManager::installConfiguredPacks() {
+    const bool locked = !lockedEditAllowed();
+    if (!waitForPackCheck()) {
+        const cString text("The configured bookmark packs did not arrive in time; starting without them");
+        if (auto* application = zemCore::cApplication::instance()) application->log(1, text);
+        reportWarning(text, true);
+        // What is installed stays locked all the same.
+        if (locked)
+            for (const InstalledPack& pack : getInstalledPacks())
+                if (const auto folder = mTree->getDirectory(rootFolder(pack.name))) folder->editable = false;
+        return;
+    }
+    if (mDownloading) {
+        cString label;
+        for (const PackRecord& record : mPackRecords)
+            if (record.status != PackUpToDate) label += (label.isEmpty() ? cString() : cString(", ")) + record.name;
+        showStartupText(zemCore::getLocalizedString(kDownloadingString) + " " + label);
+    }
+    const std::lock_guard packLock(mPackLock);
+    ++mBatchDepth;
+    try {
+        const auto isChanged = [this](const InstalledPack& pack) {
+            return std::any_of(mPackRecords.begin(), mPackRecords.end(), [&](const PackRecord& record) {
+                return record.status == PackChanged && record.identifier == pack.identifier;
+            });
+        };
+        // A changed pack's old folder goes only once its new file installs.
+        std::vector<InstalledPack> replaced;
+        for (const InstalledPack& pack : mObsoletePacks) {
+            if (isChanged(pack)) {
+                replaced.push_back(pack);
+                continue;
+            }
+            if (directoryExists(rootFolder(pack.name), false)) removeDirectory(rootFolder(pack.name));
+        }
+        mObsoletePacks.clear();
+
+        for (PackRecord& record : mPackRecords) {
+            const cPath path = rootFolder(record.name);
+            const bool installed = record.file.isFile() && installPack(record, path, replaced);
+            if (!record.error.isEmpty())
+                reportError("The bookmark pack \"" + record.name + "\" from " + record.url.toString() +
+                                " could not be installed: " + record.error,
+                            true);
+            if (!locked) continue;
+            if (const auto folder = mTree->getDirectory(path); folder && directoryExists(path, false))
+                folder->editable = false;
+            // A changed pack that did not arrive keeps its old folder, locked.
+            if (record.status == PackChanged && !installed)
+                for (const InstalledPack& old : replaced)
+                    if (old.identifier == record.identifier)
+                        if (const auto folder = mTree->getDirectory(rootFolder(old.name))) folder->editable = false;
+        }
+
+        std::size_t position = 0;
+        for (const PackRecord& record : mPackRecords) {
+            const std::size_t index = indexOfDirectoryNamed(record.name, cPath("/"));
+            if (index == npos) continue;
+            if (index != position) {
+                const cPath path = rootFolder(record.name);
+                const auto moved = mTree->moveDirectory(path, path, position);
+                itemMoved.fire(nullptr, path, index, path, moved.newIndex);
+                save();
+            }
+            ++position;
+        }
+    } catch (...) {
+        endBatch();
+        throw;
+    }
+    endBatch();
+}
+
+// The pack's archive into a new root folder of its name: a folder of that
+// name is the user's own for a new pack (renamed aside) and the old version
+// otherwise (removed, like the old folder of a changed pack under another
+// name). False, the file deleted, for a file that is no archive with entries.
+bool cFavoritesManager::installPack(PackRecord& record, const cPath& path,
+                                    const std::vector<InstalledPack>& replaced) {
+    std::shared_ptr<zemIO::cZipEntryCollection> archive;
+    try {
+        archive = zemIO::makeZipEntryCollection(std::make_shared<zemIO::cFileInputStream>(record.file),
+                                                record.file.getPath().toString());
+    } catch (const zemCore::cExceptionBase&) {
+        archive.reset();
+    }
+    if (!archive || archive->getEntries().empty()) {
+        archive.reset();
+        record.file.remove();
+        record.file = zemIO::cFile();
+        record.error = kInvalidFile;
+        return false;
+    }
+    showStartupText(zemCore::getLocalizedString(kInstallingString) + " " + record.name + "...");
+    if (record.status == PackChanged)
+        for (const InstalledPack& old : replaced)
+            if (old.identifier == record.identifier && old.name != record.name &&
+                directoryExists(rootFolder(old.name), false))
+                removeDirectory(rootFolder(old.name));
+    if (directoryExists(path, false)) {
+        if (record.status == PackNew) {
+            setDirectoryName(path, makeUniqueDirectoryName(path, cString("-User")), false);
+            save();
+        } else {
+            removeDirectory(path);
+        }
+    }
+    addDirectory(cPath("/"), record.name);
+    if (const auto folder = mTree->getDirectory(path)) {
+        folder->data[kPackIdentifierAttribute] = record.identifier;
+        folder->data[kPackHashAttribute] = record.hash;
+    }
+    importPack(path, archive, {}, {}, {});
+    archive.reset();
+    record.file.remove();
+    return true;
+}
+
+void cFavoritesManager::completeStartup() {
+    installConfiguredPacks();
+    mStartupComplete = true;
+    startupCompleted.fire();
+}
+
+}  // namespace Lumivor

@@ -1,0 +1,355 @@
+// Bookmark packs of cFavoritesManager: writing the packed JSON and the
+// archive, reading a pack, the import with its conflict rules, and the
+// start-up step that fills an empty store from the default pack.
+//
+// A pack is outside input: its entries are only ever looked up by a plain
+// file name in the archive's root and copied into the store's own
+// thumbnail file, whose name the importer makes; nothing is extracted by an
+// entry's name.
+
+#include "app/bookmarks/cFavoritesManager.h"
+
+#include "state/cState.h"
+#include "ui/dialogs/cFileChooser.h"
+#include "ui/windows/cWindow.h"
+#include "io/cBufferOutputStream.h"
+#include "io/cByteSpanInputStream.h"
+#include "io/cEncodedOutputStreamPassthrough.h"
+#include "io/cExtensionFileFilter.h"
+#include "io/cFileInputStream.h"
+#include "io/cFileOutputStream.h"
+#include "io/cResourceInputStreamProducer.h"
+#include "io/cTextOutput.h"
+#include "io/cURI.h"
+#include "io/cZipEntryCollection.h"
+#include "io/cZipEntryOutput.h"
+#include "io/writeZipArchive.h"
+#include "core/cExceptionBase.h"
+#include "core/cLocale.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <span>
+#include <string>
+
+namespace Lumivor {
+
+using zemCore::cString;
+using zemIO::cPath;
+
+namespace {
+
+const cString kPackFileName("bookmarks-v6.json");
+const cString kOlderPackFileName("favorites.json");
+const cString kDefaultPackName("DefaultBookmarks.kbm");
+const cString kImportIdentifierKey("importIdentifier");
+
+// What a hostile pack cannot make us hold in memory.
+constexpr std::uint64_t kMaximumJsonEntry = 64ull << 20;
+constexpr std::uint64_t kMaximumThumbnailEntry = 32ull << 20;
+
+bool isAccepting(zemCore::ExitStatus answer) {
+    return zemUI::isAffirmativeUserOption(static_cast<zemUI::UserOption>(answer));
+}
+
+// The entry of exactly that name in the archive's root. A name that is not
+// plain never matches, and neither does an entry stored under a folder, an
+// absolute name, a drive or "..".
+std::optional<zemIO::sZipEntry> findRootEntry(const zemIO::cZipEntryCollection& archive, const cString& name) {
+    if (!cFavoritesManager::isPlainFileName(name)) return std::nullopt;
+    for (const zemIO::sZipEntry& entry : archive.getEntries())
+        if (entry.name == name) return entry;
+    return std::nullopt;
+}
+
+// The entry's bytes; none when it declares or holds more than the limit,
+// does not open or does not read whole.
+std::optional<std::string> readBounded(const zemIO::cZipEntryCollection& archive, const zemIO::sZipEntry& entry,
+                                       std::uint64_t limit) {
+    if (entry.size > limit) return std::nullopt;
+    try {
+        const std::unique_ptr<zemIO::cInputStream> input = archive.openEntry(entry);
+        if (!input) return std::nullopt;
+        std::string bytes;
+        unsigned char chunk[65536];
+        while (const std::size_t count = input->read(chunk, sizeof chunk)) {
+            if (bytes.size() + count > limit) return std::nullopt;
+            bytes.append(reinterpret_cast<const char*>(chunk), count);
+        }
+        return bytes;
+    } catch (const zemCore::cExceptionBase&) {
+        return std::nullopt;
+    }
+}
+
+// The pack's JSON entry: "bookmarks-v6.json", else "favorites.json".
+std::optional<zemIO::sZipEntry> findJsonEntry(const zemIO::cZipEntryCollection& archive) {
+    if (auto entry = findRootEntry(archive, kPackFileName)) return entry;
+    return findRootEntry(archive, kOlderPackFileName);
+}
+
+std::optional<cFavoritesManager::FavoritesFileContent> readJsonEntry(const zemIO::cZipEntryCollection& archive,
+                                                                   const zemIO::sZipEntry& entry) {
+    const std::optional<std::string> bytes = readBounded(archive, entry, kMaximumJsonEntry);
+    if (!bytes) return std::nullopt;
+    zemIO::cByteSpanInputStream input(std::as_bytes(std::span(bytes->data(), bytes->size())));
+    return cFavoritesManager::readFavoritesJson(input);
+}
+
+// The file name the pack gives a bookmark's thumbnail: the last component of
+// its thumbnail name, or the identifier and ".png" without one.
+cString packedThumbnailName(const cState& state) {
+    const zemIO::cURI thumbnail = state.getThumbnail();
+    if (thumbnail.toString().isEmpty()) return state.getIdentifier() + ".png";
+    return thumbnail.getPath().getName();
+}
+
+}  // namespace
+
+bool cFavoritesManager::isPlainFileName(const cString& name) {
+    const std::string text = name.utf8();
+    if (text.empty() || text == "." || text == "..") return false;
+    return std::none_of(text.begin(), text.end(), [](char character) {
+        const auto unit = static_cast<unsigned char>(character);
+        return character == '/' || character == '\\' || character == ':' || unit < 0x20 || unit == 0x7f;
+    });
+}
+
+// --- Writing ---
+
+cFavoritesManager::ItemsJson cFavoritesManager::writeItemsJson(const Items& items, zemIO::cTextOutput& output,
+                                                               const Tree::DataFilter& filter) const {
+    ItemsJson result;
+    StateList chosenStates;
+    for (const std::any& item : items) {
+        if (const auto* state = std::any_cast<StatePointer>(&item)) {
+            chosenStates.push_back(*state);
+            result.states.push_back(*state);
+        } else if (const auto* path = std::any_cast<cPath>(&item)) {
+            const auto folder = mTree->getDirectory(*path);
+            if (!folder) continue;
+            result.folders.push_back(folder);
+            const StateList below = mTree->getObjects(*path, true);
+            result.states.insert(result.states.end(), below.begin(), below.end());
+        }
+    }
+    // The store's own folder nodes, shared: the writer only reads them.
+    Tree packed;
+    packed.root->objects = std::move(chosenStates);
+    packed.root->directories = result.folders;
+    result.written = writeFavoritesJson(result.states, &packed, output, filter);
+    return result;
+}
+
+void cFavoritesManager::exportPack(const zemIO::cFile& file, const Items& items) {
+    if (items.empty()) return;
+    auto json = std::make_shared<zemCore::cBuffer<unsigned char, int>>();
+    {
+        zemIO::cTextOutput output(std::make_shared<zemIO::cEncodedOutputStreamPassthrough>(
+            std::make_shared<zemIO::cBufferOutputStream>(json)));
+        // Exported folders carry no attributes.
+        const ItemsJson written = writeItemsJson(items, output, [](const cString&, const cString&) { return false; });
+        std::vector<std::shared_ptr<zemIO::cZipEntryOutput>> entries;
+        entries.push_back(
+            std::make_shared<zemIO::cZipEntryBufferOutput>(kPackFileName, json, zemIO::ZipEntryCompression::Deflated));
+        for (const StatePointer& state : written.states) {
+            const zemIO::cFile thumbnail = getThumbnailFile(state);
+            if (thumbnail.isFile())
+                entries.push_back(
+                    std::make_shared<zemIO::cZipEntryFileOutput>(thumbnail, zemIO::ZipEntryCompression::Stored));
+        }
+        zemIO::cFileOutputStream archive(file, zemIO::FileWriteMode::Truncate);
+        zemIO::writeZipArchive(entries, archive);
+        archive.close();
+    }
+}
+
+// --- Reading ---
+
+cFavoritesManager::PackContent cFavoritesManager::readPackStream(std::shared_ptr<zemIO::cInputStream> input) {
+    if (!input) return {};
+    auto archive = zemIO::makeZipEntryCollection(std::move(input));
+    const auto entry = findJsonEntry(*archive);
+    if (!entry) return {};
+    std::optional<FavoritesFileContent> content = readJsonEntry(*archive, *entry);
+    if (!content) return {};
+    return {std::move(archive), content->version, std::move(content->states), std::move(content->tree)};
+}
+
+// --- Importing ---
+
+void cFavoritesManager::importPackWithDialog(const cPath& destination, QuestionPresenter presenter,
+                                             std::shared_ptr<zemUI::cWindow> owner, ImportCompletion completion) {
+    const auto chooser = zemUI::cFileChooser::create();
+    chooser->addFilter(std::make_shared<zemUtilities::cExtensionFileFilter>(cString("kbm"), cString("Lumivor Bookmarks")));
+    const zemCore::ExitStatus answer = chooser->showOpenDialog(owner);
+    if (isAccepting(answer) && !chooser->getSelectedFiles().empty()) {
+        importPackFile(destination, chooser->getSelectedFiles().front(), std::move(presenter), std::move(owner),
+                       std::move(completion));
+        return;
+    }
+    if (completion) completion(0);
+}
+
+void cFavoritesManager::importPackFile(const cPath& destination, const zemIO::cFile& pack, QuestionPresenter presenter,
+                                       std::shared_ptr<zemUI::cWindow> owner, ImportCompletion completion) {
+    std::shared_ptr<zemIO::cInputStream> input;
+    try {
+        input = std::make_shared<zemIO::cFileInputStream>(pack);
+    } catch (const zemCore::cExceptionBase&) {
+        // A file that does not open imports nothing, like one that is no zip.
+        return;
+    }
+    importPack(destination, zemIO::makeZipEntryCollection(std::move(input), pack.getPath().toString()),
+               std::move(presenter), std::move(owner), std::move(completion));
+}
+
+void cFavoritesManager::importPack(const cPath& destination, std::shared_ptr<zemIO::cZipEntryCollection> archive,
+                                   QuestionPresenter presenter, std::shared_ptr<zemUI::cWindow> owner,
+                                   ImportCompletion completion) {
+    if (!archive || archive->getEntries().empty()) return;
+    const auto entry = findJsonEntry(*archive);
+    if (!entry) return;
+    const std::optional<FavoritesFileContent> content = readJsonEntry(*archive, *entry);
+    const auto destinationNode = mTree->getDirectory(destination);
+    if (!content || !content->tree || !destinationNode) {
+        if (completion) completion(0);
+        return;
+    }
+    const ImportResult dryRun =
+        importItems(archive, destination, destinationNode, content->tree->root, {}, {}, true);
+    ++mBatchDepth;
+    auto context = std::make_shared<ImportContext>(ImportContext{shared_from_this(), archive, destination,
+                                                                 destinationNode, content->tree->root,
+                                                                 std::move(completion)});
+    if (dryRun.conflicts.empty()) {
+        context->run({}, {});
+        return;
+    }
+    askImportConflicts(owner, std::move(presenter), dryRun.conflicts, {}, {},
+                       [context](bool accepted, StateList keep, StateList replace) {
+                           if (accepted) {
+                               context->run(keep, replace);
+                               return;
+                           }
+                           context->manager->endBatch();
+                           if (context->completion) context->completion(0);
+                       });
+}
+
+void cFavoritesManager::ImportContext::run(const StateList& keep, const StateList& replace) {
+    int imported = 0;
+    try {
+        imported = manager->importItems(archive, destination, destinationNode, source, keep, replace, false).imported;
+    } catch (...) {
+        manager->endBatch();
+        throw;
+    }
+    manager->endBatch();
+    if (completion) completion(imported);
+}
+
+cFavoritesManager::ImportResult cFavoritesManager::importItems(
+    const std::shared_ptr<zemIO::cZipEntryCollection>& archive, const cPath& destination,
+    const std::shared_ptr<Node>& destinationNode, const std::shared_ptr<Node>& source, const StateList& keep,
+    const StateList& replace, bool dryRun) {
+    ImportResult result;
+    if (!source || !destinationNode) return result;
+    const auto holds = [](const StateList& list, const StatePointer& state) {
+        return std::find(list.begin(), list.end(), state) != list.end();
+    };
+    for (StatePointer state : source->objects) {
+        const bool conflicts = nameExists(state->getName(), destination, false);
+        if (conflicts) {
+            result.conflicts.push_back(state);
+            if (!holds(keep, state) && !holds(replace, state)) continue;
+        }
+        if (dryRun) continue;
+        const cString sourceEntry = packedThumbnailName(*state);
+        if (conflicts && holds(replace, state)) {
+            if (const auto old = findFavoriteNamed(state->getName(), destination, false)) removeFavorite(old, destination);
+        } else if (conflicts) {
+            cString name;
+            for (std::int32_t number = 1;; ++number) {
+                name = state->getName() + " " + cString(number);
+                if (!nameExists(name, destination, false)) break;
+            }
+            state->setName(name);
+            state->setLink(zemIO::cURI());
+        }
+        // A pack that names one bookmark twice gives one object twice; the
+        // second import is a copy of its own, not the stored bookmark again.
+        if (indexOfFavorite(state) != npos) state = std::make_shared<cState>(*state);
+        const cString identifier = state->getIdentifier();
+        if (!isPlainFileName(identifier) || findFavorite(identifier, kImportIdentifierKey)) {
+            state->setExtraData(kImportIdentifierKey, identifier);
+            state->regenerateIdentifier();
+            state->setLink(zemIO::cURI());
+        }
+        state->setThumbnail(zemIO::cURI(state->getIdentifier() + ".png", true));
+        copyThumbnail(*archive, sourceEntry, state);
+        addFavorite(state, destination, npos);
+        ++result.imported;
+    }
+    for (const std::shared_ptr<Node>& folder : source->directories) {
+        const cPath childPath = Tree::childPath(destination, folder->name);
+        std::shared_ptr<Node> child = mTree->getDirectory(childPath);
+        if (!child && dryRun) {
+            child = std::make_shared<Node>();
+            child->name = folder->name;
+        } else if (!child) {
+            addDirectory(destination, folder->name);
+            child = mTree->getDirectory(childPath);
+        }
+        ImportResult below = importItems(archive, childPath, child, folder, keep, replace, dryRun);
+        result.conflicts.insert(result.conflicts.end(), below.conflicts.begin(), below.conflicts.end());
+        result.imported += below.imported;
+    }
+    return result;
+}
+
+// The store's file is opened only once the entry is known to be there and
+// small enough, and a copy that fails midway is removed: a missing or bad
+// entry leaves no file, and the bookmark shows the default thumbnail.
+void cFavoritesManager::copyThumbnail(const zemIO::cZipEntryCollection& archive, const cString& entryName,
+                                      const StatePointer& state) {
+    mThumbnailCache.erase(state->getIdentifier());
+    const auto entry = findRootEntry(archive, entryName);
+    if (!entry) return;
+    const std::optional<std::string> bytes = readBounded(archive, *entry, kMaximumThumbnailEntry);
+    zemIO::cFile file = getThumbnailFile(state);
+    if (!bytes || file.getPath().isEmpty()) return;
+    try {
+        zemIO::cFileOutputStream output(file, zemIO::FileWriteMode::Truncate);
+        const bool whole =
+            output.write(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()) == bytes->size();
+        output.close();
+        if (!whole) file.remove();
+    } catch (const zemCore::cExceptionBase&) {
+        file.remove();
+    }
+}
+
+// --- Start-up ---
+
+void cFavoritesManager::initialize() {
+    load();
+    if (mFavorites.empty()) {
+        const PackContent pack = readPackStream(zemIO::openResourceStream(kDefaultPackName, zemCore::cLocale::current()));
+        if (pack.tree) {
+            ++mBatchDepth;
+            try {
+                importItems(pack.archive, cPath("/"), mTree->root, pack.tree->root, {}, {}, false);
+            } catch (...) {
+                endBatch();
+                throw;
+            }
+            endBatch();
+        }
+    }
+    mLoaded = true;
+    loaded.fire();
+    checkConfiguredPacks();
+}
+
+}  // namespace Lumivor
