@@ -259,7 +259,7 @@ TEST_F(cConfiguredPacksTest, InstallsRemovesAndOrdersThePacksTheyList) {
         }
         return failures;
     };
-    GTEST_FLAG_SET(death_test_style, "fast");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             const std::string failures = runRows();
