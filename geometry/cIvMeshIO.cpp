@@ -68,6 +68,65 @@ public:
 
     bool isReplay() const { return mBudget != nullptr; }
 
+    // Passes blanks and comments; answers the byte that starts the next
+    // token, or -1 at the end of the text. The value lists look at it
+    // instead of cutting out the token.
+    int nextByte() {
+        skipSpace();
+        return mOffset < mText.size() ? static_cast<unsigned char>(mText[mOffset]) : -1;
+    }
+
+    // The value lists' numbers in their plain forms ("-12.5", "0.70014",
+    // "42") straight from the text, to the same value as the general path
+    // gives. Anything else (a '+', an exponent, "inf", a number running
+    // into a letter, digits beyond what a float or an int holds exactly)
+    // answers false with only the blanks before it passed, and the caller
+    // takes the general path, which reads it or names the fault.
+    bool readPlainFloat(float& value) {
+        skipSpace();
+        const char* const begin = mText.data() + mOffset;
+        const char* const end = mText.data() + mText.size();
+        const char* p = begin;
+        const bool negative = p != end && *p == '-';
+        if (negative) ++p;
+        std::uint64_t mantissa = 0;
+        int digits = 0;
+        for (; p != end && isDigit(*p); ++p, ++digits) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+        if (digits == 0) return false;
+        int fraction = 0;
+        if (p != end && *p == '.') {
+            ++p;
+            for (; p != end && isDigit(*p); ++p, ++fraction) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+            if (fraction == 0) return false;
+        }
+        // Both operands exact in a float, so the one division rounds the
+        // decimal value correctly, as std::from_chars does.
+        if (digits + fraction > 19 || mantissa > (1u << 24) || fraction > MostExactFractionDigits) return false;
+        if (p != end && !isSeparator(*p)) return false;
+        const float magnitude = static_cast<float>(mantissa) / kPowersOfTen[fraction];
+        take(p - begin);
+        value = negative ? -magnitude : magnitude;
+        return true;
+    }
+
+    bool readPlainIndex(std::int32_t& value) {
+        skipSpace();
+        const char* const begin = mText.data() + mOffset;
+        const char* const end = mText.data() + mText.size();
+        const char* p = begin;
+        const bool negative = p != end && *p == '-';
+        if (negative) ++p;
+        std::int64_t magnitude = 0;
+        int digits = 0;
+        for (; p != end && isDigit(*p) && digits <= 10; ++p, ++digits) magnitude = magnitude * 10 + (*p - '0');
+        if (digits == 0 || digits > 10 || (p != end && !isSeparator(*p))) return false;
+        const std::int64_t signedValue = negative ? -magnitude : magnitude;
+        if (signedValue < INT32_MIN || signedValue > INT32_MAX) return false;
+        take(p - begin);
+        value = static_cast<std::int32_t>(signedValue);
+        return true;
+    }
+
     sToken peek() {
         if (!mPeeked || mPeekedAt != mOffset) {
             const sPosition saved = position();
@@ -133,6 +192,19 @@ private:
     static unsigned char classOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
 
     static bool isSeparator(char c) { return (classOf(c) & Separator) != 0; }
+    static bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+    // 10^10 is the largest power of ten a float holds exactly.
+    static constexpr int MostExactFractionDigits = 10;
+    static constexpr float kPowersOfTen[MostExactFractionDigits + 1] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                                       1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
+    // Passes a plain number's bytes, counted against the budget as a token.
+    void take(std::ptrdiff_t length) {
+        if (mBudget && (*mBudget)-- == 0)
+            detail::failAtLine(mName, mLine, "nodes used too often: the scene would grow beyond its file many times");
+        mOffset += static_cast<std::size_t>(length);
+    }
 
     void skipSpace() {
         while (mOffset < mText.size()) {
@@ -313,6 +385,7 @@ private:
     }
 
     float number(cTokenizer& tokens) {
+        if (float value = 0; tokens.readPlainFloat(value)) return value;
         const sToken token = expect(tokens, sToken::Word, "a number");
         float value = 0;
         if (!detail::parseNumber(token.text, value)) fail(token.line, "'" + std::string(token.text) + "' is not a number");
@@ -323,13 +396,15 @@ private:
     // `arity` numbers.
     template <typename Make>
     void values(cTokenizer& tokens, Make&& make) {
-        if (tokens.peek().kind != sToken::OpenList) {
+        // Brackets are tokens of their own, so the byte tells a list and its
+        // end without cutting out a token per value.
+        if (tokens.nextByte() != '[') {
             make(tokens);
             return;
         }
         tokens.next();
-        while (tokens.peek().kind != sToken::CloseList) {
-            if (tokens.peek().kind == sToken::End) fail(tokens.peek().line, "the scene ends early");
+        for (int c = tokens.nextByte(); c != ']'; c = tokens.nextByte()) {
+            if (c < 0) fail(tokens.position().line, "the scene ends early");
             make(tokens);
         }
         tokens.next();
@@ -339,10 +414,12 @@ private:
         sIndexField field;
         field.line = tokens.peek().line;
         values(tokens, [&](cTokenizer& t) {
-            const sToken token = expect(t, sToken::Word, "an index");
             std::int32_t value = 0;
-            if (!detail::parseNumber(token.text, value))
-                fail(token.line, "'" + std::string(token.text) + "' is not an index");
+            if (!t.readPlainIndex(value)) {
+                const sToken token = expect(t, sToken::Word, "an index");
+                if (!detail::parseNumber(token.text, value))
+                    fail(token.line, "'" + std::string(token.text) + "' is not an index");
+            }
             field.values.push_back(value);
         });
         return field;
@@ -504,6 +581,7 @@ private:
             std::size_t first, count;
         };
         std::vector<sPolygon> polygons;
+        std::uint64_t newTriangles = 0;
         std::size_t start = 0;
         for (std::size_t k = 0; k <= coordIndex.values.size(); ++k) {
             if (k < coordIndex.values.size() && coordIndex.values[k] != -1) {
@@ -514,44 +592,12 @@ private:
                 continue;
             }
             polygons.push_back({start, k - start});
+            if (k - start >= 3) newTriangles += k - start - 2;
             start = k + 1;
         }
         // Values without a triangle using them would leave attribute arrays
         // that no index triangles cover, longer or shorter than the vertices.
-        if (std::none_of(polygons.begin(), polygons.end(), [](const sPolygon& p) { return p.count >= 3; })) return;
-
-        // The index of a corner's attribute by binding: per vertex (in the
-        // order met, or through its own index list aligned with coordIndex,
-        // or through coordIndex), per face (in order or through a list), or
-        // the first for all.
-        const auto attributeIndex = [&](Binding binding, const sIndexField& own, std::size_t face, std::size_t position,
-                                        std::size_t corner, std::size_t count, const char* what) -> std::uint32_t {
-            std::int64_t index = 0;
-            switch (binding) {
-                case Binding::Overall: index = 0; break;
-                case Binding::PerPart:
-                case Binding::PerFace: index = static_cast<std::int64_t>(face); break;
-                case Binding::PerPartIndexed:
-                case Binding::PerFaceIndexed:
-                    if (face >= own.values.size()) fail(own.line ? own.line : line, std::string(what) + " index list is too short");
-                    index = own.values[face];
-                    break;
-                case Binding::PerVertex: index = static_cast<std::int64_t>(corner); break;
-                case Binding::Default:
-                case Binding::PerVertexIndexed:
-                    if (own.values.empty()) {
-                        index = coordIndex.values[position];
-                    } else {
-                        if (position >= own.values.size()) fail(own.line, std::string(what) + " index list is too short");
-                        index = own.values[position];
-                    }
-                    break;
-            }
-            if (index < 0 || static_cast<std::uint64_t>(index) >= count)
-                fail(own.line ? own.line : line, std::string(what) + " " + std::to_string(index) + " is outside the " +
-                                                     std::to_string(count) + " given");
-            return static_cast<std::uint32_t>(index);
-        };
+        if (newTriangles == 0) return;
 
         const bool withNormals = state.normals && !state.normals->empty();
         const bool withTexture = state.textureCoordinates && !state.textureCoordinates->empty();
@@ -566,31 +612,39 @@ private:
         if (withTexture) backfill(mResult.textureCoordinateIndices(), [&](std::uint64_t) { return defaultTexture(); });
         if (withColours) backfill(mResult.colorIndices(), [&](std::uint64_t) { return defaultColour(); });
 
+        const sCornerSource normalSource{state.normalBinding, &normalIndex, withNormals ? state.normals->size() : 0,
+                                         "normal"};
+        const sCornerSource textureSource{Binding::PerVertexIndexed, &textureIndex,
+                                          withTexture ? state.textureCoordinates->size() : 0, "texture coordinate"};
+        const sCornerSource colourSource{state.materialBinding, &materialIndex, withColours ? state.colours->size() : 0,
+                                         "material"};
+        reserveFor(mResult.triangles(), newTriangles);
+        if (withNormals || mResult.normalIndices().count()) reserveFor(mResult.normalIndices(), newTriangles);
+        if (withTexture || mResult.textureCoordinateIndices().count())
+            reserveFor(mResult.textureCoordinateIndices(), newTriangles);
+        if (withColours || mResult.colorIndices().count()) reserveFor(mResult.colorIndices(), newTriangles);
+
         // Kept across faces: one allocation per face and attribute would
         // make the workers that read models side by side wait on the heap.
         std::vector<std::uint32_t> positions, normals, textures, colours;
         std::size_t corner = 0;
         for (std::size_t face = 0; face < polygons.size(); ++face) {
             const sPolygon& p = polygons[face];
-            positions.clear();
-            normals.clear();
-            textures.clear();
-            colours.clear();
+            positions.resize(p.count);
+            if (withNormals) normals.resize(p.count);
+            if (withTexture) textures.resize(p.count);
+            if (withColours) colours.resize(p.count);
+            // Every corner's attributes are checked, also those of faces of
+            // fewer than three corners, which make no triangle.
             for (std::size_t k = 0; k < p.count; ++k, ++corner) {
                 const std::size_t at = p.first + k;
-                positions.push_back(positionBase + static_cast<std::uint32_t>(coordIndex.values[at]));
-                if (withNormals)
-                    normals.push_back(normalBase + attributeIndex(state.normalBinding, normalIndex, face, at, corner,
-                                                                  state.normals->size(), "normal"));
+                positions[k] = positionBase + static_cast<std::uint32_t>(coordIndex.values[at]);
+                if (withNormals) normals[k] = normalBase + cornerValue(normalSource, coordIndex, face, at, corner, line);
                 if (withTexture)
-                    textures.push_back(textureBase + attributeIndex(Binding::PerVertexIndexed, textureIndex, face, at,
-                                                                    corner, state.textureCoordinates->size(),
-                                                                    "texture coordinate"));
-                if (withColours)
-                    colours.push_back(colourBase + attributeIndex(state.materialBinding, materialIndex, face, at,
-                                                                  corner, state.colours->size(), "material"));
+                    textures[k] = textureBase + cornerValue(textureSource, coordIndex, face, at, corner, line);
+                if (withColours) colours[k] = colourBase + cornerValue(colourSource, coordIndex, face, at, corner, line);
             }
-            for (std::size_t k = 1; k + 1 < positions.size(); ++k) {
+            for (std::size_t k = 1; k + 1 < p.count; ++k) {
                 const auto fan = [&](const std::vector<std::uint32_t>& v) { return cTriangleSimplex(v[0], v[k], v[k + 1]); };
                 mResult.triangles().append(fan(positions));
                 if (withNormals) mResult.normalIndices().append(fan(normals));
@@ -606,6 +660,63 @@ private:
             mTextureTried = true;
             mTexture = detail::loadReferencedImage(mProducer, detail::referencedURI(mName, state.textureFile));
         }
+    }
+
+    // Where the corners of a face set find one attribute's values.
+    struct sCornerSource {
+        Binding binding;
+        const sIndexField* own;
+        std::size_t count;
+        const char* what;
+    };
+
+    // The index of a corner's attribute by binding: per vertex (in the
+    // order met, or through its own index list aligned with coordIndex, or
+    // through coordIndex), per face (in order or through a list), or the
+    // first for all.
+    std::uint32_t cornerValue(const sCornerSource& source, const sIndexField& coordIndex, std::size_t face,
+                              std::size_t position, std::size_t corner, std::uint64_t line) const {
+        const std::vector<std::int32_t>& own = source.own->values;
+        std::int64_t index = 0;
+        switch (source.binding) {
+            case Binding::Overall: index = 0; break;
+            case Binding::PerPart:
+            case Binding::PerFace: index = static_cast<std::int64_t>(face); break;
+            case Binding::PerPartIndexed:
+            case Binding::PerFaceIndexed:
+                if (face >= own.size()) shortIndexList(source, line);
+                index = own[face];
+                break;
+            case Binding::PerVertex: index = static_cast<std::int64_t>(corner); break;
+            case Binding::Default:
+            case Binding::PerVertexIndexed:
+                if (own.empty()) {
+                    index = coordIndex.values[position];
+                } else {
+                    if (position >= own.size()) shortIndexList(source, line);
+                    index = own[position];
+                }
+                break;
+        }
+        if (index < 0 || static_cast<std::uint64_t>(index) >= source.count) cornerOutside(source, index, line);
+        return static_cast<std::uint32_t>(index);
+    }
+
+    [[noreturn]] void shortIndexList(const sCornerSource& source, std::uint64_t line) const {
+        fail(source.own->line ? source.own->line : line, std::string(source.what) + " index list is too short");
+    }
+
+    [[noreturn]] void cornerOutside(const sCornerSource& source, std::int64_t index, std::uint64_t line) const {
+        fail(source.own->line ? source.own->line : line, std::string(source.what) + " " + std::to_string(index) +
+                                                             " is outside the " + std::to_string(source.count) +
+                                                             " given");
+    }
+
+    // Room for the triangles a face set adds, grown by at least half so
+    // that many small face sets do not copy the arrays each time.
+    static void reserveFor(cTriangleMesh::Triangles& triangles, std::uint64_t added) {
+        const std::uint64_t needed = triangles.count() + added;
+        if (needed > triangles.capacity()) triangles.reserve(std::max(needed, triangles.capacity() * 3 / 2));
     }
 
     cTriangleSimplex defaultTexture() {

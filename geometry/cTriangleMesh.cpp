@@ -39,12 +39,12 @@ namespace {
 struct sAttributeSource {
     const char* name;
     std::uint64_t valueCount;
-    const cTriangleMeshBase::Triangles* indices;  // null: indexed by vertex
+    const cTriangleSimplex* indices;  // null: indexed by vertex
     bool present;
 
     std::uint32_t indexAt(std::uint64_t triangle, int corner, std::uint32_t vertex) const {
         if (!present) return 0;
-        return indices ? indices->elementAt(triangle)->index[corner] : vertex;
+        return indices ? indices[triangle].index[corner] : vertex;
     }
 };
 
@@ -56,7 +56,7 @@ sAttributeSource sourceOf(const char* name, std::uint64_t valueCount, const cTri
         throw cExceptionBase(cString::format("The %s index triangles (%llu) do not match the triangles (%llu).", name,
                                              static_cast<unsigned long long>(indices.count()),
                                              static_cast<unsigned long long>(triangleCount)));
-    return {name, valueCount, &indices, true};
+    return {name, valueCount, indices.data(), true};
 }
 
 struct sCornerKey {

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace geometryTest;
@@ -236,6 +240,56 @@ TEST(cIvMeshIOTest, ShapesOfSeparatorsKeepTheirOwnCoordinates) {
         EXPECT_EQ(mesh.vertices().at(triangle.index[0]), Vector3<float>(0, 0, z));
         EXPECT_EQ(mesh.vertices().at(triangle.index[1]), Vector3<float>(1, 0, z));
         EXPECT_EQ(mesh.vertices().at(triangle.index[2]), Vector3<float>(0, 1, z));
+    }
+}
+
+// The value lists read their plain numbers straight from the text and hand
+// every other form to std::from_chars: both ways must give the same float,
+// bit for bit, and the same indices or faults.
+TEST(cIvMeshIOTest, NumbersReadAsTheLibraryReadsThem) {
+    const char* const floats[] = {
+        "155.5", "-0.70014", "0.1", "0.30000001", "16777216", "16777217", "0.16777217", "7.0000001192092896",
+        "1e3", "+2.5", "-0", "1.", "1.5e-3", "123456789012345678901", "0.00000000001", "0.0000000001",
+        "3.4028235e38", "0000000000000000000001.5", "9999999999", "1677.7215", "0.9999999"};
+    for (const char* text : floats) {
+        SCOPED_TRACE(text);
+        const cTriangleMesh mesh = meshOf(std::string("#Inventor V2.1 ascii\nCoordinate3 { point [ ") + text +
+                                          " 0 0, 1 0 0, 0 1 0 ] }\nIndexedFaceSet { coordIndex [ 0, 1, 2 ] }\n");
+        std::string_view plain = text;
+        if (plain.front() == '+') plain.remove_prefix(1);
+        float expected = 0;
+        std::from_chars(plain.data(), plain.data() + plain.size(), expected);
+        ASSERT_GE(mesh.vertexCount(), 1u);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(mesh.vertices().at(0).x), std::bit_cast<std::uint32_t>(expected));
+    }
+
+    struct sIndexCase {
+        const char* text;
+        const char* message;  // null: read as the index 2
+    };
+    const sIndexCase indices[] = {
+        {"2", nullptr},
+        {"+2", nullptr},
+        {"00000000002", nullptr},
+        {"2147483648", "'2147483648' is not an index"},
+        {"-2147483649", "'-2147483649' is not an index"},
+        {"2147483647", "coordIndex 2147483647 is outside the 3 coordinates"},
+        {"1.5", "'1.5' is not an index"},
+        {"2x", "'2x' is not an index"},
+    };
+    for (const sIndexCase& c : indices) {
+        SCOPED_TRACE(c.text);
+        const std::string scene = std::string("#Inventor V2.1 ascii\nCoordinate3 { point [ 0 0 0, 1 0 0, 0 1 0 ] }\n"
+                                              "IndexedFaceSet { coordIndex [ 0, 1, ") +
+                                  c.text + " ] }\n";
+        if (c.message) {
+            const std::string message = messageOf(scene);
+            EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        } else {
+            const cTriangleMesh mesh = meshOf(scene);
+            ASSERT_EQ(mesh.triangleCount(), 1u);
+            EXPECT_EQ(mesh.triangle(0), cTriangleSimplex(0, 1, 2));
+        }
     }
 }
 
