@@ -1,6 +1,7 @@
 #include "geometry/cIvMeshIO.h"
 
 #include "geometry/detail/MeshReading.h"
+#include "geometry/detail/cIvTokenizer.h"
 
 #include "io/cInputStream.h"
 #include "io/cInputStreamProducer.h"
@@ -28,212 +29,8 @@ namespace {
 
 constexpr int DeepestNesting = 256;
 
-struct sToken {
-    enum Kind { End, Word, String, Open, Close, OpenList, CloseList } kind = End;
-    std::string_view text;
-    std::uint64_t line = 0;
-};
-
-// Splits the scene into words, quoted strings and brackets; commas separate
-// like spaces and '#' starts a comment. A position can be saved and taken up
-// again, which is how USE reads its node once more; such a tokenizer counts
-// what it reads against a budget shared by all of them, so that nodes
-// used over and over cannot multiply the work and the mesh without bound.
-class cTokenizer {
-public:
-    struct sPosition {
-        std::size_t offset;
-        std::uint64_t line;
-    };
-
-    cTokenizer(const cString& name, std::string_view text, sPosition start, std::uint64_t* budget = nullptr)
-        : mName(name), mText(text), mOffset(start.offset), mLine(start.line), mBudget(budget) {}
-
-    sPosition position() const { return {mOffset, mLine}; }
-    void seek(sPosition position) {
-        mOffset = position.offset;
-        mLine = position.line;
-    }
-
-    sToken next() {
-        // The value loops peek at every token before they read it: the
-        // token peeked at is kept, so that each is cut out of the text once.
-        if (mPeeked && mPeekedAt == mOffset) {
-            mPeeked = false;
-            seek(mPeekedEnd);
-            return mPeekedToken;
-        }
-        return read();
-    }
-
-    bool isReplay() const { return mBudget != nullptr; }
-
-    // Passes blanks and comments; answers the byte that starts the next
-    // token, or -1 at the end of the text. The value lists look at it
-    // instead of cutting out the token.
-    int nextByte() {
-        skipSpace();
-        return mOffset < mText.size() ? static_cast<unsigned char>(mText[mOffset]) : -1;
-    }
-
-    // The value lists' numbers in their plain forms ("-12.5", "0.70014",
-    // "42") straight from the text, to the same value as the general path
-    // gives. Anything else (a '+', an exponent, "inf", a number running
-    // into a letter, digits beyond what a float or an int holds exactly)
-    // answers false with only the blanks before it passed, and the caller
-    // takes the general path, which reads it or names the fault.
-    bool readPlainFloat(float& value) {
-        skipSpace();
-        const char* const begin = mText.data() + mOffset;
-        const char* const end = mText.data() + mText.size();
-        const char* p = begin;
-        const bool negative = p != end && *p == '-';
-        if (negative) ++p;
-        std::uint64_t mantissa = 0;
-        int digits = 0;
-        for (; p != end && isDigit(*p); ++p, ++digits) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-        if (digits == 0) return false;
-        int fraction = 0;
-        if (p != end && *p == '.') {
-            ++p;
-            for (; p != end && isDigit(*p); ++p, ++fraction) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-            if (fraction == 0) return false;
-        }
-        // Both operands exact in a float, so the one division rounds the
-        // decimal value correctly, as std::from_chars does.
-        if (digits + fraction > 19 || mantissa > (1u << 24) || fraction > MostExactFractionDigits) return false;
-        if (p != end && !isSeparator(*p)) return false;
-        const float magnitude = static_cast<float>(mantissa) / kPowersOfTen[fraction];
-        take(p - begin);
-        value = negative ? -magnitude : magnitude;
-        return true;
-    }
-
-    bool readPlainIndex(std::int32_t& value) {
-        skipSpace();
-        const char* const begin = mText.data() + mOffset;
-        const char* const end = mText.data() + mText.size();
-        const char* p = begin;
-        const bool negative = p != end && *p == '-';
-        if (negative) ++p;
-        std::int64_t magnitude = 0;
-        int digits = 0;
-        for (; p != end && isDigit(*p) && digits <= 10; ++p, ++digits) magnitude = magnitude * 10 + (*p - '0');
-        if (digits == 0 || digits > 10 || (p != end && !isSeparator(*p))) return false;
-        const std::int64_t signedValue = negative ? -magnitude : magnitude;
-        if (signedValue < INT32_MIN || signedValue > INT32_MAX) return false;
-        take(p - begin);
-        value = static_cast<std::int32_t>(signedValue);
-        return true;
-    }
-
-    sToken peek() {
-        if (!mPeeked || mPeekedAt != mOffset) {
-            const sPosition saved = position();
-            mPeekedToken = read();
-            mPeekedEnd = position();
-            seek(saved);
-            mPeekedAt = mOffset;
-            mPeeked = true;
-        }
-        return mPeekedToken;
-    }
-
-private:
-    sToken read() {
-        skipSpace();
-        sToken token;
-        token.line = mLine;
-        if (mOffset >= mText.size()) return token;
-        if (mBudget && (*mBudget)-- == 0)
-            detail::failAtLine(mName, mLine, "nodes used too often: the scene would grow beyond its file many times");
-        const char c = mText[mOffset];
-        const auto single = [&](sToken::Kind kind) {
-            token.kind = kind;
-            token.text = mText.substr(mOffset++, 1);
-            return token;
-        };
-        if (c == '{') return single(sToken::Open);
-        if (c == '}') return single(sToken::Close);
-        if (c == '[') return single(sToken::OpenList);
-        if (c == ']') return single(sToken::CloseList);
-        if (c == '"') {
-            const std::size_t start = ++mOffset;
-            while (mOffset < mText.size() && mText[mOffset] != '"') {
-                if (mText[mOffset] == '\\') ++mOffset;
-                if (mOffset < mText.size() && mText[mOffset] == '\n') ++mLine;
-                ++mOffset;
-            }
-            if (mOffset >= mText.size()) detail::failAtLine(mName, token.line, "a string does not end");
-            token.kind = sToken::String;
-            token.text = mText.substr(start, mOffset - start);
-            ++mOffset;
-            return token;
-        }
-        const std::size_t start = mOffset;
-        while (mOffset < mText.size() && !isSeparator(mText[mOffset])) ++mOffset;
-        token.kind = sToken::Word;
-        token.text = std::string_view(mText.data() + start, mOffset - start);
-        return token;
-    }
-
-    // What each byte is to the tokenizer, looked up once per byte of text.
-    enum CharacterClass : unsigned char { Other = 0, Blank = 1, Newline = 2, Separator = 4 };
-    static constexpr auto kClasses = [] {
-        std::array<unsigned char, 256> classes{};
-        for (int c = 0; c < 256; ++c) {
-            // The blanks of detail::isSpace: ' ' and '\t' to '\r'.
-            if (c == ' ' || (c >= '\t' && c <= '\r') || c == ',') classes[c] = Blank | Separator;
-            if (c == '{' || c == '}' || c == '[' || c == ']' || c == '"' || c == '#') classes[c] = Separator;
-        }
-        classes['\n'] = Newline | Separator;
-        return classes;
-    }();
-    static unsigned char classOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
-
-    static bool isSeparator(char c) { return (classOf(c) & Separator) != 0; }
-    static bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
-
-    // 10^10 is the largest power of ten a float holds exactly.
-    static constexpr int MostExactFractionDigits = 10;
-    static constexpr float kPowersOfTen[MostExactFractionDigits + 1] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                                                       1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-
-    // Passes a plain number's bytes, counted against the budget as a token.
-    void take(std::ptrdiff_t length) {
-        if (mBudget && (*mBudget)-- == 0)
-            detail::failAtLine(mName, mLine, "nodes used too often: the scene would grow beyond its file many times");
-        mOffset += static_cast<std::size_t>(length);
-    }
-
-    void skipSpace() {
-        while (mOffset < mText.size()) {
-            const char c = mText[mOffset];
-            const unsigned char kind = classOf(c);
-            if (kind & Newline) {
-                ++mLine;
-                ++mOffset;
-            } else if (kind & Blank) {
-                ++mOffset;
-            } else if (c == '#') {
-                while (mOffset < mText.size() && mText[mOffset] != '\n') ++mOffset;
-            } else {
-                break;
-            }
-        }
-    }
-
-    const cString& mName;
-    std::string_view mText;
-    std::size_t mOffset;
-    std::uint64_t mLine;
-    std::uint64_t* mBudget;
-    // The token that starts at mPeekedAt, and where it ends, while mPeeked.
-    bool mPeeked = false;
-    std::size_t mPeekedAt = 0;
-    sToken mPeekedToken;
-    sPosition mPeekedEnd{};
-};
+using cTokenizer = detail::cIvTokenizer;
+using sToken = detail::sIvToken;
 
 enum class Binding { Default, Overall, PerPart, PerPartIndexed, PerFace, PerFaceIndexed, PerVertex, PerVertexIndexed };
 
@@ -385,7 +182,7 @@ private:
     }
 
     float number(cTokenizer& tokens) {
-        if (float value = 0; tokens.readPlainFloat(value)) return value;
+        if (float value = 0; tokens.readPlainNumber(value)) return value;
         const sToken token = expect(tokens, sToken::Word, "a number");
         float value = 0;
         if (!detail::parseNumber(token.text, value)) fail(token.line, "'" + std::string(token.text) + "' is not a number");
@@ -410,18 +207,53 @@ private:
         tokens.next();
     }
 
+    std::int32_t index(cTokenizer& tokens) {
+        std::int32_t value = 0;
+        if (tokens.readPlainNumber(value)) return value;
+        const sToken token = expect(tokens, sToken::Word, "an index");
+        if (!detail::parseNumber(token.text, value)) fail(token.line, "'" + std::string(token.text) + "' is not an index");
+        return value;
+    }
+
+    // A multiple-value field of numbers, `arity` to a value, into one flat
+    // list: the plain numbers of a bracketed list in sweeps, the others one
+    // by one through `one`.
+    template <typename T, typename One>
+    void numbers(cTokenizer& tokens, std::size_t arity, const char* what, std::vector<T>& flat, One&& one) {
+        if (tokens.nextByte() != '[') {
+            for (std::size_t i = 0; i < arity; ++i) flat.push_back(one(tokens));
+            return;
+        }
+        tokens.next();
+        // Each number takes a byte and a separator at least: room for all
+        // up front spares the copies (and fresh pages) of a growing list;
+        // what is not used is never touched.
+        flat.reserve(flat.size() + tokens.bytesBefore(']') / 2 + 1);
+        for (;;) {
+            tokens.readPlainNumbers(flat);
+            const int c = tokens.nextByte();
+            if (c == ']') break;
+            if (c < 0) fail(tokens.position().line, "the scene ends early");
+            flat.push_back(one(tokens));
+        }
+        const sToken close = tokens.next();
+        if (flat.size() % arity != 0) fail(close.line, std::string("expected ") + what + " before ']'");
+    }
+
+    // A list of vectors of three numbers.
+    std::shared_ptr<std::vector<Vector3<float>>> vectors(cTokenizer& tokens) {
+        std::vector<float> flat;
+        numbers(tokens, 3, "a number", flat, [this](cTokenizer& t) { return number(t); });
+        auto result = std::make_shared<std::vector<Vector3<float>>>();
+        result->reserve(flat.size() / 3);
+        for (std::size_t i = 0; i < flat.size(); i += 3) result->push_back({flat[i], flat[i + 1], flat[i + 2]});
+        return result;
+    }
+
     sIndexField indices(cTokenizer& tokens) {
         sIndexField field;
         field.line = tokens.peek().line;
-        values(tokens, [&](cTokenizer& t) {
-            std::int32_t value = 0;
-            if (!t.readPlainIndex(value)) {
-                const sToken token = expect(t, sToken::Word, "an index");
-                if (!detail::parseNumber(token.text, value))
-                    fail(token.line, "'" + std::string(token.text) + "' is not an index");
-            }
-            field.values.push_back(value);
-        });
+        numbers(tokens, 1, "an index", field.values, [this](cTokenizer& t) { return index(t); });
         return field;
     }
 
@@ -462,19 +294,11 @@ private:
             const std::string_view f = field.text;
             const bool packed = type == "VertexProperty";
             if ((type == "Coordinate3" && f == "point") || (packed && f == "vertex")) {
-                auto points = std::make_shared<std::vector<Vector3<float>>>();
-                values(tokens, [&](cTokenizer& t) {
-                    const float x = number(t), y = number(t), z = number(t);
-                    points->push_back({x, y, z});
-                });
-                if (!packed || !points->empty()) state.coordinates = points;
+                auto points = vectors(tokens);
+                if (!packed || !points->empty()) state.coordinates = std::move(points);
             } else if ((type == "Normal" && f == "vector") || (packed && f == "normal")) {
-                auto vectors = std::make_shared<std::vector<Vector3<float>>>();
-                values(tokens, [&](cTokenizer& t) {
-                    const float x = number(t), y = number(t), z = number(t);
-                    vectors->push_back({x, y, z});
-                });
-                if (!packed || !vectors->empty()) state.normals = vectors;
+                auto normals = vectors(tokens);
+                if (!packed || !normals->empty()) state.normals = std::move(normals);
             } else if ((type == "TextureCoordinate2" && f == "point") || (packed && f == "texCoord")) {
                 auto points = std::make_shared<std::vector<Vector2<float>>>();
                 values(tokens, [&](cTokenizer& t) {
@@ -551,6 +375,7 @@ private:
         const auto known = offsets.find(values);
         if (known != offsets.end()) return known->second;
         const auto offset = static_cast<std::uint32_t>(target.count());
+        reserveFor(target, values->size());
         for (const T& value : *values) target.append(value);
         offsets.emplace(values, offset);
         return offset;
@@ -582,10 +407,12 @@ private:
         };
         std::vector<sPolygon> polygons;
         std::uint64_t newTriangles = 0;
+        std::int32_t largest = 0;
         std::size_t start = 0;
         for (std::size_t k = 0; k <= coordIndex.values.size(); ++k) {
             if (k < coordIndex.values.size() && coordIndex.values[k] != -1) {
                 const std::int32_t v = coordIndex.values[k];
+                largest = std::max(largest, v);
                 if (v < 0 || static_cast<std::size_t>(v) >= coordinates.size())
                     fail(coordIndex.line, "coordIndex " + std::to_string(v) + " is outside the " +
                                               std::to_string(coordinates.size()) + " coordinates");
@@ -624,6 +451,40 @@ private:
             reserveFor(mResult.textureCoordinateIndices(), newTriangles);
         if (withColours || mResult.colorIndices().count()) reserveFor(mResult.colorIndices(), newTriangles);
 
+        if (!state.textureFile.empty() && !mTextureTried) {
+            mTextureTried = true;
+            mTexture = detail::loadReferencedImage(mProducer, detail::referencedURI(mName, state.textureFile));
+        }
+
+        // The common shape, positions with or without normals that their
+        // indices number too, takes its triangles straight from coordIndex.
+        const bool normalsLikePositions =
+            withNormals && normalIndex.values.empty() &&
+            (state.normalBinding == Binding::Default || state.normalBinding == Binding::PerVertexIndexed) &&
+            static_cast<std::size_t>(largest) < state.normals->size();
+        if (!withTexture && !withColours && mResult.textureCoordinateIndices().count() == 0 &&
+            mResult.colorIndices().count() == 0 &&
+            (normalsLikePositions || (!withNormals && mResult.normalIndices().count() == 0))) {
+            // Written in place: the arrays have room for them already.
+            cTriangleMesh::Triangles& triangles = mResult.triangles();
+            cTriangleMesh::Triangles& normalTriangles = mResult.normalIndices();
+            const std::uint64_t first = triangles.count();
+            triangles.resize(first + newTriangles, false);
+            if (withNormals) normalTriangles.resize(first + newTriangles, false);
+            cTriangleSimplex* out = triangles.data() + first;
+            cTriangleSimplex* normalOut = withNormals ? normalTriangles.data() + first : nullptr;
+            for (const sPolygon& p : polygons) {
+                const std::int32_t* const v = coordIndex.values.data() + p.first;
+                for (std::size_t k = 1; k + 1 < p.count; ++k) {
+                    const auto a = static_cast<std::uint32_t>(v[0]), b = static_cast<std::uint32_t>(v[k]),
+                               c = static_cast<std::uint32_t>(v[k + 1]);
+                    *out++ = {positionBase + a, positionBase + b, positionBase + c};
+                    if (normalOut) *normalOut++ = {normalBase + a, normalBase + b, normalBase + c};
+                }
+            }
+            return;
+        }
+
         // Kept across faces: one allocation per face and attribute would
         // make the workers that read models side by side wait on the heap.
         std::vector<std::uint32_t> positions, normals, textures, colours;
@@ -654,11 +515,6 @@ private:
                 if (withColours) mResult.colorIndices().append(fan(colours));
                 else if (mResult.colorIndices().count()) mResult.colorIndices().append(defaultColour());
             }
-        }
-
-        if (!state.textureFile.empty() && !mTextureTried) {
-            mTextureTried = true;
-            mTexture = detail::loadReferencedImage(mProducer, detail::referencedURI(mName, state.textureFile));
         }
     }
 
@@ -712,11 +568,12 @@ private:
                                                              " given");
     }
 
-    // Room for the triangles a face set adds, grown by at least half so
-    // that many small face sets do not copy the arrays each time.
-    static void reserveFor(cTriangleMesh::Triangles& triangles, std::uint64_t added) {
-        const std::uint64_t needed = triangles.count() + added;
-        if (needed > triangles.capacity()) triangles.reserve(std::max(needed, triangles.capacity() * 3 / 2));
+    // Room for the values a shape adds, grown by at least half so that many
+    // small shapes do not copy the arrays each time.
+    template <typename Array>
+    static void reserveFor(Array& values, std::uint64_t added) {
+        const std::uint64_t needed = values.count() + added;
+        if (needed > values.capacity()) values.reserve(std::max(needed, values.capacity() * 3 / 2));
     }
 
     cTriangleSimplex defaultTexture() {
