@@ -227,8 +227,10 @@ private:
         tokens.next();
         // Each number takes a byte and a separator at least: room for all
         // up front spares the copies (and fresh pages) of a growing list;
-        // what is not used is never touched.
-        flat.reserve(flat.size() + tokens.bytesBefore(']') / 2 + 1);
+        // what is not used is never touched. Past 16 million numbers, as for
+        // a list that never ends, the list grows as it is read.
+        constexpr std::size_t MostReserved = std::size_t(1) << 24;
+        flat.reserve(flat.size() + std::min(tokens.bytesBefore(']') / 2 + 1, MostReserved));
         for (;;) {
             tokens.readPlainNumbers(flat);
             const int c = tokens.nextByte();
