@@ -9,6 +9,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -261,6 +262,34 @@ TEST(cIvMeshIOTest, NumbersReadAsTheLibraryReadsThem) {
         std::from_chars(plain.data(), plain.data() + plain.size(), expected);
         ASSERT_GE(mesh.vertexCount(), 1u);
         EXPECT_EQ(std::bit_cast<std::uint32_t>(mesh.vertices().at(0).x), std::bit_cast<std::uint32_t>(expected));
+    }
+
+    // Random decimals of 1 to 9 digits with up to 10 after the point, most
+    // of them taken by the sweep, one list of them, against the library.
+    std::mt19937 random(7);
+    std::string list;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3000; ++i) {
+        const int whole = static_cast<int>(random() % 5), fraction = static_cast<int>(random() % 11);
+        std::string text = random() % 2 ? "-" : "";
+        text += std::to_string(random() % 10);
+        for (int d = 0; d < whole; ++d) text += static_cast<char>('0' + random() % 10);
+        if (fraction > 0) {
+            text += '.';
+            for (int d = 0; d < fraction; ++d) text += static_cast<char>('0' + random() % 10);
+        }
+        texts.push_back(text);
+        list += text + (i % 3 == 2 ? ",\n" : " ");
+    }
+    const cTriangleMesh many = meshOf("#Inventor V2.1 ascii\nCoordinate3 { point [ " + list +
+                                      " ] }\nIndexedFaceSet { coordIndex [ 0, 1, 2 ] }\n");
+    ASSERT_EQ(many.vertexCount(), 1000u);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        float expected = 0;
+        std::from_chars(texts[i].data(), texts[i].data() + texts[i].size(), expected);
+        const Vector3<float>& v = many.vertices().at(i / 3);
+        const float got = i % 3 == 0 ? v.x : i % 3 == 1 ? v.y : v.z;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(expected)) << texts[i];
     }
 
     struct sIndexCase {
