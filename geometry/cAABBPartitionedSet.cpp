@@ -2,9 +2,13 @@
 
 #include "geometry/Intersections.h"
 
+#include "core/threads/cPartitionedRunnable.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -227,109 +231,175 @@ cAABBPartitionedSet::sTriangleGroupBox cAABBPartitionedSet::paddedGroupBox(const
     return paddedBox(corners.low, corners.high, corners.any);
 }
 
-void cAABBPartitionedSet::prepareRayQueries() {
-    mGroupBoxes.clear();
-    mGroupBoxes.reserve(indexLeafEntries());
-    std::vector<sAABBPartitionedGroupItem> items;
-    std::uint32_t* slot = mSlots.data();
-    for (std::uint64_t p = 0; p < mPartitions.count(); ++p) {
-        const sPartition& partition = *mPartitions.elementAt(p);
-        if (partition.firstChild >= 0) continue;
-        for (std::uint64_t k = 0; k < partition.data.count(); ++k) {
-            const sPartitionData& entry = *partition.data.elementAt(k);
-            const std::uint64_t count = entry.triangles.count();
-            const sPartitionedObject& record = mObjects.at(entry.objectIndex);
-            if (count == 0 || !record.object) continue;
-            const cTriangleMesh& mesh = *record.object;
-            const cTriangleSimplex* const triangles = mesh.triangles().data();
-            const Vector3<float>* const vertices = mesh.vertices().data();
-            items.clear();
-            for (std::uint64_t i = 0; i < count; ++i) {
-                const cTriangleSimplex* t = liveListedTriangle(triangles, mesh.triangles().count(),
-                                                               mesh.vertices().count(), entry.triangles.data()[i]);
-                sAABBPartitionedGroupItem item{static_cast<std::uint32_t>(i), {0.0f, 0.0f, 0.0f}, t != nullptr};
-                if (t) {
-                    const Vector3<float> centre =
-                        (vertices[t->index[0]] + vertices[t->index[1]] + vertices[t->index[2]]) * (1.0f / 3.0f);
-                    for (int axis = 0; axis < 3; ++axis) item.centre[axis] = aabbPartitionedAxis(centre, axis);
-                }
-                items.push_back(item);
-            }
-            aabbPartitionedSortIntoGroups(items, 0, items.size(), GroupSize);
-            for (std::size_t begin = 0; begin < items.size(); begin += GroupSize) {
-                const std::size_t end = std::min<std::size_t>(begin + GroupSize, items.size());
-                for (std::size_t i = begin; i < end; ++i) slot[i] = items[i].position;
-                mGroupBoxes.push_back(paddedGroupBox(mesh, entry, slot + begin, end - begin));
-            }
-            slot += count;
-        }
+namespace {
+
+// Chunks of leaves large enough that taking one costs nothing beside
+// preparing or checking it.
+constexpr std::size_t LeavesPerChunk = 64;
+
+// Runs a function over chunks of a range on the workers, each taking the
+// next chunk as it finishes one: leaves differ in size, so a fixed share
+// each would leave workers idle.
+class cChunkRunnable : public zemCore::cPartitionedRunnable {
+public:
+    cChunkRunnable(std::uint32_t workers, std::size_t count, std::size_t chunk,
+                   const std::function<void(std::size_t, std::size_t)>& work)
+        : cPartitionedRunnable(workers, zemCore::cString("PartitionedSetGroups")),
+          mCount(count),
+          mChunk(chunk),
+          mWork(work) {}
+
+protected:
+    void prepare() override { mNext = 0; }
+    void runPartition(std::uint8_t) override {
+        for (std::size_t begin = mNext.fetch_add(mChunk); begin < mCount; begin = mNext.fetch_add(mChunk))
+            mWork(begin, std::min(begin + mChunk, mCount));
     }
+    void finish() override {}
+
+private:
+    std::size_t mCount;
+    std::size_t mChunk;
+    const std::function<void(std::size_t, std::size_t)>& mWork;
+    std::atomic<std::size_t> mNext{0};
+};
+
+}  // namespace
+
+void cAABBPartitionedSet::prepareRayQueries(std::uint32_t workers) {
+    // Each entry's groups and slots have their places from the index, so
+    // the leaves can be prepared in any order and on several threads.
+    mGroupBoxes.assign(indexLeafEntries(), sTriangleGroupBox{});
+    std::vector<std::uint64_t> leaves;
+    for (std::uint64_t p = 0; p < mPartitions.count(); ++p)
+        if (mPartitions.elementAt(p)->firstChild < 0) leaves.push_back(p);
+    const std::function<void(std::size_t, std::size_t)> prepareLeaves = [this, &leaves](std::size_t first,
+                                                                                        std::size_t last) {
+        std::vector<sAABBPartitionedGroupItem> items;
+        for (std::size_t l = first; l < last; ++l) {
+            const std::uint64_t p = leaves[l];
+            const sPartition& partition = *mPartitions.elementAt(p);
+            for (std::uint64_t k = 0; k < partition.data.count(); ++k) {
+                const sPartitionData& entry = *partition.data.elementAt(k);
+                const std::uint64_t count = entry.triangles.count();
+                const sPartitionedObject& record = *mObjects.elementAt(entry.objectIndex);
+                if (count == 0 || !record.object) continue;
+                const sEntryGroups& place = mEntryGroups[mFirstEntryOf[p] + k];
+                std::uint32_t* const slot = mSlots.data() + place.firstSlot;
+                sTriangleGroupBox* box = mGroupBoxes.data() + place.firstGroup;
+                const cTriangleMesh& mesh = *record.object;
+                const cTriangleSimplex* const triangles = mesh.triangles().data();
+                const Vector3<float>* const vertices = mesh.vertices().data();
+                items.clear();
+                for (std::uint64_t i = 0; i < count; ++i) {
+                    const cTriangleSimplex* t = liveListedTriangle(triangles, mesh.triangles().count(),
+                                                                   mesh.vertices().count(), entry.triangles.data()[i]);
+                    sAABBPartitionedGroupItem item{static_cast<std::uint32_t>(i), {0.0f, 0.0f, 0.0f}, t != nullptr};
+                    if (t) {
+                        const Vector3<float> centre =
+                            (vertices[t->index[0]] + vertices[t->index[1]] + vertices[t->index[2]]) * (1.0f / 3.0f);
+                        for (int axis = 0; axis < 3; ++axis) item.centre[axis] = aabbPartitionedAxis(centre, axis);
+                    }
+                    items.push_back(item);
+                }
+                aabbPartitionedSortIntoGroups(items, 0, items.size(), GroupSize);
+                for (std::size_t begin = 0; begin < items.size(); begin += GroupSize) {
+                    const std::size_t end = std::min<std::size_t>(begin + GroupSize, items.size());
+                    for (std::size_t i = begin; i < end; ++i) slot[i] = items[i].position;
+                    *box++ = paddedGroupBox(mesh, entry, slot + begin, end - begin);
+                }
+            }
+        }
+    };
+    if (workers <= 1 || leaves.size() < 4 * LeavesPerChunk) {
+        prepareLeaves(0, leaves.size());
+        return;
+    }
+    cChunkRunnable runnable(workers, leaves.size(), LeavesPerChunk, prepareLeaves);
+    runnable.run();
 }
 
-bool cAABBPartitionedSet::adoptRayQueries(std::vector<std::uint32_t> slots, std::vector<sTriangleGroupBox> boxes) {
+bool cAABBPartitionedSet::adoptRayQueries(std::vector<std::uint32_t> slots, std::vector<sTriangleGroupBox> boxes,
+                                          std::uint32_t workers) {
     const std::uint64_t groups = indexLeafEntries();
     if (slots.size() != mSlots.size() || boxes.size() != groups) return false;
-    // Marks the positions an entry's slots name, by the entry's number, so
-    // that one array serves every entry without being cleared.
-    std::vector<std::uint64_t> seenBy;
-    std::uint64_t entryNumber = 0;
-    for (std::uint64_t p = 0; p < mPartitions.count(); ++p) {
-        const sPartition& partition = *mPartitions.elementAt(p);
-        if (partition.firstChild >= 0) continue;
-        const zemMath::cBoundingBox<float>& leafBox = partition.box;
-        for (std::uint64_t k = 0; k < partition.data.count(); ++k) {
-            const sPartitionData& entry = *partition.data.elementAt(k);
-            const sEntryGroups& at = mEntryGroups[mFirstEntryOf[p] + k];
-            const std::uint64_t count = entry.triangles.count();
-            if (count == 0 || !mObjects.at(entry.objectIndex).object) continue;
-            ++entryNumber;
-            if (seenBy.size() < count) seenBy.resize(count, 0);
-            const std::uint32_t* entrySlots = slots.data() + at.firstSlot;
-            for (std::uint64_t i = 0; i < count; ++i) {
-                const std::uint32_t position = entrySlots[i];
-                if (position >= count || seenBy[position] == entryNumber) return false;
-                seenBy[position] = entryNumber;
-            }
-            const cTriangleMesh& mesh = *mObjects.at(entry.objectIndex).object;
-            const cTriangleSimplex* const triangles = mesh.triangles().data();
-            const Vector3<float>* const vertices = mesh.vertices().data();
-            const std::uint64_t triangleCount = mesh.triangles().count();
-            const std::uint64_t vertexCount = mesh.vertices().count();
-            // A leaf's triangles lie anywhere in their mesh: ask for all of
-            // them before waiting on any, so that the misses overlap instead
-            // of coming one after another.
-            const std::uint32_t* listed = entry.triangles.data();
-            for (std::uint64_t i = 0; i < count; ++i)
-                if (listed[i] < triangleCount) __builtin_prefetch(&triangles[listed[i]]);
-            // Group by group, in the order the pick reads them: each listed
-            // triangle live, inside its leaf's box, and the group's stored
-            // box at least the builder's (a smaller one would let a ray pass
-            // by a triangle it meets).
-            for (std::uint64_t begin = 0, group = at.firstGroup; begin < count; begin += GroupSize, ++group) {
-                const std::uint64_t end = std::min<std::uint64_t>(begin + GroupSize, count);
-                sAABBPartitionedCornerBox corners;
-                for (std::uint64_t i = begin; i < end; ++i) {
-                    const std::uint32_t index = entry.triangles.data()[entrySlots[i]];
-                    if (index >= triangleCount) return false;
-                    const cTriangleSimplex& t = triangles[index];
-                    if (t.isDeleted()) return false;
-                    for (const std::uint32_t corner : t.index) {
-                        if (corner >= vertexCount) return false;
-                        corners.add(vertices[corner]);
-                    }
+    std::vector<std::uint64_t> leaves;
+    for (std::uint64_t p = 0; p < mPartitions.count(); ++p)
+        if (mPartitions.elementAt(p)->firstChild < 0) leaves.push_back(p);
+    std::atomic<bool> refused{false};
+    const std::function<void(std::size_t, std::size_t)> checkLeaves = [&](std::size_t first, std::size_t last) {
+        if (refused.load(std::memory_order_relaxed)) return;
+        // Marks the positions an entry's slots name, by the entry's number,
+        // so that one array serves every entry without being cleared.
+        std::vector<std::uint64_t> seenBy;
+        std::uint64_t entryNumber = 0;
+        const auto refuse = [&refused] { refused.store(true, std::memory_order_relaxed); };
+        for (std::size_t l = first; l < last; ++l) {
+            const std::uint64_t p = leaves[l];
+            const sPartition& partition = *mPartitions.elementAt(p);
+            const zemMath::cBoundingBox<float>& leafBox = partition.box;
+            for (std::uint64_t k = 0; k < partition.data.count(); ++k) {
+                const sPartitionData& entry = *partition.data.elementAt(k);
+                const sEntryGroups& at = mEntryGroups[mFirstEntryOf[p] + k];
+                const std::uint64_t count = entry.triangles.count();
+                if (count == 0 || !mObjects.elementAt(entry.objectIndex)->object) continue;
+                ++entryNumber;
+                if (seenBy.size() < count) seenBy.resize(count, 0);
+                const std::uint32_t* entrySlots = slots.data() + at.firstSlot;
+                for (std::uint64_t i = 0; i < count; ++i) {
+                    const std::uint32_t position = entrySlots[i];
+                    if (position >= count || seenBy[position] == entryNumber) return refuse();
+                    seenBy[position] = entryNumber;
                 }
-                if (!(corners.low.x >= leafBox.minimum.x && corners.low.y >= leafBox.minimum.y &&
-                      corners.low.z >= leafBox.minimum.z && corners.high.x <= leafBox.maximum.x &&
-                      corners.high.y <= leafBox.maximum.y && corners.high.z <= leafBox.maximum.z))
-                    return false;
-                const sTriangleGroupBox needed = paddedBox(corners.low, corners.high, corners.any);
-                const sTriangleGroupBox& stored = boxes[group];
-                for (int axis = 0; axis < 3; ++axis)
-                    if (!(stored.minimum[axis] <= needed.minimum[axis]) || !(stored.maximum[axis] >= needed.maximum[axis]))
-                        return false;
+                const cTriangleMesh& mesh = *mObjects.elementAt(entry.objectIndex)->object;
+                const cTriangleSimplex* const triangles = mesh.triangles().data();
+                const Vector3<float>* const vertices = mesh.vertices().data();
+                const std::uint64_t triangleCount = mesh.triangles().count();
+                const std::uint64_t vertexCount = mesh.vertices().count();
+                // A leaf's triangles lie anywhere in their mesh: ask for all
+                // of them before waiting on any, so that the misses overlap
+                // instead of coming one after another.
+                const std::uint32_t* listed = entry.triangles.data();
+                for (std::uint64_t i = 0; i < count; ++i)
+                    if (listed[i] < triangleCount) __builtin_prefetch(&triangles[listed[i]]);
+                // Group by group, in the order the pick reads them: each
+                // listed triangle live, inside its leaf's box, and the group's
+                // stored box at least the builder's (a smaller one would let a
+                // ray pass by a triangle it meets).
+                for (std::uint64_t begin = 0, group = at.firstGroup; begin < count; begin += GroupSize, ++group) {
+                    const std::uint64_t end = std::min<std::uint64_t>(begin + GroupSize, count);
+                    sAABBPartitionedCornerBox corners;
+                    for (std::uint64_t i = begin; i < end; ++i) {
+                        const std::uint32_t index = listed[entrySlots[i]];
+                        if (index >= triangleCount) return refuse();
+                        const cTriangleSimplex& t = triangles[index];
+                        if (t.isDeleted()) return refuse();
+                        for (const std::uint32_t corner : t.index) {
+                            if (corner >= vertexCount) return refuse();
+                            corners.add(vertices[corner]);
+                        }
+                    }
+                    if (!(corners.low.x >= leafBox.minimum.x && corners.low.y >= leafBox.minimum.y &&
+                          corners.low.z >= leafBox.minimum.z && corners.high.x <= leafBox.maximum.x &&
+                          corners.high.y <= leafBox.maximum.y && corners.high.z <= leafBox.maximum.z))
+                        return refuse();
+                    const sTriangleGroupBox needed = paddedBox(corners.low, corners.high, corners.any);
+                    const sTriangleGroupBox& stored = boxes[group];
+                    for (int axis = 0; axis < 3; ++axis)
+                        if (!(stored.minimum[axis] <= needed.minimum[axis]) ||
+                            !(stored.maximum[axis] >= needed.maximum[axis]))
+                            return refuse();
+                }
             }
         }
+    };
+    if (workers <= 1 || leaves.size() < 4 * LeavesPerChunk) {
+        checkLeaves(0, leaves.size());
+    } else {
+        cChunkRunnable runnable(workers, leaves.size(), LeavesPerChunk, checkLeaves);
+        runnable.run();
     }
+    if (refused.load()) return false;
     mSlots = std::move(slots);
     mGroupBoxes = std::move(boxes);
     return true;

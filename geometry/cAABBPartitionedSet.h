@@ -102,18 +102,21 @@ protected:
     cAABBPartitionedSet() = default;
 
     // Indexes the leaves' triangles for findNearestAlongRay; the maker calls
-    // it once the partitions are final, before any query. Throws
+    // it once the partitions are final, before any query, sharing the leaves
+    // out among that many threads (the calling one among them). Throws
     // cExceptionBase "Index outside of array bounds" for a listed triangle
     // or corner the mesh does not have.
-    void prepareRayQueries();
+    void prepareRayQueries(std::uint32_t workers);
     // Takes the index that prepareRayQueries made for the same partitions
     // (groupSlots and groupBoxes, as a cache stored them) instead of making
     // it, checking the leaves on the way: the slots, leaf entry by leaf
     // entry, must order each entry's list; every listed triangle must be a
     // live one of its mesh, with corners the mesh has, inside its leaf's
     // box; and each group box must hold what the builder's would. False,
-    // with the index to be made again, for anything else.
-    [[nodiscard]] bool adoptRayQueries(std::vector<std::uint32_t> slots, std::vector<sTriangleGroupBox> boxes);
+    // with the index to be made again, for anything else. The leaves are
+    // checked on that many threads, as prepareRayQueries makes them.
+    [[nodiscard]] bool adoptRayQueries(std::vector<std::uint32_t> slots, std::vector<sTriangleGroupBox> boxes,
+                                       std::uint32_t workers);
     // Per listed triangle, entry by entry: its position in the entry's list,
     // in the order of the groups; and the groups' boxes in the same order.
     const std::vector<std::uint32_t>& groupSlots() const { return mSlots; }

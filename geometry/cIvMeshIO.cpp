@@ -1,6 +1,7 @@
 #include "geometry/cIvMeshIO.h"
 
 #include "geometry/detail/MeshReading.h"
+#include "geometry/detail/cIvTokenizer.h"
 
 #include "io/cInputStream.h"
 #include "io/cInputStreamProducer.h"
@@ -28,140 +29,8 @@ namespace {
 
 constexpr int DeepestNesting = 256;
 
-struct sToken {
-    enum Kind { End, Word, String, Open, Close, OpenList, CloseList } kind = End;
-    std::string_view text;
-    std::uint64_t line = 0;
-};
-
-// Splits the scene into words, quoted strings and brackets; commas separate
-// like spaces and '#' starts a comment. A position can be saved and taken up
-// again, which is how USE reads its node once more; such a tokenizer counts
-// what it reads against a budget shared by all of them, so that nodes
-// used over and over cannot multiply the work and the mesh without bound.
-class cTokenizer {
-public:
-    struct sPosition {
-        std::size_t offset;
-        std::uint64_t line;
-    };
-
-    cTokenizer(const cString& name, std::string_view text, sPosition start, std::uint64_t* budget = nullptr)
-        : mName(name), mText(text), mOffset(start.offset), mLine(start.line), mBudget(budget) {}
-
-    sPosition position() const { return {mOffset, mLine}; }
-    void seek(sPosition position) {
-        mOffset = position.offset;
-        mLine = position.line;
-    }
-
-    sToken next() {
-        // The value loops peek at every token before they read it: the
-        // token peeked at is kept, so that each is cut out of the text once.
-        if (mPeeked && mPeekedAt == mOffset) {
-            mPeeked = false;
-            seek(mPeekedEnd);
-            return mPeekedToken;
-        }
-        return read();
-    }
-
-    bool isReplay() const { return mBudget != nullptr; }
-
-    sToken peek() {
-        if (!mPeeked || mPeekedAt != mOffset) {
-            const sPosition saved = position();
-            mPeekedToken = read();
-            mPeekedEnd = position();
-            seek(saved);
-            mPeekedAt = mOffset;
-            mPeeked = true;
-        }
-        return mPeekedToken;
-    }
-
-private:
-    sToken read() {
-        skipSpace();
-        sToken token;
-        token.line = mLine;
-        if (mOffset >= mText.size()) return token;
-        if (mBudget && (*mBudget)-- == 0)
-            detail::failAtLine(mName, mLine, "nodes used too often: the scene would grow beyond its file many times");
-        const char c = mText[mOffset];
-        const auto single = [&](sToken::Kind kind) {
-            token.kind = kind;
-            token.text = mText.substr(mOffset++, 1);
-            return token;
-        };
-        if (c == '{') return single(sToken::Open);
-        if (c == '}') return single(sToken::Close);
-        if (c == '[') return single(sToken::OpenList);
-        if (c == ']') return single(sToken::CloseList);
-        if (c == '"') {
-            const std::size_t start = ++mOffset;
-            while (mOffset < mText.size() && mText[mOffset] != '"') {
-                if (mText[mOffset] == '\\') ++mOffset;
-                if (mOffset < mText.size() && mText[mOffset] == '\n') ++mLine;
-                ++mOffset;
-            }
-            if (mOffset >= mText.size()) detail::failAtLine(mName, token.line, "a string does not end");
-            token.kind = sToken::String;
-            token.text = mText.substr(start, mOffset - start);
-            ++mOffset;
-            return token;
-        }
-        const std::size_t start = mOffset;
-        while (mOffset < mText.size() && !isSeparator(mText[mOffset])) ++mOffset;
-        token.kind = sToken::Word;
-        token.text = std::string_view(mText.data() + start, mOffset - start);
-        return token;
-    }
-
-    // What each byte is to the tokenizer, looked up once per byte of text.
-    enum CharacterClass : unsigned char { Other = 0, Blank = 1, Newline = 2, Separator = 4 };
-    static constexpr auto kClasses = [] {
-        std::array<unsigned char, 256> classes{};
-        for (int c = 0; c < 256; ++c) {
-            // The blanks of detail::isSpace: ' ' and '\t' to '\r'.
-            if (c == ' ' || (c >= '\t' && c <= '\r') || c == ',') classes[c] = Blank | Separator;
-            if (c == '{' || c == '}' || c == '[' || c == ']' || c == '"' || c == '#') classes[c] = Separator;
-        }
-        classes['\n'] = Newline | Separator;
-        return classes;
-    }();
-    static unsigned char classOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
-
-    static bool isSeparator(char c) { return (classOf(c) & Separator) != 0; }
-
-    void skipSpace() {
-        while (mOffset < mText.size()) {
-            const char c = mText[mOffset];
-            const unsigned char kind = classOf(c);
-            if (kind & Newline) {
-                ++mLine;
-                ++mOffset;
-            } else if (kind & Blank) {
-                ++mOffset;
-            } else if (c == '#') {
-                while (mOffset < mText.size() && mText[mOffset] != '\n') ++mOffset;
-            } else {
-                break;
-            }
-        }
-    }
-
-    const cString& mName;
-    std::string_view mText;
-    std::size_t mOffset;
-    std::uint64_t mLine;
-    std::uint64_t* mBudget;
-    // The token that starts at mPeekedAt, and where it ends, while mPeeked.
-    bool mPeeked = false;
-    std::size_t mPeekedAt = 0;
-    sToken mPeekedToken;
-    sPosition mPeekedEnd{};
-};
+using cTokenizer = detail::cIvTokenizer;
+using sToken = detail::sIvToken;
 
 enum class Binding { Default, Overall, PerPart, PerPartIndexed, PerFace, PerFaceIndexed, PerVertex, PerVertexIndexed };
 
@@ -313,6 +182,7 @@ private:
     }
 
     float number(cTokenizer& tokens) {
+        if (float value = 0; tokens.readPlainNumber(value)) return value;
         const sToken token = expect(tokens, sToken::Word, "a number");
         float value = 0;
         if (!detail::parseNumber(token.text, value)) fail(token.line, "'" + std::string(token.text) + "' is not a number");
@@ -323,28 +193,69 @@ private:
     // `arity` numbers.
     template <typename Make>
     void values(cTokenizer& tokens, Make&& make) {
-        if (tokens.peek().kind != sToken::OpenList) {
+        // Brackets are tokens of their own, so the byte tells a list and its
+        // end without cutting out a token per value.
+        if (tokens.nextByte() != '[') {
             make(tokens);
             return;
         }
         tokens.next();
-        while (tokens.peek().kind != sToken::CloseList) {
-            if (tokens.peek().kind == sToken::End) fail(tokens.peek().line, "the scene ends early");
+        for (int c = tokens.nextByte(); c != ']'; c = tokens.nextByte()) {
+            if (c < 0) fail(tokens.position().line, "the scene ends early");
             make(tokens);
         }
         tokens.next();
     }
 
+    std::int32_t index(cTokenizer& tokens) {
+        std::int32_t value = 0;
+        if (tokens.readPlainNumber(value)) return value;
+        const sToken token = expect(tokens, sToken::Word, "an index");
+        if (!detail::parseNumber(token.text, value)) fail(token.line, "'" + std::string(token.text) + "' is not an index");
+        return value;
+    }
+
+    // A multiple-value field of numbers, `arity` to a value, into one flat
+    // list: the plain numbers of a bracketed list in sweeps, the others one
+    // by one through `one`.
+    template <typename T, typename One>
+    void numbers(cTokenizer& tokens, std::size_t arity, const char* what, std::vector<T>& flat, One&& one) {
+        if (tokens.nextByte() != '[') {
+            for (std::size_t i = 0; i < arity; ++i) flat.push_back(one(tokens));
+            return;
+        }
+        tokens.next();
+        // Each number takes a byte and a separator at least: room for all
+        // up front spares the copies (and fresh pages) of a growing list;
+        // what is not used is never touched. Past 16 million numbers, as for
+        // a list that never ends, the list grows as it is read.
+        constexpr std::size_t MostReserved = std::size_t(1) << 24;
+        flat.reserve(flat.size() + std::min(tokens.bytesBefore(']') / 2 + 1, MostReserved));
+        for (;;) {
+            tokens.readPlainNumbers(flat);
+            const int c = tokens.nextByte();
+            if (c == ']') break;
+            if (c < 0) fail(tokens.position().line, "the scene ends early");
+            flat.push_back(one(tokens));
+        }
+        const sToken close = tokens.next();
+        if (flat.size() % arity != 0) fail(close.line, std::string("expected ") + what + " before ']'");
+    }
+
+    // A list of vectors of three numbers.
+    std::shared_ptr<std::vector<Vector3<float>>> vectors(cTokenizer& tokens) {
+        std::vector<float> flat;
+        numbers(tokens, 3, "a number", flat, [this](cTokenizer& t) { return number(t); });
+        auto result = std::make_shared<std::vector<Vector3<float>>>();
+        result->reserve(flat.size() / 3);
+        for (std::size_t i = 0; i < flat.size(); i += 3) result->push_back({flat[i], flat[i + 1], flat[i + 2]});
+        return result;
+    }
+
     sIndexField indices(cTokenizer& tokens) {
         sIndexField field;
         field.line = tokens.peek().line;
-        values(tokens, [&](cTokenizer& t) {
-            const sToken token = expect(t, sToken::Word, "an index");
-            std::int32_t value = 0;
-            if (!detail::parseNumber(token.text, value))
-                fail(token.line, "'" + std::string(token.text) + "' is not an index");
-            field.values.push_back(value);
-        });
+        numbers(tokens, 1, "an index", field.values, [this](cTokenizer& t) { return index(t); });
         return field;
     }
 
@@ -385,19 +296,11 @@ private:
             const std::string_view f = field.text;
             const bool packed = type == "VertexProperty";
             if ((type == "Coordinate3" && f == "point") || (packed && f == "vertex")) {
-                auto points = std::make_shared<std::vector<Vector3<float>>>();
-                values(tokens, [&](cTokenizer& t) {
-                    const float x = number(t), y = number(t), z = number(t);
-                    points->push_back({x, y, z});
-                });
-                if (!packed || !points->empty()) state.coordinates = points;
+                auto points = vectors(tokens);
+                if (!packed || !points->empty()) state.coordinates = std::move(points);
             } else if ((type == "Normal" && f == "vector") || (packed && f == "normal")) {
-                auto vectors = std::make_shared<std::vector<Vector3<float>>>();
-                values(tokens, [&](cTokenizer& t) {
-                    const float x = number(t), y = number(t), z = number(t);
-                    vectors->push_back({x, y, z});
-                });
-                if (!packed || !vectors->empty()) state.normals = vectors;
+                auto normals = vectors(tokens);
+                if (!packed || !normals->empty()) state.normals = std::move(normals);
             } else if ((type == "TextureCoordinate2" && f == "point") || (packed && f == "texCoord")) {
                 auto points = std::make_shared<std::vector<Vector2<float>>>();
                 values(tokens, [&](cTokenizer& t) {
@@ -474,6 +377,7 @@ private:
         const auto known = offsets.find(values);
         if (known != offsets.end()) return known->second;
         const auto offset = static_cast<std::uint32_t>(target.count());
+        reserveFor(target, values->size());
         for (const T& value : *values) target.append(value);
         offsets.emplace(values, offset);
         return offset;
@@ -504,54 +408,25 @@ private:
             std::size_t first, count;
         };
         std::vector<sPolygon> polygons;
+        std::uint64_t newTriangles = 0;
+        std::int32_t largest = 0;
         std::size_t start = 0;
         for (std::size_t k = 0; k <= coordIndex.values.size(); ++k) {
             if (k < coordIndex.values.size() && coordIndex.values[k] != -1) {
                 const std::int32_t v = coordIndex.values[k];
+                largest = std::max(largest, v);
                 if (v < 0 || static_cast<std::size_t>(v) >= coordinates.size())
                     fail(coordIndex.line, "coordIndex " + std::to_string(v) + " is outside the " +
                                               std::to_string(coordinates.size()) + " coordinates");
                 continue;
             }
             polygons.push_back({start, k - start});
+            if (k - start >= 3) newTriangles += k - start - 2;
             start = k + 1;
         }
         // Values without a triangle using them would leave attribute arrays
         // that no index triangles cover, longer or shorter than the vertices.
-        if (std::none_of(polygons.begin(), polygons.end(), [](const sPolygon& p) { return p.count >= 3; })) return;
-
-        // The index of a corner's attribute by binding: per vertex (in the
-        // order met, or through its own index list aligned with coordIndex,
-        // or through coordIndex), per face (in order or through a list), or
-        // the first for all.
-        const auto attributeIndex = [&](Binding binding, const sIndexField& own, std::size_t face, std::size_t position,
-                                        std::size_t corner, std::size_t count, const char* what) -> std::uint32_t {
-            std::int64_t index = 0;
-            switch (binding) {
-                case Binding::Overall: index = 0; break;
-                case Binding::PerPart:
-                case Binding::PerFace: index = static_cast<std::int64_t>(face); break;
-                case Binding::PerPartIndexed:
-                case Binding::PerFaceIndexed:
-                    if (face >= own.values.size()) fail(own.line ? own.line : line, std::string(what) + " index list is too short");
-                    index = own.values[face];
-                    break;
-                case Binding::PerVertex: index = static_cast<std::int64_t>(corner); break;
-                case Binding::Default:
-                case Binding::PerVertexIndexed:
-                    if (own.values.empty()) {
-                        index = coordIndex.values[position];
-                    } else {
-                        if (position >= own.values.size()) fail(own.line, std::string(what) + " index list is too short");
-                        index = own.values[position];
-                    }
-                    break;
-            }
-            if (index < 0 || static_cast<std::uint64_t>(index) >= count)
-                fail(own.line ? own.line : line, std::string(what) + " " + std::to_string(index) + " is outside the " +
-                                                     std::to_string(count) + " given");
-            return static_cast<std::uint32_t>(index);
-        };
+        if (newTriangles == 0) return;
 
         const bool withNormals = state.normals && !state.normals->empty();
         const bool withTexture = state.textureCoordinates && !state.textureCoordinates->empty();
@@ -566,31 +441,73 @@ private:
         if (withTexture) backfill(mResult.textureCoordinateIndices(), [&](std::uint64_t) { return defaultTexture(); });
         if (withColours) backfill(mResult.colorIndices(), [&](std::uint64_t) { return defaultColour(); });
 
+        const sCornerSource normalSource{state.normalBinding, &normalIndex, withNormals ? state.normals->size() : 0,
+                                         "normal"};
+        const sCornerSource textureSource{Binding::PerVertexIndexed, &textureIndex,
+                                          withTexture ? state.textureCoordinates->size() : 0, "texture coordinate"};
+        const sCornerSource colourSource{state.materialBinding, &materialIndex, withColours ? state.colours->size() : 0,
+                                         "material"};
+        reserveFor(mResult.triangles(), newTriangles);
+        if (withNormals || mResult.normalIndices().count()) reserveFor(mResult.normalIndices(), newTriangles);
+        if (withTexture || mResult.textureCoordinateIndices().count())
+            reserveFor(mResult.textureCoordinateIndices(), newTriangles);
+        if (withColours || mResult.colorIndices().count()) reserveFor(mResult.colorIndices(), newTriangles);
+
+        if (!state.textureFile.empty() && !mTextureTried) {
+            mTextureTried = true;
+            mTexture = detail::loadReferencedImage(mProducer, detail::referencedURI(mName, state.textureFile));
+        }
+
+        // The common shape, positions with or without normals that their
+        // indices number too, takes its triangles straight from coordIndex.
+        const bool normalsLikePositions =
+            withNormals && normalIndex.values.empty() &&
+            (state.normalBinding == Binding::Default || state.normalBinding == Binding::PerVertexIndexed) &&
+            static_cast<std::size_t>(largest) < state.normals->size();
+        if (!withTexture && !withColours && mResult.textureCoordinateIndices().count() == 0 &&
+            mResult.colorIndices().count() == 0 &&
+            (normalsLikePositions || (!withNormals && mResult.normalIndices().count() == 0))) {
+            // Written in place: the arrays have room for them already.
+            cTriangleMesh::Triangles& triangles = mResult.triangles();
+            cTriangleMesh::Triangles& normalTriangles = mResult.normalIndices();
+            const std::uint64_t first = triangles.count();
+            triangles.resize(first + newTriangles, false);
+            if (withNormals) normalTriangles.resize(first + newTriangles, false);
+            cTriangleSimplex* out = triangles.data() + first;
+            cTriangleSimplex* normalOut = withNormals ? normalTriangles.data() + first : nullptr;
+            for (const sPolygon& p : polygons) {
+                const std::int32_t* const v = coordIndex.values.data() + p.first;
+                for (std::size_t k = 1; k + 1 < p.count; ++k) {
+                    const auto a = static_cast<std::uint32_t>(v[0]), b = static_cast<std::uint32_t>(v[k]),
+                               c = static_cast<std::uint32_t>(v[k + 1]);
+                    *out++ = {positionBase + a, positionBase + b, positionBase + c};
+                    if (normalOut) *normalOut++ = {normalBase + a, normalBase + b, normalBase + c};
+                }
+            }
+            return;
+        }
+
         // Kept across faces: one allocation per face and attribute would
         // make the workers that read models side by side wait on the heap.
         std::vector<std::uint32_t> positions, normals, textures, colours;
         std::size_t corner = 0;
         for (std::size_t face = 0; face < polygons.size(); ++face) {
             const sPolygon& p = polygons[face];
-            positions.clear();
-            normals.clear();
-            textures.clear();
-            colours.clear();
+            positions.resize(p.count);
+            if (withNormals) normals.resize(p.count);
+            if (withTexture) textures.resize(p.count);
+            if (withColours) colours.resize(p.count);
+            // Every corner's attributes are checked, also those of faces of
+            // fewer than three corners, which make no triangle.
             for (std::size_t k = 0; k < p.count; ++k, ++corner) {
                 const std::size_t at = p.first + k;
-                positions.push_back(positionBase + static_cast<std::uint32_t>(coordIndex.values[at]));
-                if (withNormals)
-                    normals.push_back(normalBase + attributeIndex(state.normalBinding, normalIndex, face, at, corner,
-                                                                  state.normals->size(), "normal"));
+                positions[k] = positionBase + static_cast<std::uint32_t>(coordIndex.values[at]);
+                if (withNormals) normals[k] = normalBase + cornerValue(normalSource, coordIndex, face, at, corner, line);
                 if (withTexture)
-                    textures.push_back(textureBase + attributeIndex(Binding::PerVertexIndexed, textureIndex, face, at,
-                                                                    corner, state.textureCoordinates->size(),
-                                                                    "texture coordinate"));
-                if (withColours)
-                    colours.push_back(colourBase + attributeIndex(state.materialBinding, materialIndex, face, at,
-                                                                  corner, state.colours->size(), "material"));
+                    textures[k] = textureBase + cornerValue(textureSource, coordIndex, face, at, corner, line);
+                if (withColours) colours[k] = colourBase + cornerValue(colourSource, coordIndex, face, at, corner, line);
             }
-            for (std::size_t k = 1; k + 1 < positions.size(); ++k) {
+            for (std::size_t k = 1; k + 1 < p.count; ++k) {
                 const auto fan = [&](const std::vector<std::uint32_t>& v) { return cTriangleSimplex(v[0], v[k], v[k + 1]); };
                 mResult.triangles().append(fan(positions));
                 if (withNormals) mResult.normalIndices().append(fan(normals));
@@ -601,11 +518,64 @@ private:
                 else if (mResult.colorIndices().count()) mResult.colorIndices().append(defaultColour());
             }
         }
+    }
 
-        if (!state.textureFile.empty() && !mTextureTried) {
-            mTextureTried = true;
-            mTexture = detail::loadReferencedImage(mProducer, detail::referencedURI(mName, state.textureFile));
+    // Where the corners of a face set find one attribute's values.
+    struct sCornerSource {
+        Binding binding;
+        const sIndexField* own;
+        std::size_t count;
+        const char* what;
+    };
+
+    // The index of a corner's attribute by binding: per vertex (in the
+    // order met, or through its own index list aligned with coordIndex, or
+    // through coordIndex), per face (in order or through a list), or the
+    // first for all.
+    std::uint32_t cornerValue(const sCornerSource& source, const sIndexField& coordIndex, std::size_t face,
+                              std::size_t position, std::size_t corner, std::uint64_t line) const {
+        const std::vector<std::int32_t>& own = source.own->values;
+        std::int64_t index = 0;
+        switch (source.binding) {
+            case Binding::Overall: index = 0; break;
+            case Binding::PerPart:
+            case Binding::PerFace: index = static_cast<std::int64_t>(face); break;
+            case Binding::PerPartIndexed:
+            case Binding::PerFaceIndexed:
+                if (face >= own.size()) shortIndexList(source, line);
+                index = own[face];
+                break;
+            case Binding::PerVertex: index = static_cast<std::int64_t>(corner); break;
+            case Binding::Default:
+            case Binding::PerVertexIndexed:
+                if (own.empty()) {
+                    index = coordIndex.values[position];
+                } else {
+                    if (position >= own.size()) shortIndexList(source, line);
+                    index = own[position];
+                }
+                break;
         }
+        if (index < 0 || static_cast<std::uint64_t>(index) >= source.count) cornerOutside(source, index, line);
+        return static_cast<std::uint32_t>(index);
+    }
+
+    [[noreturn]] void shortIndexList(const sCornerSource& source, std::uint64_t line) const {
+        fail(source.own->line ? source.own->line : line, std::string(source.what) + " index list is too short");
+    }
+
+    [[noreturn]] void cornerOutside(const sCornerSource& source, std::int64_t index, std::uint64_t line) const {
+        fail(source.own->line ? source.own->line : line, std::string(source.what) + " " + std::to_string(index) +
+                                                             " is outside the " + std::to_string(source.count) +
+                                                             " given");
+    }
+
+    // Room for the values a shape adds, grown by at least half so that many
+    // small shapes do not copy the arrays each time.
+    template <typename Array>
+    static void reserveFor(Array& values, std::uint64_t added) {
+        const std::uint64_t needed = values.count() + added;
+        if (needed > values.capacity()) values.reserve(std::max(needed, values.capacity() * 3 / 2));
     }
 
     cTriangleSimplex defaultTexture() {

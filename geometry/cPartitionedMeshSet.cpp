@@ -325,19 +325,27 @@ private:
     std::size_t mPosition = 0;
 };
 
+// The threads of a parallel build: the cores, at most 8, and no more than
+// the objects.
+std::uint32_t builderWorkers(std::uint64_t objectCount) {
+    const std::uint32_t cores = std::max(2u, std::thread::hardware_concurrency());
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>({cores, 8u, std::max<std::uint64_t>(objectCount, 1)}));
+}
+
 }  // namespace
 
 cPartitionedMeshSet::cPartitionedMeshSet(const Meshes& meshes, std::uint32_t splitThreshold,
                                          zemIO::cInputStream* cache, bool parallel) {
     mObjects.reserve(meshes.count());
     for (std::uint64_t i = 0; i < meshes.count(); ++i) mObjects.append({-1, meshes.at(i)});
-    if (cache && readCache(*cache)) {
+    const std::uint32_t workers = parallel ? builderWorkers(meshes.count()) : 1;
+    if (cache && readCache(*cache, workers)) {
         mReadFromCache = true;
     } else {
         mPartitions.clear();
         for (std::uint64_t i = 0; i < mObjects.count(); ++i) mObjects.at(i).rootPartition = -1;
         build(splitThreshold, parallel);
-        prepareRayQueries();
+        prepareRayQueries(workers);
     }
 }
 
@@ -348,9 +356,7 @@ void cPartitionedMeshSet::build(std::uint32_t splitThreshold, bool parallel) {
 
     std::vector<sObjectTree> trees(objectCount);
     if (parallel && objectCount > 3) {
-        const std::uint32_t cores = std::max(2u, std::thread::hardware_concurrency());
-        const auto workers = static_cast<std::uint32_t>(std::min<std::uint64_t>({cores, 8u, objectCount}));
-        cTreeRunnable runnable(workers, meshes, splitThreshold, trees);
+        cTreeRunnable runnable(builderWorkers(objectCount), meshes, splitThreshold, trees);
         runnable.run();
     } else {
         for (std::uint64_t i = 0; i < objectCount; ++i)
@@ -489,7 +495,7 @@ bool cPartitionedMeshSet::write(zemIO::cOutputStream& output) const {
     return out.finish(output);
 }
 
-bool cPartitionedMeshSet::readCache(zemIO::cInputStream& cache) {
+bool cPartitionedMeshSet::readCache(zemIO::cInputStream& cache, std::uint32_t workers) {
     const detail::cStreamBytes bytes = detail::readRest(cache);
     cCacheReader in(bytes.view());
     char magic[CacheMagicLength];
@@ -636,7 +642,7 @@ bool cPartitionedMeshSet::readCache(zemIO::cInputStream& cache) {
             }
     }
     nameObjectsOfInnerPartitions();
-    return adoptRayQueries(std::move(slots), std::move(groupBoxes));
+    return adoptRayQueries(std::move(slots), std::move(groupBoxes), workers);
 }
 
 }  // namespace ulkGeometry

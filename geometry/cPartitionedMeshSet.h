@@ -68,7 +68,7 @@ public:
     bool write(zemIO::cOutputStream& output) const;
 
 private:
-    bool readCache(zemIO::cInputStream& cache);
+    bool readCache(zemIO::cInputStream& cache, std::uint32_t workers);
     void build(std::uint32_t splitThreshold, bool parallel);
     void nameObjectsOfInnerPartitions();
 

@@ -39,12 +39,12 @@ namespace {
 struct sAttributeSource {
     const char* name;
     std::uint64_t valueCount;
-    const cTriangleMeshBase::Triangles* indices;  // null: indexed by vertex
+    const cTriangleSimplex* indices;  // null: indexed by vertex
     bool present;
 
     std::uint32_t indexAt(std::uint64_t triangle, int corner, std::uint32_t vertex) const {
         if (!present) return 0;
-        return indices ? indices->elementAt(triangle)->index[corner] : vertex;
+        return indices ? indices[triangle].index[corner] : vertex;
     }
 };
 
@@ -56,7 +56,7 @@ sAttributeSource sourceOf(const char* name, std::uint64_t valueCount, const cTri
         throw cExceptionBase(cString::format("The %s index triangles (%llu) do not match the triangles (%llu).", name,
                                              static_cast<unsigned long long>(indices.count()),
                                              static_cast<unsigned long long>(triangleCount)));
-    return {name, valueCount, &indices, true};
+    return {name, valueCount, indices.data(), true};
 }
 
 struct sCornerKey {
@@ -123,9 +123,12 @@ private:
 
 template <typename T>
 void copyPicked(zemCore::cArray<T>& values, const std::vector<std::uint32_t>& picks) {
+    // Every pick was checked against its array before.
     zemCore::cArray<T> result;
-    result.reserve(picks.size());
-    for (std::uint32_t pick : picks) result.append(values.at(pick));
+    result.resize(picks.size(), true);
+    const T* const from = values.data();
+    T* const to = result.data();
+    for (std::size_t i = 0; i < picks.size(); ++i) to[i] = from[picks[i]];
     values = std::move(result);
 }
 
@@ -167,46 +170,60 @@ void cTriangleMesh::unifyVertexIndices() {
         }
     }
 
-    cCornerTable vertexOf(byVertexAlone ? 0 : mVertices.count());
-    // By vertex: its unified number once a corner used it.
-    std::vector<std::uint32_t> unifiedOfVertex(byVertexAlone ? mVertices.count() : 0, cCornerTable::Empty);
     std::vector<std::uint32_t> vertexPicks, attributePicks[3];
     vertexPicks.reserve(mVertices.count());
     Triangles triangles;
     triangles.reserve(triangleCount);
-    for (std::uint64_t i = 0; i < triangleCount; ++i) {
-        cTriangleSimplex t = *mTriangles.elementAt(i);
-        if (!t.isDeleted()) {
-            for (int corner = 0; corner < 3; ++corner) {
-                const std::uint32_t vertex = t.index[corner];
-                const sCornerKey key{{vertex, sources[0].indexAt(i, corner, vertex),
-                                      sources[1].indexAt(i, corner, vertex), sources[2].indexAt(i, corner, vertex)}};
-                const auto next = static_cast<std::uint32_t>(vertexPicks.size());
-                std::uint32_t unified = next;
-                bool added = true;
-                if (byVertexAlone) {
-                    std::uint32_t& known = unifiedOfVertex[vertex];
-                    added = known == cCornerTable::Empty;
-                    if (added) known = next;
-                    unified = known;
-                } else {
-                    std::tie(unified, added) = vertexOf.findOrAdd(key, next);
+    const cTriangleSimplex* const given = mTriangles.data();
+    if (byVertexAlone) {
+        // A corner is its vertex: its unified number once a corner used it,
+        // and every attribute picked as the vertex is.
+        std::vector<std::uint32_t> unifiedOfVertex(mVertices.count(), cCornerTable::Empty);
+        for (std::uint64_t i = 0; i < triangleCount; ++i) {
+            cTriangleSimplex t = given[i];
+            if (!t.isDeleted()) {
+                for (std::uint32_t& index : t.index) {
+                    std::uint32_t& known = unifiedOfVertex[index];
+                    if (known == cCornerTable::Empty) {
+                        known = static_cast<std::uint32_t>(vertexPicks.size());
+                        vertexPicks.push_back(index);
+                    }
+                    index = known;
                 }
-                if (added) {
-                    vertexPicks.push_back(vertex);
-                    for (int a = 0; a < 3; ++a) attributePicks[a].push_back(key.index[a + 1]);
-                }
-                t.index[corner] = unified;
             }
+            triangles.append(t);
         }
-        triangles.append(t);
+    } else {
+        cCornerTable vertexOf(mVertices.count());
+        for (std::uint64_t i = 0; i < triangleCount; ++i) {
+            cTriangleSimplex t = given[i];
+            if (!t.isDeleted()) {
+                for (int corner = 0; corner < 3; ++corner) {
+                    const std::uint32_t vertex = t.index[corner];
+                    const sCornerKey key{{vertex, sources[0].indexAt(i, corner, vertex),
+                                          sources[1].indexAt(i, corner, vertex),
+                                          sources[2].indexAt(i, corner, vertex)}};
+                    const auto [unified, added] =
+                        vertexOf.findOrAdd(key, static_cast<std::uint32_t>(vertexPicks.size()));
+                    if (added) {
+                        vertexPicks.push_back(vertex);
+                        for (int a = 0; a < 3; ++a) attributePicks[a].push_back(key.index[a + 1]);
+                    }
+                    t.index[corner] = unified;
+                }
+            }
+            triangles.append(t);
+        }
     }
 
+    const auto picksOf = [&](int attribute) -> const std::vector<std::uint32_t>& {
+        return byVertexAlone ? vertexPicks : attributePicks[attribute];
+    };
     copyPicked(mVertices, vertexPicks);
     if (withTangents) copyPicked(mTangents, vertexPicks);
-    if (sources[0].present) copyPicked(mNormals, attributePicks[0]);
-    if (sources[1].present) copyPicked(mTextureCoordinates, attributePicks[1]);
-    if (sources[2].present) copyPicked(mColors, attributePicks[2]);
+    if (sources[0].present) copyPicked(mNormals, picksOf(0));
+    if (sources[1].present) copyPicked(mTextureCoordinates, picksOf(1));
+    if (sources[2].present) copyPicked(mColors, picksOf(2));
     mTriangles = std::move(triangles);
     mNormalIndices.clear();
     mTextureCoordinateIndices.clear();

@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace geometryTest;
@@ -236,6 +241,84 @@ TEST(cIvMeshIOTest, ShapesOfSeparatorsKeepTheirOwnCoordinates) {
         EXPECT_EQ(mesh.vertices().at(triangle.index[0]), Vector3<float>(0, 0, z));
         EXPECT_EQ(mesh.vertices().at(triangle.index[1]), Vector3<float>(1, 0, z));
         EXPECT_EQ(mesh.vertices().at(triangle.index[2]), Vector3<float>(0, 1, z));
+    }
+}
+
+// The value lists read their plain numbers straight from the text and hand
+// every other form to std::from_chars: both ways must give the same float,
+// bit for bit, and the same indices or faults.
+TEST(cIvMeshIOTest, NumbersReadAsTheLibraryReadsThem) {
+    const char* const floats[] = {
+        "155.5", "-0.70014", "0.1", "0.30000001", "16777216", "16777217", "0.16777217", "7.0000001192092896",
+        "1e3", "+2.5", "-0", "1.", "1.5e-3", "123456789012345678901", "0.00000000001", "0.0000000001",
+        "3.4028235e38", "0000000000000000000001.5", "9999999999", "1677.7215", "0.9999999"};
+    for (const char* text : floats) {
+        SCOPED_TRACE(text);
+        const cTriangleMesh mesh = meshOf(std::string("#Inventor V2.1 ascii\nCoordinate3 { point [ ") + text +
+                                          " 0 0, 1 0 0, 0 1 0 ] }\nIndexedFaceSet { coordIndex [ 0, 1, 2 ] }\n");
+        std::string_view plain = text;
+        if (plain.front() == '+') plain.remove_prefix(1);
+        float expected = 0;
+        std::from_chars(plain.data(), plain.data() + plain.size(), expected);
+        ASSERT_GE(mesh.vertexCount(), 1u);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(mesh.vertices().at(0).x), std::bit_cast<std::uint32_t>(expected));
+    }
+
+    // Random decimals of 1 to 9 digits with up to 10 after the point, most
+    // of them taken by the sweep, one list of them, against the library.
+    std::mt19937 random(7);
+    std::string list;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3000; ++i) {
+        const int whole = static_cast<int>(random() % 5), fraction = static_cast<int>(random() % 11);
+        std::string text = random() % 2 ? "-" : "";
+        text += std::to_string(random() % 10);
+        for (int d = 0; d < whole; ++d) text += static_cast<char>('0' + random() % 10);
+        if (fraction > 0) {
+            text += '.';
+            for (int d = 0; d < fraction; ++d) text += static_cast<char>('0' + random() % 10);
+        }
+        texts.push_back(text);
+        list += text + (i % 3 == 2 ? ",\n" : " ");
+    }
+    const cTriangleMesh many = meshOf("#Inventor V2.1 ascii\nCoordinate3 { point [ " + list +
+                                      " ] }\nIndexedFaceSet { coordIndex [ 0, 1, 2 ] }\n");
+    ASSERT_EQ(many.vertexCount(), 1000u);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        float expected = 0;
+        std::from_chars(texts[i].data(), texts[i].data() + texts[i].size(), expected);
+        const Vector3<float>& v = many.vertices().at(i / 3);
+        const float got = i % 3 == 0 ? v.x : i % 3 == 1 ? v.y : v.z;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(expected)) << texts[i];
+    }
+
+    struct sIndexCase {
+        const char* text;
+        const char* message;  // null: read as the index 2
+    };
+    const sIndexCase indices[] = {
+        {"2", nullptr},
+        {"+2", nullptr},
+        {"00000000002", nullptr},
+        {"2147483648", "'2147483648' is not an index"},
+        {"-2147483649", "'-2147483649' is not an index"},
+        {"2147483647", "coordIndex 2147483647 is outside the 3 coordinates"},
+        {"1.5", "'1.5' is not an index"},
+        {"2x", "'2x' is not an index"},
+    };
+    for (const sIndexCase& c : indices) {
+        SCOPED_TRACE(c.text);
+        const std::string scene = std::string("#Inventor V2.1 ascii\nCoordinate3 { point [ 0 0 0, 1 0 0, 0 1 0 ] }\n"
+                                              "IndexedFaceSet { coordIndex [ 0, 1, ") +
+                                  c.text + " ] }\n";
+        if (c.message) {
+            const std::string message = messageOf(scene);
+            EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        } else {
+            const cTriangleMesh mesh = meshOf(scene);
+            ASSERT_EQ(mesh.triangleCount(), 1u);
+            EXPECT_EQ(mesh.triangle(0), cTriangleSimplex(0, 1, 2));
+        }
     }
 }
 

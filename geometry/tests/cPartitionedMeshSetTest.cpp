@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -295,18 +296,25 @@ public:
     using cAABBPartitionedSet::sTriangleGroupBox;
     using cAABBPartitionedSet::groupBoxes;
     using cAABBPartitionedSet::groupSlots;
-    bool adopt(std::vector<std::uint32_t> slots, std::vector<sTriangleGroupBox> boxes) {
-        return adoptRayQueries(std::move(slots), std::move(boxes));
+    bool adopt(std::vector<std::uint32_t> slots, std::vector<sTriangleGroupBox> boxes, std::uint32_t workers) {
+        return adoptRayQueries(std::move(slots), std::move(boxes), workers);
     }
 };
 
 // A cache gives the pick its groups ready-made; what it stores must order
 // every entry's list and box every group at least as the builder does, or
-// a ray could pass by a triangle it meets.
+// a ray could pass by a triangle it meets. Enough leaves (about 500) that
+// the groups are made and checked on several threads too, to the same end.
 TEST(cPartitionedMeshSetTest, CachedPickGroupsAreTakenOnlyWhenTheyHoldTheirTriangles) {
     std::mt19937 random(21);
-    const cPartitionedMeshSet::Meshes meshes = randomScene(random, 4, 300);
+    const cPartitionedMeshSet::Meshes meshes = randomScene(random, 4, 3000);
     const cGroupsProbe built(meshes, 40, nullptr, false);
+    const cGroupsProbe builtInParallel(meshes, 40, nullptr, true);
+    EXPECT_EQ(builtInParallel.groupSlots(), built.groupSlots());
+    ASSERT_EQ(builtInParallel.groupBoxes().size(), built.groupBoxes().size());
+    EXPECT_EQ(std::memcmp(builtInParallel.groupBoxes().data(), built.groupBoxes().data(),
+                          built.groupBoxes().size() * sizeof(cGroupsProbe::sTriangleGroupBox)),
+              0);
     cMemoryOutputStream output;
     ASSERT_TRUE(built.write(output));
     auto stream = streamOver(output.data);
@@ -346,12 +354,14 @@ TEST(cPartitionedMeshSetTest, CachedPickGroupsAreTakenOnlyWhenTheyHoldTheirTrian
         {"a box of no number", [](Slots&, Boxes& boxes) { boxes[0].minimum[2] = std::nanf(""); }},
     };
     for (const sCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        cGroupsProbe probe(meshes, 40, nullptr, false);
-        Slots slots = built.groupSlots();
-        Boxes boxes = built.groupBoxes();
-        c.tamper(slots, boxes);
-        EXPECT_EQ(probe.adopt(slots, boxes), std::string(c.name) == "as built");
+        for (const std::uint32_t workers : {1u, 4u}) {
+            SCOPED_TRACE(std::string(c.name) + ", workers " + std::to_string(workers));
+            cGroupsProbe probe(meshes, 40, nullptr, false);
+            Slots slots = built.groupSlots();
+            Boxes boxes = built.groupBoxes();
+            c.tamper(slots, boxes);
+            EXPECT_EQ(probe.adopt(slots, boxes, workers), std::string(c.name) == "as built");
+        }
     }
 }
 

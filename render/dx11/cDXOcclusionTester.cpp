@@ -36,9 +36,22 @@ PixelOut ShaderL(PixelInL pixelIn) {
 }
 )";
 
-// The twelve triangles of a box over corners numbered as sOcclusionBox's.
+// The twelve triangles of a box over corners numbered as sOcclusionBox's,
+// each counter-clockwise seen from inside the box.
 constexpr unsigned kBoxIndices[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
                                       2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+
+// Whether the box keeps its handedness in normalised device coordinates
+// (x right, y up, depth away from the eye): then the faces that look at the
+// eye, wound counter-clockwise seen from inside, look clockwise to the eye
+// with y up, so counter-clockwise on the target, whose y runs down. A
+// mirroring transform turns every face the other way.
+bool keepsHandedness(const sOcclusionBox& box) {
+    const auto& c = box.corners;
+    const zemMath::Vector3<float> x = c[1] - c[0], y = c[2] - c[0], z = c[4] - c[0];
+    const float volume = x.x * (y.y * z.z - y.z * z.y) - x.y * (y.x * z.z - y.z * z.x) + x.z * (y.x * z.y - y.y * z.x);
+    return volume >= 0.0f;
+}
 
 }  // namespace
 
@@ -78,7 +91,16 @@ void cDXOcclusionTester::test(cNativeContext3DDX& context, const std::vector<sOc
     indices.reserve(36 * boxes.size());
     for (std::size_t b = 0; b < boxes.size(); ++b) {
         for (const auto& corner : boxes[b].corners) corners.append(corner);
-        for (const unsigned index : kBoxIndices) indices.append(static_cast<unsigned>(8 * b) + index);
+        // Only the faces towards the eye are drawn: none of the boxes holds
+        // the eye (those reaching before the near plane are not tested),
+        // so they cover the whole box, nearer than the faces behind.
+        const bool kept = keepsHandedness(boxes[b]);
+        for (std::size_t i = 0; i < 36; i += 3) {
+            const unsigned base = static_cast<unsigned>(8 * b);
+            indices.append(base + kBoxIndices[i]);
+            indices.append(base + kBoxIndices[kept ? i + 1 : i + 2]);
+            indices.append(base + kBoxIndices[kept ? i + 2 : i + 1]);
+        }
     }
     cDXVertexArraySet set(context, 0, corners, indices, sVertexAttributeArrays{});
 
@@ -95,7 +117,8 @@ void cDXOcclusionTester::test(cNativeContext3DDX& context, const std::vector<sOc
     D3D11_RASTERIZER_DESC rasterizerDesc = defaultRasterizerDesc();
     if (rasterizer) rasterizer->GetDesc(&rasterizerDesc);
     rasterizerDesc.FillMode = D3D11_FILL_SOLID;
-    rasterizerDesc.CullMode = D3D11_CULL_NONE;
+    rasterizerDesc.CullMode = D3D11_CULL_BACK;
+    rasterizerDesc.FrontCounterClockwise = TRUE;
     rasterizerDesc.DepthBias = 0;
     rasterizerDesc.SlopeScaledDepthBias = 0.0f;
     cComRef<ID3D11RasterizerState> solid;

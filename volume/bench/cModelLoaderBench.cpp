@@ -92,6 +92,41 @@ void loadModelsOnOneThread(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * ids.size()));
 }
 
+// The floor: every model file's bytes read once, one file after another, on
+// one thread through the same producer.
+void readModelFilesOnOneThread(benchmark::State& state) {
+    const auto producer = benchModelProducer(state);
+    if (!producer) return;
+    std::vector<zemIO::cURI> files;
+    for (const std::uint16_t id : benchModelIds())
+        for (const zemCore::cString& name : zemVolumeApp::cModelLoader::candidateNames(id, false))
+            if (producer->exists(zemIO::cURI(name, true))) {
+                files.emplace_back(name, true);
+                break;
+            }
+    std::vector<unsigned char> bytes(1 << 20);
+    std::int64_t total = 0;
+    for (auto _ : state) {
+        for (const zemIO::cURI& file : files) {
+            const auto stream = producer->open(file);
+            while (const std::size_t got = stream->read(bytes.data(), bytes.size())) total += static_cast<std::int64_t>(got);
+        }
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(total);
+}
+
+// The skin alone (a quarter of the bytes), which the workers take last: the
+// identifiers come sorted and its id is the largest.
+void loadSkinModel(benchmark::State& state) {
+    const auto producer = benchModelProducer(state);
+    if (!producer) return;
+    for (auto _ : state) {
+        const auto model = readBenchModel(*producer, 200);
+        benchmark::DoNotOptimize(model.get());
+    }
+}
+
 // The models' meshes, read once for the partition benchmarks.
 const ulkGeometry::cPartitionedMeshSet::Meshes* benchMeshes(benchmark::State& state) {
     static ulkGeometry::cPartitionedMeshSet::Meshes meshes;
@@ -136,5 +171,7 @@ void readModelPartitionCache(benchmark::State& state) {
 
 BENCHMARK(loadModelsWithWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(loadModelsOnOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(readModelFilesOnOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(loadSkinModel)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(buildModelPartitions)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(readModelPartitionCache)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -8,6 +8,8 @@
 #include "render/dx11/cDXTextureRenderTarget.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace zemGraphics {
 class cCamera;
@@ -51,6 +53,19 @@ private:
 // frame that drew nothing from a fast one.
 double coveredShare(const zemImaging::cImage& picture);
 
+// One model of a scene of several, drawn opaque in its own colour.
+struct sSceneModel {
+    std::shared_ptr<ulkGeometry::cTriangleMesh> mesh;
+    zemMath::Color3<float> colour;
+};
+
+// The models of a dataset's models folder given by its native path: every
+// "m%04d.iv" and "m%04d.obj" file, by the readers and with the unified
+// vertices the model loader gives them, in ascending id, the skin (the
+// "skinModelId" of the folder's "models.json") first; regions in colours of
+// their own, the skin in a skin tone.
+std::vector<sSceneModel> readDatasetModels(const std::string& folder);
+
 // Frames of one model drawn offscreen at 1920 x 1080, as a model view
 // draws them: the camera above, the headlight, one material. Each frame is
 // waited for: drawFrame returns once a staging copy of the resolved
@@ -62,6 +77,10 @@ public:
 
     // Gives the mesh vertex normals when it has none.
     cModelFrames(const std::shared_ptr<ulkGeometry::cTriangleMesh>& mesh, ModelLook look, int samples);
+    // Several opaque models, back faces culled, seen from the front of a
+    // dataset's body (+y, anterior, with -z, superior, up), their x-z
+    // extent filling the view with a 5 % margin.
+    cModelFrames(const std::vector<sSceneModel>& models, int samples);
 
     void drawFrame();
     double coveredShare();

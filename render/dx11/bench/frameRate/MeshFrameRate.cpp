@@ -2,7 +2,7 @@
 // through the Direct3D renderer (on llvmpipe here, with every core it
 // finds):
 //
-//   lumivor_render_dx11_framerate [model.ply] [--benchmark_... flags]
+//   lumivor_render_dx11_framerate [model.ply | models folder] [--benchmark_... flags]
 //
 // Without a file it draws the synthetic organ of OrganMesh.h, about 1.4
 // million triangles. The scene is what a model view draws (cModelFrames):
@@ -12,6 +12,11 @@
 // resolved picture can be read, so a frame is counted only when it is
 // really drawn; the CPU column is the time of all the process's threads a
 // frame. render/dx11/bench/compare-vtk.sh runs these beside VTK.
+//
+// Given a dataset's models folder (the full sample's
+// build/sample-data/full/datasets/org.lumivor.sample.colin27/models), it
+// draws every model opaque with the skin shown, seen from the front, with
+// occlusion culling and without: the skin hides almost everything else.
 
 #include "render/dx11/testing/ModelFrames.h"
 #include "render/dx11/testing/OrganMesh.h"
@@ -21,13 +26,36 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace renderBench;
 
 namespace {
 
 std::shared_ptr<ulkGeometry::cTriangleMesh> gMesh;
+std::vector<sSceneModel> gModels;
+
+// The dataset's models with the skin in front of them.
+void drawDatasetFrames(benchmark::State& state, bool culling) {
+    cModelFrames frames(gModels, 4);
+    frames.setOcclusionCulling(culling);
+    frames.drawFrame();
+    for (auto _ : state) frames.drawFrame();
+    double triangles = 0;
+    for (const sSceneModel& model : gModels) triangles += static_cast<double>(model.mesh->triangleCount());
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["triangles"] = triangles;
+    state.counters["covered"] = frames.coveredShare();
+    if (culling) {
+        state.counters["unitsTested"] = frames.occlusion().tested;
+        state.counters["unitsDrawn"] = frames.occlusion().drawn;
+        state.counters["unitsSkipped"] = frames.occlusion().skipped;
+        // Passes drawn again in the last frame: 0 while the camera stands.
+        state.counters["repeats"] = frames.occlusion().repeats;
+    }
+}
 
 void drawFrames(benchmark::State& state, ModelLook look, int samples, bool culling) {
     cModelFrames frames(gMesh, look, samples);
@@ -67,13 +95,28 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "usage: %s [model.ply] [--benchmark_... flags]\n", argv[0]);
             return 2;
         }
-        gMesh = argc == 2 ? readPly(argv[1]) : makeOrganMesh(kOrganCells);
+        if (argc == 2 && std::filesystem::is_directory(argv[1]))
+            gModels = readDatasetModels(argv[1]);
+        else
+            gMesh = argc == 2 ? readPly(argv[1]) : makeOrganMesh(kOrganCells);
     } catch (const zemCore::cExceptionBase& e) {
         std::fprintf(stderr, "%s\n", e.message.toStdString().c_str());
         return 1;
     }
     // Process CPU time: the rasterizer's threads do most of the work, and on
     // a shared machine the work done per frame says more than the seconds.
+    if (!gModels.empty()) {
+        for (const bool culling : {true, false}) {
+            benchmark::RegisterBenchmark(culling ? "datasetSkin/samples:4" : "datasetSkinUnculled/samples:4",
+                                         [culling](benchmark::State& state) { drawDatasetFrames(state, culling); })
+                ->Unit(benchmark::kMillisecond)
+                ->MeasureProcessCPUTime()
+                ->UseRealTime();
+        }
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    }
     const auto frames = [](ModelLook look, int samples, bool culling = true) {
         return [look, samples, culling](benchmark::State& state) { drawFrames(state, look, samples, culling); };
     };
