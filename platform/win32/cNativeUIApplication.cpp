@@ -2,6 +2,7 @@
 
 #include "platform/win32/OpenBrowsers.h"
 #include "platform/win32/ProcessState.h"
+#include "platform/win32/SingleInstance.h"
 #include "platform/win32/menus/cNativeMenuComponent.h"
 #include "platform/win32/menus/cWIN32AcceleratorTable.h"
 #include "platform/win32/menus/cWIN32COMRegistry.h"
@@ -93,6 +94,17 @@ void cNativeUIApplication::handleMessage(const host::MSG& message) {
     const auto registry = cWIN32COMRegistry::instance();
     if (registry->offerKeyMessage(message)) return;
     host::dispatchMessage(message);
+}
+
+bool cNativeUIApplication::isAnotherInstanceRunning() {
+    if (!cNativeApplication::isAnotherInstanceRunning()) {
+        if (!mWindowService) mWindowService = host::cWindowService::start();
+        return false;
+    }
+    const auto* application = zemCore::cApplication::instance();
+    mHandOverArrived =
+        handOverToRunningInstance(arguments(), application != nullptr ? application->company() : zemCore::cString());
+    return true;
 }
 
 bool cNativeUIApplication::translateAcceleratorKey(const host::MSG& message) {

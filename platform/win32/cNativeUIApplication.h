@@ -3,8 +3,10 @@
 #include "core/cNativeApplication.h"
 
 #include "host/window/messages.h"
+#include "host/window/remoteWindows.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace zemUI {
@@ -38,6 +40,12 @@ public:
     // one OK button; returns when it was closed.
     void showErrorMessage(const zemCore::cString& message) override;
     void handleMessage(const host::MSG& message) override;
+    // With the instance mutex held, this process is the instance: it serves
+    // its windows to the later starts (host/window/remoteWindows.h). Held by
+    // another, the arguments are handed over to that instance (true either
+    // way; handOverArrived tells whether they reached it).
+    bool isAnotherInstanceRunning() override;
+    [[nodiscard]] bool handOverArrived() const { return mHandOverArrived; }
 
     // WM_KEYDOWN and WM_KEYUP only: true when an accelerator took it (and
     // sent its WM_COMMAND).
@@ -58,6 +66,8 @@ private:
 
     host::UINT mProbeMessage = 0;
     host::UINT mInstanceOpenedMessage = 0;
+    bool mHandOverArrived = false;
+    std::unique_ptr<host::cWindowService> mWindowService;
 };
 
 // The process's native application when it is the windowed one; null otherwise.
