@@ -2,6 +2,7 @@
 
 #include "ui/windows/cWindow.h"
 
+#include "core/cNativeApplicationBase.h"
 #include "core/threads/MainThread.h"
 #include "core/threads/cThread.h"
 
@@ -88,6 +89,16 @@ void cUIApplication::postApplicationEvent(const cApplicationEvent& event) {
         return;
     }
     handleApplicationEvent(event);
+}
+
+bool cUIApplication::isURLSchemeRegistered(const cString& scheme) {
+    auto* native = zemCore::cNativeApplicationBase::getInstance();
+    return native != nullptr && native->isURLSchemeRegisteredHere(scheme);
+}
+
+void cUIApplication::registerURLScheme(const cString& scheme, const cString& description) {
+    if (auto* native = zemCore::cNativeApplicationBase::getInstance())
+        native->registerURLScheme(scheme, description);
 }
 
 void cUIApplication::setStartupTask(std::shared_ptr<zemCore::cThread> task) {

@@ -62,6 +62,11 @@ public:
     // handed over when the task changes.
     void setStartupTask(std::shared_ptr<zemCore::cThread> task);
 
+    // Whether links of the scheme start this executable, and their
+    // registration for the user: the native application's.
+    bool isURLSchemeRegistered(const cString& scheme);
+    void registerURLScheme(const cString& scheme, const cString& description);
+
     // Asks the listeners whether the program may exit: each may write its
     // answer into the int (0 when none does); the last writer wins.
     EventBase<int&> exitQuery;

@@ -3,6 +3,7 @@
 #include "platform/win32/OpenBrowsers.h"
 #include "platform/win32/ProcessState.h"
 #include "platform/win32/SingleInstance.h"
+#include "platform/win32/UrlScheme.h"
 #include "platform/win32/menus/cNativeMenuComponent.h"
 #include "platform/win32/menus/cWIN32AcceleratorTable.h"
 #include "platform/win32/menus/cWIN32COMRegistry.h"
@@ -16,6 +17,7 @@
 #include "core/cApplication.h"
 #include "core/cExceptionBase.h"
 
+#include "host/files/folders.h"
 #include "host/window/accelerators.h"
 #include "host/window/menus.h"
 #include "host/window/windowPos.h"
@@ -105,6 +107,23 @@ bool cNativeUIApplication::isAnotherInstanceRunning() {
     mHandOverArrived =
         handOverToRunningInstance(arguments(), application != nullptr ? application->company() : zemCore::cString());
     return true;
+}
+
+std::string cNativeUIApplication::schemeExecutable() const {
+    const auto all = arguments();
+    const std::string first = all.empty() ? std::string() : all.front().toStdString();
+    if (first.starts_with('/')) return first;
+    return host::executablePath().value_or(std::string());
+}
+
+bool cNativeUIApplication::isURLSchemeRegisteredHere(const zemCore::cString& scheme) {
+    const std::string executable = schemeExecutable();
+    return !executable.empty() && zemUI::isURLSchemeRegisteredHere(scheme, executable);
+}
+
+void cNativeUIApplication::registerURLScheme(const zemCore::cString& scheme, const zemCore::cString& description) {
+    const std::string executable = schemeExecutable();
+    if (!executable.empty()) zemUI::registerURLScheme(scheme, description, executable);
 }
 
 bool cNativeUIApplication::translateAcceleratorKey(const host::MSG& message) {

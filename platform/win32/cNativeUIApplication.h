@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zemUI {
@@ -46,6 +47,10 @@ public:
     // way; handOverArrived tells whether they reached it).
     bool isAnotherInstanceRunning() override;
     [[nodiscard]] bool handOverArrived() const { return mHandOverArrived; }
+    // For the executable of argument 0 (UrlScheme.h): the process's own
+    // file where argument 0 is no absolute path.
+    bool isURLSchemeRegisteredHere(const zemCore::cString& scheme) override;
+    void registerURLScheme(const zemCore::cString& scheme, const zemCore::cString& description) override;
 
     // WM_KEYDOWN and WM_KEYUP only: true when an accelerator took it (and
     // sent its WM_COMMAND).
@@ -61,6 +66,7 @@ protected:
     void topLevelLoopEnded() override;
 
 private:
+    std::string schemeExecutable() const;
     void onExitRequested(int& action);
     void onQuit();
 
