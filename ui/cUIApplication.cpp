@@ -88,7 +88,17 @@ void cUIApplication::postApplicationEvent(const cApplicationEvent& event) {
         mPendingEvents.push_back(std::make_shared<cApplicationEvent>(event));
         return;
     }
+    if (event.type == 0)
+        if (auto* native = zemCore::cNativeApplicationBase::getInstance())
+            native->setUpUpdater();
     handleApplicationEvent(event);
+}
+
+void cUIApplication::checkForUpdatesWithUI() {
+    if (!mUpdaterEnabled)
+        return;
+    if (auto* native = zemCore::cNativeApplicationBase::getInstance())
+        native->checkForUpdatesWithUI();
 }
 
 bool cUIApplication::isURLSchemeRegistered(const cString& scheme) {

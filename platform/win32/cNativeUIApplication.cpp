@@ -4,6 +4,8 @@
 #include "platform/win32/ProcessState.h"
 #include "platform/win32/SingleInstance.h"
 #include "platform/win32/UrlScheme.h"
+#include "platform/win32/updater/UpdaterSetUp.h"
+#include "platform/win32/updater/WinSparkle.h"
 #include "platform/win32/menus/cNativeMenuComponent.h"
 #include "platform/win32/menus/cWIN32AcceleratorTable.h"
 #include "platform/win32/menus/cWIN32COMRegistry.h"
@@ -74,6 +76,7 @@ cNativeUIApplication::cNativeUIApplication(std::vector<zemCore::cString> argumen
 }
 
 cNativeUIApplication::~cNativeUIApplication() {
+    win_sparkle_cleanup();
     if (auto* application = getUIApplication()) {
         application->exitQuery.disconnect(this, &cNativeUIApplication::onExitRequested);
         application->exitRequested.disconnect(this, &cNativeUIApplication::onQuit);
@@ -107,6 +110,14 @@ bool cNativeUIApplication::isAnotherInstanceRunning() {
     mHandOverArrived =
         handOverToRunningInstance(arguments(), application != nullptr ? application->company() : zemCore::cString());
     return true;
+}
+
+void cNativeUIApplication::setUpUpdater() {
+    if (auto* application = getUIApplication()) zemUI::setUpUpdater(*application);
+}
+
+void cNativeUIApplication::checkForUpdatesWithUI() {
+    win_sparkle_check_update_with_ui();
 }
 
 std::string cNativeUIApplication::schemeExecutable() const {

@@ -50,6 +50,10 @@ public:
     // For the executable of argument 0 (UrlScheme.h): the process's own
     // file where argument 0 is no absolute path.
     bool isURLSchemeRegisteredHere(const zemCore::cString& scheme) override;
+    // The updater for the UI application's settings (updater/UpdaterSetUp.h);
+    // its clean-up comes with this object's end.
+    void setUpUpdater() override;
+    void checkForUpdatesWithUI() override;
     void registerURLScheme(const zemCore::cString& scheme, const zemCore::cString& description) override;
 
     // WM_KEYDOWN and WM_KEYUP only: true when an accelerator took it (and
