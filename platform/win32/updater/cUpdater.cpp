@@ -114,11 +114,9 @@ bool cUpdater::isChecking() const {
 }
 
 void cUpdater::joinCheck() {
-    {
-        std::lock_guard guard(mDownloaderLock);
-        if (mDownloader) mDownloader->abort();
-    }
+    if (mDownloader) mDownloader->abort();
     if (mCheck.joinable()) mCheck.join();
+    mDownloader.reset();
 }
 
 void cUpdater::startCheck(bool withUI) {
@@ -126,28 +124,25 @@ void cUpdater::startCheck(bool withUI) {
     ++mGeneration;
     joinCheck();
     mChecking = true;
-    mCheck = std::thread(&cUpdater::fetch, this, mGeneration, withUI, mAppcastURL);
+    cString refusal;
+    if (mAppcastURL.isEmpty()) {
+        refusal = cString("no feed address is set");
+    } else if (!isHttpsAddress(mAppcastURL)) {
+        refusal = cString("the feed address is not an https: address");
+    } else {
+        mDownloader = std::make_shared<zemNetworking::cFileDownloader>(zemIO::cURI(mAppcastURL, true), kFeedTimeoutMs);
+        mDownloader->setBodyLimit(kFeedLimit);
+        mDownloader->setExtraAuthoritiesFile(mExtraAuthoritiesFile);
+    }
+    mCheck = std::thread(&cUpdater::fetch, this, mGeneration, withUI, mDownloader, refusal);
 }
 
-void cUpdater::fetch(std::uint64_t generation, bool withUI, cString address) {
+void cUpdater::fetch(std::uint64_t generation, bool withUI,
+                     std::shared_ptr<zemNetworking::cFileDownloader> downloader, cString refusal) {
     sOutcome outcome;
-    if (address.isEmpty()) {
-        outcome.failure = cString("no feed address is set");
-    } else if (!isHttpsAddress(address)) {
-        outcome.failure = cString("the feed address is not an https: address");
-    } else {
-        auto downloader = std::make_shared<zemNetworking::cFileDownloader>(zemIO::cURI(address, true), kFeedTimeoutMs);
-        downloader->setBodyLimit(kFeedLimit);
-        downloader->setExtraAuthoritiesFile(mExtraAuthoritiesFile);
-        {
-            std::lock_guard guard(mDownloaderLock);
-            mDownloader = downloader;
-        }
+    outcome.failure = refusal;
+    if (downloader) {
         downloader->run();
-        {
-            std::lock_guard guard(mDownloaderLock);
-            mDownloader.reset();
-        }
         if (downloader->getError() != zemNetworking::DownloadError::NoError) {
             outcome.failure = failureOf(*downloader);
         } else {
@@ -170,6 +165,7 @@ void cUpdater::fetch(std::uint64_t generation, bool withUI, cString address) {
 void cUpdater::present(std::uint64_t generation, bool withUI, const sOutcome& outcome) {
     if (generation != mGeneration) return;
     if (mCheck.joinable()) mCheck.join();
+    mDownloader.reset();
     mChecking = false;
     if (!mRegistryPath.isEmpty() && zemUtilities::createRegistryKeyPath(mRegistryPath)) {
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now().time_since_epoch()).count();

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -66,7 +65,9 @@ private:
 
     cUpdater() = default;
     void startCheck(bool withUI);
-    void fetch(std::uint64_t generation, bool withUI, zemCore::cString address);
+    // On the check's thread; `downloader` is null for an address refused already.
+    void fetch(std::uint64_t generation, bool withUI, std::shared_ptr<zemNetworking::cFileDownloader> downloader,
+               zemCore::cString refusal);
     void present(std::uint64_t generation, bool withUI, const sOutcome& outcome);
     void joinCheck();
     std::chrono::system_clock::time_point now() const;
@@ -81,7 +82,8 @@ private:
     std::uint64_t mGeneration = 0;
     bool mChecking = false;
     std::thread mCheck;
-    mutable std::mutex mDownloaderLock;  // guards mDownloader against the check's thread
+    // The running check's transfer, made before its thread starts so that
+    // an abort always reaches it.
     std::shared_ptr<zemNetworking::cFileDownloader> mDownloader;
     zemCore::cThreadBoundary mBoundary;
 };

@@ -193,6 +193,18 @@ TEST_F(cUpdaterTest, TheStartChecksOnceADayAndSpeaksOnlyOfANewerVersion) {
     EXPECT_FALSE(updater.isChecking()) << "automatic checks off";
 }
 
+TEST_F(cUpdaterTest, TheCleanUpEndsARunningCheckUnseen) {
+    zemUI::win_sparkle_set_appcast_url(server.silentUrl("/appcast.xml").c_str());
+    zemUI::win_sparkle_check_update_with_ui();
+    EXPECT_TRUE(updater.isChecking());
+    const auto start = std::chrono::steady_clock::now();
+    zemUI::win_sparkle_cleanup();
+    EXPECT_FALSE(updater.isChecking());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s) << "not the transfer's own time-out";
+    lumivorTesting::handlePendingMessages();
+    EXPECT_TRUE(questions.empty());
+}
+
 class cTestUIApplication : public zemUI::cUIApplication {
 public:
     cTestUIApplication() { setName("Lumivor Tests"); }
