@@ -110,7 +110,8 @@ bool handOverToRunningInstance(const std::vector<cString>& arguments, const cStr
     const cString key = companyKey(company);
     const cString params = paramsKey(company);
     // Held until the running instance has taken this hand-over's key.
-    const host::sUserLockResult lock = host::lockUserFile(u"HandOver", kLockWait);
+    const host::sUserLockResult lock =
+        host::lockUserFile(std::u16string((applicationName() + u"HandOver").wideChars()), kLockWait);
     bool createdCompanyKey = false;
     if (!zemUtilities::openRegistryKey(zemUtilities::HKEY_CURRENT_USER, key, zemUtilities::KEY_READ)) {
         static_cast<void>(zemUtilities::createRegistryKey(key));
@@ -135,16 +136,16 @@ void readHandedOverArguments() {
         return zemUtilities::readRegistryString(zemUtilities::HKEY_CURRENT_USER, params, name);
     };
     const std::int32_t count = std::min(read(cString("NumberOfParams")).toInt(), kMaxParams);
-    if (count > 0) {
-        std::vector<cString> arguments;
-        arguments.reserve(static_cast<std::size_t>(count));
-        for (std::int32_t index = 0; index < count; ++index) arguments.push_back(read(cString(std::to_string(index).c_str())));
-        if (auto* ui = getUIApplication()) ui->postApplicationEvent(cApplicationEvent(1, std::move(arguments)));
-    }
+    std::vector<cString> arguments;
+    for (std::int32_t index = 0; index < count; ++index) arguments.push_back(read(cString(std::to_string(index).c_str())));
     const bool createdCompanyKey = read(cString("CreatedCompanyKey")).equalsIgnoreCase(cString("true"));
+    // The key goes before the arguments are handled: what they open may take
+    // long, and the next second start may write only once the key has gone.
     zemUtilities::deleteRegistryKey(params);
     // Goes only while nothing else has come under it.
     if (createdCompanyKey) zemUtilities::deleteRegistryKey(companyKey(company));
+    if (!arguments.empty())
+        if (auto* ui = getUIApplication()) ui->postApplicationEvent(cApplicationEvent(1, std::move(arguments)));
 }
 
 bool answerInstanceMessage(host::UINT message, host::LRESULT& result) {

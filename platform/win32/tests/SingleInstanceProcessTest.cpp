@@ -47,6 +47,7 @@ protected:
         mFirst = host::startProcess({LUMIVOR_INSTANCE_HELPER, {}, {}});
         mEnvironment.set("LUMIVOR_INSTANCE_MODE", "");
         ASSERT_NE(mFirst, nullptr);
+        ASSERT_EQ(mFifo.readLine(kGuard), std::optional<std::string>("browser started"));
         ASSERT_EQ(mFifo.readLine(kGuard), std::optional<std::string>("ready"));
     }
 
@@ -103,6 +104,7 @@ TEST_F(cSingleInstanceProcessTest, ALinkReachesTheRunningInstanceWhoseWindowCome
     EXPECT_EQ(lines.back(), event({"-url", "x-kvr://open/a b"}));
     EXPECT_NE(std::find(lines.begin(), lines.end(), "activated"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "restored"), lines.end()) << "the minimised window";
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "browser started"), lines.end()) << "a second start has no browser";
     EXPECT_FALSE(keyExists(u"Software\\Korvane\\ApplicationParams"));
     EXPECT_FALSE(keyExists(u"Software\\Korvane")) << "made by the hand-over, gone with it";
 }

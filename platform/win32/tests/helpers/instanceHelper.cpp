@@ -13,6 +13,7 @@
 //                          it is ready
 #include "platform/win32/ProcessEntry.h"
 #include "platform/win32/SingleInstance.h"
+#include "platform/win32/cBrowserRuntime.h"
 #include "platform/win32/installNativePeers.h"
 
 #include "ui/cUIApplication.h"
@@ -59,6 +60,20 @@ host::LRESULT instanceWindowProc(host::HWND window, host::UINT message, host::WP
     if (ready && minimised && message == host::WM_SIZE && wParam == host::SIZE_RESTORED) note("restored");
     return host::defWindowProc(window, message, wParam, lParam);
 }
+
+// Says when a process starts the browser: a second start must not.
+class cHelperRuntime final : public zemUI::cBrowserRuntime {
+public:
+    std::int32_t executeProcess(const std::vector<cString>&, std::shared_ptr<zemUI::cBrowserApplication>) override {
+        return -1;
+    }
+    bool initialize(const std::vector<cString>&, const zemUI::sBrowserSettings&,
+                    std::shared_ptr<zemUI::cBrowserApplication>) override {
+        note("browser started");
+        return true;
+    }
+    void shutdown() override {}
+};
 
 class cHelperApplication final : public zemUI::cUIApplication {
 public:
@@ -113,6 +128,7 @@ int main(int argc, char** argv) {
     host::setEventLog(log);
     zemUI::installNativePeers();
     zemCore::cApplication::setFactory([] { return std::make_unique<cHelperApplication>(); });
+    zemUI::installBrowserRuntime(std::make_shared<cHelperRuntime>());
 
     const int code = zemUI::WinMain();
 
