@@ -2,6 +2,8 @@
 #include "testing/cScratchFolder.h"
 
 #include "host/process/process.h"
+#include "host/window/messages.h"
+#include "host/window/remoteWindows.h"
 #include "host/system/registry.h"
 #include "host/testing/LineFifo.h"
 
@@ -80,6 +82,12 @@ protected:
         return lines;
     }
 
+    void writeText(const std::u16string& key, const std::u16string& name, const std::u16string& text) {
+        ASSERT_EQ(mRegistry.createKey(host::RegistryRoot::CurrentUser, key), host::RegistryResult::Success);
+        mRegistry.setValue(host::RegistryRoot::CurrentUser, key, name, host::REG_SZ,
+                           std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size() * 2));
+    }
+
     bool keyExists(const char16_t* key) const {
         return mRegistry.keyExists(host::RegistryRoot::CurrentUser, key);
     }
@@ -126,6 +134,31 @@ TEST_F(cSingleInstanceProcessTest, TwoSecondStartsAtOnceArriveWhole) {
     std::set<std::string> events;
     for (int index = 0; index < 2; ++index) events.insert(linesThrough("event").back());
     EXPECT_EQ(events, (std::set<std::string>{event({"-url", "x-kvr://one"}), event({"-url", "x-kvr://two"})}));
+}
+
+// A count beyond 1,000 is read as 1,000 (missing values read as empty
+// texts): the test writes the key and posts the notice itself, as a second
+// start would.
+TEST_F(cSingleInstanceProcessTest, AtMostAThousandHandedValuesAreRead) {
+    startFirst();
+    const std::u16string key = u"Software\\Korvane\\ApplicationParams";
+    writeText(key, u"NumberOfParams", u"5000");
+    writeText(key, u"0", u"first");
+    const host::UINT probe = host::registerWindowMessage(u"Instance Helper");
+    bool posted = false;
+    host::enumOtherProcessesWindows([&](const host::sRemoteWindow& window) {
+        host::LRESULT answer = 0;
+        if (host::sendRemoteMessageTimeout(window, probe, 0, 0, host::SMTO_ABORTIFHUNG, 5000, &answer) == 0 ||
+            answer != static_cast<host::LRESULT>(probe))
+            return true;
+        posted = host::postRemoteMessage(window, host::registerWindowMessage(u"Instance HelperInstanceOpened"), 0, 0);
+        return false;
+    });
+    ASSERT_TRUE(posted);
+    const std::string line = linesThrough("event").back();
+    EXPECT_TRUE(line.starts_with("event 1|first|")) << line.substr(0, 40);
+    EXPECT_EQ(std::count(line.begin(), line.end(), '|'), 1000);
+    EXPECT_FALSE(keyExists(u"Software\\Korvane\\ApplicationParams"));
 }
 
 TEST_F(cSingleInstanceProcessTest, AnInstanceThatDoesNotAnswerGetsNothingAndTheSecondStartFails) {
