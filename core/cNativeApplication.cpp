@@ -1,5 +1,7 @@
 #include "core/cNativeApplication.h"
 
+#include "core/InstanceMutex.h"
+
 #include "core/cApplication.h"
 #include "core/cExceptionBase.h"
 #include "core/threads/cThreadBoundaryCallEventProducer.h"
@@ -168,6 +170,16 @@ bool cNativeApplication::postMainThreadMessage(std::uint32_t message) {
 std::int32_t cNativeApplication::run() {
     auto* application = cApplication::instance();
     return application != nullptr ? application->run() : 1;
+}
+
+bool cNativeApplication::isAnotherInstanceRunning() {
+    const auto* application = cApplication::instance();
+    const cString name = application != nullptr ? application->name() : cString();
+    return openInstanceMutex(name, &mInstanceMutex);
+}
+
+void cNativeApplication::releaseInstanceMutex() {
+    mInstanceMutex.reset();
 }
 
 std::int32_t cNativeApplication::runMessageLoop(bool topLevel) {

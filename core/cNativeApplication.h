@@ -2,9 +2,11 @@
 
 #include "core/cNativeApplicationBase.h"
 
+#include "host/process/userRuntime.h"
 #include "host/window/messages.h"
 #include "host/process/threads.h"
 
+#include <memory>
 #include <vector>
 
 namespace zemCore {
@@ -41,6 +43,10 @@ public:
     bool postMainThreadMessage(std::uint32_t message) override;
     // The application's run; 1 without an application.
     std::int32_t run() override;
+    // Opens the instance mutex under the application's name and keeps it
+    // until releaseInstanceMutex: true when another instance holds it.
+    bool isAnotherInstanceRunning() override;
+    void releaseInstanceMutex() override;
 
     // The main thread's message loop: ends with WM_QUIT, whose code it
     // returns, or when a failure leaves handleMessage or a sent message; the
@@ -65,6 +71,7 @@ protected:
 
 private:
     std::vector<cString> mArguments;
+    std::unique_ptr<host::cUserLock> mInstanceMutex;
     const host::ThreadId mMainThread;
     host::HWND mWindow = nullptr;
 };

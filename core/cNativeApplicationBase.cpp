@@ -76,6 +76,16 @@ bool cNativeApplicationBase::isAnotherInstanceRunning() {
 
 void cNativeApplicationBase::releaseInstanceMutex() {}
 
+void cNativeApplicationBase::setUpUpdater() {}
+
+void cNativeApplicationBase::checkForUpdatesWithUI() {}
+
+bool cNativeApplicationBase::isURLSchemeRegisteredHere(const cString&) {
+    return false;
+}
+
+void cNativeApplicationBase::registerURLScheme(const cString&, const cString&) {}
+
 void cNativeApplicationBase::showErrorMessage(const cString&) {}
 
 cString folderLocationText(const std::string& folder) {

@@ -85,6 +85,15 @@ public:
     virtual void releaseInstanceMutex();
     // Shows a failure to the user and returns when it was seen; nothing here.
     virtual void showErrorMessage(const cString& message);
+
+    // The updater, prepared once the program has been launched, and its
+    // check with its own user interface; nothing here. Main thread.
+    virtual void setUpUpdater();
+    virtual void checkForUpdatesWithUI();
+    // Whether links of the URL scheme start this very executable, and their
+    // registration for the current user; false and nothing here. Main thread.
+    virtual bool isURLSchemeRegisteredHere(const cString& scheme);
+    virtual void registerURLScheme(const cString& scheme, const cString& description);
 };
 
 // A folder path as location text: with a trailing "/".

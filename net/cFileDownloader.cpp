@@ -26,6 +26,7 @@ void cFileDownloader::run() {
 
     host::sTransferRequest request = detail::transferRequestTo(mURI);
     request.timeout = std::chrono::milliseconds(std::max<std::int32_t>(mTimeout, 0));
+    request.extraAuthoritiesFile = mExtraAuthoritiesFile;
     for (const cHTTPHeader& header : mHeaders)
         request.headers.push_back(detail::transferFieldOf(header));
 
@@ -35,7 +36,7 @@ void cFileDownloader::run() {
     handlers.progress = [&](std::int64_t received, std::int64_t total) {
         if (total > 0)
             setProgress(static_cast<float>(static_cast<double>(received) / static_cast<double>(total)));
-        return true;
+        return !mAborted.load();
     };
     host::cHttpTransfer transfer(request);
     const host::sTransferResult result = transfer.perform(handlers);

@@ -9,9 +9,12 @@
 #include "io/cURI.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace zemNetworking {
@@ -38,6 +41,10 @@ public:
     // byte buffer holds.
     void setBodyLimit(int bytes) { mBodyLimit = std::max(bytes, 0); }
     int getBodyLimit() const { return mBodyLimit; }
+    // A PEM file of authorities trusted besides the system's; empty: none.
+    void setExtraAuthoritiesFile(std::string file) { mExtraAuthoritiesFile = std::move(file); }
+    // From any thread: a run in progress ends soon after, as an error.
+    void abort() { mAborted = true; }
 
     // Downloads, replacing what an earlier run left. NoError only when the
     // server answered with a success (2xx) and the whole body arrived; any
@@ -55,6 +62,8 @@ private:
     zemIO::cURI mURI;
     std::int32_t mTimeout;
     int mBodyLimit = std::numeric_limits<int>::max();
+    std::string mExtraAuthoritiesFile;
+    std::atomic<bool> mAborted = false;
     std::vector<cHTTPHeader> mHeaders;
     std::shared_ptr<cByteBuffer> mData = std::make_shared<cByteBuffer>();
     std::shared_ptr<cHTTPResponse> mResponse;

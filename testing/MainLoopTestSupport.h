@@ -42,7 +42,8 @@ public:
     std::int32_t exitStatus() const override { return 0; }
 };
 
-// The windowless native application, counting the version reads.
+// The windowless native application, counting the version reads and the
+// updater's set-ups and checks asked of it.
 class cTestNativeApplication : public zemCore::cNativeApplication {
 public:
     using zemCore::cNativeApplication::cNativeApplication;
@@ -51,8 +52,12 @@ public:
         ++versionReads;
         return zemCore::cNativeApplication::executableVersion();
     }
+    void setUpUpdater() override { ++updaterSetUps; }
+    void checkForUpdatesWithUI() override { ++updateChecks; }
 
     mutable std::atomic<int> versionReads{0};
+    int updaterSetUps = 0;
+    int updateChecks = 0;
 };
 
 // The arguments the environment gives the native application.

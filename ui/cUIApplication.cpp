@@ -2,6 +2,7 @@
 
 #include "ui/windows/cWindow.h"
 
+#include "core/cNativeApplicationBase.h"
 #include "core/threads/MainThread.h"
 #include "core/threads/cThread.h"
 
@@ -87,7 +88,27 @@ void cUIApplication::postApplicationEvent(const cApplicationEvent& event) {
         mPendingEvents.push_back(std::make_shared<cApplicationEvent>(event));
         return;
     }
+    if (event.type == 0)
+        if (auto* native = zemCore::cNativeApplicationBase::getInstance())
+            native->setUpUpdater();
     handleApplicationEvent(event);
+}
+
+void cUIApplication::checkForUpdatesWithUI() {
+    if (!mUpdaterEnabled)
+        return;
+    if (auto* native = zemCore::cNativeApplicationBase::getInstance())
+        native->checkForUpdatesWithUI();
+}
+
+bool cUIApplication::isURLSchemeRegistered(const cString& scheme) {
+    auto* native = zemCore::cNativeApplicationBase::getInstance();
+    return native != nullptr && native->isURLSchemeRegisteredHere(scheme);
+}
+
+void cUIApplication::registerURLScheme(const cString& scheme, const cString& description) {
+    if (auto* native = zemCore::cNativeApplicationBase::getInstance())
+        native->registerURLScheme(scheme, description);
 }
 
 void cUIApplication::setStartupTask(std::shared_ptr<zemCore::cThread> task) {

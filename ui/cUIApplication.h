@@ -2,6 +2,8 @@
 
 #include "ui/cApplicationEvent.h"
 
+#include "io/cURI.h"
+
 #include "core/EventBase.h"
 #include "core/cApplication.h"
 #include "core/threads/cThreadBoundary.h"
@@ -55,12 +57,35 @@ public:
 
     // Handled at once (the product's handleApplicationEvent) unless a
     // start-up task runs; then kept, in posting order, until it has ended.
+    // The launch event (type 0) first has the native application set the
+    // updater up.
     void postApplicationEvent(const cApplicationEvent& event);
     // The task during which events wait. When it completes, the launch event
     // (type 0) is queued behind the waiting ones and the task cleared, which
     // hands them all over in order. Events kept for a previous task are
     // handed over when the task changes.
     void setStartupTask(std::shared_ptr<zemCore::cThread> task);
+
+    // The updater's settings, which the native application's set-up reads:
+    // whether it runs at all (true until set), the feed address in place of
+    // the built-in one (empty until set), whether a check is made at the
+    // start whatever the last one's time (false), and whether it checks by
+    // itself in the background (true).
+    bool isUpdaterEnabled() const { return mUpdaterEnabled; }
+    void setUpdaterEnabled(bool enabled) { mUpdaterEnabled = enabled; }
+    const zemIO::cURI& getUpdateURL() const { return mUpdateURL; }
+    void setUpdateURL(const zemIO::cURI& address) { mUpdateURL = address; }
+    bool getForceUpdateCheck() const { return mForceUpdateCheck; }
+    void setForceUpdateCheck(bool force) { mForceUpdateCheck = force; }
+    bool getAutomaticUpdateChecks() const { return mAutomaticUpdateChecks; }
+    void setAutomaticUpdateChecks(bool automatic) { mAutomaticUpdateChecks = automatic; }
+    // The updater's check with its own questions, while the updater is
+    // enabled; nothing otherwise.
+    void checkForUpdatesWithUI();
+    // Whether links of the scheme start this executable, and their
+    // registration for the user: the native application's.
+    bool isURLSchemeRegistered(const cString& scheme);
+    void registerURLScheme(const cString& scheme, const cString& description);
 
     // Asks the listeners whether the program may exit: each may write its
     // answer into the int (0 when none does); the last writer wins.
@@ -85,6 +110,10 @@ private:
     std::shared_ptr<zemCore::cThread> mStartupTask;
     std::vector<std::shared_ptr<cApplicationEvent>> mPendingEvents;
     std::shared_ptr<cWindow> mMainWindow;
+    bool mUpdaterEnabled = true;
+    zemIO::cURI mUpdateURL;
+    bool mForceUpdateCheck = false;
+    bool mAutomaticUpdateChecks = true;
     // Carries a completion heard on the task's own thread to the main thread.
     zemCore::cThreadBoundary mBoundary;
 };

@@ -89,4 +89,8 @@ std::string setDocumentOpener(std::string program);
 // itself, while everything else goes to openDocument.
 [[nodiscard]] bool isExecutableProgram(const std::string& path);
 
+// The first executable program of that name in the folders of PATH
+// (relative ones skipped); empty when there is none or the name holds a '/'.
+[[nodiscard]] std::string findProgramOnPath(const std::string& name);
+
 }  // namespace host

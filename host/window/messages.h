@@ -181,6 +181,7 @@ bool postThreadMessage(ThreadId thread, UINT message, WPARAM wParam, LPARAM lPar
 LRESULT sendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 inline constexpr UINT SMTO_NORMAL = 0x0000;
+inline constexpr UINT SMTO_BLOCK = 0x0001;
 inline constexpr UINT SMTO_ABORTIFHUNG = 0x0002;
 
 // sendMessage that waits at most `timeoutMs` on the message clock for a

@@ -10,6 +10,7 @@
 
 #include "system/cTimer.h"
 
+#include "core/InstanceMutex.h"
 #include "core/cApplication.h"
 #include "core/cLocale.h"
 #include "core/caughtFailure.h"
@@ -100,9 +101,14 @@ std::int32_t WinMain() {
     });
     const std::vector<cString> arguments = commandLineToArguments(cString(host::getCommandLine().c_str()));
     // The first fetch makes the product's application, in sub-processes too.
-    static_cast<void>(zemCore::cApplication::instance());
+    const auto* application = zemCore::cApplication::instance();
+    // Only probed: the running instance's mutex is taken later, by the run.
+    const bool anotherInstance = application != nullptr && !application->allowsMultipleInstances() &&
+                                 zemCore::openInstanceMutex(application->name(), nullptr);
+    // A second interactive start only hands its arguments over: no browser.
+    const bool handOver = anotherInstance && browserProcessType(arguments).isEmpty();
 
-    const auto runtime = getBrowserRuntime();
+    const auto runtime = handOver ? nullptr : getBrowserRuntime();
     const auto maker = getBrowserApplicationMaker();
     if (runtime) {
         std::shared_ptr<cBrowserApplication> subProcessApplication;
@@ -112,7 +118,8 @@ std::int32_t WinMain() {
         if (subProcessCode >= 0) return subProcessCode;
     }
 
-    const sBrowserSettings settings = makeBrowserSettings(arguments);
+    // The locale is the run's as well as the browser's.
+    const sBrowserSettings settings = handOver ? sBrowserSettings{} : makeBrowserSettings(arguments);
     if (runtime) {
         const auto browserApplication = maker ? maker->makeBrowserProcessApplication() : nullptr;
         if (!runtime->initialize(arguments, settings, browserApplication)) {
@@ -145,8 +152,11 @@ std::int32_t runApplication(const std::vector<cString>& arguments) {
     if (native == nullptr) return 2;
     native->setArguments(arguments);
     const auto* application = zemCore::cApplication::instance();
-    if (application != nullptr && !application->allowsMultipleInstances() && native->isAnotherInstanceRunning())
-        return 1;
+    if (application != nullptr && !application->allowsMultipleInstances() && native->isAnotherInstanceRunning()) {
+        // A start whose arguments reached no running instance ends as a failure.
+        const auto* windowed = dynamic_cast<const cNativeUIApplication*>(native);
+        return windowed == nullptr || windowed->handOverArrived() ? 1 : 2;
+    }
 
     std::int32_t status = 2;
     try {

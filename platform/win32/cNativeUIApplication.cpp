@@ -2,6 +2,10 @@
 
 #include "platform/win32/OpenBrowsers.h"
 #include "platform/win32/ProcessState.h"
+#include "platform/win32/SingleInstance.h"
+#include "platform/win32/UrlScheme.h"
+#include "platform/win32/updater/UpdaterSetUp.h"
+#include "platform/win32/updater/WinSparkle.h"
 #include "platform/win32/menus/cNativeMenuComponent.h"
 #include "platform/win32/menus/cWIN32AcceleratorTable.h"
 #include "platform/win32/menus/cWIN32COMRegistry.h"
@@ -15,6 +19,7 @@
 #include "core/cApplication.h"
 #include "core/cExceptionBase.h"
 
+#include "host/files/folders.h"
 #include "host/window/accelerators.h"
 #include "host/window/menus.h"
 #include "host/window/windowPos.h"
@@ -71,6 +76,7 @@ cNativeUIApplication::cNativeUIApplication(std::vector<zemCore::cString> argumen
 }
 
 cNativeUIApplication::~cNativeUIApplication() {
+    win_sparkle_cleanup();
     if (auto* application = getUIApplication()) {
         application->exitQuery.disconnect(this, &cNativeUIApplication::onExitRequested);
         application->exitRequested.disconnect(this, &cNativeUIApplication::onQuit);
@@ -93,6 +99,42 @@ void cNativeUIApplication::handleMessage(const host::MSG& message) {
     const auto registry = cWIN32COMRegistry::instance();
     if (registry->offerKeyMessage(message)) return;
     host::dispatchMessage(message);
+}
+
+bool cNativeUIApplication::isAnotherInstanceRunning() {
+    if (!cNativeApplication::isAnotherInstanceRunning()) {
+        if (!mWindowService) mWindowService = host::cWindowService::start();
+        return false;
+    }
+    const auto* application = zemCore::cApplication::instance();
+    mHandOverArrived =
+        handOverToRunningInstance(arguments(), application != nullptr ? application->company() : zemCore::cString());
+    return true;
+}
+
+void cNativeUIApplication::setUpUpdater() {
+    if (auto* application = getUIApplication()) zemUI::setUpUpdater(*application);
+}
+
+void cNativeUIApplication::checkForUpdatesWithUI() {
+    win_sparkle_check_update_with_ui();
+}
+
+std::string cNativeUIApplication::schemeExecutable() const {
+    const auto all = arguments();
+    const std::string first = all.empty() ? std::string() : all.front().toStdString();
+    if (first.starts_with('/')) return first;
+    return host::executablePath().value_or(std::string());
+}
+
+bool cNativeUIApplication::isURLSchemeRegisteredHere(const zemCore::cString& scheme) {
+    const std::string executable = schemeExecutable();
+    return !executable.empty() && zemUI::isURLSchemeRegisteredHere(scheme, executable);
+}
+
+void cNativeUIApplication::registerURLScheme(const zemCore::cString& scheme, const zemCore::cString& description) {
+    const std::string executable = schemeExecutable();
+    if (!executable.empty()) zemUI::registerURLScheme(scheme, description, executable);
 }
 
 bool cNativeUIApplication::translateAcceleratorKey(const host::MSG& message) {

@@ -3,8 +3,11 @@
 #include "core/cNativeApplication.h"
 
 #include "host/window/messages.h"
+#include "host/window/remoteWindows.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace zemUI {
@@ -38,6 +41,20 @@ public:
     // one OK button; returns when it was closed.
     void showErrorMessage(const zemCore::cString& message) override;
     void handleMessage(const host::MSG& message) override;
+    // With the instance mutex held, this process is the instance: it serves
+    // its windows to the later starts (host/window/remoteWindows.h). Held by
+    // another, the arguments are handed over to that instance (true either
+    // way; handOverArrived tells whether they reached it).
+    bool isAnotherInstanceRunning() override;
+    [[nodiscard]] bool handOverArrived() const { return mHandOverArrived; }
+    // For the executable of argument 0 (UrlScheme.h): the process's own
+    // file where argument 0 is no absolute path.
+    bool isURLSchemeRegisteredHere(const zemCore::cString& scheme) override;
+    // The updater for the UI application's settings (updater/UpdaterSetUp.h);
+    // its clean-up comes with this object's end.
+    void setUpUpdater() override;
+    void checkForUpdatesWithUI() override;
+    void registerURLScheme(const zemCore::cString& scheme, const zemCore::cString& description) override;
 
     // WM_KEYDOWN and WM_KEYUP only: true when an accelerator took it (and
     // sent its WM_COMMAND).
@@ -53,11 +70,14 @@ protected:
     void topLevelLoopEnded() override;
 
 private:
+    std::string schemeExecutable() const;
     void onExitRequested(int& action);
     void onQuit();
 
     host::UINT mProbeMessage = 0;
     host::UINT mInstanceOpenedMessage = 0;
+    bool mHandOverArrived = false;
+    std::unique_ptr<host::cWindowService> mWindowService;
 };
 
 // The process's native application when it is the windowed one; null otherwise.

@@ -151,4 +151,24 @@ TEST(cUIApplicationTest, ReplacedTaskHandsItsEventsToTheNextAndIsNoLongerHeard) 
     second->join();
 }
 
+// The launch event has the native application set the updater up before
+// the product hears of it; a check goes there only while updates are enabled.
+TEST(cUIApplicationTest, TheLaunchEventSetsTheUpdaterUpAndChecksNeedUpdatesEnabled) {
+    auto& native = lumivorTesting::testNativeApplication();
+    const int setUps = native.updaterSetUps;
+    const int checks = native.updateChecks;
+    cRecordingUIApplication application;
+    application.postApplicationEvent(cApplicationEvent(1, {cString("lumivor"), cString("-url")}));
+    EXPECT_EQ(native.updaterSetUps, setUps);
+    application.postApplicationEvent(cApplicationEvent(0));
+    EXPECT_EQ(native.updaterSetUps, setUps + 1);
+    EXPECT_EQ(application.handledTypes(), (std::vector<int>{1, 0}));
+
+    application.checkForUpdatesWithUI();
+    EXPECT_EQ(native.updateChecks, checks + 1);
+    application.setUpdaterEnabled(false);
+    application.checkForUpdatesWithUI();
+    EXPECT_EQ(native.updateChecks, checks + 1);
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 #include "ui/overlay/text/cOverlayControlTextBox.h"
 
-#include "ui/input/TouchKeyboard.h"
+#include "ui/input/OnScreenKeyboard.h"
 #include "ui/input/cKeyEvent.h"
 #include "ui/menus/ClipboardText.h"
 #include "ui/overlay/cOverlayControlRenderer.h"
@@ -342,7 +342,7 @@ void cOverlayControlTextBox::handleTouch(const TouchEventArg& event) {
     selectionEnd = caretPosition;
     updateClipboardAvailability();
     if (event.action == TouchAction::Tapped) {
-        if (hasHardwareKeyboard() == 0) showTouchKeyboard();
+        if (!hasPhysicalKeyboard()) showOnScreenKeyboard();
     } else if (focused) {
         invalidate();
     } else {

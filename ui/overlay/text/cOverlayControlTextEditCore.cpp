@@ -1,6 +1,6 @@
 #include "ui/overlay/text/cOverlayControlTextEditCore.h"
 
-#include "ui/input/TouchKeyboard.h"
+#include "ui/input/OnScreenKeyboard.h"
 #include "ui/input/cKeyEvent.h"
 #include "ui/menus/ClipboardText.h"
 #include "ui/overlay/text/TextEditing.h"
@@ -124,10 +124,10 @@ void cOverlayControlTextEditCore::focusCaret(bool focusedNow, const std::shared_
     if (focusedNow) {
         caretTimer->start();
         caretVisible = true;
-        if (hasHardwareKeyboard() == 0) showTouchKeyboard();
+        if (!hasPhysicalKeyboard()) showOnScreenKeyboard();
     } else {
         caretTimer->stop();
-        if (!other || !other->isKeyboardTarget()) hideTouchKeyboard();
+        if (!other || !other->isKeyboardTarget()) hideOnScreenKeyboard();
     }
 }
 

@@ -1,6 +1,5 @@
 #include "ui/overlay/text/cOverlayControlTextField.h"
 
-#include "ui/input/TouchKeyboard.h"
 #include "ui/input/cKeyEvent.h"
 #include "ui/menus/ClipboardText.h"
 #include "ui/overlay/OverlayControlPopupBehavior.h"

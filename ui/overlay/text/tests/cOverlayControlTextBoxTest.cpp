@@ -4,11 +4,10 @@
 
 #include "ui/menus/ClipboardText.h"
 
-#include "ui/input/TouchKeyboard.h"
+#include "ui/testing/FakeOnScreenKeyboard.h"
 
 #include "host/system/devices.h"
 #include "host/window/clipboard.h"
-#include "host/window/touchKeyboard.h"
 
 #include <gtest/gtest.h>
 
@@ -316,15 +315,14 @@ protected:
     void SetUp() override {
         cOverlayTextBoxTest::SetUp();
         mPreviousDevices = host::setInputDevicesFile("/dev/null");
-        zemUI::hideTouchKeyboard();
-        (void)host::takeTouchKeyboardRecord();
+        (void)onScreenKeyboard.keyboard->takeRecord();
     }
     void TearDown() override {
-        zemUI::hideTouchKeyboard();
-        (void)host::takeTouchKeyboardRecord();
         host::setInputDevicesFile(mPreviousDevices);
         cOverlayTextBoxTest::TearDown();
     }
+
+    zemUITest::cFakeOnScreenKeyboardScope onScreenKeyboard;
 
 private:
     std::string mPreviousDevices;
@@ -361,11 +359,14 @@ TEST_F(cOverlayTextBoxFocusTest, TheTouchKeyboardShowsWithoutAKeyboardAndStaysFo
     box->handleTouch(boxTouch(zemUI::TouchAction::Contact, 5, 5));
     EXPECT_TRUE(box->hasKeyboardFocus()) << "a contact asks for the focus";
     other->setFocused(true);
-    EXPECT_EQ(host::takeTouchKeyboardRecord(), std::vector<std::string>{"shown"});
+    onScreenKeyboard.deliver();
+    auto& keyboard = *onScreenKeyboard.keyboard;
+    EXPECT_EQ(keyboard.takeRecord(), (std::vector<std::string>{"toggle shown", "showing"}));
     plain->setFocused(true);
-    EXPECT_EQ(host::takeTouchKeyboardRecord(), std::vector<std::string>{"hidden"});
+    onScreenKeyboard.deliver();
+    EXPECT_EQ(keyboard.takeRecord(), (std::vector<std::string>{"toggle hidden", "hiding"}));
     box->handleTouch(boxTouch(zemUI::TouchAction::Tapped, 5, 5));
-    EXPECT_EQ(host::takeTouchKeyboardRecord(), std::vector<std::string>{"shown"}) << "a tap offers it";
+    EXPECT_EQ(keyboard.takeRecord(), std::vector<std::string>{"toggle shown"}) << "a tap offers it";
 }
 
 TEST_F(cOverlayTextBoxTest, TheIBeamShowsOverTheTextAreaEdgesIncluded) {

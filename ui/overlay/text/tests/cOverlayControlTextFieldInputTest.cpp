@@ -2,8 +2,9 @@
 
 #include "ui/overlay/text/tests/TextFieldTestSupport.h"
 
-#include "ui/input/TouchKeyboard.h"
+#include "ui/input/OnScreenKeyboard.h"
 #include "ui/overlay/cOverlayControlRenderer.h"
+#include "ui/testing/FakeOnScreenKeyboard.h"
 #include "ui/testing/RecordingGraphics2D.h"
 
 #include "canvas/image/PixelFormat.h"
@@ -11,7 +12,6 @@
 #include "canvas/imageset/cImageSet.h"
 
 #include "host/system/devices.h"
-#include "host/window/touchKeyboard.h"
 
 #include <gtest/gtest.h>
 
@@ -63,12 +63,9 @@ protected:
     void SetUp() override {
         cOverlayTextFieldTest::SetUp();
         mPreviousDevices = host::setInputDevicesFile(kNoKeyboards);
-        zemUI::hideTouchKeyboard();
-        (void)host::takeTouchKeyboardRecord();
+        (void)onScreenKeyboard.keyboard->takeRecord();
     }
     void TearDown() override {
-        zemUI::hideTouchKeyboard();
-        (void)host::takeTouchKeyboardRecord();
         host::setInputDevicesFile(mPreviousDevices);
         cOverlayTextFieldTest::TearDown();
     }
@@ -82,6 +79,7 @@ protected:
 
     std::shared_ptr<zemUITest::cRecordingGraphics2D> canvas = std::make_shared<zemUITest::cRecordingGraphics2D>();
     zemUI::cOverlayControlRenderer renderer{canvas};
+    zemUITest::cFakeOnScreenKeyboardScope onScreenKeyboard;
 
 private:
     std::string mPreviousDevices;
@@ -246,17 +244,20 @@ TEST_F(cOverlayTextFieldInputTest, TheTouchKeyboardShowsWithoutAKeyboardAndStays
     auto plain = std::make_shared<zemUI::cOverlayControlContainer>(Rectangle<int>(10, 100, 20, 20));
     layer->insertControl(plain, zemUI::cOverlayControlContainer::kAppend);
 
+    auto& keyboard = *onScreenKeyboard.keyboard;
     field->setFocused(true);
     other->setFocused(true);
-    EXPECT_EQ(host::takeTouchKeyboardRecord(), std::vector<std::string>{"shown"});
-    EXPECT_TRUE(host::isTouchKeyboardShowing());
+    onScreenKeyboard.deliver();
+    EXPECT_EQ(keyboard.takeRecord(), (std::vector<std::string>{"toggle shown", "showing"}));
+    EXPECT_TRUE(zemUI::isOnScreenKeyboardShown());
     plain->setFocused(true);
-    EXPECT_EQ(host::takeTouchKeyboardRecord(), std::vector<std::string>{"hidden"});
+    onScreenKeyboard.deliver();
+    EXPECT_EQ(keyboard.takeRecord(), (std::vector<std::string>{"toggle hidden", "hiding"}));
 
     host::setInputDevicesFile(kOneKeyboard);
-    EXPECT_EQ(zemUI::hasHardwareKeyboard(), 1);
+    EXPECT_TRUE(zemUI::hasPhysicalKeyboard());
     field->setFocused(true);
-    EXPECT_TRUE(host::takeTouchKeyboardRecord().empty()) << "a hardware keyboard is there";
+    EXPECT_TRUE(keyboard.takeRecord().empty()) << "a physical keyboard is there";
 }
 
 TEST_F(cOverlayTextFieldInputTest, StoppingBeingShownDropsTheSelectionAndTheCaret) {
