@@ -28,12 +28,11 @@
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -104,7 +103,7 @@ public:
         ready = true;
         note("ready");
         // A process whose loop no longer runs; the test ends it.
-        if (environment("LUMIVOR_INSTANCE_MODE") == "hang") std::this_thread::sleep_for(std::chrono::minutes(1));
+        if (environment("LUMIVOR_INSTANCE_MODE") == "hang") std::promise<void>().get_future().wait();
         return 1;
     }
 
