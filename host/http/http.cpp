@@ -206,7 +206,11 @@ sTransferResult cHttpTransfer::perform(const sTransferHandlers& handlers) {
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A request made over TLS keeps it: a redirect to plain HTTP would hand
+    // its answer (an update feed, a pack that is checked later) to anybody
+    // on the way.
+    const bool secure = mRequest.url.rfind("https:", 0) == 0;
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     // A proxy's answer to CONNECT is not the server's response.

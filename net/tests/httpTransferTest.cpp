@@ -219,6 +219,28 @@ TEST_F(cHttpTransferTest, RedirectsAreFollowedToTheFinalResponse) {
     EXPECT_FALSE(looped.response);
 }
 
+TEST_F(cHttpTransferTest, AnEncryptedRequestIsNotRedirectedToPlainHttp) {
+    const auto bytes = server.addFile("secure.bin", 500);
+    const auto redirectTo = [&](const std::string& target) {
+        // Escaped, since the server takes a path holding "://" for a proxy's.
+        std::string escaped;
+        for (const char c : target) escaped += c == ':' ? "%3A" : c == '/' ? "%2F" : std::string(1, c);
+        auto request = get(server.secureUrl("/redirect?to=" + escaped));
+        request.extraAuthoritiesFile = server.certificateFile();
+        sReceived received;
+        const auto result = perform(request, received);
+        return std::make_pair(result, received);
+    };
+    const auto [kept, keptReceived] = redirectTo(server.secureUrl("/files/secure.bin"));
+    EXPECT_EQ(kept.error, TransferError::None) << kept.message;
+    EXPECT_EQ(keptReceived.body, bytes);
+
+    const auto [downgraded, downgradedReceived] = redirectTo(server.url("/files/secure.bin"));
+    EXPECT_EQ(downgraded.error, TransferError::Generic) << downgraded.message;
+    EXPECT_FALSE(downgradedReceived.response);
+    EXPECT_TRUE(downgradedReceived.body.empty());
+}
+
 // The library follows no Location without an address: that answer is the
 // final one, and its body the body.
 TEST_F(cHttpTransferTest, RedirectWithAnEmptyLocationIsTheFinalResponse) {
