@@ -83,7 +83,7 @@ cUIManager::cUIManager(std::shared_ptr<zemUI::cFrame> mainWindow, std::shared_pt
     makePanes();
 
     if (store().getBool(KVRProperty::TableLayout))
-        mViewTemplates.push_back(std::make_shared<cTouchViewTemplate>(mMainWindow, mBackgroundPanel));
+        addViewTemplate(std::make_shared<cTouchViewTemplate>(mMainWindow, mBackgroundPanel));
     mCurrentTemplateIndex = 0;
     if (!mViewTemplates.empty()) exchangeViewTemplates(mViewTemplates.front(), nullptr);
 
@@ -233,6 +233,10 @@ std::shared_ptr<cViewTemplate> cUIManager::getCurrentViewTemplate() const {
 }
 
 // --- Layout ---
+
+void cUIManager::addViewTemplate(std::shared_ptr<cViewTemplate> viewTemplate) {
+    if (viewTemplate) mViewTemplates.push_back(std::move(viewTemplate));
+}
 
 void cUIManager::relayout(bool keep) {
     const std::shared_ptr<cViewTemplate> current = getCurrentViewTemplate();

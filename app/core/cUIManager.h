@@ -9,6 +9,7 @@
 #include "core/math/Quaternion.h"
 #include "core/math/Vector2.h"
 #include "core/math/Vector3.h"
+#include "core/text/cString.h"
 
 #include <any>
 #include <cstdint>
@@ -17,6 +18,9 @@
 #include <memory>
 #include <vector>
 
+namespace zemImaging {
+class cImage;
+}
 namespace zemUI {
 class cBackgroundPanel;
 class cComponent;
@@ -100,6 +104,9 @@ public:
     const std::shared_ptr<zemUI::cGraphicsView3D>& getStereoCloneView() const { return mStereoCloneView; }
 
     // --- Layout ---
+    // Appends a template to the list; the first one becomes current at
+    // construction.
+    void addViewTemplate(std::shared_ptr<cViewTemplate> viewTemplate);
     // Deactivates and activates the current template again and repaints
     // its views; nothing without a current template.
     void relayout(bool keep);
@@ -138,6 +145,15 @@ public:
                                        zemMath::Vector3<float>& up, zemMath::Vector2<float>& viewExtent);
     // Passed to the three main cross-section scenes' plane lines.
     void setAxesStyle(float brightness, float transparency);
+
+    // --- Bookmark thumbnails ---
+    // The base name of the current layout's thumbnail template; empty
+    // without a current template.
+    zemCore::cString getThumbnailTemplateName() const;
+    // The current layout drawn into its frame picture, with the axes hidden
+    // meanwhile; none while thumbnails are off (property 63), without a
+    // current template or for a layout without a template.
+    std::shared_ptr<zemImaging::cImage> createThumbnail();
 
     // --- cApplicationStateCoordinator ---
     void beginLayoutChange() override;

@@ -156,7 +156,10 @@ public:
         clone->getRenderContext()->stereoSupported = true;
         return clone;
     }
-    void showStandardView(zemUI::cGraphicsView3D&, int) override { calls.push_back("showStandardView"); }
+    void showStandardView(zemUI::cGraphicsView3D&, int view) override {
+        standardView = view;
+        calls.push_back("showStandardView");
+    }
     void setCamera(zemUI::cGraphicsView3D&, const zemMath::Vector3<float>&, const zemMath::Vector3<float>&,
                    const zemMath::Vector3<float>&, const zemMath::Vector2<float>&) override {
         calls.push_back("setCamera");
@@ -170,6 +173,7 @@ public:
     std::shared_ptr<zemUI::cComponent> lessonComponent = std::make_shared<zemUITest::cTestContainer>("lesson");
     std::shared_ptr<zemUI::cComponent> anatomyComponent = std::make_shared<zemUITest::cTestContainer>("anatomy");
     zemIO::cURI lessonHome, lessonIndex, tutorialAddress;
+    int standardView = -1;
     std::shared_ptr<zemVolumeApp::c3DScene> scene3D;
     std::shared_ptr<zemGraphics::cTransform> placementNode;
     std::shared_ptr<zemGraphics::cTransform> scaleNode;

@@ -5,7 +5,12 @@
 #include "ui/testing/RecordingPeers.h"
 #include "ui/views/cGraphicsView3D.h"
 
+#include "canvas/image/PixelFormat.h"
+#include "canvas/image/cImage.h"
+
 #include "scene/nodes/cCamera.h"
+
+#include "core/math/Color4.h"
 
 #include "core/EventBase.h"
 #include "core/text/cString.h"
@@ -17,6 +22,22 @@
 
 namespace LumivorTest {
 
+// A view's picture as one flat colour at the size asked for, when the test
+// gives the view a colour; else the view's own rendering.
+struct sFlatPicture {
+    std::optional<zemMath::Color4<unsigned char>> colour;
+
+    std::unique_ptr<zemImaging::cImage> draw(const zemMath::Dimension2<int>& size) const {
+        auto image = std::make_unique<zemImaging::cImage>(
+            zemImaging::RowOrder::TopDown,
+            zemMath::Dimension2<unsigned>{static_cast<unsigned>(size.width), static_cast<unsigned>(size.height)},
+            zemImaging::PixelFormat::RGBA, zemImaging::componentType8Bit);
+        const std::uint8_t pixel[4] = {colour->red, colour->green, colour->blue, colour->alpha};
+        image->fill(pixel);
+        return image;
+    }
+};
+
 // A 3D view of the core's tests, named in the recording peers' log, with a
 // perspective camera of its own.
 class cTestView3D : public zemUI::cGraphicsView3D, public zemUITest::cTestNamed {
@@ -25,6 +46,11 @@ public:
         testName = std::move(name);
         setCamera(zemGraphics::cCamera::create(zemGraphics::ProjectionType::Perspective));
     }
+    std::unique_ptr<zemImaging::cImage> renderImage(const zemMath::Dimension2<int>& size,
+                                                    const zemMath::Color4<float>* background) override {
+        return picture.colour ? picture.draw(size) : zemUI::cGraphicsView3D::renderImage(size, background);
+    }
+    sFlatPicture picture;
 };
 
 // A cross-section view of the core's tests, named like cTestView3D.
@@ -34,6 +60,11 @@ public:
         : zemVolumeApp::cCrossSectionView(axis, colorVolumeIndex, nullptr, zemCore::cString()) {
         testName = std::move(name);
     }
+    std::unique_ptr<zemImaging::cImage> renderImage(const zemMath::Dimension2<int>& size,
+                                                    const zemMath::Color4<float>* background) override {
+        return picture.colour ? picture.draw(size) : zemVolumeApp::cCrossSectionView::renderImage(size, background);
+    }
+    sFlatPicture picture;
 };
 
 // What the application's areas are to the UI manager: a container filled
@@ -54,6 +85,12 @@ public:
         if (on == selected) return;
         selected = on;
         selectionChanged.fire(on);
+    }
+
+    // Gives the view a flat colour to render.
+    void paintFlat(const zemMath::Color4<unsigned char>& colour) {
+        if (auto* flat = dynamic_cast<cTestView3D*>(view.get())) flat->picture.colour = colour;
+        if (auto* flat = dynamic_cast<cTestCrossSectionView*>(view.get())) flat->picture.colour = colour;
     }
 
     const Kind kind;
