@@ -61,14 +61,13 @@ public:
     // a highlight colour (property 24) of another type.
     std::int32_t getCursorType() const;
 
-    ToolType getSavedTool() const { return mSavedTool; }
-    zemUI::ModifierFlags getHeldModifiers() const { return mHeldModifiers; }
-
 private:
     void joinMainWindow();
     void bindKey(zemUI::KeyType key, ToolType tool);
 
     ToolType mTool = ToolType::Highlight;
+    // The tool a held modifier switched away from, None while no switch is
+    // held, and the modifiers of that switch.
     ToolType mSavedTool = ToolType::None;
     zemUI::ModifierFlags mHeldModifiers = 0;
     std::map<zemUI::KeyType, ToolType> mKeyBindings;

@@ -127,10 +127,6 @@ public:
     void updateMinimumSize() override;
     void updatePreferredSize() override;
 
-    int getGap() const { return mGap; }
-    // The prosection area while a prosection is active at the last layout.
-    const std::shared_ptr<zemUI::cComponent>& getProsectionCell() const { return mProsectionCell; }
-
     // (L - (n - 1) gap) / n each, the remainder added to the last.
     static std::vector<int> split(int length, int parts, int gap);
 
@@ -159,6 +155,8 @@ private:
 
     cTouchViewTemplate& mOwner;
     const int mGap;
+    // The prosection area while a prosection is active, else empty; set by
+    // each layout.
     Component mProsectionCell;
     std::vector<Component> mPlaced;
     bool mReportedAllHidden = false;

@@ -24,9 +24,11 @@
 #include "core/math/Color4.h"
 #include "core/text/cString.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Lumivor {
 
@@ -44,34 +46,43 @@ const char16_t* kindName(std::int32_t kind) {
     }
 }
 
-// The pixel in red, green, blue, alpha order, whatever the 8-bit image's
-// channel order and row order; opaque without alpha.
-std::array<std::uint8_t, 4> rgbaAt(const zemImaging::cImage& image, std::uint32_t x, std::uint32_t row) {
+// A region of an 8-bit image as red, green, blue, alpha bytes, rows from
+// the top whatever the image's row order and channel order; alpha 255 where
+// the image has none, or everywhere when opaque.
+std::vector<std::uint8_t> rgbaRegion(const zemImaging::cImage& image, std::uint32_t left, std::uint32_t top,
+                                     std::uint32_t width, std::uint32_t height, bool opaque) {
     using zemImaging::PixelFormat;
-    const std::uint32_t y = image.rowOrder() == zemImaging::RowOrder::BottomUp ? image.height() - 1 - row : row;
-    std::array<std::uint8_t, 8> bytes{};
-    image.getPixel(x, y, bytes.data());
+    std::array<int, 4> offsets{0, 0, 0, -1};
     switch (image.pixelFormat()) {
-    case PixelFormat::RGB: return {bytes[0], bytes[1], bytes[2], 255};
-    case PixelFormat::BGR: return {bytes[2], bytes[1], bytes[0], 255};
-    case PixelFormat::RGBA: return {bytes[0], bytes[1], bytes[2], bytes[3]};
-    case PixelFormat::BGRA: return {bytes[2], bytes[1], bytes[0], bytes[3]};
-    case PixelFormat::GreyAlpha: return {bytes[0], bytes[0], bytes[0], bytes[1]};
-    default: return {bytes[0], bytes[0], bytes[0], 255};
+    case PixelFormat::RGB: offsets = {0, 1, 2, -1}; break;
+    case PixelFormat::BGR: offsets = {2, 1, 0, -1}; break;
+    case PixelFormat::RGBA: offsets = {0, 1, 2, 3}; break;
+    case PixelFormat::BGRA: offsets = {2, 1, 0, 3}; break;
+    case PixelFormat::GreyAlpha: offsets = {0, 0, 0, 1}; break;
+    default: break;
     }
+    if (opaque) offsets[3] = -1;
+    const std::uint32_t step = image.bytesPerPixel();
+    std::vector<std::uint8_t> pixels(std::size_t{width} * height * 4);
+    std::uint8_t* out = pixels.data();
+    for (std::uint32_t row = top; row < top + height; ++row) {
+        const std::uint32_t y = image.rowOrder() == zemImaging::RowOrder::BottomUp ? image.height() - 1 - row : row;
+        const std::uint8_t* in = image.data() + std::size_t{y} * image.rowBytes() + std::size_t{left} * step;
+        for (std::uint32_t x = 0; x < width; ++x, in += step, out += 4) {
+            out[0] = in[offsets[0]];
+            out[1] = in[offsets[1]];
+            out[2] = in[offsets[2]];
+            out[3] = offsets[3] < 0 ? 255 : in[offsets[3]];
+        }
+    }
+    return pixels;
 }
 
 // The frame as 8-bit RGBA, top row first, every pixel opaque.
 std::shared_ptr<zemImaging::cImage> opaqueCopy(const zemImaging::cImage& picture) {
-    auto frame = std::make_shared<zemImaging::cImage>(zemImaging::RowOrder::TopDown, picture.size(),
-                                                      zemImaging::PixelFormat::RGBA, zemImaging::componentType8Bit);
-    for (std::uint32_t row = 0; row < picture.height(); ++row)
-        for (std::uint32_t x = 0; x < picture.width(); ++x) {
-            std::array<std::uint8_t, 4> pixel = rgbaAt(picture, x, row);
-            pixel[3] = 255;
-            frame->setPixel(x, row, pixel.data());
-        }
-    return frame;
+    const std::vector<std::uint8_t> pixels = rgbaRegion(picture, 0, 0, picture.width(), picture.height(), true);
+    return std::make_shared<zemImaging::cImage>(picture.size(), zemImaging::PixelFormat::RGBA,
+                                                zemImaging::componentType8Bit, pixels.data());
 }
 
 json11::Json readDescription(const zemCore::cString& name) {
@@ -162,17 +173,18 @@ void drawTemplateSlot(zemImaging::cImage& frame, const json11::Json& slot,
     const zemMath::Color4<float> transparent(0.0f, 0.0f, 0.0f, 0.0f);
     const std::unique_ptr<zemImaging::cImage> drawn = view->renderImage({width, height}, &transparent);
     if (!drawn) return;
+    // The part of the drawn image that falls inside the frame.
     const int top = static_cast<int>(frame.height()) - y - height;
-    for (std::uint32_t row = 0; row < drawn->height(); ++row) {
-        const int frameRow = top + static_cast<int>(row);
-        if (frameRow < 0 || frameRow >= static_cast<int>(frame.height())) continue;
-        for (std::uint32_t column = 0; column < drawn->width(); ++column) {
-            const int frameColumn = x + static_cast<int>(column);
-            if (frameColumn < 0 || frameColumn >= static_cast<int>(frame.width())) continue;
-            const std::array<std::uint8_t, 4> pixel = rgbaAt(*drawn, column, row);
-            frame.setPixel(static_cast<std::uint32_t>(frameColumn), static_cast<std::uint32_t>(frameRow), pixel.data());
-        }
-    }
+    const int left = std::max(x, 0);
+    const int first = std::max(top, 0);
+    const int right = std::min(x + static_cast<int>(drawn->width()), static_cast<int>(frame.width()));
+    const int bottom = std::min(top + static_cast<int>(drawn->height()), static_cast<int>(frame.height()));
+    if (left >= right || first >= bottom) return;
+    const auto w = static_cast<std::uint32_t>(right - left);
+    const auto h = static_cast<std::uint32_t>(bottom - first);
+    const std::vector<std::uint8_t> pixels =
+        rgbaRegion(*drawn, static_cast<std::uint32_t>(left - x), static_cast<std::uint32_t>(first - top), w, h, false);
+    frame.writeRegion(static_cast<std::uint32_t>(left), static_cast<std::uint32_t>(first), w, h, pixels.data());
 }
 
 }  // namespace Lumivor

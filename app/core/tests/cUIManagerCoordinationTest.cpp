@@ -10,7 +10,11 @@
 #include "termdb/cIdentifiableObjectStateModel.h"
 #include "termdb/cVolumeAppIdentifiableObjectStateModel.h"
 
+#include "render/RenderState.h"
+#include "render/dx11/cDXRenderer.h"
+
 #include "scene/nodes/cCamera.h"
+#include "scene/nodes/cFaceRenderOption.h"
 #include "scene/nodes/cTransform.h"
 
 #include "core/math/Quaternion.h"
@@ -287,6 +291,18 @@ TEST_F(cCoordinationTest, IgnoresADegenerateCameraAndClampsStandardViews) {
         manager->showProsectionStandardView(row.asked);
         EXPECT_EQ(parts->standardView, row.prosection);
     }
+}
+
+TEST_F(cCoordinationTest, CullsTheBackFacesOfThe3DViewOnRequest) {
+    make();
+    const auto view = area(1)->view;
+    manager->setBackfaceCulling(true);
+    std::shared_ptr<zemGraphics::cRenderer> renderer = zemGraphics::cDXRenderer::create();
+    view->setRenderer(renderer);
+    manager->setBackfaceCulling(true);
+    EXPECT_EQ(renderer->baseState.faceOption.faceCulling, zemGraphics::FaceCulling::CW);
+    manager->setBackfaceCulling(false);
+    EXPECT_EQ(renderer->baseState.faceOption.faceCulling, zemGraphics::FaceCulling::None);
 }
 
 TEST_F(cCoordinationTest, ChangesTheStructuresOfTheActiveDatasetOnly) {

@@ -160,6 +160,15 @@ TEST(drawTemplateSlotTest, DrawsAShownViewAtItsSlotOnly) {
     EXPECT_EQ(above, (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
     EXPECT_EQ(left, (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
 
+    // A slot over the frame's right edge draws its part inside.
+    view->picture.colour = Colour(5, 5, 5, 255);
+    drawTemplateSlot(image, json11::Json::object{{"x", 18}, {"y", 0}, {"width", 6}, {"height", 10}}, view);
+    std::array<std::uint8_t, 4> edge{}, before{};
+    image.getPixel(19, 9, edge.data());
+    image.getPixel(17, 9, before.data());
+    EXPECT_EQ(edge, (std::array<std::uint8_t, 4>{5, 5, 5, 255}));
+    EXPECT_EQ(before, (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
+
     // An absent slot, a hidden view and no view draw nothing.
     zemImaging::cImage untouched(image);
     view->picture.colour = Colour(1, 1, 1, 255);
