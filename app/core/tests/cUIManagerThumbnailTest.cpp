@@ -3,7 +3,29 @@
 #include "app/core/cUIManager.h"
 #include "app/core/tests/UIManagerTestSupport.h"
 
+#include "scenes/c3DScene.h"
+#include "scenes/testing/cPinlessDatasetObjectFactory.h"
+#include "scenes/testing/cSceneTestDataset.h"
+
+#include "volume/c3DImage.h"
+#include "volume/cDatasetObjectFactory.h"
+#include "volume/cMeshModel.h"
+#include "volume/testing/DatasetFixtureSupport.h"
+
+#include "termdb/cIdentifiableObjectStateModel.h"
+#include "termdb/cMorphidex.h"
+
+#include "render/dx11/cDXRenderer.h"
+
 #include "canvas/image/cImage.h"
+#include "canvas/image/cPngStreamIO.h"
+
+#include "scene/nodes/cCamera.h"
+#include "scene/nodes/cSeparator.h"
+
+#include "io/cFileOutputStream.h"
+
+#include "testing/SampleDataTestSupport.h"
 
 #include "core/math/Color4.h"
 
@@ -11,6 +33,9 @@
 
 #include <any>
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -140,6 +165,70 @@ TEST_F(cThumbnailTest, DrawsTheProsectionIntoTheSagittalSlot) {
     ASSERT_TRUE(thumbnail);
     for (const auto& [x, row] : std::vector<std::pair<int, int>>{{4, 4}, {320, 180}, {635, 355}})
         EXPECT_EQ(pixel(*thumbnail, x, row), kColours.at(8)) << x << " " << row;
+}
+
+// The 3D scene of the sample dataset, without a world of its own.
+class cSampleScene3D : public zemVolumeApp::c3DScene {
+public:
+    zemMath::TransformT<float> getWorldTransform() override { return {}; }
+};
+
+// Thumbnails of the sample dataset's 3D view drawn by the Direct3D renderer,
+// written into the build folder as "thumbnail-sample-3d.png" and
+// "thumbnail-sample-3d-lesson.png" for a look.
+TEST_F(cThumbnailTest, DrawsTheSampleDatasetsModels) {
+    ASSERT_TRUE(zemTest::sampleDataPresent());
+    const auto folder = zemTest::sampleDataFile("datasets/org.lumivor.sample.colin27");
+    std::ifstream in(folder / "lumivor-dataset.json");
+    auto dataset = std::make_shared<zemVolumeAppTest::cSceneTestVolumeAppDataset>(
+        zemImagingTest::parseFixtureJson(std::string(std::istreambuf_iterator<char>(in), {})),
+        zemImagingTest::folderProducer(folder));
+    std::shared_ptr<zemMorphidex::cIdentifiableObjectStateModel> objects;
+    dataset->initStateModels(zemMorphidex::cMorphidex::create(json11::Json::array()), objects, false);
+    ASSERT_TRUE(dataset->loadVolumes(nullptr));
+    zemVolumeApp::installDatasetObjectFactory(std::make_shared<zemVolumeAppTest::cPinlessDatasetObjectFactory>());
+    dataset->loadModels(nullptr);
+    zemVolumeApp::installDatasetObjectFactory(nullptr);
+    dataset->modelsLoaded = true;
+    for (const auto& model : dataset->getModels()) model->setVisible(true);
+
+    make();
+    window->setBounds({0, 0, 1000, 700});
+    auto scene = std::make_shared<cSampleScene3D>();
+    scene->setDataset(dataset);
+    scene->setSkinOpacity(0.4f);
+    parts->scene3D = scene;
+    const auto view = area(1)->view;
+    std::shared_ptr<zemGraphics::cRenderer> renderer = zemGraphics::cDXRenderer::create();
+    renderer->setHeadlightEnabled(true);
+    view->setRenderer(renderer);
+    view->setBackgroundColor({0.1f, 0.1f, 0.12f, 1.0f});
+    const auto volume = dataset->getColorVolume(0);
+    const auto bounds = volume->getBounds();
+    const zemMath::Vector3<float> size = bounds.maximum - bounds.minimum;
+    const auto camera = view->camera();
+    camera->setPosition(volume->getCenter() + zemMath::Vector3<float>(0.0f, -2.6f * size.y, 0.0f));
+    camera->lookAt(volume->getCenter(), {0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f});
+    scene->updateCameraClipping(*camera);
+    scene->updateClipPlanes(0);
+    view->getSceneRoot()->addNode(scene->getRootNode());
+
+    const std::filesystem::path buildFolder = std::filesystem::path(LUMIVOR_SAMPLE_DATA_SMALL).parent_path().parent_path();
+    for (const auto& [flags, name] : {std::pair<TouchViewType, const char*>{4, "thumbnail-sample-3d.png"},
+                                      std::pair<TouchViewType, const char*>{6, "thumbnail-sample-3d-lesson.png"}}) {
+        SCOPED_TRACE(name);
+        touchTemplate()->setFlags(flags);
+        const auto thumbnail = makeLayoutThumbnail();
+        ASSERT_TRUE(thumbnail);
+        zemIO::cFileOutputStream out(zemCore::cString((buildFolder / name).string()), false);
+        zemImaging::cPngStreamIO().writeImage(*thumbnail, out, 0);
+        // The models fill part of the view; the rest is its background.
+        int models = 0;
+        for (int row = 4; row < 356; row += 4)
+            for (int x = 4; x < 318; x += 4)
+                if (pixel(*thumbnail, x, row) != Colour(25, 25, 30, 255) && pixel(*thumbnail, x, row).alpha == 255) ++models;
+        EXPECT_GT(models, 100);
+    }
 }
 
 TEST(drawTemplateSlotTest, DrawsAShownViewAtItsSlotOnly) {
