@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EventBase.h"
+#include "core/math/Vector2.h"
 #include "core/math/Vector3.h"
 #include "core/text/cString.h"
 
@@ -22,6 +23,9 @@ class cMenuItem;
 class cQuestion;
 class cToolbar;
 class cWindow;
+}
+namespace zemGraphics {
+class cTransform;
 }
 namespace zemVolumeApp {
 class c3DScene;
@@ -143,10 +147,14 @@ public:
     // prosection scene view.
     virtual void showStandardView(zemUI::cGraphicsView3D& sceneView, int view) = 0;
     // The camera moves to the position and looks at the target with the up
-    // direction; the view fits the extent.
+    // direction; the view fits the extent (width and height at the target).
     virtual void setCamera(zemUI::cGraphicsView3D& sceneView, const zemMath::Vector3<float>& position,
                            const zemMath::Vector3<float>& target, const zemMath::Vector3<float>& up,
-                           float viewExtent) = 0;
+                           const zemMath::Vector2<float>& viewExtent) = 0;
+    // The placement node (translation and rotation) and the scale node of
+    // the application's 3D scene; empty for a scene without them.
+    virtual std::shared_ptr<zemGraphics::cTransform> getPlacementNode(zemVolumeApp::c3DScene& scene) = 0;
+    virtual std::shared_ptr<zemGraphics::cTransform> getScaleNode(zemVolumeApp::c3DScene& scene) = 0;
     virtual void fitViewExtent(zemUI::cGraphicsView3D& prosectionSceneView) = 0;
 };
 

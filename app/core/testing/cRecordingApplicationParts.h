@@ -1,13 +1,21 @@
 #pragma once
 
 #include "app/core/cApplicationParts.h"
+#include "app/core/testing/cTestAreas.h"
 
 #include "scenes/pins/cPinManager.h"
+
+#include "render/dx11/cNativeOnscreenContext3DDX.h"
+
+#include "scene/nodes/cTransform.h"
+
+#include "io/cURI.h"
 
 #include "core/EventBase.h"
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,9 +24,12 @@ namespace LumivorTest {
 // The application parts of the core's tests: each call is logged by name in
 // order. The makers of the higher rooms' classes, whose definitions the core
 // never sees, answer distinct stand-in pointers that are only compared and
-// passed on, never used; the pin manager is a real one. The seam is a
-// virtual base, so that a room's tests can join their room's share of the
-// seam to this one.
+// passed on, never used; the pin manager is a real one. The areas are real
+// components (cTestArea) with real views, the lesson and anatomy views'
+// components plain containers; the 3D scene and its placement and scale
+// nodes are whatever a test sets (none at first). The seam is a virtual
+// base, so that a room's tests can join their room's share of the seam to
+// this one.
 class cRecordingApplicationParts : public virtual Lumivor::cApplicationParts {
 public:
     std::vector<std::string> calls;
@@ -59,12 +70,18 @@ public:
     std::shared_ptr<Lumivor::cToolbarManager> makeToolbarManager() override {
         return standIn<Lumivor::cToolbarManager>("makeToolbarManager");
     }
-    std::shared_ptr<zemUI::cComponent> makeDissectionArea() override { return record<zemUI::cComponent>("makeDissectionArea"); }
-    std::shared_ptr<zemUI::cComponent> makeCrossSectionArea(int, std::optional<std::int64_t>) override {
-        return record<zemUI::cComponent>("makeCrossSectionArea");
+    std::shared_ptr<zemUI::cComponent> makeDissectionArea() override {
+        return keep("makeDissectionArea", makeTestArea(cTestArea::Kind::Dissection, 0, std::nullopt));
     }
-    std::shared_ptr<zemUI::cComponent> makeProsectionArea() override { return record<zemUI::cComponent>("makeProsectionArea"); }
-    std::shared_ptr<Lumivor::cLessonView> makeLessonView(const zemIO::cURI&, const zemIO::cURI&) override {
+    std::shared_ptr<zemUI::cComponent> makeCrossSectionArea(int axis, std::optional<std::int64_t> marker) override {
+        return keep("makeCrossSectionArea", makeTestArea(cTestArea::Kind::CrossSection, axis, marker));
+    }
+    std::shared_ptr<zemUI::cComponent> makeProsectionArea() override {
+        return keep("makeProsectionArea", makeTestArea(cTestArea::Kind::Prosection, 0, std::nullopt));
+    }
+    std::shared_ptr<Lumivor::cLessonView> makeLessonView(const zemIO::cURI& home, const zemIO::cURI& index) override {
+        lessonHome = home;
+        lessonIndex = index;
         return standIn<Lumivor::cLessonView>("makeLessonView");
     }
     std::shared_ptr<Lumivor::cAnatomyView> makeAnatomyView() override { return standIn<Lumivor::cAnatomyView>("makeAnatomyView"); }
@@ -91,45 +108,75 @@ public:
     }
     std::shared_ptr<zemUI::cToolbar> getToolbar(Lumivor::cToolbarManager&) override { return record<zemUI::cToolbar>("getToolbar"); }
     std::shared_ptr<zemUI::cComponent> getComponent(Lumivor::cLessonView&) override {
-        return record<zemUI::cComponent>("getComponent(lesson)");
+        calls.push_back("getComponent(lesson)");
+        return lessonComponent;
     }
     std::shared_ptr<zemUI::cComponent> getComponent(Lumivor::cAnatomyView&) override {
-        return record<zemUI::cComponent>("getComponent(anatomy)");
+        calls.push_back("getComponent(anatomy)");
+        return anatomyComponent;
     }
     void openURL(Lumivor::cLessonView&, const zemIO::cURI&) override { calls.push_back("openURL"); }
-    void setTutorialAddress(Lumivor::cLessonView&, const zemIO::cURI&) override { calls.push_back("setTutorialAddress"); }
+    void setTutorialAddress(Lumivor::cLessonView&, const zemIO::cURI& address) override {
+        tutorialAddress = address;
+        calls.push_back("setTutorialAddress");
+    }
     void setQuestion(Lumivor::cLessonView&, const std::shared_ptr<zemUI::cQuestion>&) override { calls.push_back("setQuestion"); }
     void indexLoaded(Lumivor::cLessonView&) override { calls.push_back("indexLoaded"); }
-    bool isDissectionArea(const zemUI::cComponent&) override { return answer("isDissectionArea"); }
-    bool isCrossSectionArea(const zemUI::cComponent&) override { return answer("isCrossSectionArea"); }
-    bool isProsectionArea(const zemUI::cComponent&) override { return answer("isProsectionArea"); }
-    std::shared_ptr<zemVolumeApp::cCrossSectionView> getCrossSectionView(zemUI::cComponent&) override {
-        return record<zemVolumeApp::cCrossSectionView>("getCrossSectionView");
+    bool isDissectionArea(const zemUI::cComponent& area) override { return isArea(area, cTestArea::Kind::Dissection); }
+    bool isCrossSectionArea(const zemUI::cComponent& area) override { return isArea(area, cTestArea::Kind::CrossSection); }
+    bool isProsectionArea(const zemUI::cComponent& area) override { return isArea(area, cTestArea::Kind::Prosection); }
+    std::shared_ptr<zemVolumeApp::cCrossSectionView> getCrossSectionView(zemUI::cComponent& area) override {
+        auto* test = dynamic_cast<cTestArea*>(&area);
+        return test ? std::dynamic_pointer_cast<zemVolumeApp::cCrossSectionView>(test->view) : nullptr;
     }
-    void setSelected(zemUI::cComponent&, bool) override { calls.push_back("setSelected"); }
-    bool isSelected(zemUI::cComponent&) override { return answer("isSelected"); }
-    zemCore::EventBase<bool>& selectionChanged(zemUI::cComponent&) override {
+    void setSelected(zemUI::cComponent& area, bool selected) override {
+        calls.push_back("setSelected");
+        if (auto* test = dynamic_cast<cTestArea*>(&area)) test->setSelected(selected);
+    }
+    bool isSelected(zemUI::cComponent& area) override {
+        auto* test = dynamic_cast<cTestArea*>(&area);
+        return test && test->selected;
+    }
+    zemCore::EventBase<bool>& selectionChanged(zemUI::cComponent& area) override {
         calls.push_back("selectionChanged");
-        return mSelectionChanged;
+        auto* test = dynamic_cast<cTestArea*>(&area);
+        return test ? test->selectionChanged : mSelectionChanged;
     }
-    std::shared_ptr<zemUI::cGraphicsView3D> getModelSceneView(zemUI::cComponent&) override {
-        return record<zemUI::cGraphicsView3D>("getModelSceneView");
+    std::shared_ptr<zemUI::cGraphicsView3D> getModelSceneView(zemUI::cComponent& area) override {
+        return viewOf(area, cTestArea::Kind::Dissection);
     }
-    std::shared_ptr<zemUI::cGraphicsView3D> getProsectionSceneView(zemUI::cComponent&) override {
-        return record<zemUI::cGraphicsView3D>("getProsectionSceneView");
+    std::shared_ptr<zemUI::cGraphicsView3D> getProsectionSceneView(zemUI::cComponent& area) override {
+        return viewOf(area, cTestArea::Kind::Prosection);
     }
-    std::shared_ptr<zemVolumeApp::c3DScene> get3DScene(zemUI::cGraphicsView3D&) override {
-        return record<zemVolumeApp::c3DScene>("get3DScene");
-    }
+    std::shared_ptr<zemVolumeApp::c3DScene> get3DScene(zemUI::cGraphicsView3D&) override { return scene3D; }
     std::shared_ptr<zemUI::cGraphicsView3D> createClone(zemUI::cGraphicsView3D&) override {
-        return record<zemUI::cGraphicsView3D>("createClone");
+        calls.push_back("createClone");
+        auto clone = std::make_shared<cTestView3D>("clone");
+        // A window that can show stereo, so that a request for it shows.
+        clone->getRenderContext()->stereoSupported = true;
+        return clone;
     }
-    void showStandardView(zemUI::cGraphicsView3D&, int) override { calls.push_back("showStandardView"); }
+    void showStandardView(zemUI::cGraphicsView3D&, int view) override {
+        standardView = view;
+        calls.push_back("showStandardView");
+    }
     void setCamera(zemUI::cGraphicsView3D&, const zemMath::Vector3<float>&, const zemMath::Vector3<float>&,
-                   const zemMath::Vector3<float>&, float) override {
+                   const zemMath::Vector3<float>&, const zemMath::Vector2<float>&) override {
         calls.push_back("setCamera");
     }
     void fitViewExtent(zemUI::cGraphicsView3D&) override { calls.push_back("fitViewExtent"); }
+    std::shared_ptr<zemGraphics::cTransform> getPlacementNode(zemVolumeApp::c3DScene&) override { return placementNode; }
+    std::shared_ptr<zemGraphics::cTransform> getScaleNode(zemVolumeApp::c3DScene&) override { return scaleNode; }
+
+    // The areas in the order they were made.
+    std::vector<std::shared_ptr<cTestArea>> areas;
+    std::shared_ptr<zemUI::cComponent> lessonComponent = std::make_shared<zemUITest::cTestContainer>("lesson");
+    std::shared_ptr<zemUI::cComponent> anatomyComponent = std::make_shared<zemUITest::cTestContainer>("anatomy");
+    zemIO::cURI lessonHome, lessonIndex, tutorialAddress;
+    int standardView = -1;
+    std::shared_ptr<zemVolumeApp::c3DScene> scene3D;
+    std::shared_ptr<zemGraphics::cTransform> placementNode;
+    std::shared_ptr<zemGraphics::cTransform> scaleNode;
 
 private:
     // A distinct address for each stand-in, kept alive by its pointer.
@@ -151,9 +198,20 @@ private:
         return nullptr;
     }
 
-    bool answer(const char* call) {
+    std::shared_ptr<zemUI::cComponent> keep(const char* call, std::shared_ptr<cTestArea> area) {
         calls.push_back(call);
-        return false;
+        areas.push_back(area);
+        return area;
+    }
+
+    static bool isArea(const zemUI::cComponent& area, cTestArea::Kind kind) {
+        const auto* test = dynamic_cast<const cTestArea*>(&area);
+        return test && test->kind == kind;
+    }
+
+    static std::shared_ptr<zemUI::cGraphicsView3D> viewOf(zemUI::cComponent& area, cTestArea::Kind kind) {
+        auto* test = dynamic_cast<cTestArea*>(&area);
+        return test && test->kind == kind ? test->view : nullptr;
     }
 
     zemCore::EventBase<bool> mSelectionChanged;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+namespace zemUI {
+class cFrame;
+}
+
+namespace Lumivor {
+
+// The system's on-screen keyboard support for the main window, which the
+// UI manager starts while the main window is displayable and stops when it
+// is not. The native shell implements it; the program installs it at
+// start-up, and without one the UI manager starts nothing. Tests install a
+// fake. Main thread.
+class cOnScreenKeyboardSupport {
+public:
+    virtual ~cOnScreenKeyboardSupport();
+    // The window has its native window by now.
+    virtual void start(const std::shared_ptr<zemUI::cFrame>& mainWindow) = 0;
+    virtual void stop() = 0;
+};
+
+// Null removes it.
+void installOnScreenKeyboardSupport(std::shared_ptr<cOnScreenKeyboardSupport> support);
+// Empty when none is installed.
+std::shared_ptr<cOnScreenKeyboardSupport> getOnScreenKeyboardSupport();
+
+}  // namespace Lumivor
