@@ -1,6 +1,7 @@
 #include "core/cErrorProducer.h"
 
 #include <cassert>
+#include <mutex>
 #include <utility>
 
 namespace zemCore {
@@ -9,6 +10,19 @@ namespace {
 bool& showSuppressedErrors() {
     static bool show = false;
     return show;
+}
+
+// Reports come from any thread (network and worker threads among them), and
+// an event may not fire on two threads at once. Recursive, since a listener
+// may report in turn.
+std::recursive_mutex& globalFiringMutex() {
+    static std::recursive_mutex& mutex = *new std::recursive_mutex;
+    return mutex;
+}
+
+void fireGlobally(std::shared_ptr<cError> error) {
+    const std::lock_guard<std::recursive_mutex> lock(globalFiringMutex());
+    cErrorProducer::globalErrorEvent().fire(std::move(error));
 }
 
 bool isDropped(const cError& error) {
@@ -32,7 +46,7 @@ void cErrorProducer::reportGlobally(std::shared_ptr<cError> error) {
     assert(error && "a report needs a record");
     if (isDropped(*error))
         return;
-    globalErrorEvent().fire(std::move(error));
+    fireGlobally(std::move(error));
 }
 
 void cErrorProducer::report(std::shared_ptr<cError> error, bool suppress) {
@@ -43,7 +57,7 @@ void cErrorProducer::report(std::shared_ptr<cError> error, bool suppress) {
         return;
     if (errorFilter && !errorFilter(error, suppress))
         return;
-    globalErrorEvent().fire(error);
+    fireGlobally(error);
     errorEvent.fire(error);
 }
 

@@ -15,8 +15,10 @@ namespace zemCore {
 // it, then to the producer's own errorEvent, where the producer's owners hear
 // it.
 //
-// Reports run on the reporting thread and fire both events there; nothing
-// here takes a lock. The application adds its global handler and sets the
+// Reports run on the reporting thread and fire both events there. The
+// global event fires under one process-wide lock, so reports of several
+// threads reach its listeners one at a time; a producer's own event is its
+// owner's to guard. The application adds its global handler and sets the
 // show-suppressed flag at start-up, before other threads report.
 class cErrorProducer {
 public:

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using zemCore::cError;
@@ -226,6 +227,32 @@ TEST_F(cErrorProducerTest, OtherProducersDoNotHearTheReport) {
     mProducer.reportError(cString("mine"));
     EXPECT_EQ(otherCalls, 0);
     EXPECT_EQ(mSeen, (Seen{"global", "own"}));
+}
+
+// Worker and network threads report at once; the global event hears each
+// report once, one at a time (the thread sanitizer run checks the event's
+// own bookkeeping).
+TEST_F(cErrorProducerTest, ReportsOfSeveralThreadsReachTheGlobalEventOneAtATime) {
+    constexpr int kThreads = 4;
+    constexpr int kReports = 200;
+    int inside = 0;
+    int overlaps = 0;
+    int heard = 0;
+    const auto handler = cErrorProducer::globalErrorEvent().addHandler([&](std::shared_ptr<cError>) {
+        if (++inside > 1) ++overlaps;
+        ++heard;
+        --inside;
+    });
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([] {
+            cErrorProducer producer;
+            for (int i = 0; i < kReports; ++i) producer.reportInformation(cString("busy"));
+        });
+    for (std::thread& thread : threads) thread.join();
+    cErrorProducer::globalErrorEvent().removeListener(handler);
+    EXPECT_EQ(overlaps, 0);
+    EXPECT_EQ(heard, kThreads * kReports);
 }
 
 }  // namespace
