@@ -103,6 +103,9 @@ void cOKCancelModalFrame::onDisplayableWillChange(bool& displayable) {
         mPanelAdded = false;
         return;
     }
+    // A frame shown again (a dialog kept for reuse) starts without the
+    // button of its last close, so that its close box cancels again.
+    mClosingByButton = false;
     if (!mPanel->getOKButton())
         addButtonPanel();
     else

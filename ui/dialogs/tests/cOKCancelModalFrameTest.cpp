@@ -134,6 +134,23 @@ TEST_F(cOKCancelModalFrameTest, EveryCloseButOKCancels) {
     }
 }
 
+// A dialog kept and shown again still takes its close box for a cancel,
+// whichever way it closed before.
+TEST_F(cOKCancelModalFrameTest, AFrameShownAgainCancelsOnItsCloseBox) {
+    auto frame = makeFrame();
+    for (const char* before : {"okButton", "cancelButton"}) {
+        SCOPED_TRACE(before);
+        whileUp(*frame, [&] {
+            if (std::string(before) == "okButton") frame->getOKButton()->actionPerformed.fire();
+            else frame->getCancelButton()->actionPerformed.fire();
+        });
+        frame->runModal();
+        whileUp(*frame, [&] { frame->requestClose(); });
+        EXPECT_EQ(frame->runModal(), 3);
+        EXPECT_FALSE(frame->isDisplayable());
+    }
+}
+
 TEST_F(cOKCancelModalFrameTest, EscapePressesCancelOnlyWhileItIsThereAndEnabled) {
     // Cancel present and enabled: the press of Escape is consumed.
     auto frame = makeFrame();
