@@ -179,7 +179,11 @@ void cSharedStateManagerDesktop::onStateShared(std::int32_t& counter, std::int32
 
 void cSharedStateManagerDesktop::startWorker(const PendingList& list, Progress progress) {
     releaseFinishedWorkers();
-    if (mWorker && mWorker->state() == zemCore::ThreadState::Running) return;
+    // One worker at a time; a worker that is still starting counts as
+    // running.
+    if (mWorker && (mWorker->state() == zemCore::ThreadState::Starting ||
+                    mWorker->state() == zemCore::ThreadState::Running))
+        return;
     if (list.empty()) return;
 
     auto run = std::make_shared<sWorkerRun>();

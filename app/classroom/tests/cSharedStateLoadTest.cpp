@@ -169,14 +169,15 @@ TEST_F(cSharedStateLoadTest, ANewerVersionAppliedOnYesStaysANewerVersion) {
 // Twenty polls without an answer show the dialog; the answer then ends it
 // and the state is applied.
 TEST_F(cSharedStateLoadTest, ASlowLoadShowsLoadingUntilTheAnswerComes) {
-    serve("Ab12Cd", 200, kStateType, stateDocument("3.0", "Slow"), "slow");
+    const std::string gate = zemTest::freshTag("slow");
+    serve("Ab12Cd", 200, kStateType, stateDocument("3.0", "Slow"), gate);
     open(shareLink("Ab12Cd"));
     ASSERT_TRUE(waitForRequests(1));
     std::vector<std::string> seen;
     whileModal([&] {
         seen = {text(dialog->getTitleLabel()), text(dialog->getMessageLabel())};
         EXPECT_EQ(dialog->getMode(), 1);
-        ASSERT_TRUE(zemTest::openGate("slow"));
+        ASSERT_TRUE(zemTest::openGate(gate));
         ASSERT_TRUE(pumpUntil([&] { return !dialog->isDisplayable(); }));
     });
     poll(19);

@@ -143,10 +143,13 @@ TEST_F(cSharedStateShareTest, AReplyWithoutALinkOrAFailureIsAFailedShareThatRetr
             dialog->getOKButton()->actionPerformed.fire();
         });
         errors.clear();
+        // Suppressed reports reach the listeners only while they are shown.
+        zemCore::cErrorProducer::setShowSuppressedErrors(true);
         EXPECT_TRUE(sharing->shareState(state));
+        zemCore::cErrorProducer::setShowSuppressedErrors(false);
         EXPECT_TRUE(failed.starts_with("Your Lumivor view could not be shared")) << failed;
         if (row.reply.status == 500) {
-            // The service's failure goes to the log only, as a warning.
+            // The service's failure is reported as a suppressed warning.
             ASSERT_EQ(errors.size(), 1u);
             EXPECT_EQ(errors[0]->severity(), 1);
             EXPECT_TRUE(errors[0]->isSuppressed());
@@ -193,15 +196,16 @@ TEST_F(cSharedStateShareTest, ABatchCountsItsUploadsAndClosesByItself) {
     std::vector<std::string> texts;
     dialog->display();  // its labels exist from now on
     dialog->getMessageLabel()->textChanged.addListener(1, [&](const cString& shown) { texts.push_back(shown.utf8()); });
-    ASSERT_TRUE(zemTest::scriptWebService("POST", "/bookmarks", {.gate = "batch-1", .times = 1}));
+    // Gates stay open for good: each run takes names of its own.
+    const std::vector<std::string> gates{zemTest::freshTag("batch"), zemTest::freshTag("batch"),
+                                         zemTest::freshTag("batch")};
+    ASSERT_TRUE(zemTest::scriptWebService("POST", "/bookmarks", {.gate = gates[0], .times = 1}));
     whileModal([&] {
         for (int upload = 1; upload <= 3; ++upload) {
             ASSERT_TRUE(waitForRequests(upload));
-            if (upload < 3) {
-                const std::string gate = "batch-" + std::to_string(upload + 1);
-                ASSERT_TRUE(zemTest::scriptWebService("POST", "/bookmarks", {.gate = gate, .times = 1}));
-            }
-            ASSERT_TRUE(zemTest::openGate("batch-" + std::to_string(upload)));
+            if (upload < 3)
+                ASSERT_TRUE(zemTest::scriptWebService("POST", "/bookmarks", {.gate = gates[upload], .times = 1}));
+            ASSERT_TRUE(zemTest::openGate(gates[upload - 1]));
             if (upload < 3)
                 ASSERT_TRUE(pumpUntil([&] { return message() == "Sharing " + std::to_string(upload + 1) + " of 3"; }));
         }
@@ -218,11 +222,12 @@ TEST_F(cSharedStateShareTest, AFailedBatchStopsAndRetrySendsEveryState) {
     store().setValue(Lumivor::KVRProperty::ThumbnailsEnabled, false);
     std::vector<std::shared_ptr<cState>> states;
     for (const char* name : {"A", "B", "C", "D", "E"}) states.push_back(named(name));
-    ASSERT_TRUE(zemTest::scriptWebService("POST", "/bookmarks", {.gate = "first", .times = 1}));
+    const std::string first = zemTest::freshTag("first");
+    ASSERT_TRUE(zemTest::scriptWebService("POST", "/bookmarks", {.gate = first, .times = 1}));
     whileModal([&] {
         ASSERT_TRUE(waitForRequests(1));
         ASSERT_TRUE(zemTest::scriptWebService("POST", "/bookmarks", {.status = 500, .body = "down", .times = 1}));
-        ASSERT_TRUE(zemTest::openGate("first"));
+        ASSERT_TRUE(zemTest::openGate(first));
         ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == 7; }));
         EXPECT_EQ(zemTest::webServiceLog().size(), 2u) << "the three after the failure are not tried";
         dialog->getOKButton()->actionPerformed.fire();
@@ -240,14 +245,15 @@ TEST_F(cSharedStateShareTest, AFailedBatchStopsAndRetrySendsEveryState) {
 TEST_F(cSharedStateShareTest, CancelAbortsItsOwnRequestAndKeepsWhatWasShared) {
     store().setValue(Lumivor::KVRProperty::ThumbnailsEnabled, false);
     const std::vector<std::shared_ptr<cState>> states{named("A"), named("B"), named("C")};
-    ASSERT_TRUE(zemTest::scriptWebService("POST", "/bookmarks", {.gate = "cancel-1", .times = 1}));
+    const std::string gates[] = {zemTest::freshTag("cancel"), zemTest::freshTag("cancel"), zemTest::freshTag("never")};
+    ASSERT_TRUE(zemTest::scriptWebService("POST", "/bookmarks", {.gate = gates[0], .times = 1}));
     whileModal([&] {
         ASSERT_TRUE(waitForRequests(1));
-        ASSERT_TRUE(zemTest::scriptWebService("POST", "/bookmarks", {.gate = "cancel-2", .times = 1}));
-        ASSERT_TRUE(zemTest::openGate("cancel-1"));
+        ASSERT_TRUE(zemTest::scriptWebService("POST", "/bookmarks", {.gate = gates[1], .times = 1}));
+        ASSERT_TRUE(zemTest::openGate(gates[0]));
         ASSERT_TRUE(waitForRequests(2));
-        ASSERT_TRUE(zemTest::scriptWebService("POST", "/bookmarks", {.gate = "never-1"}));
-        ASSERT_TRUE(zemTest::openGate("cancel-2"));
+        ASSERT_TRUE(zemTest::scriptWebService("POST", "/bookmarks", {.gate = gates[2]}));
+        ASSERT_TRUE(zemTest::openGate(gates[1]));
         ASSERT_TRUE(pumpUntil([&] { return message() == "Sharing 3 of 3"; }));
         ASSERT_TRUE(waitForRequests(3));
         dialog->getCancelButton()->actionPerformed.fire();
@@ -261,14 +267,14 @@ TEST_F(cSharedStateShareTest, CancelAbortsItsOwnRequestAndKeepsWhatWasShared) {
 
     // Once more after that cancel: the next request reaches the server and
     // is cancelled in its turn; the one after it is answered.
-    for (const char* gate : {"never-2", ""}) {
+    for (const std::string& gate : {zemTest::freshTag("never"), std::string()}) {
         SCOPED_TRACE(gate);
         ASSERT_TRUE(zemTest::scriptWebService("POST", "/bookmarks", {.gate = gate}));
         const std::size_t before = zemTest::webServiceLog().size();
         const auto state = named("D");
         whileModal([&] {
             ASSERT_TRUE(waitForRequests(before + 1));
-            if (*gate) {
+            if (!gate.empty()) {
                 EXPECT_EQ(dialog->getMode(), 6);
                 dialog->requestClose();
             } else {
@@ -276,8 +282,8 @@ TEST_F(cSharedStateShareTest, CancelAbortsItsOwnRequestAndKeepsWhatWasShared) {
                 dialog->getOKButton()->actionPerformed.fire();
             }
         });
-        EXPECT_EQ(sharing->shareState(state), !*gate);
-        if (*gate) EXPECT_TRUE(waitForClosed(before));
+        EXPECT_EQ(sharing->shareState(state), gate.empty());
+        if (!gate.empty()) EXPECT_TRUE(waitForClosed(before));
         else EXPECT_TRUE(isNewLink(link(state)));
     }
 }
