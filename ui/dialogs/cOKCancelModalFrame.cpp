@@ -81,13 +81,14 @@ void cOKCancelModalFrame::focusDefaultButton() {
     mPanel->focusDefaultButton();
 }
 
+// The close is marked by accept and cancel themselves: a subclass whose
+// override keeps the frame open (a refused text, a button that only copies)
+// leaves its close box a cancel.
 void cOKCancelModalFrame::onOKPressed() {
-    mClosingByButton = true;
     accept();
 }
 
 void cOKCancelModalFrame::onCancelPressed() {
-    mClosingByButton = true;
     cancel();
 }
 

@@ -151,6 +151,32 @@ TEST_F(cOKCancelModalFrameTest, AFrameShownAgainCancelsOnItsCloseBox) {
     }
 }
 
+// A frame whose Cancel button only does something in place (and stays up).
+class cKeptOpenFrame : public cOKCancelModalFrame {
+public:
+    cKeptOpenFrame() : cOKCancelModalFrame(u"Kept", nullptr) {}
+    void cancel() override {
+        if (keepOpen) {
+            keepOpen = false;
+            return;
+        }
+        cOKCancelModalFrame::cancel();
+    }
+    bool keepOpen = true;
+};
+
+TEST_F(cOKCancelModalFrameTest, AButtonThatKeepsTheFrameUpLeavesTheCloseBoxACancel) {
+    auto frame = std::make_shared<cKeptOpenFrame>();
+    frame->ensurePeer();
+    whileUp(*frame, [&] {
+        frame->getCancelButton()->actionPerformed.fire();
+        EXPECT_TRUE(frame->isDisplayable());
+        frame->requestClose();
+    });
+    EXPECT_EQ(frame->runModal(), 3);
+    EXPECT_FALSE(frame->isDisplayable());
+}
+
 TEST_F(cOKCancelModalFrameTest, EscapePressesCancelOnlyWhileItIsThereAndEnabled) {
     // Cancel present and enabled: the press of Escape is consumed.
     auto frame = makeFrame();
