@@ -100,6 +100,9 @@ bool cSharedStateDialog::isDisplayable() const {
 }
 
 void cSharedStateDialog::display() {
+    // A close that no button ends (the close box while the link is shown)
+    // reads as a cancel, never as the result of the dialog's last use.
+    setResult(3);
     setDisplayable(true);
 }
 

@@ -254,6 +254,14 @@ TEST_F(cSharedStateDialogWindowTest, OKAndCancelGoThroughTheModes) {
     dialog->getOKButton()->actionPerformed.fire();
     EXPECT_FALSE(dialog->isDisplayable());
     EXPECT_EQ(dialog->getResult(), 1);
+
+    // Shown again, its close box while the link is shown is no acceptance
+    // left over from before.
+    dialog->display();
+    dialog->setMode(8, cString(u"link"));
+    dialog->requestClose();
+    EXPECT_FALSE(dialog->isDisplayable());
+    EXPECT_EQ(dialog->getResult(), 3);
 }
 
 }  // namespace
