@@ -244,4 +244,91 @@ bool openGate(const std::string& gate) {
     return fetchText(cLoopbackServer::instance().url("/open?gate=" + gate)) == "open";
 }
 
+namespace {
+
+std::string base64(std::string_view bytes) {
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (std::size_t at = 0; at < bytes.size(); at += 3) {
+        const std::size_t left = bytes.size() - at;
+        std::uint32_t group = static_cast<unsigned char>(bytes[at]) << 16;
+        if (left > 1) group |= static_cast<unsigned char>(bytes[at + 1]) << 8;
+        if (left > 2) group |= static_cast<unsigned char>(bytes[at + 2]);
+        text += kAlphabet[(group >> 18) & 63];
+        text += kAlphabet[(group >> 12) & 63];
+        text += left > 1 ? kAlphabet[(group >> 6) & 63] : '=';
+        text += left > 2 ? kAlphabet[group & 63] : '=';
+    }
+    return text;
+}
+
+std::string unbase64(const std::string& text) {
+    std::string bytes;
+    std::uint32_t group = 0;
+    int bits = 0;
+    for (const char c : text) {
+        int value = -1;
+        if (c >= 'A' && c <= 'Z') value = c - 'A';
+        else if (c >= 'a' && c <= 'z') value = c - 'a' + 26;
+        else if (c >= '0' && c <= '9') value = c - '0' + 52;
+        else if (c == '+') value = 62;
+        else if (c == '/') value = 63;
+        if (value < 0) continue;
+        group = (group << 6) | static_cast<std::uint32_t>(value);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes += static_cast<char>((group >> bits) & 0xFF);
+        }
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::string sWebServiceRequest::header(std::string_view name) const {
+    const auto lower = [](std::string_view text) {
+        std::string result(text);
+        for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return result;
+    };
+    for (const auto& [key, value] : headers)
+        if (lower(key) == lower(name)) return value;
+    return {};
+}
+
+bool resetWebService(const std::string& sharePrefix) {
+    return fetchText(cLoopbackServer::instance().url("/webservice/reset?prefix=" + queryValue(sharePrefix))) == "reset";
+}
+
+bool scriptWebService(const std::string& method, const std::string& path, const sWebServiceReply& reply) {
+    std::string request = "/webservice/script?method=" + queryValue(method) + "&path=" + queryValue(path);
+    if (reply.status != 0) request += "&status=" + std::to_string(reply.status) + "&body=" + queryValue(base64(reply.body));
+    if (!reply.contentType.empty()) request += "&type=" + queryValue(reply.contentType);
+    if (reply.delay.count() > 0) request += "&delay=" + std::to_string(reply.delay.count());
+    if (!reply.gate.empty()) request += "&gate=" + queryValue(reply.gate);
+    if (reply.times > 0) request += "&times=" + std::to_string(reply.times);
+    return fetchText(cLoopbackServer::instance().url(request)) == "scripted";
+}
+
+std::vector<sWebServiceRequest> webServiceLog() {
+    std::string error;
+    const json11::Json log = json11::Json::parse(fetchText(cLoopbackServer::instance().url("/webservice/log")), error);
+    std::vector<sWebServiceRequest> requests;
+    for (const json11::Json& entry : log.array_items()) {
+        sWebServiceRequest request;
+        request.method = entry["method"].string_value();
+        request.path = entry["path"].string_value();
+        for (const json11::Json& header : entry["headers"].array_items())
+            request.headers.emplace_back(header[0].string_value(), header[1].string_value());
+        for (const json11::Json& part : entry["parts"].array_items())
+            request.parts.push_back(
+                {part["name"].string_value(), part["type"].string_value(), unbase64(part["body"].string_value())});
+        request.answered = entry["answered"].bool_value();
+        request.closed = entry["closed"].bool_value();
+        requests.push_back(std::move(request));
+    }
+    return requests;
+}
+
 }  // namespace zemTest

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zemTest {
@@ -109,5 +110,50 @@ bool clearFault(const std::string& path);
 // the name that it holds, and all later ones, are answered. False when the
 // server did not confirm.
 bool openGate(const std::string& gate);
+
+// The web service of shared states that the server plays ("/bookmarks"):
+// how it answers one method of one exact path, in place of what it keeps.
+struct sWebServiceReply {
+    // 0: the service's own answer, after the delay or the gate.
+    int status = 0;
+    // Content-Type of the answer (also over the service's own); empty: the
+    // service's own.
+    std::string contentType;
+    std::string body;
+    std::chrono::milliseconds delay{0};
+    // The answer waits until openGate of this name.
+    std::string gate;
+    // The next this many requests; 0: until the next reset.
+    int times = 0;
+};
+
+// One multipart part of a request as the service received it.
+struct sWebServicePart {
+    std::string name;
+    std::string contentType;
+    std::string body;
+};
+
+// One request of the web service, in arrival order.
+struct sWebServiceRequest {
+    std::string method;
+    // As received, with its %-escapes.
+    std::string path;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::vector<sWebServicePart> parts;
+    bool answered = false;
+    // The client closed the connection while the answer was held.
+    bool closed = false;
+
+    // The first header of the name, ignoring case; empty when there is none.
+    std::string header(std::string_view name) const;
+};
+
+// Forgets the service's documents, scripts and log; the links it gives then
+// start with the prefix. False when the server did not confirm.
+bool resetWebService(const std::string& sharePrefix);
+bool scriptWebService(const std::string& method, const std::string& path, const sWebServiceReply& reply);
+// Empty when the log cannot be read.
+std::vector<sWebServiceRequest> webServiceLog();
 
 }  // namespace zemTest

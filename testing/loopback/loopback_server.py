@@ -47,6 +47,28 @@ started it has gone.
   GET /stats?tag=TEXT    JSON {"inFlight": n, "maxInFlight": n,
                          "requests": n} over the /files requests of the tag
                          (no tag: those without one)
+  POST /bookmarks        the web service of shared states: keeps the
+                         multipart part "bookmark" under a new six-character
+                         identifier and answers it as JSON with "url" (the
+                         share prefix and the identifier), Content-Type
+                         application/vnd.korvane.lumivor-state+json
+  GET /bookmarks/ID      the kept document, under that type with its version
+                         ("; version=V"); 404 for an unknown identifier
+  ANY /webservice/reset?prefix=TEXT
+                         forgets the kept documents, the scripts and the log,
+                         and sets the share prefix of the links it gives
+  ANY /webservice/script?method=M&path=P&...
+                         scripts the answer to M of the exact path P (no
+                         query): status=N, type=TEXT, body=BASE64, delay=MS,
+                         gate=NAME (held until the gate opens), times=N (the
+                         next N requests; else until the next reset); a
+                         script without status keeps the service's answer
+                         after its delay or gate
+  GET /webservice/log    JSON list of the service's requests in arrival
+                         order: method, path (as received), headers, the
+                         multipart parts (name, type, body in Base64), and
+                         whether it was answered or its connection closed
+                         while it was held
   a request in absolute form (as sent to a proxy) answers 200 "proxied " and
   the target, so that tests can tell proxied transfers from direct ones
 
@@ -58,6 +80,8 @@ handshake there never ends.
 
 import argparse
 import base64
+import random
+import string
 import json
 import os
 import select
@@ -86,6 +110,12 @@ class State:
     # (absent: until cleared).
     faults = {}
     root = "."
+    # The web service of shared states: kept documents by identifier, the
+    # scripts by (method, path), the log of its requests.
+    share_prefix = ""
+    documents = {}
+    scripts = {}
+    service_log = []
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -210,6 +240,26 @@ class Handler(BaseHTTPRequestHandler):
                 counts = State.counts.get(query.get("tag", ""), [0, 0, 0])
                 reply = {"inFlight": counts[0], "maxInFlight": counts[1], "requests": counts[2]}
             self.send_whole(200, json.dumps(reply).encode(), "application/json", head_only=head_only)
+        elif url.path == "/webservice/reset":
+            self.read_body()
+            with State.lock:
+                State.share_prefix = query.get("prefix", "")
+                State.documents.clear()
+                State.scripts.clear()
+                State.service_log.clear()
+            self.send_whole(200, b"reset", "text/plain", head_only=head_only)
+        elif url.path == "/webservice/script":
+            self.read_body()
+            script = {name: value for name, value in query.items() if name not in ("method", "path")}
+            with State.lock:
+                State.scripts[(query.get("method", "GET"), query.get("path", ""))] = script
+            self.send_whole(200, b"scripted", "text/plain", head_only=head_only)
+        elif url.path == "/webservice/log":
+            with State.lock:
+                reply = json.dumps(State.service_log).encode()
+            self.send_whole(200, reply, "application/json", head_only=head_only)
+        elif url.path == "/bookmarks" or url.path.startswith("/bookmarks/"):
+            self.serve_bookmarks(url, head_only)
         elif url.path.startswith("/files/"):
             query["faulted"] = self.take_fault(url.path, query)
             delay = float(query.get("delay", "0")) / 1000.0
@@ -244,6 +294,94 @@ class Handler(BaseHTTPRequestHandler):
                 release()
         else:
             self.send_whole(404, b"no such endpoint", "text/plain", head_only=head_only)
+
+    def serve_bookmarks(self, url, head_only):
+        body = self.read_body()
+        entry = {
+            "method": self.command,
+            "path": self.path,
+            "headers": [[name, value] for name, value in self.headers.items()],
+            "parts": self.multipart_parts(body),
+            "answered": False,
+            "closed": False,
+        }
+        with State.lock:
+            State.service_log.append(entry)
+            script = State.scripts.get((self.command, url.path))
+            if script is not None and "times" in script:
+                left = int(script["times"]) - 1
+                if left <= 0:
+                    del State.scripts[(self.command, url.path)]
+                else:
+                    script["times"] = str(left)
+        script = dict(script or {})
+        if "gate" in script:
+            go_on = self.wait_while_connected(LONGEST_WAIT, self.gate(script["gate"]))
+        else:
+            delay = float(script.get("delay", "0")) / 1000.0
+            go_on = not delay or self.wait_while_connected(delay)
+        if not go_on:
+            with State.lock:
+                entry["closed"] = True
+            self.close_connection = True
+            return
+        state_type = "application/vnd.korvane.lumivor-state+json"
+        if "status" in script:
+            code = int(script["status"])
+            reply = base64.b64decode(script.get("body", ""))
+            content_type = script.get("type", "text/plain")
+        elif url.path == "/bookmarks" and self.command == "POST":
+            parts = {part["name"]: base64.b64decode(part["body"]) for part in entry["parts"]}
+            try:
+                document = json.loads(parts.get("bookmark", b"").decode("utf-8"))
+            except ValueError:
+                document = None
+            if not isinstance(document, dict):
+                code, reply, content_type = 400, b"no bookmark", "text/plain"
+            else:
+                alphabet = string.ascii_letters + string.digits
+                with State.lock:
+                    identifier = "".join(random.choice(alphabet) for _ in range(6))
+                    while identifier in State.documents:
+                        identifier = "".join(random.choice(alphabet) for _ in range(6))
+                    State.documents[identifier] = document
+                    answer = dict(document, url=State.share_prefix + identifier)
+                code, reply, content_type = 201, json.dumps(answer).encode(), state_type
+        else:
+            with State.lock:
+                document = State.documents.get(unquote(url.path[len("/bookmarks/"):]))
+            if document is None:
+                code, reply, content_type = 404, b"no such bookmark", "text/plain"
+            else:
+                code, reply = 200, json.dumps(document).encode()
+                content_type = state_type + "; version=" + str(document.get("version", ""))
+        with State.lock:
+            entry["answered"] = True
+        self.send_whole(code, reply, script.get("type", content_type), head_only=head_only)
+
+    def multipart_parts(self, body):
+        """The parts of a multipart/form-data body: name, type and the bytes
+        in Base64; none for another body."""
+        content_type = self.headers.get("Content-Type") or ""
+        if not content_type.startswith("multipart/form-data") or "boundary=" not in content_type:
+            return []
+        boundary = content_type.split("boundary=", 1)[1].strip().strip('"').encode()
+        parts = []
+        for chunk in body.split(b"--" + boundary)[1:]:
+            if chunk.startswith(b"--"):
+                break
+            head, _, content = chunk.partition(b"\r\n\r\n")
+            if content.endswith(b"\r\n"):
+                content = content[:-2]
+            name, kind = "", ""
+            for line in head.decode("utf-8", "replace").split("\r\n"):
+                lower = line.lower()
+                if lower.startswith("content-disposition:") and 'name="' in line:
+                    name = line.split('name="', 1)[1].split('"', 1)[0]
+                elif lower.startswith("content-type:"):
+                    kind = line.split(":", 1)[1].strip()
+            parts.append({"name": name, "type": kind, "body": base64.b64encode(content).decode("ascii")})
+        return parts
 
     @staticmethod
     def take_fault(path, query):

@@ -81,13 +81,14 @@ void cOKCancelModalFrame::focusDefaultButton() {
     mPanel->focusDefaultButton();
 }
 
+// The close is marked by accept and cancel themselves: a subclass whose
+// override keeps the frame open (a refused text, a button that only copies)
+// leaves its close box a cancel.
 void cOKCancelModalFrame::onOKPressed() {
-    mClosingByButton = true;
     accept();
 }
 
 void cOKCancelModalFrame::onCancelPressed() {
-    mClosingByButton = true;
     cancel();
 }
 
@@ -103,6 +104,9 @@ void cOKCancelModalFrame::onDisplayableWillChange(bool& displayable) {
         mPanelAdded = false;
         return;
     }
+    // A frame shown again (a dialog kept for reuse) starts without the
+    // button of its last close, so that its close box cancels again.
+    mClosingByButton = false;
     if (!mPanel->getOKButton())
         addButtonPanel();
     else

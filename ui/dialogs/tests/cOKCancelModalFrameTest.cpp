@@ -134,6 +134,49 @@ TEST_F(cOKCancelModalFrameTest, EveryCloseButOKCancels) {
     }
 }
 
+// A dialog kept and shown again still takes its close box for a cancel,
+// whichever way it closed before.
+TEST_F(cOKCancelModalFrameTest, AFrameShownAgainCancelsOnItsCloseBox) {
+    auto frame = makeFrame();
+    for (const char* before : {"okButton", "cancelButton"}) {
+        SCOPED_TRACE(before);
+        whileUp(*frame, [&] {
+            if (std::string(before) == "okButton") frame->getOKButton()->actionPerformed.fire();
+            else frame->getCancelButton()->actionPerformed.fire();
+        });
+        frame->runModal();
+        whileUp(*frame, [&] { frame->requestClose(); });
+        EXPECT_EQ(frame->runModal(), 3);
+        EXPECT_FALSE(frame->isDisplayable());
+    }
+}
+
+// A frame whose Cancel button only does something in place (and stays up).
+class cKeptOpenFrame : public cOKCancelModalFrame {
+public:
+    cKeptOpenFrame() : cOKCancelModalFrame(u"Kept", nullptr) {}
+    void cancel() override {
+        if (keepOpen) {
+            keepOpen = false;
+            return;
+        }
+        cOKCancelModalFrame::cancel();
+    }
+    bool keepOpen = true;
+};
+
+TEST_F(cOKCancelModalFrameTest, AButtonThatKeepsTheFrameUpLeavesTheCloseBoxACancel) {
+    auto frame = std::make_shared<cKeptOpenFrame>();
+    frame->ensurePeer();
+    whileUp(*frame, [&] {
+        frame->getCancelButton()->actionPerformed.fire();
+        EXPECT_TRUE(frame->isDisplayable());
+        frame->requestClose();
+    });
+    EXPECT_EQ(frame->runModal(), 3);
+    EXPECT_FALSE(frame->isDisplayable());
+}
+
 TEST_F(cOKCancelModalFrameTest, EscapePressesCancelOnlyWhileItIsThereAndEnabled) {
     // Cancel present and enabled: the press of Escape is consumed.
     auto frame = makeFrame();

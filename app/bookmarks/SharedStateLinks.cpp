@@ -1,0 +1,107 @@
+#include "app/bookmarks/SharedStateLinks.h"
+
+#include "system/PreferenceLocations.h"
+#include "system/cPreferences.h"
+#include "io/cPath.h"
+
+#include <mutex>
+#include <regex>
+#include <string>
+
+namespace Lumivor {
+namespace {
+
+using zemCore::cString;
+using zemIO::cURI;
+
+std::mutex& settingsLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+sShareSettings& installedSettings() {
+    static sShareSettings settings = defaultShareSettings();
+    return settings;
+}
+
+// The text between the leading "/" and the next "/", or before the first
+// "/" of a relative path; empty when no further "/" closes it.
+cString firstSegment(const cString& path) {
+    const std::int32_t start = path.startsWith(cString(u"/")) ? 1 : 0;
+    const std::int32_t end = path.indexOf(u'/', start);
+    return end <= start ? cString() : path.substring(start, end - 1);
+}
+
+cString setting(const char16_t* key, const cString& fallback) {
+    for (const auto& store : {zemUtilities::getPreferences(zemIO::SpecialFolder::Application),
+                              zemUtilities::getUserPreferences()}) {
+        if (!store) continue;
+        const cString value = store->getString(cString(key), cString());
+        if (!value.isEmpty()) return value;
+    }
+    return fallback;
+}
+
+}  // namespace
+
+sShareSettings defaultShareSettings() {
+    return {cURI(cString(u"https://api.korvane.example/"), true), cURI(cString(u"https://www.korvane.example/"), true),
+            cString(u"www.search.example")};
+}
+
+sShareSettings readShareSettings() {
+    const sShareSettings defaults = defaultShareSettings();
+    return {cURI(setting(u"sharedStateServiceAddress", defaults.webServiceAddress.toString()), true),
+            cURI(setting(u"sharedStateSiteAddress", defaults.webSiteAddress.toString()), true),
+            setting(u"sharedStateSearchRedirectHost", defaults.searchRedirectHost)};
+}
+
+void installShareSettings(const sShareSettings& settings) {
+    std::lock_guard held(settingsLock());
+    installedSettings() = settings;
+}
+
+sShareSettings getShareSettings() {
+    std::lock_guard held(settingsLock());
+    return installedSettings();
+}
+
+cString getSharePrefix() {
+    return getShareSettings().webSiteAddress.toString() + u"share/";
+}
+
+bool isShareLink(const cURI& address) {
+    if (address.getAuthority() == getShareSettings().webSiteAddress.getAuthority() &&
+        firstSegment(address.getPath().toString()).equalsIgnoreCase(cString(u"share")))
+        return true;
+    return isSearchRedirectLink(address);
+}
+
+bool isSearchRedirectLink(const cURI& address) {
+    const cString query = address.getQuery();
+    if (!address.getAuthority().equalsIgnoreCase(getShareSettings().searchRedirectHost) ||
+        !address.getPath().toString().equalsIgnoreCase(cString(u"/url")) || !query.startsWithIgnoreCase(cString(u"q=")))
+        return false;
+    return isShareLink(cURI(query.substring(2), true));
+}
+
+cURI unwrapSearchRedirectLink(const cURI& address) {
+    if (!isSearchRedirectLink(address)) return address;
+    cString target = address.getQuery().substring(2);
+    const std::int32_t parameters = target.indexOf(u'&');
+    if (parameters >= 0) target = parameters == 0 ? cString() : target.substring(0, parameters - 1);
+    return cURI(target, true);
+}
+
+bool isValidSharedStateInput(const cString& text) {
+    const cURI address(text, true);
+    if (isShareLink(address)) {
+        const cString path = address.getPath().toString();
+        if (path.startsWithIgnoreCase(cString(u"/share/"))) return !path.endsWithIgnoreCase(cString(u"/share/"));
+        return !path.isEmpty() && !path.endsWith(cString(u"/"));
+    }
+    static const std::regex identifier("[a-zA-Z0-9]+", std::regex::ECMAScript);
+    return text.length() == 6 && std::regex_match(std::string(text.utf8()), identifier);
+}
+
+}  // namespace Lumivor

@@ -1,0 +1,97 @@
+#include "app/bookmarks/SharedStateLinks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace LumivorTest {
+namespace {
+
+using namespace Lumivor;
+using zemCore::cString;
+using zemIO::cURI;
+
+// The settings of a test installation: its own web site and search host.
+class cSharedStateLinksTest : public testing::Test {
+protected:
+    void SetUp() override {
+        mKept = getShareSettings();
+        installShareSettings({cURI(cString(u"http://127.0.0.1:9/"), true),
+                              cURI(cString(u"https://www.lumivor.test/"), true), cString(u"www.search.test")});
+    }
+    void TearDown() override { installShareSettings(mKept); }
+
+    static cURI uri(const char* text) { return cURI(cString(text), true); }
+
+private:
+    sShareSettings mKept;
+};
+
+TEST_F(cSharedStateLinksTest, SharePrefixIsTheWebSiteAndShare) {
+    EXPECT_EQ(std::string(getSharePrefix().utf8()), "https://www.lumivor.test/share/");
+}
+
+TEST_F(cSharedStateLinksTest, RecognisesShareLinksDirectlyAndThroughRedirects) {
+    const struct {
+        const char* link;
+        bool share;
+        bool redirect;
+        const char* unwrapped;  // what unwrapSearchRedirectLink gives
+    } rows[] = {
+        {"https://www.lumivor.test/share/Ab12Cd", true, false, "https://www.lumivor.test/share/Ab12Cd"},
+        // The prefix alone is a share link, though nothing names a state.
+        {"https://www.lumivor.test/share/", true, false, "https://www.lumivor.test/share/"},
+        {"https://www.lumivor.test/SHARE/Ab12Cd", true, false, "https://www.lumivor.test/SHARE/Ab12Cd"},
+        // No "/" after "share": no first segment.
+        {"https://www.lumivor.test/share", false, false, "https://www.lumivor.test/share"},
+        {"https://www.lumivor.test/lessons/Ab12Cd", false, false, "https://www.lumivor.test/lessons/Ab12Cd"},
+        {"https://elsewhere.test/share/Ab12Cd", false, false, "https://elsewhere.test/share/Ab12Cd"},
+        // A %-encoded share link behind "q=", with the engine's further
+        // parameters after "&".
+        {"https://www.search.test/url?q=https%3A%2F%2Fwww.lumivor.test%2Fshare%2FAb12Cd&sa=U&ved=2", true, true,
+         "https://www.lumivor.test/share/Ab12Cd"},
+        {"https://WWW.SEARCH.TEST/URL?Q=https://www.lumivor.test/share/Ab12Cd", true, true,
+         "https://www.lumivor.test/share/Ab12Cd"},
+        // Another parameter before "q=" is not recognised.
+        {"https://www.search.test/url?sa=U&q=https://www.lumivor.test/share/Ab12Cd", false, false,
+         "https://www.search.test/url?sa=U&q=https://www.lumivor.test/share/Ab12Cd"},
+        {"https://www.search.test/url?q=https://elsewhere.test/share/Ab12Cd", false, false,
+         "https://www.search.test/url?q=https://elsewhere.test/share/Ab12Cd"},
+        {"https://www.search.test/search?q=https://www.lumivor.test/share/Ab12Cd", false, false,
+         "https://www.search.test/search?q=https://www.lumivor.test/share/Ab12Cd"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.link);
+        EXPECT_EQ(isShareLink(uri(row.link)), row.share);
+        EXPECT_EQ(isSearchRedirectLink(uri(row.link)), row.redirect);
+        EXPECT_EQ(std::string(unwrapSearchRedirectLink(uri(row.link)).toString().utf8()),
+                  std::string(uri(row.unwrapped).toString().utf8()));
+    }
+}
+
+TEST_F(cSharedStateLinksTest, PromptTakesLinksThatNameAStateOrSixLettersAndDigits) {
+    const struct {
+        const char* text;
+        bool valid;
+    } rows[] = {
+        {"Ab12Cd", true},
+        {"Ab12C", false},
+        {"Ab12Cd3", false},
+        {"Ab-2Cd", false},
+        {"Ab12C\xC3\xA9", false},  // a letter outside A-Z and a-z
+        {"", false},
+        {"https://www.lumivor.test/share/", false},
+        {"https://www.lumivor.test/share/Ab12Cd", true},
+        {"https://www.lumivor.test/share/any-identifier", true},
+        {"https://www.lumivor.test/Share/Ab12Cd/", true},
+        {"https://www.search.test/url?q=https://www.lumivor.test/share/Ab12Cd", true},
+        {"https://elsewhere.test/share/Ab12Cd", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(isValidSharedStateInput(cString(row.text)), row.valid);
+    }
+}
+
+}  // namespace
+}  // namespace LumivorTest

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/cErrorProducer.h"
+#include "core/text/cString.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace Lumivor {
+
+class cState;
+
+// The modes of the share dialog: what its texts say and which buttons it
+// shows. 0 and 5 change no item.
+enum class SharedStateDialogMode : std::int32_t {
+    None = 0,
+    Loading = 1,
+    LoadFailedFinal = 2,
+    LoadFailed = 3,
+    NewerVersion = 4,
+    Unused = 5,
+    SharingOne = 6,
+    ShareFailed = 7,
+    LinkShown = 8,
+    SharingSeveral = 9,
+};
+
+enum class SharedStateDialogItem : std::int32_t {
+    OKButton = 0,
+    CancelButton = 1,
+    ExtraButton = 2,
+    Title = 3,
+    Message = 4,
+};
+
+// The mode logic of the share dialog, apart from its window: setMode sets
+// each item's text, enabled and shown flags by the mode, handleButton
+// decides what a press does. The manager calls back only through the three
+// handlers. Main thread only.
+class cSharedStateDialogBase : public virtual zemCore::cErrorProducer {
+public:
+    using Handler = std::function<void()>;
+
+    ~cSharedStateDialogBase() override;
+
+    // Stores both, then sets the items as the mode asks.
+    virtual void setMode(std::int32_t mode, const zemCore::cString& message);
+    virtual bool isDisplayable() const = 0;
+    virtual void display() = 0;
+    // True accepts (result 1), false cancels (result 3).
+    virtual void endDialog(bool accepted) = 0;
+    virtual std::int32_t runModal() = 0;
+    virtual void setItemText(SharedStateDialogItem item, const zemCore::cString& text) = 0;
+    virtual void setItemEnabled(SharedStateDialogItem item, bool enabled) = 0;
+    virtual void setItemShown(SharedStateDialogItem item, bool shown) = 0;
+
+    // 0 OK (also Retry and Yes), 1 Cancel (also Copy URL, No and the single
+    // OK of mode 2), 2 the extra button.
+    void handleButton(std::int32_t button);
+
+    void setState(std::shared_ptr<cState> state) { mState = std::move(state); }
+    const std::shared_ptr<cState>& getState() const { return mState; }
+    std::int32_t getMode() const { return mMode; }
+    const zemCore::cString& getMessage() const { return mMessage; }
+    void setCancelHandler(Handler handler) { mCancelHandler = std::move(handler); }
+    void setRetryHandler(Handler handler) { mRetryHandler = std::move(handler); }
+    void setUpdateHandler(Handler handler) { mUpdateHandler = std::move(handler); }
+
+private:
+    std::shared_ptr<cState> mState;
+    std::int32_t mMode = 0;
+    zemCore::cString mMessage;
+    Handler mCancelHandler;
+    Handler mRetryHandler;
+    Handler mUpdateHandler;
+};
+
+}  // namespace Lumivor

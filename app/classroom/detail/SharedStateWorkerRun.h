@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/classroom/cSharedStateManagerDesktop.h"
+
+#include "net/cRESTClient.h"
+#include "net/cRESTResponse.h"
+
+#include <memory>
+
+namespace Lumivor {
+
+// One worker's own web client, its work and what it found. Made on the main
+// thread before the worker starts; written by the worker; read on the main
+// thread only after the worker's exit status is set.
+struct cSharedStateManagerDesktop::sWorkerRun {
+    SharedStateOperation operation = SharedStateOperation::None;
+    PendingList list;
+    Progress progress;
+    std::shared_ptr<zemWebServices::cRESTClient> client;
+    std::shared_ptr<zemWebServices::cRESTResponse> lastResponse;
+    SharedStateLoadError loadError = SharedStateLoadError::None;
+};
+
+}  // namespace Lumivor

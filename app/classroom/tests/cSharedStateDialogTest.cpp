@@ -1,0 +1,268 @@
+#include "app/classroom/cSharedStateDialog.h"
+#include "app/classroom/cSharedStateDialogBase.h"
+#include "app/classroom/tests/SharedStateTestSupport.h"
+
+#include "state/cState.h"
+#include "ui/layout/cBorderLayoutManager.h"
+#include "ui/menus/ClipboardText.h"
+#include "ui/views/cImageViewer.h"
+#include "ui/widgets/cButton.h"
+#include "ui/widgets/cLabel.h"
+#include "ui/testing/RecordingPeers.h"
+#include "system/cTimer.h"
+#include "core/cApplication.h"
+#include "core/testing/LocaleTestSupport.h"
+#include "core/threads/MainThread.h"
+#include "core/cNativeApplication.h"
+#include "host/time/clock.h"
+#include "host/window/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace LumivorTest {
+namespace {
+
+using namespace Lumivor;
+using zemCore::cString;
+using Item = SharedStateDialogItem;
+
+// What one item shows: its text, enabled and shown flags.
+struct sItemLook {
+    std::string text = "-";
+    bool enabled = true;
+    bool shown = true;
+    bool operator==(const sItemLook&) const = default;
+};
+
+// The base over a recording item set: each item's look, and the dialog's
+// ends.
+class cRecordingDialog : public cSharedStateDialogBase {
+public:
+    bool isDisplayable() const override { return displayable; }
+    void display() override { displayable = true; }
+    void endDialog(bool accepted) override {
+        ends.push_back(accepted);
+        displayable = false;
+    }
+    std::int32_t runModal() override { return 0; }
+    void setItemText(Item item, const cString& text) override { items[int(item)].text = text.utf8(); }
+    void setItemEnabled(Item item, bool enabled) override { items[int(item)].enabled = enabled; }
+    void setItemShown(Item item, bool shown) override { items[int(item)].shown = shown; }
+
+    std::array<sItemLook, 5> items;
+    std::vector<bool> ends;
+    bool displayable = false;
+};
+
+class cSharedStateDialogBaseTest : public zemTest::cLocaleFixture {};
+
+TEST_F(cSharedStateDialogBaseTest, EachModeSetsEveryItemByItsRow) {
+    // ok, cancel, extra, title, message; "-" an item the mode leaves alone.
+    // The extra button shows only in mode 4 with an update handler.
+    const struct {
+        int mode;
+        bool updateHandler;
+        std::array<sItemLook, 5> items;
+    } rows[] = {
+        {1, false, {{{"OK", false, true}, {"Cancel", false, false}, {"-", false, false}, {"Loading Bookmark"},
+                     {"Contacting Server..."}}}},
+        {2, false, {{{"-", false, false}, {"OK", true, true}, {"-", false, false}, {"Loading Bookmark"}, {"msg"}}}},
+        {3, false, {{{"Retry", true, true}, {"Cancel", true, true}, {"-", false, false}, {"Loading Bookmark"},
+                     {"msg"}}}},
+        {4, false, {{{"Yes", true, true}, {"No", true, true}, {"-", false, false}, {"Loading Bookmark"}, {"msg"}}}},
+        {4, true, {{{"Yes", true, true}, {"No", true, true}, {"-", true, true}, {"Loading Bookmark"}, {"msg"}}}},
+        {6, false, {{{"OK", false, true}, {"Cancel", false, false}, {"-", false, false}, {"Sharing Bookmark"},
+                     {"Contacting Server..."}}}},
+        {7, false, {{{"Retry", true, true}, {"Cancel", true, true}, {"-", false, false}, {"Sharing Bookmark"},
+                     {"msg"}}}},
+        {8, false, {{{"OK", true, true}, {"Copy URL", true, true}, {"-", false, false}, {"Sharing Bookmark"},
+                     {"msg"}}}},
+        {9, false, {{{"OK", false, true}, {"Cancel", true, true}, {"-", false, false}, {"Sharing URLs"}, {"msg"}}}},
+        // Nothing changes in 0, 5 and outside the table.
+        {0, false, {}},
+        {5, false, {}},
+        {10, false, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mode);
+        cRecordingDialog dialog;
+        if (row.updateHandler) dialog.setUpdateHandler([] {});
+        dialog.setMode(row.mode, cString(u"msg"));
+        EXPECT_EQ(dialog.getMode(), row.mode);
+        EXPECT_EQ(std::string(dialog.getMessage().utf8()), "msg");
+        for (int item = 0; item < 5; ++item) {
+            SCOPED_TRACE(item);
+            EXPECT_EQ(dialog.items[item], row.items[item]);
+        }
+    }
+}
+
+TEST_F(cSharedStateDialogBaseTest, SeveralStatesWithoutMessageSayContactingServer) {
+    cRecordingDialog dialog;
+    dialog.setMode(9, cString());
+    EXPECT_EQ(dialog.items[int(Item::Message)].text, "Contacting Server...");
+}
+
+TEST_F(cSharedStateDialogBaseTest, RetrySwitchesToWorkingModeBeforeItsHandler) {
+    for (const auto& [failed, working] : {std::pair{7, 6}, std::pair{3, 1}, std::pair{2, 1}}) {
+        SCOPED_TRACE(failed);
+        cRecordingDialog dialog;
+        std::vector<int> modesAtRetry;
+        dialog.setRetryHandler([&] { modesAtRetry.push_back(dialog.getMode()); });
+        dialog.setMode(failed, cString(u"failed"));
+        dialog.handleButton(0);
+        EXPECT_EQ(modesAtRetry, std::vector<int>{working});
+        EXPECT_TRUE(dialog.getMessage().isEmpty());
+        EXPECT_TRUE(dialog.ends.empty()) << "stays open";
+    }
+    cRecordingDialog dialog;
+    dialog.setMode(8, cString(u"link"));
+    dialog.handleButton(0);
+    EXPECT_EQ(dialog.ends, std::vector<bool>{true});
+}
+
+TEST_F(cSharedStateDialogBaseTest, CancelRunsItsHandlerThenEndsUnlessTheLinkIsShown) {
+    cRecordingDialog dialog;
+    std::vector<std::string> calls;
+    dialog.setCancelHandler([&] { calls.push_back(dialog.ends.empty() ? "cancel open" : "cancel ended"); });
+    dialog.setMode(3, cString(u"failed"));
+    dialog.handleButton(1);
+    EXPECT_EQ(calls, std::vector<std::string>{"cancel open"});
+    EXPECT_EQ(dialog.ends, std::vector<bool>{false});
+}
+
+TEST_F(cSharedStateDialogBaseTest, CopyURLCopiesTheLinkAndStaysOpen) {
+    for (const char* link : {"https://www.lumivor.test/share/Ab12Cd", ""}) {
+        SCOPED_TRACE(link);
+        ASSERT_TRUE(zemUI::setClipboardText(cString(u"before")));
+        cRecordingDialog dialog;
+        auto state = std::make_shared<cState>();
+        state->setLink(zemIO::cURI(cString(link), true));
+        dialog.setState(state);
+        bool cancelled = false;
+        dialog.setCancelHandler([&] { cancelled = true; });
+        dialog.setMode(8, cString(u"link"));
+        dialog.handleButton(1);
+        EXPECT_EQ(dialog.items[int(Item::CancelButton)], (sItemLook{"Copied", false, true}));
+        EXPECT_TRUE(dialog.ends.empty());
+        EXPECT_FALSE(cancelled);
+        cString copied;
+        ASSERT_TRUE(zemUI::getClipboardText(copied));
+        EXPECT_EQ(std::string(copied.utf8()), *link ? link : "before") << "an empty link leaves the clipboard";
+    }
+}
+
+// The extra button's handler runs later on the main thread, after the
+// dialog has ended.
+class cSharedStateDialogUpdateTest : public cSharedStateDialogBaseTest {
+protected:
+    void SetUp() override {
+        cSharedStateDialogBaseTest::SetUp();
+        zemCore::recordMainThread();
+        zemCore::cNativeApplicationBase::setInstance(std::make_unique<zemCore::cNativeApplication>(
+            std::vector<cString>{cString(u"lumivor_tests")}));
+        zemUtilities::cTimer::setUIApplicationCheck([](const zemCore::cApplication&) { return true; });
+        host::setMessageClock(mClock);
+        ASSERT_NE(ensureTestApplication(), nullptr);
+    }
+    void TearDown() override {
+        host::setMessageClock(nullptr);
+        zemUtilities::cTimer::setUIApplicationCheck(nullptr);
+        zemCore::cNativeApplicationBase::setInstance(nullptr);
+        cSharedStateDialogBaseTest::TearDown();
+    }
+    void advance() {
+        mClock->advance(std::chrono::milliseconds(20));
+        auto& native = static_cast<zemCore::cNativeApplication&>(*zemCore::cNativeApplicationBase::getInstance());
+        host::MSG message;
+        while (host::peekMessage(message, host::PM_REMOVE)) native.handleMessage(message);
+    }
+
+private:
+    std::shared_ptr<host::cManualClock> mClock = std::make_shared<host::cManualClock>();
+};
+
+TEST_F(cSharedStateDialogUpdateTest, ExtraButtonEndsAndSchedulesTheUpdate) {
+    cRecordingDialog dialog;
+    std::vector<std::string> calls;
+    dialog.setUpdateHandler([&] { calls.push_back(dialog.ends.empty() ? "update open" : "update ended"); });
+    dialog.setMode(4, cString(u"newer"));
+    dialog.handleButton(2);
+    EXPECT_EQ(dialog.ends, std::vector<bool>{false});
+    EXPECT_TRUE(calls.empty()) << "not at once";
+    advance();
+    EXPECT_EQ(calls, std::vector<std::string>{"update ended"});
+
+    cRecordingDialog without;
+    without.setMode(4, cString(u"newer"));
+    without.handleButton(2);
+    EXPECT_EQ(without.ends, std::vector<bool>{false});
+}
+
+// The window: its size, insets and contents, and the modes reaching them.
+class cSharedStateDialogWindowTest : public zemTest::cLocaleFixture {
+protected:
+    zemUITest::cRecordingPeerScope mPeers;
+};
+
+TEST_F(cSharedStateDialogWindowTest, BuildsItsContentsWhenShownAndKeepsHiddenButtonsInPlace) {
+    auto state = std::make_shared<cState>();
+    const auto dialog = cSharedStateDialog::create(state, 6);
+    EXPECT_EQ(dialog->getTitleLabel(), nullptr) << "built when the frame first shows";
+    dialog->display();
+    ASSERT_NE(dialog->getTitleLabel(), nullptr);
+    EXPECT_EQ(dialog->getBounds().width, 480);
+    EXPECT_EQ(dialog->getBounds().height, 173);
+    EXPECT_EQ(dialog->getMinimumSize().width, 480);
+    EXPECT_EQ(dialog->getInsets(), zemUI::Inset<int>(20, 20, 20, 6));
+    EXPECT_EQ(dialog->getTitleLabel()->getBounds(), zemUI::Rectangle<int>(70, 0, 370, 20));
+    EXPECT_EQ(dialog->getMessageLabel()->getBounds(), zemUI::Rectangle<int>(70, 30, 370, 80));
+    EXPECT_EQ(dialog->getIcon()->getBounds(), zemUI::Rectangle<int>(0, 0, 64, 64));
+    EXPECT_EQ(dialog->getIcon()->getScale(), 0.5f) << "the -2x picture";
+    EXPECT_EQ(std::string(dialog->getExtraButton()->getText().utf8()), "Check for Updates...");
+    EXPECT_EQ(dialog->getOKCancelPanel()->getButtonRowLayout()->getRegionComponent(zemUI::cBorderLayoutManager::kLeft),
+              dialog->getExtraButton());
+
+    // The mode set before the contents existed reached them.
+    EXPECT_EQ(std::string(dialog->getTitleLabel()->getText().utf8()), "Sharing Bookmark");
+    EXPECT_EQ(std::string(dialog->getMessageLabel()->getText().utf8()), "Contacting Server...");
+    EXPECT_FALSE(dialog->getCancelButton()->isVisible());
+    const auto okBounds = dialog->getOKButton()->getBounds();
+    dialog->setMode(8, cString(u"link"));
+    EXPECT_TRUE(dialog->getCancelButton()->isVisible());
+    EXPECT_EQ(std::string(dialog->getCancelButton()->getText().utf8()), "Copy URL");
+    EXPECT_EQ(dialog->getOKButton()->getBounds(), okBounds) << "showing Cancel moves no button";
+}
+
+TEST_F(cSharedStateDialogWindowTest, OKAndCancelGoThroughTheModes) {
+    const auto dialog = cSharedStateDialog::create(std::make_shared<cState>(), 0);
+    dialog->display();
+    int retries = 0;
+    dialog->setRetryHandler([&] { ++retries; });
+    dialog->setMode(7, cString(u"failed"));
+    dialog->getOKButton()->actionPerformed.fire();
+    EXPECT_EQ(retries, 1);
+    EXPECT_EQ(dialog->getMode(), 6);
+    EXPECT_TRUE(dialog->isDisplayable());
+    dialog->setMode(8, cString(u"link"));
+    dialog->getOKButton()->actionPerformed.fire();
+    EXPECT_FALSE(dialog->isDisplayable());
+    EXPECT_EQ(dialog->getResult(), 1);
+
+    // Shown again, its close box while the link is shown is no acceptance
+    // left over from before.
+    dialog->display();
+    dialog->setMode(8, cString(u"link"));
+    dialog->requestClose();
+    EXPECT_FALSE(dialog->isDisplayable());
+    EXPECT_EQ(dialog->getResult(), 3);
+}
+
+}  // namespace
+}  // namespace LumivorTest
