@@ -291,6 +291,11 @@ std::shared_ptr<cSharedStateDialogBase> cSharedStateManagerDesktop::getDialog() 
         mDialog->setOwnerWindow(application->getMainWindow());
     mDialog->setCancelHandler([this] { cancelWorker(); });
     mDialog->setRetryHandler([this] { retryWorker(); });
+    // The updater's own check; it does nothing while the updater is off.
+    mDialog->setUpdateHandler([] {
+        if (auto* application = dynamic_cast<zemUI::cUIApplication*>(zemCore::cApplication::instance()))
+            application->checkForUpdatesWithUI();
+    });
     return mDialog;
 }
 

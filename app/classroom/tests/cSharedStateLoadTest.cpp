@@ -155,6 +155,8 @@ TEST_F(cSharedStateLoadTest, ANewerVersionAppliedOnYesStaysANewerVersion) {
         ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == 4; }));
         EXPECT_EQ(dialog->getOKButton()->getText(), "Yes");
         EXPECT_EQ(dialog->getCancelButton()->getText(), "No");
+        EXPECT_TRUE(dialog->getExtraButton()->isVisible());
+        EXPECT_EQ(dialog->getExtraButton()->getText(), "Check for Updates...");
         dialog->getOKButton()->actionPerformed.fire();
     });
     poll(1);
