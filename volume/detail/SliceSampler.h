@@ -290,8 +290,15 @@ void sampleRows(const Fetch& fetch, const std::uint32_t (&size)[3], std::uint8_t
     const auto cubeAhead = [&](const Vector3f& x) {
         if constexpr (requires { fetch.prefetchCube(x); }) fetch.prefetchCube(x);
     };
+    // Rows that stay within a few voxel rows read memory in order, which
+    // the processor fetches ahead by itself: telling it costs more there.
+    const bool alongRows = (std::abs(u.y) + std::abs(u.z)) * static_cast<float>(outputWidth) <= 4.0f;
     const auto walk = [&](auto&& kernel, auto&& ahead) {
-        walkRows(kernel, ahead, size, output, pixelBytes, p, u, v, outputWidth, firstRow, rowCount, cancel);
+        if (alongRows)
+            walkRows(kernel, [](const Vector3f&) {}, size, output, pixelBytes, p, u, v, outputWidth, firstRow,
+                     rowCount, cancel);
+        else
+            walkRows(kernel, ahead, size, output, pixelBytes, p, u, v, outputWidth, firstRow, rowCount, cancel);
     };
     const bool colour = pixelBytes >= 3;
     switch (interpolation) {
