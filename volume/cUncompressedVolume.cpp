@@ -143,6 +143,7 @@ cUncompressedVolume::cUncompressedVolume(std::int32_t kind, const zemMath::Vecto
     voxelBytes = byteCountOf(size, bytesPerVoxel);
     voxels = std::move(filled);
     assert(voxels && "a filled volume comes with its voxels");
+    // Filled already: the kernel moves it to huge pages in the background.
     host::preferHugePages(voxels.get(), static_cast<std::size_t>(voxelBytes));
 }
 

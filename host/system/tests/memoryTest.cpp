@@ -8,8 +8,8 @@
 #include <vector>
 
 // The advice must never change what the memory holds: arrays already filled
-// (gathered into huge pages at once) and arrays too small or too short of a
-// whole huge page for any advice at all, at odd starting addresses.
+// and arrays too small or too short of a whole huge page for any advice at
+// all, at odd starting addresses.
 TEST(hostMemoryTest, KeepsTheContentsOfEveryArray) {
     struct sCase {
         std::size_t bytes;
