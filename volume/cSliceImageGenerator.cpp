@@ -6,6 +6,7 @@
 #include "core/cApplication.h"
 #include "core/cExceptionBase.h"
 #include "core/caughtFailure.h"
+#include "core/threads/spinUntil.h"
 
 #include "host/process/threads.h"
 
@@ -44,11 +45,18 @@ struct cSliceImageGenerator::sRun {
     bool completing = false;  // under lock: the generator's completion has begun
     bool abandoned = false;   // under lock: left running; the generator may be gone
     bool ended = false;       // under lock: completion and listeners done
+    // ended, for a waiter that looks before it takes the lock.
+    std::atomic<bool> endedFlag{false};
 
+    // The caller holds lock.
+    void setEnded() {
+        ended = true;
+        endedFlag.store(true, std::memory_order_release);
+        endedSignal.notify_all();
+    }
     void markEnded() {
         std::lock_guard held(lock);
-        ended = true;
-        endedSignal.notify_all();
+        setEnded();
     }
 };
 
@@ -67,12 +75,27 @@ struct cSliceImageGenerator::sRequestThread {
     std::condition_variable signal;
     std::optional<sRequest> next;  // under lock
     bool quitting = false;         // under lock: ends once next is run
+    // Set with next or quitting, cleared as next is taken: the thread looks
+    // at it for a while after a run before it sleeps.
+    std::atomic<bool> posted{false};
     std::thread native;
+
+    // The caller holds lock.
+    void post() {
+        posted.store(true, std::memory_order_release);
+        signal.notify_one();
+    }
 };
 
 namespace {
 
 constexpr std::uint8_t workersAfterVolumeChange = 4;
+
+// How long the request thread looks for the next request after a run, and a
+// waiter for the run's end, before sleeping: back-to-back requests (a plane
+// dragged over small slices) then cross without wake-ups, while a thread
+// whose wait is longer spins only this once.
+constexpr std::chrono::microseconds handOverSpin{100};
 
 // The axis of the largest absolute component: x when |x| beats both, z when
 // |x| beats |y| but not |z|, else y when |y| beats |z|, else z.
@@ -275,8 +298,8 @@ void cSliceImageGenerator::endRequestThread() {
     {
         std::lock_guard held(requests->lock);
         requests->quitting = true;
+        requests->post();
     }
-    requests->signal.notify_one();
     // A listener of the last run may end its generator; its thread cannot wait for itself.
     if (requests->native.get_id() == std::this_thread::get_id())
         requests->native.detach();
@@ -289,12 +312,14 @@ void cSliceImageGenerator::requestLoop(std::shared_ptr<sRequestThread> requests)
     std::string currentName;
     for (;;) {
         std::optional<sRequestThread::sRequest> request;
+        zemCore::spinUntil([&] { return requests->posted.load(std::memory_order_acquire); }, handOverSpin);
         {
             std::unique_lock held(requests->lock);
             requests->signal.wait(held, [&] { return requests->next || requests->quitting; });
             if (!requests->next) return;
             request = std::move(requests->next);
             requests->next.reset();
+            requests->posted.store(requests->quitting, std::memory_order_relaxed);
         }
         if (request->threadName != currentName) {
             host::setCurrentThreadName(request->threadName);
@@ -316,8 +341,7 @@ void cSliceImageGenerator::requestLoop(std::shared_ptr<sRequestThread> requests)
             // A run left running must not touch the generator, which may be gone.
             std::lock_guard held(run.lock);
             if (run.abandoned) {
-                run.ended = true;
-                run.endedSignal.notify_all();
+                run.setEnded();
                 continue;
             }
             run.completing = true;
@@ -428,8 +452,8 @@ void cSliceImageGenerator::generate(const zemMath::Dimension2<unsigned>& request
     {
         std::lock_guard held(requests->lock);
         requests->next = sRequestThread::sRequest{this, run, runnable, text.toStdString()};
+        requests->post();
     }
-    requests->signal.notify_one();
 }
 
 void cSliceImageGenerator::stop() {
@@ -473,6 +497,7 @@ void cSliceImageGenerator::stop() {
                 {
                     std::lock_guard quit(requests->lock);
                     requests->quitting = true;
+                    requests->post();
                 }
                 requests->native.detach();
                 requests.reset();
@@ -538,6 +563,9 @@ bool cSliceImageGenerator::waitUntilFinished(int timeoutMs) {
         run = activeRun;
     }
     if (!run) return true;
+    if (timeoutMs != 0 &&
+        zemCore::spinUntil([&] { return run->endedFlag.load(std::memory_order_acquire); }, handOverSpin))
+        return true;
     std::unique_lock held(run->lock);
     if (timeoutMs < 0) {
         run->endedSignal.wait(held, [&] { return run->ended; });

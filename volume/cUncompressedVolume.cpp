@@ -5,6 +5,8 @@
 #include "core/cExceptionBase.h"
 #include "core/text/cString.h"
 
+#include "host/system/memory.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -63,6 +65,29 @@ struct sArrayVoxelFetch {
         return true;
     }
     void outside(std::uint8_t* out) const { std::memcpy(out, outsideValue, bytes); }
+    // Asks for the line of a voxel ahead of its read; nothing outside.
+    void prefetch(std::uint32_t x, std::uint32_t y, std::uint32_t z) const {
+        if (x >= width || y >= height || z >= depth) return;
+        __builtin_prefetch(voxels + ((static_cast<std::size_t>(z) * height + y) * width + x) * bytes);
+    }
+    // Asks for the four lines of the cube around a position ahead of its
+    // read (its x neighbours share them but at a line's end); nothing when
+    // the cube is not wholly inside. Truncation suffices for a hint and
+    // costs less than the sampler's floor.
+    void prefetchCube(const Vector3<float>& at) const {
+        if (!(at.x >= 0.0f && at.y >= 0.0f && at.z >= 0.0f)) return;
+        if (!(at.x < static_cast<float>(width) - 1.0f && at.y < static_cast<float>(height) - 1.0f &&
+              at.z < static_cast<float>(depth) - 1.0f))
+            return;
+        const std::size_t row = static_cast<std::size_t>(width) * bytes;
+        const std::size_t slab = row * height;
+        const std::uint8_t* first = voxels + static_cast<std::size_t>(at.z) * slab +
+                                    static_cast<std::size_t>(at.y) * row + static_cast<std::size_t>(at.x) * bytes;
+        __builtin_prefetch(first);
+        __builtin_prefetch(first + row);
+        __builtin_prefetch(first + slab);
+        __builtin_prefetch(first + slab + row);
+    }
     // The eight voxels from (x0, y0, z0) to (x0 + 1, y0 + 1, z0 + 1) in the
     // sampler's corner order, when all lie inside.
     bool readCube(std::int64_t x0, std::int64_t y0, std::int64_t z0, std::uint8_t (&cells)[8][4]) const {
@@ -78,6 +103,25 @@ struct sArrayVoxelFetch {
         }
         return true;
     }
+    // The same cube of 16-bit voxels as the sampler's values, read straight
+    // from the array.
+    bool readCubeShorts(std::int64_t x0, std::int64_t y0, std::int64_t z0, float (&value)[8]) const
+        requires(bytes == 2)
+    {
+        if (x0 < 0 || y0 < 0 || z0 < 0 || x0 + 1 >= width || y0 + 1 >= height || z0 + 1 >= depth) return false;
+        const std::size_t row = width;
+        const std::size_t slab = row * height;
+        const std::uint8_t* first =
+            voxels + ((static_cast<std::size_t>(z0) * height + static_cast<std::size_t>(y0)) * width +
+                      static_cast<std::size_t>(x0)) * 2;
+        const std::size_t offsets[8] = {0, 1, row, row + 1, slab, slab + 1, slab + row, slab + row + 1};
+        for (int corner = 0; corner < 8; ++corner) {
+            std::int16_t voxel;
+            std::memcpy(&voxel, first + offsets[corner] * 2, 2);
+            value[corner] = voxel;
+        }
+        return true;
+    }
 };
 
 }  // namespace
@@ -86,7 +130,10 @@ cUncompressedVolume::cUncompressedVolume(std::int32_t kind, const zemMath::Vecto
                                          const zemMath::Vector3<std::int32_t>& offset, const Vector3f& voxelSize)
     : c3DImage(size, offset, voxelSize), voxelKind(kind), bytesPerVoxel(bytesOfKind(kind)) {
     voxelBytes = byteCountOf(size, bytesPerVoxel);
-    voxels = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(voxelBytes));
+    // Huge pages asked for before the zeroing touches the array.
+    voxels.reset(new std::uint8_t[static_cast<std::size_t>(voxelBytes)]);
+    host::preferHugePages(voxels.get(), static_cast<std::size_t>(voxelBytes));
+    std::memset(voxels.get(), 0, static_cast<std::size_t>(voxelBytes));
 }
 
 cUncompressedVolume::cUncompressedVolume(std::int32_t kind, const zemMath::Vector3<std::uint32_t>& size,
@@ -96,6 +143,8 @@ cUncompressedVolume::cUncompressedVolume(std::int32_t kind, const zemMath::Vecto
     voxelBytes = byteCountOf(size, bytesPerVoxel);
     voxels = std::move(filled);
     assert(voxels && "a filled volume comes with its voxels");
+    // Filled already: the kernel moves it to huge pages in the background.
+    host::preferHugePages(voxels.get(), static_cast<std::size_t>(voxelBytes));
 }
 
 cUncompressedVolume::~cUncompressedVolume() = default;
@@ -139,17 +188,33 @@ void cUncompressedVolume::sampleSlice(std::uint8_t* output, unsigned pixelBytes,
                               cancel);
         return;
     }
-    const std::uint32_t size[3] = {width, height, depth};
     const Vector3f relative = origin - Vector3f(static_cast<float>(originOffset.x), static_cast<float>(originOffset.y),
                                                 static_cast<float>(originOffset.z));
-    if (interpolation != Trilinear && interpolation != Majority && pixelBytes >= 2 && uStep.y == 0.0f &&
-        uStep.z == 0.0f) {
-        sampleRowsAlongX(output, pixelBytes, relative, uStep, vStep, outputWidth, firstRow, rowCount, cancel);
-        return;
+    if (interpolation != Trilinear && interpolation != Majority && pixelBytes >= 2) {
+        // Rows along one voxel axis, to within steps on the other two that
+        // a whole row cannot turn into another voxel (a plane turned by
+        // rotations that are whole quarter turns but for rounding).
+        const float steps[3] = {std::abs(uStep.x), std::abs(uStep.y), std::abs(uStep.z)};
+        const int axis = steps[0] >= steps[1] && steps[0] >= steps[2] ? 0 : steps[1] >= steps[2] ? 1 : 2;
+        const float across = static_cast<float>(outputWidth) * 8.0f;
+        if (steps[(axis + 1) % 3] * across <= 1.0f && steps[(axis + 2) % 3] * across <= 1.0f) {
+            sampleRowsAlongAxis(axis, output, pixelBytes, relative, uStep, vStep, outputWidth, firstRow, rowCount,
+                                cancel);
+            return;
+        }
     }
+    sampleGenericRows(output, pixelBytes, relative, uStep, vStep, outputWidth, firstRow, rowCount, interpolation,
+                      cancel);
+}
+
+void cUncompressedVolume::sampleGenericRows(std::uint8_t* output, unsigned pixelBytes, const Vector3f& relativeOrigin,
+                                            const Vector3f& uStep, const Vector3f& vStep, unsigned outputWidth,
+                                            unsigned firstRow, unsigned rowCount, int interpolation,
+                                            const CancelFlag* cancel) const {
+    const std::uint32_t size[3] = {width, height, depth};
     const auto sample = [&](const auto& fetch) {
-        sliceSampling::sampleRows(fetch, size, output, pixelBytes, relative, uStep, vStep, outputWidth, firstRow,
-                                  rowCount, interpolation, cancel);
+        sliceSampling::sampleRows(fetch, size, output, pixelBytes, relativeOrigin, uStep, vStep, outputWidth,
+                                  firstRow, rowCount, interpolation, cancel);
     };
     if (bytesPerVoxel == 2)
         sample(sArrayVoxelFetch<2>{voxels.get(), width, height, depth, outsideValue});
@@ -203,20 +268,36 @@ bool cUncompressedVolume::copyRun(std::uint8_t* pixel, const std::uint8_t* voxel
     return true;
 }
 
-// Nearest sampling of rows that step along x only (axial and coronal
-// planes): y and z are those of the row's start for every pixel, so the
-// voxel row is found once and each pixel works out only its x, by the same
-// float expression as the generic path.
-void cUncompressedVolume::sampleRowsAlongX(std::uint8_t* output, unsigned pixelBytes, Vector3f p,
-                                           const Vector3f& uStep, const Vector3f& vStep, unsigned outputWidth,
-                                           unsigned firstRow, unsigned rowCount, const CancelFlag* cancel) const {
+// Nearest sampling of rows that step along one voxel axis (axial and
+// coronal planes along x, sagittal ones along y or z), the other two
+// coordinates moving too little to matter: those two are the same voxel for
+// every pixel of a row when they are at its first and last pixel (each
+// coordinate is p + i * step, computed as the generic path does, and its
+// rounding never decreases with i), so the voxel line is found once and each
+// pixel works out only its place on it, by the same float expression. A row
+// whose other coordinates do cross a voxel boundary goes the generic way.
+void cUncompressedVolume::sampleRowsAlongAxis(int axis, std::uint8_t* output, unsigned pixelBytes, Vector3f p,
+                                              const Vector3f& uStep, const Vector3f& vStep, unsigned outputWidth,
+                                              unsigned firstRow, unsigned rowCount, const CancelFlag* cancel) const {
     const std::uint32_t size[3] = {width, height, depth};
+    const std::size_t strides[3] = {bytesPerVoxel, static_cast<std::size_t>(width) * bytesPerVoxel,
+                                    static_cast<std::size_t>(width) * height * bytesPerVoxel};
+    const std::size_t stride = strides[axis];
+    const std::uint32_t extent = size[axis];
+    const float uSteps[3] = {uStep.x, uStep.y, uStep.z};
+    const float step = uSteps[axis];
     const bool colour = pixelBytes >= 3;
     const bool alpha = pixelBytes >= 4;
     std::uint8_t outsidePixel[4] = {0, 0, 0, 0};
     if (!colour) std::memcpy(outsidePixel, outsideValue, 2);
     // Colour outside is black with alpha 0; a 16-bit pixel takes the outside value.
     const std::size_t written = colour ? (alpha ? 4 : 3) : 2;
+    // One operation a statement, as the generic path's vector operations.
+    const auto voxelAt = [](float start, float stepOfAxis, unsigned i) {
+        const float offset = static_cast<float>(i) * stepOfAxis;
+        const float position = start + offset;
+        return sliceSampling::nearestIndex(position);
+    };
     const std::uint64_t end = static_cast<std::uint64_t>(firstRow) + rowCount;
     for (std::uint64_t row = firstRow; row < end; ++row) {
         if (cancel != nullptr && cancel->load(std::memory_order_relaxed) != 0) return;
@@ -224,26 +305,42 @@ void cUncompressedVolume::sampleRowsAlongX(std::uint8_t* output, unsigned pixelB
         unsigned last;
         if (sliceSampling::clipRow(p, uStep, size, outputWidth, first, last)) {
             std::uint8_t* pixel = output + (row * outputWidth + first) * pixelBytes;
-            const std::uint32_t y = sliceSampling::nearestIndex(p.y);
-            const std::uint32_t z = sliceSampling::nearestIndex(p.z);
-            if (y >= height || z >= depth) {
+            const float starts[3] = {p.x, p.y, p.z};
+            const float start = starts[axis];
+            // The fixed coordinates; the one along the row counts as 0 here.
+            std::uint32_t fixed[3] = {0, 0, 0};
+            bool straight = true;
+            for (int other = 0; other < 3; ++other) {
+                if (other == axis) continue;
+                fixed[other] = voxelAt(starts[other], uSteps[other], first);
+                straight = straight && voxelAt(starts[other], uSteps[other], last) == fixed[other];
+            }
+            if (!straight) {
+                sampleGenericRows(output, pixelBytes, p, uStep, vStep, outputWidth, static_cast<unsigned>(row), 1,
+                                  Nearest, nullptr);
+            } else if (fixed[0] >= width || fixed[1] >= height || fixed[2] >= depth) {
                 for (unsigned i = first; i <= last; ++i, pixel += pixelBytes) std::memcpy(pixel, outsidePixel, written);
-            } else if (!colour && copyRun(pixel, line(y, z), p.x, uStep.x, first, last, outsidePixel)) {
+            } else if (axis == 0 && !colour && copyRun(pixel, line(fixed[1], fixed[2]), p.x, uStep.x, first, last,
+                                                       outsidePixel)) {
                 // Whole runs of voxels copied as they are.
             } else {
-                const std::uint8_t* line = this->line(y, z);
+                const std::uint8_t* line = voxels.get() + fixed[0] * strides[0] + fixed[1] * strides[1] +
+                                           fixed[2] * strides[2];
                 for (unsigned i = first; i <= last; ++i, pixel += pixelBytes) {
-                    // One operation a statement, as the generic path's vector operations.
-                    const float offset = static_cast<float>(i) * uStep.x;
-                    const float position = p.x + offset;
-                    const std::uint32_t x = sliceSampling::nearestIndex(position);
-                    if (x >= width) {
+                    // Across the volume's rows every pixel may need a line
+                    // from memory: ask for the one some pixels on early.
+                    if (axis != 0) {
+                        const std::uint32_t ahead = voxelAt(start, step, i + sliceSampling::prefetchDistance);
+                        if (ahead < extent) __builtin_prefetch(line + ahead * stride);
+                    }
+                    const std::uint32_t at = voxelAt(start, step, i);
+                    if (at >= extent) {
                         std::memcpy(pixel, outsidePixel, written);
                     } else if (!colour) {
-                        std::memcpy(pixel, line + static_cast<std::size_t>(x) * bytesPerVoxel, 2);
+                        std::memcpy(pixel, line + static_cast<std::size_t>(at) * stride, 2);
                     } else {
                         std::uint8_t cell[4] = {0, 0, 0, 0};
-                        std::memcpy(cell, line + static_cast<std::size_t>(x) * bytesPerVoxel, bytesPerVoxel);
+                        std::memcpy(cell, line + static_cast<std::size_t>(at) * stride, 3);
                         std::memcpy(pixel, cell, 3);
                         if (alpha) pixel[3] = sliceSampling::isBlack(cell) ? 0 : 255;
                     }

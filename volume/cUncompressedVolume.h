@@ -53,9 +53,15 @@ public:
     const std::uint8_t* getVoxels() const { return voxels.get(); }
 
 private:
-    void sampleRowsAlongX(std::uint8_t* output, unsigned pixelBytes, Vector3f relativeOrigin, const Vector3f& uStep,
-                          const Vector3f& vStep, unsigned outputWidth, unsigned firstRow, unsigned rowCount,
-                          const CancelFlag* cancel) const;
+    // The sampler over the array, for any plane and interpolation.
+    void sampleGenericRows(std::uint8_t* output, unsigned pixelBytes, const Vector3f& relativeOrigin,
+                           const Vector3f& uStep, const Vector3f& vStep, unsigned outputWidth, unsigned firstRow,
+                           unsigned rowCount, int interpolation, const CancelFlag* cancel) const;
+    // Nearest rows whose step moves along voxel axis 0, 1 or 2, the others
+    // by less than a voxel over a row.
+    void sampleRowsAlongAxis(int axis, std::uint8_t* output, unsigned pixelBytes, Vector3f relativeOrigin,
+                             const Vector3f& uStep, const Vector3f& vStep, unsigned outputWidth, unsigned firstRow,
+                             unsigned rowCount, const CancelFlag* cancel) const;
     bool copyRun(std::uint8_t* pixel, const std::uint8_t* voxelLine, float start, float step, unsigned first,
                  unsigned last, const std::uint8_t* outsidePixel) const;
     // The first voxel of row y of slab z.

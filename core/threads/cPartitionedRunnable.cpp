@@ -1,14 +1,26 @@
 #include "core/threads/cPartitionedRunnable.h"
 
 #include "core/caughtFailure.h"
+#include "core/threads/spinUntil.h"
 
 #include "host/process/threads.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 
 namespace zemCore {
+
+namespace {
+
+// How long a worker looks for the next run after its partition, and the
+// caller for the last partition's end, before sleeping: runs back to back
+// then start and end without a wake-up, which costs more than a small
+// partition's work.
+constexpr std::chrono::microseconds handOverSpin{100};
+
+}  // namespace
 
 cPartitionedRunnable::cPartitionedRunnable(std::uint32_t partitionCount, const cString& name)
     : mWake(std::make_unique<std::atomic<std::uint32_t>[]>(static_cast<std::uint8_t>(partitionCount))),
@@ -72,6 +84,7 @@ void cPartitionedRunnable::run() {
         }
         runGuarded(0);
         partitionDone(round);
+        spinUntil([&] { return mDoneRound.load(std::memory_order_acquire) == round; }, handOverSpin);
         for (std::uint32_t done = mDoneRound.load(std::memory_order_acquire); done != round;
              done = mDoneRound.load(std::memory_order_acquire))
             mDoneRound.wait(done, std::memory_order_acquire);
@@ -92,6 +105,7 @@ void cPartitionedRunnable::workerLoop(std::uint8_t partition, const std::string&
     host::setCurrentThreadName(threadName);
     std::uint32_t seen = 0;
     for (;;) {
+        spinUntil([&] { return mWake[partition].load(std::memory_order_acquire) != seen; }, handOverSpin);
         mWake[partition].wait(seen, std::memory_order_acquire);
         seen = mWake[partition].load(std::memory_order_acquire);
         if (mQuitting)

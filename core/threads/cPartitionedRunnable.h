@@ -17,9 +17,10 @@ namespace zemCore {
 // 255) run in parallel. Partition 0 runs on the thread that calls run; each
 // further partition has a worker thread of its own from construction to
 // destruction, named for debuggers by the name followed by "[i]"; the
-// workers sleep between runs. A run wakes each worker it needs on its own,
-// and the last partition to end is the only one that signals the caller
-// (handing work over costs more than a small partition's work). A subclass
+// workers sleep between runs, after looking for the next one for 100 us. A
+// run wakes each worker it needs on its own, and the last partition to end
+// is the only one that signals the caller (handing work over costs more than
+// a small partition's work). A subclass
 // supplies runPartition (what a partition covers is its choice, by index)
 // and, as it needs them, prepare, partitionsInUse and finish around the
 // partitions.

@@ -6,27 +6,35 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
-// Slices per second of 512 x 512 images of the 512^3 benchmark volume (the
-// full sample set's bench-t1, as signed 16-bit voxels, one 16-bit channel
-// out): the generator with 4 workers from request to imageGenerated, and
-// sampleSlice alone on one thread. Beside them, in the same run on the same
-// bytes: VTK's vtkImageReslice (bench/vtk_reslice.py, as 16-bit and as the
-// 8-bit original) and the copy limit (the slice's bytes copied straight out
-// of the volume). volume/bench/run-slice-benchmarks.sh installs VTK's Python
-// module and runs these with repetitions.
+// 512 x 512 images of the 512^3 benchmark volume (the full sample set's
+// bench-t1, as signed 16-bit voxels, one 16-bit channel out), the plane
+// moved a voxel along its normal between requests: the generator with 4
+// workers from request to imageGenerated (back to back, or one request every
+// 10 ms as a dragged plane makes them), sampleSlice alone on one thread, and
+// the copy limit (the slice's bytes copied straight out of the volume).
+// Beside them, as benchmarks of their own so that their rounds interleave
+// with ours in one run: VTK's vtkImageReslice on the same voxels and planes
+// (bench/vtk_reslice.py, one process a round) at 1 and 4 threads and at its
+// default. process_cpu_us is the processor time of every thread of the
+// process a slice, which the other builds on a shared machine disturb less
+// than wall time. volume/bench/run-slice-benchmarks.sh installs VTK's Python
+// module and runs these in interleaved rounds.
 
 using namespace zemImaging;
 using Transform = zemMath::RigidBodyTransformT<float>;
@@ -35,8 +43,12 @@ namespace {
 
 constexpr unsigned sliceEdge = 512;
 
-enum SliceCase { Axial, Coronal, ObliqueNearest, ObliqueTrilinear };
-const char* const caseNames[] = {"axial", "coronal", "oblique_nearest", "oblique_trilinear"};
+// The last case is the refined (trilinear) axial slice of a plane move, which
+// the generator's refined run is measured against; VTK does not cut it.
+enum SliceCase { Axial, Coronal, Sagittal, ObliqueNearest, ObliqueTrilinear, AxialTrilinear };
+const char* const caseNames[] = {"axial", "coronal", "sagittal", "oblique_nearest", "oblique_trilinear"};
+
+bool isTrilinear(SliceCase slice) { return slice == ObliqueTrilinear || slice == AxialTrilinear; }
 
 struct sBenchVolume {
     std::shared_ptr<cUncompressedVolume> voxels;
@@ -83,81 +95,108 @@ const sBenchVolume& benchVolume() {
 zemMath::Quaternion rotationOf(SliceCase slice) {
     switch (slice) {
     case Axial:
+    case AxialTrilinear:
         return zemMath::IdentityRotation;
     case Coronal:
         return zemMath::Quaternion::fromAxisAngle(-std::numbers::pi_v<float> / 2.0f, {1, 0, 0});
+    case Sagittal:
+        // A third of a turn about the diagonal: image x along the volume's y,
+        // image y along its z.
+        return zemMath::Quaternion::fromAxisAngle(2.0f * std::numbers::pi_v<float> / 3.0f, {1, 1, 1});
     default:
         return zemMath::Quaternion::fromAxisAngle(0.5f, {1, 0, 0}) *
                zemMath::Quaternion::fromAxisAngle(0.35f, {0, 1, 0});
     }
 }
 
-Transform planeOf(SliceCase slice, const c3DImage& volume) { return Transform(volume.getCenter(), rotationOf(slice)); }
+// The case's plane through the volume's centre, or a voxel on along its
+// normal: requests alternate between the two so that each one cuts anew.
+Transform planeOf(SliceCase slice, const c3DImage& volume, int position) {
+    const zemMath::Quaternion rotation = rotationOf(slice);
+    const zemMath::Vector3<float> normal = rotation.rotate({0.0f, 0.0f, 1.0f}) * volume.getVoxelSize().x;
+    return Transform(volume.getCenter() + normal * static_cast<float>(position % 2), rotation);
+}
 
-// VTK's rates, measured once per process by the peer script: "int16" and
-// "uint8" keyed by case name; empty with a reason when VTK is missing.
-struct sPeerRates {
-    std::map<std::string, std::map<std::string, double>> rates;
+std::uint64_t processCpuNanoseconds() {
+    return static_cast<std::uint64_t>(std::clock()) * (1000000000ull / CLOCKS_PER_SEC);
+}
+
+void reportProcessCpu(benchmark::State& state, std::uint64_t startNanoseconds) {
+    const double perSlice = double(processCpuNanoseconds() - startNanoseconds) / 1000.0 / double(state.iterations());
+    state.counters["process_cpu_us"] = perSlice;
+}
+
+// One round of VTK: the peer script's result for one case, thread count and pace.
+struct sPeerRound {
+    double wallSeconds = 0.0;
+    double cpuSeconds = 0.0;
     std::string missing;
 };
 
-const sPeerRates& vtkRates() {
-    static const sPeerRates peer = [] {
-        sPeerRates result;
-        const auto folder = zemTest::sampleDataFolder(zemTest::SampleSet::Full);
-        const std::string output = (std::filesystem::temp_directory_path() / "lumivor-vtk-reslice.json").string();
-        const std::string command = std::string("/usr/bin/python3 \"") + LUMIVOR_SOURCE_ROOT +
-                                    "/volume/bench/vtk_reslice.py\" \"" + folder.string() + "\" 0.5 > \"" + output +
-                                    "\"";
-        if (std::system(command.c_str()) != 0) {
-            result.missing = "the VTK script failed";
-            return result;
-        }
-        std::string error;
-        const auto json = json11::Json::parse(readWhole(output), error);
-        std::remove(output.c_str());
-        if (!error.empty()) {
-            result.missing = "the VTK script printed no result";
-            return result;
-        }
-        if (json["missing"].is_string()) {
-            result.missing = json["missing"].string_value();
-            return result;
-        }
-        for (const char* kind : {"int16", "uint8"})
-            for (const auto& [name, rate] : json[kind].object_items()) result.rates[kind][name] = rate.number_value();
+sPeerRound vtkRound(SliceCase slice, int threads, int paceMs, double seconds) {
+    sPeerRound result;
+    const auto folder = zemTest::sampleDataFolder(zemTest::SampleSet::Full);
+    const std::string output = (std::filesystem::temp_directory_path() / "lumivor-vtk-reslice.json").string();
+    const std::string command = std::string("/usr/bin/python3 \"") + LUMIVOR_SOURCE_ROOT +
+                                "/volume/bench/vtk_reslice.py\" \"" + folder.string() + "\" " + caseNames[slice] + " " +
+                                std::to_string(threads) + " " + std::to_string(seconds) + " " +
+                                std::to_string(paceMs) + " > \"" + output + "\"";
+    if (std::system(command.c_str()) != 0) {
+        result.missing = "the VTK script failed";
         return result;
-    }();
-    return peer;
-}
-
-void reportPeers(benchmark::State& state, SliceCase slice) {
-    const auto& peer = vtkRates();
-    if (!peer.missing.empty()) {
-        state.SetLabel("VTK: " + peer.missing);
-        return;
     }
-    state.counters["vtk16_per_s"] = peer.rates.at("int16").at(caseNames[slice]);
-    state.counters["vtk8_per_s"] = peer.rates.at("uint8").at(caseNames[slice]);
+    std::string error;
+    const auto json = json11::Json::parse(readWhole(output), error);
+    std::remove(output.c_str());
+    if (!error.empty()) {
+        result.missing = "the VTK script printed no result";
+    } else if (json["missing"].is_string()) {
+        result.missing = json["missing"].string_value();
+    } else {
+        result.wallSeconds = json["wall_s"].number_value();
+        result.cpuSeconds = json["cpu_s"].number_value();
+    }
+    return result;
 }
 
+// Arguments: case, thread count (0: VTK's default), pace in milliseconds (0:
+// back to back). One iteration a round, timed as one slice.
+void vtkSlices(benchmark::State& state) {
+    const auto slice = static_cast<SliceCase>(state.range(0));
+    for (auto _ : state) {
+        const sPeerRound round = vtkRound(slice, int(state.range(1)), int(state.range(2)), 0.4);
+        if (!round.missing.empty()) {
+            state.SkipWithError(("VTK: " + round.missing).c_str());
+            return;
+        }
+        state.SetIterationTime(round.wallSeconds);
+        state.counters["process_cpu_us"] = round.cpuSeconds * 1e6;
+    }
+}
+
+// Arguments: case, pace in milliseconds (0: back to back). Timed from request
+// to the image's end.
 void generatorSlices(benchmark::State& state) {
     const auto slice = static_cast<SliceCase>(state.range(0));
+    const auto pace = std::chrono::milliseconds(state.range(1));
     const auto& volume = benchVolume();
     if (!volume.failure.empty()) {
         state.SkipWithError(volume.failure.c_str());
         return;
     }
     cSliceImageGenerator generator(volume.voxels, RowOrder::TopDown, 0, 4, zemCore::cString("Bench"));
-    const Transform plane = planeOf(slice, *volume.voxels);
+    const Transform planes[2] = {planeOf(slice, *volume.voxels, 0), planeOf(slice, *volume.voxels, 1)};
     const float extent = sliceEdge * volume.voxelSize;
-    const bool refined = slice == ObliqueTrilinear;
+    int request = 0;
+    const std::uint64_t cpu = processCpuNanoseconds();
     for (auto _ : state) {
-        generator.generate({sliceEdge, sliceEdge}, 1, plane, {extent, extent}, refined, 1);
+        const auto began = std::chrono::steady_clock::now();
+        generator.generate({sliceEdge, sliceEdge}, 1, planes[request++ % 2], {extent, extent}, isTrilinear(slice), 1);
         generator.waitUntilFinished(-1);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+        if (pace.count() > 0) std::this_thread::sleep_until(began + pace);
     }
-    state.counters["slices_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    reportPeers(state, slice);
+    reportProcessCpu(state, cpu);
 }
 
 void samplerSlices(benchmark::State& state) {
@@ -167,26 +206,29 @@ void samplerSlices(benchmark::State& state) {
         state.SkipWithError(volume.failure.c_str());
         return;
     }
-    // The steps and corner the generator works out for the same request.
+    // The steps and corners the generator works out for the same requests.
     cSliceImageGenerator generator(volume.voxels, RowOrder::TopDown, 0, 1, zemCore::cString("Steps"));
     const float extent = sliceEdge * volume.voxelSize;
-    generator.generate({sliceEdge, sliceEdge}, 1, planeOf(slice, *volume.voxels), {extent, extent}, false, 1);
-    generator.waitUntilFinished(-1);
+    zemMath::Vector3<float> corners[2];
+    for (int position = 0; position < 2; ++position) {
+        generator.generate({sliceEdge, sliceEdge}, 1, planeOf(slice, *volume.voxels, position), {extent, extent},
+                           false, 1);
+        generator.waitUntilFinished(-1);
+        corners[position] = generator.getRunnable()->getParts().front().start;
+    }
     const auto runnable = generator.getRunnable();
-    const auto corner = runnable->getParts().front().start;
     std::vector<std::uint8_t> image(std::size_t(sliceEdge) * sliceEdge * 2);
-    const int interpolation = slice == ObliqueTrilinear ? c3DImage::Trilinear : c3DImage::Nearest;
+    const int interpolation = isTrilinear(slice) ? c3DImage::Trilinear : c3DImage::Nearest;
+    int request = 0;
     for (auto _ : state) {
-        volume.voxels->sampleSlice(image.data(), 2, corner, runnable->getUStep(), runnable->getVStep(), sliceEdge, 0,
-                                   sliceEdge, interpolation, nullptr);
+        volume.voxels->sampleSlice(image.data(), 2, corners[request++ % 2], runnable->getUStep(),
+                                   runnable->getVStep(), sliceEdge, 0, sliceEdge, interpolation, nullptr);
         benchmark::DoNotOptimize(image.data());
     }
-    state.counters["slices_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    reportPeers(state, slice);
 }
 
 // The slice's bytes copied straight out of the volume: one block for an
-// axial slice, one row per z for a coronal one.
+// axial slice, one row per z for a coronal one; two slices a voxel apart.
 void copyLimit(benchmark::State& state) {
     const auto slice = static_cast<SliceCase>(state.range(0));
     const auto& volume = benchVolume();
@@ -198,22 +240,52 @@ void copyLimit(benchmark::State& state) {
     const std::size_t row = std::size_t(sliceEdge) * 2;
     const std::size_t plane = row * volume.voxels->getHeight();
     std::vector<std::uint8_t> image(std::size_t(sliceEdge) * sliceEdge * 2);
-    const std::size_t middle = volume.voxels->getDepth() / 2;
+    int request = 0;
     for (auto _ : state) {
+        const std::size_t shift = std::size_t(request++ % 2);
         if (slice == Axial) {
-            std::memcpy(image.data(), voxels + middle * plane, image.size());
+            std::memcpy(image.data(), voxels + (volume.voxels->getDepth() / 2 + shift) * plane, image.size());
         } else {
-            const std::size_t y = volume.voxels->getHeight() / 2;
+            const std::size_t y = volume.voxels->getHeight() / 2 + shift;
             for (std::size_t z = 0; z < sliceEdge; ++z)
                 std::memcpy(image.data() + z * row, voxels + z * plane + y * row, row);
         }
         benchmark::DoNotOptimize(image.data());
     }
-    state.counters["slices_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+double minimumOf(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+double maximumOf(const std::vector<double>& values) { return *std::max_element(values.begin(), values.end()); }
+
+// Minimum and maximum beside Google Benchmark's own aggregates.
+template <class Benchmark>
+Benchmark* withRange(Benchmark* benchmark) {
+    return benchmark->ComputeStatistics("min", minimumOf)->ComputeStatistics("max", maximumOf);
 }
 
 }  // namespace
 
-BENCHMARK(generatorSlices)->DenseRange(Axial, ObliqueTrilinear)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(samplerSlices)->DenseRange(Axial, ObliqueTrilinear)->Unit(benchmark::kMicrosecond);
-BENCHMARK(copyLimit)->DenseRange(Axial, Coronal)->Unit(benchmark::kMicrosecond);
+BENCHMARK(generatorSlices)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (int slice = Axial; slice <= AxialTrilinear; ++slice) b->Args({slice, 0});
+        for (int slice = Axial; slice <= ObliqueTrilinear; ++slice) b->Args({slice, 10});
+        withRange(b);
+    })
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
+BENCHMARK(samplerSlices)
+    ->DenseRange(Axial, AxialTrilinear)
+    ->Apply([](benchmark::internal::Benchmark* b) { withRange(b); })
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(copyLimit)->DenseRange(Axial, Coronal)->Apply([](benchmark::internal::Benchmark* b) { withRange(b); })
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(vtkSlices)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (int slice = Axial; slice <= ObliqueTrilinear; ++slice)
+            for (int threads : {1, 4, 0}) b->Args({slice, threads, 0});
+        for (int slice = Axial; slice <= ObliqueTrilinear; ++slice) b->Args({slice, 0, 10});
+        withRange(b);
+    })
+    ->Iterations(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();

@@ -2,6 +2,7 @@
 
 #include "volume/c3DImage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -102,27 +103,39 @@ inline std::int16_t readShort(const std::uint8_t* cell) {
     return value;
 }
 
-// The eight corners around x in the order (x0, y0, z0), (x0 + 1, y0, z0),
+// The cube of voxels whose first corner is (x0, y0, z0), and the position's
+// fraction of the way to the opposite corner on each axis.
+struct sCube {
+    std::int64_t x0;
+    std::int64_t y0;
+    std::int64_t z0;
+    float fraction[3];
+};
+
+inline sCube cubeAround(const Vector3f& x) {
+    sCube cube{floorIndex(x.x), floorIndex(x.y), floorIndex(x.z), {}};
+    cube.fraction[0] = x.x - static_cast<float>(cube.x0);
+    cube.fraction[1] = x.y - static_cast<float>(cube.y0);
+    cube.fraction[2] = x.z - static_cast<float>(cube.z0);
+    return cube;
+}
+
+// The eight corners of the cube in the order (x0, y0, z0), (x0 + 1, y0, z0),
 // (x0, y0 + 1, z0), ..., (x0 + 1, y0 + 1, z0 + 1): a first corner outside
 // takes the outside value, a later one the first corner's value.
 template <class Fetch>
-inline void readCorners(const Fetch& fetch, const Vector3f& x, std::uint8_t (&cells)[8][4], float (&fraction)[3]) {
-    const std::int64_t x0 = floorIndex(x.x);
-    const std::int64_t y0 = floorIndex(x.y);
-    const std::int64_t z0 = floorIndex(x.z);
-    fraction[0] = x.x - static_cast<float>(x0);
-    fraction[1] = x.y - static_cast<float>(y0);
-    fraction[2] = x.z - static_cast<float>(z0);
+inline void readCorners(const Fetch& fetch, const sCube& cube, std::uint8_t (&cells)[8][4]) {
     // A fetcher with its voxels at hand reads a cube that lies wholly
     // inside at once; the same eight values.
-    if constexpr (requires { fetch.readCube(x0, y0, z0, cells); }) {
-        if (fetch.readCube(x0, y0, z0, cells)) return;
+    if constexpr (requires { fetch.readCube(cube.x0, cube.y0, cube.z0, cells); }) {
+        if (fetch.readCube(cube.x0, cube.y0, cube.z0, cells)) return;
     }
     for (int corner = 0; corner < 8; ++corner) {
         std::uint8_t* cell = cells[corner];
         std::memset(cell, 0, 4);
-        const bool inside = fetch.read(toCoordinate(x0 + (corner & 1)), toCoordinate(y0 + ((corner >> 1) & 1)),
-                                       toCoordinate(z0 + (corner >> 2)), cell);
+        const bool inside = fetch.read(toCoordinate(cube.x0 + (corner & 1)),
+                                       toCoordinate(cube.y0 + ((corner >> 1) & 1)),
+                                       toCoordinate(cube.z0 + (corner >> 2)), cell);
         if (inside) continue;
         if (corner == 0)
             fetch.outside(cell);
@@ -144,8 +157,8 @@ inline float interpolateCorners(const float (&value)[8], const float (&f)[3]) {
 template <class Fetch>
 inline void trilinearColour(const Fetch& fetch, const Vector3f& x, std::uint8_t* pixel, unsigned pixelBytes) {
     std::uint8_t cells[8][4];
-    float f[3];
-    readCorners(fetch, x, cells, f);
+    const sCube cube = cubeAround(x);
+    readCorners(fetch, cube, cells);
     if (pixelBytes >= 4) {
         // Black is no data: it must not darken the edge of the colour data.
         int lastColoured = -1;
@@ -162,18 +175,25 @@ inline void trilinearColour(const Fetch& fetch, const Vector3f& x, std::uint8_t*
     for (int channel = 0; channel < 3; ++channel) {
         float value[8];
         for (int corner = 0; corner < 8; ++corner) value[corner] = cells[corner][channel];
-        pixel[channel] = static_cast<std::uint8_t>(interpolateCorners(value, f));
+        pixel[channel] = static_cast<std::uint8_t>(interpolateCorners(value, cube.fraction));
     }
 }
 
 template <class Fetch>
 inline void trilinearShort(const Fetch& fetch, const Vector3f& x, std::uint8_t* pixel) {
-    std::uint8_t cells[8][4];
-    float f[3];
-    readCorners(fetch, x, cells, f);
+    const sCube cube = cubeAround(x);
     float value[8];
-    for (int corner = 0; corner < 8; ++corner) value[corner] = readShort(cells[corner]);
-    const auto result = static_cast<std::int16_t>(static_cast<std::int32_t>(interpolateCorners(value, f)));
+    bool read = false;
+    // A fetcher with 16-bit voxels at hand reads a cube wholly inside
+    // straight into the values, without the cells in between.
+    if constexpr (requires { fetch.readCubeShorts(cube.x0, cube.y0, cube.z0, value); })
+        read = fetch.readCubeShorts(cube.x0, cube.y0, cube.z0, value);
+    if (!read) {
+        std::uint8_t cells[8][4];
+        readCorners(fetch, cube, cells);
+        for (int corner = 0; corner < 8; ++corner) value[corner] = readShort(cells[corner]);
+    }
+    const auto result = static_cast<std::int16_t>(static_cast<std::int32_t>(interpolateCorners(value, cube.fraction)));
     std::memcpy(pixel, &result, sizeof result);
 }
 
@@ -225,12 +245,20 @@ inline void nearestShort(const Fetch& fetch, const Vector3f& x, std::uint8_t* pi
     std::memcpy(pixel, cell, 2);
 }
 
+// How many pixels ahead of the one it samples a row asks the fetcher to
+// bring voxels into the cache: far enough to cover a miss to memory, near
+// enough that the lines stay until they are read.
+constexpr unsigned prefetchDistance = 24;
+
 // Walks the rows: position p (relative voxel coordinates of the first pixel
 // of the current row) advances by v per row, a pixel samples at p + i * u.
-template <class Kernel>
-inline void walkRows(Kernel&& kernel, const std::uint32_t (&size)[3], std::uint8_t* output, unsigned pixelBytes,
-                     Vector3f p, const Vector3f& u, const Vector3f& v, unsigned outputWidth, unsigned firstRow,
-                     unsigned rowCount, const c3DImage::CancelFlag* cancel) {
+// prefetch(position) is told of the sample prefetchDistance pixels on: on
+// planes across the volume's rows each pixel may need a line from memory,
+// and a row's own reads come too late to overlap those misses.
+template <class Kernel, class Prefetch>
+inline void walkRows(Kernel&& kernel, Prefetch&& prefetch, const std::uint32_t (&size)[3], std::uint8_t* output,
+                     unsigned pixelBytes, Vector3f p, const Vector3f& u, const Vector3f& v, unsigned outputWidth,
+                     unsigned firstRow, unsigned rowCount, const c3DImage::CancelFlag* cancel) {
     const std::uint64_t end = static_cast<std::uint64_t>(firstRow) + rowCount;
     for (std::uint64_t row = firstRow; row < end; ++row) {
         if (cancel != nullptr && cancel->load(std::memory_order_relaxed) != 0) return;
@@ -238,8 +266,12 @@ inline void walkRows(Kernel&& kernel, const std::uint32_t (&size)[3], std::uint8
         unsigned last;
         if (clipRow(p, u, size, outputWidth, first, last)) {
             std::uint8_t* pixel = output + (row * outputWidth + first) * pixelBytes;
-            for (unsigned i = first; i <= last; ++i, pixel += pixelBytes)
+            const unsigned warm = std::min(last, first + prefetchDistance);
+            for (unsigned i = first; i < warm; ++i) prefetch(p + static_cast<float>(i) * u);
+            for (unsigned i = first; i <= last; ++i, pixel += pixelBytes) {
+                prefetch(p + static_cast<float>(i + prefetchDistance) * u);
                 kernel(p + static_cast<float>(i) * u, pixel);
+            }
         }
         p += v;
     }
@@ -250,25 +282,43 @@ void sampleRows(const Fetch& fetch, const std::uint32_t (&size)[3], std::uint8_t
                 const Vector3f& p, const Vector3f& u, const Vector3f& v, unsigned outputWidth, unsigned firstRow,
                 unsigned rowCount, int interpolation, const c3DImage::CancelFlag* cancel) {
     if (pixelBytes < 2) return;
-    const auto walk = [&](auto&& kernel) {
-        walkRows(kernel, size, output, pixelBytes, p, u, v, outputWidth, firstRow, rowCount, cancel);
+    // A fetcher without its voxels in memory at hand is told nothing.
+    const auto nearestAhead = [&](const Vector3f& x) {
+        if constexpr (requires { fetch.prefetch(0u, 0u, 0u); })
+            fetch.prefetch(nearestIndex(x.x), nearestIndex(x.y), nearestIndex(x.z));
+    };
+    const auto cubeAhead = [&](const Vector3f& x) {
+        if constexpr (requires { fetch.prefetchCube(x); }) fetch.prefetchCube(x);
+    };
+    // Rows that stay within a few voxel rows read memory in order, which
+    // the processor fetches ahead by itself: telling it costs more there.
+    const bool alongRows = (std::abs(u.y) + std::abs(u.z)) * static_cast<float>(outputWidth) <= 4.0f;
+    const auto walk = [&](auto&& kernel, auto&& ahead) {
+        if (alongRows)
+            walkRows(kernel, [](const Vector3f&) {}, size, output, pixelBytes, p, u, v, outputWidth, firstRow,
+                     rowCount, cancel);
+        else
+            walkRows(kernel, ahead, size, output, pixelBytes, p, u, v, outputWidth, firstRow, rowCount, cancel);
     };
     const bool colour = pixelBytes >= 3;
     switch (interpolation) {
     case c3DImage::Trilinear:
         if (colour)
-            walk([&](const Vector3f& x, std::uint8_t* pixel) { trilinearColour(fetch, x, pixel, pixelBytes); });
+            walk([&](const Vector3f& x, std::uint8_t* pixel) { trilinearColour(fetch, x, pixel, pixelBytes); },
+                 cubeAhead);
         else
-            walk([&](const Vector3f& x, std::uint8_t* pixel) { trilinearShort(fetch, x, pixel); });
+            walk([&](const Vector3f& x, std::uint8_t* pixel) { trilinearShort(fetch, x, pixel); }, cubeAhead);
         break;
     case c3DImage::Majority:
-        walk([&](const Vector3f& x, std::uint8_t* pixel) { majority(fetch, x, u, v, pixel, colour ? 3 : 2); });
+        walk([&](const Vector3f& x, std::uint8_t* pixel) { majority(fetch, x, u, v, pixel, colour ? 3 : 2); },
+             nearestAhead);
         break;
     default:
         if (colour)
-            walk([&](const Vector3f& x, std::uint8_t* pixel) { nearestColour(fetch, x, pixel, pixelBytes); });
+            walk([&](const Vector3f& x, std::uint8_t* pixel) { nearestColour(fetch, x, pixel, pixelBytes); },
+                 nearestAhead);
         else
-            walk([&](const Vector3f& x, std::uint8_t* pixel) { nearestShort(fetch, x, pixel); });
+            walk([&](const Vector3f& x, std::uint8_t* pixel) { nearestShort(fetch, x, pixel); }, nearestAhead);
         break;
     }
 }

@@ -235,8 +235,14 @@ TEST_P(cSampleSliceAgainstReference, EveryPixelMatchesThePlainRules) {
                         offset.z + size.z * (0.5f + 1.2f * unit(random)));
         Vector3f u(unit(random), unit(random), unit(random));
         Vector3f v(unit(random), unit(random), unit(random));
-        // Some planes with axis-aligned steps: a zero step must not shorten a row.
-        if (zeroStep(random) == 0) u = Vector3f(plane % 2 ? 1.0f : -1.0f, 0.0f, 0.0f);
+        // Some planes with rows along one voxel axis (x, y or z in turn, either
+        // way, some at half a voxel a pixel): a zero step must not shorten a
+        // row, and the rows along an axis take the same voxels as any other.
+        if (zeroStep(random) == 0) {
+            const float step = (plane % 2 ? 1.0f : -1.0f) * (plane % 5 == 0 ? 0.5f : 1.0f);
+            const int axis = (plane / 2) % 3;
+            u = Vector3f(axis == 0 ? step : 0.0f, axis == 1 ? step : 0.0f, axis == 2 ? step : 0.0f);
+        }
         if (zeroStep(random) == 0) v = Vector3f(0.0f, 0.0f, plane % 3 ? 0.5f : -1.0f);
         // The widths the generators ask for: one 16-bit channel of 16-bit
         // volumes, three or four bytes of colour volumes.
