@@ -377,9 +377,11 @@ TEST_F(KVRSharedWorkspaceStateIO_V9Test, ReplacesAnAnnouncedFileAndForgetsFileOn
     ASSERT_TRUE(uploader.io->startUpload(1, std::vector<unsigned char>(10, 1), 4));
     ASSERT_TRUE(eventually([&] { return uploader.heard->sawFileStatus(IO::SharedFileStatus::Uploaded); }));
     ASSERT_TRUE(uploader.io->startUpload(1, std::vector<unsigned char>(3, 2), 2));
+    // The server marks the file available before it says so on its console.
     ASSERT_TRUE(eventually([&] {
         const auto file = mServer->findSharedFile(1);
-        return file && file->size == 3 && file->status == IO::SharedFileStatus::Available;
+        return file && file->size == 3 && file->status == IO::SharedFileStatus::Available &&
+               console.output().find("New file available: id 1, size 3") != std::string::npos;
     }));
     const auto file = mServer->findSharedFile(1);
     EXPECT_EQ(file->blockCount, 2u);
