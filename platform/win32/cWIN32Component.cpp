@@ -2,11 +2,11 @@
 
 #include "platform/win32/WindowCursors.h"
 #include "platform/win32/detail/DefaultFont.h"
+#include "platform/win32/detail/PopupMenuTracking.h"
 #include "platform/win32/detail/SharedToolTips.h"
 #include "platform/win32/detail/WindowMetrics.h"
 #include "platform/win32/detail/ComponentFont.h"
 #include "platform/win32/windows/WindowDpi.h"
-#include "platform/win32/menus/cNativeMenu.h"
 
 #include "ui/cContainer.h"
 #include "ui/cFocusOwnerHolder.h"
@@ -26,7 +26,6 @@
 #include "host/gdi/gdi.h"
 #include "host/gdi/controls/standardControls.h"
 #include "host/gdi/windowDC.h"
-#include "host/window/menus.h"
 #include "host/window/messages.h"
 #include "host/window/paint.h"
 #include "host/window/windowPos.h"
@@ -148,6 +147,13 @@ void cWIN32Component::repaintNow() {
 }
 
 void cWIN32Component::requestFocus() {
+    if (isWindowless()) {
+        // The window it lies in takes the focus in its place.
+        const auto component = mComponent.lock();
+        const auto parent = component ? component->getParent() : nullptr;
+        if (parent && parent->getPeer()) parent->getPeer()->requestFocus();
+        return;
+    }
     if (mWindow && takesFocus()) host::setFocus(mWindow);
 }
 
@@ -160,12 +166,14 @@ bool cWIN32Component::takesFocus() const {
 }
 
 float cWIN32Component::getScaleFactor() const {
-    if (!mWindow) throw zemCore::cExceptionBase(u"Can't access monitor scale until window is displayable");
-    return static_cast<float>(zemUI::getWindowDpi(mWindow)) / 96.0f;
+    // A windowless container shows at the scale of the window it lies in.
+    const host::HWND window = isWindowless() ? getAncestorWindow() : mWindow;
+    if (!window) throw zemCore::cExceptionBase(u"Can't access monitor scale until window is displayable");
+    return static_cast<float>(zemUI::getWindowDpi(window)) / 96.0f;
 }
 
 unsigned cWIN32Component::getWindowDpi() const {
-    return zemUI::getWindowDpi(mWindow);
+    return zemUI::getWindowDpi(isWindowless() ? getAncestorWindow() : mWindow);
 }
 
 bool cWIN32Component::registerOwnClass(const char16_t* name) {
@@ -181,7 +189,7 @@ bool cWIN32Component::registerOwnClass(const char16_t* name) {
 }
 
 host::HWND cWIN32Component::ensureWindow() {
-    if (mWindow) return mWindow;
+    if (mWindow || isWindowless()) return mWindow;
     auto component = mComponent.lock();
     if (!component) return nullptr;
     const host::HWND parent = parentWindow();
@@ -648,23 +656,44 @@ void cWIN32Component::destroyWindow() {
 host::HWND cWIN32Component::parentWindow() const {
     auto component = mComponent.lock();
     if (!component) return nullptr;
-    if (auto parent = component->getParent()) {
-        if (auto* parentPeer = dynamic_cast<cWIN32Component*>(parent->getPeer().get()))
-            return parentPeer->ensureWindow();
-        return nullptr;
+    if (!component->getParent()) return mHostWindow;
+    // The window of the nearest ancestor that has one: a windowless
+    // container's children live in the window it lies in.
+    for (auto parent = component->getParent(); parent; parent = parent->getParent()) {
+        auto* parentPeer = dynamic_cast<cWIN32Component*>(parent->getPeer().get());
+        if (!parentPeer) return nullptr;
+        if (!parentPeer->isWindowless()) return parentPeer->ensureWindow();
     }
-    return mHostWindow;
+    return nullptr;
+}
+
+bool cWIN32Component::isWindowless() const {
+    return false;
+}
+
+void cWIN32Component::repositionChildren() {}
+
+void cWIN32Component::updateFonts() {
+    updateFont();
 }
 
 host::RECT cWIN32Component::pixelRect(const Rectangle<int>& bounds, unsigned dpi) const {
     // A child's window lies in its parent's client area, which a frame moves
-    // away from the parent component's origin.
+    // away from the parent component's origin; windowless containers on the
+    // way add their own positions.
     Point2<int> origin{0, 0};
     if (!isTopLevel())
         if (auto component = mComponent.lock())
-            if (auto parent = component->getParent())
-                if (auto* parentPeer = dynamic_cast<cWIN32Component*>(parent->getPeer().get()))
-                    origin = parentPeer->getClientOrigin();
+            for (auto parent = component->getParent(); parent; parent = parent->getParent()) {
+                auto* parentPeer = dynamic_cast<cWIN32Component*>(parent->getPeer().get());
+                if (!parentPeer) break;
+                if (!parentPeer->isWindowless()) {
+                    const Point2<int> client = parentPeer->getClientOrigin();
+                    origin = {origin.x + client.x, origin.y + client.y};
+                    break;
+                }
+                origin = {origin.x - parent->getBounds().x, origin.y - parent->getBounds().y};
+            }
     const auto scale = static_cast<std::int32_t>(dpi);
     const std::int32_t x = host::mulDiv(bounds.x - origin.x, scale, 96);
     const std::int32_t y = host::mulDiv(bounds.y - origin.y, scale, 96);
@@ -735,21 +764,9 @@ void cWIN32Component::trackPopupMenu(cMenu& menu, const Point2<int>& screen, Men
         // A listener may refuse the menu.
         if (!component->isContextMenuShowing()) return;
     }
-    menu.ensurePeer();
-    menu.setDisplayable(true);
-    auto* native = dynamic_cast<cNativeMenu*>(menu.getPeer().get());
-    const int command =
-        native ? host::trackPopupMenu(native->getNativeMenu(), host::TPM_RETURNCMD | host::TPM_NONOTIFY, screen.x,
-                                      screen.y, mWindow)
-               : 0;
-    if (context) component->setContextMenuShowing(false);
-    if (!native) return;
-    // Lets the loop run once more, as Windows asks after a tracked menu.
-    if (mWindow) host::postMessage(mWindow, host::WM_NULL, 0, 0);
-    if (command == 0 || !component) return;
-    auto topLevel = component->getTopLevelContainer();
-    auto* holder = dynamic_cast<cFocusOwnerHolder*>(topLevel.get());
-    native->dispatchCommand(static_cast<host::UINT>(command), holder ? holder->getFocusOwner() : nullptr);
+    detail::trackAndPerformMenu(menu, screen, mWindow, component, [&] {
+        if (context) component->setContextMenuShowing(false);
+    });
 }
 
 void cWIN32Component::onFocusReceived() {
@@ -764,8 +781,10 @@ void cWIN32Component::onBackgroundColorChanged(const Color4<unsigned char>&) {
     repaint();
 }
 
-void cWIN32Component::onBoundsChanged(const Rectangle<int>& bounds, const Rectangle<int>&) {
+void cWIN32Component::onBoundsChanged(const Rectangle<int>& bounds, const Rectangle<int>& old) {
     updatePosition(bounds);
+    // The children of a windowless container are placed by its position.
+    if (isWindowless() && (bounds.x != old.x || bounds.y != old.y)) repositionChildren();
 }
 
 host::HWND& cWIN32Component::windowBeingRescaled() {
@@ -823,9 +842,13 @@ void cWIN32Component::onEnabledChanged(bool) {
     if (component && mWindow) host::enableWindow(mWindow, component->isEffectivelyEnabled());
 }
 
-void cWIN32Component::onParentChanged(std::shared_ptr<cContainer> parent) {
+void cWIN32Component::onParentChanged(std::shared_ptr<cContainer>) {
+    parentWindowChanged();
+}
+
+void cWIN32Component::parentWindowChanged() {
     if (!mWindow || isTopLevel()) return;
-    const host::HWND target = parent ? parentWindow() : nullptr;
+    const host::HWND target = parentWindow();
     if (host::getParent(mWindow) == target) return;
     // Without a parent window to live in the window stays hidden, on the
     // desktop, until the component gets one.

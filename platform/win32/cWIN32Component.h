@@ -82,7 +82,7 @@ public:
     // Hands the window the component's font at the window's DPI, the
     // default font without one (WM_SETFONT, no redraw), and repaints a
     // showing window.
-    void updateFont();
+    virtual void updateFont();
     // DEFAULT_GUI_FONT at the window's DPI, one font per DPI for the process.
     host::HFONT getDefaultFont() const;
     // The text's extent in the window's font, in logical units; (0, 0)
@@ -130,6 +130,26 @@ public:
     // units: children's windows are placed relative to it. (0, 0) but in
     // windows with a frame.
     virtual Point2<int> getClientOrigin() const;
+
+    // A windowless peer makes no window: its children's windows live in the
+    // window of its nearest ancestor that has one, offset by its position,
+    // which they follow when it moves; it takes the scale of that window and
+    // hands the focus to its parent.
+    virtual bool isWindowless() const;
+    // Moves the window under the window its component now lives in (hidden
+    // on the desktop without one); a container's children follow.
+    virtual void parentWindowChanged();
+    // updateFont, for a container also down the tree: after a DPI change.
+    virtual void updateFonts();
+    // Places the window at the bounds (in the parent component) with only
+    // what changed: SWP_NOSIZE for a move, SWP_NOMOVE for a resize. During a
+    // DPI change every window gets its full rectangle again, but the one
+    // being rescaled, which its handler places.
+    void updatePosition(const Rectangle<int>& bounds);
+    // Places the children's windows again after a windowless container
+    // moved; nothing in a peer without children.
+    virtual void repositionChildren();
+
 
 protected:
     // The class of the peer's window: one of our own, run by the shared
@@ -203,11 +223,6 @@ protected:
     enum class MenuKind { Plain, Context };
     void trackPopupMenu(cMenu& menu, const Point2<int>& screen, MenuKind kind);
 
-    // Places the window at the bounds (in the parent component) with only
-    // what changed: SWP_NOSIZE for a move, SWP_NOMOVE for a resize. During a
-    // DPI change every window gets its full rectangle again, but the one
-    // being rescaled, which its handler places.
-    void updatePosition(const Rectangle<int>& bounds);
     // The top-level window whose DPI change is being handled; null outside.
     static void setWindowBeingRescaled(host::HWND window);
 

@@ -93,6 +93,21 @@ public:
     }
 };
 
+// A container that makes no window of its own.
+class cWindowlessPeer : public cWIN32Container {
+public:
+    using cWIN32Container::cWIN32Container;
+    bool isWindowless() const override { return true; }
+};
+
+class cWindowlessContainer : public cTestContainer {
+public:
+    cWindowlessContainer() : cTestContainer("windowless") {}
+    std::shared_ptr<cNativeComponent> createPeer() override {
+        return std::make_shared<cWindowlessPeer>(std::static_pointer_cast<cContainer>(shared_from_this()));
+    }
+};
+
 // Root (0, 0, 40, 40) with a panel (0, 0, 40, 40) holding a leaf
 // (10, 10, 20, 20) and an edit control (0, 30, 40, 10), under a plain host
 // top-level on a monitor of the DPI under test.
@@ -394,6 +409,43 @@ TEST_F(cWIN32ComponentWindowOnceTest, AComponentWithoutAParentWindowWaitsHiddenO
     EXPECT_EQ(leaf->getNativeHandle(), window);
     EXPECT_EQ(host::getParent(window), root->getNativeHandle());
     EXPECT_TRUE(host::isWindowVisible(window));
+}
+
+TEST_P(cWIN32ComponentWindowTest, AWindowlessContainersChildrenLieInTheWindowBeneathItAndFollowIt) {
+    auto group = std::make_shared<cWindowlessContainer>();
+    auto inner = std::make_shared<cTestComponent>("inner");
+    group->insertComponent(inner, 0);
+    panel->insertComponent(group, 2);
+    group->setBounds({5, 6, 30, 20});
+    inner->setBounds({2, 3, 10, 8});
+    display.runUntilIdle();
+    const host::HWND window = inner->getNativeHandle();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(group->getNativeHandle(), nullptr);
+    EXPECT_EQ(host::getParent(window), panel->getNativeHandle());
+    EXPECT_EQ(zemUITest::rectInParent(window), (host::RECT{px(7), px(9), px(7) + px(10), px(9) + px(8)}));
+    EXPECT_FLOAT_EQ(group->getScaleFactor(), static_cast<float>(GetParam()) / 96.0f);
+
+    group->setBounds({8, 9, 30, 20});
+    EXPECT_EQ(zemUITest::rectInParent(window), (host::RECT{px(10), px(12), px(10) + px(10), px(12) + px(8)}));
+
+    group->requestFocus();
+    EXPECT_EQ(host::getFocus(), panel->getNativeHandle()) << "the window it lies in takes the focus";
+
+    // Moved into another container, its children's windows go along.
+    panel->removeComponent(group);
+    root->insertComponent(group, 1);
+    EXPECT_EQ(inner->getNativeHandle(), window);
+    EXPECT_EQ(host::getParent(window), root->getNativeHandle());
+    EXPECT_TRUE(host::isWindowVisible(window));
+}
+
+TEST_F(cWIN32ComponentWindowOnceTest, FontsFollowTheDpiDownTheTree) {
+    ASSERT_TRUE(host::setMonitors({host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, 144}}));
+    display.runUntilIdle();
+    windowPeerOf(*root).updateFonts();
+    EXPECT_EQ(reinterpret_cast<host::HFONT>(host::sendMessage(control->getNativeHandle(), host::WM_GETFONT, 0, 0)),
+              detail::defaultFont(144));
 }
 
 TEST(currentOverlayThemeTest, IsOneCopyOfTheAppModesWindowsTheme) {

@@ -401,6 +401,8 @@ void cWIN32Window::onDpiChanged(const host::RECT& suggested) {
     window->scaleFactorChanged.fire(getScaleFactor());
     setWindowBeingRescaled(nullptr);
     setDpiChangeInProgress(false);
+    // Only the top-level hears of the new DPI: the fonts down the tree follow.
+    updateFonts();
 }
 
 void cWIN32Window::onActiveChanged(bool active) {
