@@ -20,6 +20,7 @@
 #include "core/cNativeApplicationBase.h"
 #include "core/cExceptionBase.h"
 
+#include "host/window/cursors.h"
 #include "host/window/dwm.h"
 #include "host/window/focus.h"
 #include "host/window/procedures.h"
@@ -183,6 +184,9 @@ bool cWIN32Component::registerOwnClass(const char16_t* name) {
     windowClass.lpszClassName = name;
     windowClass.style = host::CS_DBLCLKS;
     windowClass.lpfnWndProc = &cWIN32Component::windowProcedure;
+    // What the system shows where no component's cursor does: over a
+    // top-level's own frame.
+    windowClass.hCursor = host::IDC_ARROW;
     if (host::registerClassEx(windowClass) == 0) return false;
     registered.emplace(name);
     return true;

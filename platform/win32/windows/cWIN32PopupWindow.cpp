@@ -35,6 +35,8 @@ cWIN32PopupWindow::~cWIN32PopupWindow() {
     }
     leaveOwner();
     if (mOwnerTopLevel) mOwnerTopLevel->enableEvents();
+    if (const auto topLevel = mShownOver.lock())
+        if (auto* window = dynamic_cast<cWIN32Window*>(topLevel->getPeer().get())) window->setActivePopup(nullptr);
 }
 
 void cWIN32PopupWindow::onOwnerChanged(std::shared_ptr<cContainer> owner, std::shared_ptr<cContainer>) {
@@ -76,10 +78,15 @@ void cWIN32PopupWindow::onVisibleWillChange(bool& visible) {
     if (hiddenAt && now >= *hiddenAt && now - *hiddenAt < std::chrono::milliseconds(500)) visible = false;
 }
 
-void cWIN32PopupWindow::updateOwnerEvents() {
+void cWIN32PopupWindow::updateOwnerWhileUp() {
     auto popup = getPopup();
     auto owner = popup ? popup->getOwner() : nullptr;
-    const bool up = mActivatable && popup && owner && popup->isDisplayable() && popup->isVisible();
+    const bool shown = popup && owner && popup->isDisplayable() && popup->isVisible() && getNativeWindow();
+    const auto topLevel = shown ? owner->getTopLevelContainer() : mShownOver.lock();
+    if (auto* window = topLevel ? dynamic_cast<cWIN32Window*>(topLevel->getPeer().get()) : nullptr)
+        window->setActivePopup(shown ? getNativeWindow() : nullptr);
+    mShownOver = shown ? topLevel : nullptr;
+    const bool up = mActivatable && shown;
     if (up && !mOwnerTopLevel) {
         mOwnerTopLevel = owner->getTopLevelContainer();
         if (mOwnerTopLevel) mOwnerTopLevel->disableEvents();
@@ -240,13 +247,13 @@ bool cWIN32PopupWindow::handleMessage(host::UINT message, host::WPARAM wParam, h
 void cWIN32PopupWindow::onPopupDisplayableChanged(bool displayable) {
     if (displayable)
         placeAgainstAnchor();
-    updateOwnerEvents();
+    updateOwnerWhileUp();
 }
 
 void cWIN32PopupWindow::onPopupVisibleChanged(bool visible) {
     if (visible)
         placeAgainstAnchor();
-    updateOwnerEvents();
+    updateOwnerWhileUp();
 }
 
 }  // namespace zemUI

@@ -53,9 +53,10 @@ private:
     void onOwnerBoundsChanged(const Rectangle<int>&, const Rectangle<int>&);
     void onOwnerWindowStateChanged(int);
     void centreOnOwnersMonitor(cPopupWindow& popup);
-    // Switches the owner's top-level's events off while an activatable
-    // popup is up, and on again once it is not.
-    void updateOwnerEvents();
+    // While the popup is up its owner's top-level window keeps its caption
+    // active and, for an activatable popup, its top-level takes no events;
+    // both end once it is not.
+    void updateOwnerWhileUp();
 
     const bool mTopmost;
     const bool mActivatable;
@@ -63,6 +64,8 @@ private:
     std::optional<host::cClock::TimePoint> mHiddenAt;
     // The owner's top-level whose events are off while this popup is up.
     std::shared_ptr<cComponent> mOwnerTopLevel;
+    // The owner's top-level window whose active popup this one is.
+    std::weak_ptr<cComponent> mShownOver;
     // The owner followed, and its events.
     std::weak_ptr<cContainer> mFollowedOwner;
     zemCore::cConnectionSet mOwnerEvents;

@@ -276,6 +276,21 @@ bool cWIN32Window::handleMessage(host::UINT message, host::WPARAM wParam, host::
         result = 0;
         return true;
     }
+    case host::WM_SETCURSOR:
+        // Over the frame itself the system's own cursors (the sizing arrows)
+        // show; the children's windows show their components'.
+        if (reinterpret_cast<host::HWND>(wParam) == getNativeWindow()) {
+            result = callDefaultProcedure(message, wParam, lParam);
+            return true;
+        }
+        return cWIN32Container::handleMessage(message, wParam, lParam, result);
+    case host::WM_NCACTIVATE:
+        // A popup of this window shows: the caption stays active beside it.
+        if (mActivePopup && wParam == 0) {
+            result = callDefaultProcedure(message, 1, 0);
+            return true;
+        }
+        return cWIN32Container::handleMessage(message, wParam, lParam, result);
     case host::WM_DISPLAYCHANGE:
         cMonitorDescriptor::refreshMonitors();
         result = 0;
@@ -397,8 +412,20 @@ void cWIN32Window::onDpiChanged(const host::RECT& suggested) {
     setDpiChangeInProgress(true);
     setWindowBeingRescaled(getNativeWindow());
     updateFrameInsets();
-    host::setWindowPos(getNativeWindow(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                       suggested.bottom - suggested.top, host::SWP_NOZORDER | host::SWP_NOACTIVATE);
+    // A window that covers its monitor (within 2 units) covers it at the new
+    // DPI too; any other takes the suggested rectangle.
+    const cMonitorDescriptor monitor(getNativeWindow());
+    const Rectangle<int> screen = monitor.isEmpty() ? Rectangle<int>{} : monitor.getLogicalBounds();
+    const int width = suggested.right - suggested.left;
+    const int height = suggested.bottom - suggested.top;
+    const auto dpi = static_cast<int>(getWindowDpi());
+    const bool covers = !monitor.isEmpty() && std::abs(host::mulDiv(width, 96, dpi) - screen.width) <= 2 &&
+                        std::abs(host::mulDiv(height, 96, dpi) - screen.height) <= 2;
+    if (covers)
+        window->setBounds(screen);
+    else
+        host::setWindowPos(getNativeWindow(), nullptr, suggested.left, suggested.top, width, height,
+                           host::SWP_NOZORDER | host::SWP_NOACTIVATE);
     window->scaleFactorChanged.fire(getScaleFactor());
     setWindowBeingRescaled(nullptr);
     setDpiChangeInProgress(false);

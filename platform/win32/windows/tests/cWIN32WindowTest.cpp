@@ -11,6 +11,7 @@
 #include "ui/testing/RecordingPeers.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
+#include "host/window/cursors.h"
 #include "host/window/focus.h"
 #include "host/window/menus.h"
 #include "host/window/messages.h"
@@ -332,6 +333,38 @@ TEST_F(cWIN32WindowTest, ANotClosableWindowGreysCloseAndIgnoresTheCloseButton) {
     EXPECT_TRUE(display.requestClose(window));
     display.runUntilIdle();
     EXPECT_TRUE(host::isWindow(window)) << "the window's own veto still holds";
+    frame->setDisplayable(false);
+}
+
+TEST_F(cWIN32WindowTest, AWindowCoveringItsMonitorCoversTheNextOneAfterADpiChange) {
+    // Two monitors of one logical size, 1920 × 1080, at 96 and 144 DPI.
+    ASSERT_TRUE(host::setMonitors({host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, 96},
+                                   host::sMonitorSetup{host::RECT{-2880, 0, 0, 1620}, host::RECT{}, 144}}));
+    cMonitorDescriptor::refreshMonitors();
+    auto frame = cFrame::create(cString("main"));
+    frame->setBounds({0, 0, 1920, 1080});
+    frame->setDisplayable(true);
+    display.runUntilIdle();
+    ASSERT_TRUE(host::setWindowPos(frame->getNativeHandle(), nullptr, -2880, 0, 0, 0,
+                                   host::SWP_NOSIZE | host::SWP_NOZORDER | host::SWP_NOACTIVATE));
+    display.runUntilIdle();
+    EXPECT_EQ(getWindowDpi(frame->getNativeHandle()), 144u);
+    EXPECT_EQ(rectText(frame->getBounds()), rectText(Rectangle<int>{-1920, 0, 1920, 1080}))
+        << "on the monitor it moved to, not back on the first";
+    frame->setDisplayable(false);
+}
+
+TEST_F(cWIN32WindowTest, OverItsOwnFrameAWindowShowsTheSystemsCursor) {
+    auto frame = cFrame::create(cString("main"));
+    frame->setBounds({100, 100, 200, 150});
+    frame->setMouseCursor(8);
+    frame->setDisplayable(true);
+    const host::HWND window = frame->getNativeHandle();
+    host::setCursor(55);
+    EXPECT_EQ(host::sendMessage(window, host::WM_SETCURSOR, reinterpret_cast<host::WPARAM>(window),
+                                host::HTCLIENT | (host::LPARAM{host::WM_MOUSEMOVE} << 16)),
+              1);
+    EXPECT_EQ(host::getCursor(), host::IDC_ARROW) << "the class's cursor, not the component's text beam";
     frame->setDisplayable(false);
 }
 
