@@ -100,6 +100,10 @@ std::shared_ptr<cPopupWindow> cWIN32PopupWindow::getPopup() const {
     return std::static_pointer_cast<cPopupWindow>(getComponent());
 }
 
+cWIN32Component::sWindowClass cWIN32PopupWindow::getWindowClass() const {
+    return {u"ZEM_cPopupWindow"};
+}
+
 unsigned cWIN32PopupWindow::getWindowStyle() const {
     return host::WS_POPUP | host::WS_CLIPSIBLINGS | host::WS_BORDER;
 }

@@ -34,6 +34,8 @@ public:
     void placeAgainstAnchor();
 
 protected:
+    // "ZEM_cPopupWindow".
+    sWindowClass getWindowClass() const override;
     unsigned getWindowStyle() const override;
     unsigned getExtendedWindowStyle() const override;
     host::HWND ownerWindow() const override;

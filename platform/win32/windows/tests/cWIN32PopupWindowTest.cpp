@@ -1,11 +1,12 @@
 // A popup's life beside its owner: the refused re-show, the owner's events
 // while it is up, following the owner, the placement without an anchor and
-// the accelerators it hands on.
+// the accelerators it hands on; and the window classes of the top-levels.
 
 #include "platform/win32/installNativePeers.h"
 #include "platform/win32/menus/cWIN32AcceleratorTable.h"
 
 #include "ui/menus/cKeyAccelerator.h"
+#include "ui/windows/cAboutWindow.h"
 #include "ui/windows/cFrame.h"
 #include "ui/windows/cMonitorDescriptor.h"
 #include "ui/windows/cPopupWindow.h"
@@ -14,6 +15,7 @@
 #include "host/window/messages.h"
 #include "host/window/procedures.h"
 #include "host/window/windowPos.h"
+#include "host/window/windows.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +141,18 @@ TEST_F(cWIN32PopupWindowTest, AcceleratorsReachTheOwnersTable) {
     host::sendMessage(popup->getNativeHandle(), host::WM_COMMAND, (host::WPARAM{1} << 16) | id, 0);
     EXPECT_EQ(fired, 1);
     table.removeAccelerator(id);
+}
+
+TEST_F(cWIN32PopupWindowTest, EachKindOfTopLevelHasItsOwnWindowClass) {
+    show();
+    auto about = std::make_shared<cAboutWindow>();
+    about->ensurePeer();
+    about->setBounds({0, 0, 100, 80});
+    about->setDisplayable(true);
+    EXPECT_EQ(host::getClassName(owner->getNativeHandle()), u"ZEM_cFrame");
+    EXPECT_EQ(host::getClassName(popup->getNativeHandle()), u"ZEM_cPopupWindow");
+    EXPECT_EQ(host::getClassName(about->getNativeHandle()), u"ZEM_cAboutWindow");
+    about->setDisplayable(false);
 }
 
 }  // namespace
