@@ -231,6 +231,14 @@ bool cWIN32Window::handleMessage(host::UINT message, host::WPARAM wParam, host::
     auto window = getWindow();
     if (!window)
         return cWIN32Container::handleMessage(message, wParam, lParam, result);
+    // A modal frame hosted in this window disables and enables it through
+    // its component, so that the tree's enabled state follows the window's.
+    static const host::UINT enableMessage = host::registerWindowMessage(u"ZEM_EnableWindow");
+    static const host::UINT disableMessage = host::registerWindowMessage(u"ZEM_DisableWindow");
+    if (message == enableMessage || message == disableMessage) {
+        window->setEnabled(message == enableMessage);
+        return cWIN32Container::handleMessage(message, wParam, lParam, result);
+    }
     switch (message) {
     case host::WM_ACTIVATE:
         window->setActive(host::loWord(wParam) != host::WA_INACTIVE);

@@ -368,6 +368,23 @@ TEST_F(cWIN32WindowTest, OverItsOwnFrameAWindowShowsTheSystemsCursor) {
     frame->setDisplayable(false);
 }
 
+TEST_F(cWIN32WindowTest, TheModalFramesMessagesEnableAndDisableTheWindowsComponent) {
+    auto frame = cFrame::create(cString("main"));
+    auto panel = std::make_shared<cTestContainer>("panel");
+    frame->insertComponent(panel, 0);
+    frame->setBounds({100, 100, 200, 150});
+    frame->setDisplayable(true);
+    const host::HWND window = frame->getNativeHandle();
+    host::sendMessage(window, host::registerWindowMessage(u"ZEM_DisableWindow"), 0, 0);
+    EXPECT_FALSE(frame->isEnabled());
+    EXPECT_FALSE(host::isWindowEnabled(window));
+    EXPECT_FALSE(host::isWindowEnabled(panel->getNativeHandle())) << "the tree follows";
+    host::sendMessage(window, host::registerWindowMessage(u"ZEM_EnableWindow"), 0, 0);
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_TRUE(host::isWindowEnabled(panel->getNativeHandle()));
+    frame->setDisplayable(false);
+}
+
 TEST_F(cWIN32WindowTest, TheNormalStateUndoesOnlyAMaximisedWindow) {
     auto frame = cFrame::create(cString("main"));
     frame->setBounds({100, 100, 200, 150});
