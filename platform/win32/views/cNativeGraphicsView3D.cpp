@@ -1,5 +1,7 @@
 #include "platform/win32/views/cNativeGraphicsView3D.h"
 
+#include "platform/win32/views/cWIN32PaintScheduler.h"
+
 #include "ui/views/cGraphicsView3D.h"
 
 #include "render/dx11/cNativeOnscreenContext3DDX.h"
@@ -20,22 +22,38 @@ cNativeGraphicsView3D::cNativeGraphicsView3D(std::shared_ptr<cGraphicsView3D> vi
     view->displayableChanged.connect(this, &cNativeGraphicsView3D::onViewDisplayableChanged);
     view->boundsChanged.connect(this, &cNativeGraphicsView3D::onViewBoundsChanged);
     sizeContextToView(*view);
+    cWIN32PaintScheduler::registerPeer(*this);
 }
 
 cNativeGraphicsView3D::~cNativeGraphicsView3D() {
+    cWIN32PaintScheduler::unregisterPeer(*this);
     if (auto view = mView.lock()) {
         view->displayableChanged.disconnect(this, &cNativeGraphicsView3D::onViewDisplayableChanged);
         view->boundsChanged.disconnect(this, &cNativeGraphicsView3D::onViewBoundsChanged);
     }
 }
 
+void cNativeGraphicsView3D::repaint() {
+    cWIN32PaintScheduler::requestRepaint(*this, nullptr);
+    cWIN32Component::repaint();
+}
+
+void cNativeGraphicsView3D::repaintRect(const sRepaintBox& box) {
+    cWIN32PaintScheduler::requestRepaint(*this, &box);
+    cWIN32Component::repaintRect(box);
+}
+
 bool cNativeGraphicsView3D::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
                                           host::LRESULT& result) {
+    cWIN32PaintScheduler::handleMessage(*this, getNativeWindow(), message, wParam);
     return handleOwnPaint(message, result,
                           [this] {
+                              // A refused paint still validates: the view's
+                              // turn comes when another hands it on.
                               host::PAINTSTRUCT paint;
                               host::beginPaint(getNativeWindow(), paint);
-                              if (auto view = mView.lock()) view->paint();
+                              if (cWIN32PaintScheduler::mayPaintNow(*this))
+                                  if (auto view = mView.lock()) view->paint();
                               host::endPaint(getNativeWindow(), paint);
                           }) ||
            cWIN32Component::handleMessage(message, wParam, lParam, result);
