@@ -9,9 +9,10 @@
 namespace zemUI {
 
 class cGraphicsView3D;
+class cNativeGestureEventProducer;
 
 // The window of a 3D view: the child window its onscreen context presents
-// into. The swap chain is bound to the window while the view is displayable,
+// into. Touch and pointer input go to its gesture producer. The swap chain is bound to the window while the view is displayable,
 // the context keeps the view's size in device pixels, and a WM_PAINT draws
 // one frame of the view when the paint scheduler gives the view its turn
 // (cWIN32PaintScheduler); the background is never erased, since every frame
@@ -38,8 +39,14 @@ private:
     void onViewDisplayableChanged(bool displayable);
     void onViewBoundsChanged(const Rectangle<int>& bounds, const Rectangle<int>& old);
     void sizeContextToView(cGraphicsView3D& view);
+    // Mouse messages Windows made from pen or touch input are dropped (the
+    // gesture producer has them already), and while contacts are down real
+    // ones too when mouse gestures are ignored; each is traced to the view's
+    // gesture trace logger. True when the message goes no further.
+    bool filtersMouseMessage(host::UINT message);
 
     std::weak_ptr<cGraphicsView3D> mView;
+    std::unique_ptr<cNativeGestureEventProducer> mGestures;
 };
 
 // While set, the 3D views' windows drop mouse messages that arrive while

@@ -76,10 +76,11 @@ protected:
 using tRepaints = std::vector<std::string>;
 
 TEST_F(cWIN32PaintSchedulerTest, ViewsInvalidatedTogetherPaintLeastRecentlyPaintedFirst) {
-    EXPECT_EQ(cWIN32PaintScheduler::indexOf(a), 0u);
-    EXPECT_EQ(cWIN32PaintScheduler::indexOf(b), 1u);
+    // Views of other tests may still be registered before these two.
+    const std::size_t at = cWIN32PaintScheduler::indexOf(a);
+    EXPECT_EQ(cWIN32PaintScheduler::indexOf(b), at + 1);
     cWIN32PaintScheduler::registerPeer(a);
-    EXPECT_EQ(cWIN32PaintScheduler::indexOf(b), 1u) << "registered once";
+    EXPECT_EQ(cWIN32PaintScheduler::indexOf(b), at + 1) << "registered once";
 
     // Alone, a view always paints.
     cWIN32PaintScheduler::requestRepaint(a, nullptr);
@@ -149,7 +150,7 @@ TEST_F(cWIN32PaintSchedulerTest, TheTurnRepaintsWhatWasAskedForAndAnUnregistered
     cSchedulerTestPeer stranger("stranger", otherLog);
     cWIN32PaintScheduler::requestRepaint(stranger, nullptr);
     EXPECT_TRUE(cWIN32PaintScheduler::mayPaintNow(stranger));
-    EXPECT_EQ(cWIN32PaintScheduler::indexOf(stranger), 2u);
+    EXPECT_EQ(cWIN32PaintScheduler::indexOf(stranger), cWIN32PaintScheduler::indexOf(b) + 1) << "the table's length";
     EXPECT_EQ(take(), tRepaints{});
 }
 
