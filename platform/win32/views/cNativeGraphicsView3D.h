@@ -39,11 +39,6 @@ private:
     void onViewDisplayableChanged(bool displayable);
     void onViewBoundsChanged(const Rectangle<int>& bounds, const Rectangle<int>& old);
     void sizeContextToView(cGraphicsView3D& view);
-    // Mouse messages Windows made from pen or touch input are dropped (the
-    // gesture producer has them already), and while contacts are down real
-    // ones too when mouse gestures are ignored; each is traced to the view's
-    // gesture trace logger. True when the message goes no further.
-    bool filtersMouseMessage(host::UINT message);
 
     std::weak_ptr<cGraphicsView3D> mView;
     std::unique_ptr<cNativeGestureEventProducer> mGestures;
