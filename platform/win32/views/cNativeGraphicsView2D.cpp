@@ -1,6 +1,8 @@
 #include "platform/win32/views/cNativeGraphicsView2D.h"
 
 #include "platform/win32/detail/drawOnDC.h"
+#include "platform/win32/input/cNativeGestureEventProducer.h"
+#include "platform/win32/views/detail/ViewInput.h"
 
 #include "canvas/cD2DGraphics2D.h"
 #include "core/cExceptionBase.h"
@@ -13,7 +15,7 @@
 namespace zemUI {
 
 cNativeGraphicsView2D::cNativeGraphicsView2D(std::shared_ptr<cGraphicsView2D> view)
-    : cWIN32Component(view), mView(view) {
+    : cWIN32Component(view), mView(view), mGestures(std::make_unique<cNativeGestureEventProducer>(view)) {
     const Rectangle<int>& bounds = view->getBounds();
     mCanvas = std::static_pointer_cast<zemGraphics::cWindowsGraphics2D>(
         zemGraphics::cD2DGraphics2D::create({bounds.width, bounds.height}, true));
@@ -48,6 +50,8 @@ void cNativeGraphicsView2D::paint(host::HDC dc, const Rectangle<int>& dirty) {
 
 bool cNativeGraphicsView2D::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
                                           host::LRESULT& result) {
+    if (auto view = mView.lock(); detail::handleViewInput(*this, *mGestures, view.get(), message, wParam, lParam, result))
+        return true;
     return handleOwnPaint(message, result,
                           [this] {
                               host::PAINTSTRUCT paintInfo;

@@ -14,13 +14,17 @@ class cWindowsGraphics2D;
 
 namespace zemUI {
 
+class cNativeGestureEventProducer;
+
 // The window of a 2D view ("ZEM_cGraphicsView2D") and the Direct2D canvas
 // the view draws on. Each WM_PAINT sizes the canvas to the window's pixels,
 // scales it by the window's display scale (so the view draws in logical
 // units), draws the view on the paint's device context and ends the frame.
 // The background is never erased: the view paints every pixel it wants. A
 // change of the view's size repaints the whole window, since what a view
-// shows (a fitted image) may depend on its size.
+// shows (a fitted image) may depend on its size. Touch and pointer input go
+// to its gesture producer; mouse input made from them is dropped, as in the
+// 3D view's window.
 //
 // Made by the view's createPeer; owned by the view, which it holds weakly.
 // The canvas lives as long as its last holder. Main thread only.
@@ -49,6 +53,7 @@ private:
 
     std::weak_ptr<cGraphicsView2D> mView;
     std::shared_ptr<zemGraphics::cWindowsGraphics2D> mCanvas;
+    std::unique_ptr<cNativeGestureEventProducer> mGestures;
 };
 
 }  // namespace zemUI

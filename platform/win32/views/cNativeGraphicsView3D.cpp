@@ -1,5 +1,9 @@
 #include "platform/win32/views/cNativeGraphicsView3D.h"
 
+#include "platform/win32/input/cNativeGestureEventProducer.h"
+#include "platform/win32/views/cWIN32PaintScheduler.h"
+#include "platform/win32/views/detail/ViewInput.h"
+
 #include "ui/views/cGraphicsView3D.h"
 
 #include "render/dx11/cNativeOnscreenContext3DDX.h"
@@ -16,26 +20,44 @@ bool ignoreMouseGesture = false;
 }  // namespace
 
 cNativeGraphicsView3D::cNativeGraphicsView3D(std::shared_ptr<cGraphicsView3D> view)
-    : cWIN32Component(view), mView(view) {
+    : cWIN32Component(view), mView(view), mGestures(std::make_unique<cNativeGestureEventProducer>(view)) {
     view->displayableChanged.connect(this, &cNativeGraphicsView3D::onViewDisplayableChanged);
     view->boundsChanged.connect(this, &cNativeGraphicsView3D::onViewBoundsChanged);
     sizeContextToView(*view);
+    cWIN32PaintScheduler::registerPeer(*this);
 }
 
 cNativeGraphicsView3D::~cNativeGraphicsView3D() {
+    cWIN32PaintScheduler::unregisterPeer(*this);
     if (auto view = mView.lock()) {
         view->displayableChanged.disconnect(this, &cNativeGraphicsView3D::onViewDisplayableChanged);
         view->boundsChanged.disconnect(this, &cNativeGraphicsView3D::onViewBoundsChanged);
     }
 }
 
+void cNativeGraphicsView3D::repaint() {
+    cWIN32PaintScheduler::requestRepaint(*this, nullptr);
+    cWIN32Component::repaint();
+}
+
+void cNativeGraphicsView3D::repaintRect(const sRepaintBox& box) {
+    cWIN32PaintScheduler::requestRepaint(*this, &box);
+    cWIN32Component::repaintRect(box);
+}
+
 bool cNativeGraphicsView3D::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
                                           host::LRESULT& result) {
+    cWIN32PaintScheduler::handleMessage(*this, getNativeWindow(), message, wParam);
+    if (auto view = mView.lock(); detail::handleViewInput(*this, *mGestures, view.get(), message, wParam, lParam, result))
+        return true;
     return handleOwnPaint(message, result,
                           [this] {
+                              // A refused paint still validates: the view's
+                              // turn comes when another hands it on.
                               host::PAINTSTRUCT paint;
                               host::beginPaint(getNativeWindow(), paint);
-                              if (auto view = mView.lock()) view->paint();
+                              if (cWIN32PaintScheduler::mayPaintNow(*this))
+                                  if (auto view = mView.lock()) view->paint();
                               host::endPaint(getNativeWindow(), paint);
                           }) ||
            cWIN32Component::handleMessage(message, wParam, lParam, result);

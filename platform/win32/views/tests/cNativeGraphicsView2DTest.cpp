@@ -3,6 +3,11 @@
 #include "ViewSnapshotSupport.h"
 
 #include "ui/views/cImageViewer.h"
+#include "ui/input/cGestureEventProducer.h"
+#include "ui/input/cMouseEvent.h"
+
+#include "host/window/input.h"
+#include "host/window/windowPos.h"
 
 #include "canvas/cD2DGraphics2D.h"
 #include "core/cExceptionBase.h"
@@ -10,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace zemWin32Test {
 namespace {
@@ -68,6 +75,38 @@ TEST_F(cNativeGraphicsView2DOnceTest, PaintingNeedsTheWindow) {
     } catch (const zemCore::cExceptionBase& failure) {
         EXPECT_EQ(failure.message, zemCore::cString("dpiAwareBounds valid only after component has been created."));
     }
+}
+
+// Writes down the lines a view's input trace gets.
+class cViewTraceRecorder : public cGestureTraceLogger {
+public:
+    void writeLine(std::string_view line) override { lines.emplace_back(line); }
+    void endSequence() override {}
+    std::vector<std::string> lines;
+};
+
+TEST_F(cNativeGraphicsView2DOnceTest, MouseInputMadeFromTouchIsDroppedAndTracedLikeThe3DViews) {
+    auto viewer = std::make_shared<cImageViewer>();
+    root->insertComponent(viewer, 0);
+    viewer->setBounds({0, 0, 24, 24});
+    display.runUntilIdle();
+    auto recorder = std::make_shared<cViewTraceRecorder>();
+    viewer->setTraceLogger(recorder);
+    int mouseEvents = 0;
+    viewer->mouseEvent.addListener(7, [&mouseEvents](const cMouseEvent&) { ++mouseEvents; });
+    host::POINT point{5, 5};
+    ASSERT_TRUE(host::clientToScreen(viewer->getNativeHandle(), point));
+    display.mouseMove(point, host::MI_WP_SIGNATURE | 0x80);
+    display.runUntilIdle();
+    ASSERT_FALSE(recorder->lines.empty());
+    EXPECT_EQ(recorder->lines.front(), "WM_MOUSEMOVE (Touch Filtered) 0xFF515780");
+    EXPECT_EQ(mouseEvents, 0);
+    display.mouseMove({point.x + 2, point.y});
+    display.runUntilIdle();
+    EXPECT_EQ(recorder->lines.back(), "WM_MOUSEMOVE 0x0");
+    EXPECT_GT(mouseEvents, 0);
+    viewer->mouseEvent.removeListener(7);
+    viewer->setTraceLogger(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, cNativeGraphicsView2DTest, testing::Values(96u, 144u, 192u));
