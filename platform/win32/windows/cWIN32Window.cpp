@@ -1,6 +1,7 @@
 #include "platform/win32/windows/cWIN32Window.h"
 
 #include "platform/win32/windows/WindowDpi.h"
+#include "platform/win32/SingleInstance.h"
 #include "platform/win32/menus/cNativeMenu.h"
 #include "platform/win32/menus/cNativeMenuBar.h"
 #include "platform/win32/menus/cWIN32AcceleratorTable.h"
@@ -228,6 +229,10 @@ Rectangle<int> cWIN32Window::logicalWindowRect() const {
 
 bool cWIN32Window::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
                                  host::LRESULT& result) {
+    // A second start of the program looks for a top-level window of this
+    // instance to hand its command line to.
+    if (answerInstanceMessage(message, result))
+        return true;
     auto window = getWindow();
     if (!window)
         return cWIN32Container::handleMessage(message, wParam, lParam, result);

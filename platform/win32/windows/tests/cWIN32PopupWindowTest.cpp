@@ -5,6 +5,7 @@
 #include "platform/win32/installNativePeers.h"
 #include "platform/win32/menus/cWIN32AcceleratorTable.h"
 
+#include "ui/cNativePeerFactory.h"
 #include "ui/menus/cKeyAccelerator.h"
 #include "ui/windows/cAboutWindow.h"
 #include "ui/windows/cFrame.h"

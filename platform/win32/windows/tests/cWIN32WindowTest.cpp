@@ -1,3 +1,4 @@
+#include "platform/win32/SingleInstance.h"
 #include "platform/win32/installNativePeers.h"
 #include "platform/win32/tests/HostWindowFixture.h"
 #include "platform/win32/windows/WindowDpi.h"
@@ -382,6 +383,15 @@ TEST_F(cWIN32WindowTest, TheModalFramesMessagesEnableAndDisableTheWindowsCompone
     host::sendMessage(window, host::registerWindowMessage(u"ZEM_EnableWindow"), 0, 0);
     EXPECT_TRUE(frame->isEnabled());
     EXPECT_TRUE(host::isWindowEnabled(panel->getNativeHandle()));
+    frame->setDisplayable(false);
+}
+
+TEST_F(cWIN32WindowTest, ATopLevelWindowAnswersASecondStartsProbe) {
+    auto frame = cFrame::create(cString("main"));
+    frame->setBounds({100, 100, 200, 150});
+    frame->setDisplayable(true);
+    const host::UINT probe = zemUI::instanceProbeMessage();
+    EXPECT_EQ(host::sendMessage(frame->getNativeHandle(), probe, 0, 0), static_cast<host::LRESULT>(probe));
     frame->setDisplayable(false);
 }
 
