@@ -63,7 +63,10 @@ void cMorphidexListView::ensurePeer() {
     mPane = std::make_shared<zemUI::cOverlayControlTableListPane>();
     mPane->addColumns(columns);
     mPane->setLinesPerRow(mMultiLine ? 2 : 1);
-    mPane->setEqualColumnWidths(true);
+    // The toggle columns keep to their own widths, which this pane sizes
+    // from their titles and pictures: widened to the widest of them, they
+    // would cut names short that fit.
+    mPane->setEqualColumnWidths(false);
     // The pane's index strip is its letter index, A to Z.
     mPane->setShowsIndexStrip(true);
     mPane->setShowsScrollIndicator(true);
