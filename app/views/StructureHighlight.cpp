@@ -9,16 +9,24 @@
 #include "termdb/cMorphidexStateModel.h"
 #include "termdb/cStructure.h"
 
+#include "core/math/Color4.h"
+
 #include <any>
+#include <cstdint>
 
 namespace Lumivor {
 
 using zemMorphidex::cColorTable;
 
+namespace {
+
+// Property 24, or the no-colour value while it is unset.
 zemMath::Color4<unsigned char> currentHighlightColor() {
     const std::any& value = cPropertyStore::instance().valueSlot(KVRProperty::HighlightColor);
     return value.has_value() ? std::any_cast<zemMath::Color4<unsigned char>>(value) : cColorTable::noColor;
 }
+
+}  // namespace
 
 void applyHighlightColorToParts(const std::shared_ptr<zemMorphidex::cStructure>& structure) {
     const auto dataset = cPropertyStore::instance().getDataset(KVRProperty::ActiveDataset);

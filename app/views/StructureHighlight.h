@@ -1,8 +1,5 @@
 #pragma once
 
-#include "core/math/Color4.h"
-
-#include <cstdint>
 #include <memory>
 
 namespace zemMorphidex {
@@ -10,9 +7,6 @@ class cStructure;
 }
 
 namespace Lumivor {
-
-// Property 24, or the no-colour value while it is unset.
-zemMath::Color4<unsigned char> currentHighlightColor();
 
 // The index list's highlight: the colour of property 24 as custom colour of
 // the structure's object and of each of its parts' objects in the current
