@@ -99,6 +99,18 @@ LID_ANGLE = math.degrees(math.atan2(6.0, 6.5))
 VISIBLE = (arc(8.0, 14.0, LID_RADIUS, 180 + LID_ANGLE, 360 - LID_ANGLE, 0.7)
            + arc(8.0, 2.0, LID_RADIUS, LID_ANGLE, 180 - LID_ANGLE, 0.7) + [disc(8.0, 8.0, 2.2)])
 
+# A sun: a disc with eight short rays around it.
+HIGHLIGHTED = ([disc(8.0, 8.0, 3.0)]
+               + [capsule(8.0 + 4.8 * math.cos(math.radians(a)), 8.0 + 4.8 * math.sin(math.radians(a)),
+                          8.0 + 6.6 * math.cos(math.radians(a)), 8.0 + 6.6 * math.sin(math.radians(a)), 0.7)
+                  for a in range(0, 360, 45)])
+
+# A map pin: a round head narrowing to its point below, with a hole.
+PIN_HEAD = disc(8.0, 6.0, 4.6)
+PIN_POINT = triangle((3.9, 8.0), (12.1, 8.0), (8.0, 15.2))
+PIN_HOLE = disc(8.0, 6.0, 1.8)
+PINNED = [lambda x, y: (PIN_HEAD(x, y) or PIN_POINT(x, y)) and not PIN_HOLE(x, y)]
+
 # A tray open at the top with an arrow rising out of it.
 EXPORT = (polyline([(5.0, 6.5), (3.0, 6.5), (3.0, 14.0), (13.0, 14.0), (13.0, 6.5), (11.0, 6.5)], 0.7)
           + [capsule(8.0, 1.8, 8.0, 10.0, 0.7)]
@@ -136,6 +148,8 @@ EDIT_CANCEL = [capsule(6.0, 6.0, 16.0, 16.0, 1.2), capsule(16.0, 6.0, 6.0, 16.0,
 PICTURES = {
     "UIDragHandleTemplate": DRAG_HANDLE,
     "VisibleIcon": VISIBLE,
+    "HighlightedIcon": HIGHLIGHTED,
+    "PinnedIcon": PINNED,
     "ExportFavoriteTemplate": EXPORT,
     "ExportBookmarksIcon": EXPORT_BOOKMARKS,
     "EditFavoriteIconTemplate": EDIT,

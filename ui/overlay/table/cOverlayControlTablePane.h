@@ -172,6 +172,7 @@ public:
     // Configuration. Those that change what a row holds have it measured
     // again at the next layout.
     void setLinesPerRow(std::int32_t lines);
+    std::int32_t getLinesPerRow() const { return linesPerRow; }
     // Negative: no floor.
     void setMinimumRowHeight(std::int32_t height);
     std::vector<std::shared_ptr<cTableColumn>>& getColumns() { return columns; }
