@@ -8,9 +8,13 @@
 // entry's name.
 
 #include "app/bookmarks/cFavoritesManager.h"
+#include "app/core/KVRProperty.h"
+#include "app/core/cPropertyStore.h"
+#include "app/core/cUIManager.h"
 
 #include "state/cState.h"
 #include "ui/dialogs/cFileChooser.h"
+#include "ui/windows/cFrame.h"
 #include "ui/windows/cWindow.h"
 #include "io/cBufferOutputStream.h"
 #include "io/cByteSpanInputStream.h"
@@ -180,6 +184,11 @@ cFavoritesManager::PackContent cFavoritesManager::readPackStream(std::shared_ptr
 
 void cFavoritesManager::importPackWithDialog(const cPath& destination, QuestionPresenter presenter,
                                              std::shared_ptr<zemUI::cWindow> owner, ImportCompletion completion) {
+    if (!owner) {
+        // Without an owner the dialog belongs to the main window.
+        if (const auto manager = cPropertyStore::instance().getUIManager(KVRProperty::UIManager))
+            owner = manager->getMainWindow();
+    }
     const auto chooser = zemUI::cFileChooser::create();
     chooser->addFilter(std::make_shared<zemUtilities::cExtensionFileFilter>(cString("kbm"), cString("Lumivor Bookmarks")));
     const zemCore::ExitStatus answer = chooser->showOpenDialog(owner);
