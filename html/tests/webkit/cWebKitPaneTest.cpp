@@ -1,0 +1,234 @@
+#include "html/cHTMLPane.h"
+#include "html/cNativeHTMLPane.h"
+
+#include "platform/win32/cWIN32Component.h"
+#include "platform/win32/installNativePeers.h"
+
+#include "ui/cNativePeerFactory.h"
+#include "ui/layout/cCustomLayoutManager.h"
+#include "ui/testing/RecordingPeers.h"
+
+#include "testing/MainLoopTestSupport.h"
+#include "testing/loopback/cLoopbackServer.h"
+
+#include "host/browser/CefApp.h"
+#include "host/browser/webkit/cWebKitBrowserEngine.h"
+#include "host/testing/XvfbServer.h"
+#include "host/window/windows.h"
+#include "host/window/x11/cX11Display.h"
+
+// Before Xlib, whose macros (None, Bool, Status) gtest's own names would meet.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cairo.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Pages take a web process's start and a first paint: generous, as every
+// guard here.
+constexpr auto kPageGuard = 60s;
+
+// One Xvfb for the executable: GTK opens its display once per process. Its
+// root says a window manager is there that draws frames on request, the
+// trap a view inside another window must not fall into.
+class cXvfbEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        server = std::make_unique<host::testing::cXvfbServer>();
+        if (server->displayName().empty())
+            return;
+        setenv("DISPLAY", server->displayName().c_str(), 1);
+        other = XOpenDisplay(server->displayName().c_str());
+        if (other == nullptr)
+            return;
+        const Window root = DefaultRootWindow(other);
+        const Window check = XCreateSimpleWindow(other, root, -10, -10, 1, 1, 0, 0, 0);
+        XChangeProperty(other, root, XInternAtom(other, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&check), 1);
+        XChangeProperty(other, check, XInternAtom(other, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&check), 1);
+        const Atom supported[] = {XInternAtom(other, "_NET_WM_FRAME_DRAWN", False),
+                                  XInternAtom(other, "_NET_WM_FRAME_TIMINGS", False),
+                                  XInternAtom(other, "_NET_WM_SYNC_REQUEST", False)};
+        XChangeProperty(other, root, XInternAtom(other, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(supported), 3);
+        XSync(other, False);
+    }
+    void TearDown() override {
+        if (other != nullptr)
+            XCloseDisplay(other);
+        server.reset();
+    }
+
+    static inline std::unique_ptr<host::testing::cXvfbServer> server;
+    // The connection of the other programs: screenshots and the root's
+    // properties.
+    static inline Display* other = nullptr;
+};
+
+[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new cXvfbEnvironment());
+
+// HTML panes in a top-level window of the X11 display, with the browser
+// layer on WebKit. The gtest thread is the main thread; waits pump it.
+class cWebKitPaneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!cXvfbEnvironment::server || !cXvfbEnvironment::server->installed())
+            GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+        ASSERT_NE(cXvfbEnvironment::other, nullptr) << cXvfbEnvironment::server->failure();
+        ASSERT_TRUE(zemTest::cLoopbackServer::instance().isRunning());
+        auto opening = host::openX11Display(cXvfbEnvironment::server->displayName());
+        ASSERT_TRUE(opening.display) << opening.failure;
+        display = opening.display;
+        zemUI::installNativePeers();
+        static const bool registered = host::registerClass(u"cWebKitPaneHost", &host::defWindowProc);
+        ASSERT_TRUE(registered);
+        top = host::createWindowEx(0, u"cWebKitPaneHost", u"Panes", host::WS_POPUP | host::WS_VISIBLE, 0, 0, 200,
+                                   100, nullptr, 0, nullptr);
+        root->ensurePeerIfMissing();
+        dynamic_cast<zemUI::cWIN32Component&>(*root->getPeer()).setHostWindow(top);
+        root->setBounds({0, 0, 200, 100});
+        root->setLayoutManager(layout);
+        root->setDisplayable(true);
+        display->runUntilIdle();
+        engine = std::make_shared<host::cWebKitBrowserEngine>(LUMIVOR_WEB_PROCESS_MODULE_DIR);
+        CefSettings settings;
+        settings.engine = engine;
+        char program[] = "lumivor";
+        char* arguments[] = {program, nullptr};
+        ASSERT_TRUE(CefInitialize(CefMainArgs(1, arguments), settings, nullptr, nullptr));
+        started = true;
+    }
+
+    void TearDown() override {
+        if (started) {
+            root->setDisplayable(false);
+            CefShutdown();
+        }
+        if (top != nullptr)
+            host::destroyWindow(top);
+        if (display)
+            display->runUntilIdle();
+        zemUI::installNativePeerFactory(nullptr);
+        display.reset();
+    }
+
+    std::shared_ptr<zemUI::cHTMLPane> addPane(const zemMath::Rectangle<int>& bounds) {
+        auto pane = std::make_shared<zemUI::cHTMLPane>(true);
+        layout->addComponent(pane, bounds, static_cast<std::size_t>(-1));
+        display->runUntilIdle();
+        return pane;
+    }
+
+    static bool pumpUntil(const std::function<bool()>& done) { return lumivorTesting::pumpUntil(done, kPageGuard); }
+
+    static zemIO::cURI uri(const std::string& text) { return zemIO::cURI(zemCore::cString(text), true); }
+
+    static std::string page(const std::string& name, const std::string& html) {
+        auto& server = zemTest::cLoopbackServer::instance();
+        server.writeFile(name, std::span(reinterpret_cast<const unsigned char*>(html.data()), html.size()));
+        return server.url("/pages/" + name);
+    }
+
+    // The pane's browser window as the screen shows it, BGRX rows.
+    std::vector<std::uint8_t> grab(const std::shared_ptr<zemUI::cHTMLPane>& pane, int& width, int& height) const {
+        const host::HWND browser = pane->getPeer()->getBrowserWindow();
+        const Window window = browser != nullptr ? static_cast<Window>(display->xWindowOf(browser)) : 0;
+        if (window == 0)
+            return {};
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(cXvfbEnvironment::other, window, &attributes);
+        width = attributes.width;
+        height = attributes.height;
+        XImage* image = XGetImage(cXvfbEnvironment::other, window, 0, 0, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return {};
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                std::uint8_t* out = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+                out[0] = pixel & 0xFF;
+                out[1] = (pixel >> 8) & 0xFF;
+                out[2] = (pixel >> 16) & 0xFF;
+                out[3] = 0xFF;
+            }
+        XDestroyImage(image);
+        return pixels;
+    }
+
+    static std::uint32_t rgbAt(const std::vector<std::uint8_t>& pixels, int width, int x, int y) {
+        const std::uint8_t* pixel = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+        return (std::uint32_t{pixel[2]} << 16) | (std::uint32_t{pixel[1]} << 8) | pixel[0];
+    }
+
+    static void writePng(const std::vector<std::uint8_t>& pixels, int width, int height, const std::string& name) {
+        std::vector<std::uint8_t> copy = pixels;
+        cairo_surface_t* surface =
+            cairo_image_surface_create_for_data(copy.data(), CAIRO_FORMAT_RGB24, width, height, width * 4);
+        cairo_surface_write_to_png(surface, (std::string(LUMIVOR_SCREENSHOT_DIR) + "/" + name).c_str());
+        cairo_surface_destroy(surface);
+    }
+
+    std::shared_ptr<host::cX11Display> display;
+    std::shared_ptr<host::cWebKitBrowserEngine> engine;
+    host::HWND top = nullptr;
+    std::shared_ptr<zemUITest::cTestContainer> root = std::make_shared<zemUITest::cTestContainer>("root", true);
+    std::shared_ptr<zemUI::cCustomLayoutManager> layout = std::make_shared<zemUI::cCustomLayoutManager>();
+    bool started = false;
+};
+
+// A lesson page shows in its pane with the title its script set; when the
+// script recolours the block the view paints again, though the root says a
+// window manager that wants frame-drawn answers is there.
+TEST_F(cWebKitPaneTest, LessonPageShowsAndRepaintsInItsPane) {
+    const std::string url = page("lesson.html", R"html(<!DOCTYPE html><html><head><style>
+        html, body { margin: 0; height: 100%; background: #ffffff; overflow: hidden; }
+        #block { position: absolute; left: 8px; top: 8px; width: 48px; height: 48px; background: rgb(0, 128, 255); }
+        </style></head><body><div id="block"></div><script>
+        document.title = "Lesson ready";
+        window.addEventListener("hashchange", function() {
+            document.getElementById("block").style.background = "rgb(255, 64, 0)";
+            requestAnimationFrame(function() { requestAnimationFrame(function() { document.title = "Recoloured"; }); });
+        });
+        </script></body></html>)html");
+    auto pane = addPane({20, 20, 64, 64});
+    std::vector<std::string> titles;
+    pane->titleChanged.addListener(1, [&](const zemCore::cString& title) { titles.push_back(title.toStdString()); });
+    pane->loadURL(uri(url));
+    ASSERT_TRUE(pumpUntil([&] { return !titles.empty() && titles.back() == "Lesson ready"; }));
+
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> shot;
+    // The first paint follows the title by a frame or two.
+    ASSERT_TRUE(pumpUntil([&] {
+        shot = grab(pane, width, height);
+        return !shot.empty() && rgbAt(shot, width, 32, 32) == 0x0080FF;
+    })) << "the block never showed";
+    writePng(shot, width, height, "webkit-lesson.png");
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 64);
+    EXPECT_EQ(rgbAt(shot, width, 2, 2), 0xFFFFFFu);
+
+    pane->loadURL(uri(url + "#recolour"));
+    ASSERT_TRUE(pumpUntil([&] { return titles.back() == "Recoloured"; }));
+    ASSERT_TRUE(pumpUntil([&] {
+        shot = grab(pane, width, height);
+        return !shot.empty() && rgbAt(shot, width, 32, 32) == 0xFF4000;
+    })) << "the view froze after its first frame";
+    writePng(shot, width, height, "webkit-lesson-recoloured.png");
+}
+
+}  // namespace
