@@ -1,5 +1,6 @@
 #include "host/browser/webkit/cWebKitBrowserEngine.h"
 
+#include "host/browser/webkit/detail/cGtkThread.h"
 #include "host/browser/webkit/detail/cWebKitBrowser.h"
 #include "host/browser/webkit/detail/sEngineState.h"
 
@@ -88,7 +89,7 @@ cWebKitBrowserEngine::~cWebKitBrowserEngine() {
 
 bool cWebKitBrowserEngine::start(const CefSettings& settings, CefRefPtr<CefApp> application,
                                  CefRefPtr<CefCommandLine> commandLine) {
-    if (mThread.joinable())
+    if (mFinished.valid())
         return false;
     mState->application = application;
     mState->commandLine = commandLine->GetArgv();
@@ -115,12 +116,15 @@ bool cWebKitBrowserEngine::start(const CefSettings& settings, CefRefPtr<CefApp> 
         std::lock_guard held(mLock);
         mRunning = true;
     }
-    mThread = std::thread([this, settings, started = std::move(started)]() mutable {
+    auto finished = std::make_shared<std::promise<void>>();
+    mFinished = finished->get_future();
+    webkit::cGtkThread::instance().run([this, settings, finished, &started] {
         run(settings, [&started](bool ok) { started.set_value(ok); });
+        finished->set_value();
     });
     if (result.get())
         return true;
-    mThread.join();
+    mFinished.get();
     {
         std::lock_guard held(mLock);
         mRunning = false;
@@ -132,7 +136,6 @@ bool cWebKitBrowserEngine::start(const CefSettings& settings, CefRefPtr<CefApp> 
 
 void cWebKitBrowserEngine::run(const CefSettings& settings, std::function<void(bool)> started) {
     setCurrentThreadName("Browser UI");
-    mThreadId = std::this_thread::get_id();
     auto& state = *mState;
     gdk_set_allowed_backends("x11");
     if (!gtk_init_check(nullptr, nullptr)) {
@@ -203,7 +206,7 @@ void cWebKitBrowserEngine::initializeWebProcess(WebKitWebContext* context) {
 }
 
 void cWebKitBrowserEngine::stop() {
-    if (!mThread.joinable())
+    if (!mFinished.valid())
         return;
     // The browsers close first; their windows go on this thread, whose loop
     // is run meanwhile, since the browser thread may be waiting for it.
@@ -263,7 +266,7 @@ void cWebKitBrowserEngine::stop() {
         std::lock_guard held(mLock);
         return mBrowsers.empty() && mTasks.empty();
     });
-    mThread.join();
+    mFinished.get();
     {
         std::lock_guard held(mLock);
         mTasks.clear();
@@ -312,7 +315,7 @@ void cWebKitBrowserEngine::drainTasks() {
 }
 
 bool cWebKitBrowserEngine::isBrowserThread() const {
-    return mThread.joinable() && std::this_thread::get_id() == mThreadId;
+    return mFinished.valid() && webkit::cGtkThread::instance().isCurrent();
 }
 
 void cWebKitBrowserEngine::createBrowser(const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client,

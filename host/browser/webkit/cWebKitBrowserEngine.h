@@ -6,11 +6,11 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 typedef struct _WebKitWebContext WebKitWebContext;
@@ -23,8 +23,10 @@ struct sEngineState;
 }
 
 // The browser layer's back end on WebKitGTK. Its browser thread (the
-// library's TID_UI) initialises GTK on X11, makes and calls every GTK and
-// WebKit object and runs the GTK main loop; tasks reach it as idle sources
+// library's TID_UI, the process's one GTK thread, which outlives the
+// engine: WebKit keeps to the first thread that used it) initialises GTK on
+// X11, makes and calls every GTK and WebKit object and runs the GTK main
+// loop while the engine runs; tasks reach it as idle sources
 // of the default main context. Each browser is a WebKit view in a GTK popup
 // window put inside the X window that the display gives the browser's own
 // child window (a native child, made on the thread that started the
@@ -69,8 +71,8 @@ private:
 
     const std::string mExtensionFolder;
     std::unique_ptr<webkit::sEngineState> mState;
-    std::thread mThread;
-    std::thread::id mThreadId;
+    // Set while the engine runs on the GTK thread: ready once its run ended.
+    std::future<void> mFinished;
     HWND mWindowThreadHelper = nullptr;
 
     mutable std::mutex mLock;  // guards everything below

@@ -9,6 +9,7 @@
 #include "ui/testing/RecordingPeers.h"
 
 #include "testing/MainLoopTestSupport.h"
+#include "testing/cScratchFolder.h"
 #include "testing/loopback/cLoopbackServer.h"
 
 #include "host/browser/CefApp.h"
@@ -26,6 +27,8 @@
 #include <cairo.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -229,6 +232,82 @@ TEST_F(cWebKitPaneTest, LessonPageShowsAndRepaintsInItsPane) {
         return !shot.empty() && rgbAt(shot, width, 32, 32) == 0xFF4000;
     })) << "the view froze after its first frame";
     writePng(shot, width, height, "webkit-lesson-recoloured.png");
+}
+
+// What a page's script wrote into its title once its bridge calls settled.
+constexpr const char* kSettle =
+    "function settle(promise) { return promise.then(function(value) { return String(value); },"
+    " function(code) { return 'E' + code; }); }";
+
+// The pane's functions answer pages by the calling frame's own address: the
+// allowed host's page and not its frame from another host, nor the other
+// host's page; null and errors reach the page; a function of a local folder
+// answers a file page inside it and refuses one beside it.
+TEST_F(cWebKitPaneTest, BridgeAnswersByTheCallingFramesOwnAddress) {
+    auto& server = zemTest::cLoopbackServer::instance();
+    const std::string localhost = "http://localhost:" + server.url("/").substr(std::string("http://127.0.0.1:").size());
+    page("frame.html", std::string("<script>") + kSettle +
+                           "settle(zemAPI.createPromise('getProductName')).then(function(answer) {"
+                           " parent.postMessage(answer, '*'); });</script>");
+    const std::string bridge = page(
+        "bridge.html",
+        std::string("<html><body><script>") + kSettle +
+            "var fromFrame = new Promise(function(resolve) {"
+            " window.addEventListener('message', function(event) { resolve(event.data); }); });"
+            // After the frame's answer: its navigation counts as the main
+            // frame's, which cancels the main frame's pending queries.
+            "fromFrame.then(function(frameAnswer) { return Promise.all([settle(zemAPI.createPromise('getProductName')),"
+            " settle(zemAPI.createPromise('nothing')), settle(zemAPI.createPromise('fails', {reason: 1})),"
+            " frameAnswer]); }).then(function(all) { document.title = all.join('|'); });</script>"
+            "<iframe src=\"" + localhost + "pages/frame.html\"></iframe></body></html>");
+    const std::string plain = std::string("<html><body><script>") + kSettle +
+                              "Promise.all([settle(zemAPI.createPromise('getProductName')),"
+                              " settle(zemAPI.createPromise('readNotes'))]).then(function(all) {"
+                              " document.title = all.join('|'); });</script></body></html>";
+    page("plain.html", plain);
+    lumivorTesting::cScratchFolder scratch;
+    const std::filesystem::path notes = std::filesystem::path(scratch.path()) / "notes";
+    std::filesystem::create_directories(notes);
+    std::ofstream(notes / "inside.html") << plain;
+    std::ofstream(std::filesystem::path(scratch.path()) / "beside.html") << plain;
+
+    auto pane = addPane({0, 0, 64, 64});
+    const std::vector<zemCore::cString> loopbackOnly{zemCore::cString("127.0.0.1")};
+    pane->registerFunction(
+        "getProductName", [](const json11::Json&, zemCore::cString&) { return json11::Json("Quillmere"); },
+        loopbackOnly, false);
+    pane->registerFunction(
+        "nothing", [](const json11::Json&, zemCore::cString&) { return json11::Json(); }, loopbackOnly, false);
+    pane->registerFunction(
+        "fails",
+        [](const json11::Json&, zemCore::cString& error) {
+            error = zemCore::cString("no such lesson");
+            return json11::Json();
+        },
+        loopbackOnly, false);
+    pane->registerUserDataFunction(
+        "readNotes", [](const json11::Json&, zemCore::cString&) { return json11::Json("notes"); },
+        zemCore::cString(notes.string()), {});
+    std::string title;
+    pane->titleChanged.addListener(1, [&](const zemCore::cString& text) { title = text.toStdString(); });
+
+    struct sCase {
+        std::string url;
+        const char* title;
+    };
+    const sCase cases[] = {
+        {bridge, "Quillmere|null|E0|E-1"},
+        {localhost + "pages/plain.html", "E-1|E-1"},
+        {"file://" + (notes / "inside.html").string(), "E-1|notes"},
+        {"file://" + (std::filesystem::path(scratch.path()) / "beside.html").string(), "E-1|E-1"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.url);
+        title.clear();
+        pane->loadURL(uri(testCase.url));
+        ASSERT_TRUE(pumpUntil([&] { return title.find("|") != std::string::npos; }));
+        EXPECT_EQ(title, testCase.title);
+    }
 }
 
 }  // namespace
