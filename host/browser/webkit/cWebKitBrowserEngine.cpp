@@ -8,6 +8,7 @@
 #include "host/system/eventlog.h"
 #include "host/window/messages.h"
 #include "host/window/windows.h"
+#include "host/window/nativeDisplay.h"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -143,6 +144,9 @@ void cWebKitBrowserEngine::run(const CefSettings& settings, std::function<void(b
         started(false);
         return;
     }
+    // GDK put its Xlib error handler in place of the display's, and would
+    // end the process on an error of a connection it does not know.
+    toolkitErrorHandlerInstalled();
     const std::string cache = settings.cache_path.ToString();
     state.dataManager = cache.empty()
                             ? webkit_website_data_manager_new_ephemeral()

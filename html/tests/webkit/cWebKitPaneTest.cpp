@@ -26,6 +26,7 @@
 #include <X11/Xutil.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -206,6 +207,17 @@ TEST_F(cWebKitPaneTest, LessonPageShowsAndRepaintsInItsPane) {
             requestAnimationFrame(function() { requestAnimationFrame(function() { document.title = "Recoloured"; }); });
         });
         </script></body></html>)html");
+    // An error of the display's own connection is the display's to log,
+    // not GDK's, whose handler took over when the browser thread started.
+    {
+        lumivorTesting::cScopedEventLog log;
+        XMapWindow(static_cast<Display*>(display->connection()), 0x7FFFFFF);
+        XSync(static_cast<Display*>(display->connection()), False);
+        const auto entries = log.entries();
+        EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
+                                [](const host::sEventLogEntry& entry) { return entry.text.find("X error") == 0; }));
+    }
+
     auto pane = addPane({20, 20, 64, 64});
     std::vector<std::string> titles;
     pane->titleChanged.addListener(1, [&](const zemCore::cString& title) { titles.push_back(title.toStdString()); });
