@@ -13,6 +13,7 @@
 #include "testing/loopback/cLoopbackServer.h"
 
 #include "host/browser/CefApp.h"
+#include "host/process/process.h"
 #include "host/browser/webkit/cWebKitBrowserEngine.h"
 #include "host/testing/XvfbServer.h"
 #include "host/window/windows.h"
@@ -20,6 +21,9 @@
 
 // Before Xlib, whose macros (None, Bool, Status) gtest's own names would meet.
 #include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <unistd.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -30,7 +34,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -320,6 +327,185 @@ TEST_F(cWebKitPaneTest, BridgeAnswersByTheCallingFramesOwnAddress) {
         ASSERT_TRUE(pumpUntil([&] { return title.find("|") != std::string::npos; }));
         EXPECT_EQ(title, testCase.title);
     }
+}
+
+// A browser's client of the layer's own, for what the panes' client leaves
+// to the program: sign-in answers. Browser thread, read under the lock.
+class cSignInClient final : public CefClient, public CefLifeSpanHandler, public CefLoadHandler,
+                            public CefRequestHandler, public CefDisplayHandler {
+public:
+    struct sChallenge {
+        std::string scheme, host, realm;
+        int port = 0;
+        friend bool operator==(const sChallenge&, const sChallenge&) = default;
+    };
+
+    CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
+    CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
+    CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
+    CefRefPtr<CefDisplayHandler> GetDisplayHandler() override { return this; }
+
+    void OnAfterCreated(CefRefPtr<CefBrowser> created) override {
+        std::lock_guard held(lock);
+        browser = created;
+    }
+    void OnBeforeClose(CefRefPtr<CefBrowser>) override {
+        std::lock_guard held(lock);
+        browser = nullptr;
+        closed = true;
+    }
+    bool GetAuthCredentials(CefRefPtr<CefBrowser>, const CefString&, bool, const CefString& host, int port,
+                            const CefString& realm, const CefString& scheme,
+                            CefRefPtr<CefAuthCallback> callback) override {
+        std::lock_guard held(lock);
+        challenges.push_back({scheme.ToString(), host.ToString(), realm.ToString(), port});
+        // Answered later, as the program's dialog would.
+        pending = callback;
+        return true;
+    }
+    void OnLoadEnd(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, int httpStatusCode) override {
+        std::lock_guard held(lock);
+        statuses.push_back(httpStatusCode);
+    }
+    void OnLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, ErrorCode errorCode, const CefString&,
+                     const CefString&) override {
+        std::lock_guard held(lock);
+        statuses.push_back(errorCode);
+    }
+    void OnTitleChange(CefRefPtr<CefBrowser>, const CefString& text) override {
+        std::lock_guard held(lock);
+        title = text.ToString();
+    }
+
+    std::mutex lock;
+    CefRefPtr<CefBrowser> browser;
+    bool closed = false;
+    std::vector<sChallenge> challenges;
+    CefRefPtr<CefAuthCallback> pending;
+    // Load ends by HTTP status, load errors by their (negative) code.
+    std::vector<int> statuses;
+    std::string title;
+
+private:
+    IMPLEMENT_REFCOUNTING(cSignInClient);
+};
+
+// A Basic challenge reaches the client, whose later answer signs the page
+// in; an NTLM-only one reaches nobody and the page stays refused.
+TEST_F(cWebKitPaneTest, SignInAsksTheClientOnlyForKnownSchemes) {
+    auto& server = zemTest::cLoopbackServer::instance();
+    static const bool registered = host::registerClass(u"cWebKitSignInParent", &host::defWindowProc);
+    ASSERT_TRUE(registered);
+    const host::HWND parent = host::createWindowEx(0, u"cWebKitSignInParent", u"", host::WS_CHILD | host::WS_VISIBLE,
+                                                   0, 0, 64, 64, top, 0, nullptr);
+    CefRefPtr<cSignInClient> client(new cSignInClient());
+    CefWindowInfo info;
+    info.parent_window = parent;
+    info.bounds = CefRect{0, 0, 64, 64};
+    info.style = host::WS_CHILD | host::WS_VISIBLE;
+    ASSERT_TRUE(CefBrowserHost::CreateBrowser(info, client, server.url("/auth/basic?user=ada&password=lovelace"),
+                                              CefBrowserSettings(), nullptr, nullptr));
+    const auto locked = [&](const std::function<bool()>& check) {
+        return pumpUntil([&] {
+            std::lock_guard held(client->lock);
+            return check();
+        });
+    };
+    ASSERT_TRUE(locked([&] { return client->pending.get() != nullptr; }));
+    const int port = std::stoi(server.url("").substr(std::string("http://127.0.0.1:").size()));
+    {
+        std::lock_guard held(client->lock);
+        EXPECT_EQ(client->challenges,
+                  (std::vector<cSignInClient::sChallenge>{{"basic", "127.0.0.1", "Lumivor", port}}));
+        std::exchange(client->pending, nullptr)->Continue("ada", "lovelace");
+    }
+    ASSERT_TRUE(locked([&] { return client->title == "Signed in"; }));
+
+    CefRefPtr<CefBrowser> browser;
+    {
+        std::lock_guard held(client->lock);
+        browser = client->browser;
+        client->statuses.clear();
+    }
+    browser->GetMainFrame()->LoadURL(server.url("/auth/ntlm"));
+    ASSERT_TRUE(locked([&] { return !client->statuses.empty(); }));
+    {
+        std::lock_guard held(client->lock);
+        EXPECT_EQ(client->statuses, std::vector<int>{401});
+        EXPECT_EQ(client->challenges.size(), 1u);
+    }
+    browser->GetHost()->CloseBrowser(false);
+    browser = nullptr;
+    ASSERT_TRUE(locked([&] { return client->closed; }));
+    host::destroyWindow(parent);
+}
+
+// The processes this one started that are still there, by name.
+std::vector<std::string> childProcesses() {
+    std::vector<std::string> names;
+    DIR* folder = opendir("/proc");
+    if (folder == nullptr)
+        return names;
+    while (const dirent* entry = readdir(folder)) {
+        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            continue;
+        // pid (comm) state ppid ...
+        const auto open = line.find('(');
+        const auto close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        int parent = 0;
+        rest >> state >> parent;
+        if (parent == getpid() && state != 'Z')
+            names.push_back(line.substr(open + 1, close - open - 1));
+    }
+    closedir(folder);
+    return names;
+}
+
+// A page's window.open of an http address goes to the desktop's opener, of
+// a file address nowhere; once both panes are closed and the layer ends, no
+// process of WebKit is left.
+TEST_F(cWebKitPaneTest, PopupsGoToTheOpenerAndNoWebProcessOutlivesTheLayer) {
+    const lumivorTesting::cScratchFolder scratch;
+    const std::string log = scratch / "opened.txt";
+    const std::string opener = scratch / "opener.sh";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << log << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const std::string previous = host::setDocumentOpener(opener);
+
+    const std::string next = page("next.html", "<title>Next</title>");
+    const std::string url = page("opens.html", "<script>window.open('file:///etc/hostname'); window.open('" + next +
+                                                   "'); document.title = 'Opened';</script>");
+    auto first = addPane({0, 0, 64, 64});
+    auto second = addPane({100, 0, 64, 64});
+    std::string title;
+    first->titleChanged.addListener(1, [&](const zemCore::cString& text) { title = text.toStdString(); });
+    first->loadURL(uri(url));
+    second->loadURL(uri(next));
+    ASSERT_TRUE(pumpUntil([&] { return title == "Opened"; }));
+    std::string opened;
+    ASSERT_TRUE(pumpUntil([&] {
+        std::ifstream in(log);
+        opened.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !opened.empty();
+    }));
+    EXPECT_EQ(opened, next + "\n");
+    host::setDocumentOpener(previous);
+
+    root->setDisplayable(false);
+    ASSERT_TRUE(pumpUntil([&] { return !first->getPeer() || first->getPeer()->getBrowserWindow() == nullptr; }));
+    CefShutdown();
+    started = false;
+    ASSERT_TRUE(pumpUntil([&] {
+        const auto children = childProcesses();
+        return std::none_of(children.begin(), children.end(),
+                            [](const std::string& name) { return name.rfind("WebKit", 0) == 0; });
+    })) << "a WebKit process outlived the layer";
 }
 
 }  // namespace

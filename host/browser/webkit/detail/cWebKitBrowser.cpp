@@ -77,8 +77,8 @@ private:
 };
 
 // The request stays with WebKit's network side until it is answered: with
-// the credentials for the session, or cancelled (also when the client drops
-// the callback unanswered).
+// the credentials for the session, or with none (also when the client drops
+// the callback unanswered), so that the server's refusal is what loads.
 class cAuthCallback final : public CefAuthCallback {
 public:
     explicit cAuthCallback(WebKitAuthenticationRequest* request)
@@ -96,7 +96,7 @@ private:
             return;
         auto work = [request = mRequest, credentials = std::move(credentials)] {
             if (!credentials) {
-                webkit_authentication_request_cancel(request->get());
+                webkit_authentication_request_authenticate(request->get(), nullptr);
                 return;
             }
             WebKitCredential* credential = webkit_credential_new(
@@ -430,7 +430,7 @@ void cWebKitBrowser::create(const CefWindowInfo& windowInfo, const std::string& 
                      G_CALLBACK(+[](WebKitWebView*, WebKitAuthenticationRequest* request, gpointer data) -> gboolean {
                          auto* browser = open(data);
                          if (browser == nullptr) {
-                             webkit_authentication_request_cancel(request);
+                             webkit_authentication_request_authenticate(request, nullptr);
                              return TRUE;
                          }
                          return browser->authenticate(request) ? TRUE : FALSE;
@@ -517,6 +517,9 @@ void cWebKitBrowser::create(const CefWindowInfo& windowInfo, const std::string& 
                                 found->focusView();
                     });
                 if (running && message == WM_DESTROY)
+                    if (const auto found = running->findBrowser(id))
+                        found->leaveWindow();
+                if (running && message == WM_DESTROY)
                     running->postTask([engine, id] {
                         if (const auto live = engine.lock())
                             if (const auto found = live->findBrowser(id))
@@ -540,8 +543,10 @@ void cWebKitBrowser::attach(HWND window, std::uintptr_t xWindow, const std::stri
     mAttached = true;
     if (xWindow != 0) {
         GdkWindow* own = gtk_widget_get_window(mPopup);
-        XReparentWindow(gdk_x11_display_get_xdisplay(gdk_window_get_display(own)), gdk_x11_window_get_xid(own),
-                        static_cast<Window>(xWindow), 0, 0);
+        Display* display = gdk_x11_display_get_xdisplay(gdk_window_get_display(own));
+        XReparentWindow(display, gdk_x11_window_get_xid(own), static_cast<Window>(xWindow), 0, 0);
+        XSync(display, False);
+        mPopupWindow = gdk_x11_window_get_xid(own);
     }
     gtk_widget_show_all(mPopup);
     if (window != nullptr) {
@@ -558,6 +563,18 @@ void cWebKitBrowser::attach(HWND window, std::uintptr_t xWindow, const std::stri
     }
     if (!url.empty() && !mClosed)
         load(url);
+}
+
+void cWebKitBrowser::leaveWindow() {
+    const std::uintptr_t popup = mPopupWindow.exchange(0);
+    auto* display = static_cast<Display*>(nativeDisplayConnection());
+    if (popup == 0 || display == nullptr)
+        return;
+    // Any client may move any window; the display's connection does it at
+    // once, where the browser thread's would come too late.
+    XUnmapWindow(display, static_cast<Window>(popup));
+    XReparentWindow(display, static_cast<Window>(popup), DefaultRootWindow(display), 0, 0);
+    XSync(display, False);
 }
 
 void cWebKitBrowser::load(const std::string& url) {
@@ -733,7 +750,7 @@ bool cWebKitBrowser::authenticate(void* authentication) {
     // Any other scheme, or nobody to ask: no credentials, and never WebKit's
     // own dialog.
     if (scheme == nullptr || !handler) {
-        webkit_authentication_request_cancel(request);
+        webkit_authentication_request_authenticate(request, nullptr);
         return true;
     }
     CefRefPtr<CefAuthCallback> callback(new cAuthCallback(request));

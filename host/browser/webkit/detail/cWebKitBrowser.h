@@ -3,6 +3,7 @@
 #include "host/browser/CefClient.h"
 #include "host/browser/webkit/cWebKitBrowserEngine.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -82,6 +83,10 @@ public:
     void close(bool force);
     // The child window went (whoever destroyed it): the browser ends.
     void windowDestroyed();
+    // On the child window's thread as the window goes, before its X window
+    // does: the view's window leaves it, so that the server does not
+    // destroy it under GDK.
+    void leaveWindow();
     void resize(int width, int height);
     void focusView();
     bool isClosed() const { return mClosed; }
@@ -125,7 +130,8 @@ private:
     bool mClosed = false;
     // The main frame's load failed: its end is no OnLoadEnd.
     bool mLoadFailed = false;
-    std::string mPendingUrl;
+    // The X window of the popup once it is inside the child's; 0 before.
+    std::atomic<std::uintptr_t> mPopupWindow{0};
 
     mutable std::mutex mLock;  // guards the four below, read from any thread
     HWND mWindow = nullptr;
