@@ -391,7 +391,8 @@ private:
 };
 
 // A Basic challenge reaches the client, whose later answer signs the page
-// in; an NTLM-only one reaches nobody and the page stays refused.
+// in; an NTLM-only one reaches nobody and the page stays refused; the
+// credits page is the layer's own.
 TEST_F(cWebKitPaneTest, SignInAsksTheClientOnlyForKnownSchemes) {
     auto& server = zemTest::cLoopbackServer::instance();
     static const bool registered = host::registerClass(u"cWebKitSignInParent", &host::defWindowProc);
@@ -434,6 +435,11 @@ TEST_F(cWebKitPaneTest, SignInAsksTheClientOnlyForKnownSchemes) {
         EXPECT_EQ(client->statuses, std::vector<int>{401});
         EXPECT_EQ(client->challenges.size(), 1u);
     }
+    // The layer's own page, under the address the program knows.
+    browser->GetMainFrame()->LoadURL("about:credits");
+    ASSERT_TRUE(locked([&] { return client->title == "Credits"; }));
+    EXPECT_EQ(browser->GetMainFrame()->GetURL(), CefString("about:credits"));
+
     browser->GetHost()->CloseBrowser(false);
     browser = nullptr;
     ASSERT_TRUE(locked([&] { return client->closed; }));

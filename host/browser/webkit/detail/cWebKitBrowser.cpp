@@ -464,6 +464,13 @@ void cWebKitBrowser::create(const CefWindowInfo& windowInfo, const std::string& 
                          return browser != nullptr && browser->messageFromPage(message) ? TRUE : FALSE;
                      }),
                      self);
+    // A popup window gets no keyboard focus from a click: it is given then.
+    g_signal_connect(mView, "button-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventButton*, gpointer data) -> gboolean {
+                         if (auto* browser = open(data))
+                             browser->focusView();
+                         return FALSE;
+                     }),
+                     self);
     g_signal_connect(mView, "focus-in-event", G_CALLBACK(+[](GtkWidget*, GdkEventFocus*, gpointer data) -> gboolean {
                          if (auto* browser = open(data))
                              browser->focused();
@@ -684,7 +691,8 @@ bool cWebKitBrowser::decidePolicy(void* decision, int type) {
         return false;
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(policy));
-    const std::string target = fromViewUrl(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+    const char* requested = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    const std::string target = fromViewUrl(requested);
     // WebKit does not say which frame navigates: every navigation is the
     // main frame's to the client.
     const auto handler = mClient->GetRequestHandler();
@@ -694,7 +702,7 @@ bool cWebKitBrowser::decidePolicy(void* decision, int type) {
         webkit_policy_decision_ignore(policy);
         return true;
     }
-    if (target == kCreditsUrl) {
+    if (requested != nullptr && requested == kCreditsUrl) {
         // WebKit knows no such page: the layer's own scheme serves it.
         webkit_policy_decision_ignore(policy);
         load(target);
