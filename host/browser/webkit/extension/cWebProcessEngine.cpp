@@ -74,7 +74,8 @@ class cPageFrame;
 // A page of the web process as the library's browser.
 class cPageBrowser final : public CefBrowser {
 public:
-    explicit cPageBrowser(WebKitWebPage* page) : mPage(page), mIdentifier(static_cast<int>(webkit_web_page_get_id(page))) {}
+    cPageBrowser(WebKitWebPage* page, CefRefPtr<CefRenderProcessHandler> handler)
+        : mPage(page), mIdentifier(static_cast<int>(webkit_web_page_get_id(page))), mHandler(std::move(handler)) {}
 
     CefRefPtr<CefBrowserHost> GetHost() override { return nullptr; }
     int GetIdentifier() override { return mIdentifier; }
@@ -91,15 +92,20 @@ public:
     WebKitWebPage* page() const { return mPage; }
     CefRefPtr<cPageFrame> frameFor(WebKitFrame* frame);
     CefRefPtr<cPageFrame> findFrame(std::uint64_t frameId);
-    void forgetFrame(std::uint64_t frameId) { mFrames.erase(frameId); }
-    // The page went: its frames answer nothing from now on.
+    // The frame went: its script context ends with it.
+    void forgetFrame(std::uint64_t frameId);
+    // The page went: its frames' contexts end and the frames answer nothing
+    // from now on.
     void detach();
 
 private:
     void mainScript(const char* code);
 
+    void releaseContext(const CefRefPtr<cPageFrame>& frame);
+
     WebKitWebPage* mPage;
     const int mIdentifier;
+    const CefRefPtr<CefRenderProcessHandler> mHandler;
     std::map<std::uint64_t, CefRefPtr<cPageFrame>> mFrames;
 
     IMPLEMENT_REFCOUNTING(cPageBrowser);
@@ -147,7 +153,7 @@ public:
     void detach() { mBrowser = nullptr; }
 
     // The frame's script context of the page world; a new document gets a
-    // new one.
+    // new one. It holds the frame: released when the frame or page goes.
     CefRefPtr<CefV8Context> context;
 
 private:
@@ -192,10 +198,29 @@ CefRefPtr<cPageFrame> cPageBrowser::findFrame(std::uint64_t frameId) {
     return found != mFrames.end() ? found->second : nullptr;
 }
 
+void cPageBrowser::releaseContext(const CefRefPtr<cPageFrame>& frame) {
+    const auto context = std::move(frame->context);
+    frame->context = nullptr;
+    if (context && mHandler)
+        mHandler->OnContextReleased(this, frame, context);
+}
+
+void cPageBrowser::forgetFrame(std::uint64_t frameId) {
+    const auto found = mFrames.find(frameId);
+    if (found == mFrames.end())
+        return;
+    const CefRefPtr<cPageFrame> frame = std::move(found->second);
+    mFrames.erase(found);
+    releaseContext(frame);
+}
+
 void cPageBrowser::detach() {
-    for (auto& [id, frame] : mFrames)
-        frame->detach();
+    const auto frames = std::move(mFrames);
     mFrames.clear();
+    for (const auto& [id, frame] : frames) {
+        releaseContext(frame);
+        frame->detach();
+    }
     mPage = nullptr;
 }
 
@@ -327,7 +352,7 @@ bool cWebProcessEngine::registerExtension(const CefString& name, const CefString
 
 void cWebProcessEngine::pageCreated(WebKitWebPage* page) {
     const std::uint64_t pageId = webkit_web_page_get_id(page);
-    mPages[pageId] = new cPageBrowser(page);
+    mPages[pageId] = new cPageBrowser(page, mHandler);
     auto* link = new sPageLink{weak_from_this(), pageId};
     g_signal_connect_data(page, "user-message-received",
                           G_CALLBACK(+[](WebKitWebPage* page, WebKitUserMessage* message, gpointer data) -> gboolean {
