@@ -1,5 +1,6 @@
 #include "host/browser/webkit/detail/cWebKitBrowser.h"
 
+#include "host/browser/webkit/detail/browserCallbacks.h"
 #include "host/browser/webkit/detail/processMessages.h"
 #include "host/browser/webkit/detail/sEngineState.h"
 
@@ -36,180 +37,6 @@ std::string fromViewUrl(const char* uri) {
     return url == std::string(kOwnScheme) + ":credits" ? std::string(kCreditsUrl) : url;
 }
 
-class cWebKitRequest final : public CefRequest {
-public:
-    explicit cWebKitRequest(std::string url) : mUrl(std::move(url)) {}
-    CefString GetURL() override { return mUrl; }
-
-private:
-    const CefString mUrl;
-    IMPLEMENT_REFCOUNTING(cWebKitRequest);
-};
-
-// The answer to a certificate error: the layer refuses every one, whatever
-// the client answers, so the answer changes nothing.
-class cRefusedCertificate final : public CefCallback {
-public:
-    void Continue() override {}
-    void Cancel() override {}
-
-private:
-    IMPLEMENT_REFCOUNTING(cRefusedCertificate);
-};
-
-// Holds a GObject of WebKit for a callback that may be answered, or
-// dropped, on any thread: the object is used and released on the browser
-// thread.
-template <typename Object>
-class cKeptObject {
-public:
-    explicit cKeptObject(Object* object) : mObject(static_cast<Object*>(g_object_ref(object))) {}
-    ~cKeptObject() {
-        if (CefCurrentlyOn(TID_UI) || !CefPostTask(TID_UI, [object = mObject] { g_object_unref(object); }))
-            g_object_unref(mObject);
-    }
-    cKeptObject(const cKeptObject&) = delete;
-    cKeptObject& operator=(const cKeptObject&) = delete;
-    Object* get() const { return mObject; }
-
-private:
-    Object* mObject;
-};
-
-// The request stays with WebKit's network side until it is answered: with
-// the credentials for the session, or with none (also when the client drops
-// the callback unanswered), so that the server's refusal is what loads.
-class cAuthCallback final : public CefAuthCallback {
-public:
-    explicit cAuthCallback(WebKitAuthenticationRequest* request)
-        : mRequest(std::make_shared<cKeptObject<WebKitAuthenticationRequest>>(request)) {}
-    ~cAuthCallback() override { answer(std::nullopt); }
-
-    void Continue(const CefString& username, const CefString& password) override {
-        answer(std::make_pair(username.ToString(), password.ToString()));
-    }
-    void Cancel() override { answer(std::nullopt); }
-
-private:
-    void answer(std::optional<std::pair<std::string, std::string>> credentials) {
-        if (mAnswered.exchange(true))
-            return;
-        auto work = [request = mRequest, credentials = std::move(credentials)] {
-            if (!credentials) {
-                webkit_authentication_request_authenticate(request->get(), nullptr);
-                return;
-            }
-            WebKitCredential* credential = webkit_credential_new(
-                credentials->first.c_str(), credentials->second.c_str(), WEBKIT_CREDENTIAL_PERSISTENCE_FOR_SESSION);
-            webkit_authentication_request_authenticate(request->get(), credential);
-            webkit_credential_free(credential);
-        };
-        if (CefCurrentlyOn(TID_UI))
-            work();
-        else
-            CefPostTask(TID_UI, std::move(work));
-    }
-
-    std::atomic<bool> mAnswered{false};
-    std::shared_ptr<cKeptObject<WebKitAuthenticationRequest>> mRequest;
-    IMPLEMENT_REFCOUNTING(cAuthCallback);
-};
-
-// The page waits for its alert, confirm or prompt until the dialog closes.
-class cDialogCallback final : public CefJSDialogCallback {
-public:
-    explicit cDialogCallback(WebKitScriptDialog* dialog) : mDialog(webkit_script_dialog_ref(dialog)) {}
-    ~cDialogCallback() override {
-        answer(false, CefString());
-        WebKitScriptDialog* dialog = mDialog;
-        if (CefCurrentlyOn(TID_UI) || !CefPostTask(TID_UI, [dialog] { webkit_script_dialog_unref(dialog); }))
-            webkit_script_dialog_unref(dialog);
-    }
-
-    void Continue(bool success, const CefString& userInput) override { answer(success, userInput); }
-
-    static void close(WebKitScriptDialog* dialog, bool success, const std::string& input) {
-        switch (webkit_script_dialog_get_dialog_type(dialog)) {
-            case WEBKIT_SCRIPT_DIALOG_CONFIRM:
-            case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
-                webkit_script_dialog_confirm_set_confirmed(dialog, success ? TRUE : FALSE);
-                break;
-            case WEBKIT_SCRIPT_DIALOG_PROMPT:
-                // Without text set the page's prompt answers null, as for a
-                // cancel.
-                if (success)
-                    webkit_script_dialog_prompt_set_text(dialog, input.c_str());
-                break;
-            default: break;
-        }
-        webkit_script_dialog_close(dialog);
-    }
-
-private:
-    void answer(bool success, const CefString& userInput) {
-        if (mAnswered.exchange(true))
-            return;
-        webkit_script_dialog_ref(mDialog);
-        auto work = [dialog = mDialog, success, input = userInput.ToString()] {
-            close(dialog, success, input);
-            webkit_script_dialog_unref(dialog);
-        };
-        if (CefCurrentlyOn(TID_UI))
-            work();
-        else if (!CefPostTask(TID_UI, std::move(work)))
-            webkit_script_dialog_unref(mDialog);
-    }
-
-    std::atomic<bool> mAnswered{false};
-    WebKitScriptDialog* const mDialog;
-    IMPLEMENT_REFCOUNTING(cDialogCallback);
-};
-
-class cMenuParams final : public CefContextMenuParams {
-public:
-    explicit cMenuParams(int typeFlags) : mTypeFlags(typeFlags) {}
-    int GetTypeFlags() override { return mTypeFlags; }
-
-private:
-    const int mTypeFlags;
-    IMPLEMENT_REFCOUNTING(cMenuParams);
-};
-
-// The items the client adds to WebKit's own menu, appended after it.
-class cMenuModel final : public CefMenuModel {
-public:
-    explicit cMenuModel(std::size_t existing) : mExisting(existing) {}
-    std::size_t GetCount() override { return mExisting + items.size(); }
-    bool AddSeparator() override {
-        items.emplace_back(-1, std::string());
-        return true;
-    }
-    bool AddItem(int commandId, const CefString& label) override {
-        items.emplace_back(commandId, label.ToString());
-        return true;
-    }
-
-    std::vector<std::pair<int, std::string>> items;
-
-private:
-    const std::size_t mExisting;
-    IMPLEMENT_REFCOUNTING(cMenuModel);
-};
-
-int menuTypeFlags(WebKitHitTestResult* hit) {
-    int flags = 0;
-    if (webkit_hit_test_result_context_is_link(hit))
-        flags |= CM_TYPEFLAG_LINK;
-    if (webkit_hit_test_result_context_is_image(hit) || webkit_hit_test_result_context_is_media(hit))
-        flags |= CM_TYPEFLAG_MEDIA;
-    if (webkit_hit_test_result_context_is_selection(hit))
-        flags |= CM_TYPEFLAG_SELECTION;
-    if (webkit_hit_test_result_context_is_editable(hit))
-        flags |= CM_TYPEFLAG_EDITABLE;
-    if (flags == 0)
-        flags = CM_TYPEFLAG_PAGE;
-    return flags;
-}
 
 // The browser a signal is for, while it is open.
 cWebKitBrowser* open(gpointer data) {
@@ -219,73 +46,6 @@ cWebKitBrowser* open(gpointer data) {
 
 }  // namespace
 
-cWebKitFrame::cWebKitFrame(std::weak_ptr<cWebKitBrowserEngine> engine, int browserId, std::uint64_t pageFrameId,
-                           bool isMain, CefString identifier, std::string url)
-    : mEngine(std::move(engine)),
-      mBrowserId(browserId),
-      mPageFrameId(pageFrameId),
-      mIsMain(isMain),
-      mIdentifier(std::move(identifier)),
-      mUrl(std::move(url)) {}
-
-CefString cWebKitFrame::GetURL() {
-    if (!mUrl.empty() || !mIsMain)
-        return CefString(mUrl);
-    const auto browser = GetBrowser();
-    return browser ? CefString(static_cast<cWebKitBrowser*>(browser.get())->url()) : CefString();
-}
-
-CefRefPtr<CefBrowser> cWebKitFrame::GetBrowser() {
-    const auto engine = mEngine.lock();
-    return engine ? CefRefPtr<CefBrowser>(engine->findBrowser(mBrowserId).get()) : nullptr;
-}
-
-void cWebKitFrame::onBrowser(std::function<void(cWebKitBrowser& browser)> work) {
-    CefPostTask(TID_UI, [engine = mEngine, id = mBrowserId, work = std::move(work)] {
-        const auto running = engine.lock();
-        const auto browser = running ? running->findBrowser(id) : nullptr;
-        if (browser && !browser->isClosed() && browser->view() != nullptr)
-            work(*browser);
-    });
-}
-
-void cWebKitFrame::LoadURL(const CefString& url) {
-    // WebKit loads into the view; an embedded frame's load is the page's.
-    onBrowser([url = url.ToString()](cWebKitBrowser& browser) { browser.load(url); });
-}
-
-void cWebKitFrame::GetSource(CefRefPtr<CefStringVisitor> visitor) {
-    onBrowser([visitor](cWebKitBrowser& browser) {
-        WebKitWebResource* resource = webkit_web_view_get_main_resource(browser.view());
-        if (resource == nullptr) {
-            visitor->Visit(CefString());
-            return;
-        }
-        auto* kept = new CefRefPtr<CefStringVisitor>(visitor);
-        webkit_web_resource_get_data(
-            resource, nullptr,
-            +[](GObject* source, GAsyncResult* result, gpointer data) {
-                const std::unique_ptr<CefRefPtr<CefStringVisitor>> visitor(
-                    static_cast<CefRefPtr<CefStringVisitor>*>(data));
-                gsize length = 0;
-                guchar* bytes =
-                    webkit_web_resource_get_data_finish(WEBKIT_WEB_RESOURCE(source), result, &length, nullptr);
-                (*visitor)->Visit(CefString(std::string_view(reinterpret_cast<const char*>(bytes), bytes ? length : 0)));
-                g_free(bytes);
-            },
-            kept);
-    });
-}
-
-void cWebKitFrame::editingCommand(const char* command) {
-    onBrowser([command](cWebKitBrowser& browser) { webkit_web_view_execute_editing_command(browser.view(), command); });
-}
-
-void cWebKitFrame::SendProcessMessage(CefProcessId target, CefRefPtr<CefProcessMessage> message) {
-    if (target != PID_RENDERER)
-        return;
-    onBrowser([frameId = mPageFrameId, message](cWebKitBrowser& browser) { browser.sendToPage(frameId, message); });
-}
 
 cWebKitBrowser::cWebKitBrowser(cWebKitBrowserEngine& engine, int identifier, CefRefPtr<CefClient> client)
     : mEngine(engine),
@@ -696,7 +456,7 @@ bool cWebKitBrowser::decidePolicy(void* decision, int type) {
     // WebKit does not say which frame navigates: every navigation is the
     // main frame's to the client.
     const auto handler = mClient->GetRequestHandler();
-    if (handler && handler->OnBeforeBrowse(this, mMainFrame, new cWebKitRequest(target),
+    if (handler && handler->OnBeforeBrowse(this, mMainFrame, makeRequest(target),
                                            webkit_navigation_action_is_user_gesture(action) != FALSE,
                                            webkit_navigation_action_is_redirect(action) != FALSE)) {
         webkit_policy_decision_ignore(policy);
@@ -728,7 +488,7 @@ void cWebKitBrowser::popupAsked(const std::string& target, WindowOpenDisposition
 bool cWebKitBrowser::tlsFailed(const char* uri) {
     if (const auto handler = mClient->GetRequestHandler())
         handler->OnCertificateError(this, ERR_CERT_AUTHORITY_INVALID, CefString(fromViewUrl(uri)), nullptr,
-                                    new cRefusedCertificate());
+                                    makeRefusedCertificate());
     // Unhandled: the load fails (load-failed follows).
     return false;
 }
@@ -761,7 +521,7 @@ bool cWebKitBrowser::authenticate(void* authentication) {
         webkit_authentication_request_authenticate(request, nullptr);
         return true;
     }
-    CefRefPtr<CefAuthCallback> callback(new cAuthCallback(request));
+    const CefRefPtr<CefAuthCallback> callback = makeAuthCallback(request);
     const bool taken = handler->GetAuthCredentials(
         this, CefString(url()), webkit_authentication_request_is_for_proxy(request) != FALSE,
         CefString(webkit_authentication_request_get_host(request)),
@@ -789,7 +549,7 @@ bool cWebKitBrowser::scriptDialog(void* scriptDialog) {
     const auto handler = mClient->GetJSDialogHandler();
     bool suppress = false;
     if (handler) {
-        CefRefPtr<CefJSDialogCallback> callback(new cDialogCallback(dialog));
+        const CefRefPtr<CefJSDialogCallback> callback = makeDialogCallback(dialog);
         if (handler->OnJSDialog(this, CefString(url()), type, CefString(webkit_script_dialog_get_message(dialog)),
                                 CefString(defaultText), callback, suppress))
             return true;
@@ -799,7 +559,7 @@ bool cWebKitBrowser::scriptDialog(void* scriptDialog) {
     }
     // No client dialog: the page's dialog is answered as cancelled rather
     // than by a GTK dialog of WebKit's own.
-    cDialogCallback::close(dialog, false, std::string());
+    closeDialog(dialog, false, std::string());
     return true;
 }
 
@@ -808,7 +568,7 @@ bool cWebKitBrowser::contextMenu(void* webMenu, void* hitTest) {
     const auto handler = mClient->GetContextMenuHandler();
     if (!handler)
         return false;
-    const CefRefPtr<cMenuParams> params(new cMenuParams(menuTypeFlags(static_cast<WebKitHitTestResult*>(hitTest))));
+    const CefRefPtr<CefContextMenuParams> params = makeMenuParams(static_cast<WebKitHitTestResult*>(hitTest));
     const CefRefPtr<cMenuModel> model(new cMenuModel(webkit_context_menu_get_n_items(menu)));
     handler->OnBeforeContextMenu(this, mMainFrame, params, model);
     for (const auto& [commandId, label] : model->items) {
@@ -819,7 +579,7 @@ bool cWebKitBrowser::contextMenu(void* webMenu, void* hitTest) {
         GSimpleAction* action = g_simple_action_new(("command-" + std::to_string(commandId)).c_str(), nullptr);
         struct sCommand {
             CefRefPtr<cWebKitBrowser> browser;
-            CefRefPtr<cMenuParams> params;
+            CefRefPtr<CefContextMenuParams> params;
             int commandId;
         };
         g_signal_connect_data(action, "activate", G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer data) {
