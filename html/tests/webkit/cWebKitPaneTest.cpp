@@ -330,9 +330,10 @@ TEST_F(cWebKitPaneTest, BridgeAnswersByTheCallingFramesOwnAddress) {
 }
 
 // A browser's client of the layer's own, for what the panes' client leaves
-// to the program: sign-in answers. Browser thread, read under the lock.
-class cSignInClient final : public CefClient, public CefLifeSpanHandler, public CefLoadHandler,
-                            public CefRequestHandler, public CefDisplayHandler {
+// to the program: sign-in answers and script dialogs. Browser thread, read
+// under the lock.
+class cLayerClient final : public CefClient, public CefLifeSpanHandler, public CefLoadHandler,
+                           public CefRequestHandler, public CefDisplayHandler, public CefJSDialogHandler {
 public:
     struct sChallenge {
         std::string scheme, host, realm;
@@ -344,6 +345,19 @@ public:
     CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
     CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
     CefRefPtr<CefDisplayHandler> GetDisplayHandler() override { return this; }
+    CefRefPtr<CefJSDialogHandler> GetJSDialogHandler() override { return this; }
+
+    // Answered at once: a prompt with its default text and a suffix, a
+    // confirm with yes; an alert is left unanswered, which answers it.
+    bool OnJSDialog(CefRefPtr<CefBrowser>, const CefString&, JSDialogType type, const CefString& message,
+                    const CefString& defaultPromptText, CefRefPtr<CefJSDialogCallback> callback, bool&) override {
+        std::lock_guard held(lock);
+        dialogs.push_back(std::to_string(type) + " " + message.ToString());
+        if (type == JSDIALOGTYPE_ALERT)
+            return false;
+        callback->Continue(true, defaultPromptText.ToString() + " Lovelace");
+        return true;
+    }
 
     void OnAfterCreated(CefRefPtr<CefBrowser> created) override {
         std::lock_guard held(lock);
@@ -385,9 +399,10 @@ public:
     // Load ends by HTTP status, load errors by their (negative) code.
     std::vector<int> statuses;
     std::string title;
+    std::vector<std::string> dialogs;  // type and message
 
 private:
-    IMPLEMENT_REFCOUNTING(cSignInClient);
+    IMPLEMENT_REFCOUNTING(cLayerClient);
 };
 
 // A Basic challenge reaches the client, whose later answer signs the page
@@ -399,7 +414,7 @@ TEST_F(cWebKitPaneTest, SignInAsksTheClientOnlyForKnownSchemes) {
     ASSERT_TRUE(registered);
     const host::HWND parent = host::createWindowEx(0, u"cWebKitSignInParent", u"", host::WS_CHILD | host::WS_VISIBLE,
                                                    0, 0, 64, 64, top, 0, nullptr);
-    CefRefPtr<cSignInClient> client(new cSignInClient());
+    CefRefPtr<cLayerClient> client(new cLayerClient());
     CefWindowInfo info;
     info.parent_window = parent;
     info.bounds = CefRect{0, 0, 64, 64};
@@ -417,7 +432,7 @@ TEST_F(cWebKitPaneTest, SignInAsksTheClientOnlyForKnownSchemes) {
     {
         std::lock_guard held(client->lock);
         EXPECT_EQ(client->challenges,
-                  (std::vector<cSignInClient::sChallenge>{{"basic", "127.0.0.1", "Lumivor", port}}));
+                  (std::vector<cLayerClient::sChallenge>{{"basic", "127.0.0.1", "Lumivor", port}}));
         std::exchange(client->pending, nullptr)->Continue("ada", "lovelace");
     }
     ASSERT_TRUE(locked([&] { return client->title == "Signed in"; }));
@@ -443,6 +458,42 @@ TEST_F(cWebKitPaneTest, SignInAsksTheClientOnlyForKnownSchemes) {
     browser->GetHost()->CloseBrowser(false);
     browser = nullptr;
     ASSERT_TRUE(locked([&] { return client->closed; }));
+    host::destroyWindow(parent);
+}
+
+// The page's alert, confirm and prompt reach the client, whose answers the
+// page gets.
+TEST_F(cWebKitPaneTest, ScriptDialogsAreTheClientsToAnswer) {
+    static const bool registered = host::registerClass(u"cWebKitDialogParent", &host::defWindowProc);
+    ASSERT_TRUE(registered);
+    const host::HWND parent = host::createWindowEx(0, u"cWebKitDialogParent", u"", host::WS_CHILD | host::WS_VISIBLE,
+                                                   0, 0, 64, 64, top, 0, nullptr);
+    CefRefPtr<cLayerClient> client(new cLayerClient());
+    CefWindowInfo info;
+    info.parent_window = parent;
+    info.bounds = CefRect{0, 0, 64, 64};
+    info.style = host::WS_CHILD | host::WS_VISIBLE;
+    const std::string url = page("dialogs.html", "<script>alert('Hello'); var sure = confirm('Sure?');"
+                                                 " document.title = sure + '|' + prompt('Name?', 'Ada');</script>");
+    ASSERT_TRUE(CefBrowserHost::CreateBrowser(info, client, url, CefBrowserSettings(), nullptr, nullptr));
+    ASSERT_TRUE(pumpUntil([&] {
+        std::lock_guard held(client->lock);
+        return client->title.find('|') != std::string::npos;
+    }));
+    CefRefPtr<CefBrowser> browser;
+    {
+        std::lock_guard held(client->lock);
+        EXPECT_EQ(client->title, "true|Ada Lovelace");
+        EXPECT_EQ(client->dialogs, (std::vector<std::string>{"0 Hello", "1 Sure?", "2 Name?"}));
+        browser = client->browser;
+    }
+    ASSERT_TRUE(browser);
+    browser->GetHost()->CloseBrowser(true);
+    browser = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        std::lock_guard held(client->lock);
+        return client->closed;
+    }));
     host::destroyWindow(parent);
 }
 

@@ -92,18 +92,15 @@ private:
 };
 
 // The page waits for its alert, confirm or prompt until the dialog closes.
+// The callback's reference goes with its answer to the browser thread.
 class cDialogCallback final : public CefJSDialogCallback {
 public:
     explicit cDialogCallback(WebKitScriptDialog* dialog) : mDialog(webkit_script_dialog_ref(dialog)) {}
-    ~cDialogCallback() override {
-        answer(false, CefString());
-        WebKitScriptDialog* dialog = mDialog;
-        if (CefCurrentlyOn(TID_UI) || !CefPostTask(TID_UI, [dialog] { webkit_script_dialog_unref(dialog); }))
-            webkit_script_dialog_unref(dialog);
-    }
+    ~cDialogCallback() override { answer(false, CefString()); }
 
     void Continue(bool success, const CefString& userInput) override { answer(success, userInput); }
 
+private:
     static void close(WebKitScriptDialog* dialog, bool success, const std::string& input) {
         switch (webkit_script_dialog_get_dialog_type(dialog)) {
             case WEBKIT_SCRIPT_DIALOG_CONFIRM:
@@ -121,19 +118,17 @@ public:
         webkit_script_dialog_close(dialog);
     }
 
-private:
     void answer(bool success, const CefString& userInput) {
         if (mAnswered.exchange(true))
             return;
-        webkit_script_dialog_ref(mDialog);
-        auto work = [dialog = mDialog, success, input = userInput.ToString()] {
-            close(dialog, success, input);
-            webkit_script_dialog_unref(dialog);
-        };
-        if (CefCurrentlyOn(TID_UI))
-            work();
-        else if (!CefPostTask(TID_UI, std::move(work)))
-            webkit_script_dialog_unref(mDialog);
+        WebKitScriptDialog* const dialog = mDialog;
+        // Always later, also on the browser thread: a dialog closed inside
+        // the signal that asked is completed by WebKit and then freed twice.
+        if (!CefPostTask(TID_UI, [dialog, success, input = userInput.ToString()] {
+                close(dialog, success, input);
+                webkit_script_dialog_unref(dialog);
+            }))
+            webkit_script_dialog_unref(dialog);  // the layer has ended, and the view with it
     }
 
     std::atomic<bool> mAnswered{false};
@@ -182,10 +177,6 @@ CefRefPtr<CefAuthCallback> makeAuthCallback(WebKitAuthenticationRequest* request
 
 CefRefPtr<CefJSDialogCallback> makeDialogCallback(WebKitScriptDialog* dialog) {
     return new cDialogCallback(dialog);
-}
-
-void closeDialog(WebKitScriptDialog* dialog, bool success, const std::string& input) {
-    cDialogCallback::close(dialog, success, input);
 }
 
 CefRefPtr<CefContextMenuParams> makeMenuParams(WebKitHitTestResult* hit) {

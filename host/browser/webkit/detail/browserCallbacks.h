@@ -26,10 +26,8 @@ CefRefPtr<CefCallback> makeRefusedCertificate();
 // server's refusal is what loads.
 CefRefPtr<CefAuthCallback> makeAuthCallback(WebKitAuthenticationRequest* request);
 // Keeps the page's alert, confirm or prompt until answered (dropped
-// unanswered: as cancelled), then closes it.
+// unanswered: as cancelled), then closes it on the browser thread.
 CefRefPtr<CefJSDialogCallback> makeDialogCallback(WebKitScriptDialog* dialog);
-// Answers and closes a dialog on the browser thread.
-void closeDialog(WebKitScriptDialog* dialog, bool success, const std::string& input);
 // What was clicked, as the CM_TYPEFLAG values.
 CefRefPtr<CefContextMenuParams> makeMenuParams(WebKitHitTestResult* hit);
 

@@ -547,19 +547,13 @@ bool cWebKitBrowser::scriptDialog(void* scriptDialog) {
         default: break;
     }
     const auto handler = mClient->GetJSDialogHandler();
+    // Not taken, or no client dialog: the callback, dropped unanswered,
+    // answers the page as cancelled, rather than a GTK dialog of WebKit's.
+    const CefRefPtr<CefJSDialogCallback> callback = makeDialogCallback(dialog);
     bool suppress = false;
-    if (handler) {
-        const CefRefPtr<CefJSDialogCallback> callback = makeDialogCallback(dialog);
-        if (handler->OnJSDialog(this, CefString(url()), type, CefString(webkit_script_dialog_get_message(dialog)),
-                                CefString(defaultText), callback, suppress))
-            return true;
-        // Not taken: the callback, dropped unanswered, closes the dialog as
-        // cancelled.
-        return true;
-    }
-    // No client dialog: the page's dialog is answered as cancelled rather
-    // than by a GTK dialog of WebKit's own.
-    closeDialog(dialog, false, std::string());
+    if (handler)
+        handler->OnJSDialog(this, CefString(url()), type, CefString(webkit_script_dialog_get_message(dialog)),
+                            CefString(defaultText), callback, suppress);
     return true;
 }
 
