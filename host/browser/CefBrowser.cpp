@@ -7,6 +7,20 @@ std::size_t CefListValue::GetSize() const {
     return mValues.size();
 }
 
+CefValueType CefListValue::GetType(std::size_t index) const {
+    std::lock_guard held(mLock);
+    if (index >= mValues.size())
+        return VTYPE_INVALID;
+    const Value& value = mValues[index];
+    if (std::holds_alternative<int>(value))
+        return VTYPE_INT;
+    if (std::holds_alternative<bool>(value))
+        return VTYPE_BOOL;
+    if (std::holds_alternative<CefString>(value))
+        return VTYPE_STRING;
+    return VTYPE_NULL;
+}
+
 int CefListValue::GetInt(std::size_t index) const {
     std::lock_guard held(mLock);
     const int* value = index < mValues.size() ? std::get_if<int>(&mValues[index]) : nullptr;

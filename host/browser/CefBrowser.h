@@ -51,12 +51,24 @@ public:
     virtual std::size_t GetSize() const = 0;
 };
 
+// What a list holds at an index.
+enum cef_value_type_t {
+    VTYPE_INVALID = 0,
+    VTYPE_NULL = 1,
+    VTYPE_BOOL = 2,
+    VTYPE_INT = 3,
+    VTYPE_STRING = 5,
+};
+using CefValueType = cef_value_type_t;
+
 // A list of plain values carried by a process message.
 class CefListValue final : public virtual CefBaseRefCounted {
 public:
     static CefRefPtr<CefListValue> Create() { return CefRefPtr<CefListValue>(new CefListValue()); }
 
     std::size_t GetSize() const;
+    // VTYPE_NULL for an index never set, VTYPE_INVALID past the end.
+    CefValueType GetType(std::size_t index) const;
     // A wrong type or index reads as 0, false or an empty text.
     int GetInt(std::size_t index) const;
     bool GetBool(std::size_t index) const;

@@ -19,6 +19,8 @@ std::mutex providerLock;
 std::shared_ptr<const NativeWindowProvider> installedProvider;
 std::shared_ptr<const BackBufferReader> installedReader;
 std::atomic<void*> displayConnection{nullptr};
+std::mutex toolkitLock;
+ToolkitErrorHandlerListener toolkitListener;
 
 }  // namespace
 
@@ -106,6 +108,17 @@ void setNativeDisplayConnection(void* connection) {
 
 void* nativeDisplayConnection() {
     return displayConnection;
+}
+
+void setToolkitErrorHandlerListener(ToolkitErrorHandlerListener listener) {
+    std::lock_guard held(toolkitLock);
+    toolkitListener = std::move(listener);
+}
+
+void toolkitErrorHandlerInstalled() {
+    std::lock_guard held(toolkitLock);
+    if (toolkitListener)
+        toolkitListener();
 }
 
 }  // namespace host

@@ -65,4 +65,13 @@ void setNativeWindowProvider(NativeWindowProvider provider);
 void setNativeDisplayConnection(void* connection);
 [[nodiscard]] void* nativeDisplayConnection();
 
+// A toolkit that opens a connection of its own (GDK, for the embedded
+// browser) installs its own Xlib error handler in place of the display's:
+// the code that started it calls toolkitErrorHandlerInstalled afterwards,
+// and the display (its listener, null to stop) puts its handler back first.
+// Any thread; nothing without a display.
+using ToolkitErrorHandlerListener = std::function<void()>;
+void setToolkitErrorHandlerListener(ToolkitErrorHandlerListener listener);
+void toolkitErrorHandlerInstalled();
+
 }  // namespace host

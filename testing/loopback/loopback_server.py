@@ -29,6 +29,13 @@ started it has gone.
                            otherbytes=1  as many bytes as the answer has,
                                          none of them the file's
   ANY /status/CODE       answers CODE with a short text body
+  GET /pages/PATH        the file at PATH below the root folder as an HTML
+                         page (text/html, UTF-8), for browser tests
+  ANY /auth/basic?user=U&password=P
+                         401 with a Basic challenge (realm "Lumivor") until
+                         the request carries those credentials, then a page
+                         titled "Signed in"
+  ANY /auth/ntlm         401 with only an NTLM challenge, always
   ANY /redirect?to=PATH  answers 302 with Location PATH (to= alone: an empty
                          one) and a short body; loop=1: its own path
   ANY /echo              answers 200 with JSON: method, path, headers (a list
@@ -222,6 +229,27 @@ class Handler(BaseHTTPRequestHandler):
             self.read_body()
             code = int(url.path[len("/status/"):])
             self.send_whole(code, ("status %d" % code).encode(), "text/plain", head_only=head_only)
+        elif url.path.startswith("/pages/"):
+            self.read_body()
+            path = os.path.realpath(os.path.join(State.root, url.path[len("/pages/"):]))
+            if not path.startswith(os.path.realpath(State.root) + os.sep) or not os.path.isfile(path):
+                self.send_whole(404, b"no such page", "text/plain", head_only=head_only)
+                return
+            with open(path, "rb") as f:
+                self.send_whole(200, f.read(), "text/html; charset=utf-8", head_only=head_only)
+        elif url.path == "/auth/basic":
+            self.read_body()
+            expected = "Basic " + base64.b64encode(
+                (query.get("user", "") + ":" + query.get("password", "")).encode()).decode("ascii")
+            if self.headers.get("Authorization") == expected:
+                self.send_whole(200, b"<html><head><title>Signed in</title></head><body>in</body></html>",
+                                "text/html; charset=utf-8", head_only=head_only)
+            else:
+                self.send_whole(401, b"sign in", "text/plain", [("WWW-Authenticate", 'Basic realm="Lumivor"')],
+                                head_only)
+        elif url.path == "/auth/ntlm":
+            self.read_body()
+            self.send_whole(401, b"sign in", "text/plain", [("WWW-Authenticate", "NTLM")], head_only)
         elif url.path == "/open":
             self.read_body()
             self.gate(query.get("gate", "")).set()

@@ -37,15 +37,18 @@ constexpr std::string_view kLogSource = "Lumivor";
 
 // One display at a time: the error handlers are the process's.
 std::atomic<bool> displayOpen{false};
-XErrorHandler chainedErrorHandler = nullptr;
+std::atomic<Display*> ownConnection{nullptr};
+std::atomic<XErrorHandler> chainedErrorHandler{nullptr};
 
 int onXError(Display* display, XErrorEvent* error) {
+    const XErrorHandler chained = chainedErrorHandler.load();
+    // A toolkit's connection: its handler knows what its requests expect.
+    if (display != ownConnection.load() && chained != nullptr)
+        return chained(display, error);
     char text[256] = {};
     XGetErrorText(display, error->error_code, text, sizeof text);
     writeEventLog(kLogSource, 1,
                   std::string("X error: ") + text + " (request " + std::to_string(error->request_code) + ")");
-    if (chainedErrorHandler != nullptr)
-        return chainedErrorHandler(display, error);
     return 0;
 }
 
@@ -54,6 +57,14 @@ int onXError(Display* display, XErrorEvent* error) {
     // Xlib ends the process itself when this returns; nothing of ours may
     // run on a connection that is gone, so no exit handlers either.
     _exit(1);
+}
+
+// A toolkit's handler came after ours: ours goes first again, handing the
+// toolkit's connections' errors on to it.
+void reinstallErrorHandler() {
+    const XErrorHandler previous = XSetErrorHandler(onXError);
+    if (previous != onXError)
+        chainedErrorHandler = previous;
 }
 
 }  // namespace
@@ -65,6 +76,7 @@ cX11Display::~cX11Display() {
     setPaintListener(nullptr);
     setNativeWindowProvider(nullptr);
     setNativeDisplayConnection(nullptr);
+    setToolkitErrorHandlerListener(nullptr);
     setNativeFrames(false);
     setDesktopClipboard(nullptr);
     setMessageWaiter(nullptr);
@@ -76,7 +88,8 @@ cX11Display::~cX11Display() {
     XDestroyWindow(state.display, state.clipboardWindow);
     if (state.inputMethod != nullptr)
         XCloseIM(state.inputMethod);
-    XSetErrorHandler(chainedErrorHandler);
+    XSetErrorHandler(chainedErrorHandler.load());
+    ownConnection = nullptr;
     XCloseDisplay(state.display);
     displayOpen = false;
 }
@@ -137,6 +150,7 @@ sX11DisplayOpening openX11Display(std::string_view name) {
     const XErrorHandler previous = XSetErrorHandler(nullptr);
     const XErrorHandler builtIn = XSetErrorHandler(nullptr);
     chainedErrorHandler = previous != builtIn ? previous : nullptr;
+    ownConnection = display;
     XSetErrorHandler(onXError);
     XSetIOErrorHandler(onXIOError);
 
@@ -167,6 +181,7 @@ sX11DisplayOpening openX11Display(std::string_view name) {
     setNativeFrames(true);
     setDesktopClipboard(raw->clipboard);
     setNativeDisplayConnection(raw->display);
+    setToolkitErrorHandlerListener(reinstallErrorHandler);
     setPaintListener([raw](HWND topLevel, const RECT& area) {
         std::lock_guard held(raw->dirtyLock);
         const auto found = raw->dirty.find(topLevel);

@@ -1,0 +1,568 @@
+#include "html/cHTMLPane.h"
+#include "html/cNativeHTMLPane.h"
+
+#include "platform/win32/cWIN32Component.h"
+#include "platform/win32/installNativePeers.h"
+
+#include "ui/cNativePeerFactory.h"
+#include "ui/layout/cCustomLayoutManager.h"
+#include "ui/testing/RecordingPeers.h"
+
+#include "testing/MainLoopTestSupport.h"
+#include "testing/cScratchFolder.h"
+#include "testing/loopback/cLoopbackServer.h"
+
+#include "host/browser/CefApp.h"
+#include "host/process/process.h"
+#include "host/browser/webkit/cWebKitBrowserEngine.h"
+#include "host/testing/XvfbServer.h"
+#include "host/window/windows.h"
+#include "host/window/x11/cX11Display.h"
+
+// Before Xlib, whose macros (None, Bool, Status) gtest's own names would meet.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Pages take a web process's start and a first paint: generous, as every
+// guard here.
+constexpr auto kPageGuard = 60s;
+
+// One Xvfb for the executable: GTK opens its display once per process. Its
+// root says a window manager is there that draws frames on request, the
+// trap a view inside another window must not fall into.
+class cXvfbEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        server = std::make_unique<host::testing::cXvfbServer>();
+        if (server->displayName().empty())
+            return;
+        setenv("DISPLAY", server->displayName().c_str(), 1);
+        other = XOpenDisplay(server->displayName().c_str());
+        if (other == nullptr)
+            return;
+        const Window root = DefaultRootWindow(other);
+        const Window check = XCreateSimpleWindow(other, root, -10, -10, 1, 1, 0, 0, 0);
+        XChangeProperty(other, root, XInternAtom(other, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&check), 1);
+        XChangeProperty(other, check, XInternAtom(other, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&check), 1);
+        const Atom supported[] = {XInternAtom(other, "_NET_WM_FRAME_DRAWN", False),
+                                  XInternAtom(other, "_NET_WM_FRAME_TIMINGS", False),
+                                  XInternAtom(other, "_NET_WM_SYNC_REQUEST", False)};
+        XChangeProperty(other, root, XInternAtom(other, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(supported), 3);
+        XSync(other, False);
+    }
+    void TearDown() override {
+        if (other != nullptr)
+            XCloseDisplay(other);
+        server.reset();
+    }
+
+    static inline std::unique_ptr<host::testing::cXvfbServer> server;
+    // The connection of the other programs: screenshots and the root's
+    // properties.
+    static inline Display* other = nullptr;
+};
+
+[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new cXvfbEnvironment());
+
+// HTML panes in a top-level window of the X11 display, with the browser
+// layer on WebKit. The gtest thread is the main thread; waits pump it.
+class cWebKitPaneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!cXvfbEnvironment::server || !cXvfbEnvironment::server->installed())
+            GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+        ASSERT_NE(cXvfbEnvironment::other, nullptr) << cXvfbEnvironment::server->failure();
+        ASSERT_TRUE(zemTest::cLoopbackServer::instance().isRunning());
+        auto opening = host::openX11Display(cXvfbEnvironment::server->displayName());
+        ASSERT_TRUE(opening.display) << opening.failure;
+        display = opening.display;
+        zemUI::installNativePeers();
+        static const bool registered = host::registerClass(u"cWebKitPaneHost", &host::defWindowProc);
+        ASSERT_TRUE(registered);
+        top = host::createWindowEx(0, u"cWebKitPaneHost", u"Panes", host::WS_POPUP | host::WS_VISIBLE, 0, 0, 200,
+                                   100, nullptr, 0, nullptr);
+        root->ensurePeerIfMissing();
+        dynamic_cast<zemUI::cWIN32Component&>(*root->getPeer()).setHostWindow(top);
+        root->setBounds({0, 0, 200, 100});
+        root->setLayoutManager(layout);
+        root->setDisplayable(true);
+        display->runUntilIdle();
+        engine = std::make_shared<host::cWebKitBrowserEngine>(LUMIVOR_WEB_PROCESS_MODULE_DIR);
+        CefSettings settings;
+        settings.engine = engine;
+        char program[] = "lumivor";
+        char* arguments[] = {program, nullptr};
+        ASSERT_TRUE(CefInitialize(CefMainArgs(1, arguments), settings, nullptr, nullptr));
+        started = true;
+    }
+
+    void TearDown() override {
+        if (started) {
+            root->setDisplayable(false);
+            CefShutdown();
+        }
+        if (top != nullptr)
+            host::destroyWindow(top);
+        if (display)
+            display->runUntilIdle();
+        zemUI::installNativePeerFactory(nullptr);
+        display.reset();
+    }
+
+    std::shared_ptr<zemUI::cHTMLPane> addPane(const zemMath::Rectangle<int>& bounds) {
+        auto pane = std::make_shared<zemUI::cHTMLPane>(true);
+        layout->addComponent(pane, bounds, static_cast<std::size_t>(-1));
+        display->runUntilIdle();
+        return pane;
+    }
+
+    static bool pumpUntil(const std::function<bool()>& done) { return lumivorTesting::pumpUntil(done, kPageGuard); }
+
+    static zemIO::cURI uri(const std::string& text) { return zemIO::cURI(zemCore::cString(text), true); }
+
+    static std::string page(const std::string& name, const std::string& html) {
+        auto& server = zemTest::cLoopbackServer::instance();
+        server.writeFile(name, std::span(reinterpret_cast<const unsigned char*>(html.data()), html.size()));
+        return server.url("/pages/" + name);
+    }
+
+    // The pane's browser window as the screen shows it, BGRX rows.
+    std::vector<std::uint8_t> grab(const std::shared_ptr<zemUI::cHTMLPane>& pane, int& width, int& height) const {
+        const host::HWND browser = pane->getPeer()->getBrowserWindow();
+        const Window window = browser != nullptr ? static_cast<Window>(display->xWindowOf(browser)) : 0;
+        if (window == 0)
+            return {};
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(cXvfbEnvironment::other, window, &attributes);
+        width = attributes.width;
+        height = attributes.height;
+        XImage* image = XGetImage(cXvfbEnvironment::other, window, 0, 0, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return {};
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                std::uint8_t* out = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+                out[0] = pixel & 0xFF;
+                out[1] = (pixel >> 8) & 0xFF;
+                out[2] = (pixel >> 16) & 0xFF;
+                out[3] = 0xFF;
+            }
+        XDestroyImage(image);
+        return pixels;
+    }
+
+    static std::uint32_t rgbAt(const std::vector<std::uint8_t>& pixels, int width, int x, int y) {
+        const std::uint8_t* pixel = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+        return (std::uint32_t{pixel[2]} << 16) | (std::uint32_t{pixel[1]} << 8) | pixel[0];
+    }
+
+    static void writePng(const std::vector<std::uint8_t>& pixels, int width, int height, const std::string& name) {
+        std::vector<std::uint8_t> copy = pixels;
+        cairo_surface_t* surface =
+            cairo_image_surface_create_for_data(copy.data(), CAIRO_FORMAT_RGB24, width, height, width * 4);
+        cairo_surface_write_to_png(surface, (std::string(LUMIVOR_SCREENSHOT_DIR) + "/" + name).c_str());
+        cairo_surface_destroy(surface);
+    }
+
+    std::shared_ptr<host::cX11Display> display;
+    std::shared_ptr<host::cWebKitBrowserEngine> engine;
+    host::HWND top = nullptr;
+    std::shared_ptr<zemUITest::cTestContainer> root = std::make_shared<zemUITest::cTestContainer>("root", true);
+    std::shared_ptr<zemUI::cCustomLayoutManager> layout = std::make_shared<zemUI::cCustomLayoutManager>();
+    bool started = false;
+};
+
+// A lesson page shows in its pane with the title its script set; when the
+// script recolours the block the view paints again, though the root says a
+// window manager that wants frame-drawn answers is there.
+TEST_F(cWebKitPaneTest, LessonPageShowsAndRepaintsInItsPane) {
+    const std::string url = page("lesson.html", R"html(<!DOCTYPE html><html><head><style>
+        html, body { margin: 0; height: 100%; background: #ffffff; overflow: hidden; }
+        #block { position: absolute; left: 8px; top: 8px; width: 48px; height: 48px; background: rgb(0, 128, 255); }
+        </style></head><body><div id="block"></div><script>
+        document.title = "Lesson ready";
+        window.addEventListener("hashchange", function() {
+            document.getElementById("block").style.background = "rgb(255, 64, 0)";
+            requestAnimationFrame(function() { requestAnimationFrame(function() { document.title = "Recoloured"; }); });
+        });
+        </script></body></html>)html");
+    // An error of the display's own connection is the display's to log,
+    // not GDK's, whose handler took over when the browser thread started.
+    {
+        lumivorTesting::cScopedEventLog log;
+        XMapWindow(static_cast<Display*>(display->connection()), 0x7FFFFFF);
+        XSync(static_cast<Display*>(display->connection()), False);
+        const auto entries = log.entries();
+        EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
+                                [](const host::sEventLogEntry& entry) { return entry.text.find("X error") == 0; }));
+    }
+
+    auto pane = addPane({20, 20, 64, 64});
+    std::vector<std::string> titles;
+    pane->titleChanged.addListener(1, [&](const zemCore::cString& title) { titles.push_back(title.toStdString()); });
+    pane->loadURL(uri(url));
+    ASSERT_TRUE(pumpUntil([&] { return !titles.empty() && titles.back() == "Lesson ready"; }));
+
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> shot;
+    // The first paint follows the title by a frame or two.
+    ASSERT_TRUE(pumpUntil([&] {
+        shot = grab(pane, width, height);
+        return !shot.empty() && rgbAt(shot, width, 32, 32) == 0x0080FF;
+    })) << "the block never showed";
+    writePng(shot, width, height, "webkit-lesson.png");
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 64);
+    EXPECT_EQ(rgbAt(shot, width, 2, 2), 0xFFFFFFu);
+
+    pane->loadURL(uri(url + "#recolour"));
+    ASSERT_TRUE(pumpUntil([&] { return titles.back() == "Recoloured"; }));
+    ASSERT_TRUE(pumpUntil([&] {
+        shot = grab(pane, width, height);
+        return !shot.empty() && rgbAt(shot, width, 32, 32) == 0xFF4000;
+    })) << "the view froze after its first frame";
+    writePng(shot, width, height, "webkit-lesson-recoloured.png");
+}
+
+// What a page's script wrote into its title once its bridge calls settled.
+constexpr const char* kSettle =
+    "function settle(promise) { return promise.then(function(value) { return String(value); },"
+    " function(code) { return 'E' + code; }); }";
+
+// The pane's functions answer pages by the calling frame's own address: the
+// allowed host's page and not its frame from another host, nor the other
+// host's page; null and errors reach the page; a function of a local folder
+// answers a file page inside it and refuses one beside it.
+TEST_F(cWebKitPaneTest, BridgeAnswersByTheCallingFramesOwnAddress) {
+    auto& server = zemTest::cLoopbackServer::instance();
+    const std::string localhost = "http://localhost:" + server.url("/").substr(std::string("http://127.0.0.1:").size());
+    page("frame.html", std::string("<script>") + kSettle +
+                           "settle(zemAPI.createPromise('getProductName')).then(function(answer) {"
+                           " parent.postMessage(answer, '*'); });</script>");
+    const std::string bridge = page(
+        "bridge.html",
+        std::string("<html><body><script>") + kSettle +
+            "var fromFrame = new Promise(function(resolve) {"
+            " window.addEventListener('message', function(event) { resolve(event.data); }); });"
+            // After the frame's answer: its navigation counts as the main
+            // frame's, which cancels the main frame's pending queries.
+            "fromFrame.then(function(frameAnswer) { return Promise.all([settle(zemAPI.createPromise('getProductName')),"
+            " settle(zemAPI.createPromise('nothing')), settle(zemAPI.createPromise('fails', {reason: 1})),"
+            " frameAnswer]); }).then(function(all) { document.title = all.join('|'); });</script>"
+            "<iframe src=\"" + localhost + "pages/frame.html\"></iframe></body></html>");
+    const std::string plain = std::string("<html><body><script>") + kSettle +
+                              "Promise.all([settle(zemAPI.createPromise('getProductName')),"
+                              " settle(zemAPI.createPromise('readNotes'))]).then(function(all) {"
+                              " document.title = all.join('|'); });</script></body></html>";
+    page("plain.html", plain);
+    lumivorTesting::cScratchFolder scratch;
+    const std::filesystem::path notes = std::filesystem::path(scratch.path()) / "notes";
+    std::filesystem::create_directories(notes);
+    std::ofstream(notes / "inside.html") << plain;
+    std::ofstream(std::filesystem::path(scratch.path()) / "beside.html") << plain;
+
+    auto pane = addPane({0, 0, 64, 64});
+    const std::vector<zemCore::cString> loopbackOnly{zemCore::cString("127.0.0.1")};
+    pane->registerFunction(
+        "getProductName", [](const json11::Json&, zemCore::cString&) { return json11::Json("Quillmere"); },
+        loopbackOnly, false);
+    pane->registerFunction(
+        "nothing", [](const json11::Json&, zemCore::cString&) { return json11::Json(); }, loopbackOnly, false);
+    pane->registerFunction(
+        "fails",
+        [](const json11::Json&, zemCore::cString& error) {
+            error = zemCore::cString("no such lesson");
+            return json11::Json();
+        },
+        loopbackOnly, false);
+    pane->registerUserDataFunction(
+        "readNotes", [](const json11::Json&, zemCore::cString&) { return json11::Json("notes"); },
+        zemCore::cString(notes.string()), {});
+    std::string title;
+    pane->titleChanged.addListener(1, [&](const zemCore::cString& text) { title = text.toStdString(); });
+
+    struct sCase {
+        std::string url;
+        const char* title;
+    };
+    const sCase cases[] = {
+        {bridge, "Quillmere|null|E0|E-1"},
+        {localhost + "pages/plain.html", "E-1|E-1"},
+        {"file://" + (notes / "inside.html").string(), "E-1|notes"},
+        {"file://" + (std::filesystem::path(scratch.path()) / "beside.html").string(), "E-1|E-1"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.url);
+        title.clear();
+        pane->loadURL(uri(testCase.url));
+        ASSERT_TRUE(pumpUntil([&] { return title.find("|") != std::string::npos; }));
+        EXPECT_EQ(title, testCase.title);
+    }
+}
+
+// A browser's client of the layer's own, for what the panes' client leaves
+// to the program: sign-in answers and script dialogs. Browser thread, read
+// under the lock.
+class cLayerClient final : public CefClient, public CefLifeSpanHandler, public CefLoadHandler,
+                           public CefRequestHandler, public CefDisplayHandler, public CefJSDialogHandler {
+public:
+    struct sChallenge {
+        std::string scheme, host, realm;
+        int port = 0;
+        friend bool operator==(const sChallenge&, const sChallenge&) = default;
+    };
+
+    CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
+    CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
+    CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
+    CefRefPtr<CefDisplayHandler> GetDisplayHandler() override { return this; }
+    CefRefPtr<CefJSDialogHandler> GetJSDialogHandler() override { return this; }
+
+    // Answered at once: a prompt with its default text and a suffix, a
+    // confirm with yes; an alert is left unanswered, which answers it.
+    bool OnJSDialog(CefRefPtr<CefBrowser>, const CefString&, JSDialogType type, const CefString& message,
+                    const CefString& defaultPromptText, CefRefPtr<CefJSDialogCallback> callback, bool&) override {
+        std::lock_guard held(lock);
+        dialogs.push_back(std::to_string(type) + " " + message.ToString());
+        if (type == JSDIALOGTYPE_ALERT)
+            return false;
+        callback->Continue(true, defaultPromptText.ToString() + " Lovelace");
+        return true;
+    }
+
+    void OnAfterCreated(CefRefPtr<CefBrowser> created) override {
+        std::lock_guard held(lock);
+        browser = created;
+    }
+    void OnBeforeClose(CefRefPtr<CefBrowser>) override {
+        std::lock_guard held(lock);
+        browser = nullptr;
+        closed = true;
+    }
+    bool GetAuthCredentials(CefRefPtr<CefBrowser>, const CefString&, bool, const CefString& host, int port,
+                            const CefString& realm, const CefString& scheme,
+                            CefRefPtr<CefAuthCallback> callback) override {
+        std::lock_guard held(lock);
+        challenges.push_back({scheme.ToString(), host.ToString(), realm.ToString(), port});
+        // Answered later, as the program's dialog would.
+        pending = callback;
+        return true;
+    }
+    void OnLoadEnd(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, int httpStatusCode) override {
+        std::lock_guard held(lock);
+        statuses.push_back(httpStatusCode);
+    }
+    void OnLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, ErrorCode errorCode, const CefString&,
+                     const CefString&) override {
+        std::lock_guard held(lock);
+        statuses.push_back(errorCode);
+    }
+    void OnTitleChange(CefRefPtr<CefBrowser>, const CefString& text) override {
+        std::lock_guard held(lock);
+        title = text.ToString();
+    }
+
+    std::mutex lock;
+    CefRefPtr<CefBrowser> browser;
+    bool closed = false;
+    std::vector<sChallenge> challenges;
+    CefRefPtr<CefAuthCallback> pending;
+    // Load ends by HTTP status, load errors by their (negative) code.
+    std::vector<int> statuses;
+    std::string title;
+    std::vector<std::string> dialogs;  // type and message
+
+private:
+    IMPLEMENT_REFCOUNTING(cLayerClient);
+};
+
+// A Basic challenge reaches the client, whose later answer signs the page
+// in; an NTLM-only one reaches nobody and the page stays refused; the
+// credits page is the layer's own.
+TEST_F(cWebKitPaneTest, SignInAsksTheClientOnlyForKnownSchemes) {
+    auto& server = zemTest::cLoopbackServer::instance();
+    static const bool registered = host::registerClass(u"cWebKitSignInParent", &host::defWindowProc);
+    ASSERT_TRUE(registered);
+    const host::HWND parent = host::createWindowEx(0, u"cWebKitSignInParent", u"", host::WS_CHILD | host::WS_VISIBLE,
+                                                   0, 0, 64, 64, top, 0, nullptr);
+    CefRefPtr<cLayerClient> client(new cLayerClient());
+    CefWindowInfo info;
+    info.parent_window = parent;
+    info.bounds = CefRect{0, 0, 64, 64};
+    info.style = host::WS_CHILD | host::WS_VISIBLE;
+    ASSERT_TRUE(CefBrowserHost::CreateBrowser(info, client, server.url("/auth/basic?user=ada&password=lovelace"),
+                                              CefBrowserSettings(), nullptr, nullptr));
+    const auto locked = [&](const std::function<bool()>& check) {
+        return pumpUntil([&] {
+            std::lock_guard held(client->lock);
+            return check();
+        });
+    };
+    ASSERT_TRUE(locked([&] { return client->pending.get() != nullptr; }));
+    const int port = std::stoi(server.url("").substr(std::string("http://127.0.0.1:").size()));
+    {
+        std::lock_guard held(client->lock);
+        EXPECT_EQ(client->challenges,
+                  (std::vector<cLayerClient::sChallenge>{{"basic", "127.0.0.1", "Lumivor", port}}));
+        std::exchange(client->pending, nullptr)->Continue("ada", "lovelace");
+    }
+    ASSERT_TRUE(locked([&] { return client->title == "Signed in"; }));
+
+    CefRefPtr<CefBrowser> browser;
+    {
+        std::lock_guard held(client->lock);
+        browser = client->browser;
+        client->statuses.clear();
+    }
+    browser->GetMainFrame()->LoadURL(server.url("/auth/ntlm"));
+    ASSERT_TRUE(locked([&] { return !client->statuses.empty(); }));
+    {
+        std::lock_guard held(client->lock);
+        EXPECT_EQ(client->statuses, std::vector<int>{401});
+        EXPECT_EQ(client->challenges.size(), 1u);
+    }
+    // The layer's own page, under the address the program knows.
+    browser->GetMainFrame()->LoadURL("about:credits");
+    ASSERT_TRUE(locked([&] { return client->title == "Credits"; }));
+    EXPECT_EQ(browser->GetMainFrame()->GetURL(), CefString("about:credits"));
+
+    browser->GetHost()->CloseBrowser(false);
+    browser = nullptr;
+    ASSERT_TRUE(locked([&] { return client->closed; }));
+    host::destroyWindow(parent);
+}
+
+// The page's alert, confirm and prompt reach the client, whose answers the
+// page gets.
+TEST_F(cWebKitPaneTest, ScriptDialogsAreTheClientsToAnswer) {
+    static const bool registered = host::registerClass(u"cWebKitDialogParent", &host::defWindowProc);
+    ASSERT_TRUE(registered);
+    const host::HWND parent = host::createWindowEx(0, u"cWebKitDialogParent", u"", host::WS_CHILD | host::WS_VISIBLE,
+                                                   0, 0, 64, 64, top, 0, nullptr);
+    CefRefPtr<cLayerClient> client(new cLayerClient());
+    CefWindowInfo info;
+    info.parent_window = parent;
+    info.bounds = CefRect{0, 0, 64, 64};
+    info.style = host::WS_CHILD | host::WS_VISIBLE;
+    const std::string url = page("dialogs.html", "<script>alert('Hello'); var sure = confirm('Sure?');"
+                                                 " document.title = sure + '|' + prompt('Name?', 'Ada');</script>");
+    ASSERT_TRUE(CefBrowserHost::CreateBrowser(info, client, url, CefBrowserSettings(), nullptr, nullptr));
+    ASSERT_TRUE(pumpUntil([&] {
+        std::lock_guard held(client->lock);
+        return client->title.find('|') != std::string::npos;
+    }));
+    CefRefPtr<CefBrowser> browser;
+    {
+        std::lock_guard held(client->lock);
+        EXPECT_EQ(client->title, "true|Ada Lovelace");
+        EXPECT_EQ(client->dialogs, (std::vector<std::string>{"0 Hello", "1 Sure?", "2 Name?"}));
+        browser = client->browser;
+    }
+    ASSERT_TRUE(browser);
+    browser->GetHost()->CloseBrowser(true);
+    browser = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        std::lock_guard held(client->lock);
+        return client->closed;
+    }));
+    host::destroyWindow(parent);
+}
+
+// The processes this one started that are still there, by name.
+std::vector<std::string> childProcesses() {
+    std::vector<std::string> names;
+    DIR* folder = opendir("/proc");
+    if (folder == nullptr)
+        return names;
+    while (const dirent* entry = readdir(folder)) {
+        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            continue;
+        // pid (comm) state ppid ...
+        const auto open = line.find('(');
+        const auto close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        int parent = 0;
+        rest >> state >> parent;
+        if (parent == getpid() && state != 'Z')
+            names.push_back(line.substr(open + 1, close - open - 1));
+    }
+    closedir(folder);
+    return names;
+}
+
+// A page's window.open of an http address goes to the desktop's opener, of
+// a file address nowhere; once both panes are closed and the layer ends, no
+// process of WebKit is left.
+TEST_F(cWebKitPaneTest, PopupsGoToTheOpenerAndNoWebProcessOutlivesTheLayer) {
+    const lumivorTesting::cScratchFolder scratch;
+    const std::string log = scratch / "opened.txt";
+    const std::string opener = scratch / "opener.sh";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << log << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const std::string previous = host::setDocumentOpener(opener);
+
+    const std::string next = page("next.html", "<title>Next</title>");
+    const std::string url = page("opens.html", "<script>window.open('file:///etc/hostname'); window.open('" + next +
+                                                   "'); document.title = 'Opened';</script>");
+    auto first = addPane({0, 0, 64, 64});
+    auto second = addPane({100, 0, 64, 64});
+    std::string title;
+    first->titleChanged.addListener(1, [&](const zemCore::cString& text) { title = text.toStdString(); });
+    first->loadURL(uri(url));
+    second->loadURL(uri(next));
+    ASSERT_TRUE(pumpUntil([&] { return title == "Opened"; }));
+    std::string opened;
+    ASSERT_TRUE(pumpUntil([&] {
+        std::ifstream in(log);
+        opened.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !opened.empty();
+    }));
+    EXPECT_EQ(opened, next + "\n");
+    host::setDocumentOpener(previous);
+
+    root->setDisplayable(false);
+    ASSERT_TRUE(pumpUntil([&] { return !first->getPeer() || first->getPeer()->getBrowserWindow() == nullptr; }));
+    CefShutdown();
+    started = false;
+    ASSERT_TRUE(pumpUntil([&] {
+        const auto children = childProcesses();
+        return std::none_of(children.begin(), children.end(),
+                            [](const std::string& name) { return name.rfind("WebKit", 0) == 0; });
+    })) << "a WebKit process outlived the layer";
+}
+
+}  // namespace
