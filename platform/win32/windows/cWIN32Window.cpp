@@ -62,6 +62,7 @@ void cWIN32Window::connectToWindow(const std::shared_ptr<cWindow>& window) {
     join(window->displayableChangeRefused, &cWIN32Window::onDisplayableChangedAfterWindow);
     join(window->fullScreenChanged, &cWIN32Window::onFullScreenChanged);
     join(window->resizableChanged, &cWIN32Window::onResizableChanged);
+    join(window->closableChanged, &cWIN32Window::onClosableChanged);
     join(window->titleChanged, &cWIN32Window::onTitleChanged);
     join(window->windowStateChanged, &cWIN32Window::onWindowStateChanged);
     join(window->menuBarChanged, &cWIN32Window::onMenuBarChanged);
@@ -401,6 +402,8 @@ void cWIN32Window::onDpiChanged(const host::RECT& suggested) {
     window->scaleFactorChanged.fire(getScaleFactor());
     setWindowBeingRescaled(nullptr);
     setDpiChangeInProgress(false);
+    // Only the top-level hears of the new DPI: the fonts down the tree follow.
+    updateFonts();
 }
 
 void cWIN32Window::onActiveChanged(bool active) {
@@ -432,6 +435,21 @@ void cWIN32Window::onDisplayableChangedAfterWindow(bool displayable) {
         onResizableChanged(false);
     updateFrameInsets();
     onWindowStateChanged(window->getWindowState());
+    updateCloseMenuItem();
+}
+
+void cWIN32Window::onClosableChanged(bool) {
+    updateCloseMenuItem();
+}
+
+void cWIN32Window::updateCloseMenuItem() {
+    auto window = getWindow();
+    const host::HWND handle = getNativeWindow();
+    if (!window || !handle) return;
+    // A greyed Close also makes the display ignore the close button.
+    if (const host::HMENU menu = host::getSystemMenu(handle, false))
+        host::enableMenuItem(menu, host::SC_CLOSE,
+                             host::MF_BYCOMMAND | (window->isClosable() ? host::MF_ENABLED : host::MF_GRAYED));
 }
 
 void cWIN32Window::onFullScreenChanged(bool) {
@@ -467,9 +485,11 @@ void cWIN32Window::onWindowStateChanged(int state) {
     const int command = state == windowStateMinimised   ? host::SW_MINIMIZE
                         : state == windowStateMaximised ? host::SW_MAXIMIZE
                                                         : host::SW_RESTORE;
+    // Normal undoes only a maximised window: a minimised one stays where the
+    // user put it.
     const bool already = state == windowStateMinimised   ? host::isIconic(handle)
                          : state == windowStateMaximised ? host::isZoomed(handle)
-                                                         : !host::isIconic(handle) && !host::isZoomed(handle);
+                                                         : !host::isZoomed(handle);
     if (!already)
         host::showWindow(handle, command);
 }

@@ -81,6 +81,9 @@ private:
     void onDisplayableChangedAfterWindow(bool displayable);
     void onFullScreenChanged(bool fullScreen);
     void onResizableChanged(bool resizable);
+    void onClosableChanged(bool closable);
+    // Greys the system menu's Close while the window is not closable.
+    void updateCloseMenuItem();
     void onTitleChanged(const cString& title);
     void onWindowStateChanged(int state);
     void onMenuBarChanged(std::shared_ptr<cMenuBar> menuBar, std::shared_ptr<cMenuBar> old);

@@ -12,6 +12,7 @@
 
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/focus.h"
+#include "host/window/menus.h"
 #include "host/window/messages.h"
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
@@ -308,6 +309,46 @@ TEST_F(cWIN32WindowTest, CloseIsVetoedThenGoesAndTheFrameCanShowAgain) {
     frame->closeRequestedWillChange.addListener(1, [](bool& close) { close = false; });
     host::sendMessage(frame->getNativeHandle(), host::WM_CLOSE, 0, 0);
     EXPECT_TRUE(frame->isDisplayable());
+    frame->setDisplayable(false);
+}
+
+TEST_F(cWIN32WindowTest, ANotClosableWindowGreysCloseAndIgnoresTheCloseButton) {
+    auto frame = cFrame::create(cString("main"));
+    frame->setBounds({100, 100, 200, 150});
+    frame->setClosable(false);
+    frame->setDisplayable(true);
+    const host::HWND window = frame->getNativeHandle();
+    const auto closeGreyed = [window] {
+        host::MENUITEMINFOW info;
+        info.fMask = host::MIIM_STATE;
+        EXPECT_TRUE(host::getMenuItemInfo(host::getSystemMenu(window, false), host::SC_CLOSE, false, info));
+        return (info.fState & host::MFS_GRAYED) != 0;
+    };
+    EXPECT_TRUE(closeGreyed()) << "greyed";
+    EXPECT_FALSE(display.requestClose(window));
+    frame->setClosable(true);
+    EXPECT_FALSE(closeGreyed());
+    frame->closeRequestedWillChange.addListener(1, [](bool& close) { close = false; });
+    EXPECT_TRUE(display.requestClose(window));
+    display.runUntilIdle();
+    EXPECT_TRUE(host::isWindow(window)) << "the window's own veto still holds";
+    frame->setDisplayable(false);
+}
+
+TEST_F(cWIN32WindowTest, TheNormalStateUndoesOnlyAMaximisedWindow) {
+    auto frame = cFrame::create(cString("main"));
+    frame->setBounds({100, 100, 200, 150});
+    frame->setDisplayable(true);
+    const host::HWND window = frame->getNativeHandle();
+    host::showWindow(window, host::SW_MINIMIZE);
+    ASSERT_EQ(frame->getWindowState(), windowStateMinimised);
+    frame->setWindowState(windowStateNormal);
+    EXPECT_TRUE(host::isIconic(window)) << "a minimised window stays where the user put it";
+    frame->setWindowState(windowStateMaximised);
+    ASSERT_TRUE(host::isZoomed(window));
+    frame->setWindowState(windowStateNormal);
+    EXPECT_FALSE(host::isZoomed(window));
+    EXPECT_FALSE(host::isIconic(window));
     frame->setDisplayable(false);
 }
 
