@@ -6,6 +6,7 @@
 #include "platform/win32/menus/cWIN32AcceleratorTable.h"
 
 #include "ui/menus/cKeyAccelerator.h"
+#include "ui/cNativePeerFactory.h"
 #include "ui/windows/cAboutWindow.h"
 #include "ui/windows/cFrame.h"
 #include "ui/windows/cMonitorDescriptor.h"
