@@ -5,8 +5,6 @@
 #include <array>
 #include <map>
 #include <mutex>
-#include <thread>
-#include <vector>
 
 namespace host {
 
@@ -27,18 +25,11 @@ struct sThemeRecord {
     bool dark = false;
 };
 
-struct sPendingDetour {
-    std::function<bool()> valid;
-    std::function<void()> apply;
-};
-
 struct sThemeState {
     std::mutex lock;
     std::uintptr_t nextTheme = 1;
     std::map<HTHEME, sThemeRecord> themes;
     std::map<HWND, std::u16string> windowThemes;
-    std::optional<std::thread::id> transactionThread;
-    std::vector<sPendingDetour> pending;
 };
 
 sThemeState& themeState() {
@@ -210,48 +201,5 @@ std::optional<std::u16string> windowThemeOf(HWND window) {
     return found->second;
 }
 
-long detourTransactionBegin() {
-    auto& themes = themeState();
-    std::lock_guard guard(themes.lock);
-    if (themes.transactionThread) return ERROR_INVALID_OPERATION;
-    themes.transactionThread = std::this_thread::get_id();
-    return NO_ERROR;
-}
-
-long detourTransactionCommit() {
-    std::vector<sPendingDetour> changes;
-    {
-        auto& themes = themeState();
-        std::lock_guard guard(themes.lock);
-        if (themes.transactionThread != std::this_thread::get_id()) return ERROR_INVALID_OPERATION;
-        themes.transactionThread.reset();
-        changes.swap(themes.pending);
-    }
-    for (const auto& change : changes)
-        if (!change.valid()) return ERROR_INVALID_HANDLE;
-    for (const auto& change : changes) change.apply();
-    return NO_ERROR;
-}
-
-long detourTransactionAbort() {
-    auto& themes = themeState();
-    std::lock_guard guard(themes.lock);
-    if (themes.transactionThread != std::this_thread::get_id()) return ERROR_INVALID_OPERATION;
-    themes.transactionThread.reset();
-    themes.pending.clear();
-    return NO_ERROR;
-}
-
-namespace detail {
-
-bool queueDetour(std::function<bool()> valid, std::function<void()> apply) {
-    auto& themes = themeState();
-    std::lock_guard guard(themes.lock);
-    if (themes.transactionThread != std::this_thread::get_id()) return false;
-    themes.pending.push_back({std::move(valid), std::move(apply)});
-    return true;
-}
-
-}  // namespace detail
 
 }  // namespace host

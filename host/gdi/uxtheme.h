@@ -1,10 +1,10 @@
 #pragma once
 
 #include "host/gdi/gdi.h"
+#include "host/window/interception.h"
 #include "host/window/handles.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,9 +13,9 @@
 // drawing of a class's parts, drawn flat with the GDI calls (light, or dark
 // for the "DarkMode_" classes), and the theme a window asks for
 // (SetWindowTheme). Every drawing function is reached through one table of
-// function pointers, which a transaction (begin, attach, detach, commit on
-// the calling thread) swaps entries of, so that a program can put its own
-// function in front of the system's; the original entries stay reachable.
+// function pointers, whose entries a transaction of interception.h swaps,
+// so that a program can put its own function in front of the system's; the
+// original entries stay reachable.
 // Main thread use; one lock keeps the tables whole and is never held while
 // a table entry runs.
 namespace host {
@@ -83,39 +83,5 @@ struct sThemeFunctions {
 HRESULT setWindowTheme(HWND window, const char16_t* subAppName, const char16_t* idList);
 // The sub-app a window was given; none when it has the default theme.
 [[nodiscard]] std::optional<std::u16string> windowThemeOf(HWND window);
-
-// A transaction on a table of function pointers: entries attached or
-// detached after begin change together at commit, on the thread that began
-// it; abort drops them. Attaching puts the replacement into the entry;
-// detaching puts back what the entry held before it was attached. Errors:
-// a transaction already open (or none open, or another thread's), an entry
-// already holding the replacement on attach, or not holding it on detach.
-inline constexpr long NO_ERROR = 0;
-inline constexpr long ERROR_INVALID_HANDLE = 6;
-inline constexpr long ERROR_INVALID_OPERATION = 4317;
-
-long detourTransactionBegin();
-long detourTransactionCommit();
-long detourTransactionAbort();
-
-namespace detail {
-// The thread's open transaction takes the change; false when it has none.
-bool queueDetour(std::function<bool()> valid, std::function<void()> apply);
-}  // namespace detail
-
-template <class F>
-long detourAttach(F* entry, F replacement) {
-    const bool queued = detail::queueDetour([entry, replacement] { return *entry != replacement; },
-                                            [entry, replacement] { *entry = replacement; });
-    return queued ? NO_ERROR : ERROR_INVALID_OPERATION;
-}
-
-// `previous` is what the entry held before the attach.
-template <class F>
-long detourDetach(F* entry, F replacement, F previous) {
-    const bool queued = detail::queueDetour([entry, replacement] { return *entry == replacement; },
-                                            [entry, previous] { *entry = previous; });
-    return queued ? NO_ERROR : ERROR_INVALID_OPERATION;
-}
 
 }  // namespace host

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 using namespace host;
 
 namespace {
@@ -109,46 +107,6 @@ TEST(uxthemeTest, PartsAreDrawnFlatInTheirClassesLook) {
     deleteDC(dc);
     closeThemeData(lightTheme);
     closeThemeData(darkTheme);
-}
-
-HRESULT replacementColour(HTHEME, int, int, int, COLORREF* colour) {
-    *colour = 42;
-    return 0;
-}
-
-// Changes take effect together at commit and only then; a commit with one
-// change that no longer fits changes nothing.
-TEST(uxthemeTest, TransactionsSwapTableEntriesAtCommit) {
-    auto& table = themeFunctions();
-    const auto original = table.getThemeColor;
-    EXPECT_EQ(detourAttach(&table.getThemeColor, &replacementColour), ERROR_INVALID_OPERATION);
-
-    ASSERT_EQ(detourTransactionBegin(), NO_ERROR);
-    EXPECT_EQ(detourTransactionBegin(), ERROR_INVALID_OPERATION);
-    ASSERT_EQ(detourAttach(&table.getThemeColor, &replacementColour), NO_ERROR);
-    EXPECT_EQ(table.getThemeColor, original);
-    long elsewhere = NO_ERROR;
-    std::thread([&elsewhere] { elsewhere = detourTransactionCommit(); }).join();
-    EXPECT_EQ(elsewhere, ERROR_INVALID_OPERATION);
-    ASSERT_EQ(detourTransactionCommit(), NO_ERROR);
-    EXPECT_EQ(table.getThemeColor, &replacementColour);
-    EXPECT_EQ(originalThemeFunctions().getThemeColor, original);
-
-    // Attached twice: refused, and the detach queued with it is dropped too.
-    ASSERT_EQ(detourTransactionBegin(), NO_ERROR);
-    detourAttach(&table.getThemeColor, &replacementColour);
-    EXPECT_EQ(detourTransactionCommit(), ERROR_INVALID_HANDLE);
-    EXPECT_EQ(table.getThemeColor, &replacementColour);
-
-    ASSERT_EQ(detourTransactionBegin(), NO_ERROR);
-    detourDetach(&table.getThemeColor, &replacementColour, original);
-    EXPECT_EQ(detourTransactionAbort(), NO_ERROR);
-    EXPECT_EQ(table.getThemeColor, &replacementColour);
-
-    ASSERT_EQ(detourTransactionBegin(), NO_ERROR);
-    detourDetach(&table.getThemeColor, &replacementColour, original);
-    EXPECT_EQ(detourTransactionCommit(), NO_ERROR);
-    EXPECT_EQ(table.getThemeColor, original);
 }
 
 }  // namespace
