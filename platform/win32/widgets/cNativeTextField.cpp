@@ -4,8 +4,10 @@
 #include "platform/win32/widgets/detail/cCompletionRows.h"
 #include "platform/win32/detail/drawOnDC.h"
 #include "platform/win32/detail/toU16String.h"
+#include "platform/win32/SystemTheme.h"
 
 #include "ui/cContainer.h"
+#include "ui/overlay/cOverlayControlTheme.h"
 #include "ui/input/AppsUseLightTheme.h"
 #include "ui/windows/cPopupWindow.h"
 #include "ui/menus/ClipboardText.h"
@@ -16,6 +18,7 @@
 #include "core/math/Color4.h"
 
 #include "host/window/clipboard.h"
+#include "host/window/cursors.h"
 #include "host/window/focus.h"
 #include "host/gdi/gdi.h"
 #include "host/gdi/controls/standardControls.h"
@@ -162,7 +165,43 @@ bool cNativeTextField::hasFocus() const {
 
 bool cNativeTextField::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
                                      host::LRESULT& result) {
+    if (handleIconMouse(message, lParam, result)) return true;
     switch (message) {
+        case host::WM_NCCALCSIZE: {
+            auto& client = *reinterpret_cast<host::RECT*>(lParam);
+            const host::RECT window = client;
+            result = callDefaultProcedure(message, wParam, lParam);
+            mFrameWidths = {client.left - window.left, client.top - window.top, window.right - client.right,
+                            window.bottom - client.bottom};
+            // Room for the text's margin on the left and for the icon on the right.
+            const float s = static_cast<float>(getWindowDpi()) / 96.0f;
+            client.left += 4;
+            client.right -= static_cast<int>(static_cast<float>(static_cast<int>(s * 15.0f) + 8) + 2.0f * s);
+            client.right = std::max(client.left, client.right);
+            result = 0;
+            return true;
+        }
+        case host::WM_NCPAINT:
+            // The control's own border is not drawn: the frame is ours.
+            paintFrame();
+            // The frame's fill covered the text: the control paints it again.
+            host::invalidateRect(getNativeWindow(), nullptr, false);
+            host::updateWindow(getNativeWindow());
+            result = 0;
+            return true;
+        case host::WM_NCHITTEST: {
+            if (!mClearIconVisible) break;
+            host::POINT point = pointInParent(message, lParam);
+            const host::RECT icon = clearIconRect();
+            if (point.x < icon.left || point.x >= icon.right || point.y < icon.top || point.y >= icon.bottom) break;
+            result = host::HTBORDER;
+            return true;
+        }
+        case host::WM_SETCURSOR:
+            if (host::loWord(static_cast<host::WPARAM>(lParam)) == host::HTCLIENT && !mPressing) break;
+            host::setCursor(host::IDC_ARROW);
+            result = 1;
+            return true;
         case host::WM_PAINT:
             // The frame lies under the control's client area: painted first.
             paintFrame();
@@ -222,6 +261,10 @@ void cNativeTextField::onFieldDisplayableChanged(bool displayable) {
     }
     if (!field || !getNativeWindow()) return;
     updateFont();
+    // The control measured its client area before this peer saw its
+    // messages: measured again, with the room for the icon.
+    mClearIconVisible = !field->getText().isEmpty();
+    recalculateFrame();
     controlCreated();
     // The control starts empty: it shows the field's text and selection.
     setControlText(field->getText());
@@ -250,6 +293,7 @@ void cNativeTextField::setControlText(const cString& text) {
     host::setWindowText(window, detail::toU16String(text));
     mSettingControlText = before;
     syncSelection();
+    updateClearIcon();
 }
 
 void cNativeTextField::onTextChanged(const cString& text) {
@@ -324,6 +368,7 @@ void cNativeTextField::onUserEdit() {
     }
     syncSelection();
     updateCompletions();
+    updateClearIcon();
 }
 
 void cNativeTextField::onFocusTaken() {
@@ -468,9 +513,158 @@ void cNativeTextField::paintFrame() {
             canvas.fillRoundedRectangle(x, y, w, h, radius);
             canvas.setColor(colourOf(colours.frame));
             canvas.drawRoundedRectangle(x, y, w, h, 1.0f, radius);
+            if (mClearIconVisible) {
+                // From the parent's coordinates into the window's own.
+                const host::RECT inParent = windowRectInParent();
+                host::RECT icon = clearIconRect();
+                icon = {icon.left - inParent.left, icon.top - inParent.top, icon.right - inParent.left,
+                        icon.bottom - inParent.top};
+                paintClearIcon(canvas, icon);
+            }
             drawInFrame(*gdiplus, {area.left, area.top, width, height}, scale);
         });
     host::releaseDC(window, dc);
+}
+
+bool cNativeTextField::handleIconMouse(host::UINT message, host::LPARAM lParam, host::LRESULT& result) {
+    const host::HWND window = getNativeWindow();
+    if (!window) return false;
+    const auto inIcon = [&] {
+        const host::POINT point = pointInParent(message, lParam);
+        const host::RECT icon = clearIconRect();
+        return point.x >= icon.left && point.x < icon.right && point.y >= icon.top && point.y < icon.bottom;
+    };
+    switch (message) {
+        case host::WM_MOUSEMOVE:
+        case host::WM_NCMOUSEMOVE: {
+            const bool inside = inIcon();
+            if (inside && message == host::WM_NCMOUSEMOVE && !mTrackingLeave) {
+                mTrackingLeave = host::trackMouseEvent({host::TME_LEAVE | host::TME_NONCLIENT, window});
+            }
+            setIconState(inside ? (mPressing && mIconPressed ? 2 : 1) : 0);
+            return false;
+        }
+        case host::WM_NCMOUSELEAVE:
+            mTrackingLeave = false;
+            setIconState(0);
+            result = 0;
+            return true;
+        case host::WM_NCLBUTTONDOWN:
+        // A quick second click on the icon is a press of its own.
+        case host::WM_NCLBUTTONDBLCLK:
+            if (!mClearIconVisible || !inIcon()) return false;
+            host::setCapture(window);
+            mPressing = mIconPressed = true;
+            setIconState(2);
+            result = 0;
+            return true;
+        case host::WM_LBUTTONDOWN:
+            mPressing = true;
+            return false;
+        case host::WM_LBUTTONUP:
+        // A release queued before the press took the capture comes as the
+        // frame's own.
+        case host::WM_NCLBUTTONUP: {
+            if (message == host::WM_LBUTTONUP) mPressing = false;
+            if (!mIconPressed) return false;
+            mPressing = false;
+            mIconPressed = false;
+            host::releaseCapture();
+            if (!mClearIconVisible || !inIcon()) {
+                setIconState(0);
+                result = 0;
+                return true;
+            }
+            // The click empties the field as if the user deleted the text,
+            // and the user goes on typing in it.
+            if (auto field = getField()) field->setEditing(true);
+            host::setWindowText(window, u"");
+            setIconState(1);
+            host::setFocus(window);
+            result = 0;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void cNativeTextField::setIconState(int state) {
+    if (state == mIconState) return;
+    mIconState = state;
+    recalculateFrame();
+}
+
+void cNativeTextField::updateClearIcon() {
+    auto field = getField();
+    const bool visible = field && !field->getText().isEmpty();
+    if (visible == mClearIconVisible) return;
+    mClearIconVisible = visible;
+    recalculateFrame();
+}
+
+void cNativeTextField::recalculateFrame() {
+    if (const host::HWND window = getNativeWindow())
+        host::setWindowPos(window, nullptr, 0, 0, 0, 0,
+                           host::SWP_FRAMECHANGED | host::SWP_NOMOVE | host::SWP_NOSIZE | host::SWP_NOZORDER |
+                               host::SWP_NOACTIVATE);
+}
+
+host::RECT cNativeTextField::windowRectInParent() const {
+    const host::HWND window = getNativeWindow();
+    host::RECT rect{};
+    if (!window || !host::getWindowRect(window, rect)) return {};
+    host::POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    host::mapWindowPoints(nullptr, host::getParent(window), corners, 2);
+    return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+host::POINT cNativeTextField::pointInParent(host::UINT message, host::LPARAM lParam) const {
+    const host::HWND window = getNativeWindow();
+    host::POINT point{host::xOfLParam(lParam), host::yOfLParam(lParam)};
+    const bool screen = message == host::WM_NCHITTEST || (message >= host::WM_NCMOUSEMOVE && message <= host::WM_NCMBUTTONDBLCLK);
+    host::mapWindowPoints(screen ? nullptr : window, host::getParent(window), &point, 1);
+    return point;
+}
+
+host::RECT cNativeTextField::clearIconRect() const {
+    if (!getNativeWindow()) return {};
+    host::RECT rect = windowRectInParent();
+    const float s = static_cast<float>(getWindowDpi()) / 96.0f;
+    rect.right -= static_cast<int>(static_cast<float>(mFrameWidths.right) * s + 4.0f);
+    rect.top += static_cast<int>(static_cast<float>(mFrameWidths.top) * s + 1.0f);
+    rect.bottom -= static_cast<int>(static_cast<float>(mFrameWidths.bottom) * s + 1.0f);
+    rect.left = rect.right - static_cast<int>(static_cast<float>(static_cast<int>(s * 15.0f) + 4) + 2.0f * s);
+    if (mFrameWidths.right > mFrameWidths.left) {
+        const int shift = mFrameWidths.right - mFrameWidths.left;
+        rect.left += shift;
+        rect.right += shift;
+    }
+    return rect;
+}
+
+void cNativeTextField::paintClearIcon(zemGraphics::cWindowsGraphics2D& canvas, const host::RECT& icon) {
+    const auto theme = currentOverlayTheme();
+    // Cross and background theme colours of each state; none behind a normal icon.
+    static constexpr int kCross[] = {21, 27, 24};
+    static constexpr int kBackground[] = {-1, 26, 23};
+    const int state = std::clamp(mIconState, 0, 2);
+    const auto x = static_cast<float>(icon.left);
+    const auto y = static_cast<float>(icon.top);
+    const auto w = static_cast<float>(icon.right - icon.left);
+    const auto h = static_cast<float>(icon.bottom - icon.top);
+    if (kBackground[state] >= 0) {
+        const auto background = theme->getColor(kBackground[state]);
+        if (background.alpha > 0.0f) {
+            canvas.setColor(background);
+            canvas.fillRoundedRectangle(x, y, w, h, 3.0f);
+        }
+    }
+    canvas.setColor(theme->getColor(kCross[state]));
+    const float left = x + w * 0.5f - 4.0f;
+    const float top = y + h * 0.5f - 4.0f;
+    canvas.drawLine(1.0f, left, top, left + 7.0f, top + 7.0f);
+    canvas.drawLine(1.0f, left + 7.0f, top, left, top + 7.0f);
 }
 
 void cNativeTextField::controlCreated() {}

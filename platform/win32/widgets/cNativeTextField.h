@@ -13,6 +13,7 @@
 
 namespace zemGraphics {
 class cGDIPlusGraphics2D;
+class cWindowsGraphics2D;
 class cFont;
 }
 
@@ -26,7 +27,9 @@ class cPopupWindow;
 // inside a rounded frame that the peer paints on the parent's DC before the
 // control paints. Every field shares the frame and fill colours and the
 // background brush that the first one took from the app mode (dark or
-// light). The control holds what the user types; the peer hands
+// light). Right of the text, inside the frame, a clear icon shows while the
+// field has text: hot under the pointer, pressed while held, and a release
+// over it empties the field and keeps the focus in it. The control holds what the user types; the peer hands
 // each user edit to the field (setText), reads the caret and selection back
 // after every message that may move them, and shows the field's text,
 // alignment and password flag. While the field is empty and unfocused its
@@ -59,6 +62,15 @@ public:
     // anew. Throws std::bad_any_cast when completion option 0 is no Inset<int>.
     void refreshCompletions() override;
 
+    // The clear icon's rectangle in pixels of the parent window's client
+    // area, at the control's right end inside its border; all zero without
+    // a window.
+    host::RECT clearIconRect() const;
+    // The text is not empty: the icon shows and a click on it clears it.
+    bool isClearIconVisible() const { return mClearIconVisible; }
+    // 0 normal, 1 hot (the pointer over it), 2 pressed.
+    int getIconState() const { return mIconState; }
+
     // The completion popup once made, shown or not; null before.
     std::shared_ptr<cPopupWindow> getCompletionPopup() const { return mPopup; }
     // Chooses a row of the shown popup, as a click on it does.
@@ -81,6 +93,14 @@ protected:
     virtual void drawInFrame(zemGraphics::cGDIPlusGraphics2D& canvas, const Rectangle<int>& window, float scale);
     // Paints the frame around the control now (and what drawInFrame adds).
     void paintFrame();
+    // Has the window measure its client area and paint its frame again.
+    void recalculateFrame();
+    // The window's rectangle in the parent window's client coordinates.
+    host::RECT windowRectInParent() const;
+    // A point of a mouse message (screen for the frame's messages, client
+    // otherwise) in the parent window's client coordinates.
+    host::POINT pointInParent(host::UINT message, host::LPARAM lParam) const;
+    bool mClearIconVisible = false;
     bool hasFocus() const;
 
 private:
@@ -114,12 +134,28 @@ private:
     void replaceSelection(const std::u16string& text);
     std::u16string selectedText() const;
     void paintPlaceholder();
+    void paintClearIcon(zemGraphics::cWindowsGraphics2D& canvas, const host::RECT& icon);
+    void setIconState(int state);
+    void updateClearIcon();
+    // The frame's mouse messages and the client's that end a press on it;
+    // false for what goes on to the control as usual.
+    bool handleIconMouse(host::UINT message, host::LPARAM lParam, host::LRESULT& result);
 
     void updateCompletions();
     void showCompletions();
     void hideCompletions();
 
     bool mSettingControlText = false;
+    // The control's own border (left, top, right, bottom) as its last
+    // client-area measure found it, in pixels.
+    host::RECT mFrameWidths{};
+    int mIconState = 0;
+    // The left button went down in the client area or on the icon.
+    bool mPressing = false;
+    // The press at hand began on the icon.
+    bool mIconPressed = false;
+    // Asked for WM_NCMOUSELEAVE.
+    bool mTrackingLeave = false;
     // The DPI of the font the control was last given; 0 before the first.
     unsigned mFontDpi = 0;
     std::unique_ptr<cCompletionList> mCompletions;
