@@ -265,7 +265,6 @@ void cNativeTextField::onFieldDisplayableChanged(bool displayable) {
     // messages: measured again, with the room for the icon.
     mClearIconVisible = !field->getText().isEmpty();
     recalculateFrame();
-    controlCreated();
     // The control starts empty: it shows the field's text and selection.
     setControlText(field->getText());
     const int start = field->getSelectionStart();
@@ -521,7 +520,6 @@ void cNativeTextField::paintFrame() {
                         icon.bottom - inParent.top};
                 paintClearIcon(canvas, icon);
             }
-            drawInFrame(*gdiplus, {area.left, area.top, width, height}, scale);
         });
     host::releaseDC(window, dc);
 }
@@ -667,9 +665,6 @@ void cNativeTextField::paintClearIcon(zemGraphics::cWindowsGraphics2D& canvas, c
     canvas.drawLine(1.0f, left + 7.0f, top, left, top + 7.0f);
 }
 
-void cNativeTextField::controlCreated() {}
-
-void cNativeTextField::drawInFrame(zemGraphics::cGDIPlusGraphics2D&, const Rectangle<int>&, float) {}
 
 void cNativeTextField::paintPlaceholder() {
     auto field = getField();

@@ -86,12 +86,7 @@ protected:
     bool handleNotification(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
                             host::LRESULT& result) override;
 
-    // The control was made, still empty; the field's state follows. Empty here.
-    virtual void controlCreated();
-    // Paints over the frame (window: the control's whole window, in pixels
-    // of the canvas): the search field adds its icon. Empty here.
-    virtual void drawInFrame(zemGraphics::cGDIPlusGraphics2D& canvas, const Rectangle<int>& window, float scale);
-    // Paints the frame around the control now (and what drawInFrame adds).
+    // Paints the frame around the control now, with the clear icon.
     void paintFrame();
     // Has the window measure its client area and paint its frame again.
     void recalculateFrame();
