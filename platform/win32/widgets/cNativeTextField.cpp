@@ -39,9 +39,6 @@ namespace {
 
 // The frame's corner radius in logical units.
 constexpr float kFrameRadius = 5.0f;
-// Where the control's own text starts inside its client area, in pixels.
-constexpr int kTextMargin = 2;
-
 constexpr unsigned kAlignmentStyles = host::ES_CENTER | host::ES_RIGHT;
 
 unsigned alignmentStyle(int alignment) {
@@ -160,7 +157,7 @@ bool cNativeTextField::isTextInput() const {
 }
 
 bool cNativeTextField::hasFocus() const {
-    return getNativeWindow() && host::getFocus() == getNativeWindow();
+    return mHasFocus;
 }
 
 bool cNativeTextField::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
@@ -206,7 +203,6 @@ bool cNativeTextField::handleMessage(host::UINT message, host::WPARAM wParam, ho
             // The frame lies under the control's client area: painted first.
             paintFrame();
             result = callDefaultProcedure(message, wParam, lParam);
-            paintPlaceholder();
             return true;
         case host::WM_SETFOCUS:
             // The base records the focus owner and leaves the rest.
@@ -240,7 +236,10 @@ bool cNativeTextField::handleNotification(host::UINT message, host::WPARAM wPara
         case host::WM_CTLCOLORSTATIC: {
             auto& colours = textFieldColours();
             const auto dc = reinterpret_cast<host::HDC>(wParam);
-            host::setTextColor(dc, colours.dark ? host::rgb(255, 255, 255) : host::rgb(0, 0, 0));
+            if (mShowingPlaceholder)
+                host::setTextColor(dc, colours.dark ? host::rgb(206, 207, 209) : host::getSysColor(host::COLOR_GRAYTEXT));
+            else
+                host::setTextColor(dc, colours.dark ? host::rgb(255, 255, 255) : host::rgb(0, 0, 0));
             const host::COLORREF background = colours.dark ? colorRefOf(colours.fill) : host::rgb(255, 255, 255);
             host::setBkColor(dc, background);
             if (!colours.background) colours.background = host::createSolidBrush(background);
@@ -286,18 +285,40 @@ cString cNativeTextField::controlText() const {
 }
 
 void cNativeTextField::setControlText(const cString& text) {
-    const host::HWND window = getNativeWindow();
-    if (!window) return;
-    const bool before = std::exchange(mSettingControlText, true);
-    host::setWindowText(window, detail::toU16String(text));
-    mSettingControlText = before;
+    if (!getNativeWindow()) return;
+    showTextOrPlaceholder(text);
     syncSelection();
     updateClearIcon();
 }
 
+void cNativeTextField::showTextOrPlaceholder(const cString& text) {
+    auto field = getField();
+    if (!field) return;
+    mShowingPlaceholder = !mHasFocus && field->getText().isEmpty();
+    setWindowTextIfChanged(mShowingPlaceholder ? field->getPlaceholder() : text);
+}
+
+void cNativeTextField::setWindowTextIfChanged(const cString& text) {
+    const host::HWND window = getNativeWindow();
+    if (!window) return;
+    const auto length = static_cast<std::size_t>(host::sendMessage(window, host::EM_LINELENGTH, 0, 0));
+    // The first unit tells the control how many units the buffer holds.
+    std::u16string line(length + 1, u'\0');
+    line[0] = static_cast<char16_t>(length + 1);
+    const auto copied = static_cast<std::size_t>(
+        host::sendMessage(window, host::EM_GETLINE, 0, reinterpret_cast<host::LPARAM>(line.data())));
+    line.resize(std::min(copied, length));
+    const std::u16string wanted = detail::toU16String(text);
+    if (line == wanted) return;
+    const bool before = std::exchange(mSettingControlText, true);
+    host::setWindowText(window, wanted);
+    mSettingControlText = before;
+    if (host::isWindowVisible(window)) host::invalidateRect(window, nullptr, true);
+}
+
 void cNativeTextField::onTextChanged(const cString& text) {
     // A user edit reaches the field first: the control holds that text already.
-    if (getNativeWindow() && controlText() != text) setControlText(text);
+    if (!mHandlingUserEdit) setControlText(text);
 }
 
 void cNativeTextField::applyStyle(unsigned clear, unsigned set) {
@@ -318,7 +339,7 @@ void cNativeTextField::onPasswordChanged(bool password) {
 }
 
 void cNativeTextField::onPlaceholderChanged(const cString&) {
-    if (const host::HWND window = getNativeWindow()) host::invalidateRect(window, nullptr, true);
+    if (auto field = getField()) showTextOrPlaceholder(field->getText());
 }
 
 void cNativeTextField::onFieldEnabledChanged(bool) {
@@ -357,7 +378,11 @@ void cNativeTextField::onUserEdit() {
     auto field = getField();
     if (!field || !getNativeWindow()) return;
     const cString typed = controlText();
+    // The placeholder's own text is no user's; an emptied control is.
+    if (mShowingPlaceholder && !typed.isEmpty()) return;
+    const bool before = std::exchange(mHandlingUserEdit, true);
     field->setText(typed);
+    mHandlingUserEdit = before;
     if (field->getText() != typed) {
         // A listener kept or changed the text: the control shows what the
         // field holds, the caret at its end.
@@ -374,6 +399,8 @@ void cNativeTextField::onFocusTaken() {
     auto field = getField();
     const host::HWND window = getNativeWindow();
     if (!field || !window) return;
+    mHasFocus = true;
+    showTextOrPlaceholder(field->getText());
     field->setEditing(true);
     if (field->isSelectAllOnFocus()) {
         host::sendMessage(window, host::EM_SETSEL, 0, -1);
@@ -387,6 +414,8 @@ void cNativeTextField::onFocusTaken() {
 
 void cNativeTextField::onFocusLost() {
     auto field = getField();
+    mHasFocus = false;
+    if (field) showTextOrPlaceholder(field->getText());
     if (field && field->isEditing()) field->setEditing(false);
     hideCompletions();
     if (const host::HWND window = getNativeWindow()) host::invalidateRect(window, nullptr, true);
@@ -595,7 +624,7 @@ void cNativeTextField::setIconState(int state) {
 
 void cNativeTextField::updateClearIcon() {
     auto field = getField();
-    const bool visible = field && !field->getText().isEmpty();
+    const bool visible = field && !field->getText().isEmpty() && !mShowingPlaceholder;
     if (visible == mClearIconVisible) return;
     mClearIconVisible = visible;
     recalculateFrame();
@@ -665,28 +694,6 @@ void cNativeTextField::paintClearIcon(zemGraphics::cWindowsGraphics2D& canvas, c
     canvas.drawLine(1.0f, left + 7.0f, top, left, top + 7.0f);
 }
 
-
-void cNativeTextField::paintPlaceholder() {
-    auto field = getField();
-    const host::HWND window = getNativeWindow();
-    if (!field || !window || hasFocus() || !field->getText().isEmpty() || field->getPlaceholder().isEmpty()) return;
-    host::RECT client;
-    if (!host::getClientRect(window, client)) return;
-    const host::HDC dc = host::getDC(window);
-    if (!dc) return;
-    // The control's font, which it was given with the DPI it has now.
-    const auto font = reinterpret_cast<host::HFONT>(host::sendMessage(window, host::WM_GETFONT, 0, 0));
-    const host::HGDIOBJ previousFont = font ? host::selectObject(dc, font) : nullptr;
-    host::setBkMode(dc, host::TRANSPARENT);
-    host::setTextColor(dc, textFieldColours().dark ? host::rgb(206, 207, 209) : host::getSysColor(host::COLOR_GRAYTEXT));
-    host::RECT box{client.left + kTextMargin, client.top, client.right - kTextMargin, client.bottom};
-    unsigned format = host::DT_SINGLELINE | host::DT_VCENTER | host::DT_NOPREFIX | host::DT_END_ELLIPSIS;
-    if (field->getAlignment() == 2) format |= host::DT_CENTER;
-    if (field->getAlignment() == 4) format |= host::DT_RIGHT;
-    host::drawText(dc, detail::toU16String(field->getPlaceholder()), box, format);
-    if (previousFont) host::selectObject(dc, previousFont);
-    host::releaseDC(window, dc);
-}
 
 void cNativeTextField::updateCompletions() {
     auto field = getField();

@@ -33,7 +33,7 @@ class cPopupWindow;
 // each user edit to the field (setText), reads the caret and selection back
 // after every message that may move them, and shows the field's text,
 // alignment and password flag. While the field is empty and unfocused its
-// placeholder shows in grey.
+// placeholder shows in grey, written into the control itself.
 //
 // It is the field's clipboard interface: cut, copy, paste, select all and
 // delete act on the control's selection; the flags follow the selection,
@@ -115,9 +115,14 @@ private:
     void updateFont() override;
 
     cString controlText() const;
-    // Puts the text into the control; the control's change notice that
-    // follows is not a user edit.
+    // Shows the text in the control, or the placeholder while the field is
+    // empty and unfocused; the control's change notice that follows is no
+    // user edit.
     void setControlText(const cString& text);
+    void showTextOrPlaceholder(const cString& text);
+    // Sets the control's text only when its line differs (both empty count
+    // as equal), so that the caret and the undo step stay otherwise.
+    void setWindowTextIfChanged(const cString& text);
     void applyStyle(unsigned clear, unsigned set);
     void onUserEdit();
     void onFocusTaken();
@@ -128,7 +133,6 @@ private:
     void updateClipboardFlags();
     void replaceSelection(const std::u16string& text);
     std::u16string selectedText() const;
-    void paintPlaceholder();
     void paintClearIcon(zemGraphics::cWindowsGraphics2D& canvas, const host::RECT& icon);
     void setIconState(int state);
     void updateClearIcon();
@@ -141,6 +145,14 @@ private:
     void hideCompletions();
 
     bool mSettingControlText = false;
+    // The control holds the placeholder, not the field's text: a line read
+    // from it then never reaches the field.
+    bool mShowingPlaceholder = true;
+    // Between WM_SETFOCUS and WM_KILLFOCUS.
+    bool mHasFocus = false;
+    // A user edit is going to the field: its text change is no news to the
+    // control.
+    bool mHandlingUserEdit = false;
     // The control's own border (left, top, right, bottom) as its last
     // client-area measure found it, in pixels.
     host::RECT mFrameWidths{};

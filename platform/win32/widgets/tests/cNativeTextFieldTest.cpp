@@ -339,23 +339,6 @@ TEST_F(cNativeTextFieldTest, TheRoundedFrameIsPaintedAroundTheControl) {
     EXPECT_EQ(pixelAt(*snapshot, 32, 41), outline);
 }
 
-TEST_F(cNativeTextFieldTest, APlaceholderShowsWhileEmptyAndUnfocused) {
-    auto field = std::make_shared<cTextField>();
-    field->setPlaceholder(cString("Name"));
-    add(field);
-    const auto inkInClient = [&] {
-        const auto snapshot = host::takeSnapshot(top);
-        int ink = 0;
-        for (int y = 24; y < 38; ++y)
-            for (int x = 6; x < 58; ++x) ink += pixelAt(*snapshot, x, y) != host::rgb(255, 255, 255) ? 1 : 0;
-        return ink;
-    };
-    EXPECT_GT(inkInClient(), 0);
-    clickInto(*field);
-    // Only the caret is left.
-    EXPECT_LT(inkInClient(), 20);
-}
-
 TEST_F(cNativeTextFieldTest, TheControlsFontFollowsTheFieldsFontAndTheDpi) {
     auto field = std::make_shared<cTextField>();
     add(field);
@@ -406,31 +389,73 @@ TEST_F(cNativeTextFieldStateTest, CaretStaysWithinTheText) {
 }
 
 // Every field answers its control's colour request with the app mode's text
-// and background colours and one brush that all fields share.
+// and background colours (the placeholder's grey while it shows) and one
+// brush that all fields share.
 TEST_F(cNativeTextFieldStateTest, ColourRequestsShareOneBrush) {
-    auto first = std::make_shared<cTextField>();
-    auto second = std::make_shared<cTextField>();
-    add(first);
-    add(second);
+    auto typed = std::make_shared<cTextField>();
+    typed->setText(cString("ulna"));
+    auto empty = std::make_shared<cTextField>();
+    empty->setPlaceholder(cString("Name"));
+    add(typed);
+    add(empty);
     const bool dark = appsUseLightTheme();
     const host::COLORREF text = dark ? host::rgb(255, 255, 255) : host::rgb(0, 0, 0);
+    const host::COLORREF grey = dark ? host::rgb(206, 207, 209) : host::getSysColor(host::COLOR_GRAYTEXT);
     const host::COLORREF background = dark ? host::rgb(40, 46, 52) : host::rgb(255, 255, 255);
     host::LRESULT brush = 0;
-    for (const auto& field : {first, second}) {
+    for (const auto& field : {typed, empty}) {
         for (const host::UINT request : {host::WM_CTLCOLOREDIT, host::WM_CTLCOLORSTATIC}) {
-            const host::HDC dc = host::getDC(field->getNativeHandle());
             const host::HWND control = field->getNativeHandle();
+            const host::HDC dc = host::getDC(control);
             const host::LRESULT answer = host::sendMessage(host::getParent(control), request,
                                                            reinterpret_cast<host::WPARAM>(dc),
                                                            reinterpret_cast<host::LPARAM>(control));
             EXPECT_NE(answer, 0);
             if (brush == 0) brush = answer;
             EXPECT_EQ(answer, brush);
-            EXPECT_EQ(host::getTextColor(dc), text);
+            EXPECT_EQ(host::getTextColor(dc), field == typed ? text : grey);
             EXPECT_EQ(host::getBkColor(dc), background);
             host::releaseDC(control, dc);
         }
     }
+}
+
+// The placeholder is the control's own text while the field is empty and
+// unfocused; nothing of it ever reaches the field.
+TEST_F(cNativeTextFieldStateTest, PlaceholderShowsInTheControlWhileEmptyAndUnfocused) {
+    auto field = std::make_shared<cTextField>();
+    field->setPlaceholder(cString("Name"));
+    std::vector<std::string> texts;
+    field->textChanged.addListener(1, [&texts](const cString& text) { texts.push_back(text.toStdString()); });
+    add(field);
+    EXPECT_EQ(controlText(*field), "Name");
+    EXPECT_FALSE(peerOf(*field).isClearIconVisible());
+
+    // A change notice while it shows (the control's own, or a stray one)
+    // reads the placeholder, which stays out of the field.
+    host::sendMessage(host::getParent(field->getNativeHandle()), host::WM_COMMAND,
+                      host::makeWParam(0, host::EN_CHANGE), reinterpret_cast<host::LPARAM>(field->getNativeHandle()));
+    EXPECT_TRUE(texts.empty());
+    EXPECT_EQ(field->getText(), u"");
+
+    clickInto(*field);
+    EXPECT_EQ(controlText(*field), "");
+    type(u"ab\b\b");
+    EXPECT_EQ(texts, (std::vector<std::string>{"a", "ab", "a", ""}));
+    EXPECT_EQ(controlText(*field), "");
+    host::setFocus(top);
+    display.runUntilIdle();
+    EXPECT_EQ(controlText(*field), "Name");
+    EXPECT_EQ(field->getText(), u"");
+
+    // Text from the program shows at once; emptied, the placeholder returns.
+    EXPECT_TRUE(field->setText(cString("radius")));
+    EXPECT_EQ(controlText(*field), "radius");
+    EXPECT_TRUE(peerOf(*field).isClearIconVisible());
+    EXPECT_TRUE(field->setText(cString("")));
+    EXPECT_EQ(controlText(*field), "Name");
+    field->setPlaceholder(cString("Bone"));
+    EXPECT_EQ(controlText(*field), "Bone");
 }
 
 }  // namespace
