@@ -3,6 +3,7 @@
 #include "host/gdi/controls/standardControls.h"
 #include "host/window/handles.h"
 #include "host/window/menus.h"
+#include "host/window/messages.h"
 
 #include <cstdint>
 
@@ -12,7 +13,6 @@
 // default processing of each draws nothing here.
 namespace host {
 
-inline constexpr UINT WM_NCPAINT = 0x0085;
 // Draw the bar's background: lParam points to a UAHMENU.
 inline constexpr UINT WM_UAHDRAWMENU = 0x0091;
 // Draw one item: lParam points to a UAHDRAWMENUITEM.

@@ -2,6 +2,8 @@
 
 #include "platform/win32/menus/cNativeMenuComponent.h"
 
+#include "ui/input/cKeyType.h"
+
 #include "host/gdi/gdi.h"
 
 #include <cstdint>
