@@ -5,7 +5,6 @@
 
 #include "host/gdi/gdi.h"
 #include "host/gdi/uxtheme.h"
-#include "host/gdi/windowDC.h"
 #include "host/window/dwm.h"
 #include "host/window/interception.h"
 #include "host/window/messages.h"

@@ -7,10 +7,12 @@
 #include "ui/overlay/cOptionPaneOptions.h"
 #include "ui/testing/ScopedDesktopRegistry.h"
 
+#include "host/gdi/gdi.h"
 #include "host/gdi/uxtheme.h"
 #include "host/window/dwm.h"
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/messages.h"
+#include "host/window/subclass.h"
 #include "host/window/taskDialogs.h"
 #include "host/window/windows.h"
 
@@ -120,6 +122,37 @@ TEST_F(DarkTaskDialogsTest, ADarkDialogIsThemedWhileOpen) {
     EXPECT_EQ(heard, (std::vector<host::UINT>{host::TDN_DIALOG_CONSTRUCTED, host::TDN_CREATED, host::TDN_DESTROYED}));
     EXPECT_FALSE(detail::themeHooksAttached());
     EXPECT_TRUE(detail::darkTaskDialogs().empty());
+}
+
+int depthSeen = -1;
+host::LRESULT noteDepth(host::HWND window, host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
+                        host::UINT_PTR, host::DWORD_PTR) {
+    if (message == host::WM_USER + 7) depthSeen = detail::darkPaintDepth();
+    return host::defSubclassProc(window, message, wParam, lParam);
+}
+
+// The dark dialog's own messages: the erase paints the panel with light
+// text, the dialog's colour is the dark background, and everything else is
+// processed with the dark paint depth raised.
+TEST_F(DarkTaskDialogsTest, ADarkDialogPaintsItsOwnPanel) {
+    bool checked = false;
+    Reaction reaction = [&](host::HWND window, host::UINT notification) {
+        if (notification == host::TDN_DIALOG_CONSTRUCTED)
+            host::setWindowSubclass(window, &noteDepth, 1, 0);
+        if (notification != host::TDN_CREATED) return;
+        checked = true;
+        const host::HDC dc = host::createCompatibleDC(nullptr);
+        EXPECT_EQ(host::sendMessage(window, host::WM_ERASEBKGND, reinterpret_cast<host::WPARAM>(dc), 0), 1);
+        EXPECT_EQ(host::getTextColor(dc), 0xFFFFFFu);
+        host::deleteDC(dc);
+        EXPECT_EQ(host::sendMessage(window, 0x0136, 0, 0), reinterpret_cast<host::LRESULT>(detail::darkBackgroundBrush()));
+        depthSeen = -1;
+        host::sendMessage(window, host::WM_USER + 7, 0, 0);
+        EXPECT_EQ(depthSeen, 1);
+        EXPECT_EQ(detail::darkPaintDepth(), 0);
+    };
+    ASSERT_EQ(show(dialogReactingWith(reaction)), 0);
+    EXPECT_TRUE(checked);
 }
 
 // Light: nothing is hooked; the dialog's subclass only passes messages on,
