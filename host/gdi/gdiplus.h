@@ -100,4 +100,21 @@ constexpr ARGB makeARGB(std::uint8_t alpha, std::uint8_t red, std::uint8_t green
 // or an empty rectangle; GdiplusNotInitialized while GDI+ is not started.
 GpStatus fillRectangleWithHorizontalGradient(HDC dc, const RECT& rect, ARGB left, ARGB right);
 
+// A colour matrix: each pixel as the row (red, green, blue, alpha, 1) of
+// values 0 to 1, colour not multiplied by alpha, times the matrix, each
+// result clamped to 0 to 1. Row 4 adds its values.
+struct ColorMatrix {
+    float m[5][5];
+};
+
+// What a GDI+ Graphics on the DC does with a solid brush over the rectangle
+// in copy compositing mode: the rectangle's pixels become the colour, alpha
+// included. Statuses as above.
+GpStatus fillRectangleCopy(HDC dc, const RECT& rect, ARGB colour);
+
+// What a GDI+ Graphics on the DC does drawing the image into the rectangle
+// (scaled to it) through image attributes with the colour matrix, blended
+// over what lies below. Statuses as above.
+GpStatus drawImageWithColorMatrix(HDC dc, const RECT& rect, const cGdiplusBitmap& image, const ColorMatrix& matrix);
+
 }  // namespace host

@@ -206,6 +206,7 @@ HWND getCapture() {
 bool trackMouseEvent(const TRACKMOUSEEVENT& track) {
     auto& system = messageSystem();
     bool leftAlready = false;
+    bool nonClient = false;
     {
         std::lock_guard held(system.lock);
         if (system.findWindow(track.hwndTrack) == nullptr || (track.dwFlags & TME_LEAVE) == 0)
@@ -215,12 +216,15 @@ bool trackMouseEvent(const TRACKMOUSEEVENT& track) {
                 system.input.tracking = nullptr;
             return true;
         }
+        nonClient = (track.dwFlags & TME_NONCLIENT) != 0;
         leftAlready = system.input.underMouse != track.hwndTrack;
-        if (!leftAlready)
+        if (!leftAlready) {
             system.input.tracking = track.hwndTrack;
+            system.input.trackingNonClient = nonClient;
+        }
     }
     if (leftAlready)
-        postMessage(track.hwndTrack, WM_MOUSELEAVE, 0, 0);
+        postMessage(track.hwndTrack, nonClient ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
     return true;
 }
 

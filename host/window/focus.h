@@ -27,6 +27,7 @@ inline constexpr LRESULT MA_NOACTIVATE = 3;
 inline constexpr LRESULT MA_NOACTIVATEANDEAT = 4;
 
 inline constexpr std::uint32_t TME_LEAVE = 0x00000002;
+inline constexpr std::uint32_t TME_NONCLIENT = 0x00000010;
 inline constexpr std::uint32_t TME_CANCEL = 0x80000000;
 
 // Bits of the key state in mouse messages' wParam.
@@ -69,7 +70,9 @@ struct TRACKMOUSEEVENT {
 };
 
 // TME_LEAVE: WM_MOUSELEAVE is posted once when the mouse leaves the window,
-// at once when it is not over it. TME_CANCEL | TME_LEAVE stops asking.
+// at once when it is not over it. With TME_NONCLIENT the leaving is that of
+// the window's frame (onto its client area too) and the message is
+// WM_NCMOUSELEAVE. TME_CANCEL | TME_LEAVE stops asking.
 bool trackMouseEvent(const TRACKMOUSEEVENT& track);
 
 // Enables or disables a window (WM_ENABLE). A window being disabled loses the

@@ -69,15 +69,18 @@ LPARAM keyLParam(const sKeyStroke& key, bool alt, bool wasDown, bool release) {
     return static_cast<LPARAM>(bits);
 }
 
-// The window asked for WM_MOUSELEAVE gets it, once. Needs the lock.
+// The window asked for WM_MOUSELEAVE (or WM_NCMOUSELEAVE) gets it, once.
+// Needs the lock.
 void endTracking(detail::cMessageSystem& system) {
     if (system.input.tracking == nullptr)
         return;
     if (auto* window = system.findWindow(system.input.tracking)) {
-        window->owner->posted.push_back(MSG{system.input.tracking, WM_MOUSELEAVE, 0, 0});
+        const UINT leave = system.input.trackingNonClient ? WM_NCMOUSELEAVE : WM_MOUSELEAVE;
+        window->owner->posted.push_back(MSG{system.input.tracking, leave, 0, 0});
         window->owner->waiter->wake();
     }
     system.input.tracking = nullptr;
+    system.input.trackingNonClient = false;
 }
 
 // Queues input for the window's thread. Needs the lock.
@@ -120,7 +123,8 @@ void deliverMouse(POINT screen, UINT clientMessage, LPARAM extraInfo) {
         std::lock_guard held(system.lock);
         system.input.cursor = screen;
         system.input.underMouse = hit;
-        if (system.input.tracking != hit)
+        // A frame's leaving ends on the window's own client area too.
+        if (system.input.tracking != hit || (system.input.trackingNonClient && hitCode == HTCLIENT))
             endTracking(system);
         capture = system.input.capture;
         target = capture != nullptr ? capture : hit;

@@ -102,7 +102,47 @@ bool displayShowsTaskDialogs() {
     return !taskDialogAnswers.empty();
 }
 
-HRESULT taskDialogIndirect(const TASKDIALOGCONFIG& config, int* button, int*, BOOL* verificationChecked) {
+namespace {
+
+// A dialog's window while it is shown: its page and the windows of the
+// page's buttons and content.
+struct sOpenTaskDialog {
+    TASKDIALOGCONFIG page;
+    sShownTaskDialog shown;
+    std::vector<HWND> children;
+};
+
+bool registerTaskDialogChildClasses() {
+    static const bool registered = [] {
+        // A display's own controls of these classes are kept where they exist.
+        for (const char16_t* name : {u"Button", u"SysLink"}) {
+            WNDCLASSEXW windowClass;
+            windowClass.lpszClassName = name;
+            windowClass.lpfnWndProc = &defWindowProc;
+            static_cast<void>(registerClassEx(windowClass));
+        }
+        return true;
+    }();
+    return registered;
+}
+
+void notify(const TASKDIALOGCONFIG& page, HWND window, UINT notification) {
+    if (page.pfCallback != nullptr) page.pfCallback(window, notification, 0, 0, page.lpCallbackData);
+}
+
+// The page's windows, made through the table's entry.
+void buildPage(HWND window, sOpenTaskDialog& dialog) {
+    for (const HWND child : dialog.children) destroyWindow(child);
+    dialog.children.clear();
+    const auto create = taskDialogFunctions().createWindowEx;
+    for (const auto& button : dialog.shown.buttons)
+        if (const HWND child = create(0, u"Button", button.text, WS_CHILD, 0, 0, 0, 0, window, button.id, nullptr))
+            dialog.children.push_back(child);
+    if (const HWND content = create(0, u"SysLink", dialog.page.pszContent, WS_CHILD, 0, 0, 0, 0, window, 0, nullptr))
+        dialog.children.push_back(content);
+}
+
+HRESULT systemTaskDialogIndirect(const TASKDIALOGCONFIG& config, int* button, int*, BOOL* verificationChecked) {
     const auto answer = taskDialogsShownByDisplay ? detail::takeTaskDialogAnswer() : std::nullopt;
     if (!answer)
         return kTaskDialogNotShown;
@@ -110,36 +150,66 @@ HRESULT taskDialogIndirect(const TASKDIALOGCONFIG& config, int* button, int*, BO
         return answer->result;
     // The callback talks to the dialog through its window, which a display
     // that draws nothing keeps hidden.
-    if (!registerTaskDialogClass())
+    if (!registerTaskDialogClass() || !registerTaskDialogChildClasses())
         return kTaskDialogNotShown;
-    const HWND window = createWindowEx(0, kTaskDialogClass, config.pszWindowTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                                       0, 0, 0, 0, config.hwndParent, 0, nullptr);
+    const HWND window = taskDialogFunctions().createWindowEx(0, kTaskDialogClass, config.pszWindowTitle,
+                                                             WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 0,
+                                                             config.hwndParent, 0, nullptr);
     if (window == nullptr)
         return kTaskDialogNotShown;
-    sShownTaskDialog shown = describeTaskDialog(config);
-    setWindowProc(window, [&shown](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    sOpenTaskDialog dialog{config, describeTaskDialog(config), {}};
+    setWindowProc(window, [&dialog](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == TDM_NAVIGATE_PAGE && lParam != 0) {
+            dialog.page = *reinterpret_cast<const TASKDIALOGCONFIG*>(lParam);
+            const int shield = dialog.shown.shieldButton;
+            dialog.shown = describeTaskDialog(dialog.page);
+            dialog.shown.shieldButton = shield;
+            buildPage(hwnd, dialog);
+            notify(dialog.page, hwnd, TDN_DIALOG_CONSTRUCTED);
+            notify(dialog.page, hwnd, TDN_NAVIGATED);
+            return 0;
+        }
         if (message != TDM_SET_BUTTON_ELEVATION_REQUIRED_STATE)
             return defWindowProc(hwnd, message, wParam, lParam);
         const int id = static_cast<int>(wParam);
         if (lParam != 0)
-            shown.shieldButton = id;
-        else if (shown.shieldButton == id)
-            shown.shieldButton = 0;
+            dialog.shown.shieldButton = id;
+        else if (dialog.shown.shieldButton == id)
+            dialog.shown.shieldButton = 0;
         return 0;
     });
-    if (config.pfCallback != nullptr)
-        config.pfCallback(window, TDN_CREATED, 0, 0, config.lpCallbackData);
+    buildPage(window, dialog);
+    notify(dialog.page, window, TDN_DIALOG_CONSTRUCTED);
+    notify(dialog.page, window, TDN_CREATED);
+    notify(dialog.page, window, TDN_DESTROYED);
     destroyWindow(window);
-    const bool checked = answer->verificationChecked.value_or(shown.verificationChecked);
+    const bool checked = answer->verificationChecked.value_or(dialog.shown.verificationChecked);
     {
         std::lock_guard held(taskDialogLock);
-        shownDialogs.push_back(std::move(shown));
+        shownDialogs.push_back(std::move(dialog.shown));
     }
     if (button != nullptr)
         *button = answer->button;
     if (verificationChecked != nullptr)
         *verificationChecked = checked ? 1 : 0;
     return 0;
+}
+
+constexpr sTaskDialogFunctions kSystemTaskDialogFunctions = {&systemTaskDialogIndirect, &createWindowEx};
+
+}  // namespace
+
+HRESULT taskDialogIndirect(const TASKDIALOGCONFIG& config, int* button, int* radioButton, BOOL* verificationChecked) {
+    return taskDialogFunctions().taskDialogIndirect(config, button, radioButton, verificationChecked);
+}
+
+sTaskDialogFunctions& taskDialogFunctions() {
+    static sTaskDialogFunctions table = kSystemTaskDialogFunctions;
+    return table;
+}
+
+const sTaskDialogFunctions& originalTaskDialogFunctions() {
+    return kSystemTaskDialogFunctions;
 }
 
 }  // namespace host

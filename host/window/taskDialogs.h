@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Task dialogs (TaskDialogIndirect). Nothing is drawn here: a display that
@@ -45,6 +46,11 @@ inline constexpr std::uint16_t IDI_QUESTION = 32514;
 
 // Notifications to the callback, and messages to the dialog's window.
 inline constexpr UINT TDN_CREATED = 0;
+inline constexpr UINT TDN_NAVIGATED = 1;
+inline constexpr UINT TDN_DESTROYED = 5;
+inline constexpr UINT TDN_DIALOG_CONSTRUCTED = 7;
+// lParam: the new page's configuration (const TASKDIALOGCONFIG*).
+inline constexpr UINT TDM_NAVIGATE_PAGE = WM_USER + 101;
 inline constexpr UINT TDM_SET_BUTTON_ELEVATION_REQUIRED_STATE = WM_USER + 115;
 
 struct TASKDIALOG_BUTTON {
@@ -74,12 +80,29 @@ struct TASKDIALOGCONFIG {
 // display while a scripted answer waits).
 [[nodiscard]] bool displayShowsTaskDialogs();
 
-// Shows the dialog modally: the callback hears TDN_CREATED with the dialog's
-// window, and the id of the button that closed the dialog and the final
-// state of its check box are written where given. A negative result when the
-// dialog could not be shown (the pointers then untouched), also when no
-// display shows task dialogs.
+// Shows the dialog modally: a window with a child window of class "Button"
+// for each button and one of class "SysLink" for the content; the callback
+// hears TDN_DIALOG_CONSTRUCTED once the windows exist, TDN_CREATED, and
+// TDN_DESTROYED before the window goes. TDM_NAVIGATE_PAGE puts the new
+// page's windows in place of the old ones (TDN_DIALOG_CONSTRUCTED and
+// TDN_NAVIGATED to the new page's callback). The id of the button that
+// closed the dialog and the final state of its check box are written where
+// given. A negative result when the dialog could not be shown (the pointers
+// then untouched), also when no display shows task dialogs.
 HRESULT taskDialogIndirect(const TASKDIALOGCONFIG& config, int* button, int* radioButton, BOOL* verificationChecked);
+
+// The entries through which task dialogs are shown (taskDialogIndirect
+// above) and make their windows (createWindowEx of windows.h); a program
+// may replace them with the transactions of interception.h.
+struct sTaskDialogFunctions {
+    HRESULT (*taskDialogIndirect)(const TASKDIALOGCONFIG& config, int* button, int* radioButton,
+                                  BOOL* verificationChecked);
+    HWND (*createWindowEx)(DWORD exStyle, std::u16string_view className, std::u16string_view windowName, DWORD style,
+                           std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, HWND parent,
+                           LONG_PTR childId, void* param);
+};
+[[nodiscard]] sTaskDialogFunctions& taskDialogFunctions();
+[[nodiscard]] const sTaskDialogFunctions& originalTaskDialogFunctions();
 
 // What a display answers a task dialog: the id of the button pressed, the
 // check box's final state (none: as the dialog began) and the dialog's

@@ -144,6 +144,9 @@ bool setWindowPos(HWND hwnd, HWND insertAfter, std::int32_t x, std::int32_t y, s
     const bool moved = (pos.flags & SWP_NOMOVE) == 0;
     if (sized || (pos.flags & SWP_FRAMECHANGED) != 0)
         detail::recalcClientArea(hwnd, &pos);
+    // A changed frame is painted again at once.
+    if ((pos.flags & SWP_FRAMECHANGED) != 0 && (pos.flags & SWP_NOREDRAW) == 0 && isWindowVisible(hwnd))
+        detail::send(hwnd, WM_NCPAINT, 1, 0);
     if ((pos.flags & SWP_NOREDRAW) == 0) {
         if (sized || shown || (pos.flags & SWP_FRAMECHANGED) != 0)
             redrawWindow(hwnd, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);

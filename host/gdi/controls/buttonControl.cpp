@@ -1,6 +1,7 @@
 #include "host/gdi/controls/detail/controlProcs.h"
 #include "host/gdi/gdi.h"
 #include "host/gdi/controls/standardControls.h"
+#include "host/gdi/uxtheme.h"
 #include "host/gdi/windowDC.h"
 
 #include "host/window/focus.h"
@@ -66,6 +67,24 @@ void fillStaticBackground(HWND hwnd, HDC dc, const RECT& client) {
     fillRect(dc, client, background);
 }
 
+// A push button given a theme of its own ("DarkMode_Explorer") is drawn by
+// the theme's button class, through the theme table; false when the window
+// has no such class.
+bool paintThemedPushButton(HWND hwnd, const sButtonState& state, HDC dc, const RECT& client) {
+    const HTHEME theme = openThemeData(hwnd, u"Button");
+    if (theme == nullptr)
+        return false;
+    constexpr int pushButtonPart = 1;
+    const int stateId = !isWindowEnabled(hwnd) ? 4 : state.pushed ? 3 : 1;
+    themeFunctions().drawThemeBackground(theme, dc, pushButtonPart, stateId, &client, nullptr);
+    themeFunctions().drawThemeText(theme, dc, pushButtonPart, stateId, getWindowText(hwnd),
+                                   DT_CENTER | DT_SINGLELINE | DT_VCENTER, 0, &client);
+    closeThemeData(theme);
+    if (state.focused)
+        drawFocusRect(dc, RECT{client.left + 3, client.top + 3, client.right - 3, client.bottom - 3});
+    return true;
+}
+
 void paint(HWND hwnd, const sButtonState& state, HDC dc, const RECT& client) {
     const DWORD type = buttonType(hwnd);
     if (type == BS_OWNERDRAW) {
@@ -100,6 +119,8 @@ void paint(HWND hwnd, const sButtonState& state, HDC dc, const RECT& client) {
         drawLabel(dc, hwnd, RECT{box.right + 4, client.top, client.right, client.bottom}, DT_LEFT);
         return;
     }
+    if (windowThemeOf(hwnd) && paintThemedPushButton(hwnd, state, dc, client))
+        return;
     fillRect(dc, client, getSysColorBrush(state.pushed ? COLOR_BTNSHADOW : COLOR_BTNFACE));
     frameRect(dc, client, getSysColorBrush(COLOR_3DDKSHADOW));
     if (type == BS_DEFPUSHBUTTON)
@@ -161,6 +182,7 @@ LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         invalidateRect(hwnd, nullptr, true);
         return 0;
     case WM_ENABLE:
+    case WM_THEMECHANGED:
         invalidateRect(hwnd, nullptr, true);
         return 0;
     case WM_SETTEXT: {

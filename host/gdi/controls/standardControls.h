@@ -19,7 +19,7 @@ namespace host {
 bool registerStandardControls();
 
 inline constexpr char16_t WC_EDIT[] = u"EDIT";
-inline constexpr char16_t WC_BUTTON[] = u"button";
+inline constexpr char16_t WC_BUTTON[] = u"Button";
 inline constexpr char16_t TRACKBAR_CLASS[] = u"msctls_trackbar32";
 inline constexpr char16_t PROGRESS_CLASS[] = u"msctls_progress32";
 

@@ -91,4 +91,36 @@ TEST(gdiplusTest, HorizontalGradientRunsFromTheLeftColourToTheRightInsideTheRect
     EXPECT_EQ(surface.at(54, 15), rgb(0, 0, 255));
 }
 
+// The copy fill replaces the pixels, alpha too; the matrix works on
+// unmultiplied colour (a half-transparent pixel is brightened as the colour
+// it shows) and the image, scaled to the rectangle, blends over the rest.
+TEST(gdiplusTest, ColourMatrixImagesBlendOverACopyFill) {
+    sTestSurface surface(rgb(0, 0, 255));
+    cSurfaceDC dc(surface, {0, 0});
+    // Blue, green, red, alpha; premultiplied.
+    const std::vector<std::uint8_t> pixels = {0, 50, 100, 255, 0, 0, 50, 128};
+    ColorMatrix matrix{};
+    for (int diagonal = 0; diagonal < 5; ++diagonal) matrix.m[diagonal][diagonal] = 1.0f;
+    matrix.m[4][0] = matrix.m[4][1] = matrix.m[4][2] = 0.2f;
+    EXPECT_EQ(fillRectangleCopy(dc, {0, 0, 8, 8}, 0x00FFFFFF), GpStatus::GdiplusNotInitialized);
+
+    GdiplusToken token = 0;
+    ASSERT_EQ(gdiplusStartup(token, {}), GpStatus::Ok);
+    const auto image = cGdiplusBitmap::withPixels(2, 1, PixelFormat32bppPARGB, pixels);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(fillRectangleCopy(dc, {0, 0, 8, 4}, 0x00FFFFFF), GpStatus::Ok);
+    EXPECT_EQ(surface.alphaAt(3, 3), 0);
+    EXPECT_EQ(surface.at(3, 3), black);
+    EXPECT_EQ(drawImageWithColorMatrix(dc, {0, 0, 0, 4}, *image, matrix), GpStatus::InvalidParameter);
+    ASSERT_EQ(drawImageWithColorMatrix(dc, {0, 0, 8, 4}, *image, matrix), GpStatus::Ok);
+    gdiplusShutdown(token);
+
+    EXPECT_TRUE(near(surface.at(1, 1), rgb(151, 101, 51))) << std::hex << surface.at(1, 1);
+    EXPECT_EQ(surface.alphaAt(1, 1), 255);
+    // 100 (the colour of 50 at half alpha) + 51, at half alpha.
+    EXPECT_TRUE(near(surface.at(6, 2), rgb(76, 26, 26))) << std::hex << surface.at(6, 2);
+    EXPECT_NEAR(surface.alphaAt(6, 2), 128, 1);
+    EXPECT_EQ(surface.at(1, 5), rgb(0, 0, 255));
+}
+
 }  // namespace

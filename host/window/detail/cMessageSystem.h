@@ -159,6 +159,7 @@ struct sInputState {
     HWND focus = nullptr;
     HWND active = nullptr;
     HWND tracking = nullptr;  // asked for WM_MOUSELEAVE
+    bool trackingNonClient = false;  // WM_NCMOUSELEAVE instead, for the frame
     HWND underMouse = nullptr;
     std::uintptr_t shownCursor = 0;
     // The last button press, for double clicks.

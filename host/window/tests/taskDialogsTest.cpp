@@ -134,7 +134,7 @@ TEST(hostTaskDialogTest, CallbackTalksToTheDialogsOwnedWindow) {
         int button = 0;
         EXPECT_EQ(taskDialogIndirect(config, &button, nullptr, nullptr), 0);
         EXPECT_EQ(button, IDOK);
-        EXPECT_EQ(callbackLog.notifications, std::vector<UINT>{TDN_CREATED});
+        EXPECT_EQ(callbackLog.notifications, (std::vector<UINT>{TDN_DIALOG_CONSTRUCTED, TDN_CREATED, TDN_DESTROYED}));
         EXPECT_EQ(callbackLog.data, 5);
         EXPECT_EQ(callbackLog.windowOwner, owner);
         EXPECT_FALSE(isWindow(callbackLog.window)) << "the dialog's window goes with the dialog";

@@ -1,5 +1,7 @@
 #include "platform/win32/dialogs/cNativeModalFrame.h"
 
+#include "platform/win32/detail/ThemedMenuBar.h"
+
 #include "platform/win32/widgets/cNativeOwnerDrawnButton.h"
 
 #include "ui/cNativeHandleAccessor.h"
@@ -40,6 +42,7 @@ cNativeModalFrame::cNativeModalFrame(std::shared_ptr<cModalFrame> frame) : cWIN3
     frame->displayableChanged.connect(this, &cNativeModalFrame::onDisplayableChanged);
     frame->displayOptionsChanged.connect(this, &cNativeModalFrame::onDisplayOptionsChanged);
     frame->defaultButtonChanged.connect(this, &cNativeModalFrame::onDefaultButtonChanged);
+    detail::createMenuBarBrushes();
 }
 
 cNativeModalFrame::~cNativeModalFrame() {
@@ -103,6 +106,14 @@ void cNativeModalFrame::enableParent(bool detach) {
 
 bool cNativeModalFrame::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
                                       host::LRESULT& result) {
+    if (detail::isMenuBarMessage(message)) {
+        const auto defaultProcessing = [this](host::UINT m, host::WPARAM w, host::LPARAM l) {
+            host::LRESULT answer = 0;
+            return cWIN32Window::handleMessage(m, w, l, answer) ? answer : callDefaultProcedure(m, w, l);
+        };
+        if (detail::paintThemedMenuBar(getNativeWindow(), message, wParam, lParam, result, defaultProcessing))
+            return true;
+    }
     if (message == host::WM_CLOSE) {
         const bool handled = cWIN32Window::handleMessage(message, wParam, lParam, result);
         // Not handled: the close went through and the default handling

@@ -1,9 +1,12 @@
 #include "platform/win32/dialogs/showTaskDialog.h"
 
 #include "platform/win32/dialogs/cTaskDialogWindow.h"
+#include "platform/win32/detail/DarkTaskDialogs.h"
+#include "platform/win32/detail/DarkThemeHooks.h"
 #include "platform/win32/detail/toU16String.h"
 
 #include "ui/cComponent.h"
+#include "ui/input/AppsUseLightTheme.h"
 #include "ui/windows/cWindow.h"
 
 #include "system/cFutureAction.h"
@@ -127,7 +130,19 @@ std::shared_ptr<cWindow> topLevelWindowOf(const std::shared_ptr<cComponent>& com
     return component ? std::dynamic_pointer_cast<cWindow>(component->getTopLevelContainer()) : nullptr;
 }
 
+// The dark task-dialog machinery follows the app mode of the moment a
+// dialog is shown; dialogs already open take a change along.
+void followAppMode() {
+    const bool dark = appsUseLightTheme();
+    detail::hookTaskDialogIndirect();
+    if (!dark == detail::lightThemeActive()) return;
+    detail::setLightThemeActive(!dark);
+    detail::setThemeHooks(false);
+    detail::refreshDarkTaskDialogs();
+}
+
 UserOption runTaskDialog(cOptionPaneOptions& options, const host::TASKDIALOGCONFIG& config) {
+    followAppMode();
     int button = 0;
     bool checked = false;
     if (host::displayShowsTaskDialogs()) {

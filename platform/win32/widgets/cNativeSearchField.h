@@ -10,32 +10,29 @@
 
 namespace zemUI {
 
-// The window system's peer of a search field: the text field's control with
-// a magnifier icon in the non-client area left of the text (a small arrow
-// beside it while the field has a search menu with items). A left press on
-// the icon presses the field's search icon and, when that answers a menu,
-// tracks the menu with its top-left corner at the horizontal centre of the
-// icon's bottom edge and dispatches the chosen command to it with the
-// window's focus owner. Owned by its field; main thread only.
+// The window system's peer of a search field: the text field's control,
+// whose clear icon's area at the right end of the frame, while the field is
+// empty and has a search menu with items, opens that menu instead: nothing
+// is drawn there then, the area is only a click target. A release there
+// presses the field's search icon (which starts editing), tracks the menu
+// with its top-left corner at the middle of the area's bottom edge and
+// performs the chosen item with no focus owner. With text the area is the
+// clear icon. Owned by its field; main thread only.
 class cNativeSearchField : public cNativeTextField {
 public:
     explicit cNativeSearchField(std::shared_ptr<cSearchField> field);
     ~cNativeSearchField() override;
 
-    // The icon in the window's own coordinates, in pixels; empty without a window.
-    Rectangle<int> getSearchIconRect() const;
     // Where the search menu opens, in screen pixels.
     Point2<int> getSearchMenuPoint() const;
 
 protected:
     bool handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LRESULT& result) override;
-    void controlCreated() override;
-    void drawInFrame(zemGraphics::cGDIPlusGraphics2D& canvas, const Rectangle<int>& window, float scale) override;
 
 private:
     std::shared_ptr<cSearchField> getSearchField() const;
     void onSearchMenuChanged(const cMenu& menu);
-    void pressSearchIcon();
+    void showSearchMenu();
 };
 
 }  // namespace zemUI

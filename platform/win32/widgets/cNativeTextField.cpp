@@ -4,15 +4,21 @@
 #include "platform/win32/widgets/detail/cCompletionRows.h"
 #include "platform/win32/detail/drawOnDC.h"
 #include "platform/win32/detail/toU16String.h"
+#include "platform/win32/SystemTheme.h"
 
 #include "ui/cContainer.h"
+#include "ui/overlay/cOverlayControlTheme.h"
+#include "ui/input/AppsUseLightTheme.h"
 #include "ui/windows/cPopupWindow.h"
 #include "ui/menus/ClipboardText.h"
 #include "ui/widgets/cCompletionList.h"
 
 #include "canvas/cGDIPlusGraphics2D.h"
 
+#include "core/math/Color4.h"
+
 #include "host/window/clipboard.h"
+#include "host/window/cursors.h"
 #include "host/window/focus.h"
 #include "host/gdi/gdi.h"
 #include "host/gdi/controls/standardControls.h"
@@ -33,9 +39,6 @@ namespace {
 
 // The frame's corner radius in logical units.
 constexpr float kFrameRadius = 5.0f;
-// Where the control's own text starts inside its client area, in pixels.
-constexpr int kTextMargin = 2;
-
 constexpr unsigned kAlignmentStyles = host::ES_CENTER | host::ES_RIGHT;
 
 unsigned alignmentStyle(int alignment) {
@@ -44,9 +47,39 @@ unsigned alignmentStyle(int alignment) {
     return host::ES_LEFT;
 }
 
-zemMath::Color4<float> colourOf(host::COLORREF colour) {
-    return {host::getRValue(colour) / 255.0f, host::getGValue(colour) / 255.0f, host::getBValue(colour) / 255.0f,
-            1.0f};
+// The frame and fill of every text field, set by the first field's peer
+// from the app mode of that moment: fields made later look alike even if
+// the mode changes meanwhile.
+struct sTextFieldColours {
+    bool dark = false;
+    zemMath::Color4<unsigned char> frame{0, 0, 0, 0};
+    zemMath::Color4<unsigned char> fill{0, 0, 0, 0};
+    // Made at the first colour request of any field, from the fill of that
+    // moment, and shared by all of them for the rest of the process.
+    host::HBRUSH background = nullptr;
+};
+
+sTextFieldColours& textFieldColours() {
+    static sTextFieldColours colours;
+    return colours;
+}
+
+void setTextFieldColoursOnce() {
+    auto& colours = textFieldColours();
+    if (colours.frame.alpha != 0) return;
+    colours.dark = appsUseLightTheme();
+    colours.frame = colours.dark ? zemMath::Color4<unsigned char>{43, 49, 54, 255}
+                                 : zemMath::Color4<unsigned char>{224, 230, 234, 255};
+    colours.fill = colours.dark ? zemMath::Color4<unsigned char>{40, 46, 52, 255}
+                                : zemMath::Color4<unsigned char>{255, 255, 255, 255};
+}
+
+zemMath::Color4<float> colourOf(const zemMath::Color4<unsigned char>& colour) {
+    return {colour.red / 255.0f, colour.green / 255.0f, colour.blue / 255.0f, colour.alpha / 255.0f};
+}
+
+host::COLORREF colorRefOf(const zemMath::Color4<unsigned char>& colour) {
+    return host::rgb(colour.red, colour.green, colour.blue);
 }
 
 void setFlag(bool& flag, bool value, zemCore::EventBase<bool>& changed) {
@@ -87,6 +120,8 @@ cNativeTextField::cNativeTextField(std::shared_ptr<cTextField> field) : cWIN32Co
     join(field->effectiveEnabledChanged, &cNativeTextField::onFieldEnabledChanged);
     // After the base's own listener, which moves the window to its new pixels.
     join(field->boundsChanged, &cNativeTextField::onFieldBoundsChanged);
+    join(field->caretPositionWillChange, &cNativeTextField::clampCaretPosition);
+    setTextFieldColoursOnce();
 }
 
 cNativeTextField::~cNativeTextField() {
@@ -122,17 +157,52 @@ bool cNativeTextField::isTextInput() const {
 }
 
 bool cNativeTextField::hasFocus() const {
-    return getNativeWindow() && host::getFocus() == getNativeWindow();
+    return mHasFocus;
 }
 
 bool cNativeTextField::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
                                      host::LRESULT& result) {
+    if (handleIconMouse(message, lParam, result)) return true;
     switch (message) {
+        case host::WM_NCCALCSIZE: {
+            auto& client = *reinterpret_cast<host::RECT*>(lParam);
+            const host::RECT window = client;
+            result = callDefaultProcedure(message, wParam, lParam);
+            mFrameWidths = {client.left - window.left, client.top - window.top, window.right - client.right,
+                            window.bottom - client.bottom};
+            // Room for the text's margin on the left and for the icon on the right.
+            const float s = static_cast<float>(getWindowDpi()) / 96.0f;
+            client.left += 4;
+            client.right -= static_cast<int>(static_cast<float>(static_cast<int>(s * 15.0f) + 8) + 2.0f * s);
+            client.right = std::max(client.left, client.right);
+            result = 0;
+            return true;
+        }
+        case host::WM_NCPAINT:
+            // The control's own border is not drawn: the frame is ours.
+            paintFrame();
+            // The frame's fill covered the text: the control paints it again.
+            host::invalidateRect(getNativeWindow(), nullptr, false);
+            host::updateWindow(getNativeWindow());
+            result = 0;
+            return true;
+        case host::WM_NCHITTEST: {
+            if (!mClearIconVisible) break;
+            host::POINT point = pointInParent(message, lParam);
+            const host::RECT icon = clearIconRect();
+            if (point.x < icon.left || point.x >= icon.right || point.y < icon.top || point.y >= icon.bottom) break;
+            result = host::HTBORDER;
+            return true;
+        }
+        case host::WM_SETCURSOR:
+            if (host::loWord(static_cast<host::WPARAM>(lParam)) == host::HTCLIENT && !mPressing) break;
+            host::setCursor(host::IDC_ARROW);
+            result = 1;
+            return true;
         case host::WM_PAINT:
             // The frame lies under the control's client area: painted first.
             paintFrame();
             result = callDefaultProcedure(message, wParam, lParam);
-            paintPlaceholder();
             return true;
         case host::WM_SETFOCUS:
             // The base records the focus owner and leaves the rest.
@@ -163,12 +233,19 @@ bool cNativeTextField::handleNotification(host::UINT message, host::WPARAM wPara
             result = 0;
             return true;
         case host::WM_CTLCOLOREDIT:
-            result = reinterpret_cast<host::LRESULT>(host::getSysColorBrush(host::COLOR_WINDOW));
+        case host::WM_CTLCOLORSTATIC: {
+            auto& colours = textFieldColours();
+            const auto dc = reinterpret_cast<host::HDC>(wParam);
+            if (mShowingPlaceholder)
+                host::setTextColor(dc, colours.dark ? host::rgb(206, 207, 209) : host::getSysColor(host::COLOR_GRAYTEXT));
+            else
+                host::setTextColor(dc, colours.dark ? host::rgb(255, 255, 255) : host::rgb(0, 0, 0));
+            const host::COLORREF background = colours.dark ? colorRefOf(colours.fill) : host::rgb(255, 255, 255);
+            host::setBkColor(dc, background);
+            if (!colours.background) colours.background = host::createSolidBrush(background);
+            result = reinterpret_cast<host::LRESULT>(colours.background);
             return true;
-        case host::WM_CTLCOLORSTATIC:
-            // Disabled: the face colour, as the frame's fill.
-            result = reinterpret_cast<host::LRESULT>(host::getSysColorBrush(host::COLOR_BTNFACE));
-            return true;
+        }
         default:
             return false;
     }
@@ -183,7 +260,10 @@ void cNativeTextField::onFieldDisplayableChanged(bool displayable) {
     }
     if (!field || !getNativeWindow()) return;
     updateFont();
-    controlCreated();
+    // The control measured its client area before this peer saw its
+    // messages: measured again, with the room for the icon.
+    mClearIconVisible = !field->getText().isEmpty();
+    recalculateFrame();
     // The control starts empty: it shows the field's text and selection.
     setControlText(field->getText());
     const int start = field->getSelectionStart();
@@ -205,17 +285,40 @@ cString cNativeTextField::controlText() const {
 }
 
 void cNativeTextField::setControlText(const cString& text) {
+    if (!getNativeWindow()) return;
+    showTextOrPlaceholder(text);
+    syncSelection();
+    updateClearIcon();
+}
+
+void cNativeTextField::showTextOrPlaceholder(const cString& text) {
+    auto field = getField();
+    if (!field) return;
+    mShowingPlaceholder = !mHasFocus && field->getText().isEmpty();
+    setWindowTextIfChanged(mShowingPlaceholder ? field->getPlaceholder() : text);
+}
+
+void cNativeTextField::setWindowTextIfChanged(const cString& text) {
     const host::HWND window = getNativeWindow();
     if (!window) return;
+    const auto length = static_cast<std::size_t>(host::sendMessage(window, host::EM_LINELENGTH, 0, 0));
+    // The first unit tells the control how many units the buffer holds.
+    std::u16string line(length + 1, u'\0');
+    line[0] = static_cast<char16_t>(length + 1);
+    const auto copied = static_cast<std::size_t>(
+        host::sendMessage(window, host::EM_GETLINE, 0, reinterpret_cast<host::LPARAM>(line.data())));
+    line.resize(std::min(copied, length));
+    const std::u16string wanted = detail::toU16String(text);
+    if (line == wanted) return;
     const bool before = std::exchange(mSettingControlText, true);
-    host::setWindowText(window, detail::toU16String(text));
+    host::setWindowText(window, wanted);
     mSettingControlText = before;
-    syncSelection();
+    if (host::isWindowVisible(window)) host::invalidateRect(window, nullptr, true);
 }
 
 void cNativeTextField::onTextChanged(const cString& text) {
     // A user edit reaches the field first: the control holds that text already.
-    if (getNativeWindow() && controlText() != text) setControlText(text);
+    if (!mHandlingUserEdit) setControlText(text);
 }
 
 void cNativeTextField::applyStyle(unsigned clear, unsigned set) {
@@ -236,13 +339,19 @@ void cNativeTextField::onPasswordChanged(bool password) {
 }
 
 void cNativeTextField::onPlaceholderChanged(const cString&) {
-    if (const host::HWND window = getNativeWindow()) host::invalidateRect(window, nullptr, true);
+    if (auto field = getField()) showTextOrPlaceholder(field->getText());
 }
 
 void cNativeTextField::onFieldEnabledChanged(bool) {
     updateClipboardFlags();
     // The frame's fill follows.
     if (const host::HWND window = getNativeWindow()) host::invalidateRect(window, nullptr, true);
+}
+
+void cNativeTextField::clampCaretPosition(int& position, int) {
+    auto field = getField();
+    const auto length = field ? static_cast<int>(field->getText().length()) : 0;
+    position = std::clamp(position, 0, length);
 }
 
 void cNativeTextField::onFieldBoundsChanged(const Rectangle<int>&, const Rectangle<int>&) {
@@ -269,7 +378,11 @@ void cNativeTextField::onUserEdit() {
     auto field = getField();
     if (!field || !getNativeWindow()) return;
     const cString typed = controlText();
+    // The placeholder's own text is no user's; an emptied control is.
+    if (mShowingPlaceholder && !typed.isEmpty()) return;
+    const bool before = std::exchange(mHandlingUserEdit, true);
     field->setText(typed);
+    mHandlingUserEdit = before;
     if (field->getText() != typed) {
         // A listener kept or changed the text: the control shows what the
         // field holds, the caret at its end.
@@ -279,12 +392,15 @@ void cNativeTextField::onUserEdit() {
     }
     syncSelection();
     updateCompletions();
+    updateClearIcon();
 }
 
 void cNativeTextField::onFocusTaken() {
     auto field = getField();
     const host::HWND window = getNativeWindow();
     if (!field || !window) return;
+    mHasFocus = true;
+    showTextOrPlaceholder(field->getText());
     field->setEditing(true);
     if (field->isSelectAllOnFocus()) {
         host::sendMessage(window, host::EM_SETSEL, 0, -1);
@@ -298,6 +414,8 @@ void cNativeTextField::onFocusTaken() {
 
 void cNativeTextField::onFocusLost() {
     auto field = getField();
+    mHasFocus = false;
+    if (field) showTextOrPlaceholder(field->getText());
     if (field && field->isEditing()) field->setEditing(false);
     hideCompletions();
     if (const host::HWND window = getNativeWindow()) host::invalidateRect(window, nullptr, true);
@@ -418,46 +536,164 @@ void cNativeTextField::paintFrame() {
             const auto y = static_cast<float>(area.top);
             const auto w = static_cast<float>(width);
             const auto h = static_cast<float>(height);
-            const bool enabled = field->isEffectivelyEnabled();
-            canvas.setColor(colourOf(host::getSysColor(enabled ? host::COLOR_WINDOW : host::COLOR_BTNFACE)));
+            const auto& colours = textFieldColours();
+            canvas.setColor(colourOf(colours.fill));
             canvas.fillRoundedRectangle(x, y, w, h, radius);
-            canvas.setColor({0.78f, 0.78f, 0.78f, 1.0f});
+            canvas.setColor(colourOf(colours.frame));
             canvas.drawRoundedRectangle(x, y, w, h, 1.0f, radius);
-            // The bottom edge is darker, in the highlight colour while the
-            // field has the focus.
-            canvas.setColor(hasFocus() ? colourOf(host::getSysColor(host::COLOR_HIGHLIGHT))
-                                       : zemMath::Color4<float>{0.53f, 0.53f, 0.53f, 1.0f});
-            canvas.drawLine(1.0f, x + radius, y + h - 1.0f, x + w - 1.0f - radius, y + h - 1.0f);
-            drawInFrame(*gdiplus, {area.left, area.top, width, height}, scale);
+            if (mClearIconVisible) {
+                // From the parent's coordinates into the window's own.
+                const host::RECT inParent = windowRectInParent();
+                host::RECT icon = clearIconRect();
+                icon = {icon.left - inParent.left, icon.top - inParent.top, icon.right - inParent.left,
+                        icon.bottom - inParent.top};
+                paintClearIcon(canvas, icon);
+            }
         });
     host::releaseDC(window, dc);
 }
 
-void cNativeTextField::controlCreated() {}
-
-void cNativeTextField::drawInFrame(zemGraphics::cGDIPlusGraphics2D&, const Rectangle<int>&, float) {}
-
-void cNativeTextField::paintPlaceholder() {
-    auto field = getField();
+bool cNativeTextField::handleIconMouse(host::UINT message, host::LPARAM lParam, host::LRESULT& result) {
     const host::HWND window = getNativeWindow();
-    if (!field || !window || hasFocus() || !field->getText().isEmpty() || field->getPlaceholder().isEmpty()) return;
-    host::RECT client;
-    if (!host::getClientRect(window, client)) return;
-    const host::HDC dc = host::getDC(window);
-    if (!dc) return;
-    // The control's font, which it was given with the DPI it has now.
-    const auto font = reinterpret_cast<host::HFONT>(host::sendMessage(window, host::WM_GETFONT, 0, 0));
-    const host::HGDIOBJ previousFont = font ? host::selectObject(dc, font) : nullptr;
-    host::setBkMode(dc, host::TRANSPARENT);
-    host::setTextColor(dc, host::getSysColor(host::COLOR_GRAYTEXT));
-    host::RECT box{client.left + kTextMargin, client.top, client.right - kTextMargin, client.bottom};
-    unsigned format = host::DT_SINGLELINE | host::DT_VCENTER | host::DT_NOPREFIX | host::DT_END_ELLIPSIS;
-    if (field->getAlignment() == 2) format |= host::DT_CENTER;
-    if (field->getAlignment() == 4) format |= host::DT_RIGHT;
-    host::drawText(dc, detail::toU16String(field->getPlaceholder()), box, format);
-    if (previousFont) host::selectObject(dc, previousFont);
-    host::releaseDC(window, dc);
+    if (!window) return false;
+    const auto inIcon = [&] {
+        const host::POINT point = pointInParent(message, lParam);
+        const host::RECT icon = clearIconRect();
+        return point.x >= icon.left && point.x < icon.right && point.y >= icon.top && point.y < icon.bottom;
+    };
+    switch (message) {
+        case host::WM_MOUSEMOVE:
+        case host::WM_NCMOUSEMOVE: {
+            const bool inside = inIcon();
+            if (inside && message == host::WM_NCMOUSEMOVE && !mTrackingLeave) {
+                mTrackingLeave = host::trackMouseEvent({host::TME_LEAVE | host::TME_NONCLIENT, window});
+            }
+            setIconState(inside ? (mPressing && mIconPressed ? 2 : 1) : 0);
+            return false;
+        }
+        case host::WM_NCMOUSELEAVE:
+            mTrackingLeave = false;
+            setIconState(0);
+            result = 0;
+            return true;
+        case host::WM_NCLBUTTONDOWN:
+        // A quick second click on the icon is a press of its own.
+        case host::WM_NCLBUTTONDBLCLK:
+            if (!mClearIconVisible || !inIcon()) return false;
+            host::setCapture(window);
+            mPressing = mIconPressed = true;
+            setIconState(2);
+            result = 0;
+            return true;
+        case host::WM_LBUTTONDOWN:
+            mPressing = true;
+            return false;
+        case host::WM_LBUTTONUP:
+        // A release queued before the press took the capture comes as the
+        // frame's own.
+        case host::WM_NCLBUTTONUP: {
+            if (message == host::WM_LBUTTONUP) mPressing = false;
+            if (!mIconPressed) return false;
+            mPressing = false;
+            mIconPressed = false;
+            host::releaseCapture();
+            if (!mClearIconVisible || !inIcon()) {
+                setIconState(0);
+                result = 0;
+                return true;
+            }
+            // The click empties the field as if the user deleted the text,
+            // and the user goes on typing in it.
+            if (auto field = getField()) field->setEditing(true);
+            host::setWindowText(window, u"");
+            setIconState(1);
+            host::setFocus(window);
+            result = 0;
+            return true;
+        }
+        default:
+            return false;
+    }
 }
+
+void cNativeTextField::setIconState(int state) {
+    if (state == mIconState) return;
+    mIconState = state;
+    recalculateFrame();
+}
+
+void cNativeTextField::updateClearIcon() {
+    auto field = getField();
+    const bool visible = field && !field->getText().isEmpty() && !mShowingPlaceholder;
+    if (visible == mClearIconVisible) return;
+    mClearIconVisible = visible;
+    recalculateFrame();
+}
+
+void cNativeTextField::recalculateFrame() {
+    if (const host::HWND window = getNativeWindow())
+        host::setWindowPos(window, nullptr, 0, 0, 0, 0,
+                           host::SWP_FRAMECHANGED | host::SWP_NOMOVE | host::SWP_NOSIZE | host::SWP_NOZORDER |
+                               host::SWP_NOACTIVATE);
+}
+
+host::RECT cNativeTextField::windowRectInParent() const {
+    const host::HWND window = getNativeWindow();
+    host::RECT rect{};
+    if (!window || !host::getWindowRect(window, rect)) return {};
+    host::POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    host::mapWindowPoints(nullptr, host::getParent(window), corners, 2);
+    return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+host::POINT cNativeTextField::pointInParent(host::UINT message, host::LPARAM lParam) const {
+    const host::HWND window = getNativeWindow();
+    host::POINT point{host::xOfLParam(lParam), host::yOfLParam(lParam)};
+    const bool screen = message == host::WM_NCHITTEST || (message >= host::WM_NCMOUSEMOVE && message <= host::WM_NCMBUTTONDBLCLK);
+    host::mapWindowPoints(screen ? nullptr : window, host::getParent(window), &point, 1);
+    return point;
+}
+
+host::RECT cNativeTextField::clearIconRect() const {
+    if (!getNativeWindow()) return {};
+    host::RECT rect = windowRectInParent();
+    const float s = static_cast<float>(getWindowDpi()) / 96.0f;
+    rect.right -= static_cast<int>(static_cast<float>(mFrameWidths.right) * s + 4.0f);
+    rect.top += static_cast<int>(static_cast<float>(mFrameWidths.top) * s + 1.0f);
+    rect.bottom -= static_cast<int>(static_cast<float>(mFrameWidths.bottom) * s + 1.0f);
+    rect.left = rect.right - static_cast<int>(static_cast<float>(static_cast<int>(s * 15.0f) + 4) + 2.0f * s);
+    if (mFrameWidths.right > mFrameWidths.left) {
+        const int shift = mFrameWidths.right - mFrameWidths.left;
+        rect.left += shift;
+        rect.right += shift;
+    }
+    return rect;
+}
+
+void cNativeTextField::paintClearIcon(zemGraphics::cWindowsGraphics2D& canvas, const host::RECT& icon) {
+    const auto theme = currentOverlayTheme();
+    // Cross and background theme colours of each state; none behind a normal icon.
+    static constexpr int kCross[] = {21, 27, 24};
+    static constexpr int kBackground[] = {-1, 26, 23};
+    const int state = std::clamp(mIconState, 0, 2);
+    const auto x = static_cast<float>(icon.left);
+    const auto y = static_cast<float>(icon.top);
+    const auto w = static_cast<float>(icon.right - icon.left);
+    const auto h = static_cast<float>(icon.bottom - icon.top);
+    if (kBackground[state] >= 0) {
+        const auto background = theme->getColor(kBackground[state]);
+        if (background.alpha > 0.0f) {
+            canvas.setColor(background);
+            canvas.fillRoundedRectangle(x, y, w, h, 3.0f);
+        }
+    }
+    canvas.setColor(theme->getColor(kCross[state]));
+    const float left = x + w * 0.5f - 4.0f;
+    const float top = y + h * 0.5f - 4.0f;
+    canvas.drawLine(1.0f, left, top, left + 7.0f, top + 7.0f);
+    canvas.drawLine(1.0f, left + 7.0f, top, left, top + 7.0f);
+}
+
 
 void cNativeTextField::updateCompletions() {
     auto field = getField();

@@ -10,13 +10,14 @@ namespace zemUI {
 
 // The window system's peer of a frame: an overlapped window with caption,
 // system menu, sizing frame and minimise and maximise boxes. Owned by its
-// frame; main thread only.
+// frame; main thread only. Paints its own menu bar (detail/ThemedMenuBar).
 class cWIN32Frame : public cWIN32Window {
 public:
     explicit cWIN32Frame(std::shared_ptr<cFrame> frame);
     ~cWIN32Frame() override;
 
 protected:
+    bool handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LRESULT& result) override;
     // "ZEM_cFrame".
     sWindowClass getWindowClass() const override;
     unsigned getWindowStyle() const override;

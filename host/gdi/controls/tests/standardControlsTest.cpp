@@ -7,6 +7,8 @@
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
 
+#include "host/gdi/uxtheme.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -290,6 +292,25 @@ TEST_F(cControlsTest, AGroupBoxTakesItsBackgroundFromTheParent) {
     ASSERT_TRUE(snapshot);
     EXPECT_EQ(at(*snapshot, 30, 30), drawnColour);
     EXPECT_NE(at(*snapshot, 62, 62), drawnColour);
+}
+
+// Under the dark theme a push button has a dark face and light text; back
+// to the default theme it has the system's face again.
+TEST_F(cControlsTest, APushButtonFollowsTheThemeItWasGiven) {
+    const HWND button = makeControl(WC_BUTTON, BS_PUSHBUTTON, RECT{4, 4, 60, 40}, 9, u"WWW");
+    ASSERT_EQ(setWindowTheme(button, u"DarkMode_Explorer", nullptr), 0);
+    auto snapshot = takeSnapshot(mParent);
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(at(*snapshot, 6, 6), rgb(0x33, 0x33, 0x33));
+    int light = 0;
+    for (int x = 4; x < 60; ++x)
+        light += getGValue(at(*snapshot, x, 22)) > 0xC0;
+    EXPECT_GT(light, 3) << "light text";
+
+    ASSERT_EQ(setWindowTheme(button, nullptr, nullptr), 0);
+    snapshot = takeSnapshot(mParent);
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(at(*snapshot, 6, 6), getSysColor(COLOR_BTNFACE));
 }
 
 TEST_F(cControlsTest, AnOwnerDrawnButtonGetsWmDrawItemWithItsRectangle) {

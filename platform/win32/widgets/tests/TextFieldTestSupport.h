@@ -70,7 +70,9 @@ protected:
         display.runUntilIdle();
     }
 
-    void clickInto(const cTextField& field, int x = 30) {
+    // x in the control's client area, which ends where the clear icon's room
+    // begins (27 pixels across at 96 DPI).
+    void clickInto(const cTextField& field, int x = 10) {
         display.click(host::VK_LBUTTON, screenPoint(field.getNativeHandle(), x, 8));
         display.runUntilIdle();
     }

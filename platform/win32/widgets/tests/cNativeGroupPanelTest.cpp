@@ -45,7 +45,7 @@ TEST(cNativeGroupPanelTest, IsAGroupBoxCaptionedWithTheTitleAroundItsChildren) {
     window.place(group, {0, 0, 40, 40});
     const host::HWND box = group->getNativeHandle();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(host::getClassName(box), u"button");
+    EXPECT_EQ(host::getClassName(box), u"Button");
     EXPECT_EQ(static_cast<unsigned>(host::getWindowLongPtr(box, host::GWL_STYLE)) & host::BS_TYPEMASK,
               host::BS_GROUPBOX);
     // The control reads "&B" as a mnemonic: the ampersand is doubled.

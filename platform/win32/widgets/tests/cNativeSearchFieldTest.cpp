@@ -3,9 +3,14 @@
 #include "platform/win32/menus/cNativeMenuItem.h"
 #include "platform/win32/widgets/cNativeSearchField.h"
 
+#include "ui/input/AppsUseLightTheme.h"
 #include "ui/menus/cMenu.h"
 #include "ui/menus/cMenuItem.h"
 #include "ui/widgets/cSearchField.h"
+
+#include "host/gdi/snapshots.h"
+#include "host/window/headless/cHeadlessDisplay.h"
+#include "host/window/windowPos.h"
 
 #include <gtest/gtest.h>
 
@@ -17,137 +22,118 @@ namespace {
 
 using namespace zemUI;
 using zemUITest::pixelAt;
-using zemUITest::screenPoint;
 using zemUITest::saveSnapshot;
 
 class cNativeSearchFieldTest : public zemUITest::cTextFieldPeerTest {
 protected:
-    // A left press in the middle of the icon, given in window pixels.
-    void pressIcon(const cSearchField& field) {
-        const auto& peer = dynamic_cast<const cNativeSearchField&>(*field.getPeer());
-        const Rectangle<int> icon = peer.getSearchIconRect();
-        host::RECT window;
-        ASSERT_TRUE(host::getWindowRect(field.getNativeHandle(), window));
-        display.click(host::VK_LBUTTON,
-                      {window.left + icon.x + icon.width / 2, window.top + icon.y + icon.height / 2});
+    static const cNativeSearchField& searchPeerOf(const cSearchField& field) {
+        return dynamic_cast<const cNativeSearchField&>(*field.getPeer());
+    }
+
+    // The middle of the icon's area on the screen.
+    host::POINT iconCentre(const cSearchField& field) const {
+        const host::RECT icon = searchPeerOf(field).clearIconRect();
+        host::POINT point{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
+        host::mapWindowPoints(top, nullptr, &point, 1);
+        return point;
+    }
+
+    void clickIcon(const cSearchField& field) {
+        display.click(host::VK_LBUTTON, iconCentre(field));
         display.runUntilIdle();
     }
+
+    std::shared_ptr<cMenuItem> addItem(cMenu& menu, const char* text) {
+        auto item = std::make_shared<cMenuItem>(cString(text), MenuItemKind::Plain);
+        menu.insertMenuComponent(item, cMenuContainer::kAppend);
+        item->triggered.addListener(1, [this](const cMenuItem& chosen) {
+            log.push_back("triggered " + chosen.getText().toStdString());
+        });
+        return item;
+    }
+
+    static host::UINT idOf(const cMenuItem& item) {
+        return dynamic_cast<cNativeMenuItem&>(*item.getPeer()).getFirstCommandId();
+    }
+
+    std::vector<std::string> log;
 };
 
-TEST_F(cNativeSearchFieldTest, TheIconSitsLeftOfTheTextInTheFrame) {
+// While empty the icon's area shows nothing; without a menu it is plain
+// frame, and a menu without items opens nothing there.
+TEST_F(cNativeSearchFieldTest, EmptyFieldShowsNoIconAndOpensOnlyAMenuWithItems) {
     auto field = std::make_shared<cSearchField>();
+    field->editingStarted.addListener(1, [this] { log.push_back("editing started"); });
     add(field);
-    const host::HWND window = field->getNativeHandle();
-    ASSERT_EQ(host::getClassName(window), u"EDIT");
-    // The window is 60 wide: 2 of client edge each side and 20 of icon.
-    host::RECT client;
-    ASSERT_TRUE(host::getClientRect(window, client));
-    EXPECT_EQ(client.right - client.left, 36);
-    host::POINT origin{0, 0};
-    ASSERT_TRUE(host::clientToScreen(window, origin));
-    EXPECT_EQ(origin.x, kLeft + 2 + 2 + 20);
-
+    ASSERT_EQ(host::getClassName(field->getNativeHandle()), u"EDIT");
+    EXPECT_EQ(field->getPlaceholder(), u"Search");
     const auto snapshot = host::takeSnapshot(top);
     ASSERT_TRUE(snapshot);
     saveSnapshot(top, "searchField");
-    // The lens is drawn in the icon's area; the placeholder in the client area.
-    const auto inkIn = [&](int left, int right) {
-        int ink = 0;
-        for (int y = 23; y < 39; ++y)
-            for (int x = left; x < right; ++x) ink += pixelAt(*snapshot, x, y) != host::rgb(255, 255, 255) ? 1 : 0;
-        return ink;
-    };
-    EXPECT_GT(inkIn(5, 23), 10);
-    EXPECT_GT(inkIn(25, 59), 10);
-    EXPECT_EQ(field->getPlaceholder(), u"Search");
-}
+    const host::RECT icon = searchPeerOf(*field).clearIconRect();
+    const host::COLORREF fill = appsUseLightTheme() ? host::rgb(40, 46, 52) : host::rgb(255, 255, 255);
+    int ink = 0;
+    for (int y = icon.top; y < icon.bottom; ++y)
+        for (int x = icon.left; x < icon.right; ++x) ink += pixelAt(*snapshot, x, y) != fill ? 1 : 0;
+    EXPECT_EQ(ink, 0);
 
-TEST_F(cNativeSearchFieldTest, APressOnTheIconOpensTheSearchMenuAndDispatchesTheChoice) {
-    auto field = std::make_shared<cSearchField>();
-    std::vector<std::string> log;
-    field->editingStarted.addListener(1, [&log] { log.push_back("editing started"); });
-    add(field);
-
-    // Without a menu, and with an empty one, the press opens nothing: the
-    // answer waiting stays for the menu that comes next.
-    pressIcon(*field);
-    auto menu = std::make_shared<cMenu>(cString("Search in"));
-    field->setSearchMenu(menu);
+    // An answer waiting stays for the menu that comes next.
     display.answerPopupMenu(std::nullopt);
-    pressIcon(*field);
+    clickIcon(*field);
+    auto menu = std::make_shared<cMenu>(cString("Search in"));
+    field->setSearchMenu(menu);
+    clickIcon(*field);
+    EXPECT_TRUE(log.empty());
 
-    auto names = std::make_shared<cMenuItem>(cString("Names"), MenuItemKind::Plain);
-    auto synonyms = std::make_shared<cMenuItem>(cString("Synonyms"), MenuItemKind::Plain);
-    menu->insertMenuComponent(names, cMenuContainer::kAppend);
-    menu->insertMenuComponent(synonyms, cMenuContainer::kAppend);
-    for (const auto& item : {names, synonyms})
-        item->triggered.addListener(1, [&log](const cMenuItem& chosen) {
-            log.push_back("triggered " + chosen.getText().toStdString());
-        });
-    menu->ensurePeer();
-    display.answerPopupMenu(dynamic_cast<cNativeMenuItem&>(*synonyms->getPeer()).getFirstCommandId());
-    pressIcon(*field);
-    // The waiting dismissal went to the first menu shown; the second press
-    // chooses nothing, a third one Synonyms.
-    EXPECT_EQ(log, (std::vector<std::string>{"editing started"}));
-    pressIcon(*field);
-    EXPECT_EQ(log, (std::vector<std::string>{"editing started", "triggered Synonyms"}));
-
-    // The menu's corner: the middle of the icon's bottom edge, on the screen.
-    const auto& peer = dynamic_cast<const cNativeSearchField&>(*field->getPeer());
-    const Rectangle<int> icon = peer.getSearchIconRect();
-    EXPECT_EQ(peer.getSearchMenuPoint(),
-              (Point2<int>{kLeft + 2 + icon.x + icon.width / 2, kTop + 20 + icon.y + icon.height}));
-    EXPECT_EQ(icon.y + icon.height, 22 - 2);
+    auto names = addItem(*menu, "Names");
+    clickIcon(*field);
+    EXPECT_EQ(log, (std::vector<std::string>{"editing started"})) << "the waiting dismissal chose nothing";
 }
 
-// The icon and the client edge scale with the monitor's DPI; the menu still
-// opens at the middle of the icon's bottom edge.
-class cNativeSearchFieldDpiTest : public zemUITest::cTextFieldPeerTest,
-                                  public testing::WithParamInterface<unsigned> {
-protected:
-    cNativeSearchFieldDpiTest() : cTextFieldPeerTest(GetParam()) {}
-    int px(int logical) const { return host::mulDiv(logical, static_cast<int>(GetParam()), 96); }
-};
-
-TEST_P(cNativeSearchFieldDpiTest, TheIconScalesAndOpensTheMenuBelowItself) {
+// With text the area is the clear icon: a click empties the field and no
+// menu opens.
+TEST_F(cNativeSearchFieldTest, WithTextTheAreaClearsInstead) {
     auto field = std::make_shared<cSearchField>();
     auto menu = std::make_shared<cMenu>(cString("Search in"));
-    auto names = std::make_shared<cMenuItem>(cString("Names"), MenuItemKind::Plain);
-    menu->insertMenuComponent(names, cMenuContainer::kAppend);
-    int triggered = 0;
-    names->triggered.addListener(1, [&triggered](const cMenuItem&) { ++triggered; });
+    auto names = addItem(*menu, "Names");
     field->setSearchMenu(menu);
+    field->setText(cString("ulna"));
     add(field);
-    const host::HWND window = field->getNativeHandle();
-    host::RECT rect;
-    ASSERT_TRUE(host::getWindowRect(window, rect));
-    ASSERT_EQ(rect.right - rect.left, px(60));
-    host::RECT client;
-    ASSERT_TRUE(host::getClientRect(window, client));
-    EXPECT_EQ(client.right - client.left, px(60) - 2 * px(2) - px(20));
-
-    const auto& peer = dynamic_cast<const cNativeSearchField&>(*field->getPeer());
-    const Rectangle<int> icon = peer.getSearchIconRect();
-    EXPECT_EQ(icon, (Rectangle<int>{px(2), px(2), px(20), rect.bottom - rect.top - 2 * px(2)}));
-    EXPECT_EQ(peer.getSearchMenuPoint(),
-              (Point2<int>{rect.left + px(2) + px(20) / 2, rect.bottom - px(2)}));
-
-    // A press just inside the icon's right edge chooses; one just past it
-    // lands in the text.
     menu->ensurePeer();
-    const auto press = [&](int x) {
-        display.answerPopupMenu(dynamic_cast<cNativeMenuItem&>(*names->getPeer()).getFirstCommandId());
-        host::sendMessage(window, host::WM_NCLBUTTONDOWN, static_cast<host::WPARAM>(host::HTBORDER),
-                          (static_cast<host::LPARAM>(rect.top + px(10)) << 16) | (rect.left + x));
-        display.runUntilIdle();
-    };
-    press(px(2) + px(20) - 1);
-    EXPECT_EQ(triggered, 1);
-    press(px(2) + px(20));
-    EXPECT_EQ(triggered, 1);
+    display.answerPopupMenu(idOf(*names));
+    clickIcon(*field);
+    EXPECT_EQ(field->getText(), u"");
+    EXPECT_TRUE(log.empty());
+    // The answer still waits: the next click, on the empty field, takes it.
+    clickIcon(*field);
+    EXPECT_EQ(log, (std::vector<std::string>{"triggered Names"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Dpi, cNativeSearchFieldDpiTest, testing::Values(96u, 144u, 192u));
+// The menu opens at the middle of the area's bottom edge wherever the
+// field sits on the screen, and the choice performs its item.
+TEST_F(cNativeSearchFieldTest, MenuOpensUnderTheIconAndPerformsTheChoice) {
+    auto field = std::make_shared<cSearchField>();
+    auto menu = std::make_shared<cMenu>(cString("Search in"));
+    auto names = addItem(*menu, "Names");
+    auto synonyms = addItem(*menu, "Synonyms");
+    field->setSearchMenu(menu);
+    add(field);
+    menu->ensurePeer();
+    for (const host::POINT place : {host::POINT{kLeft, kTop}, host::POINT{700, 400}}) {
+        SCOPED_TRACE(place.x);
+        ASSERT_TRUE(host::setWindowPos(top, nullptr, place.x, place.y, 0, 0,
+                                       host::SWP_NOSIZE | host::SWP_NOZORDER | host::SWP_NOACTIVATE));
+        display.runUntilIdle();
+        const host::RECT icon = searchPeerOf(*field).clearIconRect();
+        host::POINT expected{(icon.left + icon.right) / 2, icon.bottom};
+        host::mapWindowPoints(top, nullptr, &expected, 1);
+        EXPECT_EQ(searchPeerOf(*field).getSearchMenuPoint(), (Point2<int>{expected.x, expected.y}));
+        log.clear();
+        display.answerPopupMenu(idOf(*synonyms));
+        clickIcon(*field);
+        EXPECT_EQ(log.back(), "triggered Synonyms");
+    }
+    EXPECT_TRUE(menu->isDisplayable()) << "kept after its first showing";
+}
 
 }  // namespace

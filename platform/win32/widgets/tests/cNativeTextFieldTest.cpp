@@ -4,6 +4,7 @@
 #include "platform/win32/widgets/detail/cCompletionRows.h"
 
 #include "ui/cFocusOwnerHolder.h"
+#include "ui/input/AppsUseLightTheme.h"
 #include "ui/windows/cPopupWindow.h"
 #include "ui/menus/ClipboardText.h"
 #include "ui/testing/RecordingPeers.h"
@@ -328,30 +329,14 @@ TEST_F(cNativeTextFieldTest, TheRoundedFrameIsPaintedAroundTheControl) {
     const host::COLORREF background = pixelAt(*snapshot, 1, 1);
     const host::COLORREF outline = pixelAt(*snapshot, 32, 20);
     EXPECT_NE(outline, background);
-    EXPECT_NE(outline, host::rgb(255, 255, 255));
-    EXPECT_EQ(pixelAt(*snapshot, 32, 21), host::rgb(255, 255, 255));  // fill under the client edge
+    EXPECT_EQ(pixelAt(*snapshot, 32, 21), appsUseLightTheme() ? host::rgb(40, 46, 52) : host::rgb(255, 255, 255))
+        << "fill under the client edge";
     // The corner is rounded: its outermost pixel keeps the parent's colour.
     EXPECT_EQ(pixelAt(*snapshot, 2, 20), background);
-    // The bottom edge is darker than the rest of the outline.
-    const host::COLORREF bottom = pixelAt(*snapshot, 32, 41);
-    EXPECT_LT(host::getGValue(bottom), host::getGValue(outline));
-}
-
-TEST_F(cNativeTextFieldTest, APlaceholderShowsWhileEmptyAndUnfocused) {
-    auto field = std::make_shared<cTextField>();
-    field->setPlaceholder(cString("Name"));
-    add(field);
-    const auto inkInClient = [&] {
-        const auto snapshot = host::takeSnapshot(top);
-        int ink = 0;
-        for (int y = 24; y < 38; ++y)
-            for (int x = 6; x < 58; ++x) ink += pixelAt(*snapshot, x, y) != host::rgb(255, 255, 255) ? 1 : 0;
-        return ink;
-    };
-    EXPECT_GT(inkInClient(), 0);
-    clickInto(*field);
-    // Only the caret is left.
-    EXPECT_LT(inkInClient(), 20);
+    // One outline all round, in the app mode's frame colour.
+    const bool dark = appsUseLightTheme();
+    EXPECT_EQ(outline, dark ? host::rgb(43, 49, 54) : host::rgb(224, 230, 234));
+    EXPECT_EQ(pixelAt(*snapshot, 32, 41), outline);
 }
 
 TEST_F(cNativeTextFieldTest, TheControlsFontFollowsTheFieldsFontAndTheDpi) {
@@ -378,6 +363,99 @@ TEST_F(cNativeTextFieldTest, TheControlsFontFollowsTheFieldsFontAndTheDpi) {
     field->setFont(nullptr);
     EXPECT_NE(controlFont(), nullptr);
     EXPECT_NE(controlFont(), font->nativeFont()->fontHandle(1.5f));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace zemUI;
+
+class cNativeTextFieldStateTest : public zemUITest::cTextFieldPeerTest {};
+
+TEST_F(cNativeTextFieldStateTest, CaretStaysWithinTheText) {
+    auto field = std::make_shared<cTextField>();
+    field->setText(cString("hello"));
+    add(field);
+    struct sCase {
+        int asked, stored;
+    };
+    const sCase cases[] = {{-5, 0}, {3, 3}, {5, 5}, {9, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        field->setCaretPosition(c.asked);
+        EXPECT_EQ(field->getCaretPosition(), c.stored);
+    }
+}
+
+// Every field answers its control's colour request with the app mode's text
+// and background colours (the placeholder's grey while it shows) and one
+// brush that all fields share.
+TEST_F(cNativeTextFieldStateTest, ColourRequestsShareOneBrush) {
+    auto typed = std::make_shared<cTextField>();
+    typed->setText(cString("ulna"));
+    auto empty = std::make_shared<cTextField>();
+    empty->setPlaceholder(cString("Name"));
+    add(typed);
+    add(empty);
+    const bool dark = appsUseLightTheme();
+    const host::COLORREF text = dark ? host::rgb(255, 255, 255) : host::rgb(0, 0, 0);
+    const host::COLORREF grey = dark ? host::rgb(206, 207, 209) : host::getSysColor(host::COLOR_GRAYTEXT);
+    const host::COLORREF background = dark ? host::rgb(40, 46, 52) : host::rgb(255, 255, 255);
+    host::LRESULT brush = 0;
+    for (const auto& field : {typed, empty}) {
+        for (const host::UINT request : {host::WM_CTLCOLOREDIT, host::WM_CTLCOLORSTATIC}) {
+            const host::HWND control = field->getNativeHandle();
+            const host::HDC dc = host::getDC(control);
+            const host::LRESULT answer = host::sendMessage(host::getParent(control), request,
+                                                           reinterpret_cast<host::WPARAM>(dc),
+                                                           reinterpret_cast<host::LPARAM>(control));
+            EXPECT_NE(answer, 0);
+            if (brush == 0) brush = answer;
+            EXPECT_EQ(answer, brush);
+            EXPECT_EQ(host::getTextColor(dc), field == typed ? text : grey);
+            EXPECT_EQ(host::getBkColor(dc), background);
+            host::releaseDC(control, dc);
+        }
+    }
+}
+
+// The placeholder is the control's own text while the field is empty and
+// unfocused; nothing of it ever reaches the field.
+TEST_F(cNativeTextFieldStateTest, PlaceholderShowsInTheControlWhileEmptyAndUnfocused) {
+    auto field = std::make_shared<cTextField>();
+    field->setPlaceholder(cString("Name"));
+    std::vector<std::string> texts;
+    field->textChanged.addListener(1, [&texts](const cString& text) { texts.push_back(text.toStdString()); });
+    add(field);
+    EXPECT_EQ(controlText(*field), "Name");
+    EXPECT_FALSE(peerOf(*field).isClearIconVisible());
+
+    // A change notice while it shows (the control's own, or a stray one)
+    // reads the placeholder, which stays out of the field.
+    host::sendMessage(host::getParent(field->getNativeHandle()), host::WM_COMMAND,
+                      host::makeWParam(0, host::EN_CHANGE), reinterpret_cast<host::LPARAM>(field->getNativeHandle()));
+    EXPECT_TRUE(texts.empty());
+    EXPECT_EQ(field->getText(), u"");
+
+    clickInto(*field);
+    EXPECT_EQ(controlText(*field), "");
+    type(u"ab\b\b");
+    EXPECT_EQ(texts, (std::vector<std::string>{"a", "ab", "a", ""}));
+    EXPECT_EQ(controlText(*field), "");
+    host::setFocus(top);
+    display.runUntilIdle();
+    EXPECT_EQ(controlText(*field), "Name");
+    EXPECT_EQ(field->getText(), u"");
+
+    // Text from the program shows at once; emptied, the placeholder returns.
+    EXPECT_TRUE(field->setText(cString("radius")));
+    EXPECT_EQ(controlText(*field), "radius");
+    EXPECT_TRUE(peerOf(*field).isClearIconVisible());
+    EXPECT_TRUE(field->setText(cString("")));
+    EXPECT_EQ(controlText(*field), "Name");
+    field->setPlaceholder(cString("Bone"));
+    EXPECT_EQ(controlText(*field), "Bone");
 }
 
 }  // namespace
