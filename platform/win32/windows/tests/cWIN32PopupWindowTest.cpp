@@ -7,7 +7,6 @@
 
 #include "ui/cNativePeerFactory.h"
 #include "ui/menus/cKeyAccelerator.h"
-#include "ui/cNativePeerFactory.h"
 #include "ui/windows/cAboutWindow.h"
 #include "ui/windows/cFrame.h"
 #include "ui/windows/cMonitorDescriptor.h"
