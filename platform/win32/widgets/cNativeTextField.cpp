@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -175,6 +176,7 @@ bool cNativeTextField::handleMessage(host::UINT message, host::WPARAM wParam, ho
             client.left += 4;
             client.right -= static_cast<int>(static_cast<float>(static_cast<int>(s * 15.0f) + 8) + 2.0f * s);
             client.right = std::max(client.left, client.right);
+            updatePreferredSize();
             result = 0;
             return true;
         }
@@ -359,6 +361,15 @@ void cNativeTextField::onFieldBoundsChanged(const Rectangle<int>&, const Rectang
     if (window && getWindowDpi() != mFontDpi) updateFont();
 }
 
+void cNativeTextField::updatePreferredSize() {
+    auto field = getField();
+    if (!field) return;
+    constexpr int kHeight = 21;
+    constexpr int kCompletionMinimumWidth = 40;
+    setNativeMaximumSize({std::numeric_limits<int>::max(), kHeight});
+    setNativeMinimumSize({field->getCompletionProvider() ? kCompletionMinimumWidth : 0, kHeight});
+}
+
 void cNativeTextField::updateFont() {
     auto field = getField();
     if (!field) return;
@@ -369,6 +380,7 @@ void cNativeTextField::updateFont() {
     }
     const host::HWND window = getNativeWindow();
     if (!window) return;
+    updatePreferredSize();
     mFontDpi = getWindowDpi();
     host::sendMessage(window, host::WM_SETFONT, reinterpret_cast<host::WPARAM>(componentFontHandle(*field, mFontDpi)),
                       1);
