@@ -297,6 +297,8 @@ void cNativeTextField::showTextOrPlaceholder(const cString& text) {
     auto field = getField();
     if (!field) return;
     mShowingPlaceholder = !mHasFocus && field->getText().isEmpty();
+    // A password field's placeholder is no secret: it reads as text, not dots.
+    if (field->isPassword()) applyStyle(host::ES_PASSWORD, mShowingPlaceholder ? 0u : host::ES_PASSWORD);
     setWindowTextIfChanged(mShowingPlaceholder ? field->getPlaceholder() : text);
 }
 
@@ -327,6 +329,7 @@ void cNativeTextField::applyStyle(unsigned clear, unsigned set) {
     const host::HWND window = getNativeWindow();
     if (!window) return;
     const auto style = static_cast<unsigned>(host::getWindowLongPtr(window, host::GWL_STYLE));
+    if (((style & ~clear) | set) == style) return;
     host::setWindowLongPtr(window, host::GWL_STYLE, static_cast<host::LONG_PTR>((style & ~clear) | set));
     host::invalidateRect(window, nullptr, true);
 }
@@ -336,7 +339,7 @@ void cNativeTextField::onAlignmentChanged(int alignment) {
 }
 
 void cNativeTextField::onPasswordChanged(bool password) {
-    applyStyle(host::ES_PASSWORD, password ? host::ES_PASSWORD : 0u);
+    applyStyle(host::ES_PASSWORD, password && !mShowingPlaceholder ? host::ES_PASSWORD : 0u);
     updateClipboardFlags();
 }
 

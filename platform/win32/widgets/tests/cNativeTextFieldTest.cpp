@@ -393,6 +393,27 @@ TEST_F(cNativeTextFieldStateTest, HeightIsFixedAndCompletionsNeedWidth) {
     }
 }
 
+// A password field shows its placeholder as text; what the user types is
+// hidden again.
+TEST_F(cNativeTextFieldStateTest, PasswordPlaceholderReadsAsText) {
+    auto field = std::make_shared<cTextField>();
+    field->setPlaceholder(cString("Password"));
+    field->setPassword(true);
+    add(field);
+    const auto hidden = [&] {
+        return (host::getWindowLongPtr(field->getNativeHandle(), host::GWL_STYLE) & host::ES_PASSWORD) != 0;
+    };
+    EXPECT_EQ(controlText(*field), "Password");
+    EXPECT_FALSE(hidden());
+    clickInto(*field);
+    EXPECT_TRUE(hidden());
+    type(u"pw");
+    host::setFocus(top);
+    display.runUntilIdle();
+    EXPECT_TRUE(hidden()) << "typed text stays hidden";
+    EXPECT_EQ(controlText(*field), "pw");
+}
+
 TEST_F(cNativeTextFieldStateTest, CaretStaysWithinTheText) {
     auto field = std::make_shared<cTextField>();
     field->setText(cString("hello"));
