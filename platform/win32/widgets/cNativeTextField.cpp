@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -175,6 +176,7 @@ bool cNativeTextField::handleMessage(host::UINT message, host::WPARAM wParam, ho
             client.left += 4;
             client.right -= static_cast<int>(static_cast<float>(static_cast<int>(s * 15.0f) + 8) + 2.0f * s);
             client.right = std::max(client.left, client.right);
+            updatePreferredSize();
             result = 0;
             return true;
         }
@@ -295,6 +297,8 @@ void cNativeTextField::showTextOrPlaceholder(const cString& text) {
     auto field = getField();
     if (!field) return;
     mShowingPlaceholder = !mHasFocus && field->getText().isEmpty();
+    // A password field's placeholder is no secret: it reads as text, not dots.
+    if (field->isPassword()) applyStyle(host::ES_PASSWORD, mShowingPlaceholder ? 0u : host::ES_PASSWORD);
     setWindowTextIfChanged(mShowingPlaceholder ? field->getPlaceholder() : text);
 }
 
@@ -325,6 +329,7 @@ void cNativeTextField::applyStyle(unsigned clear, unsigned set) {
     const host::HWND window = getNativeWindow();
     if (!window) return;
     const auto style = static_cast<unsigned>(host::getWindowLongPtr(window, host::GWL_STYLE));
+    if (((style & ~clear) | set) == style) return;
     host::setWindowLongPtr(window, host::GWL_STYLE, static_cast<host::LONG_PTR>((style & ~clear) | set));
     host::invalidateRect(window, nullptr, true);
 }
@@ -334,7 +339,7 @@ void cNativeTextField::onAlignmentChanged(int alignment) {
 }
 
 void cNativeTextField::onPasswordChanged(bool password) {
-    applyStyle(host::ES_PASSWORD, password ? host::ES_PASSWORD : 0u);
+    applyStyle(host::ES_PASSWORD, password && !mShowingPlaceholder ? host::ES_PASSWORD : 0u);
     updateClipboardFlags();
 }
 
@@ -359,6 +364,15 @@ void cNativeTextField::onFieldBoundsChanged(const Rectangle<int>&, const Rectang
     if (window && getWindowDpi() != mFontDpi) updateFont();
 }
 
+void cNativeTextField::updatePreferredSize() {
+    auto field = getField();
+    if (!field) return;
+    constexpr int kHeight = 21;
+    constexpr int kCompletionMinimumWidth = 40;
+    setNativeMaximumSize({std::numeric_limits<int>::max(), kHeight});
+    setNativeMinimumSize({field->getCompletionProvider() ? kCompletionMinimumWidth : 0, kHeight});
+}
+
 void cNativeTextField::updateFont() {
     auto field = getField();
     if (!field) return;
@@ -369,6 +383,7 @@ void cNativeTextField::updateFont() {
     }
     const host::HWND window = getNativeWindow();
     if (!window) return;
+    updatePreferredSize();
     mFontDpi = getWindowDpi();
     host::sendMessage(window, host::WM_SETFONT, reinterpret_cast<host::WPARAM>(componentFontHandle(*field, mFontDpi)),
                       1);

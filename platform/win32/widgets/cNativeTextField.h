@@ -113,6 +113,9 @@ private:
     // window's DPI (the message font without one): on every font change
     // the base peer hears of, and after a DPI change.
     void updateFont() override;
+    // The control's fixed height (21 logical units) and, with completions,
+    // a minimum width of 40: as the window limits the field.
+    void updatePreferredSize();
 
     cString controlText() const;
     // Shows the text in the control, or the placeholder while the field is

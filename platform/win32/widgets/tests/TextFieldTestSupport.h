@@ -41,7 +41,7 @@ public:
 
 // A text field in a root container under a plain host top-level of 64 × 64
 // pixels (at 96 DPI unless given): the root's insets put the field at
-// (2, 20), 60 × 22 logical units.
+// (2, 20), 60 logical units wide and, as its peer fixes it, 21 high.
 // The top-level lies away from the monitor's edges, where popups are moved.
 class cTextFieldPeerTest : public testing::Test {
 protected:

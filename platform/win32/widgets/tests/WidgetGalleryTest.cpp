@@ -1,4 +1,5 @@
 #include "platform/win32/installNativePeers.h"
+#include "platform/win32/widgets/cNativeTextField.h"
 
 #include "ui/cNativePeerFactory.h"
 #include "ui/layout/cCustomLayoutManager.h"
@@ -29,6 +30,7 @@
 
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/gdi/snapshots.h"
+#include "host/window/windowPos.h"
 #include "platform/win32/tests/SnapshotFolder.h"
 
 #include <gtest/gtest.h>
@@ -157,11 +159,24 @@ TEST(WidgetGalleryTest, ShowsEveryWidgetInOneWindow) {
         panel->setBackgroundColor(Color4<unsigned char>(255, 250, 220, 255));
         panel->insertComponent(std::make_shared<cLabel>(cString(u"In a plain panel")), 0);
         at(panel, {180, 234, 200, 30});
+        auto waiting = std::make_shared<cTextField>();
+        waiting->setPlaceholder(cString(u"A placeholder"));
+        at(waiting, {180, 272, 200, 24});
+        auto hot = std::make_shared<cTextField>();
+        hot->setText(u"Hot clear icon");
+        at(hot, {180, 302, 200, 24});
 
         frame->setDisplayable(true);
         display.runUntilIdle();
         const host::HWND window = frame->getNativeHandle();
         ASSERT_NE(window, nullptr);
+        // The pointer rests on the last field's clear icon.
+        const host::RECT icon = dynamic_cast<const cNativeTextField&>(*hot->getPeer()).clearIconRect();
+        host::POINT onIcon{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
+        host::mapWindowPoints(host::getParent(hot->getNativeHandle()), nullptr, &onIcon, 1);
+        display.mouseMove(onIcon);
+        display.runUntilIdle();
+        ASSERT_EQ(dynamic_cast<const cNativeTextField&>(*hot->getPeer()).getIconState(), 1);
         const auto picture = host::takeSnapshot(window);
         ASSERT_TRUE(picture.has_value());
         const auto& widgets = content->getComponents();

@@ -31,6 +31,7 @@
 
 #include <any>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -173,8 +174,9 @@ struct sPlacementCase {
 
 TEST_F(cNativeTextFieldTest, CompletionPopupSitsBelowTheFieldAsOptionZeroSays) {
     const sPlacementCase cases[] = {
-        {"absent", std::any(), 2, 48, 60, 300, false},
-        {"inset", std::any(zemMath::Inset<int>(3, 4, 5, 6)), 5, 52, 52, 290, false},
+        // Below the field's 21 units of height.
+        {"absent", std::any(), 2, 47, 60, 300, false},
+        {"inset", std::any(zemMath::Inset<int>(3, 4, 5, 6)), 5, 51, 52, 290, false},
         {"not an inset", std::any(7), 0, 0, 0, 0, true},
     };
     for (const auto& row : cases) {
@@ -325,7 +327,7 @@ TEST_F(cNativeTextFieldTest, TheRoundedFrameIsPaintedAroundTheControl) {
     const auto snapshot = host::takeSnapshot(top);
     ASSERT_TRUE(snapshot);
     saveSnapshot(top, "textField");
-    // The field's window is (2, 20)-(62, 42); its client area starts 2 in.
+    // The field's window is (2, 20)-(62, 41); its client area starts 2 in.
     const host::COLORREF background = pixelAt(*snapshot, 1, 1);
     const host::COLORREF outline = pixelAt(*snapshot, 32, 20);
     EXPECT_NE(outline, background);
@@ -336,7 +338,7 @@ TEST_F(cNativeTextFieldTest, TheRoundedFrameIsPaintedAroundTheControl) {
     // One outline all round, in the app mode's frame colour.
     const bool dark = appsUseLightTheme();
     EXPECT_EQ(outline, dark ? host::rgb(43, 49, 54) : host::rgb(224, 230, 234));
-    EXPECT_EQ(pixelAt(*snapshot, 32, 41), outline);
+    EXPECT_EQ(pixelAt(*snapshot, 32, 40), outline) << "the bottom edge, the field 21 high";
 }
 
 TEST_F(cNativeTextFieldTest, TheControlsFontFollowsTheFieldsFontAndTheDpi) {
@@ -372,6 +374,45 @@ namespace {
 using namespace zemUI;
 
 class cNativeTextFieldStateTest : public zemUITest::cTextFieldPeerTest {};
+
+// The control fixes the field's height at 21 units; with completions it
+// cannot be narrower than 40.
+TEST_F(cNativeTextFieldStateTest, HeightIsFixedAndCompletionsNeedWidth) {
+    for (const bool completes : {false, true}) {
+        SCOPED_TRACE(completes ? "with completions" : "plain");
+        auto field = std::make_shared<cTextField>();
+        if (completes) field->setCompletionProvider([](const cString&) { return std::vector<cString>{}; });
+        add(field);
+        const auto& peer = peerOf(*field);
+        EXPECT_EQ(peer.getNativeMaximumSize().height, 21);
+        EXPECT_EQ(peer.getNativeMinimumSize().height, 21);
+        EXPECT_EQ(peer.getNativeMaximumSize().width, std::numeric_limits<int>::max());
+        EXPECT_EQ(peer.getNativeMinimumSize().width, completes ? 40 : 0);
+        root->removeComponent(field);
+        display.runUntilIdle();
+    }
+}
+
+// A password field shows its placeholder as text; what the user types is
+// hidden again.
+TEST_F(cNativeTextFieldStateTest, PasswordPlaceholderReadsAsText) {
+    auto field = std::make_shared<cTextField>();
+    field->setPlaceholder(cString("Password"));
+    field->setPassword(true);
+    add(field);
+    const auto hidden = [&] {
+        return (host::getWindowLongPtr(field->getNativeHandle(), host::GWL_STYLE) & host::ES_PASSWORD) != 0;
+    };
+    EXPECT_EQ(controlText(*field), "Password");
+    EXPECT_FALSE(hidden());
+    clickInto(*field);
+    EXPECT_TRUE(hidden());
+    type(u"pw");
+    host::setFocus(top);
+    display.runUntilIdle();
+    EXPECT_TRUE(hidden()) << "typed text stays hidden";
+    EXPECT_EQ(controlText(*field), "pw");
+}
 
 TEST_F(cNativeTextFieldStateTest, CaretStaysWithinTheText) {
     auto field = std::make_shared<cTextField>();
