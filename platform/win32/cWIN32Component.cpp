@@ -177,6 +177,24 @@ unsigned cWIN32Component::getWindowDpi() const {
     return zemUI::getWindowDpi(isWindowless() ? getAncestorWindow() : mWindow);
 }
 
+bool cWIN32Component::excludesFromParentPaint() const {
+    return false;
+}
+
+void cWIN32Component::excludeFromClip(host::HDC dc, const cWIN32Component& painter) {
+    if (!dc || !mWindow || !excludesFromParentPaint()) return;
+    const auto component = mComponent.lock();
+    if (!component || !component->isVisible()) return;
+    const host::HWND painterWindow = painter.mWindow ? painter.mWindow : painter.getAncestorWindow();
+    host::RECT rect;
+    if (!painterWindow || !host::getWindowRect(mWindow, rect) || rect.right <= rect.left || rect.bottom <= rect.top)
+        return;
+    host::POINT origin{rect.left, rect.top};
+    if (!host::screenToClient(painterWindow, origin)) return;
+    host::excludeClipRect(dc, origin.x, origin.y, origin.x + (rect.right - rect.left),
+                          origin.y + (rect.bottom - rect.top));
+}
+
 bool cWIN32Component::registerOwnClass(const char16_t* name) {
     static std::set<std::u16string, std::less<>> registered;
     if (registered.contains(std::u16string_view(name))) return true;

@@ -141,6 +141,15 @@ public:
     virtual void parentWindowChanged();
     // updateFont, for a container also down the tree: after a DPI change.
     virtual void updateFonts();
+    // Whether ancestors painting their background must leave this peer's
+    // window alone (a pane whose content another process draws); false
+    // here.
+    virtual bool excludesFromParentPaint() const;
+    // While `painter` paints its background on dc: takes the window of a
+    // visible peer that excludesFromParentPaint out of dc's clip, in the
+    // painter's window's client pixels (the nearest ancestor's window for a
+    // windowless painter); a container also its visible children's.
+    virtual void excludeFromClip(host::HDC dc, const cWIN32Component& painter);
     // Places the window at the bounds (in the parent component) with only
     // what changed: SWP_NOSIZE for a move, SWP_NOMOVE for a resize. During a
     // DPI change every window gets its full rectangle again, but the one
