@@ -1,5 +1,6 @@
 #include "platform/win32/windows/cWIN32Frame.h"
 
+#include "host/gdi/gdi.h"
 #include "host/window/windows.h"
 
 #include <utility>
@@ -11,7 +12,10 @@ cWIN32Frame::cWIN32Frame(std::shared_ptr<cFrame> frame) : cWIN32Window(std::move
 cWIN32Frame::~cWIN32Frame() = default;
 
 cWIN32Component::sWindowClass cWIN32Frame::getWindowClass() const {
-    return {u"ZEM_cFrame"};
+    return {.name = u"ZEM_cFrame",
+            .style = host::CS_HREDRAW | host::CS_VREDRAW,
+            .windowBytes = 8,
+            .background = static_cast<std::uintptr_t>(host::COLOR_3DFACE + 1)};
 }
 
 unsigned cWIN32Frame::getWindowStyle() const {
