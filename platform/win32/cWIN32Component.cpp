@@ -177,18 +177,38 @@ unsigned cWIN32Component::getWindowDpi() const {
     return zemUI::getWindowDpi(isWindowless() ? getAncestorWindow() : mWindow);
 }
 
-bool cWIN32Component::registerOwnClass(const char16_t* name) {
+bool cWIN32Component::excludesFromParentPaint() const {
+    return false;
+}
+
+void cWIN32Component::excludeFromClip(host::HDC dc, const cWIN32Component& painter) {
+    if (!dc || !mWindow || !excludesFromParentPaint()) return;
+    const auto component = mComponent.lock();
+    if (!component || !component->isVisible()) return;
+    const host::HWND painterWindow = painter.mWindow ? painter.mWindow : painter.getAncestorWindow();
+    host::RECT rect;
+    if (!painterWindow || !host::getWindowRect(mWindow, rect) || rect.right <= rect.left || rect.bottom <= rect.top)
+        return;
+    host::POINT origin{rect.left, rect.top};
+    if (!host::screenToClient(painterWindow, origin)) return;
+    host::excludeClipRect(dc, origin.x, origin.y, origin.x + (rect.right - rect.left),
+                          origin.y + (rect.bottom - rect.top));
+}
+
+bool cWIN32Component::registerOwnClass(const sWindowClass& ownClass) {
     static std::set<std::u16string, std::less<>> registered;
-    if (registered.contains(std::u16string_view(name))) return true;
+    if (registered.contains(std::u16string_view(ownClass.name))) return true;
     host::WNDCLASSEXW windowClass;
-    windowClass.lpszClassName = name;
-    windowClass.style = host::CS_DBLCLKS;
+    windowClass.lpszClassName = ownClass.name;
+    windowClass.style = ownClass.style;
     windowClass.lpfnWndProc = &cWIN32Component::windowProcedure;
+    windowClass.cbWndExtra = ownClass.windowBytes;
+    windowClass.hbrBackground = ownClass.background;
     // What the system shows where no component's cursor does: over a
     // top-level's own frame.
     windowClass.hCursor = host::IDC_ARROW;
     if (host::registerClassEx(windowClass) == 0) return false;
-    registered.emplace(name);
+    registered.emplace(ownClass.name);
     return true;
 }
 
@@ -199,7 +219,7 @@ host::HWND cWIN32Component::ensureWindow() {
     const host::HWND parent = parentWindow();
     if (!parent && !isTopLevel()) return nullptr;
     const sWindowClass windowClass = getWindowClass();
-    if (!windowClass.standardControl && !registerOwnClass(windowClass.name)) return nullptr;
+    if (!windowClass.standardControl && !registerOwnClass(windowClass)) return nullptr;
     const host::RECT rect = initialWindowRect(component->getBounds(), parent);
     // From the peer's style each time: a window made again starts without
     // the bits its predecessor picked up (setStyle, removeStyle).

@@ -17,6 +17,7 @@
 #include "host/gdi/fonts.h"
 #include "host/window/handles.h"
 #include "host/window/messages.h"
+#include "host/window/windows.h"
 
 #include <cstdint>
 #include <functional>
@@ -141,6 +142,15 @@ public:
     virtual void parentWindowChanged();
     // updateFont, for a container also down the tree: after a DPI change.
     virtual void updateFonts();
+    // Whether ancestors painting their background must leave this peer's
+    // window alone (a pane whose content another process draws); false
+    // here.
+    virtual bool excludesFromParentPaint() const;
+    // While `painter` paints its background on dc: takes the window of a
+    // visible peer that excludesFromParentPaint out of dc's clip, in the
+    // painter's window's client pixels (the nearest ancestor's window for a
+    // windowless painter); a container also its visible children's.
+    virtual void excludeFromClip(host::HDC dc, const cWIN32Component& painter);
     // Places the window at the bounds (in the parent component) with only
     // what changed: SWP_NOSIZE for a move, SWP_NOMOVE for a resize. During a
     // DPI change every window gets its full rectangle again, but the one
@@ -153,11 +163,16 @@ public:
 
 protected:
     // The class of the peer's window: one of our own, run by the shared
-    // procedure (registered on first use), or a standard control, which the
+    // procedure (registered on first use, with the class style, window bytes
+    // and background brush given here), or a standard control, which the
     // peer subclasses so that what the peer leaves goes to the control.
     struct sWindowClass {
         const char16_t* name;
         bool standardControl = false;
+        unsigned style = host::CS_DBLCLKS;
+        int windowBytes = 0;
+        // A brush handle or a system colour index plus 1; 0 for none.
+        std::uintptr_t background = 0;
     };
 
     std::shared_ptr<cComponent> getComponent() const { return mComponent.lock(); }
@@ -235,7 +250,7 @@ private:
                                          host::LPARAM lParam);
     // Our own classes share one procedure; each is registered once per
     // process.
-    static bool registerOwnClass(const char16_t* name);
+    static bool registerOwnClass(const sWindowClass& windowClass);
     // The peer of a window that a peer made and still keeps; null otherwise.
     static cWIN32Component* peerOfWindow(host::HWND window);
     // Every peer's window, for peerOfWindow; main thread only.

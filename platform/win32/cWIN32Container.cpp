@@ -42,6 +42,15 @@ void cWIN32Container::updateFonts() {
     forEachChildPeer(getComponent(), [](cComponent&, cWIN32Component& peer) { peer.updateFonts(); });
 }
 
+void cWIN32Container::excludeFromClip(host::HDC dc, const cWIN32Component& painter) {
+    // The painter's own children are what it paints around, not itself.
+    if (!dc || this == &painter) return;
+    cWIN32Component::excludeFromClip(dc, painter);
+    forEachChildPeer(getComponent(), [dc, &painter](cComponent& child, cWIN32Component& peer) {
+        if (child.isVisible() && child.isEffectivelyVisible()) peer.excludeFromClip(dc, painter);
+    });
+}
+
 void cWIN32Container::repositionChildren() {
     forEachChildPeer(getComponent(), [](cComponent& child, cWIN32Component& peer) {
         peer.updatePosition(child.getBounds());

@@ -23,6 +23,7 @@ public:
     void updateVisible() override;
     void parentWindowChanged() override;
     void updateFonts() override;
+    void excludeFromClip(host::HDC dc, const cWIN32Component& painter) override;
 
     void repositionChildren() override;
 

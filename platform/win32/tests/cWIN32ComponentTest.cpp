@@ -21,6 +21,7 @@
 #include "host/window/focus.h"
 #include "host/gdi/gdi.h"
 #include "host/gdi/snapshots.h"
+#include "host/gdi/windowDC.h"
 #include "host/gdi/controls/standardControls.h"
 #include "host/window/messages.h"
 #include "host/window/paint.h"
@@ -35,6 +36,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -795,6 +797,53 @@ TEST_P(cWIN32ComponentTest, AWindowIsMovedOrSizedOnlyAsItsBoundsChanged) {
     cPlacementPeer::setWindowBeingRescaled(nullptr);
     setDpiChangeInProgress(false);
     EXPECT_EQ(peer.placements.size(), 1u);
+}
+
+// A pane whose window its ancestors' background painting must leave alone.
+class cExcludedPeer : public cWIN32Component {
+public:
+    using cWIN32Component::cWIN32Component;
+    bool excludesFromParentPaint() const override { return true; }
+};
+
+class cExcludedPane : public cTestComponent {
+public:
+    cExcludedPane() : cTestComponent("pane") {}
+    std::shared_ptr<cNativeComponent> createPeer() override {
+        return std::make_shared<cExcludedPeer>(shared_from_this());
+    }
+};
+
+TEST_P(cWIN32ComponentTest, AnExcludedPaneIsCutOutOfItsAncestorsClipInThePaintersPixels) {
+    auto pane = std::make_shared<cExcludedPane>();
+    panel->removeComponent(leaf);
+    panel->insertComponent(pane, 0);
+    display.runUntilIdle();
+    const host::HWND rootWindow = root->getNativeHandle();
+    // The pane lies at the panel's (1, 1, 22, 20), each window placed in
+    // its parent's pixels, and the panel at the root's (2, 3).
+    const host::RECT paneRect{px(2) + px(1), px(3) + px(1), px(2) + px(1 + 22), px(3) + px(1 + 20)};
+    // The root paints; where its clip is the pane and one more column, the
+    // panel on the way leaves only that column.
+    const auto clipAfterExcluding = [&] {
+        const host::HDC dc = host::getDC(rootWindow);
+        const host::HRGN clip =
+            host::createRectRgn(paneRect.left, paneRect.top, paneRect.right + 1, paneRect.bottom);
+        host::selectClipRgn(dc, clip);
+        host::deleteObject(clip);
+        peerOf(*panel).excludeFromClip(dc, peerOf(*root));
+        host::RECT box{};
+        const int kind = host::getClipBox(dc, box);
+        host::releaseDC(rootWindow, dc);
+        return std::pair{kind, text(box)};
+    };
+    EXPECT_EQ(clipAfterExcluding(),
+              std::pair(host::SIMPLEREGION, text({paneRect.right, paneRect.top, paneRect.right + 1, paneRect.bottom})));
+
+    pane->setVisible(false);
+    display.runUntilIdle();
+    EXPECT_EQ(clipAfterExcluding().second, text({paneRect.left, paneRect.top, paneRect.right + 1, paneRect.bottom}))
+        << "a hidden pane is left in";
 }
 
 // Peers that write the WM_SHOWWINDOW messages of their windows to one log.

@@ -7,6 +7,7 @@
 #include "canvas/cD2DGraphics2D.h"
 #include "core/cExceptionBase.h"
 
+#include "host/gdi/gdi.h"
 #include "host/gdi/windowDC.h"
 #include "host/window/messages.h"
 #include "host/window/windowPos.h"
@@ -21,15 +22,26 @@ cNativeGraphicsView2D::cNativeGraphicsView2D(std::shared_ptr<cGraphicsView2D> vi
         zemGraphics::cD2DGraphics2D::create({bounds.width, bounds.height}, true));
     mCanvas->setAntialiasing(true);
     view->boundsChanged.connect(this, &cNativeGraphicsView2D::onViewBoundsChanged);
+    view->displayableWillChange.connect(this, &cNativeGraphicsView2D::onViewDisplayableWillChange);
+    view->displayableChanged.connect(this, &cNativeGraphicsView2D::onViewDisplayableChanged);
 }
 
 cNativeGraphicsView2D::~cNativeGraphicsView2D() {
-    if (auto view = mView.lock()) view->boundsChanged.disconnect(this, &cNativeGraphicsView2D::onViewBoundsChanged);
+    if (auto view = mView.lock()) {
+        view->boundsChanged.disconnect(this, &cNativeGraphicsView2D::onViewBoundsChanged);
+        view->displayableWillChange.disconnect(this, &cNativeGraphicsView2D::onViewDisplayableWillChange);
+        view->displayableChanged.disconnect(this, &cNativeGraphicsView2D::onViewDisplayableChanged);
+    }
 }
 
 std::shared_ptr<zemGraphics::cGraphics2D> cNativeGraphicsView2D::getGraphics() const { return mCanvas; }
 
-cWIN32Component::sWindowClass cNativeGraphicsView2D::getWindowClass() const { return {u"ZEM_cGraphicsView2D"}; }
+cWIN32Component::sWindowClass cNativeGraphicsView2D::getWindowClass() const {
+    return {.name = u"ZEM_cGraphicsView2D",
+            .style = host::CS_VREDRAW | host::CS_HREDRAW | host::CS_DBLCLKS | host::CS_OWNDC,
+            .windowBytes = 8,
+            .background = static_cast<std::uintptr_t>(host::COLOR_BTNFACE + 1)};
+}
 
 unsigned cNativeGraphicsView2D::getExtendedWindowStyle() const { return host::WS_EX_NOPARENTNOTIFY; }
 
@@ -71,6 +83,16 @@ bool cNativeGraphicsView2D::handleMessage(host::UINT message, host::WPARAM wPara
 
 void cNativeGraphicsView2D::onViewBoundsChanged(const Rectangle<int>& bounds, const Rectangle<int>& old) {
     if (bounds.width != old.width || bounds.height != old.height) repaint();
+}
+
+void cNativeGraphicsView2D::onViewDisplayableWillChange(bool& displayable) {
+    // Before the base destroys the window as the view leaves the screen.
+    if (!displayable) detail::unregisterViewForTouch(*mGestures, getNativeWindow());
+}
+
+void cNativeGraphicsView2D::onViewDisplayableChanged(bool displayable) {
+    // The base made the window first.
+    if (displayable) detail::registerViewForTouch(*mGestures, getNativeWindow());
 }
 
 }  // namespace zemUI

@@ -50,6 +50,8 @@ protected:
 
 private:
     void onViewBoundsChanged(const Rectangle<int>& bounds, const Rectangle<int>& old);
+    void onViewDisplayableWillChange(bool& displayable);
+    void onViewDisplayableChanged(bool displayable);
 
     std::weak_ptr<cGraphicsView2D> mView;
     std::shared_ptr<zemGraphics::cWindowsGraphics2D> mCanvas;

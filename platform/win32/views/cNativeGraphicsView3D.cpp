@@ -8,8 +8,10 @@
 
 #include "render/dx11/cNativeOnscreenContext3DDX.h"
 
+#include "host/gdi/gdi.h"
 #include "host/gdi/windowDC.h"
 #include "host/window/messages.h"
+#include "host/window/windows.h"
 
 namespace zemUI {
 
@@ -21,6 +23,7 @@ bool ignoreMouseGesture = false;
 
 cNativeGraphicsView3D::cNativeGraphicsView3D(std::shared_ptr<cGraphicsView3D> view)
     : cWIN32Component(view), mView(view), mGestures(std::make_unique<cNativeGestureEventProducer>(view)) {
+    view->displayableWillChange.connect(this, &cNativeGraphicsView3D::onViewDisplayableWillChange);
     view->displayableChanged.connect(this, &cNativeGraphicsView3D::onViewDisplayableChanged);
     view->boundsChanged.connect(this, &cNativeGraphicsView3D::onViewBoundsChanged);
     sizeContextToView(*view);
@@ -30,10 +33,20 @@ cNativeGraphicsView3D::cNativeGraphicsView3D(std::shared_ptr<cGraphicsView3D> vi
 cNativeGraphicsView3D::~cNativeGraphicsView3D() {
     cWIN32PaintScheduler::unregisterPeer(*this);
     if (auto view = mView.lock()) {
+        view->displayableWillChange.disconnect(this, &cNativeGraphicsView3D::onViewDisplayableWillChange);
         view->displayableChanged.disconnect(this, &cNativeGraphicsView3D::onViewDisplayableChanged);
         view->boundsChanged.disconnect(this, &cNativeGraphicsView3D::onViewBoundsChanged);
     }
 }
+
+cWIN32Component::sWindowClass cNativeGraphicsView3D::getWindowClass() const {
+    return {.name = u"ZEM_cGraphicsView3D",
+            .style = host::CS_OWNDC | host::CS_DBLCLKS | host::CS_HREDRAW | host::CS_VREDRAW,
+            .windowBytes = 8,
+            .background = static_cast<std::uintptr_t>(host::COLOR_BTNFACE + 1)};
+}
+
+unsigned cNativeGraphicsView3D::getExtendedWindowStyle() const { return host::WS_EX_NOPARENTNOTIFY; }
 
 void cNativeGraphicsView3D::repaint() {
     cWIN32PaintScheduler::requestRepaint(*this, nullptr);
@@ -63,9 +76,15 @@ bool cNativeGraphicsView3D::handleMessage(host::UINT message, host::WPARAM wPara
            cWIN32Component::handleMessage(message, wParam, lParam, result);
 }
 
+void cNativeGraphicsView3D::onViewDisplayableWillChange(bool& displayable) {
+    // Before the base destroys the window as the view leaves the screen.
+    if (!displayable) detail::unregisterViewForTouch(*mGestures, getNativeWindow());
+}
+
 void cNativeGraphicsView3D::onViewDisplayableChanged(bool displayable) {
     auto view = mView.lock();
     if (!view) return;
+    if (displayable) detail::registerViewForTouch(*mGestures, getNativeWindow());
     // The window exists by now: the base made it as displayability was
     // about to change, and destroys it only after this when it goes.
     if (displayable) {

@@ -33,9 +33,12 @@ public:
     void repaintRect(const sRepaintBox& box) override;
 
 protected:
+    sWindowClass getWindowClass() const override;
+    unsigned getExtendedWindowStyle() const override;
     bool handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LRESULT& result) override;
 
 private:
+    void onViewDisplayableWillChange(bool& displayable);
     void onViewDisplayableChanged(bool displayable);
     void onViewBoundsChanged(const Rectangle<int>& bounds, const Rectangle<int>& old);
     void sizeContextToView(cGraphicsView3D& view);

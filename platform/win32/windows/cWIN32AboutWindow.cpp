@@ -3,6 +3,7 @@
 #include "host/window/focus.h"
 #include "host/window/messages.h"
 #include "host/window/windowPos.h"
+#include "host/gdi/gdi.h"
 #include "host/window/windows.h"
 
 #include <utility>
@@ -20,7 +21,10 @@ std::shared_ptr<cAboutWindow> cWIN32AboutWindow::getAbout() const {
 }
 
 cWIN32Component::sWindowClass cWIN32AboutWindow::getWindowClass() const {
-    return {u"ZEM_cAboutWindow"};
+    return {.name = u"ZEM_cAboutWindow",
+            .style = 0,
+            .windowBytes = 8,
+            .background = static_cast<std::uintptr_t>(host::COLOR_3DFACE + 1)};
 }
 
 unsigned cWIN32AboutWindow::getWindowStyle() const {

@@ -2,6 +2,7 @@
 
 #include "platform/win32/detail/ThemedMenuBar.h"
 
+#include "host/gdi/gdi.h"
 #include "host/window/windows.h"
 
 #include <utility>
@@ -15,7 +16,10 @@ cWIN32Frame::cWIN32Frame(std::shared_ptr<cFrame> frame) : cWIN32Window(std::move
 cWIN32Frame::~cWIN32Frame() = default;
 
 cWIN32Component::sWindowClass cWIN32Frame::getWindowClass() const {
-    return {u"ZEM_cFrame"};
+    return {.name = u"ZEM_cFrame",
+            .style = host::CS_HREDRAW | host::CS_VREDRAW,
+            .windowBytes = 8,
+            .background = static_cast<std::uintptr_t>(host::COLOR_3DFACE + 1)};
 }
 
 bool cWIN32Frame::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LRESULT& result) {

@@ -8,6 +8,7 @@
 #include "host/window/procedures.h"
 #include "host/window/messages.h"
 #include "host/window/windowPos.h"
+#include "host/gdi/gdi.h"
 #include "host/window/windows.h"
 
 #include <chrono>
@@ -101,7 +102,10 @@ std::shared_ptr<cPopupWindow> cWIN32PopupWindow::getPopup() const {
 }
 
 cWIN32Component::sWindowClass cWIN32PopupWindow::getWindowClass() const {
-    return {u"ZEM_cPopupWindow"};
+    return {.name = u"ZEM_cPopupWindow",
+            .style = 0,
+            .windowBytes = 8,
+            .background = static_cast<std::uintptr_t>(host::COLOR_3DFACE + 1)};
 }
 
 unsigned cWIN32PopupWindow::getWindowStyle() const {

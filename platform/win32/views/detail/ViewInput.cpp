@@ -8,6 +8,8 @@
 
 #include "ui/input/cGestureEventProducer.h"
 
+#include "core/WindowsVersion.h"
+
 #include "host/window/focus.h"
 #include "host/window/input.h"
 #include "host/window/messages.h"
@@ -75,6 +77,16 @@ bool handleViewInput(cWIN32Component& peer, cNativeGestureEventProducer& gesture
         default:
             return false;
     }
+}
+
+void registerViewForTouch(const cNativeGestureEventProducer& gestures, host::HWND window) {
+    if (window && zemCore::getWindowsVersion() < 10 && gestures.user32().registerTouchWindow)
+        gestures.user32().registerTouchWindow(window, 0);
+}
+
+void unregisterViewForTouch(const cNativeGestureEventProducer& gestures, host::HWND window) {
+    if (window && zemCore::getWindowsVersion() < 10 && gestures.user32().unregisterTouchWindow)
+        gestures.user32().unregisterTouchWindow(window);
 }
 
 }  // namespace zemUI::detail

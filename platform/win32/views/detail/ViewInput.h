@@ -20,4 +20,11 @@ namespace zemUI::detail {
 bool handleViewInput(cWIN32Component& peer, cNativeGestureEventProducer& gestures, const cGestureEventProducer* view,
                      host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LRESULT& result);
 
+// WM_TOUCH reaches only registered windows, which systems before version
+// code 10 need; later ones send pointer messages to any window. Registered
+// as the view's window comes, unregistered before it goes, through the
+// producer's looked-up entries (skipped where they are missing).
+void registerViewForTouch(const cNativeGestureEventProducer& gestures, host::HWND window);
+void unregisterViewForTouch(const cNativeGestureEventProducer& gestures, host::HWND window);
+
 }  // namespace zemUI::detail

@@ -1,15 +1,19 @@
 #include "platform/win32/views/cNativeGraphicsView2D.h"
 
+#include "TouchRegistrations.h"
 #include "ViewSnapshotSupport.h"
 
 #include "ui/views/cImageViewer.h"
 #include "ui/input/cGestureEventProducer.h"
 #include "ui/input/cMouseEvent.h"
 
+#include "host/gdi/gdi.h"
 #include "host/window/input.h"
 #include "host/window/windowPos.h"
+#include "host/window/windows.h"
 
 #include "canvas/cD2DGraphics2D.h"
+#include "core/WindowsVersion.h"
 #include "core/cExceptionBase.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +78,33 @@ TEST_F(cNativeGraphicsView2DOnceTest, PaintingNeedsTheWindow) {
         ADD_FAILURE() << "painted without a window";
     } catch (const zemCore::cExceptionBase& failure) {
         EXPECT_EQ(failure.message, zemCore::cString("dpiAwareBounds valid only after component has been created."));
+    }
+}
+
+TEST_F(cNativeGraphicsView2DOnceTest, TheWindowHasItsOwnClassAndOnOldSystemsTakesTouch) {
+    for (const std::int32_t version : {9, 12}) {
+        SCOPED_TRACE(version);
+        sTouchRegistrations touch;
+        touch.install();
+        zemCore::setWindowsVersion(version);
+        auto viewer = std::make_shared<cImageViewer>();
+        root->insertComponent(viewer, 0);
+        viewer->setBounds({0, 0, 24, 24});
+        display.runUntilIdle();
+        const host::HWND shown = viewer->getNativeHandle();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(host::getClassName(shown), u"ZEM_cGraphicsView2D");
+        EXPECT_EQ(host::getClassLongPtr(shown, host::GCL_STYLE), 0x2Bu);
+        EXPECT_EQ(host::getClassLongPtr(shown, host::GCLP_HBRBACKGROUND), host::COLOR_BTNFACE + 1u);
+        host::setWindowLongPtr(shown, 0, 0x1234);
+        EXPECT_EQ(host::getWindowLongPtr(shown, 0), 0x1234) << "eight window bytes";
+        viewer->setDisplayable(false);
+        root->removeComponent(viewer);
+        display.runUntilIdle();
+        zemCore::setWindowsVersion(0);
+        const auto expected = version < 10 ? std::vector<host::HWND>{shown} : std::vector<host::HWND>{};
+        EXPECT_EQ(touch.registered, expected);
+        EXPECT_EQ(touch.unregistered, expected) << "before the window went";
     }
 }
 

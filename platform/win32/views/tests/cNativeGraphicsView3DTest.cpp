@@ -25,6 +25,11 @@
 #include "ui/input/cMouseEvent.h"
 #include "ui/input/cGestureEventProducer.h"
 #include "host/window/input.h"
+#include "host/window/windows.h"
+#include "host/gdi/gdi.h"
+
+#include "TouchRegistrations.h"
+#include "core/WindowsVersion.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +41,7 @@
 namespace {
 
 using namespace zemUI;
+using zemWin32Test::sTouchRegistrations;
 
 using zemMath::Quaternion;
 using zemMath::Vector3;
@@ -283,6 +289,51 @@ TEST_F(cNativeGraphicsView3DOnceTest, MouseInputMadeFromPenOrTouchIsDroppedAndTr
     }
     view->mouseEvent.removeListener(7);
     view->setTraceLogger(nullptr);
+}
+
+TEST_F(cNativeGraphicsView3DOnceTest, TheViewAndItsFrameHaveTheirOwnClassesWithWindowBytes) {
+    struct sCase {
+        host::HWND window;
+        const char16_t* className;
+        std::uintptr_t classStyle;
+    };
+    const host::UINT viewStyle = host::CS_OWNDC | host::CS_DBLCLKS | host::CS_HREDRAW | host::CS_VREDRAW;
+    for (const sCase& c : {sCase{view->getNativeHandle(), u"ZEM_cGraphicsView3D", viewStyle},
+                           sCase{window->getNativeHandle(), u"ZEM_cFrame", host::CS_HREDRAW | host::CS_VREDRAW}}) {
+        ASSERT_NE(c.window, nullptr);
+        EXPECT_EQ(host::getClassName(c.window), c.className);
+        EXPECT_EQ(host::getClassLongPtr(c.window, host::GCL_STYLE), c.classStyle);
+        EXPECT_EQ(host::getClassLongPtr(c.window, host::GCLP_HBRBACKGROUND), host::COLOR_3DFACE + 1u);
+        // Eight bytes of the window's own, beside the peer in the user data.
+        host::setWindowLongPtr(c.window, 0, 0x1234);
+        EXPECT_EQ(host::getWindowLongPtr(c.window, 0), 0x1234);
+    }
+    const host::HWND viewWindow = view->getNativeHandle();
+    EXPECT_EQ(host::getWindowLongPtr(viewWindow, host::GWL_STYLE) & ~host::WS_VISIBLE,
+              host::WS_CHILD | host::WS_CLIPSIBLINGS);
+    EXPECT_EQ(host::getWindowLongPtr(viewWindow, host::GWL_EXSTYLE), host::WS_EX_NOPARENTNOTIFY);
+}
+
+TEST_F(cNativeGraphicsView3DOnceTest, OnlySystemsBeforeVersion10RegisterTheWindowForTouch) {
+    for (const std::int32_t version : {9, 12}) {
+        SCOPED_TRACE(version);
+        sTouchRegistrations touch;
+        touch.install();
+        zemCore::setWindowsVersion(version);
+        // Made now, so that its producer takes the recording entries.
+        auto second = std::make_shared<cSphereView>();
+        window->insertComponent(second, 1);
+        display.runUntilIdle();
+        const host::HWND shown = second->getNativeHandle();
+        ASSERT_NE(shown, nullptr);
+        second->setDisplayable(false);
+        window->removeComponent(second);
+        display.runUntilIdle();
+        zemCore::setWindowsVersion(0);
+        const auto expected = version < 10 ? std::vector<host::HWND>{shown} : std::vector<host::HWND>{};
+        EXPECT_EQ(touch.registered, expected);
+        EXPECT_EQ(touch.unregistered, expected) << "before the window went";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, cNativeGraphicsView3DTest, testing::Values(96u, 144u));
