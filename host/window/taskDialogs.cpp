@@ -15,6 +15,7 @@ std::mutex taskDialogLock;
 std::deque<sTaskDialogAnswer> taskDialogAnswers;
 std::vector<sShownTaskDialog> shownDialogs;
 std::atomic<bool> taskDialogsShownByDisplay{false};
+std::atomic<PFTASKDIALOGINDIRECT> programTaskDialog{nullptr};
 
 // E_FAIL: what a dialog that no display shows reports.
 constexpr HRESULT kTaskDialogNotShown = static_cast<HRESULT>(0x80004005u);
@@ -142,10 +143,13 @@ void buildPage(HWND window, sOpenTaskDialog& dialog) {
         dialog.children.push_back(content);
 }
 
-HRESULT systemTaskDialogIndirect(const TASKDIALOGCONFIG& config, int* button, int*, BOOL* verificationChecked) {
+HRESULT systemTaskDialogIndirect(const TASKDIALOGCONFIG& config, int* button, int* radioButton,
+                                 BOOL* verificationChecked) {
     const auto answer = taskDialogsShownByDisplay ? detail::takeTaskDialogAnswer() : std::nullopt;
-    if (!answer)
-        return kTaskDialogNotShown;
+    if (!answer) {
+        const PFTASKDIALOGINDIRECT program = programTaskDialog;
+        return program != nullptr ? program(config, button, radioButton, verificationChecked) : kTaskDialogNotShown;
+    }
     if (answer->result < 0)
         return answer->result;
     // The callback talks to the dialog through its window, which a display
@@ -201,6 +205,10 @@ constexpr sTaskDialogFunctions kSystemTaskDialogFunctions = {&systemTaskDialogIn
 
 HRESULT taskDialogIndirect(const TASKDIALOGCONFIG& config, int* button, int* radioButton, BOOL* verificationChecked) {
     return taskDialogFunctions().taskDialogIndirect(config, button, radioButton, verificationChecked);
+}
+
+void setProgramTaskDialog(PFTASKDIALOGINDIRECT dialog) {
+    programTaskDialog = dialog;
 }
 
 sTaskDialogFunctions& taskDialogFunctions() {

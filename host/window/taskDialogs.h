@@ -87,16 +87,24 @@ struct TASKDIALOGCONFIG {
 // page's windows in place of the old ones (TDN_DIALOG_CONSTRUCTED and
 // TDN_NAVIGATED to the new page's callback). The id of the button that
 // closed the dialog and the final state of its check box are written where
-// given. A negative result when the dialog could not be shown (the pointers
-// then untouched), also when no display shows task dialogs.
+// given. Where no display shows it, the program's own dialog (below) runs
+// in its place. A negative result when the dialog could not be shown (the
+// pointers then untouched), also when neither a display nor the program
+// shows it.
 HRESULT taskDialogIndirect(const TASKDIALOGCONFIG& config, int* button, int* radioButton, BOOL* verificationChecked);
+
+// The program's own task dialog, which the system's entry runs for a dialog
+// no display shows: it behaves as the display's dialog towards the
+// configuration's callback. Null: such dialogs fail.
+using PFTASKDIALOGINDIRECT = HRESULT (*)(const TASKDIALOGCONFIG& config, int* button, int* radioButton,
+                                         BOOL* verificationChecked);
+void setProgramTaskDialog(PFTASKDIALOGINDIRECT dialog);
 
 // The entries through which task dialogs are shown (taskDialogIndirect
 // above) and make their windows (createWindowEx of windows.h); a program
 // may replace them with the transactions of interception.h.
 struct sTaskDialogFunctions {
-    HRESULT (*taskDialogIndirect)(const TASKDIALOGCONFIG& config, int* button, int* radioButton,
-                                  BOOL* verificationChecked);
+    PFTASKDIALOGINDIRECT taskDialogIndirect;
     HWND (*createWindowEx)(DWORD exStyle, std::u16string_view className, std::u16string_view windowName, DWORD style,
                            std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, HWND parent,
                            LONG_PTR childId, void* param);

@@ -615,6 +615,11 @@ bool cWIN32Component::handleNotification(host::UINT, host::WPARAM, host::LPARAM,
     return false;
 }
 
+std::shared_ptr<cComponent> cWIN32Component::componentOfWindow(host::HWND window) {
+    const cWIN32Component* peer = peerOfWindow(window);
+    return peer != nullptr ? peer->getComponent() : nullptr;
+}
+
 cWIN32Component* cWIN32Component::peerOfWindow(host::HWND window) {
     // Not by the window's procedure: a tool tip may have subclassed it.
     const auto& peers = peersByWindow();

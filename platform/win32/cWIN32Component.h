@@ -67,6 +67,8 @@ public:
 
     // Fired after each creation of the peer's window, with the window.
     zemCore::EventBase<host::HWND> windowCreated;
+    // The component whose peer made and keeps the window; null otherwise.
+    static std::shared_ptr<cComponent> componentOfWindow(host::HWND window);
 
     // Turn the window's painting off (WM_SETREDRAW) while many changes are
     // made, and on again with one repaint of the whole window.

@@ -3,6 +3,7 @@
 #include "platform/win32/WindowCursors.h"
 #include "platform/win32/cWIN32PeerFactory.h"
 #include "platform/win32/dialogs/cNativeFileChooser.h"
+#include "platform/win32/dialogs/cTaskDialogWindow.h"
 #include "platform/win32/dialogs/showTaskDialog.h"
 #include "platform/win32/menus/cNativeMenuPeerFactory.h"
 #include "platform/win32/toolbar/cWIN32ToolbarFactory.h"
@@ -12,6 +13,8 @@
 #include "ui/menus/cMenuPeer.h"
 #include "ui/overlay/OptionPane.h"
 #include "ui/toolbar/cNativeToolbar.h"
+
+#include "host/window/taskDialogs.h"
 
 #include <memory>
 
@@ -24,6 +27,7 @@ void installNativePeers() {
         [](std::weak_ptr<cFileChooser> chooser) { return std::make_shared<cNativeFileChooser>(std::move(chooser)); });
     installNativeToolbarFactory(std::make_shared<cWIN32ToolbarFactory>());
     installTaskDialog(&showTaskDialog);
+    host::setProgramTaskDialog(&cTaskDialogWindow::showIndirect);
     setCustomCursorMaker(&registerCustomCursor);
 }
 

@@ -17,6 +17,12 @@ std::shared_ptr<cNativeComponent> cTaskDialogButton::createPeer() {
     return std::make_shared<cNativeTaskDialogButton>(std::static_pointer_cast<cTaskDialogButton>(shared_from_this()));
 }
 
+void cTaskDialogButton::setShield(bool shield) {
+    if (shield == mShield) return;
+    mShield = shield;
+    repaint();
+}
+
 void cTaskDialogButton::onActionPerformed() {
     pressed.fire(mButtonId);
 }

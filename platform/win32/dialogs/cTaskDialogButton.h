@@ -25,6 +25,7 @@ public:
 
     int getButtonId() const { return mButtonId; }
     bool hasShield() const { return mShield; }
+    void setShield(bool shield);
 
 private:
     void onActionPerformed();

@@ -1,5 +1,6 @@
 #include "platform/win32/dialogs/cTaskDialogWindow.h"
 
+#include "platform/win32/cWIN32Component.h"
 #include "platform/win32/dialogs/cNativeTaskDialogButton.h"
 #include "platform/win32/dialogs/cTaskDialogButton.h"
 #include "platform/win32/dialogs/cTaskDialogIcon.h"
@@ -18,6 +19,7 @@
 #include "core/text/LocalizedString.h"
 
 #include "host/gdi/gdi.h"
+#include "host/window/windows.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -26,7 +28,6 @@
 namespace zemUI {
 
 namespace {
-
 
 // Layout in logical units.
 constexpr int kTaskDialogMargin = 12;
@@ -54,6 +55,9 @@ constexpr sTaskDialogCommonButton kTaskDialogCommonButtons[] = {
     {host::TDCBF_CANCEL_BUTTON, host::IDCANCEL, 302},
 };
 constexpr std::int32_t kTaskDialogOKText = 301;
+
+// E_FAIL, as the system's dialog reports one it could not show.
+constexpr host::HRESULT kTaskDialogFailed = static_cast<host::HRESULT>(0x80004005u);
 
 TaskDialogIcon iconFor(std::uint16_t mainIcon) {
     switch (mainIcon) {
@@ -86,15 +90,16 @@ cString taskDialogText(const std::u16string& units) {
 
 }  // namespace
 
-cTaskDialogWindow::cTaskDialogWindow(const host::TASKDIALOGCONFIG& config, int shieldButton,
-                                     std::shared_ptr<cWindow> owner)
+cTaskDialogWindow::cTaskDialogWindow(const host::TASKDIALOGCONFIG& config, std::shared_ptr<cWindow> owner)
     : cModalFrame(taskDialogText(config.pszWindowTitle), std::move(owner)),
       mMessageText(config.pszContent),
       mVerificationText(config.pszVerificationText),
       mInitiallyChecked((config.dwFlags & host::TDF_VERIFICATION_FLAG_CHECKED) != 0),
-      mDefaultButtonId(config.nDefaultButton) {
+      mDefaultButtonId(config.nDefaultButton),
+      mCallback(config.pfCallback),
+      mCallbackData(config.lpCallbackData) {
     const auto addButton = [&](const cString& text, int id) {
-        mButtons.push_back(std::make_shared<cTaskDialogButton>(text, id, id == shieldButton && shieldButton != 0));
+        mButtons.push_back(std::make_shared<cTaskDialogButton>(text, id, false));
     };
     for (const auto& button : config.pButtons)
         addButton(taskDialogText(button.pszButtonText), button.nButtonID);
@@ -124,6 +129,38 @@ cTaskDialogWindow::~cTaskDialogWindow() {
     mOwnEvents.disconnectAll();
 }
 
+host::HRESULT cTaskDialogWindow::showIndirect(const host::TASKDIALOGCONFIG& config, int* button, int* radioButton,
+                                              host::BOOL* verificationChecked) {
+    const host::HWND root =
+        config.hwndParent != nullptr ? host::getAncestor(config.hwndParent, host::GA_ROOT) : nullptr;
+    auto owner = std::dynamic_pointer_cast<cWindow>(cWIN32Component::componentOfWindow(root));
+    const auto window = std::make_shared<cTaskDialogWindow>(config, std::move(owner));
+    static_cast<void>(window->runModal());
+    // A dialog that never showed, or ended without an answer, failed.
+    if (window->getPressedButton() == 0) return kTaskDialogFailed;
+    if (button != nullptr) *button = window->getPressedButton();
+    if (radioButton != nullptr) *radioButton = 0;
+    if (verificationChecked != nullptr) *verificationChecked = window->isVerificationChecked() ? 1 : 0;
+    return 0;
+}
+
+void cTaskDialogWindow::notify(host::UINT notification) {
+    if (mCallback != nullptr) mCallback(mNotifiedWindow, notification, 0, 0, mCallbackData);
+}
+
+host::LRESULT cTaskDialogWindow::dialogMessages(host::HWND window, host::UINT message, host::WPARAM wParam,
+                                                host::LPARAM lParam, host::UINT_PTR, host::DWORD_PTR data) {
+    if (message != host::TDM_SET_BUTTON_ELEVATION_REQUIRED_STATE)
+        return host::defSubclassProc(window, message, wParam, lParam);
+    auto* dialog = reinterpret_cast<cTaskDialogWindow*>(data);
+    if (const auto button = dialog->findButton(static_cast<int>(wParam))) {
+        button->setShield(lParam != 0);
+        // The shield widens its button.
+        dialog->layoutContent();
+    }
+    return 0;
+}
+
 std::shared_ptr<cTaskDialogButton> cTaskDialogWindow::findButton(int buttonId) const {
     for (const auto& button : mButtons)
         if (button->getButtonId() == buttonId) return button;
@@ -136,6 +173,12 @@ bool cTaskDialogWindow::isVerificationChecked() const {
 
 void cTaskDialogWindow::onDisplayableWillChange(bool& displayable) {
     if (displayable && !mContentAdded) addContent();
+    if (displayable || mNotifiedWindow == nullptr) return;
+    // While the dialog's windows still exist.
+    notify(host::TDN_DESTROYED);
+    host::removeWindowSubclass(mNotifiedWindow, &cTaskDialogWindow::dialogMessages,
+                               reinterpret_cast<host::UINT_PTR>(this));
+    mNotifiedWindow = nullptr;
 }
 
 void cTaskDialogWindow::addContent() {
@@ -241,6 +284,13 @@ void cTaskDialogWindow::onDisplayableChanged(bool displayable) {
         mFocusPending = true;
     }
     cModalFrame::onDisplayableChanged(displayable);
+    const host::HWND handle = getNativeHandle();
+    if (!displayable || handle == nullptr || mNotifiedWindow != nullptr) return;
+    mNotifiedWindow = handle;
+    host::setWindowSubclass(handle, &cTaskDialogWindow::dialogMessages, reinterpret_cast<host::UINT_PTR>(this),
+                            reinterpret_cast<host::DWORD_PTR>(this));
+    notify(host::TDN_DIALOG_CONSTRUCTED);
+    notify(host::TDN_CREATED);
 }
 
 void cTaskDialogWindow::keyPressed(const cKeyEvent& event, KeyEventAction& action) {

@@ -2,6 +2,7 @@
 
 #include "ui/dialogs/cModalFrame.h"
 
+#include "host/window/subclass.h"
 #include "host/window/taskDialogs.h"
 
 #include "core/cConnectionSet.h"
@@ -33,12 +34,25 @@ class cTaskDialogIcon;
 // button that closed the dialog and the check box's state are kept for the
 // caller to read.
 //
+// Towards the configuration's callback it is a task dialog: it hears
+// TDN_DIALOG_CONSTRUCTED once the dialog's windows exist (its buttons and
+// check box are "Button" windows), TDN_CREATED as the dialog shows and
+// TDN_DESTROYED before its windows go; the dialog's window takes
+// TDM_SET_BUTTON_ELEVATION_REQUIRED_STATE (the shield on or off, the
+// buttons placed again).
+//
 // Lives in a std::shared_ptr; main thread only.
 class cTaskDialogWindow : public cModalFrame {
 public:
-    // shieldButton: the id of the button that shows the shield, 0 none.
-    cTaskDialogWindow(const host::TASKDIALOGCONFIG& config, int shieldButton, std::shared_ptr<cWindow> owner);
+    cTaskDialogWindow(const host::TASKDIALOGCONFIG& config, std::shared_ptr<cWindow> owner);
     ~cTaskDialogWindow() override;
+
+    // The program's task dialog for the host's task-dialog entry (installed
+    // by installNativePeers): runs the dialog modally over the top-level
+    // window of the configuration's owner window and writes the button that
+    // closed it and the check box's state where given; no radio buttons.
+    static host::HRESULT showIndirect(const host::TASKDIALOGCONFIG& config, int* button, int* radioButton,
+                                      host::BOOL* verificationChecked);
 
     // Shown: sized and placed; the default button takes the focus when the
     // window is first active.
@@ -74,11 +88,18 @@ private:
     void placeOverOwner();
     void onContentBoundsChanged(const Rectangle<int>& content, const Rectangle<int>& old);
     void onActiveChanged(bool active);
+    void notify(host::UINT notification);
+    static host::LRESULT dialogMessages(host::HWND window, host::UINT message, host::WPARAM wParam,
+                                        host::LPARAM lParam, host::UINT_PTR id, host::DWORD_PTR data);
 
     std::u16string mMessageText;
     std::u16string mVerificationText;
     bool mInitiallyChecked;
     int mDefaultButtonId;
+    host::PFTASKDIALOGCALLBACK mCallback;
+    host::LONG_PTR mCallbackData;
+    // The window the callback was told of, until TDN_DESTROYED.
+    host::HWND mNotifiedWindow = nullptr;
     std::shared_ptr<cPanel> mContent;
     std::shared_ptr<cCustomLayoutManager> mContentLayout;
     std::shared_ptr<cTaskDialogIcon> mIcon;

@@ -1,13 +1,11 @@
 #include "platform/win32/dialogs/showTaskDialog.h"
 
-#include "platform/win32/dialogs/cTaskDialogWindow.h"
 #include "platform/win32/detail/DarkTaskDialogs.h"
 #include "platform/win32/detail/DarkThemeHooks.h"
 #include "platform/win32/detail/toU16String.h"
 
 #include "ui/cComponent.h"
 #include "ui/input/AppsUseLightTheme.h"
-#include "ui/windows/cWindow.h"
 
 #include "system/cFutureAction.h"
 
@@ -124,12 +122,6 @@ host::HWND findOwnerWindow(std::shared_ptr<cComponent> component) {
     return component ? component->getNativeHandle() : nullptr;
 }
 
-// The window the program's own dialog stays modal over: the owner's
-// top-level window.
-std::shared_ptr<cWindow> topLevelWindowOf(const std::shared_ptr<cComponent>& component) {
-    return component ? std::dynamic_pointer_cast<cWindow>(component->getTopLevelContainer()) : nullptr;
-}
-
 // The dark task-dialog machinery follows the app mode of the moment a
 // dialog is shown; dialogs already open take a change along.
 void followAppMode() {
@@ -144,19 +136,10 @@ void followAppMode() {
 UserOption runTaskDialog(cOptionPaneOptions& options, const host::TASKDIALOGCONFIG& config) {
     followAppMode();
     int button = 0;
-    bool checked = false;
-    if (host::displayShowsTaskDialogs()) {
-        host::BOOL verification = 0;
-        if (host::taskDialogIndirect(config, &button, nullptr, &verification) < 0) return kUserOptionNone;
-        checked = verification != 0;
-    } else {
-        const int shield = config.lpCallbackData != 0 ? buttonForElevatedAnswer(config.lpCallbackData) : 0;
-        const auto window = std::make_shared<cTaskDialogWindow>(config, shield, topLevelWindowOf(options.getOwner()));
-        static_cast<void>(window->runModal());
-        button = window->getPressedButton();
-        checked = window->isVerificationChecked();
-    }
-    options.setVerificationChecked(checked);
+    int radioButton = 0;
+    host::BOOL verification = 0;
+    if (host::taskDialogIndirect(config, &button, &radioButton, &verification) < 0) return kUserOptionNone;
+    options.setVerificationChecked(verification != 0);
     return answerForButton(button);
 }
 

@@ -1,6 +1,10 @@
 #include "platform/win32/dialogs/cTaskDialogWindow.h"
 
 #include "platform/win32/installNativePeers.h"
+#include "platform/win32/cWIN32Component.h"
+#include "platform/win32/detail/DarkTaskDialogs.h"
+#include "platform/win32/detail/DarkThemeHooks.h"
+#include "platform/win32/nativeRoutines.h"
 #include "platform/win32/dialogs/cTaskDialogButton.h"
 #include "platform/win32/dialogs/cTaskDialogIcon.h"
 #include "platform/win32/dialogs/showTaskDialog.h"
@@ -15,13 +19,17 @@
 #include "core/testing/LocaleTestSupport.h"
 
 #include "host/gdi/controls/standardControls.h"
+#include "host/gdi/uxtheme.h"
 #include "host/window/focus.h"
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/messages.h"
+#include "host/window/taskDialogs.h"
 #include "host/window/windowPos.h"
+#include "host/window/windows.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,10 +65,13 @@ protected:
         cOptionPaneOptions question(owner, u"The bookmark has unsaved changes. Save them before closing?",
                                     u"Bookmarks", optionSet, messageType);
         question.setVerificationText(verification);
-        window = std::make_shared<cTaskDialogWindow>(makeTaskDialogConfig(question), shieldButton, owner);
+        window = std::make_shared<cTaskDialogWindow>(makeTaskDialogConfig(question), owner);
         window->showModal({});
         display.runUntilIdle();
         ASSERT_TRUE(window->isDisplayable());
+        if (shieldButton != 0)
+            host::sendMessage(window->getNativeHandle(), host::TDM_SET_BUTTON_ELEVATION_REQUIRED_STATE,
+                              static_cast<host::WPARAM>(shieldButton), 1);
     }
 
     void click(const std::shared_ptr<cComponent>& component) {
@@ -134,7 +145,7 @@ TEST_F(cTaskDialogWindowTest, ShowsCustomButtonsFirstAndSizesToItsContent) {
 TEST_F(cTaskDialogWindowTest, WithoutAnOwnerItIsCentredOnTheMonitor) {
     const cOptionPaneOptions question(nullptr, u"The bookmark has unsaved changes. Save them before closing?",
                                       u"Bookmarks", 10, 3);
-    window = std::make_shared<cTaskDialogWindow>(makeTaskDialogConfig(question), 0, nullptr);
+    window = std::make_shared<cTaskDialogWindow>(makeTaskDialogConfig(question), nullptr);
     window->showModal({});
     display.runUntilIdle();
     ASSERT_TRUE(window->isDisplayable());
@@ -219,6 +230,8 @@ TEST_F(cTaskDialogWindowTest, ShieldOnlyOnTheElevatedButtonAndOKWithoutButtons) 
     for (const auto& button : window->getButtons())
         EXPECT_EQ(button->hasShield(), button->getButtonId() == host::IDYES) << button->getButtonId();
     zemUITest::saveSnapshot(window->getNativeHandle(), "task-dialog-shield");
+    host::sendMessage(window->getNativeHandle(), host::TDM_SET_BUTTON_ELEVATION_REQUIRED_STATE, host::IDYES, 0);
+    EXPECT_FALSE(window->findButton(host::IDYES)->hasShield());
     window->pressButton(host::IDNO);
     display.runUntilIdle();
 
@@ -228,6 +241,71 @@ TEST_F(cTaskDialogWindowTest, ShieldOnlyOnTheElevatedButtonAndOKWithoutButtons) 
     EXPECT_EQ(std::string(window->getButtons().front()->getText().utf8()), "OK");
     click(window->getButtons().front());
     EXPECT_EQ(window->getPressedButton(), host::IDOK);
+}
+
+// What the dark-dialog test's callback does at each notification.
+using OwnDialogReaction = std::function<void(host::HWND window, host::UINT notification)>;
+host::HRESULT ownDialogCallback(host::HWND window, host::UINT notification, host::WPARAM, host::LPARAM,
+                               host::LONG_PTR data) {
+    (*reinterpret_cast<OwnDialogReaction*>(data))(window, notification);
+    return 0;
+}
+
+// Where no display shows the dialog, the host's entry runs the program's
+// own window, through the dark hook: the caller's callback hears the
+// dialog's life, and the window, its buttons and its check box are
+// subclassed and themed dark while it is open.
+TEST_F(cTaskDialogWindowTest, ThroughTheTaskDialogEntryItIsADarkTaskDialog) {
+    detail::hookTaskDialogIndirect();
+    detail::setLightThemeActive(false);
+    std::vector<host::UINT> heard;
+    bool checked = false;
+    OwnDialogReaction reaction = [&](host::HWND dialog, host::UINT notification) {
+        heard.push_back(notification);
+        if (notification != host::TDN_CREATED) return;
+        checked = true;
+        const auto shown = std::dynamic_pointer_cast<cTaskDialogWindow>(cWIN32Component::componentOfWindow(dialog));
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->getOwnerWindow(), owner) << "the owner's top-level window, from its child's window";
+        EXPECT_TRUE(detail::themeHooksAttached());
+        EXPECT_EQ(detail::darkTaskDialogs().count(dialog), 1u);
+        EXPECT_TRUE(detail::isDarkSubclassed(dialog));
+        std::vector<host::HWND> buttons;
+        host::enumChildWindows(dialog, [&](host::HWND child) {
+            if (getWindowClassName(child) == u"Button") buttons.push_back(child);
+            return true;
+        });
+        EXPECT_EQ(buttons.size(), 4u) << "Save, Don't Save, Cancel and the check box";
+        for (const host::HWND button : buttons) {
+            EXPECT_TRUE(detail::isDarkSubclassed(button));
+            EXPECT_EQ(host::windowThemeOf(button), u"DarkMode_Explorer");
+        }
+        // The elevation message reaches the dialog past the dark subclass.
+        host::sendMessage(dialog, host::TDM_SET_BUTTON_ELEVATION_REQUIRED_STATE, 1237, 1);
+        EXPECT_TRUE(shown->findButton(1237)->hasShield());
+        host::postMessage(dialog, host::WM_CLOSE, 0, 0);
+    };
+    cOptionPaneOptions question(nullptr, u"Save the bookmark?", u"Bookmarks", 10, 3);
+    question.setVerificationText(u"Do not ask again");
+    host::TASKDIALOGCONFIG config = makeTaskDialogConfig(question);
+    // A window inside the owner: its top-level window owns the dialog.
+    auto label = std::make_shared<cLabel>(u"Pins");
+    owner->insertComponent(label, cContainer::kAppend);
+    ASSERT_NE(label->getNativeHandle(), nullptr);
+    config.hwndParent = label->getNativeHandle();
+    config.pfCallback = &ownDialogCallback;
+    config.lpCallbackData = reinterpret_cast<host::LONG_PTR>(&reaction);
+    int button = 0;
+    host::BOOL verification = 1;
+    EXPECT_EQ(host::taskDialogIndirect(config, &button, nullptr, &verification), 0);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(heard, (std::vector<host::UINT>{host::TDN_DIALOG_CONSTRUCTED, host::TDN_CREATED, host::TDN_DESTROYED}));
+    EXPECT_EQ(button, host::IDCANCEL) << "the close box";
+    EXPECT_EQ(verification, 0);
+    EXPECT_FALSE(detail::themeHooksAttached());
+    EXPECT_TRUE(detail::darkTaskDialogs().empty());
+    EXPECT_TRUE(display.shownTaskDialogs().empty()) << "not the display's dialog";
+    detail::setLightThemeActive(true);
 }
 
 }  // namespace
