@@ -1,0 +1,299 @@
+#include "app/classroom/cSynchronizedStateClient.h"
+
+#include "app/classroom/KVRSharedWorkspaceStateIO_V9.h"
+#include "app/classroom/tests/ClassroomTestSupport.h"
+#include "app/classroom/tests/SharedStateTestSupport.h"
+#include "app/core/KVRProperty.h"
+#include "app/core/testing/cScopedPropertyStore.h"
+#include "core/cExceptionBase.h"
+#include "core/threads/MainThread.h"
+#include "scenes/cXRStateController.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace LumivorTest {
+namespace {
+
+using namespace std::chrono_literals;
+using Lumivor::cSynchronizedStateClient;
+using Lumivor::KVRProperty;
+using Status = cSynchronizedStateClient::ConnectionStatus;
+using IO = zemVolumeApp::KVRSharedWorkspaceStateIO_V9;
+using zemVolumeApp::KVRSharedWorkspaceState;
+using zemVolumeApp::StateIdentifier;
+
+// The view settings as the application gives them and as they travel.
+TEST(SynchronizedStateViewSettings, TheMaskSelectsWhatIsSentAndTheColourTravelsAsBytes) {
+    cSynchronizedStateClient::sViewSettingsSource source;
+    source.labelsShown = true;
+    source.axesShown = true;
+    source.xrPanels[0] = true;
+    source.xrPanels[2] = true;
+    source.hasTouchMask = true;
+    source.touchMask = 8 | 2;
+    source.background = zemMath::Color3<float>(0.5f, 0.25f, 1.0f);
+    source.labelFontSize = 14;
+    struct sCase {
+        const char* name;
+        std::uint32_t mask;
+        std::uint32_t flags;
+        zemMath::Color3<std::uint8_t> background;
+        std::uint32_t fontSize;
+    };
+    const sCase cases[] = {
+        // 95: the label font size is not shared.
+        {"application's mask", 95, 1 | 2 | 8 | 16 | 32 | 128, {127, 63, 255}, 0},
+        {"everything", 63, 1 | 2 | 8 | 16 | 32 | 128, {127, 63, 255}, 14},
+        {"labels and axes only", 1 | 8, 1 | 16, {0, 0, 0}, 0},
+        {"nothing", 0, 0, {0, 0, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto settings = cSynchronizedStateClient::encodeViewSettings(source, c.mask);
+        EXPECT_EQ(settings.viewFlags, c.flags);
+        EXPECT_EQ(settings.viewSettingsMask, c.mask);
+        EXPECT_EQ(settings.backgroundColor.red, c.background.red);
+        EXPECT_EQ(settings.backgroundColor.green, c.background.green);
+        EXPECT_EQ(settings.backgroundColor.blue, c.background.blue);
+        EXPECT_EQ(settings.labelFontSize, c.fontSize);
+    }
+}
+
+// A peer's lesson address reaches every participant's lesson pane, whose
+// pages can call the bookmark functions.
+TEST(SynchronizedStateLessonAddress, OnlyWebAddressesAndTheLessonsFolderOpen) {
+    const zemIO::cURI folder(zemCore::cString(u"file:///opt/lumivor/lessons/"), true);
+    const struct {
+        const char* address;
+        bool opens;
+    } cases[] = {
+        {"https://www.lumivor.test/lesson/heart.html", true},
+        {"http://lessons.example/anatomy", true},
+        {"file:///opt/lumivor/lessons/heart/index.html", true},
+        {"file:///opt/lumivor/lessons/../secrets/index.html", false},
+        {"file:///opt/lumivor/lessonsevil/index.html", false},
+        {"file:///etc/passwd", false},
+        {"file://elsewhere/opt/lumivor/lessons/index.html", false},
+        {"javascript:alert(1)", false},
+        {"lumivor://bookmark/delete", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(cSynchronizedStateClient::isLessonAddressAllowed(zemIO::cURI(zemCore::cString(c.address), true),
+                                                                   folder),
+                  c.opens);
+    }
+}
+
+TEST(SynchronizedStateApply, AnUnknownDatasetStopsTheApplyWithItsText) {
+    cScopedPropertyStore scoped;
+    scoped.store().setValue(KVRProperty::ShowLabels, false);
+    cSynchronizedStateClient client(95, {3});
+    KVRSharedWorkspaceState state;
+    state.viewFlags = 1;
+    state.viewSettingsMask = 95;
+    state.setChangeVersion(static_cast<std::uint8_t>(StateIdentifier::ViewSettings), 5);
+    state.datasetIdentifier = zemCore::cString(u"org.example.unknown");
+    state.setChangeVersion(static_cast<std::uint8_t>(StateIdentifier::Dataset), 6);
+    try {
+        client.applySharedState(state);
+        ADD_FAILURE() << "no exception";
+    } catch (const zemCore::cExceptionBase& failure) {
+        EXPECT_EQ(std::string(failure.message.utf8()), "New dataset 'org.example.unknown' not recoginized.");
+    }
+    // The part before the dataset stays applied.
+    EXPECT_TRUE(scoped.store().getBool(KVRProperty::ShowLabels));
+}
+
+// Published values, no secret: the P-256 key pair of RFC 6979's test
+// vectors (A.2.5).
+std::vector<unsigned char> hex(const char* text) {
+    std::vector<unsigned char> bytes;
+    for (const char* p = text; p[0] && p[1]; p += 2)
+        bytes.push_back(static_cast<unsigned char>(std::stoi(std::string(p, 2), nullptr, 16)));
+    return bytes;
+}
+const std::vector<unsigned char> kPrivateKey = hex("c9afa9d845ba75166b5c215767b1d6934e50c3db36e89b127b8a622b120f6721");
+const std::vector<unsigned char> kPublicKey = hex("60fed4ba255a9d31c961eb74c6356d68c049b8923b61fa6ce669622e60f29fb6"
+                                                  "7903fe1008b8bc99a41ae9e95628bc64f2f1b20c2d7e9f5177a3c294d4462299");
+
+// The application's side on the test's main thread (its property store, the
+// XR state controller), a keyed classroom server on the loopback address,
+// and a raw protocol client as the other participant.
+class cSynchronizedStateClientTest : public testing::Test {
+protected:
+    void SetUp() override {
+        zemCore::recordMainThread();
+        zemCore::cNativeApplicationBase::setInstance(std::make_unique<zemCore::cNativeApplication>(
+            std::vector<zemCore::cString>{zemCore::cString(u"lumivor_tests")}));
+        ASSERT_NE(ensureTestApplication(), nullptr);
+        zemUtilities::cTimer::setUIApplicationCheck([](const zemCore::cApplication&) { return true; });
+        auto& store = mProperties.store();
+        store.setValue(KVRProperty::ShowLabels, false);
+        store.setValue(KVRProperty::CrossSectionAxesShown, false);
+        store.setValue(KVRProperty::BackgroundColor, zemMath::Color3<float>(0, 0, 0));
+        store.setValue(KVRProperty::XRStateController, mXRState);
+        mPort = zemVolumeApp::classroom_testing::freePort();
+        mServer = IO::startServer("127.0.0.1", mPort, kPublicKey, kPrivateKey, "pw");
+        ASSERT_NE(mServer, nullptr);
+        mClient.statusChanged.addListener(1, [this](Status status, unsigned short count, const zemCore::cString& text) {
+            mStatuses.push_back({status, count, text.utf8(), zemCore::isMainThread()});
+        });
+    }
+    void TearDown() override {
+        mClient.disconnect();
+        mRaw.reset();
+        mServer.reset();
+        zemUtilities::cTimer::setUIApplicationCheck(nullptr);
+        zemCore::cNativeApplicationBase::setInstance(nullptr);
+    }
+
+    void joinRaw() {
+        IO::ConnectResult joined = IO::connectToServer("127.0.0.1", mPort, kPublicKey, "pw");
+        ASSERT_NE(joined.object, nullptr) << joined.errorText.utf8();
+        mRaw = std::move(joined.object);
+        ASSERT_TRUE(pumpUntil([&] { return mRaw->isConnected(); }));
+    }
+    bool connectClient() { return mClient.connect("127.0.0.1", mPort, kPublicKey, "pw"); }
+
+    // Runs the main thread's messages until `done`; false when the guard
+    // passed first.
+    static bool pumpUntil(const std::function<bool()>& done) {
+        auto& native = static_cast<zemCore::cNativeApplication&>(*zemCore::cNativeApplicationBase::getInstance());
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        host::MSG message;
+        while (!done()) {
+            if (host::peekMessage(message, host::PM_REMOVE)) {
+                native.handleMessage(message);
+                continue;
+            }
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            host::waitMessage(2ms);
+        }
+        return true;
+    }
+    // What the raw client received of the application since its last look.
+    KVRSharedWorkspaceState received() {
+        KVRSharedWorkspaceState state;
+        std::uint32_t newest = mRawSeen;
+        if (mRaw->takeRemoteChanges(state, mRawSeen, newest)) mRawSeen = newest;
+        return state;
+    }
+    static bool lists(const KVRSharedWorkspaceState& state, StateIdentifier id) {
+        for (const auto& entry : state.changeVersions)
+            if (entry.first == static_cast<std::uint8_t>(id)) return true;
+        return false;
+    }
+    bool connectedStatus() const {
+        for (const auto& status : mStatuses)
+            if (status.status == Status::Connected) return true;
+        return false;
+    }
+
+    struct sStatus {
+        Status status;
+        unsigned short count;
+        std::string text;
+        bool onMainThread;
+    };
+    cScopedPropertyStore mProperties;
+    std::shared_ptr<Lumivor::cXRStateController> mXRState = std::make_shared<Lumivor::cXRStateController>();
+    std::uint16_t mPort = 0;
+    std::unique_ptr<IO> mServer;
+    std::unique_ptr<IO> mRaw;
+    std::uint32_t mRawSeen = 0;
+    cSynchronizedStateClient mClient{95, {3}};
+    std::vector<sStatus> mStatuses;
+};
+
+TEST_F(cSynchronizedStateClientTest, AnUnreachableServerFiresErrorAndDisconnectDoesNothing) {
+    const std::uint16_t closed = zemVolumeApp::classroom_testing::freePort();
+    EXPECT_FALSE(mClient.connect("127.0.0.1", closed, kPublicKey, "pw"));
+    ASSERT_EQ(mStatuses.size(), 1u);
+    EXPECT_EQ(mStatuses[0].status, Status::Error);
+    EXPECT_FALSE(mStatuses[0].text.empty());
+    EXPECT_EQ(mClient.getLastErrorText().utf8(), mStatuses[0].text);
+    EXPECT_FALSE(mClient.isConnected());
+    mClient.disconnect();
+    EXPECT_EQ(mStatuses.size(), 1u);
+}
+
+// A later participant resets, follows the classroom's state (applied on the
+// main thread, nothing echoed), and then sends its own changes.
+TEST_F(cSynchronizedStateClientTest, AJoiningClientFollowsTheClassroomAndThenSendsItsChanges) {
+    joinRaw();
+    mRaw->setViewSettings(1 | 64, zemMath::Color3<std::uint8_t>(127, 63, 255), 30, 95);
+    mRaw->sendLocalChanges();
+    std::vector<bool> appliedOnMain;
+    mProperties.store().getEvent(KVRProperty::BackgroundColor).addListener(77, [&](KVRProperty, std::any) {
+        appliedOnMain.push_back(zemCore::isMainThread());
+    });
+
+    ASSERT_TRUE(connectClient());
+    ASSERT_TRUE(pumpUntil([&] { return connectedStatus(); }));
+    EXPECT_TRUE(mStatuses.back().onMainThread);
+    EXPECT_GE(mStatuses.back().count, 2);
+    ASSERT_TRUE(pumpUntil([&] { return !appliedOnMain.empty(); }));
+    EXPECT_EQ(appliedOnMain, std::vector<bool>{true});
+    const auto background =
+        std::any_cast<zemMath::Color3<float>>(mProperties.store().valueSlot(KVRProperty::BackgroundColor));
+    EXPECT_FLOAT_EQ(background.red, 127 / 255.0f);
+    EXPECT_FLOAT_EQ(background.green, 63 / 255.0f);
+    EXPECT_FLOAT_EQ(background.blue, 1.0f);
+    EXPECT_TRUE(mProperties.store().getBool(KVRProperty::ShowLabels));
+    EXPECT_TRUE(mXRState->isPanelVisible(static_cast<Lumivor::PanelType>(1)));
+    EXPECT_FALSE(mXRState->isPanelVisible(static_cast<Lumivor::PanelType>(0)));
+
+    // The applied values were written back with recording off: the first
+    // view settings the raw client hears are the ones the user changes next.
+    mXRState->setPanelVisible(static_cast<Lumivor::PanelType>(2), true);
+    KVRSharedWorkspaceState heard;
+    ASSERT_TRUE(pumpUntil([&] {
+        heard = received();
+        return lists(heard, StateIdentifier::ViewSettings);
+    }));
+    EXPECT_EQ(heard.viewFlags, 1u | 64u | 128u);
+    EXPECT_EQ(heard.viewSettingsMask, 95u);
+    EXPECT_EQ(heard.labelFontSize, 0u);
+
+    // The lesson address goes as it is; the same value again sends nothing.
+    const zemIO::cURI lesson(zemCore::cString(u"https://www.lumivor.test/lessons/heart.html"), true);
+    mXRState->notifyLessonURLChanged(lesson);
+    ASSERT_TRUE(pumpUntil([&] {
+        heard = received();
+        return lists(heard, StateIdentifier::LessonURL);
+    }));
+    EXPECT_EQ(std::string(heard.lessonURL.toString().utf8()), std::string(lesson.toString().utf8()));
+    mXRState->notifyLessonURLChanged(lesson);
+    mProperties.store().setValue(KVRProperty::ShowLabels, false);
+    ASSERT_TRUE(pumpUntil([&] {
+        heard = received();
+        return lists(heard, StateIdentifier::ViewSettings);
+    }));
+    EXPECT_FALSE(lists(heard, StateIdentifier::LessonURL));
+    EXPECT_EQ(heard.viewFlags, 64u | 128u);
+}
+
+// The connection ends: the timer stops, and the client disconnects from the
+// main thread a little later.
+TEST_F(cSynchronizedStateClientTest, ALostConnectionIsTakenDownFromTheMainThread) {
+    ASSERT_TRUE(connectClient());
+    ASSERT_TRUE(pumpUntil([&] { return connectedStatus(); }));
+    mServer.reset();
+    ASSERT_TRUE(pumpUntil([&] { return mStatuses.back().status != Status::Connected; }));
+    EXPECT_TRUE(mStatuses.back().status == Status::Disconnected || mStatuses.back().status == Status::Error);
+    EXPECT_TRUE(mStatuses.back().onMainThread);
+    EXPECT_FALSE(mClient.isConnected());
+}
+
+}  // namespace
+}  // namespace LumivorTest
