@@ -2,6 +2,7 @@
 
 #include "app/classroom/KVRSharedWorkspaceState.h"
 #include "core/EventBase.h"
+#include "core/ListChangeType.h"
 #include "core/text/cString.h"
 #include "core/threads/cThreadBoundary.h"
 #include "io/cURI.h"
@@ -27,6 +28,9 @@ class cGraphicsView3D;
 namespace zemVolumeApp {
 class KVRSharedWorkspaceStateIO_V9;
 class c3DScene;
+class cPin;
+class cPinManager;
+class cPinSet;
 class cPlane;
 }
 namespace Lumivor {
@@ -84,6 +88,9 @@ public:
     void capturePlanes();
     void onDatasetChanged(const std::shared_ptr<cLumivorDataset>& dataset);
     void onDatasetLoaded();
+    // Before a User3D set is emptied: one Remove per pin it still holds.
+    void onPinsChanging(const zemVolumeApp::cPinSet& set, zemCore::ListChangeType change,
+                        const std::shared_ptr<zemVolumeApp::cPin>& pin);
 
     // A peer's lesson address opens only as an http or https address, or a
     // file address inside the lessons folder (a folder address).
@@ -104,6 +111,7 @@ public:
 
 private:
     [[nodiscard]] std::shared_ptr<zemVolumeApp::KVRSharedWorkspaceStateIO_V9> io() const;
+    [[nodiscard]] std::shared_ptr<zemVolumeApp::KVRSharedWorkspaceStateIO_V9> recordingObject() const;
     void onConnected(unsigned participantCount);
     void onTick();
     void applyRemoteChanges(const zemVolumeApp::KVRSharedWorkspaceState& fresh, std::uint32_t newest);
@@ -121,6 +129,9 @@ private:
     void applyPlaneStates(const zemVolumeApp::KVRSharedWorkspaceState& state);
     void writePlaneState(const zemVolumeApp::cPlane& plane, std::uint8_t clipState, std::uint8_t drawState);
     void setRecording(bool on);
+    void followPinSet(const std::shared_ptr<zemVolumeApp::cPinSet>& set);
+    void leavePinSet(const std::shared_ptr<zemVolumeApp::cPinSet>& set);
+    void applyPinChanges(const zemVolumeApp::KVRSharedWorkspaceState& state);
     [[nodiscard]] const void* owner() const { return this; }
     [[nodiscard]] std::uint64_t listenerId() const { return reinterpret_cast<std::uintptr_t>(this); }
 
@@ -163,6 +174,8 @@ private:
     std::shared_ptr<zemGraphics::cFont> mLabelFont;
     std::shared_ptr<cXRStateController> mXRState;
     std::shared_ptr<cTouchViewTemplate> mTouchTemplate;
+    std::shared_ptr<zemVolumeApp::cPinManager> mPinManager;
+    std::vector<std::shared_ptr<zemVolumeApp::cPinSet>> mPinSets;  // of User3D
 
     // Last: destroyed first, dropping the hand-overs that have not run.
     zemCore::cThreadBoundary mBoundary;

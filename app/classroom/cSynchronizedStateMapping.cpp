@@ -20,6 +20,10 @@
 #include "scenes/c3DScene.h"
 #include "scenes/cPlane.h"
 #include "scenes/cXRStateController.h"
+#include "scenes/pins/cPin.h"
+#include "scenes/pins/cPinManager.h"
+#include "scenes/pins/cPinSet.h"
+#include "system/cUUID.h"
 #include "termdb/cColorTable.h"
 #include "termdb/cIdentifiableObjectStateModel.h"
 #include "termdb/cVolumeAppIdentifiableObjectStateModel.h"
@@ -28,6 +32,7 @@
 #include "volume/cLumivorDataset.h"
 #include "volume/cMeshModel.h"
 
+#include <algorithm>
 #include <any>
 #include <limits>
 
@@ -38,6 +43,8 @@ namespace {
 using zemVolumeApp::KVRSharedWorkspaceState;
 using zemVolumeApp::PlaneClipState;
 using zemVolumeApp::PlaneDrawState;
+using zemVolumeApp::PinChangeAction;
+using zemVolumeApp::PinSetType;
 using zemVolumeApp::StateIdentifier;
 
 constexpr std::uint32_t kShareLabels = 1;
@@ -141,6 +148,16 @@ void cSynchronizedStateClient::attachApplicationListeners() {
             });
     }
 
+    if ((mPinManager = properties.getPinManager(KVRProperty::PinManager))) {
+        mPinManager->observePinSets(listenerId(), [this](std::shared_ptr<zemVolumeApp::cPinSet> set, PinSetType type) {
+            if (type == PinSetType::User3D) followPinSet(set);
+        });
+        mPinManager->pinSetRemoved.addListener(listenerId(),
+                                               [this](std::shared_ptr<zemVolumeApp::cPinSet> set, PinSetType type) {
+                                                   if (type == PinSetType::User3D) leavePinSet(set);
+                                               });
+    }
+
     if (const auto ui = properties.getUIManager(KVRProperty::UIManager))
         if ((mTouchTemplate = std::dynamic_pointer_cast<cTouchViewTemplate>(ui->getCurrentViewTemplate())))
             mTouchTemplate->flagsChanged.addListener(listenerId(), [this](TouchViewType) { captureViewSettings(); });
@@ -184,6 +201,12 @@ void cSynchronizedStateClient::detachApplicationListeners() {
     if (mCamera) mCamera->changed.removeListener(listenerId());
     if (mCoordinator) mCoordinator->crossSectionViewChanged.removeListener(listenerId());
     if (mTouchTemplate) mTouchTemplate->flagsChanged.removeListener(listenerId());
+    if (mPinManager) {
+        mPinManager->pinSetAdded.removeListener(listenerId());
+        mPinManager->pinSetRemoved.removeListener(listenerId());
+    }
+    while (!mPinSets.empty()) leavePinSet(mPinSets.back());
+    mPinManager.reset();
     if (mLabelFont) mLabelFont->sizeChanged.removeListener(listenerId());
     if (mXRState) {
         mXRState->panelVisibilityChanged.removeListener(listenerId());
@@ -198,6 +221,72 @@ void cSynchronizedStateClient::detachApplicationListeners() {
     mDataset.reset();
     mLastLessonAddress = zemCore::cString();
     mListenersAttached = false;
+}
+
+// The protocol object appends a pin change also while it does not record,
+// and that entry would then travel with the next recorded one: an applied
+// change would go back to its sender. Pin changes are written only while
+// recording.
+std::shared_ptr<zemVolumeApp::KVRSharedWorkspaceStateIO_V9> cSynchronizedStateClient::recordingObject() const {
+    auto object = io();
+    return object && object->isRecordingChanges() ? object : nullptr;
+}
+
+void cSynchronizedStateClient::followPinSet(const std::shared_ptr<zemVolumeApp::cPinSet>& set) {
+    if (!set || std::find(mPinSets.begin(), mPinSets.end(), set) != mPinSets.end()) return;
+    mPinSets.push_back(set);
+    zemVolumeApp::cPinSet* const followed = set.get();
+    set->pinsWillChange.addListener(listenerId(), [this, followed](zemCore::ListChangeType change,
+                                                                   std::shared_ptr<zemVolumeApp::cPin> pin) {
+        onPinsChanging(*followed, change, pin);
+    });
+    set->pinsDidChange.addListener(listenerId(), [this](zemCore::ListChangeType change,
+                                                        std::shared_ptr<zemVolumeApp::cPin> pin) {
+        // An emptying went out as one Remove per pin before it.
+        if (change == zemCore::ListChangeType::Cleared || !pin) return;
+        std::lock_guard lock(mClientMutex);
+        if (const auto object = recordingObject()) object->addPinChange(static_cast<PinChangeAction>(change), pin);
+    });
+}
+
+void cSynchronizedStateClient::leavePinSet(const std::shared_ptr<zemVolumeApp::cPinSet>& set) {
+    const auto found = std::find(mPinSets.begin(), mPinSets.end(), set);
+    if (found == mPinSets.end()) return;
+    set->pinsWillChange.removeListener(listenerId());
+    set->pinsDidChange.removeListener(listenerId());
+    mPinSets.erase(found);
+}
+
+void cSynchronizedStateClient::onPinsChanging(const zemVolumeApp::cPinSet& set, zemCore::ListChangeType change,
+                                              const std::shared_ptr<zemVolumeApp::cPin>&) {
+    if (change != zemCore::ListChangeType::Cleared) return;
+    std::lock_guard lock(mClientMutex);
+    const auto object = recordingObject();
+    if (!object) return;
+    set.forEachPin([&](const std::shared_ptr<zemVolumeApp::cPin>& pin) { object->addPinChange(PinChangeAction::Remove, pin); });
+}
+
+void cSynchronizedStateClient::applyPinChanges(const KVRSharedWorkspaceState& state) {
+    if (!mPinManager) return;
+    for (const auto& change : state.pinChanges) {
+        if (!change.pin) continue;
+        const auto set = mPinManager->getPinSet(change.pin->getPinSetType());
+        if (!set) continue;
+        if (change.action == PinChangeAction::RemoveAll) {
+            set->removeAllPins();
+            continue;
+        }
+        if (change.action == PinChangeAction::Add) {
+            set->addPin(std::make_shared<zemVolumeApp::cPin>(*change.pin));
+            continue;
+        }
+        const auto pin = set->findPinByUuid(zemUtilities::cUUID(change.pin->getPinId()));
+        if (!pin) continue;
+        if (change.action == PinChangeAction::Remove)
+            set->removePin(pin);
+        else
+            set->updatePin(pin, *change.pin);
+    }
 }
 
 void cSynchronizedStateClient::writePlaneState(const zemVolumeApp::cPlane& plane, std::uint8_t clipState,
@@ -346,6 +435,8 @@ void cSynchronizedStateClient::publishFullState() {
     captureViewSettings();
     captureCamera();
     capturePlanes();
+    for (const auto& set : mPinSets)
+        set->forEachPin([&](const std::shared_ptr<zemVolumeApp::cPin>& pin) { object->addPinChange(PinChangeAction::Add, pin); });
     object->sendLocalChanges();
 }
 
@@ -364,6 +455,7 @@ void cSynchronizedStateClient::resetSharedView() {
         plane->setClipState(PlaneClipState::Disabled);
     }
     if (mCoordinator) mCoordinator->setSkinOpacity(0.0f);
+    if (const auto pins = mPinManager ? mPinManager->getPinSet(PinSetType::User3D) : nullptr) pins->removeAllPins();
     mAppliedVersion = 0;
 }
 
@@ -427,6 +519,7 @@ void cSynchronizedStateClient::applySharedState(const KVRSharedWorkspaceState& s
                 }
             break;
         case StateIdentifier::PinChanges:
+            applyPinChanges(state);
             break;
         case StateIdentifier::ViewSettings:
             applyViewSettings(state.getViewSettings());

@@ -8,6 +8,9 @@
 #include "core/cExceptionBase.h"
 #include "core/threads/MainThread.h"
 #include "scenes/cXRStateController.h"
+#include "scenes/pins/cPin.h"
+#include "scenes/pins/cPinManager.h"
+#include "scenes/pins/cPinSet.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +145,8 @@ protected:
         store.setValue(KVRProperty::CrossSectionAxesShown, false);
         store.setValue(KVRProperty::BackgroundColor, zemMath::Color3<float>(0, 0, 0));
         store.setValue(KVRProperty::XRStateController, mXRState);
+        mPinManager->registerPinSet(mUserPins, zemVolumeApp::PinSetType::User3D);
+        store.setValue(KVRProperty::PinManager, mPinManager);
         mPort = zemVolumeApp::classroom_testing::freePort();
         mServer = IO::startServer("127.0.0.1", mPort, kPublicKey, kPrivateKey, "pw");
         ASSERT_NE(mServer, nullptr);
@@ -164,6 +169,25 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return mRaw->isConnected(); }));
     }
     bool connectClient() { return mClient.connect("127.0.0.1", mPort, kPublicKey, "pw"); }
+    // The raw client seeds the classroom; the application joins and has
+    // applied it, so that it records its own changes again.
+    void joinAndFollow() {
+        joinRaw();
+        mRaw->setViewSettings(1, zemMath::Color3<std::uint8_t>(0, 0, 0), 0, 1);
+        mRaw->sendLocalChanges();
+        ASSERT_TRUE(connectClient());
+        ASSERT_TRUE(pumpUntil([&] { return mProperties.store().getBool(KVRProperty::ShowLabels); }));
+    }
+    static std::shared_ptr<zemVolumeApp::cPin> newPin(const char* label) {
+        auto pin = std::make_shared<zemVolumeApp::cPin>(zemVolumeApp::PinSetType::User3D, 0, nullptr);
+        pin->setLabel(zemCore::cString(label));
+        return pin;
+    }
+    std::vector<std::string> userPinLabels() const {
+        std::vector<std::string> labels;
+        mUserPins->forEachPin([&](const std::shared_ptr<zemVolumeApp::cPin>& pin) { labels.push_back(pin->getLabel().utf8()); });
+        return labels;
+    }
 
     // Runs the main thread's messages until `done`; false when the guard
     // passed first.
@@ -207,6 +231,9 @@ protected:
     };
     cScopedPropertyStore mProperties;
     std::shared_ptr<Lumivor::cXRStateController> mXRState = std::make_shared<Lumivor::cXRStateController>();
+    std::shared_ptr<zemVolumeApp::cPinManager> mPinManager = std::make_shared<zemVolumeApp::cPinManager>();
+    std::shared_ptr<zemVolumeApp::cPinSet> mUserPins =
+        std::make_shared<zemVolumeApp::cPinSet>("User3DPins", zemVolumeApp::PinSetType::User3D, nullptr, nullptr);
     std::uint16_t mPort = 0;
     std::unique_ptr<IO> mServer;
     std::unique_ptr<IO> mRaw;
@@ -281,6 +308,51 @@ TEST_F(cSynchronizedStateClientTest, AJoiningClientFollowsTheClassroomAndThenSen
     }));
     EXPECT_FALSE(lists(heard, StateIdentifier::LessonURL));
     EXPECT_EQ(heard.viewFlags, 64u | 128u);
+}
+
+// The user's pins travel one change at a time; emptying the set sends one
+// Remove per pin, and the peer's changes reach the set of the pin's kind.
+TEST_F(cSynchronizedStateClientTest, PinsTravelAsChangesAndARemoteRemoveAllEmptiesTheSet) {
+    joinAndFollow();
+    const auto first = newPin("apex");
+    const auto second = newPin("base");
+    mUserPins->addPin(first);
+    mUserPins->addPin(second);
+    std::vector<std::pair<zemVolumeApp::PinChangeAction, std::string>> heard;
+    const auto hear = [&](std::size_t count) {
+        return pumpUntil([&] {
+            for (const auto& change : received().pinChanges)
+                heard.emplace_back(change.action, change.pin->getPinId().utf8());
+            return heard.size() >= count;
+        });
+    };
+    ASSERT_TRUE(hear(2));
+    mUserPins->removeAllPins();
+    ASSERT_TRUE(hear(4));
+    using Action = zemVolumeApp::PinChangeAction;
+    const std::string apex = first->getPinId().utf8(), base = second->getPinId().utf8();
+    const std::vector<std::pair<Action, std::string>> expected = {
+        {Action::Add, apex}, {Action::Add, base}, {Action::Remove, apex}, {Action::Remove, base}};
+    EXPECT_EQ(heard, expected);
+
+    const auto remote = newPin("tip");
+    mRaw->addPinChange(Action::Add, remote);
+    mRaw->sendLocalChanges();
+    ASSERT_TRUE(pumpUntil([&] { return userPinLabels() == std::vector<std::string>{"tip"}; }));
+    // The applied pin is not sent back.
+    const auto local = newPin("root");
+    mUserPins->addPin(local);
+    ASSERT_TRUE(hear(5));
+    EXPECT_EQ(heard.back(), std::make_pair(Action::Add, std::string(local->getPinId().utf8())));
+    mRaw->addPinChange(Action::RemoveAll, remote);
+    mRaw->sendLocalChanges();
+    ASSERT_TRUE(pumpUntil([&] { return userPinLabels().empty(); }));
+    // Nor is the applied emptying: the next thing heard is the next change.
+    const auto last = newPin("last");
+    mUserPins->addPin(last);
+    ASSERT_TRUE(hear(6));
+    EXPECT_EQ(heard.back(), std::make_pair(Action::Add, std::string(last->getPinId().utf8())));
+    EXPECT_EQ(heard.size(), 6u);
 }
 
 // The connection ends: the timer stops, and the client disconnects from the
