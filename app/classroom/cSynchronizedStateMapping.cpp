@@ -232,6 +232,10 @@ std::shared_ptr<zemVolumeApp::KVRSharedWorkspaceStateIO_V9> cSynchronizedStateCl
     return object && object->isRecordingChanges() ? object : nullptr;
 }
 
+// The pin sets fire under their own lock, which the client takes while it
+// holds its mutex (resetting, applying): their listeners write without the
+// client mutex, so the two are never taken in the other order. Every
+// writer runs on the main thread, and the protocol object locks its records.
 void cSynchronizedStateClient::followPinSet(const std::shared_ptr<zemVolumeApp::cPinSet>& set) {
     if (!set || std::find(mPinSets.begin(), mPinSets.end(), set) != mPinSets.end()) return;
     mPinSets.push_back(set);
@@ -244,7 +248,6 @@ void cSynchronizedStateClient::followPinSet(const std::shared_ptr<zemVolumeApp::
                                                         std::shared_ptr<zemVolumeApp::cPin> pin) {
         // An emptying went out as one Remove per pin before it.
         if (change == zemCore::ListChangeType::Cleared || !pin) return;
-        std::lock_guard lock(mClientMutex);
         if (const auto object = recordingObject()) object->addPinChange(static_cast<PinChangeAction>(change), pin);
     });
 }
@@ -260,7 +263,6 @@ void cSynchronizedStateClient::leavePinSet(const std::shared_ptr<zemVolumeApp::c
 void cSynchronizedStateClient::onPinsChanging(const zemVolumeApp::cPinSet& set, zemCore::ListChangeType change,
                                               const std::shared_ptr<zemVolumeApp::cPin>&) {
     if (change != zemCore::ListChangeType::Cleared) return;
-    std::lock_guard lock(mClientMutex);
     const auto object = recordingObject();
     if (!object) return;
     set.forEachPin([&](const std::shared_ptr<zemVolumeApp::cPin>& pin) { object->addPinChange(PinChangeAction::Remove, pin); });

@@ -4,7 +4,10 @@
 #include "app/classroom/tests/ClassroomTestSupport.h"
 #include "app/classroom/tests/SharedStateTestSupport.h"
 #include "app/core/KVRProperty.h"
+#include "app/core/testing/cRecordingApplicationParts.h"
 #include "app/core/testing/cScopedPropertyStore.h"
+#include "app/views/cPlaneManager.h"
+#include "scenes/cPlane.h"
 #include "core/cExceptionBase.h"
 #include "core/threads/MainThread.h"
 #include "scenes/cXRStateController.h"
@@ -129,6 +132,17 @@ const std::vector<unsigned char> kPrivateKey = hex("c9afa9d845ba75166b5c215767b1
 const std::vector<unsigned char> kPublicKey = hex("60fed4ba255a9d31c961eb74c6356d68c049b8923b61fa6ce669622e60f29fb6"
                                                   "7903fe1008b8bc99a41ae9e95628bc64f2f1b20c2d7e9f5177a3c294d4462299");
 
+// The recording parts seam, answering the plane manager's planes.
+class cPlaneParts : public LumivorTest::cRecordingApplicationParts {
+public:
+    std::vector<std::shared_ptr<zemVolumeApp::cPlane>> getPlanes(Lumivor::cPlaneManager& planes) override {
+        return planes.getPlanes();
+    }
+    std::shared_ptr<zemVolumeApp::cPlane> getPlane(Lumivor::cPlaneManager& planes, int kind) override {
+        return planes.getPlane(kind);
+    }
+};
+
 // The application's side on the test's main thread (its property store, the
 // XR state controller), a keyed classroom server on the loopback address,
 // and a raw protocol client as the other participant.
@@ -146,6 +160,9 @@ protected:
         store.setValue(KVRProperty::BackgroundColor, zemMath::Color3<float>(0, 0, 0));
         store.setValue(KVRProperty::XRStateController, mXRState);
         mPinManager->registerPinSet(mUserPins, zemVolumeApp::PinSetType::User3D);
+        Lumivor::installApplicationParts(std::make_shared<cPlaneParts>());
+        mPlanes = std::make_shared<Lumivor::cPlaneManager>();
+        store.setValue(KVRProperty::PlaneManager, mPlanes);
         store.setValue(KVRProperty::PinManager, mPinManager);
         mPort = zemVolumeApp::classroom_testing::freePort();
         mServer = IO::startServer("127.0.0.1", mPort, kPublicKey, kPrivateKey, "pw");
@@ -158,6 +175,7 @@ protected:
         mClient.disconnect();
         mRaw.reset();
         mServer.reset();
+        Lumivor::installApplicationParts(nullptr);
         zemUtilities::cTimer::setUIApplicationCheck(nullptr);
         zemCore::cNativeApplicationBase::setInstance(nullptr);
     }
@@ -231,6 +249,7 @@ protected:
     };
     cScopedPropertyStore mProperties;
     std::shared_ptr<Lumivor::cXRStateController> mXRState = std::make_shared<Lumivor::cXRStateController>();
+    std::shared_ptr<Lumivor::cPlaneManager> mPlanes;
     std::shared_ptr<zemVolumeApp::cPinManager> mPinManager = std::make_shared<zemVolumeApp::cPinManager>();
     std::shared_ptr<zemVolumeApp::cPinSet> mUserPins =
         std::make_shared<zemVolumeApp::cPinSet>("User3DPins", zemVolumeApp::PinSetType::User3D, nullptr, nullptr);
@@ -353,6 +372,28 @@ TEST_F(cSynchronizedStateClientTest, PinsTravelAsChangesAndARemoteRemoveAllEmpti
     ASSERT_TRUE(hear(6));
     EXPECT_EQ(heard.back(), std::make_pair(Action::Add, std::string(last->getPinId().utf8())));
     EXPECT_EQ(heard.size(), 6u);
+}
+
+// A plane's draw and clip states travel as one entry; a remote clip state
+// needs the draw state set before it.
+TEST_F(cSynchronizedStateClientTest, PlaneStatesTravelAndApplyTheDrawStateFirst) {
+    using zemVolumeApp::PlaneClipState;
+    using zemVolumeApp::PlaneDrawState;
+    joinAndFollow();
+    const auto coronal = mPlanes->getPlane(1);
+    coronal->setDrawState(PlaneDrawState::Filled);
+    KVRSharedWorkspaceState heard;
+    ASSERT_TRUE(pumpUntil([&] {
+        heard = received();
+        return lists(heard, StateIdentifier::PlaneStates) && heard.planeStates.contains(1);
+    }));
+    EXPECT_EQ(heard.planeStates.at(1), std::make_pair(std::uint8_t{0}, std::uint8_t{2}));
+
+    const auto transverse = mPlanes->getPlane(2);
+    mRaw->setPlaneState(2, 1, 3);
+    mRaw->sendLocalChanges();
+    ASSERT_TRUE(pumpUntil([&] { return transverse->getClipState() == PlaneClipState::Enabled; }));
+    EXPECT_EQ(transverse->getDrawState(), PlaneDrawState::Image);
 }
 
 // The connection ends: the timer stops, and the client disconnects from the
