@@ -4,9 +4,11 @@
 #include "app/classroom/tests/ClassroomTestSupport.h"
 #include "app/classroom/tests/SharedStateTestSupport.h"
 #include "app/core/KVRProperty.h"
+#include "app/core/cApplicationStateCoordinator.h"
 #include "app/core/testing/cRecordingApplicationParts.h"
 #include "app/core/testing/cScopedPropertyStore.h"
 #include "app/views/cPlaneManager.h"
+#include "scene/nodes/cCamera.h"
 #include "scenes/cPlane.h"
 #include "core/cExceptionBase.h"
 #include "core/threads/MainThread.h"
@@ -143,6 +145,46 @@ public:
     }
 };
 
+// The views as the client reaches them: a 3D camera and the axes; no 3D
+// scene.
+class cCameraCoordinator final : public Lumivor::cApplicationStateCoordinator {
+public:
+    void beginLayoutChange() override {}
+    void endLayoutChange() override {}
+    void reservedHook() override {}
+    void setAxesVisible(bool visible) override { axesVisible = visible; }
+    bool areAxesVisible() override { return axesVisible; }
+    void resetCrossSectionViews() override {}
+    void setPerAxisValues(const zemMath::Vector3<float>& values) override { perAxis = values; }
+    void setAxisValue(std::int32_t, float) override {}
+    zemMath::Vector3<float> getPerAxisValues() override { return perAxis; }
+    float getAxisValue(std::int32_t) override { return 0; }
+    float getSkinOpacity() override { return 0; }
+    void setSkinOpacity(float) override {}
+    void setBackfaceCulling(bool) override {}
+    std::shared_ptr<zemVolumeApp::c3DScene> get3DScene() override { return nullptr; }
+    std::shared_ptr<zemVolumeApp::c3DScene> get3DScene() const override { return nullptr; }
+    void get3DCameraParameters(zemMath::Vector3<float>&, zemMath::Vector3<float>&, zemMath::Vector3<float>&,
+                               zemMath::Vector2<float>&) override {}
+    void set3DCamera(const zemMath::Vector3<float>&, const zemMath::Vector3<float>&, const zemMath::Vector3<float>&,
+                     const zemMath::Vector2<float>&) override {}
+    std::shared_ptr<zemGraphics::cCamera> get3DCamera() override { return camera; }
+    std::shared_ptr<zemGraphics::cCamera> get3DCamera() const override { return camera; }
+    void setPivotPoint(const zemMath::Vector3<float>&) override {}
+    zemMath::Vector3<float> getPivotPoint() override { return {}; }
+    void resetViews(bool) override {}
+    void getScenePlacement(zemMath::Vector3<float>&, zemMath::Quaternion&, float&) override {}
+    void setScenePlacement(const zemMath::Vector3<float>&, const zemMath::Quaternion&, float) override {}
+    void resetModelTransforms(bool) override {}
+    void showAllStructures(bool) override {}
+    void hideAllStructures(bool) override {}
+    void setAllStructureBits(std::uint8_t, bool, bool) override {}
+
+    std::shared_ptr<zemGraphics::cCamera> camera = zemGraphics::cCamera::create(zemGraphics::ProjectionType::Perspective);
+    bool axesVisible = false;
+    zemMath::Vector3<float> perAxis;
+};
+
 // The application's side on the test's main thread (its property store, the
 // XR state controller), a keyed classroom server on the loopback address,
 // and a raw protocol client as the other participant.
@@ -163,6 +205,8 @@ protected:
         Lumivor::installApplicationParts(std::make_shared<cPlaneParts>());
         mPlanes = std::make_shared<Lumivor::cPlaneManager>();
         store.setValue(KVRProperty::PlaneManager, mPlanes);
+        store.setValue(KVRProperty::StateCoordinator,
+                       std::static_pointer_cast<Lumivor::cApplicationStateCoordinator>(mCoordinator));
         store.setValue(KVRProperty::PinManager, mPinManager);
         mPort = zemVolumeApp::classroom_testing::freePort();
         mServer = IO::startServer("127.0.0.1", mPort, kPublicKey, kPrivateKey, "pw");
@@ -250,6 +294,7 @@ protected:
     cScopedPropertyStore mProperties;
     std::shared_ptr<Lumivor::cXRStateController> mXRState = std::make_shared<Lumivor::cXRStateController>();
     std::shared_ptr<Lumivor::cPlaneManager> mPlanes;
+    std::shared_ptr<cCameraCoordinator> mCoordinator = std::make_shared<cCameraCoordinator>();
     std::shared_ptr<zemVolumeApp::cPinManager> mPinManager = std::make_shared<zemVolumeApp::cPinManager>();
     std::shared_ptr<zemVolumeApp::cPinSet> mUserPins =
         std::make_shared<zemVolumeApp::cPinSet>("User3DPins", zemVolumeApp::PinSetType::User3D, nullptr, nullptr);
@@ -394,6 +439,38 @@ TEST_F(cSynchronizedStateClientTest, PlaneStatesTravelAndApplyTheDrawStateFirst)
     mRaw->sendLocalChanges();
     ASSERT_TRUE(pumpUntil([&] { return transverse->getClipState() == PlaneClipState::Enabled; }));
     EXPECT_EQ(transverse->getDrawState(), PlaneDrawState::Image);
+}
+
+// The 3D camera travels with its distances and is applied on the main
+// thread; the axes follow the sender's mask.
+TEST_F(cSynchronizedStateClientTest, TheCameraAndTheAxesTravelBothWays) {
+    joinAndFollow();
+    const auto& camera = mCoordinator->camera;
+    camera->setFocalDistance(7.5f);
+    camera->setPosition(zemMath::Vector3<float>(10, 20, 30));
+    KVRSharedWorkspaceState heard;
+    ASSERT_TRUE(pumpUntil([&] {
+        heard = received();
+        return lists(heard, StateIdentifier::Camera) && heard.cameraPose.getTranslation().x > 9.0f;
+    }));
+    EXPECT_NEAR(heard.cameraPose.getTranslation().y, 20.0f, 0.01f);
+    EXPECT_NEAR(heard.cameraPose.getTranslation().z, 30.0f, 0.01f);
+    EXPECT_FLOAT_EQ(heard.focalDistance, 7.5f);
+
+    std::vector<bool> movedOnMain;
+    camera->changed.addListener(78, [&](zemGraphics::cCamera*) { movedOnMain.push_back(zemCore::isMainThread()); });
+    mRaw->setCamera(zemMath::RigidBodyTransformT<float>(zemMath::Vector3<float>(-4, 5, 6), zemMath::Quaternion()), 3.0f,
+                    0.5f, 900.0f);
+    mRaw->setViewSettings(16, zemMath::Color3<std::uint8_t>(0, 0, 0), 0, 8);
+    mRaw->sendLocalChanges();
+    ASSERT_TRUE(pumpUntil([&] { return mCoordinator->axesVisible; }));
+    EXPECT_NEAR(camera->position().x, -4.0f, 0.01f);
+    EXPECT_FLOAT_EQ(camera->focalDistance, 3.0f);
+    EXPECT_FLOAT_EQ(camera->farDistance(), 900.0f);
+    ASSERT_FALSE(movedOnMain.empty());
+    EXPECT_EQ(movedOnMain, std::vector<bool>(movedOnMain.size(), true));
+    // Mask 8 carried only the axes: the labels stay as they were.
+    EXPECT_TRUE(mProperties.store().getBool(KVRProperty::ShowLabels));
 }
 
 // The connection ends: the timer stops, and the client disconnects from the
