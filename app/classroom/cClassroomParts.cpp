@@ -1,11 +1,17 @@
 #include "app/classroom/cClassroomParts.h"
 
 #include "app/classroom/cSharedStateManagerDesktop.h"
+#include "app/classroom/cSynchronizedStateClient.h"
 
 namespace Lumivor {
 
 std::shared_ptr<cSharedStateManager> cClassroomParts::makeSharedStateManager() {
     return makeSharedStateManagerDesktop();
+}
+
+std::shared_ptr<cSynchronizedStateClient> cClassroomParts::makeSynchronizedStateClient(
+    int synchronizationMask, const std::vector<std::uint8_t>& bytes) {
+    return std::make_shared<cSynchronizedStateClient>(synchronizationMask, bytes);
 }
 
 }  // namespace Lumivor

@@ -6,11 +6,14 @@
 
 namespace Lumivor {
 
-// This room's share of the application's parts seam: the maker of the
-// shared-state manager (on the one virtual base, as every room's share).
+// This room's share of the application's parts seam: the makers of the
+// shared-state manager and the synchronised-state client (on the one
+// virtual base, as every room's share).
 class cClassroomParts : public virtual cApplicationParts {
 public:
     std::shared_ptr<cSharedStateManager> makeSharedStateManager() override;
+    std::shared_ptr<cSynchronizedStateClient> makeSynchronizedStateClient(
+        int synchronizationMask, const std::vector<std::uint8_t>& bytes) override;
 };
 
 }  // namespace Lumivor

@@ -1,0 +1,489 @@
+#include "app/classroom/cSynchronizedStateClient.h"
+
+#include "app/classroom/KVRSharedWorkspaceStateIO_V9.h"
+#include "app/classroom/tests/ClassroomTestSupport.h"
+#include "app/classroom/tests/SharedStateTestSupport.h"
+#include "app/core/KVRProperty.h"
+#include "app/core/cApplicationStateCoordinator.h"
+#include "app/core/testing/cRecordingApplicationParts.h"
+#include "app/core/testing/cScopedPropertyStore.h"
+#include "app/views/cPlaneManager.h"
+#include "scene/nodes/cCamera.h"
+#include "scenes/cPlane.h"
+#include "core/cExceptionBase.h"
+#include "core/threads/MainThread.h"
+#include "scenes/cXRStateController.h"
+#include "scenes/pins/cPin.h"
+#include "scenes/pins/cPinManager.h"
+#include "scenes/pins/cPinSet.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace LumivorTest {
+namespace {
+
+using namespace std::chrono_literals;
+using Lumivor::cSynchronizedStateClient;
+using Lumivor::KVRProperty;
+using Status = cSynchronizedStateClient::ConnectionStatus;
+using IO = zemVolumeApp::KVRSharedWorkspaceStateIO_V9;
+using zemVolumeApp::KVRSharedWorkspaceState;
+using zemVolumeApp::StateIdentifier;
+
+// The view settings as the application gives them and as they travel.
+TEST(SynchronizedStateViewSettings, TheMaskSelectsWhatIsSentAndTheColourTravelsAsBytes) {
+    cSynchronizedStateClient::sViewSettingsSource source;
+    source.labelsShown = true;
+    source.axesShown = true;
+    source.xrPanels[0] = true;
+    source.xrPanels[2] = true;
+    source.hasTouchMask = true;
+    source.touchMask = 8 | 2;
+    source.background = zemMath::Color3<float>(0.5f, 0.25f, 1.0f);
+    source.labelFontSize = 14;
+    struct sCase {
+        const char* name;
+        std::uint32_t mask;
+        std::uint32_t flags;
+        zemMath::Color3<std::uint8_t> background;
+        std::uint32_t fontSize;
+    };
+    const sCase cases[] = {
+        // 95: the label font size is not shared.
+        {"application's mask", 95, 1 | 2 | 8 | 16 | 32 | 128, {127, 63, 255}, 0},
+        {"everything", 63, 1 | 2 | 8 | 16 | 32 | 128, {127, 63, 255}, 14},
+        {"labels and axes only", 1 | 8, 1 | 16, {0, 0, 0}, 0},
+        {"nothing", 0, 0, {0, 0, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto settings = cSynchronizedStateClient::encodeViewSettings(source, c.mask);
+        EXPECT_EQ(settings.viewFlags, c.flags);
+        EXPECT_EQ(settings.viewSettingsMask, c.mask);
+        EXPECT_EQ(settings.backgroundColor.red, c.background.red);
+        EXPECT_EQ(settings.backgroundColor.green, c.background.green);
+        EXPECT_EQ(settings.backgroundColor.blue, c.background.blue);
+        EXPECT_EQ(settings.labelFontSize, c.fontSize);
+    }
+}
+
+// A peer's lesson address reaches every participant's lesson pane, whose
+// pages can call the bookmark functions.
+TEST(SynchronizedStateLessonAddress, OnlyWebAddressesAndTheLessonsFolderOpen) {
+    const zemIO::cURI folder(zemCore::cString(u"file:///opt/lumivor/lessons/"), true);
+    const struct {
+        const char* address;
+        bool opens;
+    } cases[] = {
+        {"https://www.lumivor.test/lesson/heart.html", true},
+        {"http://lessons.example/anatomy", true},
+        {"file:///opt/lumivor/lessons/heart/index.html", true},
+        {"file:///opt/lumivor/lessons/../secrets/index.html", false},
+        {"file:///opt/lumivor/lessonsevil/index.html", false},
+        {"file:///etc/passwd", false},
+        {"file://elsewhere/opt/lumivor/lessons/index.html", false},
+        {"javascript:alert(1)", false},
+        {"lumivor://bookmark/delete", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(cSynchronizedStateClient::isLessonAddressAllowed(zemIO::cURI(zemCore::cString(c.address), true),
+                                                                   folder),
+                  c.opens);
+    }
+}
+
+TEST(SynchronizedStateApply, AnUnknownDatasetStopsTheApplyWithItsText) {
+    cScopedPropertyStore scoped;
+    scoped.store().setValue(KVRProperty::ShowLabels, false);
+    cSynchronizedStateClient client(95, {3});
+    KVRSharedWorkspaceState state;
+    state.viewFlags = 1;
+    state.viewSettingsMask = 95;
+    state.setChangeVersion(static_cast<std::uint8_t>(StateIdentifier::ViewSettings), 5);
+    state.datasetIdentifier = zemCore::cString(u"org.example.unknown");
+    state.setChangeVersion(static_cast<std::uint8_t>(StateIdentifier::Dataset), 6);
+    try {
+        client.applySharedState(state);
+        ADD_FAILURE() << "no exception";
+    } catch (const zemCore::cExceptionBase& failure) {
+        EXPECT_EQ(std::string(failure.message.utf8()), "New dataset 'org.example.unknown' not recoginized.");
+    }
+    // The part before the dataset stays applied.
+    EXPECT_TRUE(scoped.store().getBool(KVRProperty::ShowLabels));
+}
+
+// Published values, no secret: the P-256 key pair of RFC 6979's test
+// vectors (A.2.5).
+std::vector<unsigned char> hex(const char* text) {
+    std::vector<unsigned char> bytes;
+    for (const char* p = text; p[0] && p[1]; p += 2)
+        bytes.push_back(static_cast<unsigned char>(std::stoi(std::string(p, 2), nullptr, 16)));
+    return bytes;
+}
+const std::vector<unsigned char> kPrivateKey = hex("c9afa9d845ba75166b5c215767b1d6934e50c3db36e89b127b8a622b120f6721");
+const std::vector<unsigned char> kPublicKey = hex("60fed4ba255a9d31c961eb74c6356d68c049b8923b61fa6ce669622e60f29fb6"
+                                                  "7903fe1008b8bc99a41ae9e95628bc64f2f1b20c2d7e9f5177a3c294d4462299");
+
+// The recording parts seam, answering the plane manager's planes.
+class cPlaneParts : public LumivorTest::cRecordingApplicationParts {
+public:
+    std::vector<std::shared_ptr<zemVolumeApp::cPlane>> getPlanes(Lumivor::cPlaneManager& planes) override {
+        return planes.getPlanes();
+    }
+    std::shared_ptr<zemVolumeApp::cPlane> getPlane(Lumivor::cPlaneManager& planes, int kind) override {
+        return planes.getPlane(kind);
+    }
+};
+
+// The views as the client reaches them: a 3D camera and the axes; no 3D
+// scene.
+class cCameraCoordinator final : public Lumivor::cApplicationStateCoordinator {
+public:
+    void beginLayoutChange() override {}
+    void endLayoutChange() override {}
+    void reservedHook() override {}
+    void setAxesVisible(bool visible) override { axesVisible = visible; }
+    bool areAxesVisible() override { return axesVisible; }
+    void resetCrossSectionViews() override {}
+    void setPerAxisValues(const zemMath::Vector3<float>& values) override { perAxis = values; }
+    void setAxisValue(std::int32_t, float) override {}
+    zemMath::Vector3<float> getPerAxisValues() override { return perAxis; }
+    float getAxisValue(std::int32_t) override { return 0; }
+    float getSkinOpacity() override { return 0; }
+    void setSkinOpacity(float) override {}
+    void setBackfaceCulling(bool) override {}
+    std::shared_ptr<zemVolumeApp::c3DScene> get3DScene() override { return nullptr; }
+    std::shared_ptr<zemVolumeApp::c3DScene> get3DScene() const override { return nullptr; }
+    void get3DCameraParameters(zemMath::Vector3<float>&, zemMath::Vector3<float>&, zemMath::Vector3<float>&,
+                               zemMath::Vector2<float>&) override {}
+    void set3DCamera(const zemMath::Vector3<float>&, const zemMath::Vector3<float>&, const zemMath::Vector3<float>&,
+                     const zemMath::Vector2<float>&) override {}
+    std::shared_ptr<zemGraphics::cCamera> get3DCamera() override { return camera; }
+    std::shared_ptr<zemGraphics::cCamera> get3DCamera() const override { return camera; }
+    void setPivotPoint(const zemMath::Vector3<float>&) override {}
+    zemMath::Vector3<float> getPivotPoint() override { return {}; }
+    void resetViews(bool) override {}
+    void getScenePlacement(zemMath::Vector3<float>&, zemMath::Quaternion&, float&) override {}
+    void setScenePlacement(const zemMath::Vector3<float>&, const zemMath::Quaternion&, float) override {}
+    void resetModelTransforms(bool) override {}
+    void showAllStructures(bool) override {}
+    void hideAllStructures(bool) override {}
+    void setAllStructureBits(std::uint8_t, bool, bool) override {}
+
+    std::shared_ptr<zemGraphics::cCamera> camera = zemGraphics::cCamera::create(zemGraphics::ProjectionType::Perspective);
+    bool axesVisible = false;
+    zemMath::Vector3<float> perAxis;
+};
+
+// The application's side on the test's main thread (its property store, the
+// XR state controller), a keyed classroom server on the loopback address,
+// and a raw protocol client as the other participant.
+class cSynchronizedStateClientTest : public testing::Test {
+protected:
+    void SetUp() override {
+        zemCore::recordMainThread();
+        zemCore::cNativeApplicationBase::setInstance(std::make_unique<zemCore::cNativeApplication>(
+            std::vector<zemCore::cString>{zemCore::cString(u"lumivor_tests")}));
+        ASSERT_NE(ensureTestApplication(), nullptr);
+        zemUtilities::cTimer::setUIApplicationCheck([](const zemCore::cApplication&) { return true; });
+        auto& store = mProperties.store();
+        store.setValue(KVRProperty::ShowLabels, false);
+        store.setValue(KVRProperty::CrossSectionAxesShown, false);
+        store.setValue(KVRProperty::BackgroundColor, zemMath::Color3<float>(0, 0, 0));
+        store.setValue(KVRProperty::XRStateController, mXRState);
+        mPinManager->registerPinSet(mUserPins, zemVolumeApp::PinSetType::User3D);
+        Lumivor::installApplicationParts(std::make_shared<cPlaneParts>());
+        mPlanes = std::make_shared<Lumivor::cPlaneManager>();
+        store.setValue(KVRProperty::PlaneManager, mPlanes);
+        store.setValue(KVRProperty::StateCoordinator,
+                       std::static_pointer_cast<Lumivor::cApplicationStateCoordinator>(mCoordinator));
+        store.setValue(KVRProperty::PinManager, mPinManager);
+        mPort = zemVolumeApp::classroom_testing::freePort();
+        mServer = IO::startServer("127.0.0.1", mPort, kPublicKey, kPrivateKey, "pw");
+        ASSERT_NE(mServer, nullptr);
+        mClient.statusChanged.addListener(1, [this](Status status, unsigned short count, const zemCore::cString& text) {
+            mStatuses.push_back({status, count, text.utf8(), zemCore::isMainThread()});
+        });
+    }
+    void TearDown() override {
+        mClient.disconnect();
+        mRaw.reset();
+        mServer.reset();
+        Lumivor::installApplicationParts(nullptr);
+        zemUtilities::cTimer::setUIApplicationCheck(nullptr);
+        zemCore::cNativeApplicationBase::setInstance(nullptr);
+    }
+
+    void joinRaw() {
+        IO::ConnectResult joined = IO::connectToServer("127.0.0.1", mPort, kPublicKey, "pw");
+        ASSERT_NE(joined.object, nullptr) << joined.errorText.utf8();
+        mRaw = std::move(joined.object);
+        ASSERT_TRUE(pumpUntil([&] { return mRaw->isConnected(); }));
+    }
+    bool connectClient() { return mClient.connect("127.0.0.1", mPort, kPublicKey, "pw"); }
+    // The raw client seeds the classroom; the application joins and has
+    // applied it, so that it records its own changes again.
+    void joinAndFollow() {
+        joinRaw();
+        mRaw->setViewSettings(1, zemMath::Color3<std::uint8_t>(0, 0, 0), 0, 1);
+        mRaw->sendLocalChanges();
+        ASSERT_TRUE(connectClient());
+        ASSERT_TRUE(pumpUntil([&] { return mProperties.store().getBool(KVRProperty::ShowLabels); }));
+    }
+    static std::shared_ptr<zemVolumeApp::cPin> newPin(const char* label) {
+        auto pin = std::make_shared<zemVolumeApp::cPin>(zemVolumeApp::PinSetType::User3D, 0, nullptr);
+        pin->setLabel(zemCore::cString(label));
+        return pin;
+    }
+    std::vector<std::string> userPinLabels() const {
+        std::vector<std::string> labels;
+        mUserPins->forEachPin([&](const std::shared_ptr<zemVolumeApp::cPin>& pin) { labels.push_back(pin->getLabel().utf8()); });
+        return labels;
+    }
+
+    // Runs the main thread's messages until `done`; false when the guard
+    // passed first.
+    static bool pumpUntil(const std::function<bool()>& done) {
+        auto& native = static_cast<zemCore::cNativeApplication&>(*zemCore::cNativeApplicationBase::getInstance());
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        host::MSG message;
+        while (!done()) {
+            if (host::peekMessage(message, host::PM_REMOVE)) {
+                native.handleMessage(message);
+                continue;
+            }
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            host::waitMessage(2ms);
+        }
+        return true;
+    }
+    // What the raw client received of the application since its last look.
+    KVRSharedWorkspaceState received() {
+        KVRSharedWorkspaceState state;
+        std::uint32_t newest = mRawSeen;
+        if (mRaw->takeRemoteChanges(state, mRawSeen, newest)) mRawSeen = newest;
+        return state;
+    }
+    static bool lists(const KVRSharedWorkspaceState& state, StateIdentifier id) {
+        for (const auto& entry : state.changeVersions)
+            if (entry.first == static_cast<std::uint8_t>(id)) return true;
+        return false;
+    }
+    bool connectedStatus() const {
+        for (const auto& status : mStatuses)
+            if (status.status == Status::Connected) return true;
+        return false;
+    }
+
+    struct sStatus {
+        Status status;
+        unsigned short count;
+        std::string text;
+        bool onMainThread;
+    };
+    cScopedPropertyStore mProperties;
+    std::shared_ptr<Lumivor::cXRStateController> mXRState = std::make_shared<Lumivor::cXRStateController>();
+    std::shared_ptr<Lumivor::cPlaneManager> mPlanes;
+    std::shared_ptr<cCameraCoordinator> mCoordinator = std::make_shared<cCameraCoordinator>();
+    std::shared_ptr<zemVolumeApp::cPinManager> mPinManager = std::make_shared<zemVolumeApp::cPinManager>();
+    std::shared_ptr<zemVolumeApp::cPinSet> mUserPins =
+        std::make_shared<zemVolumeApp::cPinSet>("User3DPins", zemVolumeApp::PinSetType::User3D, nullptr, nullptr);
+    std::uint16_t mPort = 0;
+    std::unique_ptr<IO> mServer;
+    std::unique_ptr<IO> mRaw;
+    std::uint32_t mRawSeen = 0;
+    cSynchronizedStateClient mClient{95, {3}};
+    std::vector<sStatus> mStatuses;
+};
+
+TEST_F(cSynchronizedStateClientTest, AnUnreachableServerFiresErrorAndDisconnectDoesNothing) {
+    const std::uint16_t closed = zemVolumeApp::classroom_testing::freePort();
+    EXPECT_FALSE(mClient.connect("127.0.0.1", closed, kPublicKey, "pw"));
+    ASSERT_EQ(mStatuses.size(), 1u);
+    EXPECT_EQ(mStatuses[0].status, Status::Error);
+    EXPECT_FALSE(mStatuses[0].text.empty());
+    EXPECT_EQ(mClient.getLastErrorText().utf8(), mStatuses[0].text);
+    EXPECT_FALSE(mClient.isConnected());
+    mClient.disconnect();
+    EXPECT_EQ(mStatuses.size(), 1u);
+}
+
+// A later participant resets, follows the classroom's state (applied on the
+// main thread, nothing echoed), and then sends its own changes.
+TEST_F(cSynchronizedStateClientTest, AJoiningClientFollowsTheClassroomAndThenSendsItsChanges) {
+    joinRaw();
+    mRaw->setViewSettings(1 | 64, zemMath::Color3<std::uint8_t>(127, 63, 255), 30, 95);
+    mRaw->sendLocalChanges();
+    std::vector<bool> appliedOnMain;
+    mProperties.store().getEvent(KVRProperty::BackgroundColor).addListener(77, [&](KVRProperty, std::any) {
+        appliedOnMain.push_back(zemCore::isMainThread());
+    });
+
+    ASSERT_TRUE(connectClient());
+    ASSERT_TRUE(pumpUntil([&] { return connectedStatus(); }));
+    EXPECT_TRUE(mStatuses.back().onMainThread);
+    EXPECT_GE(mStatuses.back().count, 2);
+    ASSERT_TRUE(pumpUntil([&] { return !appliedOnMain.empty(); }));
+    EXPECT_EQ(appliedOnMain, std::vector<bool>{true});
+    const auto background =
+        std::any_cast<zemMath::Color3<float>>(mProperties.store().valueSlot(KVRProperty::BackgroundColor));
+    EXPECT_FLOAT_EQ(background.red, 127 / 255.0f);
+    EXPECT_FLOAT_EQ(background.green, 63 / 255.0f);
+    EXPECT_FLOAT_EQ(background.blue, 1.0f);
+    EXPECT_TRUE(mProperties.store().getBool(KVRProperty::ShowLabels));
+    EXPECT_TRUE(mXRState->isPanelVisible(static_cast<Lumivor::PanelType>(1)));
+    EXPECT_FALSE(mXRState->isPanelVisible(static_cast<Lumivor::PanelType>(0)));
+
+    // The applied values were written back with recording off: the first
+    // view settings the raw client hears are the ones the user changes next.
+    mXRState->setPanelVisible(static_cast<Lumivor::PanelType>(2), true);
+    KVRSharedWorkspaceState heard;
+    ASSERT_TRUE(pumpUntil([&] {
+        heard = received();
+        return lists(heard, StateIdentifier::ViewSettings);
+    }));
+    EXPECT_EQ(heard.viewFlags, 1u | 64u | 128u);
+    EXPECT_EQ(heard.viewSettingsMask, 95u);
+    EXPECT_EQ(heard.labelFontSize, 0u);
+
+    // The lesson address goes as it is; the same value again sends nothing.
+    const zemIO::cURI lesson(zemCore::cString(u"https://www.lumivor.test/lessons/heart.html"), true);
+    mXRState->notifyLessonURLChanged(lesson);
+    ASSERT_TRUE(pumpUntil([&] {
+        heard = received();
+        return lists(heard, StateIdentifier::LessonURL);
+    }));
+    EXPECT_EQ(std::string(heard.lessonURL.toString().utf8()), std::string(lesson.toString().utf8()));
+    mXRState->notifyLessonURLChanged(lesson);
+    mProperties.store().setValue(KVRProperty::ShowLabels, false);
+    ASSERT_TRUE(pumpUntil([&] {
+        heard = received();
+        return lists(heard, StateIdentifier::ViewSettings);
+    }));
+    EXPECT_FALSE(lists(heard, StateIdentifier::LessonURL));
+    EXPECT_EQ(heard.viewFlags, 64u | 128u);
+}
+
+// The user's pins travel one change at a time; emptying the set sends one
+// Remove per pin, and the peer's changes reach the set of the pin's kind.
+TEST_F(cSynchronizedStateClientTest, PinsTravelAsChangesAndARemoteRemoveAllEmptiesTheSet) {
+    joinAndFollow();
+    const auto first = newPin("apex");
+    const auto second = newPin("base");
+    mUserPins->addPin(first);
+    mUserPins->addPin(second);
+    std::vector<std::pair<zemVolumeApp::PinChangeAction, std::string>> heard;
+    const auto hear = [&](std::size_t count) {
+        return pumpUntil([&] {
+            for (const auto& change : received().pinChanges)
+                heard.emplace_back(change.action, change.pin->getPinId().utf8());
+            return heard.size() >= count;
+        });
+    };
+    ASSERT_TRUE(hear(2));
+    mUserPins->removeAllPins();
+    ASSERT_TRUE(hear(4));
+    using Action = zemVolumeApp::PinChangeAction;
+    const std::string apex = first->getPinId().utf8(), base = second->getPinId().utf8();
+    const std::vector<std::pair<Action, std::string>> expected = {
+        {Action::Add, apex}, {Action::Add, base}, {Action::Remove, apex}, {Action::Remove, base}};
+    EXPECT_EQ(heard, expected);
+
+    const auto remote = newPin("tip");
+    mRaw->addPinChange(Action::Add, remote);
+    mRaw->sendLocalChanges();
+    ASSERT_TRUE(pumpUntil([&] { return userPinLabels() == std::vector<std::string>{"tip"}; }));
+    // The applied pin is not sent back.
+    const auto local = newPin("root");
+    mUserPins->addPin(local);
+    ASSERT_TRUE(hear(5));
+    EXPECT_EQ(heard.back(), std::make_pair(Action::Add, std::string(local->getPinId().utf8())));
+    mRaw->addPinChange(Action::RemoveAll, remote);
+    mRaw->sendLocalChanges();
+    ASSERT_TRUE(pumpUntil([&] { return userPinLabels().empty(); }));
+    // Nor is the applied emptying: the next thing heard is the next change.
+    const auto last = newPin("last");
+    mUserPins->addPin(last);
+    ASSERT_TRUE(hear(6));
+    EXPECT_EQ(heard.back(), std::make_pair(Action::Add, std::string(last->getPinId().utf8())));
+    EXPECT_EQ(heard.size(), 6u);
+}
+
+// A plane's draw and clip states travel as one entry; a remote clip state
+// needs the draw state set before it.
+TEST_F(cSynchronizedStateClientTest, PlaneStatesTravelAndApplyTheDrawStateFirst) {
+    using zemVolumeApp::PlaneClipState;
+    using zemVolumeApp::PlaneDrawState;
+    joinAndFollow();
+    const auto coronal = mPlanes->getPlane(1);
+    coronal->setDrawState(PlaneDrawState::Filled);
+    KVRSharedWorkspaceState heard;
+    ASSERT_TRUE(pumpUntil([&] {
+        heard = received();
+        return lists(heard, StateIdentifier::PlaneStates) && heard.planeStates.contains(1);
+    }));
+    EXPECT_EQ(heard.planeStates.at(1), std::make_pair(std::uint8_t{0}, std::uint8_t{2}));
+
+    const auto transverse = mPlanes->getPlane(2);
+    mRaw->setPlaneState(2, 1, 3);
+    mRaw->sendLocalChanges();
+    ASSERT_TRUE(pumpUntil([&] { return transverse->getClipState() == PlaneClipState::Enabled; }));
+    EXPECT_EQ(transverse->getDrawState(), PlaneDrawState::Image);
+}
+
+// The 3D camera travels with its distances and is applied on the main
+// thread; the axes follow the sender's mask.
+TEST_F(cSynchronizedStateClientTest, TheCameraAndTheAxesTravelBothWays) {
+    joinAndFollow();
+    const auto& camera = mCoordinator->camera;
+    camera->setFocalDistance(7.5f);
+    camera->setPosition(zemMath::Vector3<float>(10, 20, 30));
+    KVRSharedWorkspaceState heard;
+    ASSERT_TRUE(pumpUntil([&] {
+        heard = received();
+        return lists(heard, StateIdentifier::Camera) && heard.cameraPose.getTranslation().x > 9.0f;
+    }));
+    EXPECT_NEAR(heard.cameraPose.getTranslation().y, 20.0f, 0.01f);
+    EXPECT_NEAR(heard.cameraPose.getTranslation().z, 30.0f, 0.01f);
+    EXPECT_FLOAT_EQ(heard.focalDistance, 7.5f);
+
+    std::vector<bool> movedOnMain;
+    camera->changed.addListener(78, [&](zemGraphics::cCamera*) { movedOnMain.push_back(zemCore::isMainThread()); });
+    mRaw->setCamera(zemMath::RigidBodyTransformT<float>(zemMath::Vector3<float>(-4, 5, 6), zemMath::Quaternion()), 3.0f,
+                    0.5f, 900.0f);
+    mRaw->setViewSettings(16, zemMath::Color3<std::uint8_t>(0, 0, 0), 0, 8);
+    mRaw->sendLocalChanges();
+    ASSERT_TRUE(pumpUntil([&] { return mCoordinator->axesVisible; }));
+    EXPECT_NEAR(camera->position().x, -4.0f, 0.01f);
+    EXPECT_FLOAT_EQ(camera->focalDistance, 3.0f);
+    EXPECT_FLOAT_EQ(camera->farDistance(), 900.0f);
+    ASSERT_FALSE(movedOnMain.empty());
+    EXPECT_EQ(movedOnMain, std::vector<bool>(movedOnMain.size(), true));
+    // Mask 8 carried only the axes: the labels stay as they were.
+    EXPECT_TRUE(mProperties.store().getBool(KVRProperty::ShowLabels));
+}
+
+// The connection ends: the timer stops, and the client disconnects from the
+// main thread a little later.
+TEST_F(cSynchronizedStateClientTest, ALostConnectionIsTakenDownFromTheMainThread) {
+    ASSERT_TRUE(connectClient());
+    ASSERT_TRUE(pumpUntil([&] { return connectedStatus(); }));
+    mServer.reset();
+    ASSERT_TRUE(pumpUntil([&] { return mStatuses.back().status != Status::Connected; }));
+    EXPECT_TRUE(mStatuses.back().status == Status::Disconnected || mStatuses.back().status == Status::Error);
+    EXPECT_TRUE(mStatuses.back().onMainThread);
+    EXPECT_FALSE(mClient.isConnected());
+}
+
+}  // namespace
+}  // namespace LumivorTest
