@@ -3,6 +3,7 @@
 #include "app/core/ClassroomAccessKey.h"
 #include "app/core/DefaultProperties.h"
 #include "app/core/cApplicationParts.h"
+#include "app/core/cInitializer.h"
 #include "app/core/cPropertyStore.h"
 
 #include "scenes/cXRStateController.h"
@@ -140,6 +141,19 @@ int cLumivor::initialize() {
     // Only the store holds these two.
     store.setValue(KVRProperty::SynchronizedStateClient, parts.makeSynchronizedStateClient(95, {3}));
     store.setValue(KVRProperty::XRStateController, std::make_shared<cXRStateController>());
+    return 1;
+}
+
+int cLumivor::startInitializer(std::shared_ptr<cInitializer> initializer) {
+    mInitializer = std::move(initializer);
+    if (!mInitializer) return 3;
+    if (hasOption(zemCore::cString(u"develop"))) setDevelopment(getApplicationParts().makeDevelopment());
+    try {
+        mInitializer->start(0);
+    } catch (const zemCore::cExceptionBase& failure) {
+        reportError(std::make_shared<zemCore::cError>(2, failure.message));
+        return 3;
+    }
     return 1;
 }
 

@@ -32,6 +32,7 @@ class cClassroomManager;
 class cDatasetManager;
 class cDevelopment;
 class cFavoritesManager;
+class cInitializer;
 class cLumivorDataset;
 class cPlaneManager;
 class cSharedStateManager;
@@ -71,6 +72,12 @@ public:
     // log, then the managers, each published. 1. The failures of its steps
     // (an invalid background-color) pass to the caller.
     virtual int initialize();
+    // Keeps the initializer, makes the developer tools first when `develop`
+    // is given (their making shows them, which the start-up reads), and has
+    // the initializer start once the message loop runs. 1 when the start is
+    // scheduled; 3 for no initializer, or when it cannot be scheduled (off
+    // the main thread), which is reported.
+    virtual int startInitializer(std::shared_ptr<cInitializer> initializer);
     virtual void startupCompleted();
     // The question being shown; none here.
     virtual std::shared_ptr<zemUI::cQuestion> getCurrentQuestion();
@@ -138,6 +145,7 @@ private:
     // A cKVRPinManager.
     std::shared_ptr<zemVolumeApp::cPinManager> mPinManager;
     std::shared_ptr<cApplicationStateCoordinator> mStateCoordinator;
+    std::shared_ptr<cInitializer> mInitializer;
     int mActivityState = 0;
     // Carries a loading thread's news of loaded models to the main thread;
     // shared so that a late loading thread finds it gone.
