@@ -4,6 +4,7 @@
 #include "app/core/PreferenceOverrides.h"
 #include "app/core/PreferencesV5Migration.h"
 #include "app/core/cApplicationParts.h"
+#include "app/core/cApplicationStateServices.h"
 #include "app/core/cApplicationStateCoordinator.h"
 #include "app/core/cLumivor.h"
 #include "app/core/cPropertyStore.h"
@@ -156,6 +157,8 @@ zemCore::ExitStatus cInitializer::runStartup() {
     toolManagerCreated();
     if (const auto favorites = mApplication.getFavoritesManager()) parts.loadFavorites(*favorites);
     zemUI::selectSystemTheme();
+    // The datasets and states ask for the application through it.
+    installStateServices(std::make_shared<cApplicationStateServices>(store));
     createDatasetManager();
     advanceProgress(0.1f, zemCore::getLocalizedString(initializingInterfaceText));
     createUndoAndMenus();

@@ -1,6 +1,7 @@
 #include "app/core/cInitializer.h"
 
 #include "app/core/cApplicationParts.h"
+#include "app/core/cApplicationStateServices.h"
 #include "app/core/cApplicationStateCoordinator.h"
 #include "app/core/cLumivor.h"
 #include "app/core/cPropertyStore.h"
@@ -216,7 +217,8 @@ public:
         textEvent.addHandler([this](const cString& text) { texts.push_back(text); });
     }
     void createDatasetManager() override {
-        startLog().add("createDatasetManager");
+        startLog().add(dynamic_cast<cApplicationStateServices*>(getStateServices().get()) ? "createDatasetManager"
+                                                                                         : "no state services");
         application().setDatasetManager(std::make_shared<cAnsweringDatasetManager>(mLoadResult));
     }
     void createUndoAndMenus() override { startLog().add("createUndoAndMenus"); }
@@ -266,12 +268,15 @@ std::string joined(const std::vector<std::string>& entries) {
 }
 
 // The start-up needs the one application of a process, so each case runs in
-// a child process of its own: a scratch user folder, the recording parts,
+// a child process of its own, started afresh: a scratch user folder, the recording parts,
 // the product's application made by the factory, and main-thread timers.
 // The body answers what differed from what it expected; the child exits 0
 // only when that is nothing, and prints it otherwise.
 void runStartupCase(const std::vector<const char*>& options,
                     const std::function<std::string(cStartupApplication&)>& body) {
+    // A fresh process: the parent may have asked for its application already.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             std::string outcome;
@@ -301,6 +306,7 @@ void runStartupCase(const std::vector<const char*>& options,
             std::_Exit(outcome.empty() ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 // The entries of the log from the first of the names on.
