@@ -267,6 +267,10 @@ void cInitializer::loadUserPreferences() {
 }
 
 void cInitializer::threadFinished(zemCore::ExitStatus status, const zemCore::cExceptionBase& failure) {
+    // A thread keeps its runnable, this initializer, for as long as it
+    // lives: a finished one goes, so that the two do not keep each other.
+    for (auto* thread : {&mStartupThread, &mOtherThread})
+        if (*thread && (*thread)->state() == zemCore::ThreadState::Finished) thread->reset();
     if (!failure.message.isEmpty()) throw zemCore::cExceptionBase(failure);
     if (status == completed && afterStart()) return;
     // Declining the agreement is the user's choice; every other end is a

@@ -112,7 +112,8 @@ private:
 
     cLumivor& mApplication;
     int mMode = 2;
-    // The start-up thread (mode 2) and a thread of any other mode.
+    // The start-up thread (mode 2) and a thread of any other mode, each
+    // until it has finished.
     std::shared_ptr<zemCore::cThread> mStartupThread;
     std::shared_ptr<zemCore::cThread> mOtherThread;
     bool mOlderPreferencesSuppressed = false;

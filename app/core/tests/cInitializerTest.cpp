@@ -396,6 +396,9 @@ TEST(cInitializerTest, AnotherModeLoadsNothingAndCompletes) {
         if (initializer->exitStatus() != 1) failures << "status " << initializer->exitStatus() << "; ";
         if (cPropertyStore::instance().getMorphidex(KVRProperty::TermDatabase)) failures << "loaded; ";
         if (application.exited != 0) failures << "exited; ";
+        // The finished thread lets it go once its body has returned.
+        if (!pumpUntil([&] { return initializer.use_count() == 1; }))
+            failures << "held " << initializer.use_count() << " times; ";
         return failures.str();
     });
 }
