@@ -171,10 +171,7 @@ zemCore::ExitStatus cInitializer::runStartup() {
     const int loaded = datasets ? datasets->loadDatasets(mApplication.getStartupProgress()) : 1;
     if (loaded == 2) return failed;
     if (loaded != 0) {
-        report(std::make_shared<zemCore::cError>(
-                   3, zemCore::getLocalizedString(noDatasetsText)
-                          .replaceAll(cString(u"<SUPPORT_EMAIL>"), cString(LUMIVOR_SUPPORT_EMAIL))),
-               false);
+        reportNoDatasets();
         return failed;
     }
 
@@ -184,6 +181,13 @@ zemCore::ExitStatus cInitializer::runStartup() {
     applyBackfaceCulling();
     advanceProgress(1.0f, cString());
     return completed;
+}
+
+void cInitializer::reportNoDatasets() {
+    report(std::make_shared<zemCore::cError>(3, zemCore::getLocalizedString(noDatasetsText)
+                                                    .replaceAll(cString(u"<SUPPORT_EMAIL>"),
+                                                                cString(LUMIVOR_SUPPORT_EMAIL))),
+           false);
 }
 
 void cInitializer::applyBackfaceCulling() {

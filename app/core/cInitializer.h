@@ -103,6 +103,8 @@ public:
 
 protected:
     cLumivor& application() const { return mApplication; }
+    // The fatal error of a start without datasets, through this producer.
+    void reportNoDatasets();
 
 private:
     // On the main thread with the thread's outcome: a failure is thrown

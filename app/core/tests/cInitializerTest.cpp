@@ -1,16 +1,21 @@
 #include "app/core/cInitializer.h"
+#include "app/core/cInitializerDesktop.h"
 
 #include "app/core/cApplicationParts.h"
 #include "app/core/cApplicationStateServices.h"
 #include "app/core/cApplicationStateCoordinator.h"
 #include "app/core/cLumivor.h"
 #include "app/core/cPropertyStore.h"
+#include "app/core/cUIManager.h"
 #include "app/core/testing/cQuietApplicationInterface.h"
 #include "app/core/testing/cRecordingApplicationParts.h"
 #include "app/core/testing/cScopedPropertyStore.h"
 
 #include "volume/cApplicationInterface.h"
 #include "volume/cDatasetManager.h"
+#include "volume/cLumivorDataset.h"
+#include "volume/testing/DatasetFixtureSupport.h"
+#include "state/cUndoManager.h"
 
 #include "termdb/cMorphidex.h"
 #include "termdb/cMorphidexView.h"
@@ -18,6 +23,8 @@
 
 #include "ui/cApplicationEvent.h"
 #include "ui/cUIApplication.h"
+#include "ui/testing/RecordingPeers.h"
+#include "ui/windows/cFrame.h"
 
 #include "canvas/cFont.h"
 
@@ -583,6 +590,104 @@ TEST(cInitializerTest, StartingOffTheMainThreadIsRefusedAndReported) {
         if (answer != 3) return "answered " + std::to_string(answer);
         return entries.size() == 1 && entries[0].rfind("error 2 ", 0) == 0 ? "" : joined(entries);
     });
+}
+
+// The desktop steps that run on the start-up thread, made here on the main
+// thread: the managers each published, the main window made and set up but
+// not shown, with a toolbar only without table gestures.
+TEST(cInitializerDesktopTest, MakesTheManagersAndTheMainWindow) {
+    const struct {
+        bool tableGestures;
+        bool stereo;
+    } rows[]{{false, false}, {true, false}, {false, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.tableGestures ? "table gestures" : "") + (row.stereo ? "stereo" : ""));
+        runStartupCase({}, [&](cStartupApplication& application) -> std::string {
+            zemUITest::cRecordingPeerScope peers;
+            cPropertyStore& store = cPropertyStore::instance();
+            store.setValue(KVRProperty::TableGestures, row.tableGestures);
+            store.setValue(KVRProperty::Stereo, row.stereo);
+            // As the start-up installs them before the managers are made.
+            installStateServices(std::make_shared<cApplicationStateServices>(cPropertyStore::instance()));
+            auto initializer = std::make_shared<cInitializerDesktop>(application);
+            initializer->createUndoAndMenus();
+            initializer->createToolbar();
+            initializer->createMainWindow();
+            std::ostringstream failures;
+            if (!store.getUndoManager(KVRProperty::UndoManager)) failures << "no undo manager; ";
+            if (!store.getMenuManager(KVRProperty::MenuManager)) failures << "no menu manager; ";
+            if (store.valueSlot(KVRProperty::ToolbarManager).has_value() == row.tableGestures)
+                failures << "toolbar manager; ";
+            const auto manager = store.getUIManager(KVRProperty::UIManager);
+            if (!manager) return failures.str() + "no UI manager";
+            if (store.getStateCoordinator(KVRProperty::StateCoordinator) != manager) failures << "no coordinator; ";
+            const auto& window = manager->getMainWindow();
+            if (application.getMainWindow() != window) failures << "not the main window; ";
+            if (window->getTitle() != zemCore::getLocalizedString(418)) failures << "title; ";
+            // 600 x 600, raised to the minimum size set after it.
+            if (window->getBounds().width != 800 || window->getBounds().height != 600) failures << "size; ";
+            if (window->getMinimumSize() != zemMath::Dimension2<int>(800, 600)) failures << "minimum size; ";
+            if (window->getInsets().left != 6 || window->getInsets().bottom != 6) failures << "insets; ";
+            if (window->getBackgroundMode() != 1) failures << "background mode; ";
+            if ((manager->getSecondWindow() != nullptr) != row.stereo) failures << "second window; ";
+            if (window->isDisplayable()) failures << "displayable on the start-up thread's side; ";
+            return failures.str();
+        });
+    }
+}
+
+// The window options as rows: later options win, both sizes or maximised.
+TEST(cInitializerDesktopTest, PlacesTheMainWindowFromTheWindowOptions) {
+    const struct {
+        std::vector<const char*> options;
+        zemMath::Rectangle<int> bounds;
+        bool maximised;
+    } rows[]{{{"-winXNeg", "100", "-winX", "10", "-winY", "20", "-winW", "1024", "-winH", "768"}, {10, 20, 1024, 768}, false},
+             {{"-winXNeg", "100", "-winYNeg", "50", "-winW", "1024", "-winH", "768"}, {-100, -50, 1024, 768}, false},
+             {{"-winW", "1024"}, {}, true},
+             {{"-winW", "abc", "-winH", "480"}, {}, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.options.size());
+        runStartupCase(row.options, [&](cStartupApplication& application) -> std::string {
+            zemUITest::cRecordingPeerScope peers;
+            // As the start-up installs them before the managers are made.
+            installStateServices(std::make_shared<cApplicationStateServices>(cPropertyStore::instance()));
+            auto initializer = std::make_shared<cInitializerDesktop>(application);
+            initializer->createUndoAndMenus();
+            initializer->createMainWindow();
+            initializer->placeMainWindow();
+            const auto manager = cPropertyStore::instance().getUIManager(KVRProperty::UIManager);
+            const auto& window = manager->getMainWindow();
+            std::ostringstream failures;
+            if ((window->getWindowState() == 2) != row.maximised) failures << "state " << window->getWindowState() << "; ";
+            if (!row.maximised && !(window->getBounds() == row.bounds))
+                failures << "bounds " << window->getBounds().x << "," << window->getBounds().y << " "
+                         << window->getBounds().width << "x" << window->getBounds().height << "; ";
+            return failures.str();
+        });
+    }
+}
+
+// Nothing to open after a completed run is a failed start, reported as a
+// load without datasets: an empty list, or a first dataset never loaded.
+TEST(cInitializerDesktopTest, AStartWithoutALoadedFirstDatasetFails) {
+    for (const bool withDataset : {false, true}) {
+        SCOPED_TRACE(withDataset ? "not loaded" : "none");
+        runStartupCase({}, [&](cStartupApplication& application) -> std::string {
+            lumivorTesting::cScratchFolder folder;
+            auto datasets = std::make_shared<cDatasetManager>();
+            if (withDataset)
+                datasets->insertDataset(std::make_shared<cLumivorDataset>(
+                                            zemImagingTest::parseFixtureJson(R"({"name": "S", "identifier": "org.s"})"),
+                                            zemImagingTest::folderProducer(folder.path())),
+                                        0);
+            application.setDatasetManager(datasets);
+            auto initializer = std::make_shared<cInitializerDesktop>(application);
+            if (initializer->afterStart()) return "completed";
+            const auto entries = startLog().entries();
+            return !entries.empty() && entries.back().rfind("error 3 ", 0) == 0 ? "" : joined(entries);
+        });
+    }
 }
 
 }  // namespace
