@@ -38,6 +38,8 @@ namespace Lumivor {
 
 class cAnatomyView;
 class cApplicationMenuHandler;
+class cCrossSectionAreaInterface;
+class cDissectionAreaInterface;
 class cClassroomManager;
 class cDevelopment;
 class cFavoritesManager;
@@ -156,6 +158,12 @@ public:
     virtual std::shared_ptr<zemGraphics::cTransform> getPlacementNode(zemVolumeApp::c3DScene& scene) = 0;
     virtual std::shared_ptr<zemGraphics::cTransform> getScaleNode(zemVolumeApp::c3DScene& scene) = 0;
     virtual void fitViewExtent(zemUI::cGraphicsView3D& prosectionSceneView) = 0;
+
+    // --- Areas: what undo asks of them, through the state services ---
+    // The dissection area and a cross-section area as the state's two area
+    // interfaces; empty for an area of another class.
+    virtual std::shared_ptr<cDissectionAreaInterface> getDissectionAreaInterface(zemUI::cComponent& area) = 0;
+    virtual std::shared_ptr<cCrossSectionAreaInterface> getCrossSectionAreaInterface(zemUI::cComponent& area) = 0;
 };
 
 // Installed by the program's main before the application starts; null

@@ -3,7 +3,9 @@
 #include "app/core/ClassroomAccessKey.h"
 #include "app/core/DefaultProperties.h"
 #include "app/core/cApplicationParts.h"
+#include "app/core/cInitializer.h"
 #include "app/core/cPropertyStore.h"
+#include "app/core/cUIManager.h"
 
 #include "scenes/cXRStateController.h"
 #include "scenes/pins/cPinManager.h"
@@ -143,6 +145,19 @@ int cLumivor::initialize() {
     return 1;
 }
 
+int cLumivor::startInitializer(std::shared_ptr<cInitializer> initializer) {
+    mInitializer = std::move(initializer);
+    if (!mInitializer) return 3;
+    if (hasOption(zemCore::cString(u"develop"))) setDevelopment(getApplicationParts().makeDevelopment());
+    try {
+        mInitializer->start(0);
+    } catch (const zemCore::cExceptionBase& failure) {
+        reportError(std::make_shared<zemCore::cError>(2, failure.message));
+        return 3;
+    }
+    return 1;
+}
+
 bool cLumivor::processOptions(const std::vector<zemCore::cString>& arguments, bool firstPass) {
     if (firstPass) {
         applyFirstPassOptions();
@@ -249,6 +264,29 @@ void cLumivor::reportError(std::shared_ptr<zemCore::cError> error) {
 void cLumivor::setStateCoordinator(std::shared_ptr<cApplicationStateCoordinator> coordinator) {
     mStateCoordinator = std::move(coordinator);
     cPropertyStore::instance().setValue(KVRProperty::StateCoordinator, mStateCoordinator);
+}
+
+void cLumivor::setUndoManager(std::shared_ptr<cUndoManager> undo) {
+    mUndoManager = std::move(undo);
+    cPropertyStore::instance().setValue(KVRProperty::UndoManager, mUndoManager);
+}
+
+void cLumivor::setMenuManager(std::shared_ptr<cMenuManager> menus) {
+    mMenuManager = std::move(menus);
+    cPropertyStore::instance().setValue(KVRProperty::MenuManager, mMenuManager);
+}
+
+void cLumivor::setToolbarManager(std::shared_ptr<cToolbarManager> toolbar) {
+    mToolbarManager = std::move(toolbar);
+    cPropertyStore::instance().setValue(KVRProperty::ToolbarManager, mToolbarManager);
+}
+
+void cLumivor::setUIManager(std::shared_ptr<cUIManager> manager) {
+    mUIManager = std::move(manager);
+    // The coordinator first: those who follow the UI manager reach its scene
+    // through the coordinator.
+    setStateCoordinator(mUIManager);
+    cPropertyStore::instance().setValue(KVRProperty::UIManager, mUIManager);
 }
 
 void cLumivor::setDevelopment(std::shared_ptr<cDevelopment> development) {

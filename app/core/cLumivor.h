@@ -32,10 +32,16 @@ class cClassroomManager;
 class cDatasetManager;
 class cDevelopment;
 class cFavoritesManager;
+class cInitializer;
 class cLumivorDataset;
+class cMenuManager;
+class cApplicationMenuHandler;
 class cPlaneManager;
 class cSharedStateManager;
 class cToolManager;
+class cToolbarManager;
+class cUIManager;
+class cUndoManager;
 
 // The product's application object, the one application of the process: it
 // reads the command line into the option map and the application
@@ -71,6 +77,12 @@ public:
     // log, then the managers, each published. 1. The failures of its steps
     // (an invalid background-color) pass to the caller.
     virtual int initialize();
+    // Keeps the initializer, makes the developer tools first when `develop`
+    // is given (their making shows them, which the start-up reads), and has
+    // the initializer start once the message loop runs. 1 when the start is
+    // scheduled; 3 for no initializer, or when it cannot be scheduled (off
+    // the main thread), which is reported.
+    virtual int startInitializer(std::shared_ptr<cInitializer> initializer);
     virtual void startupCompleted();
     // The question being shown; none here.
     virtual std::shared_ptr<zemUI::cQuestion> getCurrentQuestion();
@@ -111,6 +123,18 @@ public:
     // These publish (10, 39) only what differs from the one kept.
     void setDevelopment(std::shared_ptr<cDevelopment> development);
     void setToolManager(std::shared_ptr<cToolManager> toolManager);
+    // The managers the desktop start-up makes: undo (41), menus (31), the
+    // toolbar (38) and the UI manager (40, and as the state coordinator 34),
+    // each published; the menu handler is kept only.
+    void setUndoManager(std::shared_ptr<cUndoManager> undo);
+    void setMenuManager(std::shared_ptr<cMenuManager> menus);
+    void setMenuHandler(std::shared_ptr<cApplicationMenuHandler> handler) { mMenuHandler = std::move(handler); }
+    void setToolbarManager(std::shared_ptr<cToolbarManager> toolbar);
+    void setUIManager(std::shared_ptr<cUIManager> manager);
+    std::shared_ptr<cUndoManager> getUndoManager() const { return mUndoManager; }
+    std::shared_ptr<cMenuManager> getMenuManager() const { return mMenuManager; }
+    std::shared_ptr<cToolbarManager> getToolbarManager() const { return mToolbarManager; }
+    std::shared_ptr<cUIManager> getUIManager() const { return mUIManager; }
     // 0 idle; the dataset manager sets 1 or 2 while it loads or switches.
     int getActivityState() const { return mActivityState; }
     void setActivityState(int state) { mActivityState = state; }
@@ -138,6 +162,12 @@ private:
     // A cKVRPinManager.
     std::shared_ptr<zemVolumeApp::cPinManager> mPinManager;
     std::shared_ptr<cApplicationStateCoordinator> mStateCoordinator;
+    std::shared_ptr<cUIManager> mUIManager;
+    std::shared_ptr<cToolbarManager> mToolbarManager;
+    std::shared_ptr<cApplicationMenuHandler> mMenuHandler;
+    std::shared_ptr<cMenuManager> mMenuManager;
+    std::shared_ptr<cUndoManager> mUndoManager;
+    std::shared_ptr<cInitializer> mInitializer;
     int mActivityState = 0;
     // Carries a loading thread's news of loaded models to the main thread;
     // shared so that a late loading thread finds it gone.

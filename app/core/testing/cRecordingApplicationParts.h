@@ -125,6 +125,17 @@ public:
     bool isDissectionArea(const zemUI::cComponent& area) override { return isArea(area, cTestArea::Kind::Dissection); }
     bool isCrossSectionArea(const zemUI::cComponent& area) override { return isArea(area, cTestArea::Kind::CrossSection); }
     bool isProsectionArea(const zemUI::cComponent& area) override { return isArea(area, cTestArea::Kind::Prosection); }
+    // The area interfaces of the test areas: the dissection area's records
+    // what undo sets into calls, a cross-section area's answers its view.
+    std::shared_ptr<Lumivor::cDissectionAreaInterface> getDissectionAreaInterface(zemUI::cComponent& area) override {
+        auto* test = dynamic_cast<cTestArea*>(&area);
+        if (!test || test->kind != cTestArea::Kind::Dissection) return nullptr;
+        return std::make_shared<cTestDissectionAreaInterface>(calls);
+    }
+    std::shared_ptr<Lumivor::cCrossSectionAreaInterface> getCrossSectionAreaInterface(zemUI::cComponent& area) override {
+        const auto view = getCrossSectionView(area);
+        return view ? std::make_shared<cTestCrossSectionAreaInterface>(view) : nullptr;
+    }
     std::shared_ptr<zemVolumeApp::cCrossSectionView> getCrossSectionView(zemUI::cComponent& area) override {
         auto* test = dynamic_cast<cTestArea*>(&area);
         return test ? std::dynamic_pointer_cast<zemVolumeApp::cCrossSectionView>(test->view) : nullptr;

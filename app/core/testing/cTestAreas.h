@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/cStateServices.h"
+
 #include "scenes/cCrossSectionView.h"
 
 #include "ui/testing/RecordingPeers.h"
@@ -19,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace LumivorTest {
 
@@ -131,5 +134,30 @@ inline std::shared_ptr<cTestArea> makeTestArea(cTestArea::Kind kind, std::int32_
     area->addView();
     return area;
 }
+
+// The dissection area as undo reaches it: what it is asked to set goes into
+// the log it is given, which outlives it.
+class cTestDissectionAreaInterface : public Lumivor::cDissectionAreaInterface {
+public:
+    explicit cTestDissectionAreaInterface(std::vector<std::string>& log) : mLog(log) {}
+    void setCamera(const zemMath::Vector3<float>&, const zemMath::Quaternion&, float) override {
+        mLog.push_back("dissection setCamera");
+    }
+    void setPivotPoint(const zemMath::Vector3<float>&, bool) override { mLog.push_back("dissection setPivotPoint"); }
+
+private:
+    std::vector<std::string>& mLog;
+};
+
+// A cross-section area as undo reaches it: its view.
+class cTestCrossSectionAreaInterface : public Lumivor::cCrossSectionAreaInterface {
+public:
+    explicit cTestCrossSectionAreaInterface(std::shared_ptr<zemVolumeApp::cCrossSectionView> view)
+        : mView(std::move(view)) {}
+    std::shared_ptr<zemVolumeApp::cCrossSectionView> getView() override { return mView; }
+
+private:
+    std::shared_ptr<zemVolumeApp::cCrossSectionView> mView;
+};
 
 }  // namespace LumivorTest
