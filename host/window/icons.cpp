@@ -52,12 +52,6 @@ bool destroyIcon(HICON icon) {
     return table.icons.remove(reinterpret_cast<std::uintptr_t>(icon)).has_value();
 }
 
-std::size_t liveIconCount() {
-    auto& table = iconTable();
-    std::lock_guard held(table.lock);
-    return table.icons.size();
-}
-
 std::vector<sShieldRun> shieldRuns(int left, int top, int width, int height) {
     std::vector<sShieldRun> runs;
     const int half = width / 2;

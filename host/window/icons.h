@@ -36,7 +36,6 @@ struct sIconPicture {
 // Nothing for no icon (any more).
 [[nodiscard]] std::optional<sIconPicture> getIconPicture(HICON icon);
 bool destroyIcon(HICON icon);
-[[nodiscard]] std::size_t liveIconCount();
 
 // LoadIconMetric with no instance and a system icon id: IDI_SHIELD at the
 // small or large size. 0 (S_OK) with a new icon the caller destroys;
