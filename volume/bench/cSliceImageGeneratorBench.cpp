@@ -1,6 +1,7 @@
 #include "volume/cSliceImageGenerator.h"
 #include "volume/cUncompressedVolume.h"
 
+#include "host/process/process.h"
 #include "host/text/Json.h"
 #include "testing/SampleDataPaths.h"
 
@@ -136,12 +137,20 @@ struct sPeerRound {
 sPeerRound vtkRound(SliceCase slice, int threads, int paceMs, double seconds) {
     sPeerRound result;
     const auto folder = zemTest::sampleDataFolder(zemTest::SampleSet::Full);
-    const std::string output = (std::filesystem::temp_directory_path() / "lumivor-vtk-reslice.json").string();
-    const std::string command = std::string("/usr/bin/python3 \"") + LUMIVOR_SOURCE_ROOT +
-                                "/volume/bench/vtk_reslice.py\" \"" + folder.string() + "\" " + caseNames[slice] + " " +
-                                std::to_string(threads) + " " + std::to_string(seconds) + " " +
-                                std::to_string(paceMs) + " > \"" + output + "\"";
-    if (std::system(command.c_str()) != 0) {
+    // A name of this run's own, so that runs side by side do not meet; the
+    // script is started from an argument list, so no path can change it.
+    const std::string output =
+        (std::filesystem::temp_directory_path() /
+         ("lumivor-vtk-reslice-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".json"))
+            .string();
+    const auto script = host::startProcess(
+        {"/usr/bin/python3",
+         {std::string(LUMIVOR_SOURCE_ROOT) + "/volume/bench/vtk_reslice.py", folder.string(), caseNames[slice],
+          std::to_string(threads), std::to_string(seconds), std::to_string(paceMs), output},
+         ""});
+    const host::sProcessExit exit = script ? script->wait() : host::sProcessExit{};
+    if (!exit.exited || exit.code != 0) {
+        std::remove(output.c_str());
         result.missing = "the VTK script failed";
         return result;
     }

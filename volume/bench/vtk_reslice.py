@@ -7,19 +7,29 @@ planes as cSliceImageGeneratorBench.
 One measurement a call, so that the C++ benchmark can interleave VTK's rounds
 with its own in one run: one case at a thread count (0: VTK's default), for
 about the given seconds, back to back or one request every pace milliseconds
-(a dragged plane). Prints one JSON object: {"wall_s": seconds a slice,
+(a dragged plane). Prints one JSON object, or writes it to the result file
+when one is given: {"wall_s": seconds a slice,
 "cpu_s": processor seconds a slice over all threads, "slices": count}, or
 {"missing": reason} when VTK's Python module is not installed (the
 benchmark's command, volume/bench/run-slice-benchmarks.sh, installs it).
 Never part of the program or its build.
 
-    vtk_reslice.py <folder of the full sample set> <case> <threads> [seconds] [pace ms]
+    vtk_reslice.py <folder of the full sample set> <case> <threads> [seconds] [pace ms] [result file]
 """
 import json
 import math
 import pathlib
 import sys
 import time
+
+
+def emit(result):
+    text = json.dumps(result)
+    if len(sys.argv) > 6:
+        pathlib.Path(sys.argv[6]).write_text(text)
+    else:
+        print(text)
+
 
 try:
     import numpy as np
@@ -28,7 +38,7 @@ try:
     from vtkmodules.vtkCommonDataModel import vtkImageData
     from vtkmodules.vtkImagingCore import vtkImageReslice
 except ImportError as error:
-    print(json.dumps({"missing": f"python3-vtk9 ({error})"}))
+    emit({"missing": f"python3-vtk9 ({error})"})
     sys.exit(0)
 
 
@@ -114,7 +124,7 @@ def main():
     seconds = float(sys.argv[4]) if len(sys.argv) > 4 else 0.5
     pace = float(sys.argv[5]) if len(sys.argv) > 5 else 0.0
     if case not in PLANES:
-        print(json.dumps({"missing": f"no case {case}"}))
+        emit({"missing": f"no case {case}"})
         return
     # VTK's threads here are its SMP back end's; 0 leaves its default, all cores.
     vtkSMPTools.Initialize(threads)
@@ -124,7 +134,7 @@ def main():
     voxels = np.fromfile(folder / "bench-t1.u8", dtype=np.uint8).astype(np.int16)
     image, keep = image_data(voxels, size, spacing)
     rotation, mode = PLANES[case]
-    print(json.dumps(measure(image, rotation, mode, size, spacing, seconds, pace)))
+    emit(measure(image, rotation, mode, size, spacing, seconds, pace))
     del keep
 
 
