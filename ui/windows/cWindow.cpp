@@ -82,6 +82,13 @@ void cWindow::setTitle(const cString& title) {
     titleChanged.fire(mTitle);
 }
 
+void cWindow::setModified(bool modified) {
+    if (modified == mModified)
+        return;
+    mModified = modified;
+    modifiedChanged.fire(modified);
+}
+
 void cWindow::setActive(bool active) {
     if (active == mActive)
         return;

@@ -20,7 +20,7 @@ inline constexpr int windowStateMinimised = 1;
 inline constexpr int windowStateMaximised = 2;
 
 // The top-level container: the root of a component tree shown as a native
-// top-level window. Adds the title, the active, close-requested, closable,
+// top-level window. Adds the title, the modified flag, the active, close-requested, closable,
 // resizable and full-screen states, the window state, the owner, the
 // component with the keyboard focus and the automatic placement over the
 // owner or on a monitor. Concrete windows (frames, popups, the about window,
@@ -43,6 +43,7 @@ public:
     zemCore::EventBase<bool&> closeRequestedWillChange;
     zemCore::EventBase<bool> closableChanged;
     zemCore::EventBase<const cString&> titleChanged;
+    zemCore::EventBase<bool> modifiedChanged;
     zemCore::EventBase<std::shared_ptr<cComponent>> focusOwnerChanged;
     zemCore::EventBase<bool> fullScreenChanged;
     // The new DPI / 96, fired by the peer when the window's DPI changes.
@@ -63,6 +64,10 @@ public:
 
     const cString& getTitle() const { return mTitle; }
     void setTitle(const cString& title);
+    // Whether the window shows a document with unsaved changes: its native
+    // window marks the title.
+    bool isModified() const { return mModified; }
+    void setModified(bool modified);
     bool isActive() const { return mActive; }
     // Called by the peer on native activation.
     void setActive(bool active);
@@ -121,6 +126,7 @@ private:
     int mWindowState = windowStateNormal;
     bool mResizable = true;
     cString mTitle;
+    bool mModified = false;
     std::shared_ptr<cToolbar> mToolbar;
 };
 

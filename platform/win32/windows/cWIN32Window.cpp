@@ -65,6 +65,7 @@ void cWIN32Window::connectToWindow(const std::shared_ptr<cWindow>& window) {
     join(window->resizableChanged, &cWIN32Window::onResizableChanged);
     join(window->closableChanged, &cWIN32Window::onClosableChanged);
     join(window->titleChanged, &cWIN32Window::onTitleChanged);
+    join(window->modifiedChanged, &cWIN32Window::onModifiedChanged);
     join(window->windowStateChanged, &cWIN32Window::onWindowStateChanged);
     join(window->menuBarChanged, &cWIN32Window::onMenuBarChanged);
     join(window->toolbarChanged, &cWIN32Window::onToolbarChanged);
@@ -446,6 +447,19 @@ void cWIN32Window::onDpiChanged(const host::RECT& suggested) {
     updateFonts();
 }
 
+void cWIN32Window::bringToFront() {
+    const host::HWND handle = getNativeWindow();
+    if (!handle)
+        return;
+    // Topmost and back: the window ends first of the ordinary windows, shown.
+    host::setWindowPos(handle, host::HWND_TOPMOST, 0, 0, 0, 0, host::SWP_NOMOVE | host::SWP_NOSIZE);
+    host::setWindowPos(handle, host::HWND_NOTOPMOST, 0, 0, 0, 0,
+                       host::SWP_SHOWWINDOW | host::SWP_NOMOVE | host::SWP_NOSIZE);
+    host::setForegroundWindow(handle);
+    host::setFocus(handle);
+    host::setActiveWindow(handle);
+}
+
 void cWIN32Window::onActiveChanged(bool active) {
     if (active && getNativeWindow())
         host::setActiveWindow(getNativeWindow());
@@ -470,7 +484,7 @@ void cWIN32Window::onDisplayableChangedAfterWindow(bool displayable) {
     auto window = getWindow();
     if (!displayable || !window || !getNativeWindow())
         return;
-    host::setWindowText(getNativeWindow(), detail::toU16String(window->getTitle()));
+    onTitleChanged(window->getTitle());
     if (!window->isResizable())
         onResizableChanged(false);
     updateFrameInsets();
@@ -513,8 +527,18 @@ void cWIN32Window::onResizableChanged(bool resizable) {
 }
 
 void cWIN32Window::onTitleChanged(const cString& title) {
-    if (getNativeWindow())
-        host::setWindowText(getNativeWindow(), detail::toU16String(title));
+    auto window = getWindow();
+    if (!window || !getNativeWindow())
+        return;
+    std::u16string text = detail::toU16String(title);
+    if (window->isModified())
+        text += u" *";
+    host::setWindowText(getNativeWindow(), text);
+}
+
+void cWIN32Window::onModifiedChanged(bool) {
+    if (auto window = getWindow())
+        onTitleChanged(window->getTitle());
 }
 
 void cWIN32Window::onWindowStateChanged(int state) {
