@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include <utility>
+
 namespace zemUI {
 
 cWindow::cWindow() : cContainer(true) {}
@@ -87,6 +89,20 @@ void cWindow::setModified(bool modified) {
         return;
     mModified = modified;
     modifiedChanged.fire(modified);
+}
+
+void cWindow::setBackgroundImage(std::shared_ptr<zemImaging::cImage> image) {
+    if (image == mBackgroundImage)
+        return;
+    mBackgroundImage = std::move(image);
+    backgroundImageChanged.fire(mBackgroundImage);
+}
+
+void cWindow::setBackgroundPolicy(ResizePolicy policy) {
+    if (policy == mBackgroundPolicy)
+        return;
+    mBackgroundPolicy = policy;
+    backgroundPolicyChanged.fire(policy);
 }
 
 void cWindow::setActive(bool active) {

@@ -96,6 +96,11 @@ private:
     // The window text: the title, and " *" while the window is modified.
     void onTitleChanged(const cString& title);
     void onModifiedChanged(bool modified);
+    // Paints the background colour and over it the background image at the
+    // size the policy gives it in the client area, smoothly stretched.
+    void paintBackgroundImage(const zemImaging::cImage& image, ResizePolicy policy);
+    void onBackgroundImageChanged(std::shared_ptr<zemImaging::cImage> image);
+    void onBackgroundPolicyChanged(ResizePolicy policy);
     void onWindowStateChanged(int state);
     void onMenuBarChanged(std::shared_ptr<cMenuBar> menuBar, std::shared_ptr<cMenuBar> old);
     // Chosen entries, accelerators and menus about to open reach the menu
