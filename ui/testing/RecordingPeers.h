@@ -120,6 +120,7 @@ public:
     using cRecordingContainerPeer::cRecordingContainerPeer;
     void enableWindow() override { write("enableWindow"); }
     void setShownInTaskbar(bool shown) override { write(std::string("taskbar ") + (shown ? "1" : "0")); }
+    void bringToFront() override { write("bringToFront"); }
 };
 
 // A modal frame's peer closes the frame (it stops being displayable) when

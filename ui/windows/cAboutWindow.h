@@ -11,9 +11,9 @@ namespace zemUI {
 // The base of the about and start-up windows: centred on its monitor when
 // shown, not resizable, and hidden (not destroyed) when it loses the
 // activation while hideOnDeactivate is set. Made with std::make_shared and
-// shown by making it displayable. dismiss and applyTaskbarPresence may be
-// called from any thread: they are carried to the main thread and waited
-// for; everything else is main-thread only.
+// shown by making it displayable or with present. present, dismiss and
+// applyTaskbarPresence may be called from any thread: they are carried to
+// the main thread and waited for; everything else is main-thread only.
 class cAboutWindow : public cWindow {
 public:
     cAboutWindow();
@@ -21,6 +21,9 @@ public:
 
     std::shared_ptr<cNativeComponent> createPeer() override;
 
+    // Shows the window, in the taskbar or not as showInTaskbar says, and
+    // brings it to the front.
+    virtual void present();
     // When visible: the native window is enabled again and the window hidden.
     virtual void dismiss();
     // Makes showInTaskbar take effect: a tool window (absent from the

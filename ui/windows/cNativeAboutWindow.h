@@ -15,6 +15,9 @@ public:
     // An ordinary window when shown, else a tool window, which the taskbar
     // leaves out.
     virtual void setShownInTaskbar(bool shown) = 0;
+    // Puts the window above the others, in the foreground, active and with
+    // the keyboard focus, when it exists.
+    virtual void bringToFront() = 0;
 };
 
 }  // namespace zemUI

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include <utility>
+
 namespace zemUI {
 
 cWindow::cWindow() : cContainer(true) {}
@@ -80,6 +82,27 @@ void cWindow::setTitle(const cString& title) {
         return;
     mTitle = title;
     titleChanged.fire(mTitle);
+}
+
+void cWindow::setModified(bool modified) {
+    if (modified == mModified)
+        return;
+    mModified = modified;
+    modifiedChanged.fire(modified);
+}
+
+void cWindow::setBackgroundImage(std::shared_ptr<zemImaging::cImage> image) {
+    if (image == mBackgroundImage)
+        return;
+    mBackgroundImage = std::move(image);
+    backgroundImageChanged.fire(mBackgroundImage);
+}
+
+void cWindow::setBackgroundPolicy(ResizePolicy policy) {
+    if (policy == mBackgroundPolicy)
+        return;
+    mBackgroundPolicy = policy;
+    backgroundPolicyChanged.fire(policy);
 }
 
 void cWindow::setActive(bool active) {

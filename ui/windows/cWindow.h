@@ -9,10 +9,19 @@
 #include <functional>
 #include <memory>
 
+namespace zemImaging {
+class cImage;
+}
+
 namespace zemUI {
 
 class cToolbar;
 class cMenuBar;
+
+// How a window's background image is sized in its client area: stretched
+// over it, as wide as it, as high as it, the widest that fits inside it with
+// the image's proportions, or as the image is.
+enum class ResizePolicy : int { Stretch = 0, FitWidth = 1, FitHeight = 2, FitInside = 3, Original = 4 };
 
 // The window states, as the native size notifications number them.
 inline constexpr int windowStateNormal = 0;
@@ -20,7 +29,7 @@ inline constexpr int windowStateMinimised = 1;
 inline constexpr int windowStateMaximised = 2;
 
 // The top-level container: the root of a component tree shown as a native
-// top-level window. Adds the title, the active, close-requested, closable,
+// top-level window. Adds the title, the modified flag, the active, close-requested, closable,
 // resizable and full-screen states, the window state, the owner, the
 // component with the keyboard focus and the automatic placement over the
 // owner or on a monitor. Concrete windows (frames, popups, the about window,
@@ -43,6 +52,9 @@ public:
     zemCore::EventBase<bool&> closeRequestedWillChange;
     zemCore::EventBase<bool> closableChanged;
     zemCore::EventBase<const cString&> titleChanged;
+    zemCore::EventBase<bool> modifiedChanged;
+    zemCore::EventBase<std::shared_ptr<zemImaging::cImage>> backgroundImageChanged;
+    zemCore::EventBase<ResizePolicy> backgroundPolicyChanged;
     zemCore::EventBase<std::shared_ptr<cComponent>> focusOwnerChanged;
     zemCore::EventBase<bool> fullScreenChanged;
     // The new DPI / 96, fired by the peer when the window's DPI changes.
@@ -63,6 +75,17 @@ public:
 
     const cString& getTitle() const { return mTitle; }
     void setTitle(const cString& title);
+    // Whether the window shows a document with unsaved changes: its native
+    // window marks the title.
+    bool isModified() const { return mModified; }
+    void setModified(bool modified);
+    // Drawn from the client area's top-left corner over the background
+    // colour; none by default. The image is not copied: a change to its
+    // pixels shows at the next paint.
+    const std::shared_ptr<zemImaging::cImage>& getBackgroundImage() const { return mBackgroundImage; }
+    void setBackgroundImage(std::shared_ptr<zemImaging::cImage> image);
+    ResizePolicy getBackgroundPolicy() const { return mBackgroundPolicy; }
+    void setBackgroundPolicy(ResizePolicy policy);
     bool isActive() const { return mActive; }
     // Called by the peer on native activation.
     void setActive(bool active);
@@ -121,6 +144,9 @@ private:
     int mWindowState = windowStateNormal;
     bool mResizable = true;
     cString mTitle;
+    bool mModified = false;
+    std::shared_ptr<zemImaging::cImage> mBackgroundImage;
+    ResizePolicy mBackgroundPolicy = ResizePolicy::Original;
     std::shared_ptr<cToolbar> mToolbar;
 };
 

@@ -50,6 +50,10 @@ void cWIN32AboutWindow::setShownInTaskbar(bool shown) {
     host::setWindowLongPtr(handle, host::GWL_EXSTYLE, static_cast<host::LONG_PTR>(style));
 }
 
+void cWIN32AboutWindow::bringToFront() {
+    cWIN32Window::bringToFront();
+}
+
 bool cWIN32AboutWindow::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
                                       host::LRESULT& result) {
     // Deactivated, and not by being minimised.

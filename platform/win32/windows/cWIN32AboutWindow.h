@@ -20,6 +20,7 @@ public:
 
     void enableWindow() override;
     void setShownInTaskbar(bool shown) override;
+    void bringToFront() override;
 
 protected:
     // "ZEM_cAboutWindow".

@@ -2,6 +2,7 @@
 
 #include "ui/windows/PopupPlacement.h"
 #include "ui/windows/cMonitorDescriptor.h"
+#include "ui/cFocusOwnerHolder.h"
 
 #include "host/window/focus.h"
 #include "host/window/monitors.h"
@@ -24,6 +25,7 @@ cWIN32PopupWindow::cWIN32PopupWindow(std::shared_ptr<cPopupWindow> popup, bool t
     popup->displayableChanged.connect(this, &cWIN32PopupWindow::onPopupDisplayableChanged);
     popup->visibleChanged.connect(this, &cWIN32PopupWindow::onPopupVisibleChanged);
     popup->ownerChanged.connect(this, &cWIN32PopupWindow::onOwnerChanged);
+    popup->focusOwnerChanged.connect(this, &cWIN32PopupWindow::onPopupFocusOwnerChanged);
     followOwner(popup->getOwner());
 }
 
@@ -33,6 +35,7 @@ cWIN32PopupWindow::~cWIN32PopupWindow() {
         popup->displayableChanged.disconnect(this, &cWIN32PopupWindow::onPopupDisplayableChanged);
         popup->visibleChanged.disconnect(this, &cWIN32PopupWindow::onPopupVisibleChanged);
         popup->ownerChanged.disconnect(this, &cWIN32PopupWindow::onOwnerChanged);
+        popup->focusOwnerChanged.disconnect(this, &cWIN32PopupWindow::onPopupFocusOwnerChanged);
     }
     leaveOwner();
     if (mOwnerTopLevel) mOwnerTopLevel->enableEvents();
@@ -43,6 +46,18 @@ cWIN32PopupWindow::~cWIN32PopupWindow() {
 void cWIN32PopupWindow::onOwnerChanged(std::shared_ptr<cContainer> owner, std::shared_ptr<cContainer>) {
     leaveOwner();
     followOwner(owner);
+}
+
+void cWIN32PopupWindow::onPopupFocusOwnerChanged(std::shared_ptr<cComponent> component) {
+    auto popup = getPopup();
+    const auto owner = popup ? popup->getOwner() : nullptr;
+    if (!component || !owner)
+        return;
+    // The owner's window acts for the popup's focused component (its menus
+    // and commands reach that component).
+    const auto topLevel = owner->getTopLevelContainer();
+    if (auto* holder = dynamic_cast<cFocusOwnerHolder*>(topLevel.get()))
+        holder->setFocusOwner(std::move(component));
 }
 
 void cWIN32PopupWindow::followOwner(const std::shared_ptr<cContainer>& owner) {

@@ -20,7 +20,8 @@ namespace zemUI {
 // popup asks for that. A show within 500 ms of the last hide (the message
 // clock) is refused: the click that closed the popup by deactivation must
 // not open it again. While an activatable popup is up its owner's top-level
-// takes no events. Accelerators go to the owner's window.
+// takes no events. Accelerators go to the owner's window, and the popup's
+// focus owner becomes the owner window's too.
 // Owned by its popup; main thread only.
 class cWIN32PopupWindow : public cWIN32Window {
 public:
@@ -50,6 +51,8 @@ private:
     void onPopupVisibleChanged(bool visible);
     void onVisibleWillChange(bool& visible) override;
     void onOwnerChanged(std::shared_ptr<cContainer> owner, std::shared_ptr<cContainer> old);
+    // Focus inside the popup is its owner's focus owner as well.
+    void onPopupFocusOwnerChanged(std::shared_ptr<cComponent> component);
     void followOwner(const std::shared_ptr<cContainer>& owner);
     void leaveOwner();
     void onOwnerBoundsChanged(const Rectangle<int>&, const Rectangle<int>&);

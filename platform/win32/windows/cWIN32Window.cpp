@@ -6,6 +6,7 @@
 #include "platform/win32/menus/cNativeMenuBar.h"
 #include "platform/win32/menus/cWIN32AcceleratorTable.h"
 #include "platform/win32/detail/toU16String.h"
+#include "platform/win32/nativeRoutines.h"
 
 #include "ui/windows/cMonitorDescriptor.h"
 #include "ui/menus/cKeyAccelerator.h"
@@ -13,10 +14,15 @@
 #include "ui/toolbar/cNativeToolbar.h"
 #include "ui/toolbar/cToolbar.h"
 
+#include "canvas/image/cImage.h"
+
+#include "host/gdi/gdi.h"
+#include "host/gdi/windowDC.h"
 #include "host/window/focus.h"
 #include "host/window/menus.h"
 #include "host/window/messages.h"
 #include "host/window/monitors.h"
+#include "host/window/paint.h"
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
 
@@ -65,6 +71,9 @@ void cWIN32Window::connectToWindow(const std::shared_ptr<cWindow>& window) {
     join(window->resizableChanged, &cWIN32Window::onResizableChanged);
     join(window->closableChanged, &cWIN32Window::onClosableChanged);
     join(window->titleChanged, &cWIN32Window::onTitleChanged);
+    join(window->modifiedChanged, &cWIN32Window::onModifiedChanged);
+    join(window->backgroundImageChanged, &cWIN32Window::onBackgroundImageChanged);
+    join(window->backgroundPolicyChanged, &cWIN32Window::onBackgroundPolicyChanged);
     join(window->windowStateChanged, &cWIN32Window::onWindowStateChanged);
     join(window->menuBarChanged, &cWIN32Window::onMenuBarChanged);
     join(window->toolbarChanged, &cWIN32Window::onToolbarChanged);
@@ -304,6 +313,12 @@ bool cWIN32Window::handleMessage(host::UINT message, host::WPARAM wParam, host::
             return true;
         }
         return cWIN32Container::handleMessage(message, wParam, lParam, result);
+    case host::WM_PAINT:
+        if (!window->getBackgroundImage())
+            return cWIN32Container::handleMessage(message, wParam, lParam, result);
+        paintBackgroundImage(*window->getBackgroundImage(), window->getBackgroundPolicy());
+        result = 0;
+        return true;
     case host::WM_DISPLAYCHANGE:
         cMonitorDescriptor::refreshMonitors();
         result = 0;
@@ -446,6 +461,19 @@ void cWIN32Window::onDpiChanged(const host::RECT& suggested) {
     updateFonts();
 }
 
+void cWIN32Window::bringToFront() {
+    const host::HWND handle = getNativeWindow();
+    if (!handle)
+        return;
+    // Topmost and back: the window ends first of the ordinary windows, shown.
+    host::setWindowPos(handle, host::HWND_TOPMOST, 0, 0, 0, 0, host::SWP_NOMOVE | host::SWP_NOSIZE);
+    host::setWindowPos(handle, host::HWND_NOTOPMOST, 0, 0, 0, 0,
+                       host::SWP_SHOWWINDOW | host::SWP_NOMOVE | host::SWP_NOSIZE);
+    host::setForegroundWindow(handle);
+    host::setFocus(handle);
+    host::setActiveWindow(handle);
+}
+
 void cWIN32Window::onActiveChanged(bool active) {
     if (active && getNativeWindow())
         host::setActiveWindow(getNativeWindow());
@@ -470,7 +498,7 @@ void cWIN32Window::onDisplayableChangedAfterWindow(bool displayable) {
     auto window = getWindow();
     if (!displayable || !window || !getNativeWindow())
         return;
-    host::setWindowText(getNativeWindow(), detail::toU16String(window->getTitle()));
+    onTitleChanged(window->getTitle());
     if (!window->isResizable())
         onResizableChanged(false);
     updateFrameInsets();
@@ -513,8 +541,55 @@ void cWIN32Window::onResizableChanged(bool resizable) {
 }
 
 void cWIN32Window::onTitleChanged(const cString& title) {
-    if (getNativeWindow())
-        host::setWindowText(getNativeWindow(), detail::toU16String(title));
+    auto window = getWindow();
+    if (!window || !getNativeWindow())
+        return;
+    std::u16string text = detail::toU16String(title);
+    if (window->isModified())
+        text += u" *";
+    host::setWindowText(getNativeWindow(), text);
+}
+
+void cWIN32Window::paintBackgroundImage(const zemImaging::cImage& image, ResizePolicy policy) {
+    const host::HWND handle = getNativeWindow();
+    host::PAINTSTRUCT paint;
+    const host::HDC dc = host::beginPaint(handle, paint);
+    const auto brush = reinterpret_cast<host::HBRUSH>(backgroundBrush());
+    host::fillRect(dc, paint.rcPaint, brush);
+    host::BITMAPINFO info;
+    info.bmiHeader.biWidth = static_cast<std::int32_t>(image.width());
+    const auto height = static_cast<std::int32_t>(image.height());
+    info.bmiHeader.biHeight = image.rowOrder() == zemImaging::RowOrder::TopDown ? -height : height;
+    info.bmiHeader.biBitCount = static_cast<std::uint16_t>(8 * image.bytesPerPixel());
+    info.bmiHeader.biSizeImage = image.bufferSize();
+    host::RECT client{};
+    static_cast<void>(host::getClientRect(handle, client));
+    const Dimension2<int> drawn =
+        fitSize(static_cast<int>(policy), {static_cast<int>(image.width()), static_cast<int>(image.height())},
+                {client.right - client.left, client.bottom - client.top});
+    // Without the smooth stretch mode only the background shows.
+    if (const int previous = host::setStretchBltMode(dc, host::HALFTONE); previous != 0) {
+        host::setBrushOrgEx(dc, 0, 0, nullptr);
+        host::stretchDIBits(dc, 0, 0, drawn.width, drawn.height, 0, 0, static_cast<int>(image.width()), height,
+                            image.data(), info, host::DIB_RGB_COLORS, host::SRCCOPY);
+        host::setStretchBltMode(dc, previous);
+    }
+    host::endPaint(handle, paint);
+}
+
+void cWIN32Window::onBackgroundImageChanged(std::shared_ptr<zemImaging::cImage>) {
+    const host::HWND handle = getNativeWindow();
+    if (handle && host::isWindowVisible(handle))
+        host::invalidateRect(handle, nullptr, true);
+}
+
+void cWIN32Window::onBackgroundPolicyChanged(ResizePolicy) {
+    repaint();
+}
+
+void cWIN32Window::onModifiedChanged(bool) {
+    if (auto window = getWindow())
+        onTitleChanged(window->getTitle());
 }
 
 void cWIN32Window::onWindowStateChanged(int state) {

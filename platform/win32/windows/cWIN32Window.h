@@ -44,6 +44,11 @@ public:
     // meanwhile the caption stays drawn active.
     void setActivePopup(host::HWND popup) { mActivePopup = popup; }
 
+    // Shows the window first of the ordinary (not topmost) windows and makes
+    // it the foreground and active window with the focus; nothing without a
+    // window.
+    void bringToFront();
+
 protected:
     std::shared_ptr<cWindow> getWindow() const;
     bool isTopLevel() const override;
@@ -88,7 +93,14 @@ private:
     void onClosableChanged(bool closable);
     // Greys the system menu's Close while the window is not closable.
     void updateCloseMenuItem();
+    // The window text: the title, and " *" while the window is modified.
     void onTitleChanged(const cString& title);
+    void onModifiedChanged(bool modified);
+    // Paints the background colour and over it the background image at the
+    // size the policy gives it in the client area, smoothly stretched.
+    void paintBackgroundImage(const zemImaging::cImage& image, ResizePolicy policy);
+    void onBackgroundImageChanged(std::shared_ptr<zemImaging::cImage> image);
+    void onBackgroundPolicyChanged(ResizePolicy policy);
     void onWindowStateChanged(int state);
     void onMenuBarChanged(std::shared_ptr<cMenuBar> menuBar, std::shared_ptr<cMenuBar> old);
     // Chosen entries, accelerators and menus about to open reach the menu

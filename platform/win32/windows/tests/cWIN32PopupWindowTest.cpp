@@ -11,8 +11,10 @@
 #include "ui/windows/cFrame.h"
 #include "ui/windows/cMonitorDescriptor.h"
 #include "ui/windows/cPopupWindow.h"
+#include "ui/testing/RecordingPeers.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
+#include "host/window/focus.h"
 #include "host/window/messages.h"
 #include "host/window/procedures.h"
 #include "host/window/windowPos.h"
@@ -142,6 +144,22 @@ TEST_F(cWIN32PopupWindowTest, AcceleratorsReachTheOwnersTable) {
     host::sendMessage(popup->getNativeHandle(), host::WM_COMMAND, (host::WPARAM{1} << 16) | id, 0);
     EXPECT_EQ(fired, 1);
     table.removeAccelerator(id);
+}
+
+TEST_F(cWIN32PopupWindowTest, FocusInsideThePopupIsTheOwnersFocusOwnerToo) {
+    const auto field = std::make_shared<zemUITest::cTestComponent>("field");
+    field->setBounds({10, 10, 50, 20});
+    popup->insertComponent(field, 0);
+    const auto before = std::make_shared<zemUITest::cTestComponent>("before");
+    before->setBounds({10, 10, 50, 20});
+    owner->insertComponent(before, 0);
+    owner->setFocusOwner(before);
+    show();
+    ASSERT_NE(field->getNativeHandle(), nullptr);
+    host::setFocus(field->getNativeHandle());
+    display.runUntilIdle();
+    EXPECT_EQ(popup->getFocusOwner(), field);
+    EXPECT_EQ(owner->getFocusOwner(), field);
 }
 
 TEST_F(cWIN32PopupWindowTest, EachKindOfTopLevelHasItsOwnWindowClass) {

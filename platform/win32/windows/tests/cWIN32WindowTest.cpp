@@ -553,4 +553,56 @@ TEST_F(cWIN32WindowTest, AboutWindowHidesOnDeactivationWhenAsked) {
     }
 }
 
+TEST_F(cWIN32WindowTest, PresentingTheAboutWindowShowsItInFrontWithItsTaskbarPresence) {
+    auto other = cFrame::create(cString("other"));
+    other->setBounds({600, 100, 200, 150});
+    other->setDisplayable(true);
+    auto about = std::make_shared<cAboutWindow>();
+    about->ensurePeer();
+    about->setBounds({0, 0, 300, 200});
+    about->setHideOnDeactivate(false);
+    about->setVisible(false);
+    about->setDisplayable(true);
+    const host::HWND window = about->getNativeHandle();
+    for (const bool inTaskbar : {false, true}) {
+        SCOPED_TRACE(inTaskbar);
+        about->dismiss();
+        host::setActiveWindow(other->getNativeHandle());
+        ASSERT_FALSE(host::isWindowVisible(window));
+
+        about->setShowInTaskbar(inTaskbar);
+        about->present();
+        display.runUntilIdle();
+        EXPECT_TRUE(about->isVisible());
+        EXPECT_TRUE(host::isWindowVisible(window));
+        EXPECT_EQ((static_cast<host::DWORD>(host::getWindowLongPtr(window, host::GWL_EXSTYLE)) & host::WS_EX_TOOLWINDOW) != 0,
+                  !inTaskbar);
+        EXPECT_EQ(host::getWindow(window, host::GW_HWNDFIRST), window);  // above the other frame
+        EXPECT_EQ(host::getForegroundWindow(), window);
+        EXPECT_EQ(host::getActiveWindow(), window);
+        EXPECT_EQ(host::getFocus(), window);
+        EXPECT_TRUE(about->isActive());
+        // Not left topmost.
+        EXPECT_EQ(static_cast<host::DWORD>(host::getWindowLongPtr(window, host::GWL_EXSTYLE)) & host::WS_EX_TOPMOST, 0u);
+    }
+    about->setDisplayable(false);
+    other->setDisplayable(false);
+}
+
+TEST_F(cWIN32WindowTest, AModifiedWindowMarksItsTitle) {
+    auto frame = cFrame::create(cString("main"));
+    frame->setBounds({100, 80, 200, 150});
+    frame->setModified(true);
+    frame->setDisplayable(true);
+    const host::HWND window = frame->getNativeHandle();
+    EXPECT_EQ(host::getWindowText(window), u"main *");
+    frame->setTitle(cString("other"));
+    EXPECT_EQ(host::getWindowText(window), u"other *");
+    frame->setModified(false);
+    EXPECT_EQ(host::getWindowText(window), u"other");
+    frame->setModified(true);
+    EXPECT_EQ(host::getWindowText(window), u"other *");
+    frame->setDisplayable(false);
+}
+
 }  // namespace
