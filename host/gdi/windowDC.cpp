@@ -175,8 +175,11 @@ HDC beginPaint(HWND hwnd, PAINTSTRUCT& paint) {
     }
     paint.hdc = dc;
     paint.rcPaint = area->update;
-    if (area->erase)
+    if (area->erase) {
+        setErasingArea(hwnd, &area->update);
         paint.fErase = sendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) == 0;
+        setErasingArea(hwnd, nullptr);
+    }
     return dc;
 }
 

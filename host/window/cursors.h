@@ -6,6 +6,17 @@
 
 namespace host {
 
+// The standard cursors (LoadCursorW with no instance): the value shown is
+// the id itself.
+inline constexpr std::uintptr_t IDC_ARROW = 32512;
+inline constexpr std::uintptr_t IDC_IBEAM = 32513;
+inline constexpr std::uintptr_t IDC_WAIT = 32514;
+inline constexpr std::uintptr_t IDC_CROSS = 32515;
+inline constexpr std::uintptr_t IDC_SIZEWE = 32644;
+inline constexpr std::uintptr_t IDC_SIZENS = 32645;
+inline constexpr std::uintptr_t IDC_SIZEALL = 32646;
+inline constexpr std::uintptr_t IDC_HAND = 32649;
+
 // A cursor made from a picture, kept under its handle until destroyed; the
 // window system shows it for the handle. 0 is no cursor.
 using CursorHandle = std::uint64_t;

@@ -34,6 +34,7 @@ struct sMenu {
 std::mutex menuLock;
 cHandleTable<sMenu> menuTable;
 std::map<HWND, HMENU> windowMenus;
+std::map<HWND, HMENU> systemMenus;
 std::deque<std::optional<UINT>> popupAnswers;
 
 std::uint64_t menuHandleValue(HMENU menu) {
@@ -56,6 +57,7 @@ void destroyLocked(HMENU menu) {
     if (!removed)
         return;
     std::erase_if(windowMenus, [menu](const auto& entry) { return entry.second == menu; });
+    std::erase_if(systemMenus, [menu](const auto& entry) { return entry.second == menu; });
     for (const sItem& item : removed->items)
         destroyLocked(item.submenu);
 }
@@ -347,6 +349,45 @@ HMENU getMenu(HWND hwnd) {
     std::lock_guard held(menuLock);
     const auto found = windowMenus.find(hwnd);
     return found != windowMenus.end() ? found->second : nullptr;
+}
+
+HMENU getSystemMenu(HWND hwnd, bool revert) {
+    if (!isWindow(hwnd) || (static_cast<DWORD>(getWindowLongPtr(hwnd, GWL_STYLE)) & WS_CHILD) != 0)
+        return nullptr;
+    HMENU menu = nullptr;
+    {
+        std::lock_guard held(menuLock);
+        // Windows are never given the handle of a gone one again.
+        std::erase_if(systemMenus, [](const auto& entry) { return !isWindow(entry.first); });
+        if (const auto found = systemMenus.find(hwnd); found != systemMenus.end())
+            menu = found->second;
+    }
+    if (revert) {
+        // The default menu comes back at the next ask.
+        if (menu != nullptr)
+            destroyMenu(menu);
+        return nullptr;
+    }
+    if (menu != nullptr)
+        return menu;
+    menu = createPopupMenu();
+    if (menu == nullptr || !appendMenu(menu, MF_STRING, SC_CLOSE, u"Close"))
+        return nullptr;
+    std::lock_guard held(menuLock);
+    systemMenus[hwnd] = menu;
+    return menu;
+}
+
+bool closeRequestAllowed(HWND hwnd) {
+    HMENU menu = nullptr;
+    {
+        std::lock_guard held(menuLock);
+        if (const auto found = systemMenus.find(hwnd); found != systemMenus.end())
+            menu = found->second;
+    }
+    MENUITEMINFOW info;
+    info.fMask = MIIM_STATE;
+    return menu == nullptr || !getMenuItemInfo(menu, SC_CLOSE, false, info) || (info.fState & MFS_GRAYED) == 0;
 }
 
 bool drawMenuBar(HWND hwnd) {

@@ -115,6 +115,18 @@ bool setMenu(HWND hwnd, HMENU menu);
 [[nodiscard]] HMENU getMenu(HWND hwnd);
 bool drawMenuBar(HWND hwnd);
 
+// The system menu's Close command.
+inline constexpr UINT SC_CLOSE = 0xF060;
+// A top-level window's system menu, made on first ask with its Close item
+// (SC_CLOSE) and destroyed with the window; revert puts the default menu
+// back and answers null, as Windows does. Null for a child window or a
+// handle that is no window.
+HMENU getSystemMenu(HWND hwnd, bool revert);
+// Whether the window's close request (the window manager's close button)
+// goes through: not while its system menu's Close is greyed. The displays
+// ask it before they post WM_CLOSE.
+[[nodiscard]] bool closeRequestAllowed(HWND hwnd);
+
 // Shows the popup menu at the screen point for `hwnd` and waits for the
 // display's answer. Unless TPM_NONOTIFY, `hwnd` gets WM_ENTERMENULOOP,
 // WM_INITMENUPOPUP for the menu (and for each submenu on the way to the

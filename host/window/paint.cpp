@@ -100,9 +100,10 @@ bool getUpdateRect(HWND hwnd, RECT* rect, bool erase) {
         auto* window = system.findWindow(hwnd);
         if (window == nullptr)
             return false;
-        hasUpdate = window->update.has_value();
+        const std::optional<RECT>& update = window->update ? window->update : window->erasing;
+        hasUpdate = update.has_value();
         if (rect != nullptr)
-            *rect = window->update.value_or(RECT{});
+            *rect = update.value_or(RECT{});
         if (erase && window->erase) {
             window->erase = false;
             sendErase = true;
@@ -180,6 +181,17 @@ std::optional<sPaintArea> takePaintArea(HWND hwnd) {
     window->update.reset();
     window->erase = false;
     return area;
+}
+
+void setErasingArea(HWND hwnd, const RECT* update) {
+    auto& system = messageSystem();
+    std::lock_guard held(system.lock);
+    if (auto* window = system.findWindow(hwnd)) {
+        if (update != nullptr)
+            window->erasing = *update;
+        else
+            window->erasing.reset();
+    }
 }
 
 void setBackgroundEraser(BackgroundEraser eraser) {

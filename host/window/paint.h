@@ -30,7 +30,7 @@ inline constexpr UINT RDW_UPDATENOW = 0x0100;
 bool invalidateRect(HWND hwnd, const RECT* rect, bool erase);
 bool validateRect(HWND hwnd, const RECT* rect);
 // Answers whether the window has something to paint; `rect` gets the update
-// rectangle (empty when none). With `erase` and the erase flag set, the
+// rectangle (empty when none; while a paint erases, the one it took). With `erase` and the erase flag set, the
 // window gets WM_ERASEBKGND (wParam 0: no device context yet) and the flag is
 // cleared.
 bool getUpdateRect(HWND hwnd, RECT* rect, bool erase);
@@ -53,6 +53,11 @@ struct sPaintArea {
 // WM_PAINT comes for it until something is invalidated again. Null for a
 // handle that is no window.
 [[nodiscard]] std::optional<sPaintArea> takePaintArea(HWND hwnd);
+
+// For the code that begins painting, around the WM_ERASEBKGND it sends: the
+// taken update rectangle (null: none any more), which getUpdateRect answers
+// meanwhile, as the eraser fills only what is to be painted.
+void setErasingArea(HWND hwnd, const RECT* update);
 
 // How defWindowProc's WM_ERASEBKGND fills a window's client area with its
 // class brush on the device context in wParam. Installed by the drawing code

@@ -71,9 +71,10 @@ void destroyTree(HWND hwnd) {
         destroyTree(child);
     if (!quiet)
         detail::send(hwnd, WM_NCDESTROY);
-    // A window's menu bar goes with it.
+    // A window's menu bar and system menu go with it.
     if (const HMENU menu = getMenu(hwnd); menu != nullptr)
         destroyMenu(menu);
+    (void)getSystemMenu(hwnd, true);
     std::lock_guard held(system.lock);
     system.removeWindow(hwnd);
 }

@@ -1,22 +1,32 @@
 #include "platform/win32/cWIN32Component.h"
 
+#include "platform/win32/WindowCursors.h"
+#include "platform/win32/detail/DefaultFont.h"
+#include "platform/win32/detail/PopupMenuTracking.h"
+#include "platform/win32/detail/SharedToolTips.h"
+#include "platform/win32/detail/WindowMetrics.h"
+#include "platform/win32/detail/ComponentFont.h"
 #include "platform/win32/windows/WindowDpi.h"
-#include "platform/win32/menus/cNativeMenu.h"
 
 #include "ui/cContainer.h"
 #include "ui/cFocusOwnerHolder.h"
 #include "ui/menus/cMenu.h"
 #include "ui/overlay/cOverlayControlTheme.h"
+#include "ui/input/AppsUseLightTheme.h"
+
+#include "canvas/cFont.h"
 
 #include "core/cApplication.h"
 #include "core/cNativeApplicationBase.h"
 #include "core/cExceptionBase.h"
 
+#include "host/window/cursors.h"
+#include "host/window/dwm.h"
 #include "host/window/focus.h"
+#include "host/window/procedures.h"
 #include "host/gdi/gdi.h"
 #include "host/gdi/controls/standardControls.h"
 #include "host/gdi/windowDC.h"
-#include "host/window/menus.h"
 #include "host/window/messages.h"
 #include "host/window/paint.h"
 #include "host/window/windowPos.h"
@@ -46,22 +56,6 @@ unsigned char toThemeByte(float channel) {
     return static_cast<unsigned char>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
 
-// The tooltip control a top-level window's tools share, and how many tools
-// it has: made with the first, destroyed with the last. Keyed by the
-// top-level, which owns the control (and so destroys it if it goes first).
-struct sSharedToolTip {
-    host::HWND control = nullptr;
-    int tools = 0;
-};
-
-std::unordered_map<host::HWND, sSharedToolTip>& toolTipsByTopLevel() {
-    static std::unordered_map<host::HWND, sSharedToolTip> toolTips;
-    return toolTips;
-}
-
-// Wide enough for a sentence, then the text wraps.
-constexpr host::LPARAM kToolTipMaxWidth = 400;
-
 Color4<unsigned char>& themeBackground() {
     static Color4<unsigned char> colour(240, 240, 240, 255);
     return colour;
@@ -76,6 +70,7 @@ cWIN32Component::cWIN32Component(std::shared_ptr<cComponent> component)
 
 cWIN32Component::~cWIN32Component() {
     mComponentEvents.disconnectAll();
+    mFontEvents.disconnectAll();
     destroyWindow();
     dropBackgroundBrush();
 }
@@ -94,6 +89,41 @@ void cWIN32Component::connectToComponent(const std::shared_ptr<cComponent>& comp
     join(component->visibleWillChange, &cWIN32Component::onVisibleWillChange);
     join(component->visibleChanged, &cWIN32Component::onVisibleChanged);
     join(component->toolTipTextChanged, &cWIN32Component::onToolTipTextChanged);
+    join(component->fontChanged, &cWIN32Component::onFontChanged);
+    join(component->mouseCursorChanged, &cWIN32Component::onMouseCursorChanged);
+    onFontChanged(component->getFont(), nullptr);
+}
+
+void cWIN32Component::onFontChanged(std::shared_ptr<zemGraphics::cFont> font, std::shared_ptr<zemGraphics::cFont>) {
+    mFontEvents.disconnectAll();
+    if (font) {
+        const auto join = mFontEvents.joining(font, this);
+        join(font->boldChanged, &cWIN32Component::onFontBoldChanged);
+        join(font->familyChanged, &cWIN32Component::onFontFamilyChanged);
+        join(font->italicChanged, &cWIN32Component::onFontItalicChanged);
+        join(font->sizeChanged, &cWIN32Component::onFontSizeChanged);
+    }
+    updateFont();
+}
+
+void cWIN32Component::onFontBoldChanged(bool) {
+    updateFont();
+}
+
+void cWIN32Component::onFontFamilyChanged(const cString&) {
+    updateFont();
+}
+
+void cWIN32Component::onFontItalicChanged(bool) {
+    updateFont();
+}
+
+void cWIN32Component::onFontSizeChanged(int) {
+    updateFont();
+}
+
+void cWIN32Component::onMouseCursorChanged(int) {
+    updateCursor();
 }
 
 void cWIN32Component::repaintRect(const sRepaintBox& box) {
@@ -118,6 +148,13 @@ void cWIN32Component::repaintNow() {
 }
 
 void cWIN32Component::requestFocus() {
+    if (isWindowless()) {
+        // The window it lies in takes the focus in its place.
+        const auto component = mComponent.lock();
+        const auto parent = component ? component->getParent() : nullptr;
+        if (parent && parent->getPeer()) parent->getPeer()->requestFocus();
+        return;
+    }
     if (mWindow && takesFocus()) host::setFocus(mWindow);
 }
 
@@ -130,12 +167,14 @@ bool cWIN32Component::takesFocus() const {
 }
 
 float cWIN32Component::getScaleFactor() const {
-    if (!mWindow) throw zemCore::cExceptionBase(u"Can't access monitor scale until window is displayable");
-    return static_cast<float>(zemUI::getWindowDpi(mWindow)) / 96.0f;
+    // A windowless container shows at the scale of the window it lies in.
+    const host::HWND window = isWindowless() ? getAncestorWindow() : mWindow;
+    if (!window) throw zemCore::cExceptionBase(u"Can't access monitor scale until window is displayable");
+    return static_cast<float>(zemUI::getWindowDpi(window)) / 96.0f;
 }
 
 unsigned cWIN32Component::getWindowDpi() const {
-    return zemUI::getWindowDpi(mWindow);
+    return zemUI::getWindowDpi(isWindowless() ? getAncestorWindow() : mWindow);
 }
 
 bool cWIN32Component::registerOwnClass(const char16_t* name) {
@@ -145,13 +184,16 @@ bool cWIN32Component::registerOwnClass(const char16_t* name) {
     windowClass.lpszClassName = name;
     windowClass.style = host::CS_DBLCLKS;
     windowClass.lpfnWndProc = &cWIN32Component::windowProcedure;
+    // What the system shows where no component's cursor does: over a
+    // top-level's own frame.
+    windowClass.hCursor = host::IDC_ARROW;
     if (host::registerClassEx(windowClass) == 0) return false;
     registered.emplace(name);
     return true;
 }
 
 host::HWND cWIN32Component::ensureWindow() {
-    if (mWindow) return mWindow;
+    if (mWindow || isWindowless()) return mWindow;
     auto component = mComponent.lock();
     if (!component) return nullptr;
     const host::HWND parent = parentWindow();
@@ -159,6 +201,8 @@ host::HWND cWIN32Component::ensureWindow() {
     const sWindowClass windowClass = getWindowClass();
     if (!windowClass.standardControl && !registerOwnClass(windowClass.name)) return nullptr;
     const host::RECT rect = initialWindowRect(component->getBounds(), parent);
+    // From the peer's style each time: a window made again starts without
+    // the bits its predecessor picked up (setStyle, removeStyle).
     host::DWORD style = getWindowStyle();
     if (component->isVisible() && !isTopLevel()) style |= host::WS_VISIBLE;
     if (!component->isEffectivelyEnabled()) style |= host::WS_DISABLED;
@@ -168,7 +212,7 @@ host::HWND cWIN32Component::ensureWindow() {
                                   rect.right - rect.left, rect.bottom - rect.top, parent, 0,
                                   static_cast<cWIN32Component*>(this)))
             return nullptr;
-        raiseOverSiblings();
+        afterCreation();
         return mWindow;
     }
     if (!host::registerStandardControls()) return nullptr;
@@ -178,8 +222,20 @@ host::HWND cWIN32Component::ensureWindow() {
     if (!window) return nullptr;
     attachWindow(window);
     mControlProcedure = host::setWindowProc(window, &cWIN32Component::windowProcedure);
-    raiseOverSiblings();
+    afterCreation();
     return mWindow;
+}
+
+void cWIN32Component::afterCreation() {
+    const std::uint32_t ncRendering = host::DWMNCRP_ENABLED;
+    (void)host::dwmSetWindowAttribute(mWindow, host::DWMWA_NCRENDERING_POLICY, &ncRendering, sizeof ncRendering);
+    // The name misleads: true means the user's apps are dark.
+    const std::uint32_t dark = appsUseLightTheme() ? 1 : 0;
+    (void)host::dwmSetWindowAttribute(mWindow, host::DWMWA_USE_IMMERSIVE_DARK_MODE, &dark, sizeof dark);
+    mFirstErasePending = true;
+    updateFont();
+    raiseOverSiblings();
+    windowCreated.fire(mWindow);
 }
 
 void cWIN32Component::raiseOverSiblings() {
@@ -203,7 +259,9 @@ Point2<int> cWIN32Component::getClientOrigin() const {
 }
 
 unsigned cWIN32Component::getExtendedWindowStyle() const {
-    return 0;
+    // A clipping parent's paint then reaches beneath a transparent window.
+    const auto component = mComponent.lock();
+    return component && component->getBackgroundMode() == 3 ? host::WS_EX_TRANSPARENT : 0u;
 }
 
 bool cWIN32Component::isTopLevel() const {
@@ -285,7 +343,9 @@ unsigned cWIN32Component::getWindowStyle() const {
 bool cWIN32Component::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
                                     host::LRESULT& result) {
     if (auto component = mComponent.lock()) {
-        if (cNativeMouseEventProducer::isButtonMessage(message)) mLatestInputIsTouch = false;
+        const bool mouseMessage = (message >= host::WM_MOUSEMOVE && message <= host::WM_MBUTTONDBLCLK) ||
+                                  message == host::WM_MOUSEWHEEL;
+        if (mouseMessage) setTouchActive(0);
         // A control still needs the mouse to work: it sees every message
         // after the component's listeners.
         if (message == host::WM_TIMER && wParam == kWheelEndTimer) {
@@ -294,7 +354,11 @@ bool cWIN32Component::handleMessage(host::UINT message, host::WPARAM wParam, hos
             result = 0;
             return true;
         }
-        const bool mouse = mMouseProducer.handleMessage(mWindow, message, wParam, lParam);
+        // A leave that touch caused is no pointer leaving.
+        const bool mouse = (message != host::WM_MOUSELEAVE || mTouchActive == 0) &&
+                           mMouseProducer.handleMessage(mWindow, message, wParam, lParam);
+        if (mouse && message == host::WM_RBUTTONUP && mMouseProducer.latestReleaseClicked())
+            showContextMenuAfterClick(lParam);
         // A wheel sequence ends once no wheel message came for half a second.
         if (mouse && message == host::WM_MOUSEWHEEL)
             host::setTimer(mWindow, kWheelEndTimer, kWheelEndDelayMs, nullptr);
@@ -321,26 +385,29 @@ bool cWIN32Component::handleMessage(host::UINT message, host::WPARAM wParam, hos
             onFocusReceived();
             return false;
         case host::WM_TOUCH:
-            mLatestInputIsTouch = true;
-            if (hidesCursor()) host::setCursor(0);
+            setTouchActive(1);
             // The default gives the touch frame back.
             return false;
-        case host::WM_SETCURSOR:
-            if (host::loWord(static_cast<host::WPARAM>(lParam)) == host::HTCLIENT && hidesCursor()) {
-                host::setCursor(0);
-                result = 1;
-                return true;
-            }
-            return false;
-        case host::WM_ERASEBKGND: {
-            if (isStandardControl()) return false;
+        case host::WM_SETCURSOR: {
+            // The cursor stays as it is while the component takes no events.
             auto component = mComponent.lock();
-            // Transparent: whatever lies below stays.
-            if (!component || component->getBackgroundMode() != 3)
-                eraseBackground(reinterpret_cast<host::HDC>(wParam));
+            if (component && component->isEventsEnabled()) updateCursor();
             result = 1;
             return true;
         }
+        case host::WM_ERASEBKGND:
+            if (isStandardControl()) return false;
+            return handleEraseBackground(reinterpret_cast<host::HDC>(wParam), result);
+        case host::WM_SYSCOLORCHANGE:
+            systemColorsChanged();
+            return false;
+        case host::WM_THEMECHANGED:
+            if (!themeChanged()) return false;
+            result = 0;
+            return true;
+        case host::WM_DPICHANGED:
+            updateFont();
+            return false;
         case host::WM_CTLCOLOREDIT:
         case host::WM_CTLCOLORBTN:
         case host::WM_CTLCOLORSTATIC:
@@ -362,6 +429,116 @@ bool cWIN32Component::handleMessage(host::UINT message, host::WPARAM wParam, hos
     }
 }
 
+bool cWIN32Component::handleEraseBackground(host::HDC dc, host::LRESULT& result) {
+    auto component = mComponent.lock();
+    if (component && component->getBackgroundMode() == 3) {
+        // Transparent: whatever lies below stays, but after a new window
+        // the parent has not painted beneath it yet.
+        if (std::exchange(mFirstErasePending, false)) revealParentBackground(true);
+        result = 1;
+        return true;
+    }
+    host::RECT update;
+    if (!dc || !host::getUpdateRect(mWindow, &update, false)) return false;
+    host::fillRect(dc, update, reinterpret_cast<host::HBRUSH>(backgroundBrush()));
+    result = 1;
+    return true;
+}
+
+bool cWIN32Component::revealParentBackground(bool reshow) {
+    auto component = mComponent.lock();
+    if (!mWindow || !component || !component->isVisible() || component->getBackgroundMode() != 3) return false;
+    host::RECT beneath;
+    if (!detail::windowRectInParent(mWindow, beneath)) return false;
+    if (reshow) host::showWindow(mWindow, host::SW_HIDE);
+    host::invalidateRect(host::getParent(mWindow), &beneath, true);
+    if (reshow) host::showWindow(mWindow, takesFocus() ? host::SW_SHOW : host::SW_SHOWNOACTIVATE);
+    return true;
+}
+
+bool cWIN32Component::themeChanged() {
+    return false;
+}
+
+void cWIN32Component::systemColorsChanged() {}
+
+void cWIN32Component::showContextMenuAfterClick(host::LPARAM lParam) {
+    auto component = mComponent.lock();
+    const auto menu = component ? component->getContextMenu() : nullptr;
+    if (!menu) return;
+    host::POINT screen{static_cast<std::int16_t>(host::loWord(static_cast<host::WPARAM>(lParam))),
+                       static_cast<std::int16_t>(host::hiWord(static_cast<host::WPARAM>(lParam)))};
+    host::clientToScreen(mWindow, screen);
+    trackPopupMenu(*menu, {screen.x, screen.y}, MenuKind::Context);
+}
+
+void cWIN32Component::beginUpdates() {
+    if (mWindow) host::sendMessage(mWindow, host::WM_SETREDRAW, 0, 0);
+}
+
+void cWIN32Component::endUpdates() {
+    if (!mWindow) return;
+    host::sendMessage(mWindow, host::WM_SETREDRAW, 1, 0);
+    repaint();
+}
+
+void cWIN32Component::setTouchActive(int active) {
+    if (active == mTouchActive) return;
+    mTouchActive = active;
+    auto component = mComponent.lock();
+    if (component && component->isHideCursorOnTouch()) updateCursor();
+}
+
+void cWIN32Component::updateCursor() {
+    auto component = mComponent.lock();
+    if (!component || !mWindow) return;
+    host::setCursor(hidesCursor() ? 0 : windowCursorFor(component->getMouseCursor()));
+}
+
+void cWIN32Component::updateFont() {
+    auto component = mComponent.lock();
+    if (!component || !mWindow) return;
+    const unsigned dpi = getWindowDpi();
+    host::HFONT font = component->getFont() ? componentFontHandle(*component, dpi) : nullptr;
+    if (!font) font = getDefaultFont();
+    host::sendMessage(mWindow, host::WM_SETFONT, reinterpret_cast<host::WPARAM>(font), 0);
+    if (isShowing()) repaint();
+}
+
+host::HFONT cWIN32Component::getDefaultFont() const {
+    return detail::defaultFont(getWindowDpi());
+}
+
+Dimension2<int> cWIN32Component::measureText(const cString& text) const {
+    if (!mWindow) return {0, 0};
+    return detail::textExtentInWindow(
+        mWindow, std::u16string_view(text.wideChars(), static_cast<std::size_t>(text.length())), getWindowDpi());
+}
+
+zemMath::Inset<int> cWIN32Component::getFrameInsets() const {
+    return mWindow ? detail::frameInsetsOfWindow(mWindow, getWindowDpi()) : zemMath::Inset<int>{};
+}
+
+host::HWND cWIN32Component::getAncestorWindow() const {
+    auto component = mComponent.lock();
+    for (auto parent = component ? component->getParent() : nullptr; parent; parent = parent->getParent())
+        if (auto* peer = dynamic_cast<const cWIN32Component*>(parent->getPeer().get()))
+            if (peer->mWindow) return peer->mWindow;
+    return nullptr;
+}
+
+void cWIN32Component::setStyle(unsigned style) {
+    if (!mWindow) return;
+    host::setWindowLongPtr(mWindow, host::GWL_STYLE, static_cast<host::LONG_PTR>(style));
+    host::invalidateRect(mWindow, nullptr, false);
+}
+
+void cWIN32Component::removeStyle(unsigned mask) {
+    if (!mWindow) return;
+    const auto style = static_cast<unsigned>(host::getWindowLongPtr(mWindow, host::GWL_STYLE));
+    setStyle(style & ~mask);
+}
+
 void cWIN32Component::onVisibleWillChange(bool&) {}
 
 void cWIN32Component::onEffectiveVisibleChanged(bool) {}
@@ -373,6 +550,12 @@ host::LRESULT cWIN32Component::windowProcedure(host::HWND window, host::UINT mes
         const auto* create = reinterpret_cast<const host::CREATESTRUCTW*>(lParam);
         peer = static_cast<cWIN32Component*>(create->lpCreateParams);
         peer->attachWindow(window);
+        // Top-level windows get their caption, borders and menu bar scaled
+        // per monitor, where the system has the function.
+        if ((create->style & host::WS_CHILD) == 0)
+            if (const auto enable = reinterpret_cast<host::EnableNonClientDpiScalingProc>(
+                    getUser32Proc("EnableNonClientDpiScaling")))
+                enable(window);
     }
     if (!peer) return host::defWindowProc(window, message, wParam, lParam);
     if (message == host::WM_NCDESTROY) {
@@ -423,9 +606,31 @@ bool cWIN32Component::reflectNotification(host::UINT message, host::WPARAM wPara
                                           host::LRESULT& result) {
     host::HWND control = nullptr;
     switch (message) {
-        case host::WM_COMMAND:
+        case host::WM_NOTIFY: {
+            const auto* header = reinterpret_cast<const host::NMHDR*>(lParam);
+            if (!header) return false;
+            // The window's own notifications go nowhere.
+            if (header->hwndFrom == mWindow) {
+                result = 0;
+                return true;
+            }
+            control = header->hwndFrom;
+            break;
+        }
         case host::WM_HSCROLL:
-        case host::WM_VSCROLL:
+        case host::WM_VSCROLL: {
+            control = reinterpret_cast<host::HWND>(lParam);
+            // -1 for a scroll message of this very window; its own scroll
+            // bars (no control) are handled here.
+            if (control == mWindow || !control) {
+                result = control ? -1 : 0;
+                return true;
+            }
+            cWIN32Component* peer = peerOfWindow(control);
+            // A control that answers 0 ends the message there.
+            return peer && peer->handleNotification(message, wParam, lParam, result) && result == 0;
+        }
+        case host::WM_COMMAND:
         case host::WM_CTLCOLOREDIT:
         case host::WM_CTLCOLORBTN:
         case host::WM_CTLCOLORSTATIC:
@@ -455,23 +660,44 @@ void cWIN32Component::destroyWindow() {
 host::HWND cWIN32Component::parentWindow() const {
     auto component = mComponent.lock();
     if (!component) return nullptr;
-    if (auto parent = component->getParent()) {
-        if (auto* parentPeer = dynamic_cast<cWIN32Component*>(parent->getPeer().get()))
-            return parentPeer->ensureWindow();
-        return nullptr;
+    if (!component->getParent()) return mHostWindow;
+    // The window of the nearest ancestor that has one: a windowless
+    // container's children live in the window it lies in.
+    for (auto parent = component->getParent(); parent; parent = parent->getParent()) {
+        auto* parentPeer = dynamic_cast<cWIN32Component*>(parent->getPeer().get());
+        if (!parentPeer) return nullptr;
+        if (!parentPeer->isWindowless()) return parentPeer->ensureWindow();
     }
-    return mHostWindow;
+    return nullptr;
+}
+
+bool cWIN32Component::isWindowless() const {
+    return false;
+}
+
+void cWIN32Component::repositionChildren() {}
+
+void cWIN32Component::updateFonts() {
+    updateFont();
 }
 
 host::RECT cWIN32Component::pixelRect(const Rectangle<int>& bounds, unsigned dpi) const {
     // A child's window lies in its parent's client area, which a frame moves
-    // away from the parent component's origin.
+    // away from the parent component's origin; windowless containers on the
+    // way add their own positions.
     Point2<int> origin{0, 0};
     if (!isTopLevel())
         if (auto component = mComponent.lock())
-            if (auto parent = component->getParent())
-                if (auto* parentPeer = dynamic_cast<cWIN32Component*>(parent->getPeer().get()))
-                    origin = parentPeer->getClientOrigin();
+            for (auto parent = component->getParent(); parent; parent = parent->getParent()) {
+                auto* parentPeer = dynamic_cast<cWIN32Component*>(parent->getPeer().get());
+                if (!parentPeer) break;
+                if (!parentPeer->isWindowless()) {
+                    const Point2<int> client = parentPeer->getClientOrigin();
+                    origin = {origin.x + client.x, origin.y + client.y};
+                    break;
+                }
+                origin = {origin.x - parent->getBounds().x, origin.y - parent->getBounds().y};
+            }
     const auto scale = static_cast<std::int32_t>(dpi);
     const std::int32_t x = host::mulDiv(bounds.x - origin.x, scale, 96);
     const std::int32_t y = host::mulDiv(bounds.y - origin.y, scale, 96);
@@ -524,7 +750,7 @@ bool cWIN32Component::handleOwnPaint(host::UINT message, host::LRESULT& result, 
 
 bool cWIN32Component::hidesCursor() const {
     auto component = mComponent.lock();
-    return mLatestInputIsTouch && component && component->isHideCursorOnTouch();
+    return mTouchActive == 1 && component && component->isHideCursorOnTouch();
 }
 
 void cWIN32Component::showPopupMenu(std::shared_ptr<cMenu> menu, const Point2<int>& at) {
@@ -537,22 +763,14 @@ void cWIN32Component::showPopupMenu(std::shared_ptr<cMenu> menu, const Point2<in
 void cWIN32Component::trackPopupMenu(cMenu& menu, const Point2<int>& screen, MenuKind kind) {
     auto component = mComponent.lock();
     const bool context = kind == MenuKind::Context && component;
-    if (context) component->setContextMenuShowing(true);
-    menu.ensurePeer();
-    menu.setDisplayable(true);
-    auto* native = dynamic_cast<cNativeMenu*>(menu.getPeer().get());
-    const int command =
-        native ? host::trackPopupMenu(native->getNativeMenu(), host::TPM_RETURNCMD | host::TPM_NONOTIFY, screen.x,
-                                      screen.y, mWindow)
-               : 0;
-    if (context) component->setContextMenuShowing(false);
-    if (!native) return;
-    // Lets the loop run once more, as Windows asks after a tracked menu.
-    if (mWindow) host::postMessage(mWindow, host::WM_NULL, 0, 0);
-    if (command == 0 || !component) return;
-    auto topLevel = component->getTopLevelContainer();
-    auto* holder = dynamic_cast<cFocusOwnerHolder*>(topLevel.get());
-    native->dispatchCommand(static_cast<host::UINT>(command), holder ? holder->getFocusOwner() : nullptr);
+    if (context) {
+        component->setContextMenuShowing(true);
+        // A listener may refuse the menu.
+        if (!component->isContextMenuShowing()) return;
+    }
+    detail::trackAndPerformMenu(menu, screen, mWindow, component, [&] {
+        if (context) component->setContextMenuShowing(false);
+    });
 }
 
 void cWIN32Component::onFocusReceived() {
@@ -567,8 +785,10 @@ void cWIN32Component::onBackgroundColorChanged(const Color4<unsigned char>&) {
     repaint();
 }
 
-void cWIN32Component::onBoundsChanged(const Rectangle<int>& bounds, const Rectangle<int>&) {
+void cWIN32Component::onBoundsChanged(const Rectangle<int>& bounds, const Rectangle<int>& old) {
     updatePosition(bounds);
+    // The children of a windowless container are placed by its position.
+    if (isWindowless() && (bounds.x != old.x || bounds.y != old.y)) repositionChildren();
 }
 
 host::HWND& cWIN32Component::windowBeingRescaled() {
@@ -597,11 +817,9 @@ void cWIN32Component::updatePosition(const Rectangle<int>& bounds) {
     // Only what changed: a move must not resize (and repaint) the window,
     // a resize in place must not move it.
     host::RECT current;
-    if (!host::getWindowRect(mWindow, current)) return;
-    host::POINT corners[2] = {{current.left, current.top}, {current.right, current.bottom}};
-    if (!isTopLevel()) (void)host::mapWindowPoints(nullptr, host::getParent(mWindow), corners, 2);
-    const bool sameSize = corners[1].x - corners[0].x == width && corners[1].y - corners[0].y == height;
-    const bool samePlace = corners[0].x == rect.left && corners[0].y == rect.top;
+    if (!detail::windowRectInParent(mWindow, current)) return;
+    const bool sameSize = current.right - current.left == width && current.bottom - current.top == height;
+    const bool samePlace = current.left == rect.left && current.top == rect.top;
     if (sameSize && samePlace) return;
     const host::UINT only = sameSize ? host::SWP_NOSIZE : samePlace ? host::SWP_NOMOVE : 0;
     host::setWindowPos(mWindow, nullptr, rect.left, rect.top, width, height, kPlace | only);
@@ -628,18 +846,25 @@ void cWIN32Component::onEnabledChanged(bool) {
     if (component && mWindow) host::enableWindow(mWindow, component->isEffectivelyEnabled());
 }
 
-void cWIN32Component::onParentChanged(std::shared_ptr<cContainer> parent) {
+void cWIN32Component::onParentChanged(std::shared_ptr<cContainer>) {
+    parentWindowChanged();
+}
+
+void cWIN32Component::parentWindowChanged() {
     if (!mWindow || isTopLevel()) return;
-    if (!parent) {
-        // No parent window to live in: hidden until the component has one.
-        host::showWindow(mWindow, host::SW_HIDE);
-        return;
-    }
-    if (const host::HWND parentHandle = parentWindow()) {
-        host::setParent(mWindow, parentHandle);
-        onBoundsChanged(getComponent()->getBounds(), {});
-        updateVisible();
-    }
+    const host::HWND target = parentWindow();
+    if (host::getParent(mWindow) == target) return;
+    // Without a parent window to live in the window stays hidden, on the
+    // desktop, until the component gets one.
+    if (!target) host::showWindow(mWindow, host::SW_HIDE);
+    host::setParent(mWindow, target);
+    host::setWindowPos(mWindow, nullptr, 0, 0, 0, 0,
+                       host::SWP_FRAMECHANGED | host::SWP_NOACTIVATE | host::SWP_NOZORDER | host::SWP_NOMOVE |
+                           host::SWP_NOSIZE);
+    host::sendMessage(mWindow, host::WM_CHANGEUISTATE, host::UIS_INITIALIZE, 0);
+    if (!target) return;
+    onBoundsChanged(getComponent()->getBounds(), {});
+    updateVisible();
 }
 
 void cWIN32Component::onVisibleChanged(bool) {
@@ -656,58 +881,13 @@ void cWIN32Component::updateToolTip() {
         if (mWindow) removeToolTip(mWindow);
         return;
     }
-    const host::HWND topLevel = host::getAncestor(mWindow, host::GA_ROOT);
-    // A window moved under another top-level becomes a tool of that one's.
-    if (mToolTipOwner && mToolTipOwner != topLevel) removeToolTip(mWindow);
-    auto& toolTips = toolTipsByTopLevel();
-    sSharedToolTip& shared = toolTips[topLevel];
-    if (!shared.control) {
-        if (host::registerStandardControls())
-            shared.control = host::createWindowEx(host::WS_EX_TOPMOST, host::TOOLTIPS_CLASS, u"",
-                                                  host::WS_POPUP | host::TTS_NOPREFIX | host::TTS_ALWAYSTIP,
-                                                  host::CW_USEDEFAULT, host::CW_USEDEFAULT, host::CW_USEDEFAULT,
-                                                  host::CW_USEDEFAULT, topLevel, 0, nullptr);
-        if (!shared.control) {
-            toolTips.erase(topLevel);
-            return;
-        }
-        host::sendMessage(shared.control, host::TTM_SETMAXTIPWIDTH, 0, kToolTipMaxWidth);
-    }
     const cString& tip = component->getToolTipText();
-    const std::u16string text(tip.wideChars(), static_cast<std::size_t>(tip.length()));
-    host::TOOLINFOW tool;
-    tool.uFlags = host::TTF_IDISHWND | host::TTF_SUBCLASS;
-    tool.hwnd = mWindow;
-    tool.uId = reinterpret_cast<host::UINT_PTR>(mWindow);
-    tool.lpszText = text.c_str();
-    if (mToolTipOwner) {
-        host::sendMessage(shared.control, host::TTM_UPDATETIPTEXTW, 0, reinterpret_cast<host::LPARAM>(&tool));
-        return;
-    }
-    host::sendMessage(shared.control, host::TTM_ADDTOOLW, 0, reinterpret_cast<host::LPARAM>(&tool));
-    host::setWindowPos(shared.control, host::HWND_TOPMOST, 0, 0, 0, 0,
-                       host::SWP_NOACTIVATE | host::SWP_NOMOVE | host::SWP_NOSIZE);
-    ++shared.tools;
-    mToolTipOwner = topLevel;
+    mToolTipOwner = detail::setSharedToolTip(
+        mWindow, mToolTipOwner, std::u16string(tip.wideChars(), static_cast<std::size_t>(tip.length())));
 }
 
 void cWIN32Component::removeToolTip(host::HWND window) {
-    if (!mToolTipOwner) return;
-    auto& toolTips = toolTipsByTopLevel();
-    const auto found = toolTips.find(std::exchange(mToolTipOwner, nullptr));
-    if (found == toolTips.end()) return;
-    sSharedToolTip& shared = found->second;
-    // Gone already when its top-level was destroyed before this tool.
-    const bool alive = host::isWindow(shared.control);
-    if (alive) {
-        host::TOOLINFOW tool;
-        tool.hwnd = window;
-        tool.uId = reinterpret_cast<host::UINT_PTR>(window);
-        host::sendMessage(shared.control, host::TTM_DELTOOLW, 0, reinterpret_cast<host::LPARAM>(&tool));
-    }
-    if (--shared.tools > 0) return;
-    if (alive) host::destroyWindow(shared.control);
-    toolTips.erase(found);
+    if (mToolTipOwner) detail::removeSharedToolTip(window, std::exchange(mToolTipOwner, nullptr));
 }
 
 std::uintptr_t cWIN32Component::backgroundBrush() {

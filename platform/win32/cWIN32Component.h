@@ -6,11 +6,15 @@
 #include "ui/cComponent.h"
 #include "ui/cNativeComponent.h"
 
+#include "core/EventBase.h"
 #include "core/cConnectionSet.h"
 #include "core/math/Color4.h"
+#include "core/math/Dimension2.h"
+#include "core/math/Inset.h"
 #include "core/math/Point2.h"
 #include "core/math/Rectangle.h"
 
+#include "host/gdi/fonts.h"
 #include "host/window/handles.h"
 #include "host/window/messages.h"
 
@@ -60,6 +64,40 @@ public:
     // lives (a host's top-level); null for none.
     void setHostWindow(host::HWND window);
 
+    // Fired after each creation of the peer's window, with the window.
+    zemCore::EventBase<host::HWND> windowCreated;
+
+    // Turn the window's painting off (WM_SETREDRAW) while many changes are
+    // made, and on again with one repaint of the whole window.
+    void beginUpdates();
+    void endUpdates();
+
+    // 1 while touch input is in progress over the window (WM_TOUCH), 0 once
+    // a mouse message comes; a component that hides its cursor during touch
+    // gets its cursor again at each change.
+    void setTouchActive(int active);
+    // Shows the component's cursor (windowCursorFor), none during touch
+    // where the component asks for that.
+    void updateCursor();
+    // Hands the window the component's font at the window's DPI, the
+    // default font without one (WM_SETFONT, no redraw), and repaints a
+    // showing window.
+    virtual void updateFont();
+    // DEFAULT_GUI_FONT at the window's DPI, one font per DPI for the process.
+    host::HFONT getDefaultFont() const;
+    // The text's extent in the window's font, in logical units; (0, 0)
+    // without a window or a font; a negative size counts as INT_MAX.
+    Dimension2<int> measureText(const cString& text) const;
+    // The window's frame around its client area, in logical units.
+    zemMath::Inset<int> getFrameInsets() const;
+    // The window of the nearest ancestor peer that has one; null for none.
+    host::HWND getAncestorWindow() const;
+    // Set or clear bits of the live window's style (repainted without
+    // erase); a window made again starts with the peer's own style all the
+    // same.
+    void setStyle(unsigned style);
+    void removeStyle(unsigned mask);
+
     // Offered every key event of this peer's window before its component.
     void setKeyHook(cNativeKeyEventProducer::KeyHook hook);
     // Whether the window may take the keyboard focus: unless this peer or
@@ -92,6 +130,26 @@ public:
     // units: children's windows are placed relative to it. (0, 0) but in
     // windows with a frame.
     virtual Point2<int> getClientOrigin() const;
+
+    // A windowless peer makes no window: its children's windows live in the
+    // window of its nearest ancestor that has one, offset by its position,
+    // which they follow when it moves; it takes the scale of that window and
+    // hands the focus to its parent.
+    virtual bool isWindowless() const;
+    // Moves the window under the window its component now lives in (hidden
+    // on the desktop without one); a container's children follow.
+    virtual void parentWindowChanged();
+    // updateFont, for a container also down the tree: after a DPI change.
+    virtual void updateFonts();
+    // Places the window at the bounds (in the parent component) with only
+    // what changed: SWP_NOSIZE for a move, SWP_NOMOVE for a resize. During a
+    // DPI change every window gets its full rectangle again, but the one
+    // being rescaled, which its handler places.
+    void updatePosition(const Rectangle<int>& bounds);
+    // Places the children's windows again after a windowless container
+    // moved; nothing in a peer without children.
+    virtual void repositionChildren();
+
 
 protected:
     // The class of the peer's window: one of our own, run by the shared
@@ -129,6 +187,15 @@ protected:
     virtual host::RECT initialWindowRect(const Rectangle<int>& bounds, host::HWND parent) const;
     // Shows or hides this peer's own window as isShowing says.
     virtual void showAsComponent();
+    // For a visible transparent component: invalidates the parent's window
+    // beneath this one, and with reshow hides and shows this window again
+    // around it, so that the parent paints what shows through. False, doing
+    // nothing, otherwise.
+    bool revealParentBackground(bool reshow);
+    // WM_THEMECHANGED: true when the peer took the new theme (the message
+    // then answers 0); WM_SYSCOLORCHANGE: the system colours changed.
+    virtual bool themeChanged();
+    virtual void systemColorsChanged();
     // Forgets the window without destroying it: for a window that the
     // system is destroying already.
     void releaseWindow();
@@ -156,11 +223,6 @@ protected:
     enum class MenuKind { Plain, Context };
     void trackPopupMenu(cMenu& menu, const Point2<int>& screen, MenuKind kind);
 
-    // Places the window at the bounds (in the parent component) with only
-    // what changed: SWP_NOSIZE for a move, SWP_NOMOVE for a resize. During a
-    // DPI change every window gets its full rectangle again, but the one
-    // being rescaled, which its handler places.
-    void updatePosition(const Rectangle<int>& bounds);
     // The top-level window whose DPI change is being handled; null outside.
     static void setWindowBeingRescaled(host::HWND window);
 
@@ -186,9 +248,20 @@ private:
     void connectToComponent(const std::shared_ptr<cComponent>& component);
     void destroyWindow();
     void onFocusReceived();
-    // While the latest input came from touch and the component asks for it,
-    // no cursor shows over the window.
+    // While touch is active and the component asks for it, no cursor shows
+    // over the window.
     bool hidesCursor() const;
+    void afterCreation();
+    bool handleEraseBackground(host::HDC dc, host::LRESULT& result);
+    // A right-button release that completed a click shows the component's
+    // context menu, unless a listener refuses its showing flag.
+    void showContextMenuAfterClick(host::LPARAM lParam);
+    void onFontChanged(std::shared_ptr<zemGraphics::cFont> font, std::shared_ptr<zemGraphics::cFont>);
+    void onFontBoldChanged(bool);
+    void onFontFamilyChanged(const cString&);
+    void onFontItalicChanged(bool);
+    void onFontSizeChanged(int);
+    void onMouseCursorChanged(int);
 
     static host::HWND& windowBeingRescaled();
     void raiseOverSiblings();
@@ -221,8 +294,13 @@ private:
     cNativeMouseEventProducer mMouseProducer;
     std::unique_ptr<cNativeKeyEventProducer> mKeyProducer;
     cNativeKeyEventProducer::KeyHook mKeyHook;
-    // Set by WM_TOUCH, cleared by mouse buttons.
-    bool mLatestInputIsTouch = false;
+    // 1 from WM_TOUCH on, 0 from the next mouse message on.
+    int mTouchActive = 0;
+    // The first erase after each creation of a transparent component's
+    // window lets the parent paint beneath it.
+    bool mFirstErasePending = true;
+    // The component's font's change events, rewired when the font changes.
+    zemCore::cConnectionSet mFontEvents;
     // The top-level whose tooltip control has this window as a tool; null
     // while it is none.
     host::HWND mToolTipOwner = nullptr;

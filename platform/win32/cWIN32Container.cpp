@@ -4,19 +4,49 @@
 
 namespace zemUI {
 
+namespace {
+
+template <typename Action>
+void forEachChildPeer(const std::shared_ptr<cComponent>& component, Action action) {
+    const auto container = std::dynamic_pointer_cast<cContainer>(component);
+    if (!container) return;
+    for (const auto& child : container->getComponents())
+        if (auto* peer = dynamic_cast<cWIN32Component*>(child->getPeer().get()); peer && !peer->isTopLevel())
+            action(*child, *peer);
+}
+
+}  // namespace
+
 cWIN32Container::cWIN32Container(std::shared_ptr<cContainer> container) : cWIN32Component(container) {}
 
 cWIN32Container::~cWIN32Container() = default;
 
 void cWIN32Container::updateVisible() {
-    const auto container = std::dynamic_pointer_cast<cContainer>(getComponent());
-    if (!container) return;
+    if (!getComponent()) return;
     const bool showing = isShowing();
     if (!showing) showAsComponent();
-    for (const auto& child : container->getComponents())
-        if (auto* peer = dynamic_cast<cWIN32Component*>(child->getPeer().get()); peer && !peer->isTopLevel())
-            peer->updateVisible();
+    forEachChildPeer(getComponent(), [](cComponent&, cWIN32Component& peer) { peer.updateVisible(); });
     if (showing) showAsComponent();
+}
+
+
+void cWIN32Container::parentWindowChanged() {
+    cWIN32Component::parentWindowChanged();
+    // Only a windowless container's children change windows with it; the
+    // others stay in its own.
+    forEachChildPeer(getComponent(), [](cComponent&, cWIN32Component& peer) { peer.parentWindowChanged(); });
+}
+
+void cWIN32Container::updateFonts() {
+    cWIN32Component::updateFonts();
+    forEachChildPeer(getComponent(), [](cComponent&, cWIN32Component& peer) { peer.updateFonts(); });
+}
+
+void cWIN32Container::repositionChildren() {
+    forEachChildPeer(getComponent(), [](cComponent& child, cWIN32Component& peer) {
+        peer.updatePosition(child.getBounds());
+        if (peer.isWindowless()) peer.repositionChildren();
+    });
 }
 
 bool cWIN32Container::keepsZOrderPlace() const {

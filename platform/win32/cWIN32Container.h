@@ -21,6 +21,10 @@ public:
     // the container first when hiding, so that nothing of it shows
     // half-emptied.
     void updateVisible() override;
+    void parentWindowChanged() override;
+    void updateFonts() override;
+
+    void repositionChildren() override;
 
 protected:
     bool keepsZOrderPlace() const override;

@@ -1,10 +1,13 @@
 #include "ui/views/cGraphicsView.h"
 
+#include "ui/views/cGraphicsViewAnimator.h"
+
 namespace zemUI {
 
 cGraphicsView::cGraphicsView() : cComponent(false) {
     const auto join = mOwnEvents.joining(this);
     join(displayableWillChange, &cGraphicsView::repaintWhenShown);
+    join(displayableChanged, &cGraphicsView::joinAnimatorWhenShown);
     join(mouseEvent, &cGraphicsView::recogniseMouse);
     join(mouseInsideChanged, &cGraphicsView::deactivateWhenLeft);
     join(mouseWheelEvent, &cGraphicsView::recogniseWheel);
@@ -16,6 +19,7 @@ cGraphicsView::~cGraphicsView() {
     // The component part outlives this one and still fires (displayable
     // false) as it goes: nothing may reach this part by then.
     mOwnEvents.disconnectAll();
+    cGraphicsViewAnimator::instance().removeExpiredViews();
 }
 
 void cGraphicsView::disableEvents() {
@@ -30,6 +34,12 @@ void cGraphicsView::enableEvents() {
 
 void cGraphicsView::repaintWhenShown(bool& displayable) {
     if (displayable) repaint();
+}
+
+void cGraphicsView::joinAnimatorWhenShown(bool displayable) {
+    if (!displayable || !mAnimated) return;
+    cGraphicsViewAnimator::instance().addView(std::dynamic_pointer_cast<cGraphicsView>(shared_from_this()));
+    repaint();
 }
 
 void cGraphicsView::recogniseMouse(const cMouseEvent& event) { cManipulationEventProducer::handleMouseEvent(event); }

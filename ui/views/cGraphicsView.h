@@ -25,8 +25,15 @@ public:
     void disableEvents() override;
     void enableEvents() override;
 
+    // An animated view repaints about 30 times a second while displayable:
+    // becoming displayable with the flag set, it joins the process's
+    // cGraphicsViewAnimator. False at construction.
+    bool isAnimated() const { return mAnimated; }
+    void setAnimated(bool animated) { mAnimated = animated; }
+
 private:
     void repaintWhenShown(bool& displayable);
+    void joinAnimatorWhenShown(bool displayable);
     void recogniseMouse(const cMouseEvent& event);
     void deactivateWhenLeft(bool inside);
     void recogniseWheel(const cMouseEvent& event);
@@ -34,6 +41,7 @@ private:
     void answerTapBehavior(const cGestureEvent& event, TapBehavior& behavior, Inset<float>& inset);
 
     zemCore::cConnectionSet mOwnEvents;
+    bool mAnimated = false;
 };
 
 }  // namespace zemUI

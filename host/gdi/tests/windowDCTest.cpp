@@ -68,6 +68,35 @@ INSTANTIATE_TEST_SUITE_P(
                     sEraseCase{"Refused", true, LRESULT{0}, true, true, red}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An eraser that fills only what is to be painted asks for the update
+// rectangle while beginPaint has taken it already.
+TEST(beginPaintEraseTest, TheEraseStillSeesTheUpdateRectangle) {
+    cHeadlessDisplay display;
+    std::optional<RECT> erased;
+    WNDCLASSEXW windowClass;
+    windowClass.lpszClassName = u"beginPaintEraseTest";
+    windowClass.lpfnWndProc = [&erased](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message != WM_ERASEBKGND) return defWindowProc(hwnd, message, wParam, lParam);
+        RECT rect;
+        erased = getUpdateRect(hwnd, &rect, false) ? std::optional<RECT>(rect) : std::nullopt;
+        return 1;
+    };
+    ASSERT_NE(registerClassEx(windowClass), 0);
+    const HWND top = createWindowEx(0, u"beginPaintEraseTest", u"", WS_POPUP | WS_VISIBLE, 0, 0, 32, 32, nullptr, 0,
+                                    nullptr);
+    ASSERT_NE(top, nullptr);
+    display.runUntilIdle();
+    const RECT part{2, 3, 10, 12};
+    invalidateRect(top, &part, true);
+    PAINTSTRUCT paint;
+    ASSERT_NE(beginPaint(top, paint), nullptr);
+    EXPECT_EQ(erased, std::optional<RECT>(part));
+    endPaint(top, paint);
+    RECT after;
+    EXPECT_FALSE(getUpdateRect(top, &after, false)) << "validated once the erase is over";
+    destroyWindow(top);
+}
+
 TEST_F(cPaintTest, AChildPaintsOnlyInsideItselfAndItsParent) {
     const HWND top = make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 64, 64});
     // Reaches past the parent's right and bottom edges.

@@ -129,7 +129,14 @@ struct sWindow {
     // Bounding rectangle of what needs painting, in client coordinates.
     std::optional<RECT> update;
     bool erase = false;
+    // The update rectangle of a paint begun while its background is being
+    // erased: the eraser still asks for it (getUpdateRect).
+    std::optional<RECT> erasing;
     bool destroying = false;
+    // DwmSetWindowAttribute's values by attribute (dwm.h).
+    std::map<DWORD, std::uint32_t> dwmAttributes;
+    // EnableNonClientDpiScaling was called for it (procedures.h).
+    bool nonClientDpiScaling = false;
     // What show states come back to.
     RECT normalRect;
     POINT minPosition{-1, -1};

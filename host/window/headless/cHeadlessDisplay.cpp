@@ -5,6 +5,8 @@
 #include "host/window/detail/fileDialogAnswers.h"
 #include "host/window/detail/popupMenuAnswers.h"
 #include "host/window/detail/taskDialogAnswers.h"
+#include "host/window/focus.h"
+#include "host/window/menus.h"
 #include "host/window/messages.h"
 #include "host/window/monitors.h"
 
@@ -33,6 +35,10 @@ cHeadlessDisplay::~cHeadlessDisplay() {
     setMessageWaiter(nullptr);
     setMessageClock(nullptr);
     setMonitors({sMonitorSetup{RECT{0, 0, 1920, 1080}, RECT{}, USER_DEFAULT_SCREEN_DPI}});
+}
+
+bool cHeadlessDisplay::requestClose(HWND hwnd) {
+    return isWindowEnabled(hwnd) && closeRequestAllowed(hwnd) && postMessage(hwnd, WM_CLOSE, 0, 0);
 }
 
 void cHeadlessDisplay::answerPopupMenu(std::optional<UINT> command) {

@@ -64,6 +64,11 @@ public:
     void touchFrame(const std::vector<sContact>& contacts);
     void penFrame(const std::vector<sContact>& contacts);
 
+    // The window manager's close button of a top-level window: WM_CLOSE
+    // posted, as the X11 display does, unless the window is disabled or its
+    // Close is greyed (closeRequestAllowed). Answers whether it was posted.
+    bool requestClose(HWND hwnd);
+
     // The answer the next tracked popup menu gets, after the ones queued
     // before: the command to choose, or none to dismiss it. A popup menu
     // with no answer waiting is dismissed.

@@ -228,4 +228,38 @@ TEST_F(cPopupMenuTest, NotifyByPositionSendsMenuCommandAndTheWindowKeepsItsMenuB
     EXPECT_FALSE(isMenu(otherBar));
 }
 
+TEST_F(cPopupMenuTest, TheSystemMenusGreyedCloseRefusesTheCloseButton) {
+    const HMENU system = getSystemMenu(mWindow, false);
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(getSystemMenu(mWindow, false), system) << "made once";
+    MENUITEMINFOW info;
+    info.fMask = MIIM_STATE;
+    ASSERT_TRUE(getMenuItemInfo(system, SC_CLOSE, false, info));
+    EXPECT_TRUE(closeRequestAllowed(mWindow));
+
+    mLog.clear();
+    enableMenuItem(system, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    EXPECT_FALSE(closeRequestAllowed(mWindow));
+    EXPECT_FALSE(mDisplay.requestClose(mWindow));
+    enableMenuItem(system, SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
+    EXPECT_TRUE(mDisplay.requestClose(mWindow));
+    MSG message;
+    ASSERT_TRUE(peekMessage(message, PM_REMOVE));
+    EXPECT_EQ(message.message, UINT{WM_CLOSE});
+
+    // Reverting puts the default menu back: Close enabled again.
+    enableMenuItem(system, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    EXPECT_EQ(getSystemMenu(mWindow, true), nullptr);
+    EXPECT_FALSE(isMenu(system));
+    EXPECT_TRUE(closeRequestAllowed(mWindow));
+
+    // A child has none; a window's goes with it.
+    const HWND other = createWindowEx(0, getClassName(mWindow), u"", WS_POPUP, 0, 0, 10, 10, nullptr, 0, nullptr);
+    const HWND child = createWindowEx(0, getClassName(mWindow), u"", WS_CHILD, 0, 0, 5, 5, other, 0, nullptr);
+    EXPECT_EQ(getSystemMenu(child, false), nullptr);
+    const HMENU otherSystem = getSystemMenu(other, false);
+    destroyWindow(other);
+    EXPECT_FALSE(isMenu(otherSystem));
+}
+
 }  // namespace

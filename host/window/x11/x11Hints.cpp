@@ -45,6 +45,7 @@ sWindowHints hintsFor(const sHintSource& source) {
     hints.skipPager = toolWindow;
     hints.modal = source.owned && source.ownerDisabled;
     hints.fullscreen = !caption && source.coversMonitor && !hints.overrideRedirect;
+    hints.darkFrame = source.dark;
     return hints;
 }
 

@@ -19,6 +19,7 @@ struct sHintSource {
     bool popupMenu = false;     // of the popup menu class
     bool ownerDisabled = false; // its owner is disabled while it shows: modal
     bool coversMonitor = false; // its window rectangle is its monitor's
+    bool dark = false;          // DWMWA_USE_IMMERSIVE_DARK_MODE is set
 };
 
 // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
@@ -41,6 +42,8 @@ struct sWindowHints {
     bool skipPager = false;
     bool modal = false;
     bool fullscreen = false;
+    // _GTK_THEME_VARIANT "dark": the window manager draws a dark frame.
+    bool darkFrame = false;
 };
 
 [[nodiscard]] sWindowHints hintsFor(const sHintSource& source);

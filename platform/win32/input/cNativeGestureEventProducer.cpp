@@ -109,8 +109,8 @@ void cNativeGestureEventProducer::setUser32TouchEntries(sUser32TouchEntries entr
 }
 
 cNativeGestureEventProducer::cNativeGestureEventProducer(std::shared_ptr<cComponent> component)
-    : mComponent(std::move(component)),
-      mGestureTarget(std::dynamic_pointer_cast<cGestureEventProducer>(mComponent)),
+    : mComponent(component),
+      mGestureTarget(std::dynamic_pointer_cast<cGestureEventProducer>(component)),
       mUser32(installedEntries().value_or(systemUser32TouchEntries())) {
     mTouchProcessor = cNativeTouchProcessor::create(*this);
 }
@@ -118,7 +118,8 @@ cNativeGestureEventProducer::cNativeGestureEventProducer(std::shared_ptr<cCompon
 cNativeGestureEventProducer::~cNativeGestureEventProducer() = default;
 
 void cNativeGestureEventProducer::trace(const std::string& line) const {
-    if (auto* logger = mGestureTarget ? mGestureTarget->traceLogger() : nullptr) logger->writeLine(line);
+    const auto target = gestureTarget();
+    if (auto* logger = target ? target->traceLogger() : nullptr) logger->writeLine(line);
 }
 
 bool cNativeGestureEventProducer::handleTouchMessage(host::HWND window, host::WPARAM wParam, host::LPARAM lParam) {
@@ -197,7 +198,8 @@ bool cNativeGestureEventProducer::handleTouchMessage(host::HWND window, host::WP
 void cNativeGestureEventProducer::handlePointerMessage(host::HWND window, host::UINT message, host::WPARAM wParam,
                                                        host::LPARAM) {
     const auto pointerId = static_cast<std::uint32_t>(wParam & 0xFFFF);
-    if (auto* logger = mGestureTarget ? mGestureTarget->traceLogger() : nullptr) {
+    const auto target = gestureTarget();
+    if (auto* logger = target ? target->traceLogger() : nullptr) {
         if (mContacts.count() == 0) logger->writeLine("");
         const char* name = message == host::WM_POINTERUPDATE ? "WM_POINTERUPDATE"
                            : message == host::WM_POINTERDOWN ? "WM_POINTERDOWN"
@@ -336,7 +338,7 @@ void cNativeGestureEventProducer::processContacts(std::int32_t confirmed) {
         }
         fingers.append(FingerContact{contact.id, 2, {contact.x, contact.y}});
     }
-    if (fingers.count() > 0 && mGestureTarget) mGestureTarget->fingerContactsEvent.fire(fingers);
+    if (const auto target = gestureTarget(); fingers.count() > 0 && target) target->fingerContactsEvent.fire(fingers);
     for (std::uint64_t i = 0; i < mContacts.count();) {
         if (mContacts.at(i).state != ContactUp) {
             ++i;
@@ -370,14 +372,15 @@ bool cNativeGestureEventProducer::isTapCandidate(Point2<float> point) const {
 }
 
 GestureEventAction cNativeGestureEventProducer::deliver(const cGestureEvent& event) {
-    return mGestureTarget ? mGestureTarget->fireGestureEvent(event) : 0;
+    const auto target = gestureTarget();
+    return target ? target->fireGestureEvent(event) : 0;
 }
 
 void cNativeGestureEventProducer::resetTap(const cGestureEvent& start) {
     mTapBehavior = TapsRecognised;
     mTapSlop = Inset<float>(0, 0, 0, 0);
     mManipulating = false;
-    if (mGestureTarget) mGestureTarget->requestTapBehavior(start, mTapBehavior, mTapSlop);
+    if (const auto target = gestureTarget()) target->requestTapBehavior(start, mTapBehavior, mTapSlop);
     if ((mTapBehavior & RecognisePressAndHold) != 0) startHoldTimer();
 }
 

@@ -64,9 +64,11 @@ public:
     const zemCore::cArray<TouchInfo>& contacts() const { return mContacts; }
     const sUser32TouchEntries& user32() const { return mUser32; }
     [[nodiscard]] bool hasTouchProcessor() const { return mTouchProcessor != nullptr; }
-    cComponent& component() const { return *mComponent; }
+    // Null once the component is gone: the producer holds it weakly, as the
+    // component's peer holds the producer.
+    std::shared_ptr<cComponent> component() const { return mComponent.lock(); }
     // Null when the component is no gesture producer.
-    cGestureEventProducer* gestureTarget() const { return mGestureTarget.get(); }
+    std::shared_ptr<cGestureEventProducer> gestureTarget() const { return mGestureTarget.lock(); }
 
     // The gesture recognition, called by the touch processor with positions
     // in the view's device-independent pixels.
@@ -96,8 +98,8 @@ private:
     void onTapTimer();
     void onHoldTimer();
 
-    std::shared_ptr<cComponent> mComponent;
-    std::shared_ptr<cGestureEventProducer> mGestureTarget;
+    std::weak_ptr<cComponent> mComponent;
+    std::weak_ptr<cGestureEventProducer> mGestureTarget;
     std::int32_t mFingerCount = 0;
     // The latest confirmed down or up: the events' contact time (milliseconds
     // since local midnight) and, for the elapsed time, the message clock.

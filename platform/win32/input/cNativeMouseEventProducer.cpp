@@ -168,6 +168,7 @@ void cNativeMouseEventProducer::buttonPressed(host::HWND window, host::WPARAM fl
 }
 
 bool cNativeMouseEventProducer::buttonReleased(host::HWND window, host::WPARAM flags, Point2<int> point) {
+    mLatestReleaseClicked = false;
     const auto component = activeComponent();
     if (!component || !mButtonDown) return false;
     const bool dragged = mDragging;
@@ -176,6 +177,7 @@ bool cNativeMouseEventProducer::buttonReleased(host::HWND window, host::WPARAM f
     mDragging = false;
     fireMouseEvent(*component, flags, point, MouseEventAction::Released);
     if (!dragged) fireMouseEvent(*component, flags, point, MouseEventAction::Clicked);
+    mLatestReleaseClicked = !dragged;
     return !dragged;
 }
 

@@ -34,6 +34,9 @@ public:
 
     // A press, release or double click of the left, right or middle button.
     static bool isButtonMessage(host::UINT message);
+    // Whether the latest button release completed a click (no drag, events
+    // on); what the context menu waits for.
+    bool latestReleaseClicked() const { return mLatestReleaseClicked; }
 
     // Each forwards to buttonPressed, buttonReleased or buttonDoubleClicked:
     // the button is the flags', not the operation's.
@@ -78,6 +81,7 @@ private:
     bool mTrackingLeave = false;
     bool mButtonDown = false;
     bool mDragging = false;
+    bool mLatestReleaseClicked = false;
     Point2<int> mPressPoint;
     bool mWheelIdle = true;
     host::WPARAM mLastWheelParam = 0;

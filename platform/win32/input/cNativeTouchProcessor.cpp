@@ -54,7 +54,8 @@ cNativeTouchProcessor::~cNativeTouchProcessor() {
 }
 
 float cNativeTouchProcessor::scaleFactor() const {
-    return mProducer.component().getScaleFactor();
+    const auto component = mProducer.component();
+    return component ? component->getScaleFactor() : 1.0f;
 }
 
 void cNativeTouchProcessor::manipulationStarted(float x, float y) {
@@ -81,8 +82,8 @@ void cNativeTouchProcessor::manipulationDelta(const host::sManipulationDelta& de
             mInertiaVelocityY = perMs * delta.translationDeltaY;
             mLastInertiaTime = now;
         }
-        auto* target = mProducer.gestureTarget();
-        if (target == nullptr) return;
+        const auto target = mProducer.gestureTarget();
+        if (!target) return;
         cGestureEvent change(GestureKind::Update);
         change.setFingerCount(1);
         change.setLocation({delta.x / s, delta.y / s});
@@ -107,7 +108,7 @@ void cNativeTouchProcessor::manipulationCompleted(const host::sManipulationDelta
         mInertiaTimer->stop();
         mInertiaRunning = false;
         mInertiaVelocityX = mInertiaVelocityY = 0;
-        if (auto* target = mProducer.gestureTarget()) {
+        if (const auto target = mProducer.gestureTarget()) {
             cGestureEvent ended(GestureKind::ContactEnded);
             ended.setFingerCount(1);
             ended.setLocation({total.x / s, total.y / s});
@@ -121,7 +122,7 @@ void cNativeTouchProcessor::manipulationCompleted(const host::sManipulationDelta
 
 bool cNativeTouchProcessor::startInertia(float x, float y, float translationX, float translationY) {
     bool requested = false;
-    if (auto* target = mProducer.gestureTarget()) target->gestureClaim.fire(requested);
+    if (const auto target = mProducer.gestureTarget()) target->gestureClaim.fire(requested);
     if (mInertiaProcessor == nullptr) return false;
     if (!mInertiaRunning && !requested) return false;
 

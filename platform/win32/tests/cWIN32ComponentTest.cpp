@@ -17,6 +17,7 @@
 #include "testing/MainLoopTestSupport.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
+#include "host/window/cursors.h"
 #include "host/window/focus.h"
 #include "host/gdi/gdi.h"
 #include "host/gdi/snapshots.h"
@@ -643,10 +644,8 @@ TEST_F(cWIN32ComponentOnceTest, AKeptBrushFollowsColoursThatNoEventAnnounces) {
 TEST_P(cWIN32ComponentTest, TouchHidesTheCursorUntilAMouseButtonWhenTheComponentAsks) {
     const host::HWND leafWindow = leaf->getNativeHandle();
     ASSERT_TRUE(host::registerTouchWindow(leafWindow, 0));
-    // What the default shows over the leaf: the host window's class cursor.
-    constexpr std::uintptr_t classCursor = 77;
+    // The leaf's own cursor, the arrow, shows over it but during touch.
     constexpr std::uintptr_t shownBefore = 55;
-    host::setClassLongPtr(top, host::GCLP_HCURSOR, classCursor);
     const auto cursorOverLeaf = [&] {
         host::setCursor(shownBefore);
         host::sendMessage(leafWindow, host::WM_SETCURSOR, reinterpret_cast<host::WPARAM>(leafWindow),
@@ -662,13 +661,12 @@ TEST_P(cWIN32ComponentTest, TouchHidesTheCursorUntilAMouseButtonWhenTheComponent
         display.touchFrame({{1, inLeaf, host::cHeadlessDisplay::TouchPhase::Up}});
         display.runUntilIdle();
         EXPECT_EQ(host::getCursor(), hide ? 0u : shownBefore);
-        EXPECT_EQ(cursorOverLeaf(), hide ? 0u : classCursor);
+        EXPECT_EQ(cursorOverLeaf(), hide ? 0u : host::IDC_ARROW);
         // A mouse button makes the mouse the latest input again.
         display.click(host::VK_LBUTTON, inLeaf);
         display.runUntilIdle();
-        EXPECT_EQ(cursorOverLeaf(), classCursor);
+        EXPECT_EQ(cursorOverLeaf(), host::IDC_ARROW);
     }
-    host::setClassLongPtr(top, host::GCLP_HCURSOR, 0);
     host::unregisterTouchWindow(leafWindow);
 }
 

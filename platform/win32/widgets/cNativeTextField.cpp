@@ -85,7 +85,6 @@ cNativeTextField::cNativeTextField(std::shared_ptr<cTextField> field) : cWIN32Co
     join(field->passwordChanged, &cNativeTextField::onPasswordChanged);
     join(field->placeholderChanged, &cNativeTextField::onPlaceholderChanged);
     join(field->effectiveEnabledChanged, &cNativeTextField::onFieldEnabledChanged);
-    join(field->fontChanged, &cNativeTextField::onFieldFontChanged);
     // After the base's own listener, which moves the window to its new pixels.
     join(field->boundsChanged, &cNativeTextField::onFieldBoundsChanged);
 }
@@ -183,7 +182,7 @@ void cNativeTextField::onFieldDisplayableChanged(bool displayable) {
         return;
     }
     if (!field || !getNativeWindow()) return;
-    applyFont();
+    updateFont();
     controlCreated();
     // The control starts empty: it shows the field's text and selection.
     setControlText(field->getText());
@@ -246,16 +245,12 @@ void cNativeTextField::onFieldEnabledChanged(bool) {
     if (const host::HWND window = getNativeWindow()) host::invalidateRect(window, nullptr, true);
 }
 
-void cNativeTextField::onFieldFontChanged(std::shared_ptr<zemGraphics::cFont>, std::shared_ptr<zemGraphics::cFont>) {
-    applyFont();
-}
-
 void cNativeTextField::onFieldBoundsChanged(const Rectangle<int>&, const Rectangle<int>&) {
     const host::HWND window = getNativeWindow();
-    if (window && getWindowDpi() != mFontDpi) applyFont();
+    if (window && getWindowDpi() != mFontDpi) updateFont();
 }
 
-void cNativeTextField::applyFont() {
+void cNativeTextField::updateFont() {
     auto field = getField();
     if (!field) return;
     // The rows draw with the field's font too, the message font when it has none.

@@ -88,12 +88,12 @@ private:
     void onPasswordChanged(bool password);
     void onPlaceholderChanged(const cString& placeholder);
     void onFieldEnabledChanged(bool enabled);
-    void onFieldFontChanged(std::shared_ptr<zemGraphics::cFont> font, std::shared_ptr<zemGraphics::cFont> old);
     // A DPI change announces the same bounds again: the font follows the DPI.
     void onFieldBoundsChanged(const Rectangle<int>& bounds, const Rectangle<int>& old);
     // Hands the control, and the completion rows, the field's font at the
-    // window's DPI.
-    void applyFont();
+    // window's DPI (the message font without one): on every font change
+    // the base peer hears of, and after a DPI change.
+    void updateFont() override;
 
     cString controlText() const;
     // Puts the text into the control; the control's change notice that

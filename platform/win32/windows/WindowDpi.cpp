@@ -1,12 +1,16 @@
 #include "platform/win32/windows/WindowDpi.h"
 
-#include "host/window/monitors.h"
 #include "host/window/windowPos.h"
 
 namespace zemUI {
 
 unsigned getWindowDpi(host::HWND window) {
-    return host::getDpiForWindow(window);
+    const auto dpiForWindow = reinterpret_cast<host::GetDpiForWindowProc>(getUser32Proc("GetDpiForWindow"));
+    return dpiForWindow ? dpiForWindow(window) : 96;
+}
+
+host::LookedUpProc getUser32Proc(const char* name) {
+    return host::lookUpProc("User32.dll", name);
 }
 
 namespace {

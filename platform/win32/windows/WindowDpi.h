@@ -3,12 +3,16 @@
 #include "core/math/Rectangle.h"
 
 #include "host/window/handles.h"
+#include "host/window/procedures.h"
 
 namespace zemUI {
 
-// The window's DPI as the system reports it, 96 for a handle that is no
-// window.
+// The window's DPI as the system's looked-up GetDpiForWindow reports it; 96
+// for a handle that is no window or when the function is missing.
 [[nodiscard]] unsigned getWindowDpi(host::HWND window);
+
+// A function of User32.dll looked up by name; null when it is missing.
+[[nodiscard]] host::LookedUpProc getUser32Proc(const char* name);
 
 // Logical pixels (96 DPI) to the DPI's device pixels and back: each of x, y,
 // width and height by MulDiv (rounding half away from zero). A width or

@@ -19,6 +19,10 @@ std::shared_ptr<cAboutWindow> cWIN32AboutWindow::getAbout() const {
     return std::static_pointer_cast<cAboutWindow>(getComponent());
 }
 
+cWIN32Component::sWindowClass cWIN32AboutWindow::getWindowClass() const {
+    return {u"ZEM_cAboutWindow"};
+}
+
 unsigned cWIN32AboutWindow::getWindowStyle() const {
     return host::WS_POPUP | host::WS_CLIPSIBLINGS | host::WS_CLIPCHILDREN;
 }

@@ -22,6 +22,8 @@ public:
     void setShownInTaskbar(bool shown) override;
 
 protected:
+    // "ZEM_cAboutWindow".
+    sWindowClass getWindowClass() const override;
     unsigned getWindowStyle() const override;
     unsigned getExtendedWindowStyle() const override;
     bool handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LRESULT& result) override;

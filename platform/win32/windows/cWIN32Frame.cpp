@@ -10,6 +10,10 @@ cWIN32Frame::cWIN32Frame(std::shared_ptr<cFrame> frame) : cWIN32Window(std::move
 
 cWIN32Frame::~cWIN32Frame() = default;
 
+cWIN32Component::sWindowClass cWIN32Frame::getWindowClass() const {
+    return {u"ZEM_cFrame"};
+}
+
 unsigned cWIN32Frame::getWindowStyle() const {
     return host::WS_CLIPSIBLINGS | host::WS_OVERLAPPEDWINDOW;
 }

@@ -17,6 +17,8 @@ public:
     ~cWIN32Frame() override;
 
 protected:
+    // "ZEM_cFrame".
+    sWindowClass getWindowClass() const override;
     unsigned getWindowStyle() const override;
 };
 

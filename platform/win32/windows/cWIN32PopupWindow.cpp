@@ -4,10 +4,13 @@
 #include "ui/windows/cMonitorDescriptor.h"
 
 #include "host/window/focus.h"
+#include "host/window/monitors.h"
+#include "host/window/procedures.h"
 #include "host/window/messages.h"
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
 
+#include <chrono>
 #include <utility>
 
 namespace zemUI {
@@ -19,6 +22,8 @@ cWIN32PopupWindow::cWIN32PopupWindow(std::shared_ptr<cPopupWindow> popup, bool t
     popup->repositionRequested.connect(this, &cWIN32PopupWindow::placeAgainstAnchor);
     popup->displayableChanged.connect(this, &cWIN32PopupWindow::onPopupDisplayableChanged);
     popup->visibleChanged.connect(this, &cWIN32PopupWindow::onPopupVisibleChanged);
+    popup->ownerChanged.connect(this, &cWIN32PopupWindow::onOwnerChanged);
+    followOwner(popup->getOwner());
 }
 
 cWIN32PopupWindow::~cWIN32PopupWindow() {
@@ -26,12 +31,77 @@ cWIN32PopupWindow::~cWIN32PopupWindow() {
         popup->repositionRequested.disconnect(this, &cWIN32PopupWindow::placeAgainstAnchor);
         popup->displayableChanged.disconnect(this, &cWIN32PopupWindow::onPopupDisplayableChanged);
         popup->visibleChanged.disconnect(this, &cWIN32PopupWindow::onPopupVisibleChanged);
+        popup->ownerChanged.disconnect(this, &cWIN32PopupWindow::onOwnerChanged);
+    }
+    leaveOwner();
+    if (mOwnerTopLevel) mOwnerTopLevel->enableEvents();
+    if (const auto topLevel = mShownOver.lock())
+        if (auto* window = dynamic_cast<cWIN32Window*>(topLevel->getPeer().get())) window->setActivePopup(nullptr);
+}
+
+void cWIN32PopupWindow::onOwnerChanged(std::shared_ptr<cContainer> owner, std::shared_ptr<cContainer>) {
+    leaveOwner();
+    followOwner(owner);
+}
+
+void cWIN32PopupWindow::followOwner(const std::shared_ptr<cContainer>& owner) {
+    if (!owner) return;
+    mFollowedOwner = owner;
+    const auto join = mOwnerEvents.joining(owner, this);
+    join(owner->boundsChanged, &cWIN32PopupWindow::onOwnerBoundsChanged);
+    if (const auto window = std::dynamic_pointer_cast<cWindow>(owner))
+        join(window->windowStateChanged, &cWIN32PopupWindow::onOwnerWindowStateChanged);
+}
+
+void cWIN32PopupWindow::leaveOwner() {
+    mOwnerEvents.disconnectAll();
+    mFollowedOwner.reset();
+}
+
+void cWIN32PopupWindow::onOwnerBoundsChanged(const Rectangle<int>&, const Rectangle<int>&) {
+    if (getNativeWindow()) placeAgainstAnchor();
+}
+
+void cWIN32PopupWindow::onOwnerWindowStateChanged(int) {
+    if (getNativeWindow()) placeAgainstAnchor();
+}
+
+void cWIN32PopupWindow::onVisibleWillChange(bool& visible) {
+    auto popup = getPopup();
+    if (!popup || visible == popup->isVisible()) return;
+    const auto now = host::messageClock()->now();
+    if (!visible) {
+        mHiddenAt = now;
+        return;
+    }
+    const auto hiddenAt = std::exchange(mHiddenAt, std::nullopt);
+    if (hiddenAt && now >= *hiddenAt && now - *hiddenAt < std::chrono::milliseconds(500)) visible = false;
+}
+
+void cWIN32PopupWindow::updateOwnerWhileUp() {
+    auto popup = getPopup();
+    auto owner = popup ? popup->getOwner() : nullptr;
+    const bool shown = popup && owner && popup->isDisplayable() && popup->isVisible() && getNativeWindow();
+    const auto topLevel = shown ? owner->getTopLevelContainer() : mShownOver.lock();
+    if (auto* window = topLevel ? dynamic_cast<cWIN32Window*>(topLevel->getPeer().get()) : nullptr)
+        window->setActivePopup(shown ? getNativeWindow() : nullptr);
+    mShownOver = shown ? topLevel : nullptr;
+    const bool up = mActivatable && shown;
+    if (up && !mOwnerTopLevel) {
+        mOwnerTopLevel = owner->getTopLevelContainer();
+        if (mOwnerTopLevel) mOwnerTopLevel->disableEvents();
+    } else if (!up && mOwnerTopLevel) {
+        std::exchange(mOwnerTopLevel, nullptr)->enableEvents();
     }
 }
 
 std::shared_ptr<cPopupWindow> cWIN32PopupWindow::getPopup() const {
     // Made from a cPopupWindow: its component is one.
     return std::static_pointer_cast<cPopupWindow>(getComponent());
+}
+
+cWIN32Component::sWindowClass cWIN32PopupWindow::getWindowClass() const {
+    return {u"ZEM_cPopupWindow"};
 }
 
 unsigned cWIN32PopupWindow::getWindowStyle() const {
@@ -60,9 +130,13 @@ int cWIN32PopupWindow::getShowCommand() const {
 
 void cWIN32PopupWindow::placeAgainstAnchor() {
     auto popup = getPopup();
-    auto anchor = popup ? popup->getAnchor() : nullptr;
-    if (!anchor)
+    if (!popup)
         return;
+    auto anchor = popup->getAnchor();
+    if (!anchor) {
+        centreOnOwnersMonitor(*popup);
+        return;
+    }
     // The anchor on the screen in logical units of the popup's window, and
     // the monitor it lies on; an anchor without a window of its own counts
     // from its ancestors' origins on the popup's monitor.
@@ -93,6 +167,29 @@ void cWIN32PopupWindow::placeAgainstAnchor() {
     const Point2<int> place = placePopup(area, popup->getPreferredSide(), {bounds.width, bounds.height},
                                          monitor.getLogicalBounds());
     popup->setBounds({place.x, place.y, bounds.width, bounds.height});
+}
+
+void cWIN32PopupWindow::centreOnOwnersMonitor(cPopupWindow& popup) {
+    const host::HWND owner = ownerWindow();
+    const host::HMONITOR monitor = owner ? host::monitorFromWindow(owner, host::MONITOR_DEFAULTTONEAREST) : nullptr;
+    host::MONITORINFO info;
+    if (!monitor || !host::getMonitorInfo(monitor, info))
+        return;
+    // The monitor's own DPI, as Shcore reports it; 96 without the function.
+    host::UINT dpi = 96;
+    host::UINT dpiY = 96;
+    if (const auto dpiForMonitor =
+            reinterpret_cast<host::GetDpiForMonitorProc>(host::lookUpProc("Shcore.dll", "GetDpiForMonitor")))
+        if (dpiForMonitor(monitor, 0, &dpi, &dpiY) != 0)
+            dpi = 96;
+    const auto scale = static_cast<std::int32_t>(dpi);
+    const host::RECT& rect = info.rcMonitor;
+    const std::int32_t x = host::mulDiv(rect.left, 96, scale);
+    const std::int32_t y = host::mulDiv(rect.top, 96, scale);
+    const std::int32_t width = host::mulDiv(rect.right - rect.left, 96, scale);
+    const std::int32_t height = host::mulDiv(rect.bottom - rect.top, 96, scale);
+    const Rectangle<int>& bounds = popup.getBounds();
+    popup.setBounds({x + width / 2 - bounds.width / 2, y + height / 2 - bounds.height / 2, bounds.width, bounds.height});
 }
 
 bool cWIN32PopupWindow::keepsPopup(host::HWND activated) const {
@@ -137,6 +234,14 @@ bool cWIN32PopupWindow::handleMessage(host::UINT message, host::WPARAM wParam, h
             if (auto popup = getPopup())
                 popup->setWindowState(windowStateNormal);
         break;
+    case host::WM_COMMAND:
+        // An accelerator is the owner's: its menu bar and table know it.
+        if (host::hiWord(wParam) == 1 && lParam == 0)
+            if (const host::HWND owner = ownerWindow()) {
+                result = host::sendMessage(owner, message, wParam, lParam);
+                return true;
+            }
+        break;
     default:
         break;
     }
@@ -146,11 +251,13 @@ bool cWIN32PopupWindow::handleMessage(host::UINT message, host::WPARAM wParam, h
 void cWIN32PopupWindow::onPopupDisplayableChanged(bool displayable) {
     if (displayable)
         placeAgainstAnchor();
+    updateOwnerWhileUp();
 }
 
 void cWIN32PopupWindow::onPopupVisibleChanged(bool visible) {
     if (visible)
         placeAgainstAnchor();
+    updateOwnerWhileUp();
 }
 
 }  // namespace zemUI

@@ -4,15 +4,23 @@
 
 #include "ui/windows/cPopupWindow.h"
 
+#include "host/time/clock.h"
+
 #include <memory>
+#include <optional>
 
 namespace zemUI {
 
 // The window system's peer of a popup: a bordered popup window owned by its
 // owner's window (tool window, control parent, no parent notification; on top
 // when topmost; never activated when not activatable). It places the popup
-// beside its anchor whenever the popup is shown and when asked to, and
-// closes it when the activation goes elsewhere and the popup asks for that.
+// beside its anchor (centred on the owner's monitor without one) whenever the
+// popup is shown, when asked to and when the owner moves or changes its
+// window state, and closes it when the activation goes elsewhere and the
+// popup asks for that. A show within 500 ms of the last hide (the message
+// clock) is refused: the click that closed the popup by deactivation must
+// not open it again. While an activatable popup is up its owner's top-level
+// takes no events. Accelerators go to the owner's window.
 // Owned by its popup; main thread only.
 class cWIN32PopupWindow : public cWIN32Window {
 public:
@@ -22,10 +30,12 @@ public:
     ~cWIN32PopupWindow() override;
 
     // Against the anchor on the preferred side, kept inside the anchor's
-    // monitor; nothing without an anchor.
+    // monitor; without an anchor centred on the owner's monitor.
     void placeAgainstAnchor();
 
 protected:
+    // "ZEM_cPopupWindow".
+    sWindowClass getWindowClass() const override;
     unsigned getWindowStyle() const override;
     unsigned getExtendedWindowStyle() const override;
     host::HWND ownerWindow() const override;
@@ -38,9 +48,29 @@ private:
     bool keepsPopup(host::HWND activated) const;
     void onPopupDisplayableChanged(bool displayable);
     void onPopupVisibleChanged(bool visible);
+    void onVisibleWillChange(bool& visible) override;
+    void onOwnerChanged(std::shared_ptr<cContainer> owner, std::shared_ptr<cContainer> old);
+    void followOwner(const std::shared_ptr<cContainer>& owner);
+    void leaveOwner();
+    void onOwnerBoundsChanged(const Rectangle<int>&, const Rectangle<int>&);
+    void onOwnerWindowStateChanged(int);
+    void centreOnOwnersMonitor(cPopupWindow& popup);
+    // While the popup is up its owner's top-level window keeps its caption
+    // active and, for an activatable popup, its top-level takes no events;
+    // both end once it is not.
+    void updateOwnerWhileUp();
 
     const bool mTopmost;
     const bool mActivatable;
+    // When the popup was last about to hide; none since a show.
+    std::optional<host::cClock::TimePoint> mHiddenAt;
+    // The owner's top-level whose events are off while this popup is up.
+    std::shared_ptr<cComponent> mOwnerTopLevel;
+    // The owner's top-level window whose active popup this one is.
+    std::weak_ptr<cComponent> mShownOver;
+    // The owner followed, and its events.
+    std::weak_ptr<cContainer> mFollowedOwner;
+    zemCore::cConnectionSet mOwnerEvents;
 };
 
 }  // namespace zemUI

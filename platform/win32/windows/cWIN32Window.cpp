@@ -62,6 +62,7 @@ void cWIN32Window::connectToWindow(const std::shared_ptr<cWindow>& window) {
     join(window->displayableChangeRefused, &cWIN32Window::onDisplayableChangedAfterWindow);
     join(window->fullScreenChanged, &cWIN32Window::onFullScreenChanged);
     join(window->resizableChanged, &cWIN32Window::onResizableChanged);
+    join(window->closableChanged, &cWIN32Window::onClosableChanged);
     join(window->titleChanged, &cWIN32Window::onTitleChanged);
     join(window->windowStateChanged, &cWIN32Window::onWindowStateChanged);
     join(window->menuBarChanged, &cWIN32Window::onMenuBarChanged);
@@ -230,6 +231,14 @@ bool cWIN32Window::handleMessage(host::UINT message, host::WPARAM wParam, host::
     auto window = getWindow();
     if (!window)
         return cWIN32Container::handleMessage(message, wParam, lParam, result);
+    // A modal frame hosted in this window disables and enables it through
+    // its component, so that the tree's enabled state follows the window's.
+    static const host::UINT enableMessage = host::registerWindowMessage(u"ZEM_EnableWindow");
+    static const host::UINT disableMessage = host::registerWindowMessage(u"ZEM_DisableWindow");
+    if (message == enableMessage || message == disableMessage) {
+        window->setEnabled(message == enableMessage);
+        return cWIN32Container::handleMessage(message, wParam, lParam, result);
+    }
     switch (message) {
     case host::WM_ACTIVATE:
         window->setActive(host::loWord(wParam) != host::WA_INACTIVE);
@@ -275,6 +284,21 @@ bool cWIN32Window::handleMessage(host::UINT message, host::WPARAM wParam, host::
         result = 0;
         return true;
     }
+    case host::WM_SETCURSOR:
+        // Over the frame itself the system's own cursors (the sizing arrows)
+        // show; the children's windows show their components'.
+        if (reinterpret_cast<host::HWND>(wParam) == getNativeWindow()) {
+            result = callDefaultProcedure(message, wParam, lParam);
+            return true;
+        }
+        return cWIN32Container::handleMessage(message, wParam, lParam, result);
+    case host::WM_NCACTIVATE:
+        // A popup of this window shows: the caption stays active beside it.
+        if (mActivePopup && wParam == 0) {
+            result = callDefaultProcedure(message, 1, 0);
+            return true;
+        }
+        return cWIN32Container::handleMessage(message, wParam, lParam, result);
     case host::WM_DISPLAYCHANGE:
         cMonitorDescriptor::refreshMonitors();
         result = 0;
@@ -396,11 +420,25 @@ void cWIN32Window::onDpiChanged(const host::RECT& suggested) {
     setDpiChangeInProgress(true);
     setWindowBeingRescaled(getNativeWindow());
     updateFrameInsets();
-    host::setWindowPos(getNativeWindow(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                       suggested.bottom - suggested.top, host::SWP_NOZORDER | host::SWP_NOACTIVATE);
+    // A window that covers its monitor (within 2 units) covers it at the new
+    // DPI too; any other takes the suggested rectangle.
+    const cMonitorDescriptor monitor(getNativeWindow());
+    const Rectangle<int> screen = monitor.isEmpty() ? Rectangle<int>{} : monitor.getLogicalBounds();
+    const int width = suggested.right - suggested.left;
+    const int height = suggested.bottom - suggested.top;
+    const auto dpi = static_cast<int>(getWindowDpi());
+    const bool covers = !monitor.isEmpty() && std::abs(host::mulDiv(width, 96, dpi) - screen.width) <= 2 &&
+                        std::abs(host::mulDiv(height, 96, dpi) - screen.height) <= 2;
+    if (covers)
+        window->setBounds(screen);
+    else
+        host::setWindowPos(getNativeWindow(), nullptr, suggested.left, suggested.top, width, height,
+                           host::SWP_NOZORDER | host::SWP_NOACTIVATE);
     window->scaleFactorChanged.fire(getScaleFactor());
     setWindowBeingRescaled(nullptr);
     setDpiChangeInProgress(false);
+    // Only the top-level hears of the new DPI: the fonts down the tree follow.
+    updateFonts();
 }
 
 void cWIN32Window::onActiveChanged(bool active) {
@@ -432,6 +470,21 @@ void cWIN32Window::onDisplayableChangedAfterWindow(bool displayable) {
         onResizableChanged(false);
     updateFrameInsets();
     onWindowStateChanged(window->getWindowState());
+    updateCloseMenuItem();
+}
+
+void cWIN32Window::onClosableChanged(bool) {
+    updateCloseMenuItem();
+}
+
+void cWIN32Window::updateCloseMenuItem() {
+    auto window = getWindow();
+    const host::HWND handle = getNativeWindow();
+    if (!window || !handle) return;
+    // A greyed Close also makes the display ignore the close button.
+    if (const host::HMENU menu = host::getSystemMenu(handle, false))
+        host::enableMenuItem(menu, host::SC_CLOSE,
+                             host::MF_BYCOMMAND | (window->isClosable() ? host::MF_ENABLED : host::MF_GRAYED));
 }
 
 void cWIN32Window::onFullScreenChanged(bool) {
@@ -467,9 +520,11 @@ void cWIN32Window::onWindowStateChanged(int state) {
     const int command = state == windowStateMinimised   ? host::SW_MINIMIZE
                         : state == windowStateMaximised ? host::SW_MAXIMIZE
                                                         : host::SW_RESTORE;
+    // Normal undoes only a maximised window: a minimised one stays where the
+    // user put it.
     const bool already = state == windowStateMinimised   ? host::isIconic(handle)
                          : state == windowStateMaximised ? host::isZoomed(handle)
-                                                         : !host::isIconic(handle) && !host::isZoomed(handle);
+                                                         : !host::isZoomed(handle);
     if (!already)
         host::showWindow(handle, command);
 }

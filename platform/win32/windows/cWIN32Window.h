@@ -40,6 +40,10 @@ public:
     // at the 32-bit limit where MulDiv overflows.
     static int toTrackingPixels(int logical, unsigned dpi);
 
+    // The window of a popup of this window while it shows (null: none):
+    // meanwhile the caption stays drawn active.
+    void setActivePopup(host::HWND popup) { mActivePopup = popup; }
+
 protected:
     std::shared_ptr<cWindow> getWindow() const;
     bool isTopLevel() const override;
@@ -81,6 +85,9 @@ private:
     void onDisplayableChangedAfterWindow(bool displayable);
     void onFullScreenChanged(bool fullScreen);
     void onResizableChanged(bool resizable);
+    void onClosableChanged(bool closable);
+    // Greys the system menu's Close while the window is not closable.
+    void updateCloseMenuItem();
     void onTitleChanged(const cString& title);
     void onWindowStateChanged(int state);
     void onMenuBarChanged(std::shared_ptr<cMenuBar> menuBar, std::shared_ptr<cMenuBar> old);
@@ -94,6 +101,7 @@ private:
     // Set while the window is being made: the sizes of its creation are not
     // the component's.
     bool mCreating = false;
+    host::HWND mActivePopup = nullptr;
     // Logical units; none without a window.
     Inset<int> mFrameInsets{0, 0, 0, 0};
     // The native toolbar whose panel this window places. Weak: the toolbar

@@ -39,7 +39,8 @@ struct sAtoms {
         netWmWindowTypePopupMenu, netWmWindowTypeDropdownMenu, netWmState, netWmStateModal, netWmStateAbove,
         netWmStateSkipTaskbar, netWmStateSkipPager, netWmStateFullscreen, netWmStateMaximizedVert,
         netWmStateMaximizedHorz, netWmStateHidden, netFrameExtents, netRequestFrameExtents, netActiveWindow,
-        netWorkarea, motifWmHints, utf8String, clipboard, targets, timestamp, incr, textPlainUtf8, lumivorSelection;
+        netWorkarea, motifWmHints, utf8String, clipboard, targets, timestamp, incr, textPlainUtf8, lumivorSelection,
+        gtkThemeVariant;
 };
 
 struct sSharedImage;

@@ -4,6 +4,7 @@
 #include "host/text/utf.h"
 #include "host/window/focus.h"
 #include "host/window/input.h"
+#include "host/window/menus.h"
 #include "host/window/messages.h"
 #include "host/window/nativeDisplay.h"
 #include "host/window/windowPos.h"
@@ -122,8 +123,9 @@ void onClientMessage(sX11State& state, sTop& top, XClientMessageEvent event) {
                    reinterpret_cast<XEvent*>(&event));
         XFlush(state.display);
     } else if (protocol == state.atoms.wmDeleteWindow) {
-        // A window disabled for a modal one does not close.
-        if (isWindowEnabled(top.hwnd))
+        // A window disabled for a modal one does not close, nor one whose
+        // Close is greyed.
+        if (isWindowEnabled(top.hwnd) && closeRequestAllowed(top.hwnd))
             postMessage(top.hwnd, WM_CLOSE, 0, 0);
     } else if (protocol == state.atoms.wmTakeFocus) {
         if (isWindowEnabled(top.hwnd) && !top.overrideRedirect)

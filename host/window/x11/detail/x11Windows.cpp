@@ -1,6 +1,7 @@
 #include "host/window/x11/detail/sX11State.h"
 
 #include "host/text/utf.h"
+#include "host/window/dwm.h"
 #include "host/window/focus.h"
 #include "host/window/monitors.h"
 #include "host/window/nativeDisplay.h"
@@ -71,7 +72,8 @@ void internAtoms(sX11State& state) {
                            "TIMESTAMP",
                            "INCR",
                            "text/plain;charset=utf-8",
-                           "LUMIVOR_SELECTION"};
+                           "LUMIVOR_SELECTION",
+                           "_GTK_THEME_VARIANT"};
     static_assert(sizeof(sAtoms) == sizeof names / sizeof names[0] * sizeof(Atom), "one name per atom");
     Atom atoms[sizeof names / sizeof names[0]];
     XInternAtoms(state.display, const_cast<char**>(names), static_cast<int>(std::size(names)), False, atoms);
@@ -119,6 +121,8 @@ sHintSource sX11State::hintSourceOf(HWND hwnd) const {
     MONITORINFO monitor;
     if (getWindowRect(hwnd, rect) && getMonitorInfo(monitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), monitor))
         source.coversMonitor = rect == monitor.rcMonitor;
+    std::uint32_t dark = 0;
+    source.dark = dwmGetWindowAttribute(hwnd, DWMWA_USE_IMMERSIVE_DARK_MODE, &dark, sizeof dark) == 0 && dark != 0;
     return source;
 }
 
@@ -129,6 +133,13 @@ void sX11State::writeHints(sTop& top, const sWindowHints& hints) {
                     reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
     XChangeProperty(display, window, XA_WM_NAME, atoms.utf8String, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    if (hints.darkFrame) {
+        constexpr char kDark[] = "dark";
+        XChangeProperty(display, window, atoms.gtkThemeVariant, atoms.utf8String, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(kDark), static_cast<int>(sizeof kDark - 1));
+    } else {
+        XDeleteProperty(display, window, atoms.gtkThemeVariant);
+    }
     const HWND owner = getWindow(top.hwnd, GW_OWNER);
     const HWND ownerRoot = owner != nullptr ? getAncestor(owner, GA_ROOT) : nullptr;
     const auto ownerTop = tops.find(ownerRoot);
@@ -312,7 +323,7 @@ void sX11State::syncTop(sTop& top, bool visible) {
     top.zoomed = zoomed;
     if (!top.source || !(top.source->style == source.style && top.source->exStyle == source.exStyle &&
                          top.source->owned == source.owned && top.source->ownerDisabled == source.ownerDisabled &&
-                         top.source->coversMonitor == source.coversMonitor) ||
+                         top.source->coversMonitor == source.coversMonitor && top.source->dark == source.dark) ||
         title != top.title) {
         writeHints(top, hints);
         top.source = source;

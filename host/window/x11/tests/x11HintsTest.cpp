@@ -64,6 +64,11 @@ TEST(x11HintsTest, DecorationsStatesAndSizeFollowTheStyles) {
     EXPECT_TRUE(hintsFor(covering).fullscreen);
     covering.style |= WS_CAPTION;
     EXPECT_FALSE(hintsFor(covering).fullscreen) << "a captioned window covering its monitor is only large";
+
+    sHintSource dark{WS_OVERLAPPEDWINDOW, 0};
+    EXPECT_FALSE(hintsFor(dark).darkFrame);
+    dark.dark = true;
+    EXPECT_TRUE(hintsFor(dark).darkFrame) << "the dark title bar asked of the window manager";
 }
 
 TEST(x11HintsTest, TheWindowRectangleIsTheXWindowGrownByTheFrame) {

@@ -8,6 +8,7 @@
 #include "ui/testing/RecordingPeers.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
+#include "host/window/focus.h"
 #include "host/window/windows.h"
 #include "platform/win32/tests/HostWindowFixture.h"
 
@@ -113,6 +114,34 @@ TEST_F(ContextMenuTest, ChangesAfterTheMenuWasMadeReachTheNextPopup) {
     display.answerPopupMenu(idOf(*isolate));
     view->showPopupMenu(menu, {5, 5});
     EXPECT_EQ(log, (std::vector<std::string>{"showing", "closed", "triggered Isolate"}));
+}
+
+TEST_F(ContextMenuTest, ARightClickShowsTheContextMenuButADragOrARefusalDoesNot) {
+    const host::HWND window = view->getNativeHandle();
+    const host::POINT at = zemUITest::screenPoint(window, 5, 5);
+    struct sCase {
+        const char* what;
+        bool drag;
+        bool refuse;
+        std::vector<std::string> log;
+    };
+    for (const sCase& c : {sCase{"a click", false, false, {"showing", "closed", "triggered Hide"}},
+                           sCase{"a drag", true, false, {}}, sCase{"a refused flag", false, true, {}}}) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        // Unanswered, a menu shown by mistake would still log its showing.
+        if (!c.drag && !c.refuse) display.answerPopupMenu(idOf(*hide));
+        view->contextMenuShowingWillChange.addListener(2, [&](bool& showing) {
+            if (c.refuse) showing = false;
+        });
+        display.mouseDown(host::VK_RBUTTON, at);
+        if (c.drag) display.mouseMove({at.x + 20, at.y + 20});
+        display.mouseUp(host::VK_RBUTTON, c.drag ? host::POINT{at.x + 20, at.y + 20} : at);
+        display.runUntilIdle();
+        view->contextMenuShowingWillChange.removeListener(2);
+        EXPECT_EQ(log, c.log);
+        EXPECT_FALSE(view->isContextMenuShowing());
+    }
 }
 
 }  // namespace

@@ -22,6 +22,10 @@
 #include "host/window/paint.h"
 #include "host/window/windowPos.h"
 
+#include "ui/input/cMouseEvent.h"
+#include "ui/input/cGestureEventProducer.h"
+#include "host/window/input.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -245,6 +249,40 @@ TEST_P(cNativeGraphicsView3DTest, ADragOnTheWindowTurnsTheCameraAndTheNextPaintS
     // The camera's moves asked for repaints, which the loop painted.
     EXPECT_GT(view->paints, paintsBefore);
     EXPECT_GT(brightnessAt(left, y), brightnessAt(right, y));
+}
+
+// Writes down the lines a view's input trace gets.
+class cLineRecorder : public cGestureTraceLogger {
+public:
+    void writeLine(std::string_view line) override { lines.emplace_back(line); }
+    void endSequence() override {}
+    std::vector<std::string> lines;
+};
+
+TEST_F(cNativeGraphicsView3DOnceTest, MouseInputMadeFromPenOrTouchIsDroppedAndTraced) {
+    auto recorder = std::make_shared<cLineRecorder>();
+    view->setTraceLogger(recorder);
+    int mouseEvents = 0;
+    view->mouseEvent.addListener(7, [&mouseEvents](const cMouseEvent&) { ++mouseEvents; });
+    struct sCase {
+        host::LPARAM extra;
+        const char* line;
+        bool reachesView;
+    };
+    for (const sCase& c : {sCase{host::MI_WP_SIGNATURE | 0x80, "WM_MOUSEMOVE (Touch Filtered) 0xFF515780", false},
+                           sCase{host::MI_WP_SIGNATURE, "WM_MOUSEMOVE (Pen Filtered) 0xFF515700", false},
+                           sCase{0, "WM_MOUSEMOVE 0x0", true}}) {
+        SCOPED_TRACE(c.line);
+        recorder->lines.clear();
+        mouseEvents = 0;
+        display.mouseMove(onScreen(10 + static_cast<int>(c.extra & 0xF), 20), c.extra);
+        display.runUntilIdle();
+        ASSERT_FALSE(recorder->lines.empty());
+        EXPECT_EQ(recorder->lines.front(), c.line);
+        EXPECT_EQ(mouseEvents > 0, c.reachesView);
+    }
+    view->mouseEvent.removeListener(7);
+    view->setTraceLogger(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, cNativeGraphicsView3DTest, testing::Values(96u, 144u));

@@ -11,7 +11,9 @@
 #include "ui/testing/RecordingPeers.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
+#include "host/window/cursors.h"
 #include "host/window/focus.h"
+#include "host/window/menus.h"
 #include "host/window/messages.h"
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
@@ -308,6 +310,95 @@ TEST_F(cWIN32WindowTest, CloseIsVetoedThenGoesAndTheFrameCanShowAgain) {
     frame->closeRequestedWillChange.addListener(1, [](bool& close) { close = false; });
     host::sendMessage(frame->getNativeHandle(), host::WM_CLOSE, 0, 0);
     EXPECT_TRUE(frame->isDisplayable());
+    frame->setDisplayable(false);
+}
+
+TEST_F(cWIN32WindowTest, ANotClosableWindowGreysCloseAndIgnoresTheCloseButton) {
+    auto frame = cFrame::create(cString("main"));
+    frame->setBounds({100, 100, 200, 150});
+    frame->setClosable(false);
+    frame->setDisplayable(true);
+    const host::HWND window = frame->getNativeHandle();
+    const auto closeGreyed = [window] {
+        host::MENUITEMINFOW info;
+        info.fMask = host::MIIM_STATE;
+        EXPECT_TRUE(host::getMenuItemInfo(host::getSystemMenu(window, false), host::SC_CLOSE, false, info));
+        return (info.fState & host::MFS_GRAYED) != 0;
+    };
+    EXPECT_TRUE(closeGreyed()) << "greyed";
+    EXPECT_FALSE(display.requestClose(window));
+    frame->setClosable(true);
+    EXPECT_FALSE(closeGreyed());
+    frame->closeRequestedWillChange.addListener(1, [](bool& close) { close = false; });
+    EXPECT_TRUE(display.requestClose(window));
+    display.runUntilIdle();
+    EXPECT_TRUE(host::isWindow(window)) << "the window's own veto still holds";
+    frame->setDisplayable(false);
+}
+
+TEST_F(cWIN32WindowTest, AWindowCoveringItsMonitorCoversTheNextOneAfterADpiChange) {
+    // Two monitors of one logical size, 1920 × 1080, at 96 and 144 DPI.
+    ASSERT_TRUE(host::setMonitors({host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, 96},
+                                   host::sMonitorSetup{host::RECT{-2880, 0, 0, 1620}, host::RECT{}, 144}}));
+    cMonitorDescriptor::refreshMonitors();
+    auto frame = cFrame::create(cString("main"));
+    frame->setBounds({0, 0, 1920, 1080});
+    frame->setDisplayable(true);
+    display.runUntilIdle();
+    ASSERT_TRUE(host::setWindowPos(frame->getNativeHandle(), nullptr, -2880, 0, 0, 0,
+                                   host::SWP_NOSIZE | host::SWP_NOZORDER | host::SWP_NOACTIVATE));
+    display.runUntilIdle();
+    EXPECT_EQ(getWindowDpi(frame->getNativeHandle()), 144u);
+    EXPECT_EQ(rectText(frame->getBounds()), rectText(Rectangle<int>{-1920, 0, 1920, 1080}))
+        << "on the monitor it moved to, not back on the first";
+    frame->setDisplayable(false);
+}
+
+TEST_F(cWIN32WindowTest, OverItsOwnFrameAWindowShowsTheSystemsCursor) {
+    auto frame = cFrame::create(cString("main"));
+    frame->setBounds({100, 100, 200, 150});
+    frame->setMouseCursor(8);
+    frame->setDisplayable(true);
+    const host::HWND window = frame->getNativeHandle();
+    host::setCursor(55);
+    EXPECT_EQ(host::sendMessage(window, host::WM_SETCURSOR, reinterpret_cast<host::WPARAM>(window),
+                                host::HTCLIENT | (host::LPARAM{host::WM_MOUSEMOVE} << 16)),
+              1);
+    EXPECT_EQ(host::getCursor(), host::IDC_ARROW) << "the class's cursor, not the component's text beam";
+    frame->setDisplayable(false);
+}
+
+TEST_F(cWIN32WindowTest, TheModalFramesMessagesEnableAndDisableTheWindowsComponent) {
+    auto frame = cFrame::create(cString("main"));
+    auto panel = std::make_shared<cTestContainer>("panel");
+    frame->insertComponent(panel, 0);
+    frame->setBounds({100, 100, 200, 150});
+    frame->setDisplayable(true);
+    const host::HWND window = frame->getNativeHandle();
+    host::sendMessage(window, host::registerWindowMessage(u"ZEM_DisableWindow"), 0, 0);
+    EXPECT_FALSE(frame->isEnabled());
+    EXPECT_FALSE(host::isWindowEnabled(window));
+    EXPECT_FALSE(host::isWindowEnabled(panel->getNativeHandle())) << "the tree follows";
+    host::sendMessage(window, host::registerWindowMessage(u"ZEM_EnableWindow"), 0, 0);
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_TRUE(host::isWindowEnabled(panel->getNativeHandle()));
+    frame->setDisplayable(false);
+}
+
+TEST_F(cWIN32WindowTest, TheNormalStateUndoesOnlyAMaximisedWindow) {
+    auto frame = cFrame::create(cString("main"));
+    frame->setBounds({100, 100, 200, 150});
+    frame->setDisplayable(true);
+    const host::HWND window = frame->getNativeHandle();
+    host::showWindow(window, host::SW_MINIMIZE);
+    ASSERT_EQ(frame->getWindowState(), windowStateMinimised);
+    frame->setWindowState(windowStateNormal);
+    EXPECT_TRUE(host::isIconic(window)) << "a minimised window stays where the user put it";
+    frame->setWindowState(windowStateMaximised);
+    ASSERT_TRUE(host::isZoomed(window));
+    frame->setWindowState(windowStateNormal);
+    EXPECT_FALSE(host::isZoomed(window));
+    EXPECT_FALSE(host::isIconic(window));
     frame->setDisplayable(false);
 }
 
