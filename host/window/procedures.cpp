@@ -1,6 +1,7 @@
 #include "host/window/procedures.h"
 
 #include "host/window/detail/cMessageSystem.h"
+#include "host/window/icons.h"
 #include "host/window/monitors.h"
 
 #include <algorithm>
@@ -27,6 +28,7 @@ const sLookedUp kTable[] = {
      reinterpret_cast<LookedUpProc>(static_cast<GetDpiForSystemProc>(&getDpiForSystem))},
     {"shcore.dll", "GetDpiForMonitor",
      reinterpret_cast<LookedUpProc>(static_cast<GetDpiForMonitorProc>(&getDpiForMonitorShcore))},
+    {"comctl32.dll", "LoadIconMetric", reinterpret_cast<LookedUpProc>(static_cast<LoadIconMetricProc>(&loadIconMetric))},
 };
 
 std::atomic<bool>& tableAvailable() {

@@ -16,7 +16,8 @@ using LookedUpProc = void (*)();
 // The function of that name in that library (both as Windows spells them,
 // the library's case ignored); null when either is unknown or the table is
 // emptied. Known: User32.dll's "EnableNonClientDpiScaling",
-// "GetDpiForWindow" and "GetDpiForSystem", Shcore.dll's "GetDpiForMonitor".
+// "GetDpiForWindow" and "GetDpiForSystem", Shcore.dll's "GetDpiForMonitor",
+// Comctl32.dll's "LoadIconMetric" (icons.h).
 [[nodiscard]] LookedUpProc lookUpProc(std::string_view library, std::string_view name);
 // False empties the table, true fills it again; for tests.
 void setLookedUpProcsAvailable(bool available);

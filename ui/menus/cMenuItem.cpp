@@ -47,6 +47,24 @@ void cMenuItem::setChecked(bool checked) {
     changeFlag(mChecked, checked, checkedChanging, checkedChanged);
 }
 
+void cMenuItem::setKey(KeyType key) {
+    if (key == mKey) return;
+    mKey = key;
+    keyChanged.fire(mKey);
+}
+
+void cMenuItem::setShift(bool shift) {
+    if (shift == mShift) return;
+    mShift = shift;
+    shiftChanged.fire(mShift);
+}
+
+void cMenuItem::setShield(bool shield) {
+    if (shield == mShield) return;
+    mShield = shield;
+    shieldChanged.fire(mShield);
+}
+
 void cMenuItem::setImageSet(std::shared_ptr<cMenuImageSet> imageSet) {
     if (imageSet == mImageSet) return;
     mImageSet = std::move(imageSet);

@@ -13,8 +13,8 @@ class cMenuItemGroup;
 enum class MenuItemKind { Plain = 0, Check = 1, Radio = 2, TextToggle = 3 };
 
 // One entry of a menu: a command, a check or radio item, or a separator
-// line. Its accelerator (key and shift flag, always with Control) is fixed
-// at construction. The application listens to `triggered` and keeps the
+// line. Its accelerator is a key and a shift flag, always with Control;
+// key, shift flag and the administrator shield may change later. The application listens to `triggered` and keeps the
 // state up to date, also through `updateRequested` while a menu opens.
 // Main thread only; always held by shared_ptr.
 class cMenuItem : public cMenuComponent {
@@ -32,8 +32,7 @@ public:
     EventBase<bool&> enabledChanging;
     EventBase<bool> checkedChanged;
     EventBase<bool&> checkedChanging;
-    // Declared for the peer to follow; no operation changes key, shift or
-    // shield after construction.
+    // Each fires only when the value changes.
     EventBase<KeyType> keyChanged;
     EventBase<bool> shiftChanged;
     EventBase<bool> shieldChanged;
@@ -51,6 +50,10 @@ public:
     bool isShift() const { return mShift; }
     bool isShield() const { return mShield; }
     bool isSeparator() const { return mSeparator; }
+    void setKey(KeyType key);
+    void setShift(bool shift);
+    // The item asks for the administrator's rights; its entry shows a shield.
+    void setShield(bool shield);
 
     bool isEnabled() const { return mEnabled; }
     // As setDisplayable: the veto event, then the changed one.

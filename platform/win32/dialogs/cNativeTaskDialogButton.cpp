@@ -4,36 +4,31 @@
 
 #include "canvas/cGraphics2D.h"
 
+#include "host/window/icons.h"
+
 #include <cmath>
+#include <cstdint>
 
 namespace zemUI {
 
 namespace {
 
-// The shield's quarters, blue and yellow crosswise.
-constexpr Color4<float> kShieldBlue{0.12f, 0.36f, 0.80f, 1};
-constexpr Color4<float> kShieldYellow{0.98f, 0.78f, 0.12f, 1};
-// Its size and distance from the button's left edge, in logical units.
+// The shield's size and distance from the button's left edge, in logical
+// units.
 constexpr float kShieldWidth = 12.0f;
 constexpr float kShieldHeight = 14.0f;
 constexpr float kShieldLeft = 5.0f;
 
-// A shield in whole pixels: straight sides for its upper half, then narrowing
-// to a point; rows of whole pixels keep its edges sharp.
+Color4<float> colourOf(const std::uint8_t (&rgb)[3]) {
+    return {rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1};
+}
+
+// The window system's shield in whole pixels, so that menus and buttons
+// show one picture.
 void drawShield(zemGraphics::cGraphics2D& canvas, int left, int top, int width, int height) {
-    const int half = width / 2;
-    const int middleX = left + half;
-    const int straightRows = height / 2;
-    const int split = top + height * 9 / 20;
-    for (int row = 0; row < height; ++row) {
-        const int reach = row < straightRows ? half : half * (height - row) / (height - straightRows);
-        if (reach <= 0) continue;
-        const int y = top + row;
-        const bool upper = y < split;
-        canvas.setColor(upper ? kShieldBlue : kShieldYellow);
-        canvas.fillRectangle(middleX - reach, y, reach, 1);
-        canvas.setColor(upper ? kShieldYellow : kShieldBlue);
-        canvas.fillRectangle(middleX, y, reach, 1);
+    for (const auto& run : host::shieldRuns(left, top, width, height)) {
+        canvas.setColor(colourOf(run.blue ? host::kShieldBlue : host::kShieldYellow));
+        canvas.fillRectangle(run.x, run.y, run.width, 1);
     }
 }
 

@@ -17,6 +17,7 @@ cNativeMenu::~cNativeMenu() {
     // comes from the peer's own record: such a menu goes with the parent's
     // native menu, which destroys its submenus.
     if (mMenu && !mInParentMenu) host::destroyMenu(mMenu);
+    cWIN32AcceleratorTable::instance().releaseCommandId(mCommandId);
 }
 
 void cNativeMenu::onDisplayableChanging(bool displayable) {

@@ -2,6 +2,7 @@
 
 #include "platform/win32/menus/cNativeMenuBar.h"
 #include "platform/win32/menus/cWIN32AcceleratorTable.h"
+#include "platform/win32/iconToAlphaBitmap.h"
 
 #include "ui/menus/MenuItemLabel.h"
 #include "ui/menus/cMenuBar.h"
@@ -11,7 +12,9 @@
 #include "core/text/LocalizedString.h"
 
 #include "host/gdi/controls/standardControls.h"
+#include "host/window/icons.h"
 #include "host/window/messages.h"
+#include "host/window/procedures.h"
 
 #include "canvas/imageset/cImageSet.h"
 #include "canvas/image/cWIN32DIBImage.h"
@@ -38,11 +41,16 @@ cNativeMenuItem::cNativeMenuItem(const std::shared_ptr<cMenuItem>& item)
     item->enabledChanged.connect(this, &cNativeMenuItem::onStateChanged);
     item->checkedChanged.connect(this, &cNativeMenuItem::onStateChanged);
     item->imageSetChanged.connect(this, &cNativeMenuItem::onImageSetChanged);
+    item->keyChanged.connect(this, &cNativeMenuItem::onKeyChanged);
+    item->shiftChanged.connect(this, &cNativeMenuItem::onShiftChanged);
+    item->shieldChanged.connect(this, &cNativeMenuItem::onShieldChanged);
 }
 
 cNativeMenuItem::~cNativeMenuItem() {
     // The node is going; its entries must not outlive it in the table.
     removeAccelerators();
+    cWIN32AcceleratorTable::instance().releaseCommandId(mFirstCommandId);
+    if (mShieldBitmap) host::deleteObject(mShieldBitmap);
 }
 
 std::shared_ptr<cMenuItem> cNativeMenuItem::getItem() const {
@@ -79,7 +87,10 @@ void cNativeMenuItem::insertEntry(host::HMENU parent) {
     entry.fType = item->getKind() == MenuItemKind::Radio ? host::MFT_RADIOCHECK : host::MFT_STRING;
     host::insertMenuItem(parent, getIndexInParent(), true, entry);
     applyState(item->isEnabled(), item->getText());
-    applyImage();
+    if (item->isShield())
+        updateShield(true);
+    else
+        applyImage();
 }
 
 void cNativeMenuItem::applyState(bool enabled, const cString& text) {
@@ -98,7 +109,7 @@ void cNativeMenuItem::applyState(bool enabled, const cString& text) {
 void cNativeMenuItem::applyImage() {
     auto item = getItem();
     const host::HMENU parent = getParentNativeMenu();
-    if (!item || !parent || item->isSeparator()) return;
+    if (!item || !parent || item->isSeparator() || item->isShield()) return;
     mBitmap.reset();
     if (const auto& imageSet = item->getImageSet()) {
         if (auto picture = imageSet->image(0)) {
@@ -108,10 +119,37 @@ void cNativeMenuItem::applyImage() {
             mBitmap->createDIBSection();
         }
     }
+    setEntryBitmap(mBitmap ? mBitmap->dibSection() : nullptr);
+}
+
+void cNativeMenuItem::setEntryBitmap(host::HBITMAP bitmap) {
     host::MENUITEMINFOW info;
     info.fMask = host::MIIM_BITMAP;
-    info.hbmpItem = mBitmap ? reinterpret_cast<std::uintptr_t>(mBitmap->dibSection()) : 0;
-    host::setMenuItemInfo(parent, mFirstCommandId, false, info);
+    info.hbmpItem = reinterpret_cast<std::uintptr_t>(bitmap);
+    host::setMenuItemInfo(getParentNativeMenu(), mFirstCommandId, false, info);
+}
+
+void cNativeMenuItem::updateShield(bool on) {
+    auto item = getItem();
+    if (!item || item->isSeparator() || !getParentNativeMenu()) return;
+    if (!on) {
+        setEntryBitmap(nullptr);
+        if (mShieldBitmap) host::deleteObject(mShieldBitmap);
+        mShieldBitmap = nullptr;
+        applyImage();
+        return;
+    }
+    if (!mShieldBitmap) {
+        // Systems without the function show no shield; nothing to report.
+        const auto load =
+            reinterpret_cast<host::LoadIconMetricProc>(host::lookUpProc("comctl32.dll", "LoadIconMetric"));
+        host::HICON shield = nullptr;
+        if (load && load(nullptr, host::IDI_SHIELD, host::LIM_SMALL, &shield) == 0 && shield) {
+            mShieldBitmap = iconToAlphaBitmap(shield);
+            host::destroyIcon(shield);
+        }
+    }
+    setEntryBitmap(mShieldBitmap);
 }
 
 void cNativeMenuItem::registerAccelerator() {
@@ -130,7 +168,10 @@ void cNativeMenuItem::registerAccelerator() {
 void cNativeMenuItem::removeAccelerators() {
     auto& table = cWIN32AcceleratorTable::instance();
     table.removeAccelerator(mFirstCommandId);
-    if (mSecondCommandId != kNoCommandId) table.removeAccelerator(mSecondCommandId);
+    if (mSecondCommandId != kNoCommandId) {
+        table.removeAccelerator(mSecondCommandId);
+        table.releaseCommandId(mSecondCommandId);
+    }
     mSecondCommandId = kNoCommandId;
     refreshMenuBarData();
 }
@@ -186,6 +227,28 @@ void cNativeMenuItem::perform(const std::shared_ptr<cComponent>& focusOwner) {
 void cNativeMenuItem::onStateChanged(bool) {
     auto item = getItem();
     if (item && item->isDisplayable()) applyState(item->isEnabled(), item->getText());
+}
+
+void cNativeMenuItem::onAcceleratorChanged() {
+    auto item = getItem();
+    if (!item || !item->isDisplayable() || item->isSeparator() || !getParentNativeMenu()) return;
+    applyState(item->isEnabled(), item->getText());
+    // The old key's entries would still perform the item.
+    removeAccelerators();
+    registerAccelerator();
+}
+
+void cNativeMenuItem::onKeyChanged(KeyType) {
+    onAcceleratorChanged();
+}
+
+void cNativeMenuItem::onShiftChanged(bool) {
+    onAcceleratorChanged();
+}
+
+void cNativeMenuItem::onShieldChanged(bool on) {
+    auto item = getItem();
+    if (item && item->isDisplayable()) updateShield(on);
 }
 
 void cNativeMenuItem::onImageSetChanged(std::shared_ptr<cMenuImageSet>) {

@@ -2,6 +2,8 @@
 
 #include "platform/win32/menus/cNativeMenuComponent.h"
 
+#include "host/gdi/gdi.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -19,9 +21,13 @@ class cMenuItem;
 // label and accelerator text, greyed and check states and the image of
 // state 0 of its image set, and its entries in the application's
 // accelerator table while it is shown. Its first command id comes from the
-// table's counter when it is made; an item with Ctrl+A, C, V or X (without
-// Shift) registers its accelerator under a second id, taken anew each time
-// it is shown. Main thread only.
+// table's pool when it is made and goes back with the peer; an item with
+// Ctrl+A, C, V or X (without Shift) registers its accelerator under a second
+// id, taken each time it is shown and given back when it is hidden. A new
+// key or shift flag replaces the item's accelerator and its shortcut text.
+// An item that asks for the administrator's rights shows the system's
+// shield instead of its image (none when the system has no shield).
+// Main thread only.
 class cNativeMenuItem : public cNativeMenuComponent {
 public:
     static constexpr std::uint16_t kNoCommandId = 0xFFFF;
@@ -65,9 +71,16 @@ private:
     };
     std::optional<sTextFieldUndo> textFieldUndo(const std::shared_ptr<cComponent>& focusOwner) const;
     void applyImage();
+    void updateShield(bool on);
+    void setEntryBitmap(host::HBITMAP bitmap);
     void registerAccelerator();
     void removeAccelerators();
     void refreshMenuBarData();
+    // Key or shift flag changed: the entry's text and accelerator follow.
+    void onAcceleratorChanged();
+    void onKeyChanged(KeyType);
+    void onShiftChanged(bool);
+    void onShieldChanged(bool on);
 
     // The enabled or checked flag changed: the entry shows the item's state.
     void onStateChanged(bool);
@@ -78,6 +91,8 @@ private:
     // The Windows bitmap made from the image set's state 0; the entry shows
     // its section while it lives.
     std::unique_ptr<zemImaging::cWIN32DIBImage> mBitmap;
+    // The shield's bitmap, made when first shown, deleted when switched off.
+    host::HBITMAP mShieldBitmap = nullptr;
 };
 
 }  // namespace zemUI

@@ -4,6 +4,8 @@
 #include "ui/input/VirtualKeyCode.h"
 #include "ui/menus/cKeyAccelerator.h"
 
+#include "core/cExceptionBase.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -19,7 +21,23 @@ cWIN32AcceleratorTable& cWIN32AcceleratorTable::instance() {
 }
 
 std::uint16_t cWIN32AcceleratorTable::nextCommandId() {
-    return static_cast<std::uint16_t>(mNextCommandId++);
+    // 0 and 0xFFFF are never handed out.
+    constexpr std::size_t kUsable = kIdCount - 2;
+    if (mIdsInUse == kUsable) throw zemCore::cExceptionBase(u"Every menu command id is in use");
+    std::uint16_t id = mLastCommandId;
+    do {
+        id = static_cast<std::uint16_t>(id == 0xFFFE ? 1 : id + 1);
+    } while (mInUse.test(id));
+    mInUse.set(id);
+    ++mIdsInUse;
+    mLastCommandId = id;
+    return id;
+}
+
+void cWIN32AcceleratorTable::releaseCommandId(std::uint16_t commandId) {
+    if (!mInUse.test(commandId)) return;
+    mInUse.reset(commandId);
+    --mIdsInUse;
 }
 
 void cWIN32AcceleratorTable::addAccelerator(std::shared_ptr<cKeyAccelerator> accelerator, std::uint16_t commandId,

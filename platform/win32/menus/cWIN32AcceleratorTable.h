@@ -4,6 +4,7 @@
 
 #include "host/window/accelerators.h"
 
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -28,8 +29,13 @@ public:
     // The one table of the application, made on first use.
     static cWIN32AcceleratorTable& instance();
 
-    // The next command id: 1 first, then counting up.
+    // The next free command id after the last one handed out (1 first),
+    // never 0 or 0xFFFF, which mean none; the count wraps round past the
+    // free ones, so an id just given back is the last to come again.
+    // Throws cExceptionBase when every id is in use.
     std::uint16_t nextCommandId();
+    // The id may be handed out again; ids never handed out are ignored.
+    void releaseCommandId(std::uint16_t commandId);
 
     // Control plus the key, with Shift when asked or when the key is typed
     // with Shift anyway ("?"). One more entry each call, also for an id that
@@ -49,7 +55,10 @@ public:
 private:
     void rebuild();
 
-    int mNextCommandId = 1;
+    static constexpr std::size_t kIdCount = 0x10000;
+    std::uint16_t mLastCommandId = 0;
+    std::size_t mIdsInUse = 0;
+    std::bitset<kIdCount> mInUse;
     std::vector<host::ACCEL> mEntries;
     std::map<std::uint16_t, std::shared_ptr<cKeyAccelerator>> mCommands;
     host::HACCEL mHandle = nullptr;

@@ -6,11 +6,14 @@
 #include "platform/win32/detail/toU16String.h"
 
 #include "ui/cContainer.h"
+#include "ui/input/AppsUseLightTheme.h"
 #include "ui/windows/cPopupWindow.h"
 #include "ui/menus/ClipboardText.h"
 #include "ui/widgets/cCompletionList.h"
 
 #include "canvas/cGDIPlusGraphics2D.h"
+
+#include "core/math/Color4.h"
 
 #include "host/window/clipboard.h"
 #include "host/window/focus.h"
@@ -44,9 +47,39 @@ unsigned alignmentStyle(int alignment) {
     return host::ES_LEFT;
 }
 
-zemMath::Color4<float> colourOf(host::COLORREF colour) {
-    return {host::getRValue(colour) / 255.0f, host::getGValue(colour) / 255.0f, host::getBValue(colour) / 255.0f,
-            1.0f};
+// The frame and fill of every text field, set by the first field's peer
+// from the app mode of that moment: fields made later look alike even if
+// the mode changes meanwhile.
+struct sTextFieldColours {
+    bool dark = false;
+    zemMath::Color4<unsigned char> frame{0, 0, 0, 0};
+    zemMath::Color4<unsigned char> fill{0, 0, 0, 0};
+    // Made at the first colour request of any field, from the fill of that
+    // moment, and shared by all of them for the rest of the process.
+    host::HBRUSH background = nullptr;
+};
+
+sTextFieldColours& textFieldColours() {
+    static sTextFieldColours colours;
+    return colours;
+}
+
+void setTextFieldColoursOnce() {
+    auto& colours = textFieldColours();
+    if (colours.frame.alpha != 0) return;
+    colours.dark = appsUseLightTheme();
+    colours.frame = colours.dark ? zemMath::Color4<unsigned char>{43, 49, 54, 255}
+                                 : zemMath::Color4<unsigned char>{224, 230, 234, 255};
+    colours.fill = colours.dark ? zemMath::Color4<unsigned char>{40, 46, 52, 255}
+                                : zemMath::Color4<unsigned char>{255, 255, 255, 255};
+}
+
+zemMath::Color4<float> colourOf(const zemMath::Color4<unsigned char>& colour) {
+    return {colour.red / 255.0f, colour.green / 255.0f, colour.blue / 255.0f, colour.alpha / 255.0f};
+}
+
+host::COLORREF colorRefOf(const zemMath::Color4<unsigned char>& colour) {
+    return host::rgb(colour.red, colour.green, colour.blue);
 }
 
 void setFlag(bool& flag, bool value, zemCore::EventBase<bool>& changed) {
@@ -87,6 +120,8 @@ cNativeTextField::cNativeTextField(std::shared_ptr<cTextField> field) : cWIN32Co
     join(field->effectiveEnabledChanged, &cNativeTextField::onFieldEnabledChanged);
     // After the base's own listener, which moves the window to its new pixels.
     join(field->boundsChanged, &cNativeTextField::onFieldBoundsChanged);
+    join(field->caretPositionWillChange, &cNativeTextField::clampCaretPosition);
+    setTextFieldColoursOnce();
 }
 
 cNativeTextField::~cNativeTextField() {
@@ -163,12 +198,16 @@ bool cNativeTextField::handleNotification(host::UINT message, host::WPARAM wPara
             result = 0;
             return true;
         case host::WM_CTLCOLOREDIT:
-            result = reinterpret_cast<host::LRESULT>(host::getSysColorBrush(host::COLOR_WINDOW));
+        case host::WM_CTLCOLORSTATIC: {
+            auto& colours = textFieldColours();
+            const auto dc = reinterpret_cast<host::HDC>(wParam);
+            host::setTextColor(dc, colours.dark ? host::rgb(255, 255, 255) : host::rgb(0, 0, 0));
+            const host::COLORREF background = colours.dark ? colorRefOf(colours.fill) : host::rgb(255, 255, 255);
+            host::setBkColor(dc, background);
+            if (!colours.background) colours.background = host::createSolidBrush(background);
+            result = reinterpret_cast<host::LRESULT>(colours.background);
             return true;
-        case host::WM_CTLCOLORSTATIC:
-            // Disabled: the face colour, as the frame's fill.
-            result = reinterpret_cast<host::LRESULT>(host::getSysColorBrush(host::COLOR_BTNFACE));
-            return true;
+        }
         default:
             return false;
     }
@@ -243,6 +282,12 @@ void cNativeTextField::onFieldEnabledChanged(bool) {
     updateClipboardFlags();
     // The frame's fill follows.
     if (const host::HWND window = getNativeWindow()) host::invalidateRect(window, nullptr, true);
+}
+
+void cNativeTextField::clampCaretPosition(int& position, int) {
+    auto field = getField();
+    const auto length = field ? static_cast<int>(field->getText().length()) : 0;
+    position = std::clamp(position, 0, length);
 }
 
 void cNativeTextField::onFieldBoundsChanged(const Rectangle<int>&, const Rectangle<int>&) {
@@ -418,16 +463,11 @@ void cNativeTextField::paintFrame() {
             const auto y = static_cast<float>(area.top);
             const auto w = static_cast<float>(width);
             const auto h = static_cast<float>(height);
-            const bool enabled = field->isEffectivelyEnabled();
-            canvas.setColor(colourOf(host::getSysColor(enabled ? host::COLOR_WINDOW : host::COLOR_BTNFACE)));
+            const auto& colours = textFieldColours();
+            canvas.setColor(colourOf(colours.fill));
             canvas.fillRoundedRectangle(x, y, w, h, radius);
-            canvas.setColor({0.78f, 0.78f, 0.78f, 1.0f});
+            canvas.setColor(colourOf(colours.frame));
             canvas.drawRoundedRectangle(x, y, w, h, 1.0f, radius);
-            // The bottom edge is darker, in the highlight colour while the
-            // field has the focus.
-            canvas.setColor(hasFocus() ? colourOf(host::getSysColor(host::COLOR_HIGHLIGHT))
-                                       : zemMath::Color4<float>{0.53f, 0.53f, 0.53f, 1.0f});
-            canvas.drawLine(1.0f, x + radius, y + h - 1.0f, x + w - 1.0f - radius, y + h - 1.0f);
             drawInFrame(*gdiplus, {area.left, area.top, width, height}, scale);
         });
     host::releaseDC(window, dc);
@@ -449,7 +489,7 @@ void cNativeTextField::paintPlaceholder() {
     const auto font = reinterpret_cast<host::HFONT>(host::sendMessage(window, host::WM_GETFONT, 0, 0));
     const host::HGDIOBJ previousFont = font ? host::selectObject(dc, font) : nullptr;
     host::setBkMode(dc, host::TRANSPARENT);
-    host::setTextColor(dc, host::getSysColor(host::COLOR_GRAYTEXT));
+    host::setTextColor(dc, textFieldColours().dark ? host::rgb(206, 207, 209) : host::getSysColor(host::COLOR_GRAYTEXT));
     host::RECT box{client.left + kTextMargin, client.top, client.right - kTextMargin, client.bottom};
     unsigned format = host::DT_SINGLELINE | host::DT_VCENTER | host::DT_NOPREFIX | host::DT_END_ELLIPSIS;
     if (field->getAlignment() == 2) format |= host::DT_CENTER;

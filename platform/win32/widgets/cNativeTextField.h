@@ -24,7 +24,9 @@ class cPopupWindow;
 
 // The window system's peer of a text field: an "EDIT" control, subclassed,
 // inside a rounded frame that the peer paints on the parent's DC before the
-// control paints. The control holds what the user types; the peer hands
+// control paints. Every field shares the frame and fill colours and the
+// background brush that the first one took from the app mode (dark or
+// light). The control holds what the user types; the peer hands
 // each user edit to the field (setText), reads the caret and selection back
 // after every message that may move them, and shows the field's text,
 // alignment and password flag. While the field is empty and unfocused its
@@ -90,6 +92,8 @@ private:
     void onFieldEnabledChanged(bool enabled);
     // A DPI change announces the same bounds again: the font follows the DPI.
     void onFieldBoundsChanged(const Rectangle<int>& bounds, const Rectangle<int>& old);
+    // A caret before the start or past the end goes to that end.
+    void clampCaretPosition(int& position, int old);
     // Hands the control, and the completion rows, the field's font at the
     // window's DPI (the message font without one): on every font change
     // the base peer hears of, and after a DPI change.

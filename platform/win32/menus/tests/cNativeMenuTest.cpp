@@ -13,9 +13,13 @@
 
 #include "canvas/imageset/cImageSet.h"
 
+#include "core/cExceptionBase.h"
+
 #include "host/window/accelerators.h"
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/focus.h"
+#include "host/gdi/gdi.h"
+#include "host/window/procedures.h"
 #include "host/window/windows.h"
 
 #include <gtest/gtest.h>
@@ -268,6 +272,84 @@ TEST_F(cNativeMenuTest, OpeningShowsWhatTheUpdateListenersSay) {
     EXPECT_EQ(open->getText(), cString("&Open"));
 }
 
+// A new key or shift flag on a shown item replaces its accelerator and its
+// shortcut text; the old keys no longer reach the item.
+TEST_F(cNativeMenuTest, ChangedKeyOrShiftReplacesTheAccelerator) {
+    constexpr std::uint8_t kCtrl = host::FCONTROL | host::FVIRTKEY;
+    constexpr std::uint8_t kCtrlShift = kCtrl | host::FSHIFT;
+    struct sCase {
+        const char* name;
+        KeyType key;
+        bool shift;
+        std::string text;
+        host::ACCEL entry;  // cmd 0: the item's first id
+        bool secondId;
+    };
+    // Starting from "&New" with Ctrl+N (key 144).
+    const sCase cases[] = {
+        {"key N to O", 146, false, "&New\tCtrl+O|", {kCtrl, 'O', 0}, false},
+        {"shift set", 144, true, "&New\tCtrl+Shift+N|", {kCtrlShift, 'N', 0}, false},
+        {"key to C, a second id", 122, false, "&New\tCtrl+C|", {kCtrl, 'C', 0}, true},
+        {"key removed", 0, false, "&New|", {0, 0, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto menu = std::make_shared<cMenu>(cString("File"));
+        auto newItem = item("&New", 144);
+        menu->insertMenuComponent(newItem, cMenuContainer::kAppend);
+        menu->ensurePeer();
+        menu->setDisplayable(true);
+        const auto firstId = peerOf(*newItem).getFirstCommandId();
+
+        newItem->setKey(c.key);
+        newItem->setShift(c.shift);
+        EXPECT_EQ(entries(nativeOf(*menu)), (std::vector<std::string>{c.text}));
+        const auto secondId = peerOf(*newItem).getSecondCommandId();
+        EXPECT_EQ(secondId != cNativeMenuItem::kNoCommandId, c.secondId);
+        std::vector<host::ACCEL> all = acceleratorsOf(firstId);
+        if (c.secondId) all = acceleratorsOf(secondId);
+        if (c.key == 0) {
+            EXPECT_TRUE(all.empty());
+        } else {
+            host::ACCEL expected = c.entry;
+            expected.cmd = c.secondId ? secondId : firstId;
+            EXPECT_EQ(all, (std::vector<host::ACCEL>{expected}));
+            if (c.secondId) EXPECT_TRUE(acceleratorsOf(firstId).empty());
+        }
+        // The new key performs the item.
+        int performed = 0;
+        newItem->triggered.addListener(1, [&performed](const cMenuItem&) { ++performed; });
+        if (c.key != 0) {
+            EXPECT_TRUE(dynamic_cast<cNativeMenu&>(*menu->getPeer()).dispatchCommand(all.front().cmd, nullptr));
+            EXPECT_EQ(performed, 1);
+        }
+        menu->setDisplayable(false);
+    }
+}
+
+// Every showing of a Copy item takes a second id; given back at each
+// hiding, the ids never run out, never collide with one in use and are
+// never 0 or 0xFFFF.
+TEST_F(cNativeMenuTest, ShowingACopyItemOftenKeepsIdsUnique) {
+    auto menu = std::make_shared<cMenu>(cString("Context"));
+    auto copy = item("&Copy", 122);
+    auto paste = item("&Paste", 160);
+    menu->insertMenuComponent(copy, cMenuContainer::kAppend);
+    menu->insertMenuComponent(paste, cMenuContainer::kAppend);
+    menu->ensurePeer();
+    const std::uint16_t firstIds[] = {peerOf(*copy).getFirstCommandId(), peerOf(*paste).getFirstCommandId()};
+    for (int showing = 0; showing < 70000; ++showing) {
+        menu->setDisplayable(true);
+        const std::uint16_t secondIds[] = {peerOf(*copy).getSecondCommandId(), peerOf(*paste).getSecondCommandId()};
+        for (const auto id : secondIds) {
+            const bool usable = id != 0 && id != 0xFFFF && id != firstIds[0] && id != firstIds[1];
+            if (!usable) FAIL() << "showing " << showing << " handed out id " << id;
+        }
+        if (secondIds[0] == secondIds[1]) FAIL() << "showing " << showing << " gave both items " << secondIds[0];
+        menu->setDisplayable(false);
+    }
+}
+
 TEST_F(cNativeMenuTest, ChosenEntriesAndAcceleratorsPerformTheirItems) {
     host::cHeadlessDisplay display;
     host::WNDCLASSEXW windowClass;
@@ -350,6 +432,50 @@ TEST_F(cNativeMenuTest, ItemShowsStateZeroOfItsImageSet) {
     EXPECT_EQ(bitmapOf(0), 0u);
 }
 
+// The shield replaces the image while it is on; without the system's
+// function the entry shows neither, silently.
+TEST_F(cNativeMenuTest, ShieldShowsTheSystemsShieldInsteadOfTheImage) {
+    auto menu = makeContextMenu();
+    const auto bitmapOf = [&] {
+        host::MENUITEMINFOW info;
+        info.fMask = host::MIIM_BITMAP;
+        host::getMenuItemInfo(nativeOf(*menu), 0, true, info);
+        return reinterpret_cast<host::HBITMAP>(info.hbmpItem);
+    };
+    auto set = std::make_shared<cMenuImageSet>();
+    set->addImage(0, std::make_shared<zemImaging::cImage>(zemImaging::RowOrder::TopDown,
+                                                         zemMath::Dimension2<unsigned>{4, 4},
+                                                         zemImaging::PixelFormat::BGRA, 0));
+    open->setImageSet(set);
+    const host::HBITMAP image = bitmapOf();
+    ASSERT_NE(image, nullptr);
+
+    open->setShield(true);
+    const host::HBITMAP shield = bitmapOf();
+    ASSERT_NE(shield, nullptr);
+    EXPECT_NE(shield, image);
+    host::BITMAP shape;
+    ASSERT_TRUE(host::getObject(shield, shape));
+    EXPECT_EQ(shape.bmWidth, 16);
+    const auto* pixels = static_cast<const std::uint32_t*>(shape.bmBits);
+    EXPECT_EQ(pixels[0], 0u) << "a transparent corner";
+    EXPECT_EQ(pixels[8 * 16 + 8] >> 24, 0xFFu) << "an opaque middle";
+    open->setImageSet(nullptr);
+    open->setImageSet(set);
+    EXPECT_EQ(bitmapOf(), shield) << "no image while the shield is on";
+
+    open->setShield(false);
+    EXPECT_FALSE(host::getObject(shield, shape)) << "deleted";
+    EXPECT_NE(bitmapOf(), nullptr) << "the image again";
+    EXPECT_NE(bitmapOf(), shield);
+
+    host::setLookedUpProcsAvailable(false);
+    open->setShield(true);
+    EXPECT_EQ(bitmapOf(), nullptr);
+    host::setLookedUpProcsAvailable(true);
+    menu->setDisplayable(false);
+}
+
 TEST(cWIN32AcceleratorTableTest, RegistersControlKeysAndCountsCommandIds) {
     cWIN32AcceleratorTable table;
     EXPECT_EQ(table.nextCommandId(), 1);
@@ -382,6 +508,27 @@ TEST(cWIN32AcceleratorTableTest, RegistersControlKeysAndCountsCommandIds) {
 
 // An id added twice has two entries and one accelerator: removing it takes
 // the first entry and the accelerator, a second removal the other entry.
+// Ids in use are skipped, given-back ones come again once the count wraps
+// round, and with every id in use the table says so.
+TEST(cWIN32AcceleratorTableTest, HandsOutEachFreeIdOnce) {
+    cWIN32AcceleratorTable table;
+    std::vector<bool> seen(0x10000, false);
+    for (int taken = 0; taken < 0xFFFE; ++taken) {
+        const std::uint16_t id = table.nextCommandId();
+        ASSERT_NE(id, 0);
+        ASSERT_NE(id, 0xFFFF);
+        ASSERT_FALSE(seen[id]) << id;
+        seen[id] = true;
+    }
+    EXPECT_THROW((void)table.nextCommandId(), zemCore::cExceptionBase);
+    table.releaseCommandId(7);
+    table.releaseCommandId(7);  // once given back, a second time changes nothing
+    table.releaseCommandId(40000);
+    EXPECT_EQ(table.nextCommandId(), 7);
+    EXPECT_EQ(table.nextCommandId(), 40000);
+    EXPECT_THROW((void)table.nextCommandId(), zemCore::cExceptionBase);
+}
+
 TEST(cWIN32AcceleratorTableTest, RemovingAnIdAddedTwiceTakesItsFirstEntry) {
     cWIN32AcceleratorTable table;
     constexpr std::uint8_t kCtrl = host::FCONTROL | host::FVIRTKEY;

@@ -4,6 +4,7 @@
 #include "platform/win32/widgets/detail/cCompletionRows.h"
 
 #include "ui/cFocusOwnerHolder.h"
+#include "ui/input/AppsUseLightTheme.h"
 #include "ui/windows/cPopupWindow.h"
 #include "ui/menus/ClipboardText.h"
 #include "ui/testing/RecordingPeers.h"
@@ -328,13 +329,14 @@ TEST_F(cNativeTextFieldTest, TheRoundedFrameIsPaintedAroundTheControl) {
     const host::COLORREF background = pixelAt(*snapshot, 1, 1);
     const host::COLORREF outline = pixelAt(*snapshot, 32, 20);
     EXPECT_NE(outline, background);
-    EXPECT_NE(outline, host::rgb(255, 255, 255));
-    EXPECT_EQ(pixelAt(*snapshot, 32, 21), host::rgb(255, 255, 255));  // fill under the client edge
+    EXPECT_EQ(pixelAt(*snapshot, 32, 21), appsUseLightTheme() ? host::rgb(40, 46, 52) : host::rgb(255, 255, 255))
+        << "fill under the client edge";
     // The corner is rounded: its outermost pixel keeps the parent's colour.
     EXPECT_EQ(pixelAt(*snapshot, 2, 20), background);
-    // The bottom edge is darker than the rest of the outline.
-    const host::COLORREF bottom = pixelAt(*snapshot, 32, 41);
-    EXPECT_LT(host::getGValue(bottom), host::getGValue(outline));
+    // One outline all round, in the app mode's frame colour.
+    const bool dark = appsUseLightTheme();
+    EXPECT_EQ(outline, dark ? host::rgb(43, 49, 54) : host::rgb(224, 230, 234));
+    EXPECT_EQ(pixelAt(*snapshot, 32, 41), outline);
 }
 
 TEST_F(cNativeTextFieldTest, APlaceholderShowsWhileEmptyAndUnfocused) {
@@ -378,6 +380,57 @@ TEST_F(cNativeTextFieldTest, TheControlsFontFollowsTheFieldsFontAndTheDpi) {
     field->setFont(nullptr);
     EXPECT_NE(controlFont(), nullptr);
     EXPECT_NE(controlFont(), font->nativeFont()->fontHandle(1.5f));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace zemUI;
+
+class cNativeTextFieldStateTest : public zemUITest::cTextFieldPeerTest {};
+
+TEST_F(cNativeTextFieldStateTest, CaretStaysWithinTheText) {
+    auto field = std::make_shared<cTextField>();
+    field->setText(cString("hello"));
+    add(field);
+    struct sCase {
+        int asked, stored;
+    };
+    const sCase cases[] = {{-5, 0}, {3, 3}, {5, 5}, {9, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        field->setCaretPosition(c.asked);
+        EXPECT_EQ(field->getCaretPosition(), c.stored);
+    }
+}
+
+// Every field answers its control's colour request with the app mode's text
+// and background colours and one brush that all fields share.
+TEST_F(cNativeTextFieldStateTest, ColourRequestsShareOneBrush) {
+    auto first = std::make_shared<cTextField>();
+    auto second = std::make_shared<cTextField>();
+    add(first);
+    add(second);
+    const bool dark = appsUseLightTheme();
+    const host::COLORREF text = dark ? host::rgb(255, 255, 255) : host::rgb(0, 0, 0);
+    const host::COLORREF background = dark ? host::rgb(40, 46, 52) : host::rgb(255, 255, 255);
+    host::LRESULT brush = 0;
+    for (const auto& field : {first, second}) {
+        for (const host::UINT request : {host::WM_CTLCOLOREDIT, host::WM_CTLCOLORSTATIC}) {
+            const host::HDC dc = host::getDC(field->getNativeHandle());
+            const host::HWND control = field->getNativeHandle();
+            const host::LRESULT answer = host::sendMessage(host::getParent(control), request,
+                                                           reinterpret_cast<host::WPARAM>(dc),
+                                                           reinterpret_cast<host::LPARAM>(control));
+            EXPECT_NE(answer, 0);
+            if (brush == 0) brush = answer;
+            EXPECT_EQ(answer, brush);
+            EXPECT_EQ(host::getTextColor(dc), text);
+            EXPECT_EQ(host::getBkColor(dc), background);
+            host::releaseDC(control, dc);
+        }
+    }
 }
 
 }  // namespace
