@@ -5,6 +5,8 @@
 #include "canvas/imageset/cImageSet.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <cmath>
 #include <utility>
 
@@ -80,6 +82,13 @@ void drawDropDownMark(zemGraphics::cGraphics2D& canvas, int right, int height, f
     for (int row = 0; row < rows; ++row) canvas.fillRectangle(right - widest + row, top + row, widest - 2 * row, 1);
 }
 
+// a + b held within int's range.
+int saturatingAdd(int a, int b) {
+    const auto sum = static_cast<std::int64_t>(a) + b;
+    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
+}
+
 }  // namespace
 
 cNativeImageButton::cNativeImageButton(std::shared_ptr<cImageButton> button)
@@ -105,6 +114,15 @@ std::shared_ptr<zemImaging::cImage> cNativeImageButton::stateImage(cImageSet& se
     const int wanted = !state.enabled ? kDisabled : state.pressed ? kPressed : kNormal;
     if (auto image = set.image(wanted)) return image;
     return set.image(kNormal);
+}
+
+void cNativeImageButton::drawThemed(host::HWND window, host::HTHEME, const host::DRAWITEMSTRUCT& item,
+                                    const sButtonDrawState& state) {
+    drawClassic(window, item, state);
+}
+
+void cNativeImageButton::drawClassic(host::HWND, const host::DRAWITEMSTRUCT& item, const sButtonDrawState& state) {
+    paintButton(canvas(), logicalSize(item), paintState(state));
 }
 
 void cNativeImageButton::paintButton(zemGraphics::cGraphics2D& canvas, const Dimension2<float>& size,
@@ -149,10 +167,48 @@ void cNativeImageButton::paintButton(zemGraphics::cGraphics2D& canvas, const Dim
 
 void cNativeImageButton::updatePreferredSize() {
     auto button = getImageButton();
-    if (!button || !button->isSizeToImage() || button->getTextLocation() != TextLocation::ImageOnly) return;
+    if (!button || !getNativeWindow()) return;
+    const bool hasLabel = !button->getText().isEmpty();
+    if (hasLabel) cNativeButton::updatePreferredSize();
     auto set = button->getImageSet();
-    if (!set) return;
-    button->setPreferredSize(set->size());
+    const Dimension2<int> image = set ? set->size() : Dimension2<int>{0, 0};
+    const bool hasImage = image.width > 0 || image.height > 0;
+    const TextLocation location = button->getTextLocation();
+    const int spacing = button->getImageTextGap();
+    if (hasImage && (!hasLabel || location == TextLocation::ImageOnly)) {
+        const Dimension2<int> minimum =
+            button->isSizeToImage() ? image : Dimension2<int>{image.width + 8, image.height + 8};
+        setNativeMinimumSize(minimum);
+        button->setPreferredSize(minimum);
+        return;
+    }
+    if (!hasImage && hasLabel) return;
+    const Dimension2<int> minimum = getNativeMinimumSize();
+    const Dimension2<int> maximum = getNativeMaximumSize();
+    switch (location) {
+        case TextLocation::Left:
+        case TextLocation::Right: {
+            setNativeMaximumSize({maximum.width, std::max(maximum.height, image.height + 10)});
+            const Dimension2<int> wider{saturatingAdd(minimum.width, spacing + image.width), minimum.height};
+            setNativeMinimumSize(wider);
+            // The label's wish already spans the minimum; the image and the
+            // gap come on top of it once more.
+            button->setPreferredSize({saturatingAdd(wider.width, spacing + image.width), wider.height});
+            break;
+        }
+        case TextLocation::Above:
+        case TextLocation::Below: {
+            const int extra = spacing + image.height;
+            setNativeMaximumSize({maximum.width, saturatingAdd(maximum.height, extra)});
+            const Dimension2<int> taller{std::max(minimum.width, image.width + 10),
+                                         saturatingAdd(minimum.height, extra)};
+            setNativeMinimumSize(taller);
+            button->setPreferredSize(taller);
+            break;
+        }
+        default:
+            break;
+    }
 }
 
 void cNativeImageButton::onImageSetChanged(std::shared_ptr<cImageSet>) {
@@ -165,7 +221,10 @@ void cNativeImageButton::onTextLocationChanged(TextLocation) {
     repaint();
 }
 
-void cNativeImageButton::onImageTextGapChanged(int) { repaint(); }
+void cNativeImageButton::onImageTextGapChanged(int) {
+    updatePreferredSize();
+    repaint();
+}
 
 void cNativeImageButton::onFlagChanged(bool) { repaint(); }
 

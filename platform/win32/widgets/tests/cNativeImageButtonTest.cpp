@@ -107,7 +107,7 @@ struct sLayoutCase {
 TEST(cNativeImageButtonTest, PlacesPictureAndLabelAsOneCentredBlock) {
     const sLayoutCase cases[] = {
         {TextLocation::Below, 0, 0, -1}, {TextLocation::Left, 0, 1, 0},      {TextLocation::Right, 0, -1, 0},
-        {TextLocation::Above, 0, 0, 1},  {TextLocation::ImageOnly, 0, 0, 0}, {TextLocation::Right, 12, -1, 0},
+        {TextLocation::Above, 0, 0, 1},  {TextLocation::ImageOnly, 0, 0, 0}, {TextLocation::Right, 6, -1, 0},
     };
     int rightWithoutGap = 0;
     for (const sLayoutCase& row : cases) {
@@ -119,6 +119,8 @@ TEST(cNativeImageButtonTest, PlacesPictureAndLabelAsOneCentredBlock) {
         button->setImageTextGap(row.gap);
         const host::HWND window = fixture.add(button, {0, 0, 64, 64});
         const auto pixels = fixture.pixelsOf(window);
+        ASSERT_LE(pixels.width, 64) << button->getPeer()->getNativeMinimumSize().width;
+        ASSERT_LE(pixels.height, 64) << button->getPeer()->getNativeMinimumSize().height;
         const host::POINT centre = centreOf(pixels, kRed);
         ASSERT_NE(centre.x, -1);
         const auto side = [](int offset) { return offset < -2 ? -1 : offset > 2 ? 1 : 0; };
@@ -127,8 +129,8 @@ TEST(cNativeImageButtonTest, PlacesPictureAndLabelAsOneCentredBlock) {
         if (row.location == TextLocation::Right && row.gap == 0) rightWithoutGap = centre.x;
         // The block stays centred: a wider gap pushes the picture out by
         // half of it.
-        if (row.location == TextLocation::Right && row.gap == 12) {
-            EXPECT_EQ(centre.x, rightWithoutGap - 6);
+        if (row.location == TextLocation::Right && row.gap == 6) {
+            EXPECT_EQ(centre.x, rightWithoutGap - 3);
         }
         // The label is drawn unless the button shows its picture only.
         int ink = 0;
@@ -168,23 +170,53 @@ TEST(cNativeImageButtonTest, DrawsFocusRectangleAndDropDownMarkWhenAskedFor) {
     EXPECT_FALSE(dark(fixture.pixelsOf(window).at(3, 3)));
 }
 
-// An image-only button that sizes to its picture prefers the picture's
-// size; with a label it keeps its own preferred size.
-TEST(cNativeImageButtonTest, AnImageOnlyButtonPrefersItsPicturesSize) {
-    cButtonPeerFixture fixture;
-    auto sized = std::make_shared<cImageButton>(u"");
-    sized->setSizeToImage(true);
-    sized->setTextLocation(TextLocation::ImageOnly);
-    auto labelled = std::make_shared<cImageButton>(u"Label");
-    labelled->setSizeToImage(true);
-    fixture.add(sized, {0, 0, 30, 30});
-    fixture.add(labelled, {32, 0, 30, 30});
-    auto set = std::make_shared<cImageButtonImageSet>();
-    set->addImage(0, solid(24, 20, kRed));
-    sized->setImageSet(set);
-    labelled->setImageSet(set);
-    EXPECT_EQ(sized->getPreferredSize(), Dimension2<int>(24, 20));
-    EXPECT_EQ(labelled->getPreferredSize(), Dimension2<int>(0, 0));
+// Sizes as the label and the picture give them. An image-only button is its
+// picture (tight) or the picture and 4 on each side; a label beside the
+// picture widens the label's own size by the gap and the picture (the wish
+// twice over), a label above or below heightens it. The label's part comes
+// from a label-only button of the same text.
+TEST(cNativeImageButtonTest, SizesFollowLabelPictureAndPlace) {
+    struct sRow {
+        const char16_t* label;
+        TextLocation location;
+        bool tight;
+        int spacing;
+        Dimension2<int> image;
+        Dimension2<int> extraMinimum;    // over the label's minimum; absolute when no label
+        Dimension2<int> extraPreferred;  // over the label's minimum; absolute when no label
+    };
+    const sRow rows[] = {
+        {u"", TextLocation::ImageOnly, true, 0, {24, 24}, {24, 24}, {24, 24}},
+        {u"", TextLocation::ImageOnly, false, 0, {24, 24}, {32, 32}, {32, 32}},
+        {u"Save", TextLocation::ImageOnly, true, 0, {24, 20}, {24, 20}, {24, 20}},
+        {u"Save", TextLocation::Right, false, 4, {16, 16}, {20, 0}, {40, 0}},
+        {u"Save", TextLocation::Left, false, 4, {16, 16}, {20, 0}, {40, 0}},
+        {u"Save", TextLocation::Below, false, 2, {32, 32}, {0, 34}, {0, 34}},
+        {u"Save", TextLocation::Above, false, 2, {32, 32}, {0, 34}, {0, 34}},
+    };
+    for (const sRow& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.location) * 100 + row.spacing * 10 + row.tight);
+        cButtonPeerFixture fixture;
+        auto labelOnly = std::make_shared<cImageButton>(row.label);
+        auto button = std::make_shared<cImageButton>(row.label);
+        button->setSizeToImage(row.tight);
+        button->setTextLocation(row.location);
+        button->setImageTextGap(row.spacing);
+        auto set = std::make_shared<cImageButtonImageSet>();
+        set->addImage(0, solid(row.image.width, row.image.height, kRed));
+        button->setImageSet(set);
+        fixture.add(labelOnly, {0, 0, 30, 30});
+        fixture.add(button, {32, 0, 30, 30});
+        const bool labelled = row.label[0] != 0 && row.location != TextLocation::ImageOnly;
+        const Dimension2<int> base = labelled ? labelOnly->getPeer()->getNativeMinimumSize() : Dimension2<int>{0, 0};
+        ASSERT_TRUE(!labelled || base.width > 30) << "the label measured " << base.width << "x" << base.height;
+        const Dimension2<int> minimum = button->getPeer()->getNativeMinimumSize();
+        EXPECT_EQ(minimum, Dimension2<int>(base.width + row.extraMinimum.width, base.height + row.extraMinimum.height));
+        EXPECT_EQ(button->getPreferredSize(),
+                  Dimension2<int>(base.width + row.extraPreferred.width, base.height + row.extraPreferred.height));
+        if (row.location == TextLocation::Right)
+            EXPECT_GE(button->getPeer()->getNativeMaximumSize().height, row.image.height + 10);
+    }
 }
 
 // An image toggle shows on and off pictures of a toggle set by its
