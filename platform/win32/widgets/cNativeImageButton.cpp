@@ -73,13 +73,11 @@ void drawDottedRectangle(zemGraphics::cGraphics2D& canvas, int left, int top, in
     }
 }
 
-// A small triangle pointing down whose right corner ends `right` pixels
-// from the left, centred vertically; rows of whole pixels keep it sharp.
-void drawDropDownMark(zemGraphics::cGraphics2D& canvas, int right, int height, float scale) {
-    const int rows = std::max(3, static_cast<int>(std::lround(3 * scale)));
-    const int widest = 2 * rows - 1;
-    const int top = (height - rows) / 2;
-    for (int row = 0; row < rows; ++row) canvas.fillRectangle(right - widest + row, top + row, widest - 2 * row, 1);
+// A filled triangle pointing down, in pixels: its top edge from (left, top)
+// to (left + 7, top), its tip at (left + 3, top + 4), below the edge's
+// middle; rows of whole pixels keep it sharp.
+void drawDropDownMark(zemGraphics::cGraphics2D& canvas, int left, int top) {
+    for (int row = 0; row < 4; ++row) canvas.fillRectangle(left + row, top + row, 7 - 2 * row, 1);
 }
 
 // a + b held within int's range.
@@ -111,7 +109,7 @@ cNativeImageButton::~cNativeImageButton() {
 }
 
 std::shared_ptr<zemImaging::cImage> cNativeImageButton::stateImage(cImageSet& set, const sButtonState& state) const {
-    const int wanted = !state.enabled ? kDisabled : state.pressed ? kPressed : kNormal;
+    const int wanted = !state.enabled ? kDisabled : state.pressed ? kPressed : state.hot ? kHot : kNormal;
     if (auto image = set.image(wanted)) return image;
     return set.image(kNormal);
 }
@@ -150,7 +148,7 @@ void cNativeImageButton::paintButton(zemGraphics::cGraphics2D& canvas, const Dim
                          static_cast<int>(block.image.width), static_cast<int>(block.image.height), 1.0f);
     if (block.label.width > 0)
         drawLabel(canvas, {x + block.label.x, y + block.label.y, block.label.width + 1, block.label.height + 1},
-                  Alignment(Alignment::Left | Alignment::Top), state.enabled);
+                  Alignment(Alignment::Left | Alignment::Top), labelColor(state.hot, state.pressed, !state.enabled));
 
     // The focus rectangle and the mark are placed in pixels.
     const bool focusRect = state.focused && button->showsFocusRect();
@@ -161,7 +159,12 @@ void cNativeImageButton::paintButton(zemGraphics::cGraphics2D& canvas, const Dim
     canvas.setScale(1.0f);
     canvas.setColor(kMarkColor);
     if (focusRect) drawDottedRectangle(canvas, 3, 3, width - 4, height - 4);
-    if (button->showsMenuIndicator()) drawDropDownMark(canvas, width - 7, height, scale);
+    if (button->showsMenuIndicator()) {
+        const int imageBottom =
+            image ? static_cast<int>(std::lround((y + block.image.y + block.image.height) * scale)) : height / 2 + 2;
+        canvas.setColor({0, 0, 0, 1});
+        drawDropDownMark(canvas, width - 7, imageBottom - 4);
+    }
     canvas.setScale(scale);
 }
 

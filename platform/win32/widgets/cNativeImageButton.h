@@ -33,6 +33,7 @@ public:
     static constexpr int kNormal = 0;
     static constexpr int kPressed = 1;
     static constexpr int kDisabled = 2;
+    static constexpr int kHot = 3;
 
 protected:
     cNativeImageButton(std::shared_ptr<cImageButton> button, ClickResponse response);

@@ -240,6 +240,7 @@ cNativeOwnerDrawnButton::sButtonState cNativeOwnerDrawnButton::paintState(const 
     shown.pressed = state.pressed;
     shown.enabled = !state.disabled;
     shown.focused = state.focused;
+    shown.hot = state.hot;
     if (auto toggle = mToggle.lock()) shown.selected = toggle->isSelected();
     return shown;
 }
@@ -323,9 +324,14 @@ void cNativeOwnerDrawnButton::prepareLabel() {
 
 void cNativeOwnerDrawnButton::drawLabel(zemGraphics::cGraphics2D& target, const Rectangle<float>& box,
                                         Alignment alignment, bool enabled) {
+    drawLabel(target, box, alignment, plainLabelColor(enabled));
+}
+
+void cNativeOwnerDrawnButton::drawLabel(zemGraphics::cGraphics2D& target, const Rectangle<float>& box,
+                                        Alignment alignment, const Color4<float>& colour) {
     if (mLabel.text().isEmpty() || box.width <= 0 || box.height <= 0) return;
     mLabel.setAlignment(alignment);
-    mLabel.setTextColor(plainLabelColor(enabled));
+    mLabel.setTextColor(colour);
     mLabel.setBounds(box, true);
     target.drawTextRegion(mLabel);
 }

@@ -58,6 +58,7 @@ protected:
         bool enabled = true;
         bool focused = false;
         bool selected = false;  // toggle buttons only
+        bool hot = false;
     };
 
     cNativeOwnerDrawnButton(std::shared_ptr<cButton> button, ClickResponse response);
@@ -86,6 +87,8 @@ protected:
     // has none), single line, in the given box. Nothing for an empty label.
     void drawLabel(zemGraphics::cGraphics2D& canvas, const Rectangle<float>& box, zemGraphics::Alignment alignment,
                    bool enabled);
+    void drawLabel(zemGraphics::cGraphics2D& canvas, const Rectangle<float>& box, zemGraphics::Alignment alignment,
+                   const Color4<float>& colour);
     // The label's size in logical units, (0, 0) when it is empty.
     Dimension2<int> measureLabel(zemGraphics::cGraphics2D& canvas);
 

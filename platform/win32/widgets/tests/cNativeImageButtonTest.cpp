@@ -1,5 +1,8 @@
 #include "ButtonTestSupport.h"
 
+#include "ui/overlay/cOverlayControlTheme.h"
+#include "ui/overlay/cOverlayControlWindowsTheme.h"
+
 #include "platform/win32/widgets/cNativeImageButton.h"
 #include "platform/win32/widgets/cNativeImageToggleButton.h"
 
@@ -110,6 +113,8 @@ TEST(cNativeImageButtonTest, PlacesPictureAndLabelAsOneCentredBlock) {
         {TextLocation::Above, 0, 0, 1},  {TextLocation::ImageOnly, 0, 0, 0}, {TextLocation::Right, 6, -1, 0},
     };
     int rightWithoutGap = 0;
+    // The label takes its colour from the current overlay theme.
+    selectSystemTheme();
     for (const sLayoutCase& row : cases) {
         SCOPED_TRACE(static_cast<int>(row.location) * 100 + row.gap);
         cButtonPeerFixture fixture;
@@ -161,10 +166,15 @@ TEST(cNativeImageButtonTest, DrawsFocusRectangleAndDropDownMarkWhenAskedFor) {
     button->setShowsMenuIndicator(true);
     fixture.savePng("image-button");
     pixels = fixture.pixelsOf(window);
-    EXPECT_TRUE(dark(pixels.at(40 - 8, 10)));
-    EXPECT_FALSE(dark(pixels.at(40 - 7, 10)));
-    EXPECT_TRUE(dark(pixels.at(40 - 10, 12))) << "the point of the mark";
-    EXPECT_FALSE(dark(pixels.at(40 - 8, 12)));
+    // The 12 x 12 picture ends at y 18: the mark's top edge lies 4 above
+    // it over the last 7 pixels, its tip on the row above the picture's end.
+    EXPECT_TRUE(dark(pixels.at(33, 14)));
+    EXPECT_TRUE(dark(pixels.at(39, 14)));
+    EXPECT_FALSE(dark(pixels.at(32, 14)));
+    EXPECT_FALSE(dark(pixels.at(33, 13)));
+    EXPECT_TRUE(dark(pixels.at(36, 17))) << "the tip";
+    EXPECT_FALSE(dark(pixels.at(35, 17)));
+    EXPECT_FALSE(dark(pixels.at(37, 17)));
 
     button->setShowsFocusRect(false);
     EXPECT_FALSE(dark(fixture.pixelsOf(window).at(3, 3)));
@@ -217,6 +227,47 @@ TEST(cNativeImageButtonTest, SizesFollowLabelPictureAndPlace) {
         if (row.location == TextLocation::Right)
             EXPECT_GE(button->getPeer()->getNativeMaximumSize().height, row.image.height + 10);
     }
+}
+
+// Under the mouse an image button shows its hot picture (3), falling back to
+// the normal one in a set without it; a disabled selected toggle shows its
+// disabled-on picture (3) and the disabled label colour (39).
+TEST(cNativeImageButtonTest, HotAndDisabledStatesTakeTheirPictures) {
+    cButtonPeerFixture fixture;
+    selectSystemTheme();
+    auto set = buttonSet();
+    set->addImage(cNativeImageButton::kHot, solid(12, 12, kBlue));
+    auto button = std::make_shared<cImageButton>(u"");
+    button->setImageSet(set);
+    button->setTextLocation(TextLocation::ImageOnly);
+    auto plain = std::make_shared<cImageButton>(u"");
+    plain->setImageSet(buttonSet());
+    plain->setTextLocation(TextLocation::ImageOnly);
+    const host::HWND window = fixture.add(button, {2, 2, 28, 28});
+    const host::HWND plainWindow = fixture.add(plain, {34, 2, 28, 28});
+    EXPECT_EQ(fixture.pixelsOf(window).at(14, 14), kRed);
+    fixture.display.mouseMove(zemUITest::screenPoint(window, 14, 14));
+    fixture.display.runUntilIdle();
+    EXPECT_EQ(fixture.pixelsOf(window).at(14, 14), kBlue);
+    fixture.display.mouseMove(zemUITest::screenPoint(plainWindow, 14, 14));
+    fixture.display.runUntilIdle();
+    EXPECT_EQ(fixture.pixelsOf(window).at(14, 14), kRed) << "left again";
+    EXPECT_EQ(fixture.pixelsOf(plainWindow).at(14, 14), kRed) << "no hot picture: the normal one";
+
+    auto toggleSet = std::make_shared<cImageToggleButtonImageSet>();
+    toggleSet->addImage(cNativeImageToggleButton::kNormalOn, solid(12, 12, kRed));
+    toggleSet->addImage(cNativeImageToggleButton::kDisabledOn, solid(12, 12, kGrey));
+    auto toggle = std::make_shared<cImageToggleButton>(u"On", true);
+    toggle->setImageSet(toggleSet);
+    toggle->setTextLocation(TextLocation::ImageOnly);
+    toggle->setEnabled(false);
+    const host::HWND toggleWindow = fixture.add(toggle, {2, 34, 28, 28});
+    EXPECT_EQ(fixture.pixelsOf(toggleWindow).at(14, 14), kGrey);
+    const auto& peer = dynamic_cast<const cNativeButton&>(*toggle->getPeer());
+    EXPECT_EQ(peer.labelColor(false, false, true), getCurrentThemeColor(39));
+    EXPECT_EQ(peer.labelColor(false, false, false), getCurrentThemeColor(31)) << "selected";
+    EXPECT_EQ(peer.labelColor(true, true, false), getCurrentThemeColor(34));
+    fixture.savePng("image-button-states");
 }
 
 // An image toggle shows on and off pictures of a toggle set by its
