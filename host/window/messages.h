@@ -93,6 +93,7 @@ inline constexpr UINT WM_SYSKEYUP = 0x0105;
 inline constexpr UINT WM_SYSCHAR = 0x0106;
 inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_CHANGEUISTATE = 0x0127;
+inline constexpr UINT WM_UPDATEUISTATE = 0x0128;
 inline constexpr UINT WM_TIMER = 0x0113;
 inline constexpr UINT WM_MOUSEMOVE = 0x0200;
 inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
@@ -127,7 +128,11 @@ inline const HWND HWND_MESSAGE = reinterpret_cast<HWND>(~std::uintptr_t{2});
 
 // WM_CHANGEUISTATE's low word: focus rectangles and mnemonic underlines as
 // the last input asks.
+inline constexpr UINT UIS_SET = 1;
+inline constexpr UINT UIS_CLEAR = 2;
 inline constexpr UINT UIS_INITIALIZE = 3;
+// WM_UPDATEUISTATE's high word: the cue it sets or clears.
+inline constexpr UINT UISF_HIDEFOCUS = 0x1;
 
 // What every WM_NOTIFY's lParam points to first: the control that sends it.
 struct NMHDR {

@@ -50,4 +50,10 @@ void cToolbar::setWindow(std::shared_ptr<cWindow> window) {
     mNativeToolbar = getNativeToolbarFactory().createToolbarPeer(std::move(self));
 }
 
+void cToolbar::setCustomColors(const zemMath::Color3<unsigned char>& start, const zemMath::Color3<unsigned char>& end) {
+    mCustomColors = true;
+    mStartColor = start;
+    mEndColor = end;
+}
+
 }  // namespace zemUI

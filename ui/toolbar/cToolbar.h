@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EventBase.h"
+#include "core/math/Color3.h"
 
 #include <cstddef>
 #include <memory>
@@ -48,10 +49,22 @@ public:
     void setWindow(std::shared_ptr<cWindow> window);
     std::shared_ptr<cNativeToolbar> getNativeToolbar() const { return mNativeToolbar; }
 
+    // The panel's own colours: with them a left-to-right gradient from start
+    // to end (a solid fill where they are equal), without them the standard
+    // grey. Read when the toolbar's panel is built.
+    void setCustomColors(const zemMath::Color3<unsigned char>& start, const zemMath::Color3<unsigned char>& end);
+    void clearCustomColors() { mCustomColors = false; }
+    bool hasCustomColors() const { return mCustomColors; }
+    const zemMath::Color3<unsigned char>& getStartColor() const { return mStartColor; }
+    const zemMath::Color3<unsigned char>& getEndColor() const { return mEndColor; }
+
 private:
     unsigned mDisplayMode = 1;
     int mPosition = 0;
     bool mDisplayable = false;
+    bool mCustomColors = false;
+    zemMath::Color3<unsigned char> mStartColor;
+    zemMath::Color3<unsigned char> mEndColor;
     std::vector<std::shared_ptr<cToolbarItem>> mItems;
     std::weak_ptr<cWindow> mWindow;
     std::shared_ptr<cNativeToolbar> mNativeToolbar;

@@ -46,6 +46,9 @@ public:
     const cString& getIdentifier() const { return mIdentifier; }
     const cString& getLabel() const { return mLabel; }
     void setLabel(const cString& label);
+    // Shown over the item's button; read when its component is made.
+    const cString& getToolTipText() const { return mToolTipText; }
+    void setToolTipText(const cString& text) { mToolTipText = text; }
     const Dimension2<int>& getSize() const { return mSize; }
     void setSize(const Dimension2<int>& size);
     const Dimension2<int>& getFixedSize() const { return mFixedSize; }
@@ -61,6 +64,7 @@ private:
     bool mEnabled = true;
     cString mIdentifier;
     cString mLabel;
+    cString mToolTipText;
     // (-1, -1) until the native item has measured its component.
     Dimension2<int> mSize{-1, -1};
     Dimension2<int> mFixedSize{-1, -1};

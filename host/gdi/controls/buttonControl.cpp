@@ -17,6 +17,8 @@ struct sButtonState {
     bool pushed = false;    // drawn pressed
     bool tracking = false;  // the left button went down on it and it holds the capture
     bool focused = false;
+    bool hideFocus = false;  // WM_UPDATEUISTATE set UISF_HIDEFOCUS: no focus rectangle
+    HFONT font = nullptr;    // WM_SETFONT's; owned by the sender, null for the DC's default
 };
 
 DWORD buttonType(HWND hwnd) { return static_cast<DWORD>(getWindowLongPtr(hwnd, GWL_STYLE)) & BS_TYPEMASK; }
@@ -91,7 +93,7 @@ void paint(HWND hwnd, const sButtonState& state, HDC dc, const RECT& client) {
         DRAWITEMSTRUCT item;
         item.CtlID = static_cast<UINT>(getWindowLongPtr(hwnd, GWLP_ID));
         item.itemState = (state.pushed ? ODS_SELECTED : 0u) | (state.focused ? ODS_FOCUS : 0u) |
-                         (isWindowEnabled(hwnd) ? 0u : ODS_DISABLED);
+                         (isWindowEnabled(hwnd) ? 0u : ODS_DISABLED) | (state.hideFocus ? ODS_NOFOCUSRECT : 0u);
         item.hwndItem = hwnd;
         item.hDC = dc;
         item.rcItem = client;
@@ -99,6 +101,8 @@ void paint(HWND hwnd, const sButtonState& state, HDC dc, const RECT& client) {
             sendMessage(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
         return;
     }
+    if (state.font)
+        selectObject(dc, state.font);
     setBkMode(dc, TRANSPARENT);
     setTextColor(dc, getSysColor(isWindowEnabled(hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     if (type == BS_GROUPBOX || isCheckType(type))
@@ -127,7 +131,7 @@ void paint(HWND hwnd, const sButtonState& state, HDC dc, const RECT& client) {
         frameRect(dc, RECT{client.left + 1, client.top + 1, client.right - 1, client.bottom - 1},
                   getSysColorBrush(COLOR_3DDKSHADOW));
     drawLabel(dc, hwnd, client, DT_CENTER);
-    if (state.focused)
+    if (state.focused && !state.hideFocus)
         drawFocusRect(dc, RECT{client.left + 3, client.top + 3, client.right - 3, client.bottom - 3});
 }
 
@@ -205,7 +209,28 @@ LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case BM_SETSTATE:
         setPushed(hwnd, state, wParam != 0);
         return 0;
+    case WM_SETFONT:
+        state.font = reinterpret_cast<HFONT>(wParam);
+        if (lParam != 0)
+            invalidateRect(hwnd, nullptr, true);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(state.font);
+    case WM_UPDATEUISTATE:
+        if ((hiWord(wParam) & UISF_HIDEFOCUS) != 0) {
+            const UINT action = loWord(wParam);
+            if (action == UIS_SET || action == UIS_CLEAR)
+                state.hideFocus = action == UIS_SET;
+            invalidateRect(hwnd, nullptr, false);
+        }
+        return 0;
     case WM_PAINT:
+        // A DC in wParam is the caller's (a memory DC it double-buffers
+        // with): painted into as it is, no BeginPaint.
+        if (const auto dc = reinterpret_cast<HDC>(wParam)) {
+            paint(hwnd, state, dc, clientRect(hwnd));
+            return 0;
+        }
         return paintControl(hwnd, [&](HDC dc) { paint(hwnd, state, dc, clientRect(hwnd)); });
     default:
         return defWindowProc(hwnd, message, wParam, lParam);

@@ -37,9 +37,23 @@ void drawShield(zemGraphics::cGraphics2D& canvas, int left, int top, int width, 
 cNativeTaskDialogButton::cNativeTaskDialogButton(std::shared_ptr<cTaskDialogButton> button)
     : cNativeOwnerDrawnButton(button), mTaskDialogButton(button) {}
 
-void cNativeTaskDialogButton::paintButton(zemGraphics::cGraphics2D& canvas, const Dimension2<float>& size,
-                                          const sButtonState& state) {
-    cNativeOwnerDrawnButton::paintButton(canvas, size, state);
+void cNativeTaskDialogButton::updatePreferredSize() {}
+
+void cNativeTaskDialogButton::drawThemed(host::HWND window, host::HTHEME theme, const host::DRAWITEMSTRUCT& item,
+                                         const sButtonDrawState& state) {
+    cNativeOwnerDrawnButton::drawThemed(window, theme, item, state);
+    drawShieldOver(item);
+}
+
+void cNativeTaskDialogButton::drawClassic(host::HWND window, const host::DRAWITEMSTRUCT& item,
+                                          const sButtonDrawState& state) {
+    cNativeOwnerDrawnButton::drawClassic(window, item, state);
+    drawShieldOver(item);
+}
+
+void cNativeTaskDialogButton::drawShieldOver(const host::DRAWITEMSTRUCT& item) {
+    zemGraphics::cGraphics2D& canvas = this->canvas();
+    const Dimension2<float> size = logicalSize(item);
     const auto button = mTaskDialogButton.lock();
     if (!button || !button->hasShield()) return;
     const float scale = canvas.getScale();

@@ -19,11 +19,19 @@ public:
     // Logical units a shield takes beside the label, its gap included.
     static constexpr int kShieldRoom = 18;
 
+    // The task dialog places its buttons at its own measure of their
+    // labels: the push button's label-based limits would widen them.
+    void updatePreferredSize() override;
+
 protected:
-    void paintButton(zemGraphics::cGraphics2D& canvas, const Dimension2<float>& size,
-                     const sButtonState& state) override;
+    // The push button's look, then the shield when the button has one.
+    void drawThemed(host::HWND window, host::HTHEME theme, const host::DRAWITEMSTRUCT& item,
+                    const sButtonDrawState& state) override;
+    void drawClassic(host::HWND window, const host::DRAWITEMSTRUCT& item, const sButtonDrawState& state) override;
 
 private:
+    void drawShieldOver(const host::DRAWITEMSTRUCT& item);
+
     std::weak_ptr<cTaskDialogButton> mTaskDialogButton;
 };
 

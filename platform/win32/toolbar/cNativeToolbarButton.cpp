@@ -59,6 +59,7 @@ std::shared_ptr<cComponent> cNativeToolbarButton::createComponent() {
     mImageButton->setShowsFocusRect(button->showsFocusRect());
     mImageButton->setImageSet(imageSetForDisplayMode());
     mImageButton->setEnabled(button->isEnabled());
+    mImageButton->setToolTipText(button->getToolTipText());
     mImageButton->actionPerformed.connect(this, &cNativeToolbarButton::onButtonAction);
 
     if (getDisplayMode() != kPicturesOnlyMode) {

@@ -11,7 +11,7 @@ namespace zemUI {
 
 namespace {
 
-// The panel's own colour: the toolbar model has no colours of its own.
+// The panel's colour without custom colours of the toolbar.
 const Color4<unsigned char> kPanelColour(202, 202, 202, 255);
 const Color4<unsigned char> kOutlineColour(0x85, 0x85, 0x85, 0xFF);
 constexpr int kOwnBackground = 2;
@@ -61,7 +61,6 @@ void cWIN32Toolbar::buildPanel() {
     auto panel = std::make_shared<cToolbarPanel>();
     panel->setLayoutManager(std::make_shared<cToolbarLayoutManager>(toolbar));
     panel->setBackgroundMode(kOwnBackground);
-    panel->setBackgroundColor(kPanelColour);
     panel->setBorderColor(kOutlineColour);
     panel->setInsets({0, 3, 0, 3});
     for (const auto& item : toolbar->getItems()) {
@@ -70,11 +69,30 @@ void cWIN32Toolbar::buildPanel() {
         if (auto component = native->buildComponent(toolbar->getDisplayMode()))
             panel->insertComponent(component, static_cast<std::size_t>(-1));
     }
+    applyColors(*toolbar, *panel);
     mPanel = panel;
     panel->setParent(window);
     if (!window->isEventsEnabled()) panel->disableEvents();
     panel->setDisplayable(true);
     panelChanged.fire(mPanel);
+}
+
+void cWIN32Toolbar::applyColors(const cToolbar& toolbar, cToolbarPanel& panel) {
+    if (!toolbar.hasCustomColors()) {
+        panel.setBackgroundColor(kPanelColour);
+        return;
+    }
+    const auto opaque = [](const zemMath::Color3<unsigned char>& colour) {
+        return Color4<unsigned char>(colour.red, colour.green, colour.blue, 255);
+    };
+    panel.setBackgroundColor(opaque(toolbar.getStartColor()));
+    const Color4<unsigned char> end = opaque(toolbar.getEndColor());
+    // The peer repaints on the background event; a changed end alone
+    // would not reach it.
+    if (end != panel.getGradientEndColor()) {
+        panel.setGradientEndColor(end);
+        panel.backgroundColorChanged.fire(panel.getBackgroundColor());
+    }
 }
 
 void cWIN32Toolbar::tearDownPanel() {

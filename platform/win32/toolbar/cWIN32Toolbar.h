@@ -39,6 +39,8 @@ public:
 private:
     void buildPanel();
     void tearDownPanel();
+    // The toolbar's custom colours (both ends opaque), else the grey.
+    static void applyColors(const cToolbar& toolbar, cToolbarPanel& panel);
 
     void onDisplayableChanged(bool displayable);
     void onDisplayModeChanged(unsigned);

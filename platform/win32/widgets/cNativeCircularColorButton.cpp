@@ -21,6 +21,7 @@ constexpr Color4<float> kDiscOutline{0.45f, 0.45f, 0.45f, 1};
 
 cNativeCircularColorButton::cNativeCircularColorButton(std::shared_ptr<cCircularColorButton> button)
     : cNativeOwnerDrawnButton(button, ClickResponse::PerformClick), mColorButton(button) {
+    setUseThemedDrawing(false);
     if (!button) return;
     button->colorChanged.connect(this, &cNativeCircularColorButton::onColorChanged);
     button->iconNameChanged.connect(this, &cNativeCircularColorButton::onIconNameChanged);
@@ -34,8 +35,13 @@ cNativeCircularColorButton::~cNativeCircularColorButton() {
     }
 }
 
-void cNativeCircularColorButton::paintButton(zemGraphics::cGraphics2D& canvas, const Dimension2<float>& size,
-                                             const sButtonState& state) {
+void cNativeCircularColorButton::updatePreferredSize() {}
+
+void cNativeCircularColorButton::drawClassic(host::HWND, const host::DRAWITEMSTRUCT& item,
+                                             const sButtonDrawState& drawState) {
+    zemGraphics::cGraphics2D& canvas = this->canvas();
+    const Dimension2<float> size = logicalSize(item);
+    const sButtonState state = paintState(drawState);
     auto button = getColorButton();
     if (!button) return;
     paintBackground(canvas, size);

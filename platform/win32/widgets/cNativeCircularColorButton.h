@@ -23,8 +23,9 @@ public:
     ~cNativeCircularColorButton() override;
 
 protected:
-    void paintButton(zemGraphics::cGraphics2D& canvas, const Dimension2<float>& size,
-                     const sButtonState& state) override;
+    // Sized by their own measure, never the push button's label extent.
+    void updatePreferredSize() override;
+    void drawClassic(host::HWND window, const host::DRAWITEMSTRUCT& item, const sButtonDrawState& state) override;
 
 private:
     std::shared_ptr<cCircularColorButton> getColorButton() const { return mColorButton.lock(); }

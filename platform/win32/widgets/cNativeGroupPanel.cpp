@@ -1,11 +1,18 @@
 #include "platform/win32/widgets/cNativeGroupPanel.h"
 
+#include "platform/win32/SystemTheme.h"
 #include "platform/win32/escapeAmpersands.h"
+
+#include "ui/overlay/cOverlayControlTheme.h"
 
 #include "host/gdi/gdi.h"
 #include "host/gdi/controls/standardControls.h"
+#include "host/gdi/themes.h"
 #include "host/window/windows.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -40,6 +47,11 @@ bool cNativeGroupPanel::handleNotification(host::UINT message, host::WPARAM wPar
     if (message != host::WM_CTLCOLORSTATIC) return false;
     const auto dc = reinterpret_cast<host::HDC>(wParam);
     host::setBkMode(dc, host::TRANSPARENT);
+    // The title in the native control theme's text colour, as the other
+    // controls' labels.
+    const Color4<float> text = currentOverlayTheme()->getColor(0);
+    const auto byte = [](float channel) { return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255)); };
+    host::setTextColor(dc, host::rgb(byte(text.red), byte(text.green), byte(text.blue)));
     // The box is filled with its own background colour (the parent's unless
     // it has one).
     result = static_cast<host::LRESULT>(backgroundBrush());
@@ -51,8 +63,11 @@ void cNativeGroupPanel::onTitleChanged(const cString&) {
 }
 
 void cNativeGroupPanel::onDisplayableChanged(bool displayable) {
+    if (!displayable || !getNativeWindow()) return;
+    // Classic: the box keeps the colours this peer chooses for it.
+    host::setWindowTheme(getNativeWindow(), u" ", u" ");
     // The window is made with an empty text.
-    if (displayable) showTitle();
+    showTitle();
 }
 
 void cNativeGroupPanel::showTitle() {

@@ -5,6 +5,8 @@
 #include "canvas/imageset/cImageSet.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <cmath>
 #include <utility>
 
@@ -71,13 +73,18 @@ void drawDottedRectangle(zemGraphics::cGraphics2D& canvas, int left, int top, in
     }
 }
 
-// A small triangle pointing down whose right corner ends `right` pixels
-// from the left, centred vertically; rows of whole pixels keep it sharp.
-void drawDropDownMark(zemGraphics::cGraphics2D& canvas, int right, int height, float scale) {
-    const int rows = std::max(3, static_cast<int>(std::lround(3 * scale)));
-    const int widest = 2 * rows - 1;
-    const int top = (height - rows) / 2;
-    for (int row = 0; row < rows; ++row) canvas.fillRectangle(right - widest + row, top + row, widest - 2 * row, 1);
+// A filled triangle pointing down, in pixels: its top edge from (left, top)
+// to (left + 7, top), its tip at (left + 3, top + 4), below the edge's
+// middle; rows of whole pixels keep it sharp.
+void drawDropDownMark(zemGraphics::cGraphics2D& canvas, int left, int top) {
+    for (int row = 0; row < 4; ++row) canvas.fillRectangle(left + row, top + row, 7 - 2 * row, 1);
+}
+
+// a + b held within int's range.
+int saturatingAdd(int a, int b) {
+    const auto sum = static_cast<std::int64_t>(a) + b;
+    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -102,9 +109,18 @@ cNativeImageButton::~cNativeImageButton() {
 }
 
 std::shared_ptr<zemImaging::cImage> cNativeImageButton::stateImage(cImageSet& set, const sButtonState& state) const {
-    const int wanted = !state.enabled ? kDisabled : state.pressed ? kPressed : kNormal;
+    const int wanted = !state.enabled ? kDisabled : state.pressed ? kPressed : state.hot ? kHot : kNormal;
     if (auto image = set.image(wanted)) return image;
     return set.image(kNormal);
+}
+
+void cNativeImageButton::drawThemed(host::HWND window, host::HTHEME, const host::DRAWITEMSTRUCT& item,
+                                    const sButtonDrawState& state) {
+    drawClassic(window, item, state);
+}
+
+void cNativeImageButton::drawClassic(host::HWND, const host::DRAWITEMSTRUCT& item, const sButtonDrawState& state) {
+    paintButton(canvas(), logicalSize(item), paintState(state));
 }
 
 void cNativeImageButton::paintButton(zemGraphics::cGraphics2D& canvas, const Dimension2<float>& size,
@@ -132,7 +148,7 @@ void cNativeImageButton::paintButton(zemGraphics::cGraphics2D& canvas, const Dim
                          static_cast<int>(block.image.width), static_cast<int>(block.image.height), 1.0f);
     if (block.label.width > 0)
         drawLabel(canvas, {x + block.label.x, y + block.label.y, block.label.width + 1, block.label.height + 1},
-                  Alignment(Alignment::Left | Alignment::Top), state.enabled);
+                  Alignment(Alignment::Left | Alignment::Top), labelColor(state.hot, state.pressed, !state.enabled));
 
     // The focus rectangle and the mark are placed in pixels.
     const bool focusRect = state.focused && button->showsFocusRect();
@@ -143,16 +159,59 @@ void cNativeImageButton::paintButton(zemGraphics::cGraphics2D& canvas, const Dim
     canvas.setScale(1.0f);
     canvas.setColor(kMarkColor);
     if (focusRect) drawDottedRectangle(canvas, 3, 3, width - 4, height - 4);
-    if (button->showsMenuIndicator()) drawDropDownMark(canvas, width - 7, height, scale);
+    if (button->showsMenuIndicator()) {
+        const int imageBottom =
+            image ? static_cast<int>(std::lround((y + block.image.y + block.image.height) * scale)) : height / 2 + 2;
+        canvas.setColor({0, 0, 0, 1});
+        drawDropDownMark(canvas, width - 7, imageBottom - 4);
+    }
     canvas.setScale(scale);
 }
 
 void cNativeImageButton::updatePreferredSize() {
     auto button = getImageButton();
-    if (!button || !button->isSizeToImage() || button->getTextLocation() != TextLocation::ImageOnly) return;
+    if (!button || !getNativeWindow()) return;
+    const bool hasLabel = !button->getText().isEmpty();
+    if (hasLabel) cNativeButton::updatePreferredSize();
     auto set = button->getImageSet();
-    if (!set) return;
-    button->setPreferredSize(set->size());
+    const Dimension2<int> image = set ? set->size() : Dimension2<int>{0, 0};
+    const bool hasImage = image.width > 0 || image.height > 0;
+    const TextLocation location = button->getTextLocation();
+    const int spacing = button->getImageTextGap();
+    if (hasImage && (!hasLabel || location == TextLocation::ImageOnly)) {
+        const Dimension2<int> minimum =
+            button->isSizeToImage() ? image : Dimension2<int>{image.width + 8, image.height + 8};
+        setNativeMinimumSize(minimum);
+        button->setPreferredSize(minimum);
+        return;
+    }
+    if (!hasImage && hasLabel) return;
+    const Dimension2<int> minimum = getNativeMinimumSize();
+    const Dimension2<int> maximum = getNativeMaximumSize();
+    switch (location) {
+        case TextLocation::Left:
+        case TextLocation::Right: {
+            setNativeMaximumSize({maximum.width, std::max(maximum.height, image.height + 10)});
+            const Dimension2<int> wider{saturatingAdd(minimum.width, spacing + image.width), minimum.height};
+            setNativeMinimumSize(wider);
+            // The label's wish already spans the minimum; the image and the
+            // gap come on top of it once more.
+            button->setPreferredSize({saturatingAdd(wider.width, spacing + image.width), wider.height});
+            break;
+        }
+        case TextLocation::Above:
+        case TextLocation::Below: {
+            const int extra = spacing + image.height;
+            setNativeMaximumSize({maximum.width, saturatingAdd(maximum.height, extra)});
+            const Dimension2<int> taller{std::max(minimum.width, image.width + 10),
+                                         saturatingAdd(minimum.height, extra)};
+            setNativeMinimumSize(taller);
+            button->setPreferredSize(taller);
+            break;
+        }
+        default:
+            break;
+    }
 }
 
 void cNativeImageButton::onImageSetChanged(std::shared_ptr<cImageSet>) {
@@ -165,7 +224,10 @@ void cNativeImageButton::onTextLocationChanged(TextLocation) {
     repaint();
 }
 
-void cNativeImageButton::onImageTextGapChanged(int) { repaint(); }
+void cNativeImageButton::onImageTextGapChanged(int) {
+    updatePreferredSize();
+    repaint();
+}
 
 void cNativeImageButton::onFlagChanged(bool) { repaint(); }
 

@@ -33,19 +33,23 @@ public:
     static constexpr int kNormal = 0;
     static constexpr int kPressed = 1;
     static constexpr int kDisabled = 2;
+    static constexpr int kHot = 3;
 
 protected:
     cNativeImageButton(std::shared_ptr<cImageButton> button, ClickResponse response);
 
-    void paintButton(zemGraphics::cGraphics2D& canvas, const Dimension2<float>& size,
-                     const sButtonState& state) override;
+    // The same picture with and without visual styles.
+    void drawThemed(host::HWND window, host::HTHEME theme, const host::DRAWITEMSTRUCT& item,
+                    const sButtonDrawState& state) override;
+    void drawClassic(host::HWND window, const host::DRAWITEMSTRUCT& item, const sButtonDrawState& state) override;
     // The picture for the state; empty when the set has none (not even the
     // normal one).
     virtual std::shared_ptr<zemImaging::cImage> stateImage(cImageSet& set, const sButtonState& state) const;
 
 private:
     std::shared_ptr<cImageButton> getImageButton() const { return mImageButton.lock(); }
-    void updatePreferredSize();
+    void updatePreferredSize() override;
+    void paintButton(zemGraphics::cGraphics2D& canvas, const Dimension2<float>& size, const sButtonState& state);
     void onImageSetChanged(std::shared_ptr<cImageSet>);
     void onTextLocationChanged(TextLocation);
     void onFlagChanged(bool);

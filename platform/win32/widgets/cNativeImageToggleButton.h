@@ -21,8 +21,13 @@ public:
     // State ids of toggle image sets: on, then off one further.
     static constexpr int kNormalOn = 0;
     static constexpr int kDisabledOn = 3;
+    static constexpr int kHotOn = 6;
     static constexpr int kPressedOn = 9;
     static constexpr int kOff = 1;
+
+    // The label's colour of the current overlay theme, one id further on
+    // while selected (pressed 34, hot 37, normal 31; disabled 39 either way).
+    Color4<float> labelColor(bool hot, bool pressed, bool disabled) const override;
 
 protected:
     std::shared_ptr<zemImaging::cImage> stateImage(cImageSet& set, const sButtonState& state) const override;

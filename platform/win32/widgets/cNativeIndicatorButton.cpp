@@ -10,12 +10,19 @@
 namespace zemUI {
 
 cNativeIndicatorButton::cNativeIndicatorButton(std::shared_ptr<cButton> button)
-    : cNativeOwnerDrawnButton(std::move(button), ClickResponse::PerformClick) {}
+    : cNativeOwnerDrawnButton(std::move(button), ClickResponse::PerformClick) {
+    setUseThemedDrawing(false);
+}
 
 cNativeIndicatorButton::~cNativeIndicatorButton() = default;
 
-void cNativeIndicatorButton::paintButton(zemGraphics::cGraphics2D& canvas, const Dimension2<float>& size,
-                                         const sButtonState& state) {
+void cNativeIndicatorButton::updatePreferredSize() {}
+
+void cNativeIndicatorButton::drawClassic(host::HWND, const host::DRAWITEMSTRUCT& item,
+                                         const sButtonDrawState& drawState) {
+    zemGraphics::cGraphics2D& canvas = this->canvas();
+    const Dimension2<float> size = logicalSize(item);
+    const sButtonState state = paintState(drawState);
     paintBackground(canvas, size);
     const float x = 1;
     const float y = std::floor((size.height - detail::kIndicatorSize) / 2);

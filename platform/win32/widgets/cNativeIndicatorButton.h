@@ -16,8 +16,9 @@ public:
     ~cNativeIndicatorButton() override;
 
 protected:
-    void paintButton(zemGraphics::cGraphics2D& canvas, const Dimension2<float>& size,
-                     const sButtonState& state) final;
+    // Sized by their own measure, never the push button's label extent.
+    void updatePreferredSize() override;
+    void drawClassic(host::HWND window, const host::DRAWITEMSTRUCT& item, const sButtonDrawState& state) final;
     // Draws the indicator (a square of the indicator size) with its top-left
     // corner at x, y, in logical units.
     virtual void paintIndicator(zemGraphics::cGraphics2D& canvas, float x, float y, const sButtonState& state) = 0;

@@ -3,6 +3,8 @@
 #include "platform/win32/detail/messageFont.h"
 #include "platform/win32/detail/toU16String.h"
 
+#include "ui/input/AppsUseLightTheme.h"
+
 #include "canvas/cFont.h"
 
 #include "host/gdi/gdi.h"
@@ -157,7 +159,9 @@ void cNativeLabel::paint() {
         const Color4<float>& colour = label->getTextColor();
         const bool automatic = colour.red == 0 && colour.green == 0 && colour.blue == 0 && colour.alpha == 0;
         const host::COLORREF text =
-            automatic ? host::rgb(0, 0, 0)
+            // The automatic colour stands out in either app mode
+            // (appsUseLightTheme answers true in the dark one).
+            automatic ? (appsUseLightTheme() ? host::rgb(255, 255, 255) : host::rgb(0, 0, 0))
                       : host::rgb(static_cast<std::uint8_t>(colour.red * 255), static_cast<std::uint8_t>(colour.green * 255),
                                   static_cast<std::uint8_t>(colour.blue * 255));
         const host::COLORREF previousText = host::setTextColor(dc, text);

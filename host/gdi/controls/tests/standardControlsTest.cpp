@@ -7,6 +7,7 @@
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
 
+#include "host/gdi/tests/GdiTestSupport.h"
 #include "host/gdi/uxtheme.h"
 
 #include <gtest/gtest.h>
@@ -336,6 +337,31 @@ TEST_F(cControlsTest, AnOwnerDrawnButtonGetsWmDrawItemWithItsRectangle) {
     mDisplay.mouseUp(VK_LBUTTON, POINT{20, 25});
     mDisplay.runUntilIdle();
     EXPECT_EQ(notesOf(WM_COMMAND).size(), 1u);
+}
+
+// WM_PAINT with a DC in wParam paints into that DC (the owner's memory
+// buffer) with no paint cycle of its own; WM_UPDATEUISTATE's hidden focus
+// cue reaches the drawing as ODS_NOFOCUSRECT, and clearing it takes it back.
+TEST_F(cControlsTest, AnOwnerDrawnButtonPaintsIntoTheGivenDCAndFollowsTheFocusCue) {
+    const HWND button = makeControl(WC_BUTTON, BS_OWNERDRAW, RECT{10, 20, 40, 36}, 5);
+    sTestSurface surface(rgb(1, 2, 3));
+    const HDC dc = createSurfaceDC(surface.surface(), POINT{}, RECT{0, 0, 64, 64});
+    ASSERT_NE(dc, nullptr);
+    mDrawn.clear();
+    EXPECT_EQ(sendMessage(button, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0), 0);
+    ASSERT_EQ(mDrawn.size(), 1u);
+    EXPECT_EQ(mDrawn.back().hDC, dc);
+    EXPECT_EQ(surface.at(29, 15), drawnColour);
+    EXPECT_EQ(surface.at(30, 16), rgb(1, 2, 3)) << "the button's own rectangle only";
+    EXPECT_EQ(mDrawn.back().itemState & ODS_NOFOCUSRECT, 0u);
+
+    sendMessage(button, WM_UPDATEUISTATE, makeWParam(UIS_SET, UISF_HIDEFOCUS), 0);
+    sendMessage(button, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    EXPECT_NE(mDrawn.back().itemState & ODS_NOFOCUSRECT, 0u);
+    sendMessage(button, WM_UPDATEUISTATE, makeWParam(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    sendMessage(button, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    EXPECT_EQ(mDrawn.back().itemState & ODS_NOFOCUSRECT, 0u);
+    deleteDC(dc);
 }
 
 TEST_F(cControlsTest, DraggingTheTrackbarThumbMovesThePositionAndNotifies) {

@@ -500,6 +500,69 @@ TEST_F(cWIN32ToolbarTest, SegmentClicksAskThenSelectAndModelSelectionsShow) {
     for (const auto& toggle : toggles) EXPECT_FALSE(toggle->isSelected());
 }
 
+// The panel's colours: the grey without custom colours, a left-to-right
+// gradient between opaque ends with them, a solid fill when both are equal.
+// Each row builds the panel afresh (the window shown once more).
+TEST_F(cWIN32ToolbarTest, CustomColoursPaintAGradientBetweenOpaqueEnds) {
+    struct sCase {
+        bool custom;
+        Color3<unsigned char> start, end;
+        Color3<unsigned char> left, middle, right;  // expected inside either end and halfway
+    };
+    const sCase cases[] = {
+        {false, {}, {}, {202, 202, 202}, {202, 202, 202}, {202, 202, 202}},
+        {true, {10, 20, 30}, {200, 210, 220}, {10, 20, 30}, {105, 115, 125}, {200, 210, 220}},
+        {true, {40, 90, 160}, {40, 90, 160}, {40, 90, 160}, {40, 90, 160}, {40, 90, 160}},
+    };
+    for (const sCase& row : cases) {
+        SCOPED_TRACE(row.left.red);
+        if (row.custom)
+            toolbar->setCustomColors(row.start, row.end);
+        else
+            toolbar->clearCustomColors();
+        frame->setDisplayable(false);
+        show();
+        auto& shown = dynamic_cast<cBackgroundPanel&>(*panel());
+        EXPECT_EQ(shown.getGradientEndColor().alpha, row.custom ? 255 : 0);
+        const host::HWND window = shown.getNativeHandle();
+        ASSERT_NE(window, nullptr);
+        const auto snapshot = host::takeSnapshot(frame->getNativeHandle());
+        ASSERT_TRUE(snapshot);
+        host::POINT origin{0, 0};
+        ASSERT_TRUE(host::clientToScreen(window, origin));
+        // The snapshot covers the frame's whole window, its frame included.
+        host::RECT top;
+        ASSERT_TRUE(host::getWindowRect(frame->getNativeHandle(), top));
+        host::RECT client;
+        ASSERT_TRUE(host::getClientRect(window, client));
+        const auto pixel = [&](int x, int y) {
+            const int px = origin.x - top.left + x;
+            const int py = origin.y - top.top + y;
+            return &snapshot->pixels[static_cast<std::size_t>(py * snapshot->width + px) * 4];
+        };
+        // Within a step of the gradient (about 1 per pixel here) of the end
+        // colour, inside the one-pixel outline.
+        const auto near = [](const std::uint8_t* at, const Color3<unsigned char>& colour) {
+            const auto close = [](int a, int b) { return a - b <= 3 && b - a <= 3; };
+            return close(at[2], colour.red) && close(at[1], colour.green) && close(at[0], colour.blue);
+        };
+        EXPECT_TRUE(near(pixel(1, client.bottom / 2), row.left));
+        EXPECT_TRUE(near(pixel(client.right - 2, client.bottom / 2), row.right));
+        EXPECT_TRUE(near(pixel(client.right / 2, client.bottom / 2), row.middle));
+    }
+}
+
+// The image button shows the item's tool tip.
+TEST_F(cWIN32ToolbarTest, AButtonsToolTipFollowsItsItem) {
+    auto button = addButton("Open", cToolbarButton::kindPush);
+    button->setToolTipText(cString("Open a dataset"));
+    show();
+    const auto& component = *nativeButton(*button).getComponent();
+    const auto& children = dynamic_cast<const cContainer&>(component).getComponents();
+    ASSERT_FALSE(children.empty());
+    EXPECT_EQ(children.back()->getToolTipText(), cString("Open a dataset"));
+}
+
 TEST_F(cWIN32ToolbarTest, SnapshotOfAWindowWithAToolbar) {
     frame->setBounds({100, 80, 184, 110});
     addButton("Open", cToolbarButton::kindPush);

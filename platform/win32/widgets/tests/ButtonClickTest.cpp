@@ -179,3 +179,67 @@ TEST(ButtonClickTest, ClicksInAGroupSelectOneMemberAtATime) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sizes from the label at the window's scale: an empty label keeps the
+// standard button's height with a 75-wide minimum that raises the wish.
+TEST(ButtonSizeTest, AnEmptyLabelAsksForTheStandardButton) {
+    buttonTesting::cButtonPeerFixture fixture(144);
+    auto empty = std::make_shared<zemUI::cButton>(u"");
+    ASSERT_TRUE(fixture.add(empty, {1, 1, 30, 20}));
+    const auto& peer = *empty->getPeer();
+    EXPECT_EQ(peer.getNativeMinimumSize(), zemMath::Dimension2<int>(75, 21));
+    EXPECT_EQ(peer.getNativeMaximumSize().height, 21);
+    EXPECT_EQ(empty->getPreferredSize().width, 75) << "60 raised to the minimum";
+
+    // A label: its extent and (30, 10), scaled and truncated, as minimum and
+    // wish; "A&B" is measured as the control shows it, "A&&B".
+    auto labelled = std::make_shared<zemUI::cButton>(u"A&B");
+    ASSERT_TRUE(fixture.add(labelled, {1, 30, 60, 30}));
+    auto& labelPeer = dynamic_cast<zemUI::cWIN32Component&>(*labelled->getPeer());
+    const zemMath::Dimension2<int> extent = labelPeer.measureText(u"A&&B");
+    ASSERT_GT(extent.width, 0);
+    const zemMath::Dimension2<int> expected{static_cast<int>((extent.width + 30) * 1.5f),
+                                            static_cast<int>((extent.height + 10) * 1.5f)};
+    EXPECT_EQ(labelPeer.getNativeMinimumSize(), expected);
+    EXPECT_EQ(labelled->getPreferredSize(), expected);
+}
+
+// Hot on the first move over a button that accepts events, cold on leaving
+// and when an ancestor hides it; never hot nor clicked with events off.
+TEST(ButtonHotTest, FollowsTheMouseOnlyWhileEventsAreOn) {
+    buttonTesting::cButtonPeerFixture fixture;
+    auto button = std::make_shared<zemUI::cButton>(u"OK");
+    int actions = 0;
+    button->actionPerformed.addHandler([&] { ++actions; });
+    const host::HWND window = fixture.add(button, {1, 1, 40, 20});
+    ASSERT_TRUE(window);
+    auto& peer = dynamic_cast<zemUI::cNativeOwnerDrawnButton&>(*button->getPeer());
+    fixture.display.mouseMove(zemUITest::screenPoint(window, 10, 10));
+    fixture.display.runUntilIdle();
+    EXPECT_TRUE(peer.isHot());
+    fixture.display.mouseMove(zemUITest::screenPoint(window, 50, 40));
+    fixture.display.runUntilIdle();
+    EXPECT_FALSE(peer.isHot());
+
+    fixture.display.mouseMove(zemUITest::screenPoint(window, 10, 10));
+    fixture.display.runUntilIdle();
+    ASSERT_TRUE(peer.isHot());
+    fixture.root->setVisible(false);
+    fixture.display.runUntilIdle();
+    EXPECT_FALSE(peer.isHot()) << "hidden through an ancestor";
+    fixture.root->setVisible(true);
+    fixture.display.runUntilIdle();
+
+    button->disableEvents();
+    fixture.display.mouseMove(zemUITest::screenPoint(window, 12, 10));
+    fixture.click(window);
+    EXPECT_FALSE(peer.isHot());
+    EXPECT_EQ(actions, 0);
+    button->enableEvents();
+    fixture.click(window);
+    EXPECT_EQ(actions, 1);
+}
+
+}  // namespace

@@ -7,19 +7,22 @@
 #include "ui/widgets/cRadioButton.h"
 #include "ui/widgets/cToggleButton.h"
 
+#include "platform/win32/SystemTheme.h"
+
+#include "ui/overlay/cOverlayControlTheme.h"
+#include "ui/overlay/cOverlayControlWindowsTheme.h"
+
 #include "host/gdi/controls/standardControls.h"
+#include "host/window/windows.h"
+
+#include <cmath>
+#include <cstdint>
 #include "host/window/messages.h"
 
 namespace {
 
 using namespace zemUI;
 using buttonTesting::cButtonPeerFixture;
-
-// A toggle button with no peer class of its own: it gets the owner-drawn one.
-class cPlainToggleButton : public cToggleButton {
-public:
-    cPlainToggleButton() : cButton(u"On"), cToggleButton(false) {}
-};
 
 constexpr host::COLORREF kNearBlack = host::rgb(0, 0, 0);
 
@@ -31,50 +34,69 @@ int inkIn(const cButtonPeerFixture::sPixels& pixels, int left, int top, int righ
     return ink;
 }
 
-// Released, pressed (the control's pushed state), default and disabled
-// faces all differ; the default's outline is darker than the plain one; a
-// selected toggle button looks unlike a released one; the label is drawn.
-TEST(ButtonLookTest, AnOwnerDrawnButtonShowsItsState) {
+host::COLORREF colourRef(const Color4<float>& colour) {
+    const auto byte = [](float channel) { return static_cast<std::uint8_t>(std::lround(channel * 255)); };
+    return host::rgb(byte(colour.red), byte(colour.green), byte(colour.blue));
+}
+
+// In the light app mode with the system theme current: the faces of the
+// native control theme by state, the outline on all but the default button,
+// the default's white label, and a disabled default that stays owner drawn
+// and takes the plain face.
+TEST(ButtonLookTest, APushButtonTakesTheNativeControlThemeByState) {
     cButtonPeerFixture fixture;
-    auto released = std::make_shared<cButton>(u"OK");
+    selectSystemTheme();
+    const auto theme = currentOverlayTheme();
+    auto plain = std::make_shared<cButton>(u"OK");
     auto pressed = std::make_shared<cButton>(u"OK");
     auto byDefault = std::make_shared<cButton>(u"OK");
-    auto disabled = std::make_shared<cButton>(u"OK");
-    auto selected = std::make_shared<cPlainToggleButton>();
-    const host::HWND releasedWindow = fixture.add(released, {1, 1, 30, 20});
+    auto disabledDefault = std::make_shared<cButton>(u"OK");
+    const host::HWND plainWindow = fixture.add(plain, {1, 1, 30, 20});
     const host::HWND pressedWindow = fixture.add(pressed, {33, 1, 30, 20});
     const host::HWND defaultWindow = fixture.add(byDefault, {1, 23, 30, 20});
-    const host::HWND disabledWindow = fixture.add(disabled, {33, 23, 30, 20});
-    const host::HWND selectedWindow = fixture.add(selected, {1, 45, 30, 18});
-    ASSERT_TRUE(releasedWindow && pressedWindow && defaultWindow && disabledWindow && selectedWindow);
+    const host::HWND disabledWindow = fixture.add(disabledDefault, {33, 23, 30, 20});
+    ASSERT_TRUE(plainWindow && pressedWindow && defaultWindow && disabledWindow);
     host::sendMessage(pressedWindow, host::BM_SETSTATE, 1, 0);
     dynamic_cast<cNativeOwnerDrawnButton&>(*byDefault->getPeer()).setDefaultButton(true);
-    disabled->setEnabled(false);
-    selected->setSelected(true);
+    dynamic_cast<cNativeOwnerDrawnButton&>(*disabledDefault->getPeer()).setDefaultButton(true);
+    disabledDefault->setEnabled(false);
     fixture.display.runUntilIdle();
-    fixture.savePng("owner-drawn-button");
+    fixture.savePng("push-button-states");
 
-    const auto plain = fixture.pixelsOf(releasedWindow);
-    EXPECT_GT(inkIn(plain, 8, 4, 22, 16), 5) << "the label";
-    EXPECT_GT(fixture.pixelsOf(pressedWindow).differences(plain), 300);
-    EXPECT_GT(fixture.pixelsOf(disabledWindow).differences(plain), 300);
-    EXPECT_EQ(inkIn(fixture.pixelsOf(disabledWindow), 0, 0, 30, 20), 0) << "a disabled label is grey";
-    EXPECT_GT(fixture.pixelsOf(selectedWindow).differences(fixture.pixelsOf(releasedWindow)), 200);
+    // The content rectangle starts 3 pixels in; (5, 10) is face, clear of
+    // the label and the rounded corners.
+    const auto face = [&](host::HWND window) { return fixture.pixelsOf(window).at(5, 10); };
+    const auto near = [](host::COLORREF a, host::COLORREF b) { return cButtonPeerFixture::sPixels::near(a, b, 3); };
+    EXPECT_TRUE(near(face(plainWindow), colourRef(theme->getColor(20))));
+    EXPECT_TRUE(near(face(pressedWindow), colourRef(theme->getColor(23))));
+    EXPECT_TRUE(near(face(defaultWindow), colourRef(theme->getColor(21))));
+    EXPECT_TRUE(near(face(disabledWindow), colourRef(theme->getColor(20))));
+    // The outline (0.65 grey) on the plain button's content edge, none on
+    // the default's.
+    EXPECT_TRUE(near(fixture.pixelsOf(plainWindow).at(3, 10), host::rgb(166, 166, 166)))
+        << std::hex << fixture.pixelsOf(plainWindow).at(3, 10);
+    EXPECT_TRUE(near(fixture.pixelsOf(defaultWindow).at(3, 10), colourRef(theme->getColor(21))));
+    EXPECT_GT(fixture.pixelsOf(defaultWindow).count(host::rgb(255, 255, 255), 60), 5) << "the white label";
+    const auto style = static_cast<unsigned>(host::getWindowLongPtr(disabledWindow, host::GWL_STYLE));
+    EXPECT_EQ(style & host::BS_TYPEMASK, host::BS_OWNERDRAW);
+}
 
-    const auto strong = fixture.pixelsOf(defaultWindow);
-    EXPECT_GT(strong.differences(plain), 20);
-    EXPECT_LT(strong.differences(plain), 300) << "only the outline changes";
-    const host::COLORREF plainEdge = plain.at(1, 10);
-    const host::COLORREF strongEdge = strong.at(1, 10);
-    EXPECT_LT(host::getRValue(strongEdge) + host::getGValue(strongEdge),
-              host::getRValue(plainEdge) + host::getGValue(plainEdge));
-
-    // Losing the default look redraws the plain outline.
-    dynamic_cast<cNativeOwnerDrawnButton&>(*byDefault->getPeer()).setDefaultButton(false);
-    EXPECT_EQ(fixture.pixelsOf(defaultWindow).differences(plain), 0);
-    // A new label is drawn at once.
-    released->setText(u"");
-    EXPECT_EQ(inkIn(fixture.pixelsOf(releasedWindow), 0, 0, 30, 20), 0);
+// A label with one ampersand shows it once (the window text holds it
+// doubled for the control); the drawn label is the component's own.
+TEST(ButtonLookTest, APushButtonShowsAnAmpersandOnce) {
+    cButtonPeerFixture fixture;
+    selectSystemTheme();
+    auto single = std::make_shared<cButton>(u"A&B");
+    auto doubled = std::make_shared<cButton>(u"A&&B");
+    const host::HWND singleWindow = fixture.add(single, {1, 1, 62, 20});
+    const host::HWND doubledWindow = fixture.add(doubled, {1, 23, 62, 20});
+    ASSERT_TRUE(singleWindow && doubledWindow);
+    EXPECT_EQ(host::getWindowText(singleWindow), u"A&&B");
+    EXPECT_EQ(host::getWindowText(doubledWindow), u"A&&B");
+    // Drawn, "A&B" is one glyph narrower than the "A&&B" beside it.
+    const auto inked = [&](host::HWND window) { return inkIn(fixture.pixelsOf(window), 0, 0, 62, 20); };
+    EXPECT_LT(inked(singleWindow), inked(doubledWindow));
+    EXPECT_GT(inked(singleWindow), 10);
 }
 
 // The mark shows only while selected, also when the selection changes in

@@ -11,6 +11,7 @@
 
 #include "host/gdi/gdi.h"
 #include "host/gdi/controls/standardControls.h"
+#include "host/gdi/themes.h"
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
 
@@ -50,6 +51,8 @@ TEST(cNativeGroupPanelTest, IsAGroupBoxCaptionedWithTheTitleAroundItsChildren) {
               host::BS_GROUPBOX);
     // The control reads "&B" as a mnemonic: the ampersand is doubled.
     EXPECT_EQ(host::getWindowText(box), u"A&&B");
+    // Classic, so that the box keeps the colours its peer gives it.
+    EXPECT_TRUE(host::isWindowThemeClassic(box));
     group->setTitle(u"Next");
     EXPECT_EQ(host::getWindowText(box), u"Next");
 

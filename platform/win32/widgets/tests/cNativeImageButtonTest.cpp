@@ -1,5 +1,8 @@
 #include "ButtonTestSupport.h"
 
+#include "ui/overlay/cOverlayControlTheme.h"
+#include "ui/overlay/cOverlayControlWindowsTheme.h"
+
 #include "platform/win32/widgets/cNativeImageButton.h"
 #include "platform/win32/widgets/cNativeImageToggleButton.h"
 
@@ -107,9 +110,11 @@ struct sLayoutCase {
 TEST(cNativeImageButtonTest, PlacesPictureAndLabelAsOneCentredBlock) {
     const sLayoutCase cases[] = {
         {TextLocation::Below, 0, 0, -1}, {TextLocation::Left, 0, 1, 0},      {TextLocation::Right, 0, -1, 0},
-        {TextLocation::Above, 0, 0, 1},  {TextLocation::ImageOnly, 0, 0, 0}, {TextLocation::Right, 12, -1, 0},
+        {TextLocation::Above, 0, 0, 1},  {TextLocation::ImageOnly, 0, 0, 0}, {TextLocation::Right, 6, -1, 0},
     };
     int rightWithoutGap = 0;
+    // The label takes its colour from the current overlay theme.
+    selectSystemTheme();
     for (const sLayoutCase& row : cases) {
         SCOPED_TRACE(static_cast<int>(row.location) * 100 + row.gap);
         cButtonPeerFixture fixture;
@@ -119,6 +124,8 @@ TEST(cNativeImageButtonTest, PlacesPictureAndLabelAsOneCentredBlock) {
         button->setImageTextGap(row.gap);
         const host::HWND window = fixture.add(button, {0, 0, 64, 64});
         const auto pixels = fixture.pixelsOf(window);
+        ASSERT_LE(pixels.width, 64) << button->getPeer()->getNativeMinimumSize().width;
+        ASSERT_LE(pixels.height, 64) << button->getPeer()->getNativeMinimumSize().height;
         const host::POINT centre = centreOf(pixels, kRed);
         ASSERT_NE(centre.x, -1);
         const auto side = [](int offset) { return offset < -2 ? -1 : offset > 2 ? 1 : 0; };
@@ -127,8 +134,8 @@ TEST(cNativeImageButtonTest, PlacesPictureAndLabelAsOneCentredBlock) {
         if (row.location == TextLocation::Right && row.gap == 0) rightWithoutGap = centre.x;
         // The block stays centred: a wider gap pushes the picture out by
         // half of it.
-        if (row.location == TextLocation::Right && row.gap == 12) {
-            EXPECT_EQ(centre.x, rightWithoutGap - 6);
+        if (row.location == TextLocation::Right && row.gap == 6) {
+            EXPECT_EQ(centre.x, rightWithoutGap - 3);
         }
         // The label is drawn unless the button shows its picture only.
         int ink = 0;
@@ -159,32 +166,108 @@ TEST(cNativeImageButtonTest, DrawsFocusRectangleAndDropDownMarkWhenAskedFor) {
     button->setShowsMenuIndicator(true);
     fixture.savePng("image-button");
     pixels = fixture.pixelsOf(window);
-    EXPECT_TRUE(dark(pixels.at(40 - 8, 10)));
-    EXPECT_FALSE(dark(pixels.at(40 - 7, 10)));
-    EXPECT_TRUE(dark(pixels.at(40 - 10, 12))) << "the point of the mark";
-    EXPECT_FALSE(dark(pixels.at(40 - 8, 12)));
+    // The 12 x 12 picture ends at y 18: the mark's top edge lies 4 above
+    // it over the last 7 pixels, its tip on the row above the picture's end.
+    EXPECT_TRUE(dark(pixels.at(33, 14)));
+    EXPECT_TRUE(dark(pixels.at(39, 14)));
+    EXPECT_FALSE(dark(pixels.at(32, 14)));
+    EXPECT_FALSE(dark(pixels.at(33, 13)));
+    EXPECT_TRUE(dark(pixels.at(36, 17))) << "the tip";
+    EXPECT_FALSE(dark(pixels.at(35, 17)));
+    EXPECT_FALSE(dark(pixels.at(37, 17)));
 
     button->setShowsFocusRect(false);
     EXPECT_FALSE(dark(fixture.pixelsOf(window).at(3, 3)));
 }
 
-// An image-only button that sizes to its picture prefers the picture's
-// size; with a label it keeps its own preferred size.
-TEST(cNativeImageButtonTest, AnImageOnlyButtonPrefersItsPicturesSize) {
+// Sizes as the label and the picture give them. An image-only button is its
+// picture (tight) or the picture and 4 on each side; a label beside the
+// picture widens the label's own size by the gap and the picture (the wish
+// twice over), a label above or below heightens it. The label's part comes
+// from a label-only button of the same text.
+TEST(cNativeImageButtonTest, SizesFollowLabelPictureAndPlace) {
+    struct sRow {
+        const char16_t* label;
+        TextLocation location;
+        bool tight;
+        int spacing;
+        Dimension2<int> image;
+        Dimension2<int> extraMinimum;    // over the label's minimum; absolute when no label
+        Dimension2<int> extraPreferred;  // over the label's minimum; absolute when no label
+    };
+    const sRow rows[] = {
+        {u"", TextLocation::ImageOnly, true, 0, {24, 24}, {24, 24}, {24, 24}},
+        {u"", TextLocation::ImageOnly, false, 0, {24, 24}, {32, 32}, {32, 32}},
+        {u"Save", TextLocation::ImageOnly, true, 0, {24, 20}, {24, 20}, {24, 20}},
+        {u"Save", TextLocation::Right, false, 4, {16, 16}, {20, 0}, {40, 0}},
+        {u"Save", TextLocation::Left, false, 4, {16, 16}, {20, 0}, {40, 0}},
+        {u"Save", TextLocation::Below, false, 2, {32, 32}, {0, 34}, {0, 34}},
+        {u"Save", TextLocation::Above, false, 2, {32, 32}, {0, 34}, {0, 34}},
+    };
+    for (const sRow& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.location) * 100 + row.spacing * 10 + row.tight);
+        cButtonPeerFixture fixture;
+        auto labelOnly = std::make_shared<cImageButton>(row.label);
+        auto button = std::make_shared<cImageButton>(row.label);
+        button->setSizeToImage(row.tight);
+        button->setTextLocation(row.location);
+        button->setImageTextGap(row.spacing);
+        auto set = std::make_shared<cImageButtonImageSet>();
+        set->addImage(0, solid(row.image.width, row.image.height, kRed));
+        button->setImageSet(set);
+        fixture.add(labelOnly, {0, 0, 30, 30});
+        fixture.add(button, {32, 0, 30, 30});
+        const bool labelled = row.label[0] != 0 && row.location != TextLocation::ImageOnly;
+        const Dimension2<int> base = labelled ? labelOnly->getPeer()->getNativeMinimumSize() : Dimension2<int>{0, 0};
+        ASSERT_TRUE(!labelled || base.width > 30) << "the label measured " << base.width << "x" << base.height;
+        const Dimension2<int> minimum = button->getPeer()->getNativeMinimumSize();
+        EXPECT_EQ(minimum, Dimension2<int>(base.width + row.extraMinimum.width, base.height + row.extraMinimum.height));
+        EXPECT_EQ(button->getPreferredSize(),
+                  Dimension2<int>(base.width + row.extraPreferred.width, base.height + row.extraPreferred.height));
+        if (row.location == TextLocation::Right)
+            EXPECT_GE(button->getPeer()->getNativeMaximumSize().height, row.image.height + 10);
+    }
+}
+
+// Under the mouse an image button shows its hot picture (3), falling back to
+// the normal one in a set without it; a disabled selected toggle shows its
+// disabled-on picture (3) and the disabled label colour (39).
+TEST(cNativeImageButtonTest, HotAndDisabledStatesTakeTheirPictures) {
     cButtonPeerFixture fixture;
-    auto sized = std::make_shared<cImageButton>(u"");
-    sized->setSizeToImage(true);
-    sized->setTextLocation(TextLocation::ImageOnly);
-    auto labelled = std::make_shared<cImageButton>(u"Label");
-    labelled->setSizeToImage(true);
-    fixture.add(sized, {0, 0, 30, 30});
-    fixture.add(labelled, {32, 0, 30, 30});
-    auto set = std::make_shared<cImageButtonImageSet>();
-    set->addImage(0, solid(24, 20, kRed));
-    sized->setImageSet(set);
-    labelled->setImageSet(set);
-    EXPECT_EQ(sized->getPreferredSize(), Dimension2<int>(24, 20));
-    EXPECT_EQ(labelled->getPreferredSize(), Dimension2<int>(0, 0));
+    selectSystemTheme();
+    auto set = buttonSet();
+    set->addImage(cNativeImageButton::kHot, solid(12, 12, kBlue));
+    auto button = std::make_shared<cImageButton>(u"");
+    button->setImageSet(set);
+    button->setTextLocation(TextLocation::ImageOnly);
+    auto plain = std::make_shared<cImageButton>(u"");
+    plain->setImageSet(buttonSet());
+    plain->setTextLocation(TextLocation::ImageOnly);
+    const host::HWND window = fixture.add(button, {2, 2, 28, 28});
+    const host::HWND plainWindow = fixture.add(plain, {34, 2, 28, 28});
+    EXPECT_EQ(fixture.pixelsOf(window).at(14, 14), kRed);
+    fixture.display.mouseMove(zemUITest::screenPoint(window, 14, 14));
+    fixture.display.runUntilIdle();
+    EXPECT_EQ(fixture.pixelsOf(window).at(14, 14), kBlue);
+    fixture.display.mouseMove(zemUITest::screenPoint(plainWindow, 14, 14));
+    fixture.display.runUntilIdle();
+    EXPECT_EQ(fixture.pixelsOf(window).at(14, 14), kRed) << "left again";
+    EXPECT_EQ(fixture.pixelsOf(plainWindow).at(14, 14), kRed) << "no hot picture: the normal one";
+
+    auto toggleSet = std::make_shared<cImageToggleButtonImageSet>();
+    toggleSet->addImage(cNativeImageToggleButton::kNormalOn, solid(12, 12, kRed));
+    toggleSet->addImage(cNativeImageToggleButton::kDisabledOn, solid(12, 12, kGrey));
+    auto toggle = std::make_shared<cImageToggleButton>(u"On", true);
+    toggle->setImageSet(toggleSet);
+    toggle->setTextLocation(TextLocation::ImageOnly);
+    toggle->setEnabled(false);
+    const host::HWND toggleWindow = fixture.add(toggle, {2, 34, 28, 28});
+    EXPECT_EQ(fixture.pixelsOf(toggleWindow).at(14, 14), kGrey);
+    const auto& peer = dynamic_cast<const cNativeButton&>(*toggle->getPeer());
+    EXPECT_EQ(peer.labelColor(false, false, true), getCurrentThemeColor(39));
+    EXPECT_EQ(peer.labelColor(false, false, false), getCurrentThemeColor(31)) << "selected";
+    EXPECT_EQ(peer.labelColor(true, true, false), getCurrentThemeColor(34));
+    fixture.savePng("image-button-states");
 }
 
 // An image toggle shows on and off pictures of a toggle set by its

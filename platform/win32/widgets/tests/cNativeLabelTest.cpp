@@ -2,6 +2,8 @@
 
 #include "platform/win32/widgets/tests/WidgetWindow.h"
 
+#include "ui/input/AppsUseLightTheme.h"
+#include "ui/testing/ScopedDesktopRegistry.h"
 #include "ui/widgets/cLabel.h"
 
 #include "canvas/cFont.h"
@@ -186,6 +188,26 @@ TEST(cNativeLabelTest, FillsItsBackgroundUnlessTransparentAndDrawsInItsTextColou
     window.display.runUntilIdle();
     EXPECT_FALSE(anyNear(window, {4, 4, 54, 34}, host::rgb(255, 0, 0)));
     EXPECT_EQ(window.colourAt(30, 30), parent);
+}
+
+// The automatic text colour (none set) is white in the dark app mode, black
+// in the light one: it must stand out on either mode's backgrounds.
+TEST(cNativeLabelTest, TheAutomaticTextColourFollowsTheAppMode) {
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark);
+        zemUITest::cScopedDesktopRegistry registry;
+        // appsUseLightTheme reads a 0 as the dark mode.
+        registry.setAppsUseLightTheme(!dark);
+        forgetAppsUseLightTheme();
+        cWidgetWindow window;
+        auto label = std::make_shared<cLabel>(cString(u"WWW"));
+        label->setBackgroundMode(2);
+        label->setBackgroundColor(Color4<unsigned char>(10, 120, 30, 255));
+        window.place(label, {4, 4, 50, 30});
+        const host::COLORREF expected = dark ? host::rgb(255, 255, 255) : host::rgb(0, 0, 0);
+        EXPECT_TRUE(anyNear(window, {4, 4, 54, 34}, expected));
+        EXPECT_FALSE(anyNear(window, {4, 4, 54, 34}, dark ? host::rgb(0, 0, 0) : host::rgb(255, 255, 255)));
+    }
 }
 
 // The rightmost column of the rectangle with a dark pixel; -1 for none.
