@@ -1,29 +1,10 @@
 #include "host/gdi/themes.h"
 
-#include <mutex>
-#include <string_view>
-#include <unordered_set>
-
 namespace host {
 namespace {
 
-// The one theme class there is; its handle is this record's address.
-struct sButtonTheme {
-    int opens = 0;
-};
-
-struct sThemes {
-    std::mutex lock;
-    sButtonTheme button;
-    std::unordered_set<HWND> classicWindows;
-};
-
-sThemes& themes() {
-    static sThemes instance;
-    return instance;
-}
-
-HTHEME buttonHandle() { return reinterpret_cast<HTHEME>(&themes().button); }
+// The push-button part belongs to the "Button" classes, light or dark.
+bool isButtonTheme(HTHEME theme) { return themeClassName(theme).ends_with(u"Button"); }
 
 int dpiOf(HDC dc) {
     const int dpi = dc ? getDeviceCaps(dc, LOGPIXELSX) : 0;
@@ -61,58 +42,21 @@ bool frameWith(HDC dc, const RECT& rect, COLORREF colour) {
 
 }  // namespace
 
-HTHEME openThemeData(HWND hwnd, const char16_t* classList) {
-    if (!classList || std::u16string_view(classList) != u"Button") return nullptr;
-    auto& state = themes();
-    std::lock_guard held(state.lock);
-    if (hwnd && state.classicWindows.contains(hwnd)) return nullptr;
-    ++state.button.opens;
-    return buttonHandle();
-}
-
-bool closeThemeData(HTHEME theme) {
-    if (theme != buttonHandle()) return false;
-    auto& state = themes();
-    std::lock_guard held(state.lock);
-    if (state.button.opens == 0) return false;
-    --state.button.opens;
-    return true;
-}
-
 bool isAppThemed() { return true; }
 
 bool isThemeActive() { return true; }
 
 bool getThemeBackgroundContentRect(HTHEME theme, HDC dc, int part, int, const RECT& bounds, RECT& content) {
-    if (theme != buttonHandle() || part != BP_PUSHBUTTON) return false;
+    if (!isButtonTheme(theme) || part != BP_PUSHBUTTON) return false;
     const int margin = 3 * dpiOf(dc) / 96;
     content = {bounds.left + margin, bounds.top + margin, bounds.right - margin, bounds.bottom - margin};
     return true;
 }
 
 bool drawThemeBackground(HTHEME theme, HDC dc, int part, int state, const RECT& rect) {
-    if (theme != buttonHandle() || part != BP_PUSHBUTTON || !dc) return false;
+    if (!isButtonTheme(theme) || part != BP_PUSHBUTTON || !dc) return false;
     const sFace face = pushButtonFace(state);
     return fillWith(dc, rect, face.fill) && frameWith(dc, rect, face.frame);
-}
-
-bool setWindowTheme(HWND hwnd, const char16_t* subAppName, const char16_t* subIdList) {
-    if (!hwnd) return false;
-    auto& state = themes();
-    std::lock_guard held(state.lock);
-    const bool classic = subAppName && subIdList && std::u16string_view(subAppName) == u" " &&
-                         std::u16string_view(subIdList) == u" ";
-    if (classic)
-        state.classicWindows.insert(hwnd);
-    else
-        state.classicWindows.erase(hwnd);
-    return true;
-}
-
-bool isWindowThemeClassic(HWND hwnd) {
-    auto& state = themes();
-    std::lock_guard held(state.lock);
-    return state.classicWindows.contains(hwnd);
 }
 
 bool drawFrameControl(HDC dc, const RECT& rect, UINT type, UINT state) {

@@ -1,18 +1,15 @@
 #pragma once
 
 #include "host/gdi/gdi.h"
+#include "host/gdi/uxtheme.h"
 #include "host/window/handles.h"
 
 #include <cstdint>
 
-// Visual styles: the theme classes controls draw their parts with. This
-// desktop has one style of its own, always active: the "Button" class with
-// its push-button part, a flat face per state. Also the classic frames drawn
-// without a style. Main thread, like the windows they draw for.
+// Visual styles beside uxtheme.h's theme data: the push-button part of the
+// "Button" class, a flat face per state, always active; and the classic
+// frames drawn without a style. Main thread, like the windows they draw for.
 namespace host {
-
-struct sOpaqueTheme;
-using HTHEME = sOpaqueTheme*;
 
 // The push-button part and its states.
 inline constexpr int BP_PUSHBUTTON = 1;
@@ -28,11 +25,6 @@ inline constexpr UINT DFCS_BUTTONPUSH = 0x0010;
 inline constexpr UINT DFCS_PUSHED = 0x0200;
 inline constexpr UINT DFCS_HOT = 0x1000;
 
-// The theme data of a class for the window, counted per open; null for a
-// class this desktop has no style for, or a window marked classic by
-// setWindowTheme.
-[[nodiscard]] HTHEME openThemeData(HWND hwnd, const char16_t* classList);
-bool closeThemeData(HTHEME theme);
 // Both true: visual styles are always on.
 bool isAppThemed();
 bool isThemeActive();
@@ -42,11 +34,6 @@ bool isThemeActive();
 bool getThemeBackgroundContentRect(HTHEME theme, HDC dc, int part, int state, const RECT& bounds, RECT& content);
 // The push button's flat face for the state (its fill and a one-pixel frame).
 bool drawThemeBackground(HTHEME theme, HDC dc, int part, int state, const RECT& rect);
-// (" ", " ") marks the window classic: no theme opens for it from then on;
-// (nullptr, nullptr) lets it take the style again.
-bool setWindowTheme(HWND hwnd, const char16_t* subAppName, const char16_t* subIdList);
-// Whether the window was marked classic.
-[[nodiscard]] bool isWindowThemeClassic(HWND hwnd);
 // DFC_BUTTON with DFCS_BUTTONPUSH: the raised face of a classic button
 // (sunken with DFCS_PUSHED, lighter with DFCS_HOT). False for any other kind.
 bool drawFrameControl(HDC dc, const RECT& rect, UINT type, UINT state);

@@ -132,6 +132,8 @@ bool isKnownClass(std::u16string_view name) {
 
 HTHEME openThemeData(HWND window, std::u16string_view classList) {
     const std::optional<std::u16string> subApp = window != nullptr ? windowThemeOf(window) : std::nullopt;
+    // (" ", " ") turns visual styles off for the window.
+    if (subApp && *subApp == u" ") return nullptr;
     while (!classList.empty()) {
         const std::size_t end = classList.find(u';');
         const std::u16string_view name = classList.substr(0, end);
@@ -201,5 +203,10 @@ std::optional<std::u16string> windowThemeOf(HWND window) {
     return found->second;
 }
 
+
+bool isWindowThemeClassic(HWND window) {
+    const std::optional<std::u16string> subApp = windowThemeOf(window);
+    return subApp && *subApp == u" ";
+}
 
 }  // namespace host

@@ -83,5 +83,8 @@ struct sThemeFunctions {
 HRESULT setWindowTheme(HWND window, const char16_t* subAppName, const char16_t* idList);
 // The sub-app a window was given; none when it has the default theme.
 [[nodiscard]] std::optional<std::u16string> windowThemeOf(HWND window);
+// Whether the window was marked classic with (" ", " "): no theme opens
+// for it until it is given another.
+[[nodiscard]] bool isWindowThemeClassic(HWND window);
 
 }  // namespace host

@@ -2,6 +2,8 @@
 
 #include "host/gdi/gdi.h"
 #include "host/gdi/tests/GdiTestSupport.h"
+#include "host/window/headless/cHeadlessDisplay.h"
+#include "host/window/windows.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +14,29 @@ using namespace host;
 // "Button" opens for any window but one marked classic, which may take the
 // style back; other classes have none; each open is closed once.
 TEST(themesTest, TheButtonClassOpensButForWindowsMarkedClassic) {
-    // Only a key for the classic mark: no window needs to exist.
-    int anything = 0;
-    const auto window = reinterpret_cast<HWND>(&anything);
+    cHeadlessDisplay display;
+    WNDCLASSEXW windowClass;
+    windowClass.lpszClassName = u"themesTest";
+    windowClass.lpfnWndProc = defWindowProc;
+    ASSERT_NE(registerClassEx(windowClass), 0);
+    const HWND window = createWindowEx(0, u"themesTest", u"", WS_POPUP, 0, 0, 10, 10, nullptr, 0, nullptr);
+    ASSERT_NE(window, nullptr);
     EXPECT_EQ(openThemeData(window, u"Edit"), nullptr);
     const HTHEME theme = openThemeData(window, u"Button");
     ASSERT_NE(theme, nullptr);
     EXPECT_TRUE(isAppThemed() && isThemeActive());
-    EXPECT_TRUE(closeThemeData(theme));
-    EXPECT_FALSE(closeThemeData(theme)) << "closed more often than opened";
+    EXPECT_EQ(closeThemeData(theme), 0);
+    EXPECT_EQ(closeThemeData(theme), E_HANDLE) << "closed more often than opened";
 
-    EXPECT_TRUE(setWindowTheme(window, u" ", u" "));
+    EXPECT_EQ(setWindowTheme(window, u" ", u" "), 0);
     EXPECT_TRUE(isWindowThemeClassic(window));
     EXPECT_EQ(openThemeData(window, u"Button"), nullptr);
-    EXPECT_TRUE(setWindowTheme(window, nullptr, nullptr));
+    EXPECT_EQ(setWindowTheme(window, nullptr, nullptr), 0);
+    EXPECT_FALSE(isWindowThemeClassic(window));
     const HTHEME again = openThemeData(window, u"Button");
-    EXPECT_EQ(again, theme);
-    EXPECT_TRUE(closeThemeData(again));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(closeThemeData(again), 0);
+    destroyWindow(window);
 }
 
 // The content rectangle is 3 pixels in at 96 DPI; the face fills the part
@@ -54,7 +62,7 @@ TEST(themesTest, ThePushButtonPartDrawsItsFaceAndContentByState) {
     EXPECT_EQ(surface.at(0, 35), getSysColor(COLOR_BTNHIGHLIGHT));
     EXPECT_EQ(surface.at(19, 35), getSysColor(COLOR_3DDKSHADOW));
     EXPECT_FALSE(drawFrameControl(dc, RECT{0, 30, 20, 50}, 3, DFCS_BUTTONPUSH));
-    EXPECT_TRUE(closeThemeData(theme));
+    EXPECT_EQ(closeThemeData(theme), 0);
 }
 
 }  // namespace
