@@ -16,26 +16,18 @@
 #include "host/process/process.h"
 #include "host/browser/webkit/cWebKitBrowserEngine.h"
 #include "host/testing/XvfbServer.h"
+#include "host/testing/childProcesses.h"
 #include "host/window/windows.h"
 #include "host/window/x11/cX11Display.h"
+#include "host/window/x11/testing/cX11TestClient.h"
 
-// Before Xlib, whose macros (None, Bool, Status) gtest's own names would meet.
 #include <gtest/gtest.h>
-
-#include <dirent.h>
-#include <unistd.h>
-
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <cairo.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -59,32 +51,19 @@ public:
         if (server->displayName().empty())
             return;
         setenv("DISPLAY", server->displayName().c_str(), 1);
-        other = XOpenDisplay(server->displayName().c_str());
-        if (other == nullptr)
-            return;
-        const Window root = DefaultRootWindow(other);
-        const Window check = XCreateSimpleWindow(other, root, -10, -10, 1, 1, 0, 0, 0);
-        XChangeProperty(other, root, XInternAtom(other, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(&check), 1);
-        XChangeProperty(other, check, XInternAtom(other, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(&check), 1);
-        const Atom supported[] = {XInternAtom(other, "_NET_WM_FRAME_DRAWN", False),
-                                  XInternAtom(other, "_NET_WM_FRAME_TIMINGS", False),
-                                  XInternAtom(other, "_NET_WM_SYNC_REQUEST", False)};
-        XChangeProperty(other, root, XInternAtom(other, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(supported), 3);
-        XSync(other, False);
+        other = std::make_unique<host::testing::cX11TestClient>(server->displayName());
+        if (other->isConnected())
+            other->announceFrameDrawingWindowManager();
     }
     void TearDown() override {
-        if (other != nullptr)
-            XCloseDisplay(other);
+        other.reset();
         server.reset();
     }
 
     static inline std::unique_ptr<host::testing::cXvfbServer> server;
     // The connection of the other programs: screenshots and the root's
     // properties.
-    static inline Display* other = nullptr;
+    static inline std::unique_ptr<host::testing::cX11TestClient> other;
 };
 
 [[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new cXvfbEnvironment());
@@ -96,7 +75,8 @@ protected:
     void SetUp() override {
         if (!cXvfbEnvironment::server || !cXvfbEnvironment::server->installed())
             GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
-        ASSERT_NE(cXvfbEnvironment::other, nullptr) << cXvfbEnvironment::server->failure();
+        ASSERT_TRUE(cXvfbEnvironment::other && cXvfbEnvironment::other->isConnected())
+            << cXvfbEnvironment::server->failure();
         ASSERT_TRUE(zemTest::cLoopbackServer::instance().isRunning());
         auto opening = host::openX11Display(cXvfbEnvironment::server->displayName());
         ASSERT_TRUE(opening.display) << opening.failure;
@@ -151,45 +131,19 @@ protected:
         return server.url("/pages/" + name);
     }
 
-    // The pane's browser window as the screen shows it, BGRX rows.
-    std::vector<std::uint8_t> grab(const std::shared_ptr<zemUI::cHTMLPane>& pane, int& width, int& height) const {
+    // The pane's browser window as the screen shows it.
+    host::testing::sWindowShot grab(const std::shared_ptr<zemUI::cHTMLPane>& pane) const {
         const host::HWND browser = pane->getPeer()->getBrowserWindow();
-        const Window window = browser != nullptr ? static_cast<Window>(display->xWindowOf(browser)) : 0;
-        if (window == 0)
-            return {};
-        XWindowAttributes attributes{};
-        XGetWindowAttributes(cXvfbEnvironment::other, window, &attributes);
-        width = attributes.width;
-        height = attributes.height;
-        XImage* image = XGetImage(cXvfbEnvironment::other, window, 0, 0, static_cast<unsigned>(width),
-                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return {};
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const unsigned long pixel = XGetPixel(image, x, y);
-                std::uint8_t* out = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
-                out[0] = pixel & 0xFF;
-                out[1] = (pixel >> 8) & 0xFF;
-                out[2] = (pixel >> 16) & 0xFF;
-                out[3] = 0xFF;
-            }
-        XDestroyImage(image);
-        return pixels;
+        return cXvfbEnvironment::other->grab(browser != nullptr ? display->xWindowOf(browser) : 0);
     }
 
-    static std::uint32_t rgbAt(const std::vector<std::uint8_t>& pixels, int width, int x, int y) {
-        const std::uint8_t* pixel = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+    static std::uint32_t rgbAt(const host::testing::sWindowShot& shot, int x, int y) {
+        const std::uint8_t* pixel = &shot.pixels[(static_cast<std::size_t>(y) * shot.width + x) * 4];
         return (std::uint32_t{pixel[2]} << 16) | (std::uint32_t{pixel[1]} << 8) | pixel[0];
     }
 
-    static void writePng(const std::vector<std::uint8_t>& pixels, int width, int height, const std::string& name) {
-        std::vector<std::uint8_t> copy = pixels;
-        cairo_surface_t* surface =
-            cairo_image_surface_create_for_data(copy.data(), CAIRO_FORMAT_RGB24, width, height, width * 4);
-        cairo_surface_write_to_png(surface, (std::string(LUMIVOR_SCREENSHOT_DIR) + "/" + name).c_str());
-        cairo_surface_destroy(surface);
+    static bool writeScreenshot(const host::testing::sWindowShot& shot, const std::string& name) {
+        return host::testing::writePng(shot, std::string(LUMIVOR_SCREENSHOT_DIR) + "/" + name);
     }
 
     std::shared_ptr<host::cX11Display> display;
@@ -218,8 +172,7 @@ TEST_F(cWebKitPaneTest, LessonPageShowsAndRepaintsInItsPane) {
     // not GDK's, whose handler took over when the browser thread started.
     {
         lumivorTesting::cScopedEventLog log;
-        XMapWindow(static_cast<Display*>(display->connection()), 0x7FFFFFF);
-        XSync(static_cast<Display*>(display->connection()), False);
+        host::testing::cX11TestClient::causeErrorOn(*display);
         const auto entries = log.entries();
         EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
                                 [](const host::sEventLogEntry& entry) { return entry.text.find("X error") == 0; }));
@@ -231,26 +184,24 @@ TEST_F(cWebKitPaneTest, LessonPageShowsAndRepaintsInItsPane) {
     pane->loadURL(uri(url));
     ASSERT_TRUE(pumpUntil([&] { return !titles.empty() && titles.back() == "Lesson ready"; }));
 
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> shot;
+    host::testing::sWindowShot shot;
     // The first paint follows the title by a frame or two.
     ASSERT_TRUE(pumpUntil([&] {
-        shot = grab(pane, width, height);
-        return !shot.empty() && rgbAt(shot, width, 32, 32) == 0x0080FF;
+        shot = grab(pane);
+        return !shot.pixels.empty() && rgbAt(shot, 32, 32) == 0x0080FF;
     })) << "the block never showed";
-    writePng(shot, width, height, "webkit-lesson.png");
-    EXPECT_EQ(width, 64);
-    EXPECT_EQ(height, 64);
-    EXPECT_EQ(rgbAt(shot, width, 2, 2), 0xFFFFFFu);
+    EXPECT_TRUE(writeScreenshot(shot, "webkit-lesson.png"));
+    EXPECT_EQ(shot.width, 64);
+    EXPECT_EQ(shot.height, 64);
+    EXPECT_EQ(rgbAt(shot, 2, 2), 0xFFFFFFu);
 
     pane->loadURL(uri(url + "#recolour"));
     ASSERT_TRUE(pumpUntil([&] { return titles.back() == "Recoloured"; }));
     ASSERT_TRUE(pumpUntil([&] {
-        shot = grab(pane, width, height);
-        return !shot.empty() && rgbAt(shot, width, 32, 32) == 0xFF4000;
+        shot = grab(pane);
+        return !shot.pixels.empty() && rgbAt(shot, 32, 32) == 0xFF4000;
     })) << "the view froze after its first frame";
-    writePng(shot, width, height, "webkit-lesson-recoloured.png");
+    EXPECT_TRUE(writeScreenshot(shot, "webkit-lesson-recoloured.png"));
 }
 
 // What a page's script wrote into its title once its bridge calls settled.
@@ -497,33 +448,6 @@ TEST_F(cWebKitPaneTest, ScriptDialogsAreTheClientsToAnswer) {
     host::destroyWindow(parent);
 }
 
-// The processes this one started that are still there, by name.
-std::vector<std::string> childProcesses() {
-    std::vector<std::string> names;
-    DIR* folder = opendir("/proc");
-    if (folder == nullptr)
-        return names;
-    while (const dirent* entry = readdir(folder)) {
-        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
-        std::string line;
-        if (!std::getline(stat, line))
-            continue;
-        // pid (comm) state ppid ...
-        const auto open = line.find('(');
-        const auto close = line.rfind(')');
-        if (open == std::string::npos || close == std::string::npos)
-            continue;
-        std::istringstream rest(line.substr(close + 2));
-        char state = 0;
-        int parent = 0;
-        rest >> state >> parent;
-        if (parent == getpid() && state != 'Z')
-            names.push_back(line.substr(open + 1, close - open - 1));
-    }
-    closedir(folder);
-    return names;
-}
-
 // A page's window.open of an http address goes to the desktop's opener, of
 // a file address nowhere; once both panes are closed and the layer ends, no
 // process of WebKit is left.
@@ -559,7 +483,7 @@ TEST_F(cWebKitPaneTest, PopupsGoToTheOpenerAndNoWebProcessOutlivesTheLayer) {
     CefShutdown();
     started = false;
     ASSERT_TRUE(pumpUntil([&] {
-        const auto children = childProcesses();
+        const auto children = host::testing::childProcesses();
         return std::none_of(children.begin(), children.end(),
                             [](const std::string& name) { return name.rfind("WebKit", 0) == 0; });
     })) << "a WebKit process outlived the layer";

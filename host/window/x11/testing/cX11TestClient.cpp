@@ -1,0 +1,82 @@
+#include "host/window/x11/testing/cX11TestClient.h"
+
+#include "host/window/x11/cX11Display.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cairo.h>
+
+namespace host::testing {
+
+namespace {
+
+Display* xDisplay(void* connection) { return static_cast<Display*>(connection); }
+
+}  // namespace
+
+cX11TestClient::cX11TestClient(const std::string& displayName) : mConnection(XOpenDisplay(displayName.c_str())) {}
+
+cX11TestClient::~cX11TestClient() {
+    if (mConnection != nullptr)
+        XCloseDisplay(xDisplay(mConnection));
+}
+
+void cX11TestClient::announceFrameDrawingWindowManager() {
+    Display* const other = xDisplay(mConnection);
+    const Window root = DefaultRootWindow(other);
+    const Window check = XCreateSimpleWindow(other, root, -10, -10, 1, 1, 0, 0, 0);
+    XChangeProperty(other, root, XInternAtom(other, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&check), 1);
+    XChangeProperty(other, check, XInternAtom(other, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&check), 1);
+    const Atom supported[] = {XInternAtom(other, "_NET_WM_FRAME_DRAWN", False),
+                              XInternAtom(other, "_NET_WM_FRAME_TIMINGS", False),
+                              XInternAtom(other, "_NET_WM_SYNC_REQUEST", False)};
+    XChangeProperty(other, root, XInternAtom(other, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(supported), 3);
+    XSync(other, False);
+}
+
+sWindowShot cX11TestClient::grab(std::uintptr_t window) const {
+    if (window == 0)
+        return {};
+    Display* const other = xDisplay(mConnection);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(other, static_cast<Window>(window), &attributes);
+    sWindowShot shot{attributes.width, attributes.height, {}};
+    XImage* image = XGetImage(other, static_cast<Window>(window), 0, 0, static_cast<unsigned>(shot.width),
+                              static_cast<unsigned>(shot.height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return {};
+    shot.pixels.resize(static_cast<std::size_t>(shot.width) * shot.height * 4);
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            std::uint8_t* out = &shot.pixels[(static_cast<std::size_t>(y) * shot.width + x) * 4];
+            out[0] = pixel & 0xFF;
+            out[1] = (pixel >> 8) & 0xFF;
+            out[2] = (pixel >> 16) & 0xFF;
+            out[3] = 0xFF;
+        }
+    XDestroyImage(image);
+    return shot;
+}
+
+void cX11TestClient::causeErrorOn(const cX11Display& display) {
+    Display* const own = xDisplay(display.connection());
+    XMapWindow(own, 0x7FFFFFF);
+    XSync(own, False);
+}
+
+bool writePng(const sWindowShot& shot, const std::string& path) {
+    // Cairo takes the rows as writable; the shot is the caller's and stays as it is.
+    std::vector<std::uint8_t> copy = shot.pixels;
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(copy.data(), CAIRO_FORMAT_RGB24, shot.width, shot.height, shot.width * 4);
+    const bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return written;
+}
+
+}  // namespace host::testing

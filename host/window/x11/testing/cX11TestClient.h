@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+class cX11Display;
+}
+
+namespace host::testing {
+
+// A window's contents as the screen shows them: BGRX rows, 4 bytes a pixel,
+// no padding. Empty when the window was not there.
+struct sWindowShot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+// The other programs on a test's X server, for the tests above the host
+// that need the screen: a connection of its own that plays the window
+// manager and takes screenshots. Owned by the test; used by the thread that
+// made it.
+class cX11TestClient {
+public:
+    // Connects to `displayName` (":N"); `isConnected` says whether it could.
+    explicit cX11TestClient(const std::string& displayName);
+    ~cX11TestClient();
+    cX11TestClient(const cX11TestClient&) = delete;
+    cX11TestClient& operator=(const cX11TestClient&) = delete;
+
+    [[nodiscard]] bool isConnected() const { return mConnection != nullptr; }
+
+    // Says on the root that a window manager is there that draws frames on
+    // request (_NET_SUPPORTING_WM_CHECK; _NET_WM_FRAME_DRAWN,
+    // _NET_WM_FRAME_TIMINGS and _NET_WM_SYNC_REQUEST in _NET_SUPPORTED),
+    // and waits until the server has it. Nothing answers those requests:
+    // the trap a view inside another window must not fall into.
+    void announceFrameDrawingWindowManager();
+
+    // The X window `window` (an id such as cX11Display::xWindowOf gives) as
+    // the screen shows it now.
+    [[nodiscard]] sWindowShot grab(std::uintptr_t window) const;
+
+    // Maps a window that does not exist on the display's own connection and
+    // waits for the server's answer, so that the error reaches whichever
+    // error handler that connection has.
+    static void causeErrorOn(const cX11Display& display);
+
+private:
+    void* mConnection = nullptr;  // Display*
+};
+
+// Writes `shot` to `path` as PNG; false when it could not.
+bool writePng(const sWindowShot& shot, const std::string& path);
+
+}  // namespace host::testing
