@@ -1,7 +1,12 @@
 #include "platform/win32/widgets/cNativeIndicatorButton.h"
 
+#include "platform/win32/SystemTheme.h"
+#include "platform/win32/detail/messageFont.h"
 #include "platform/win32/widgets/detail/IndicatorLook.h"
 
+#include "ui/overlay/cOverlayControlTheme.h"
+
+#include "canvas/cFont.h"
 #include "canvas/cGraphics2D.h"
 
 #include <cmath>
@@ -9,8 +14,21 @@
 
 namespace zemUI {
 
+namespace {
+
+using zemGraphics::Alignment;
+
+// Native control theme colour ids of the label.
+constexpr int kLabelInk = 0;
+constexpr int kLabelInkDisabled = 29;
+// The label's size, whatever the button's own font.
+constexpr int kLabelFontSize = 11;
+
+}  // namespace
+
 cNativeIndicatorButton::cNativeIndicatorButton(std::shared_ptr<cButton> button)
-    : cNativeOwnerDrawnButton(std::move(button), ClickResponse::PerformClick) {
+    : cNativeOwnerDrawnButton(std::move(button), ClickResponse::PerformClick),
+      mLabelRegion(Alignment(Alignment::Left | Alignment::VCenter)) {
     setUseThemedDrawing(false);
 }
 
@@ -21,15 +39,24 @@ void cNativeIndicatorButton::updatePreferredSize() {}
 void cNativeIndicatorButton::drawClassic(host::HWND, const host::DRAWITEMSTRUCT& item,
                                          const sButtonDrawState& drawState) {
     zemGraphics::cGraphics2D& canvas = this->canvas();
-    const Dimension2<float> size = logicalSize(item);
-    const sButtonState state = paintState(drawState);
-    paintBackground(canvas, size);
-    const float x = 1;
-    const float y = std::floor((size.height - detail::kIndicatorSize) / 2);
-    paintIndicator(canvas, x, y, state);
-    const float labelX = x + detail::kIndicatorSize + detail::kIndicatorGap;
-    drawLabel(canvas, {labelX, 0, size.width - labelX, size.height},
-              zemGraphics::Alignment(zemGraphics::Alignment::Left | zemGraphics::Alignment::VCenter), state.enabled);
+    // Whole units, as the rows of a device item fall at a fractional scale.
+    const float scale = getScaleFactor();
+    const int width = static_cast<int>(std::trunc(static_cast<float>(item.rcItem.right) / scale));
+    const int height = static_cast<int>(std::trunc(static_cast<float>(item.rcItem.bottom) / scale)) -
+                       static_cast<int>(std::trunc(static_cast<float>(item.rcItem.top) / scale));
+    paintIndicator(canvas, height / 2, paintState(drawState));
+
+    auto button = getButton();
+    const float labelWidth = static_cast<float>(width) - detail::kIndicatorLabelX;
+    if (!button || button->getText().isEmpty() || labelWidth <= 0 || height <= 0) return;
+    // Drawn as it stands: the canvas shows no mnemonics.
+    mLabelRegion.setText(button->getText());
+    auto font = std::make_shared<zemGraphics::cFont>(*detail::messageFont());
+    font->setSize(kLabelFontSize);
+    mLabelRegion.setFont(font);
+    mLabelRegion.setTextColor(currentOverlayTheme()->getColor(drawState.disabled ? kLabelInkDisabled : kLabelInk));
+    mLabelRegion.setBounds({detail::kIndicatorLabelX, 0, labelWidth, static_cast<float>(height)}, true);
+    canvas.drawTextRegion(mLabelRegion);
 }
 
 }  // namespace zemUI

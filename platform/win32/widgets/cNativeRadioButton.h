@@ -18,7 +18,7 @@ public:
     ~cNativeRadioButton() override;
 
 protected:
-    void paintIndicator(zemGraphics::cGraphics2D& canvas, float x, float y, const sButtonState& state) override;
+    void paintIndicator(zemGraphics::cGraphics2D& canvas, int middle, const sButtonState& state) override;
 };
 
 }  // namespace zemUI

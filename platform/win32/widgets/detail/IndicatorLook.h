@@ -2,24 +2,32 @@
 
 #include "core/math/Color4.h"
 
-// The look check boxes and radio buttons share: the indicator's size and
-// colours by state, in logical units.
+#include <algorithm>
+
+// The look check boxes and radio buttons share, in 96-DPI units: the
+// indicator square at the left, centred on the item's middle row, and the
+// colours both take from the native control theme.
 namespace zemUI::detail {
 
 inline constexpr float kIndicatorSize = 13.0f;
-// Between the indicator and the label.
-inline constexpr float kIndicatorGap = 5.0f;
+// The indicator's top, 6 units above the middle row c.
+inline constexpr int kIndicatorAbove = 6;
+// Where the label's box starts.
+inline constexpr float kIndicatorLabelX = 15.0f;
 
-struct sIndicatorColors {
-    zemMath::Color4<float> fill;
-    zemMath::Color4<float> outline;
-    zemMath::Color4<float> mark;
-};
+// The selected fill, native control theme colour id.
+inline constexpr int kIndicatorSelectedFill = 31;
+// The fill of an unselected indicator.
+inline constexpr float kIndicatorIdleGrey = 0.95f;
+// The light app mode's outline of an unselected indicator.
+inline constexpr float kIndicatorOutlineGrey = 0.38f;
 
-inline sIndicatorColors indicatorColors(bool enabled, bool pressed) {
-    if (!enabled) return {{0.94f, 0.94f, 0.94f, 1}, {0.72f, 0.72f, 0.72f, 1}, {0.60f, 0.60f, 0.60f, 1}};
-    if (pressed) return {{0.80f, 0.85f, 0.92f, 1}, {0.27f, 0.39f, 0.55f, 1}, {0.10f, 0.10f, 0.10f, 1}};
-    return {{1, 1, 1, 1}, {0.33f, 0.33f, 0.33f, 1}, {0.10f, 0.10f, 0.10f, 1}};
+// A pressed selected indicator shows its fill a little lighter.
+inline zemMath::Color4<float> pressedFill(const zemMath::Color4<float>& fill) {
+    const auto raise = [](float channel) { return std::min(channel + 0.1f, 1.0f); };
+    return {raise(fill.red), raise(fill.green), raise(fill.blue), fill.alpha};
 }
+
+inline zemMath::Color4<float> indicatorGrey(float level) { return {level, level, level, 1}; }
 
 }  // namespace zemUI::detail

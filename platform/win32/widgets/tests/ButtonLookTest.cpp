@@ -99,7 +99,7 @@ TEST(ButtonLookTest, APushButtonShowsAnAmpersandOnce) {
     EXPECT_GT(inked(singleWindow), 10);
 }
 
-// The mark shows only while selected, also when the selection changes in
+// The selection shows in the theme's selected fill, also when it changes in
 // the model; the label follows its text.
 TEST(ButtonLookTest, CheckBoxesAndRadioButtonsShowTheirMarkWhileSelected) {
     for (bool radio : {false, true}) {
@@ -120,11 +120,17 @@ TEST(ButtonLookTest, CheckBoxesAndRadioButtonsShowTheirMarkWhileSelected) {
         fixture.savePng(radio ? "radio-button" : "check-box");
 
         // The indicator is 13 units square at the left, centred vertically.
-        const auto box = [](const cButtonPeerFixture::sPixels& pixels) { return inkIn(pixels, 4, 7, 12, 14); };
+        const host::COLORREF selectedFill = colourRef(currentOverlayTheme()->getColor(31));
+        const auto box = [&](const cButtonPeerFixture::sPixels& pixels) {
+            int filled = 0;
+            for (int y = 5; y < 16; ++y)
+                for (int x = 1; x < 12; ++x) filled += cButtonPeerFixture::sPixels::near(pixels.at(x, y), selectedFill, 8);
+            return filled;
+        };
         EXPECT_EQ(box(fixture.pixelsOf(offWindow)), 0);
         EXPECT_GT(box(fixture.pixelsOf(onWindow)), 6);
-        EXPECT_EQ(box(fixture.pixelsOf(disabledWindow)), 0) << "a disabled mark is grey";
-        EXPECT_GT(fixture.pixelsOf(disabledWindow).differences(fixture.pixelsOf(offWindow)), 10);
+        EXPECT_GT(box(fixture.pixelsOf(disabledWindow)), 6);
+        EXPECT_GT(fixture.pixelsOf(disabledWindow).differences(fixture.pixelsOf(onWindow)), 10) << "a grey label";
         EXPECT_GT(inkIn(fixture.pixelsOf(offWindow), 19, 0, 62, 20), 5) << "the label beside the box";
 
         off->setSelected(true);
