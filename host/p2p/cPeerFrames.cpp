@@ -99,10 +99,10 @@ void cPeer::handleFrame(sConnection& connection, std::uint8_t kind, std::span<co
                 const std::uint32_t roundTrip = now - getUint32(body.data());
                 const auto sample = static_cast<std::int32_t>(getUint32(body.data() + 4) + roundTrip / 2 - now);
                 // Smoothed: one slow answer moves the estimate by a quarter.
-                const auto change = static_cast<std::int32_t>(static_cast<std::uint32_t>(sample) -
-                                                              static_cast<std::uint32_t>(connection.clockOffset));
-                connection.clockOffset = static_cast<std::int32_t>(static_cast<std::uint32_t>(connection.clockOffset) +
-                                                                   static_cast<std::uint32_t>(change / 4));
+                const auto estimate = static_cast<std::uint32_t>(connection.clock.estimate());
+                const auto change = static_cast<std::int32_t>(static_cast<std::uint32_t>(sample) - estimate);
+                connection.clock.setEstimate(
+                    static_cast<std::int32_t>(estimate + static_cast<std::uint32_t>(change / 4)));
                 return;
             }
             break;
@@ -176,7 +176,7 @@ void cPeer::handleClientHello(sConnection& connection, std::span<const unsigned 
     putUint32(accept, now);
     writeFrame(connection, kAccept, accept);
     // Without the one-way time, off by at most the trip; the pings refine it.
-    connection.clockOffset = static_cast<std::int32_t>(clientTime - now);
+    connection.clock.setEstimate(static_cast<std::int32_t>(clientTime - now));
     markConnected(connection);
     pushNotice(connection.remote, PeerMessage::NewIncomingConnection);
 }
@@ -196,7 +196,7 @@ void cPeer::handleAnswer(sConnection& connection, std::uint8_t kind, std::span<c
     std::memcpy(&external.port, body.data() + 4, 2);
     const std::uint32_t now = getTime();
     const std::uint32_t roundTrip = now - connection.helloSentAt;
-    connection.clockOffset = static_cast<std::int32_t>(getUint32(body.data() + 6) + roundTrip / 2 - now);
+    connection.clock.setEstimate(static_cast<std::int32_t>(getUint32(body.data() + 6) + roundTrip / 2 - now));
     {
         std::lock_guard lock(mLock);
         connection.external = external;
@@ -212,17 +212,9 @@ void cPeer::handleMessage(sConnection& connection, std::span<const unsigned char
     packet->data.assign(body.begin(), body.end());
     if (packet->data.size() >= 5 && packet->data[0] == static_cast<unsigned char>(PeerMessage::Timestamp)) {
         // Into our clock, so that times of machines whose clocks differ
-        // compare. The offset estimate moves with each pong; a stamp not
-        // older than the last one of this connection must not come out
-        // older, or a sender's changes would arrive out of their order.
-        const std::uint32_t remote = getUint32(packet->data.data() + 1);
-        std::uint32_t local = remote - static_cast<std::uint32_t>(connection.clockOffset);
-        if (connection.lastStamp && static_cast<std::int32_t>(remote - connection.lastStamp->first) >= 0 &&
-            static_cast<std::int32_t>(local - connection.lastStamp->second) < 0)
-            local = connection.lastStamp->second;
-        connection.lastStamp = std::pair{remote, local};
+        // compare, each sender's in their order (cStampTranslation).
         std::vector<unsigned char> stamp;
-        putUint32(stamp, local);
+        putUint32(stamp, connection.clock.toLocal(getUint32(packet->data.data() + 1)));
         std::copy(stamp.begin(), stamp.end(), packet->data.begin() + 1);
     }
     std::lock_guard lock(mLock);

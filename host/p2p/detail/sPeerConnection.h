@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/p2p/cPeer.h"
+#include "host/p2p/detail/cStampTranslation.h"
 #include "host/p2p/detail/cTlsContexts.h"
 
 #include <cstddef>
@@ -94,10 +95,7 @@ struct cPeer::sConnection {
     bool dead = false;
     cClock::TimePoint lastHeard{};
     cClock::TimePoint lastPing{};
-    // The other end's clock less ours, in milliseconds (wrapping).
-    std::int32_t clockOffset = 0;
-    // The last stamp received and what it became in our clock.
-    std::optional<std::pair<std::uint32_t, std::uint32_t>> lastStamp;
+    p2p_detail::cStampTranslation clock;
 
     // Under the peer's lock.
     std::vector<unsigned char> queued;  // frames from send
