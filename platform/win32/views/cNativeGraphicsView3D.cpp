@@ -11,6 +11,7 @@
 #include "host/gdi/gdi.h"
 #include "host/gdi/windowDC.h"
 #include "host/window/messages.h"
+#include "host/window/nativeDisplay.h"
 #include "host/window/windows.h"
 
 namespace zemUI {
@@ -88,6 +89,10 @@ void cNativeGraphicsView3D::onViewDisplayableChanged(bool displayable) {
     // The window exists by now: the base made it as displayability was
     // about to change, and destroys it only after this when it goes.
     if (displayable) {
+        // A window of its own on the screen's display, so that the swap
+        // chain presents through a window surface there instead of being
+        // read back into the top-level's frame.
+        host::setNativeChild(getNativeWindow());
         // The window's DPI is known only now.
         sizeContextToView(*view);
         view->getRenderContext()->createSwapChain(getNativeWindow());

@@ -25,6 +25,7 @@
 #include "ui/input/cMouseEvent.h"
 #include "ui/input/cGestureEventProducer.h"
 #include "host/window/input.h"
+#include "host/window/nativeDisplay.h"
 #include "host/window/windows.h"
 #include "host/gdi/gdi.h"
 
@@ -312,6 +313,10 @@ TEST_F(cNativeGraphicsView3DOnceTest, TheViewAndItsFrameHaveTheirOwnClassesWithW
     EXPECT_EQ(host::getWindowLongPtr(viewWindow, host::GWL_STYLE) & ~host::WS_VISIBLE,
               host::WS_CHILD | host::WS_CLIPSIBLINGS);
     EXPECT_EQ(host::getWindowLongPtr(viewWindow, host::GWL_EXSTYLE), host::WS_EX_NOPARENTNOTIFY);
+    // A window of its own on a real screen, for its window surface; the
+    // frame is drawn by the display.
+    EXPECT_TRUE(host::isNativeChild(viewWindow));
+    EXPECT_FALSE(host::isNativeChild(window->getNativeHandle()));
 }
 
 TEST_F(cNativeGraphicsView3DOnceTest, OnlySystemsBeforeVersion10RegisterTheWindowForTouch) {
