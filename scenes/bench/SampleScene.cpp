@@ -1,24 +1,16 @@
 #include "scenes/bench/SampleScene.h"
 
 #include "scenes/pins/cPin.h"
-#include "scenes/testing/cPinlessDatasetObjectFactory.h"
 
 #include "render/dx11/testing/ModelFrames.h"
 #include "render/dx11/testing/OrganMesh.h"
-#include "volume/cDatasetObjectFactory.h"
 #include "volume/c3DImage.h"
 #include "volume/cMeshModel.h"
-#include "io/cFileInputStreamProducer.h"
-#include "io/cUNCPath.h"
-#include "host/text/Json.h"
 #include "scene/nodes/cCamera.h"
 #include "scene/nodes/cTriangleMeshNode.h"
-#include "termdb/cMorphidex.h"
-#include "testing/SampleDataPaths.h"
+#include "scenes/testing/SampleDataset.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace zemVolumeAppBench {
@@ -26,19 +18,7 @@ namespace zemVolumeAppBench {
 sBenchInputs& benchInputs() {
     static sBenchInputs inputs = [] {
         sBenchInputs made;
-        const auto folder =
-            zemTest::sampleDataFile("datasets/org.lumivor.sample.colin27", zemTest::SampleSet::Full);
-        std::ifstream in(folder / "lumivor-dataset.json");
-        std::string error;
-        made.dataset = std::make_shared<cBenchDataset>(
-            json11::Json::parse(std::string(std::istreambuf_iterator<char>(in), {}), error),
-            std::make_shared<zemIO::cFileInputStreamProducer>(zemIO::cUNCPath(zemCore::cString(folder.string() + "/"))));
-        std::shared_ptr<zemMorphidex::cIdentifiableObjectStateModel> objects;
-        made.dataset->initStateModels(zemMorphidex::cMorphidex::create(json11::Json::array()), objects, false);
-        made.dataset->loadVolumes(nullptr);
-        zemVolumeApp::installDatasetObjectFactory(std::make_shared<zemVolumeAppTest::cPinlessDatasetObjectFactory>());
-        made.dataset->loadModels(nullptr);
-        zemVolumeApp::installDatasetObjectFactory(nullptr);
+        made.dataset = zemVolumeAppTest::loadSampleDataset(zemTest::SampleSet::Full);
 
         std::vector<std::shared_ptr<zemVolumeApp::cMeshModel>> models = made.dataset->getModels();
         if (made.dataset->getSkinModel()) models.push_back(made.dataset->getSkinModel());

@@ -4,6 +4,7 @@
 #include "scenes/cPlane.h"
 #include "scenes/pins/cPinSet.h"
 
+#include "scenes/testing/SampleDataset.h"
 #include "volume/cVolumeAppDataset.h"
 #include "geometry/cTriangleMesh.h"
 #include "scene/nodes/cSeparator.h"
@@ -21,11 +22,7 @@ public:
     zemMath::TransformT<float> getWorldTransform() override { return {}; }
 };
 
-class cBenchDataset : public zemVolumeApp::cVolumeAppDataset {
-public:
-    using cVolumeAppDataset::cVolumeAppDataset;
-    bool isLoaded() const override { return true; }
-};
+using cBenchDataset = zemVolumeAppTest::cLoadedSampleDataset;
 
 struct sBenchInputs {
     std::shared_ptr<cBenchDataset> dataset;

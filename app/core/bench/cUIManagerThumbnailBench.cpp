@@ -24,18 +24,15 @@
 
 #include "scenes/c3DScene.h"
 #include "scenes/cCrossSectionView.h"
-#include "scenes/testing/cPinlessDatasetObjectFactory.h"
+#include "scenes/testing/SampleDataset.h"
 
 #include "volume/c3DImage.h"
 #include "volume/cApplicationInterface.h"
 #include "volume/cCoordinatedSliceImageGenerator.h"
 #include "volume/cDatasetManager.h"
-#include "volume/cDatasetObjectFactory.h"
-#include "volume/cMeshModel.h"
 #include "volume/cVolumeAppDataset.h"
 
 #include "termdb/cColorTable.h"
-#include "termdb/cMorphidex.h"
 
 #include "render/dx11/cDXRenderer.h"
 
@@ -49,10 +46,8 @@
 
 #include "system/cTimer.h"
 
-#include "io/cFileInputStreamProducer.h"
 #include "io/cInputStream.h"
 #include "io/cResourceInputStreamProducer.h"
-#include "io/cUNCPath.h"
 
 #include "core/Number.h"
 #include "core/cApplication.h"
@@ -65,15 +60,12 @@
 #include "host/time/clock.h"
 #include "host/window/messages.h"
 
-#include "testing/SampleDataPaths.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <chrono>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -89,12 +81,6 @@ constexpr int kThumbnailBenchSettleRounds = 200;
 class cThumbnailBenchApplication : public zemCore::cApplication {
 public:
     std::int32_t exitStatus() const override { return 0; }
-};
-
-class cThumbnailBenchDataset : public zemVolumeApp::cVolumeAppDataset {
-public:
-    using cVolumeAppDataset::cVolumeAppDataset;
-    bool isLoaded() const override { return true; }
 };
 
 class cThumbnailBenchScene3D : public zemVolumeApp::c3DScene {
@@ -127,26 +113,15 @@ sThumbnailBenchProcess& thumbnailBenchProcess() {
 
 // The full sample dataset with its volumes and models, loaded as the
 // application loads them, every model shown.
-std::shared_ptr<cThumbnailBenchDataset> thumbnailBenchDataset() {
-    static const std::shared_ptr<cThumbnailBenchDataset> dataset = [] {
-        const auto folder =
-            zemTest::sampleDataFile("datasets/org.lumivor.sample.colin27", zemTest::SampleSet::Full);
-        std::ifstream in(folder / "lumivor-dataset.json");
-        std::string error;
-        auto made = std::make_shared<cThumbnailBenchDataset>(
-            json11::Json::parse(std::string(std::istreambuf_iterator<char>(in), {}), error),
-            std::make_shared<zemIO::cFileInputStreamProducer>(zemIO::cUNCPath(zemCore::cString(folder.string() + "/"))));
-        std::shared_ptr<zemMorphidex::cIdentifiableObjectStateModel> objects;
-        made->initStateModels(zemMorphidex::cMorphidex::create(json11::Json::array()), objects, false);
-        made->loadVolumes(nullptr);
-        zemVolumeApp::installDatasetObjectFactory(std::make_shared<zemVolumeAppTest::cPinlessDatasetObjectFactory>());
-        made->loadModels(nullptr);
-        zemVolumeApp::installDatasetObjectFactory(nullptr);
-        for (const auto& model : made->getModels()) model->setVisible(true);
+std::shared_ptr<zemVolumeApp::cVolumeAppDataset> thumbnailBenchDataset() {
+    static const std::shared_ptr<zemVolumeApp::cVolumeAppDataset> dataset = [] {
+        std::shared_ptr<zemVolumeApp::cVolumeAppDataset> made =
+            zemVolumeAppTest::loadSampleDataset(zemTest::SampleSet::Full);
         // The planes through the colour volume's centre, as the dataset
         // manager places them when it makes a dataset current.
-        made->setPlaneTransform(
-            zemVolumeApp::cVolumeAppDataset::Transform(made->getColorVolume(0)->getCenter(), zemMath::Quaternion()));
+        if (made)
+            made->setPlaneTransform(zemVolumeApp::cVolumeAppDataset::Transform(made->getColorVolume(0)->getCenter(),
+                                                                               zemMath::Quaternion()));
         return made;
     }();
     return dataset;
@@ -284,7 +259,7 @@ private:
     }
 
     sThumbnailBenchProcess& mProcess;
-    std::shared_ptr<cThumbnailBenchDataset> mDataset;
+    std::shared_ptr<zemVolumeApp::cVolumeAppDataset> mDataset;
     zemUITest::cRecordingPeerScope mPeers;
     LumivorTest::cScopedPropertyStore mStore;
     std::shared_ptr<LumivorTest::cRecordingApplicationParts> mParts =
