@@ -13,6 +13,7 @@
 #include "core/cApplication.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace zemUI {
 
@@ -199,6 +200,10 @@ void cModalFrame::addToTabOrder(std::shared_ptr<cComponent> component, std::size
         mTabOrder.push_back(std::move(component));
     else
         mTabOrder.insert(mTabOrder.begin() + static_cast<std::ptrdiff_t>(index), std::move(component));
+}
+
+void cModalFrame::removeFromTabOrder(const std::shared_ptr<cComponent>& component) {
+    std::erase(mTabOrder, component);
 }
 
 }  // namespace zemUI

@@ -83,6 +83,8 @@ public:
     void setDefaultButton(std::shared_ptr<cButton> button);
     // Before the index; at or past the end (size_t(-1) too) appends.
     void addToTabOrder(std::shared_ptr<cComponent> component, std::size_t index);
+    // Nothing when the component is not in the tab order.
+    void removeFromTabOrder(const std::shared_ptr<cComponent>& component);
     const std::vector<std::shared_ptr<cComponent>>& getTabOrder() const { return mTabOrder; }
 
     // The loop's end code for a result and back, as the peer and runModal

@@ -25,6 +25,9 @@ bool registerStandardControls() {
                         add(TRACKBAR_CLASS, detail::trackbarProc, COLOR_BTNFACE + 1) &&
                         add(PROGRESS_CLASS, detail::progressProc, COLOR_BTNFACE + 1) &&
                         add(TOOLTIPS_CLASS, detail::tooltipProc, COLOR_INFOBK + 1);
+        // The task dialogs register the class for their content when they
+        // come first; either registration serves.
+        static_cast<void>(add(WC_LINK, &defWindowProc, 0));
     });
     return allRegistered;
 }

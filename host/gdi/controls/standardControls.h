@@ -22,6 +22,8 @@ inline constexpr char16_t WC_EDIT[] = u"EDIT";
 inline constexpr char16_t WC_BUTTON[] = u"Button";
 inline constexpr char16_t TRACKBAR_CLASS[] = u"msctls_trackbar32";
 inline constexpr char16_t PROGRESS_CLASS[] = u"msctls_progress32";
+// A link window without links: the link messages answer 0 (no such link).
+inline constexpr char16_t WC_LINK[] = u"SysLink";
 
 inline constexpr UINT WM_DRAWITEM = 0x002B;
 // wParam the HFONT (null: the DC's default font), low word of lParam true to

@@ -4,6 +4,7 @@
 #include "platform/win32/dialogs/cNativeTaskDialogButton.h"
 #include "platform/win32/dialogs/cTaskDialogButton.h"
 #include "platform/win32/dialogs/cTaskDialogIcon.h"
+#include "platform/win32/dialogs/cTaskDialogMessage.h"
 #include "platform/win32/detail/messageFont.h"
 #include "platform/win32/detail/toU16String.h"
 
@@ -91,13 +92,24 @@ cString taskDialogText(const std::u16string& units) {
 }  // namespace
 
 cTaskDialogWindow::cTaskDialogWindow(const host::TASKDIALOGCONFIG& config, std::shared_ptr<cWindow> owner)
-    : cModalFrame(taskDialogText(config.pszWindowTitle), std::move(owner)),
-      mMessageText(config.pszContent),
-      mVerificationText(config.pszVerificationText),
-      mInitiallyChecked((config.dwFlags & host::TDF_VERIFICATION_FLAG_CHECKED) != 0),
-      mDefaultButtonId(config.nDefaultButton),
-      mCallback(config.pfCallback),
-      mCallbackData(config.lpCallbackData) {
+    : cModalFrame(taskDialogText(config.pszWindowTitle), std::move(owner)) {
+    loadPage(config);
+    const auto join = mOwnEvents.joining(this);
+    join(displayableWillChange, &cTaskDialogWindow::onDisplayableWillChange);
+    join(closeRequestedWillChange, &cTaskDialogWindow::onCloseRequestedWillChange);
+    join(closeRequestedChanged, &cTaskDialogWindow::onCloseRequestedChanged);
+    join(contentBoundsChanged, &cTaskDialogWindow::onContentBoundsChanged);
+    join(activeChanged, &cTaskDialogWindow::onActiveChanged);
+}
+
+void cTaskDialogWindow::loadPage(const host::TASKDIALOGCONFIG& config) {
+    mMessageText = config.pszContent;
+    mVerificationText = config.pszVerificationText;
+    mInitiallyChecked = (config.dwFlags & host::TDF_VERIFICATION_FLAG_CHECKED) != 0;
+    mDefaultButtonId = config.nDefaultButton;
+    mCallback = config.pfCallback;
+    mCallbackData = config.lpCallbackData;
+    mButtons.clear();
     const auto addButton = [&](const cString& text, int id) {
         mButtons.push_back(std::make_shared<cTaskDialogButton>(text, id, false));
     };
@@ -107,25 +119,19 @@ cTaskDialogWindow::cTaskDialogWindow(const host::TASKDIALOGCONFIG& config, std::
         if ((config.dwCommonButtons & common.flag) != 0) addButton(zemCore::getLocalizedString(common.textId), common.id);
     if (mButtons.empty()) addButton(zemCore::getLocalizedString(kTaskDialogOKText), host::IDOK);
     if (!findButton(mDefaultButtonId)) mDefaultButtonId = mButtons.front()->getButtonId();
-    const auto join = mOwnEvents.joining(this);
+    const auto join = mPageEvents.joining(this);
     for (const auto& button : mButtons) join(button->pressed, &cTaskDialogWindow::pressButton);
 
-    if (const TaskDialogIcon icon = iconFor(config.pszMainIcon); icon != TaskDialogIcon::None)
-        mIcon = std::make_shared<cTaskDialogIcon>(icon);
-    mMessage = std::make_shared<cLabel>(taskDialogText(mMessageText));
-    mMessage->setWordWrap(true);
-    mMessage->setAlignment(static_cast<zemGraphics::Alignment>(zemGraphics::Left | zemGraphics::Top));
-    if (!mVerificationText.empty())
-        mVerificationBox = std::make_shared<cCheckBox>(taskDialogText(mVerificationText), mInitiallyChecked);
-
-    join(displayableWillChange, &cTaskDialogWindow::onDisplayableWillChange);
-    join(closeRequestedWillChange, &cTaskDialogWindow::onCloseRequestedWillChange);
-    join(closeRequestedChanged, &cTaskDialogWindow::onCloseRequestedChanged);
-    join(contentBoundsChanged, &cTaskDialogWindow::onContentBoundsChanged);
-    join(activeChanged, &cTaskDialogWindow::onActiveChanged);
+    const TaskDialogIcon icon = iconFor(config.pszMainIcon);
+    mIcon = icon != TaskDialogIcon::None ? std::make_shared<cTaskDialogIcon>(icon) : nullptr;
+    mMessage = std::make_shared<cTaskDialogMessage>(taskDialogText(mMessageText));
+    mVerificationBox = mVerificationText.empty()
+                           ? nullptr
+                           : std::make_shared<cCheckBox>(taskDialogText(mVerificationText), mInitiallyChecked);
 }
 
 cTaskDialogWindow::~cTaskDialogWindow() {
+    mPageEvents.disconnectAll();
     mOwnEvents.disconnectAll();
 }
 
@@ -150,9 +156,13 @@ void cTaskDialogWindow::notify(host::UINT notification) {
 
 host::LRESULT cTaskDialogWindow::dialogMessages(host::HWND window, host::UINT message, host::WPARAM wParam,
                                                 host::LPARAM lParam, host::UINT_PTR, host::DWORD_PTR data) {
+    auto* dialog = reinterpret_cast<cTaskDialogWindow*>(data);
+    if (message == host::TDM_NAVIGATE_PAGE && lParam != 0) {
+        dialog->navigate(*reinterpret_cast<const host::TASKDIALOGCONFIG*>(lParam));
+        return 0;
+    }
     if (message != host::TDM_SET_BUTTON_ELEVATION_REQUIRED_STATE)
         return host::defSubclassProc(window, message, wParam, lParam);
-    auto* dialog = reinterpret_cast<cTaskDialogWindow*>(data);
     if (const auto button = dialog->findButton(static_cast<int>(wParam))) {
         button->setShield(lParam != 0);
         // The shield widens its button.
@@ -188,6 +198,10 @@ void cTaskDialogWindow::addContent() {
     mContentLayout = layout;
     // The window's own layout gives the panel the whole client area.
     insertComponent(mContent, kAppend);
+    addPageContent();
+}
+
+void cTaskDialogWindow::addPageContent() {
     if (mIcon) mContentLayout->addComponent(mIcon, {0, 0, 0, 0}, kAppend);
     mContentLayout->addComponent(mMessage, {0, 0, 0, 0}, kAppend);
     if (mVerificationBox) mContentLayout->addComponent(mVerificationBox, {0, 0, 0, 0}, kAppend);
@@ -197,6 +211,33 @@ void cTaskDialogWindow::addContent() {
     }
     if (mVerificationBox) addToTabOrder(mVerificationBox, kAppend);
     setDefaultButton(findButton(mDefaultButtonId));
+}
+
+void cTaskDialogWindow::navigate(const host::TASKDIALOGCONFIG& page) {
+    // The old page's components may be on the stack below this (a button's
+    // click whose callback navigates): kept until the next page comes.
+    mRetiredPage.clear();
+    mPageEvents.disconnectAll();
+    if (mContentAdded) {
+        std::vector<std::shared_ptr<cComponent>> old(mButtons.begin(), mButtons.end());
+        for (const std::shared_ptr<cComponent>& part : {std::shared_ptr<cComponent>(mIcon),
+                                                       std::shared_ptr<cComponent>(mMessage),
+                                                       std::shared_ptr<cComponent>(mVerificationBox)})
+            if (part) old.push_back(part);
+        for (const auto& part : old) {
+            removeFromTabOrder(part);
+            mContent->removeComponent(part);
+        }
+        mRetiredPage = std::move(old);
+    }
+    setTitle(taskDialogText(page.pszWindowTitle));
+    loadPage(page);
+    if (!mContentAdded) return;
+    addPageContent();
+    layoutContent();
+    if (const auto button = findButton(mDefaultButtonId)) button->requestFocus();
+    notify(host::TDN_DIALOG_CONSTRUCTED);
+    notify(host::TDN_NAVIGATED);
 }
 
 void cTaskDialogWindow::layoutContent() {

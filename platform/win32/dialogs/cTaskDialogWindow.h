@@ -39,7 +39,10 @@ class cTaskDialogIcon;
 // check box are "Button" windows), TDN_CREATED as the dialog shows and
 // TDN_DESTROYED before its windows go; the dialog's window takes
 // TDM_SET_BUTTON_ELEVATION_REQUIRED_STATE (the shield on or off, the
-// buttons placed again).
+// buttons placed again) and TDM_NAVIGATE_PAGE (the new page's title,
+// message, icon, check box and buttons in place of the old ones, the
+// window sized again; then TDN_DIALOG_CONSTRUCTED and TDN_NAVIGATED to the
+// new page's callback). Its message is a "SysLink" window.
 //
 // Lives in a std::shared_ptr; main thread only.
 class cTaskDialogWindow : public cModalFrame {
@@ -81,7 +84,12 @@ private:
     void onDisplayableWillChange(bool& displayable);
     void onCloseRequestedWillChange(bool& closing);
     void onCloseRequestedChanged(bool closing);
+    // The page's parts, made from its configuration.
+    void loadPage(const host::TASKDIALOGCONFIG& config);
     void addContent();
+    void addPageContent();
+    // TDM_NAVIGATE_PAGE: the new page's parts in place of the old ones.
+    void navigate(const host::TASKDIALOGCONFIG& page);
     // Places the content and sizes the window around it.
     void layoutContent();
     void fitToContent();
@@ -94,10 +102,10 @@ private:
 
     std::u16string mMessageText;
     std::u16string mVerificationText;
-    bool mInitiallyChecked;
-    int mDefaultButtonId;
-    host::PFTASKDIALOGCALLBACK mCallback;
-    host::LONG_PTR mCallbackData;
+    bool mInitiallyChecked = false;
+    int mDefaultButtonId = 0;
+    host::PFTASKDIALOGCALLBACK mCallback = nullptr;
+    host::LONG_PTR mCallbackData = 0;
     // The window the callback was told of, until TDN_DESTROYED.
     host::HWND mNotifiedWindow = nullptr;
     std::shared_ptr<cPanel> mContent;
@@ -106,6 +114,7 @@ private:
     std::shared_ptr<cLabel> mMessage;
     std::shared_ptr<cCheckBox> mVerificationBox;
     std::vector<std::shared_ptr<cTaskDialogButton>> mButtons;
+    std::vector<std::shared_ptr<cComponent>> mRetiredPage;
     Dimension2<int> mContentSize{0, 0};
     bool mContentAdded = false;
     bool mFocusPending = false;
@@ -113,6 +122,8 @@ private:
     int mPressedButton = 0;
 
     zemCore::cConnectionSet mOwnEvents;
+    // The current page's buttons.
+    zemCore::cConnectionSet mPageEvents;
 };
 
 }  // namespace zemUI

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -89,9 +90,11 @@ protected:
         display.runUntilIdle();
     }
 
-    std::vector<int> buttonIds() const {
+    std::vector<int> buttonIds() const { return buttonIdsOf(*window); }
+
+    static std::vector<int> buttonIdsOf(const cTaskDialogWindow& dialog) {
         std::vector<int> ids;
-        for (const auto& button : window->getButtons()) ids.push_back(button->getButtonId());
+        for (const auto& button : dialog.getButtons()) ids.push_back(button->getButtonId());
         return ids;
     }
 
@@ -305,6 +308,66 @@ TEST_F(cTaskDialogWindowTest, ThroughTheTaskDialogEntryItIsADarkTaskDialog) {
     EXPECT_FALSE(detail::themeHooksAttached());
     EXPECT_TRUE(detail::darkTaskDialogs().empty());
     EXPECT_TRUE(display.shownTaskDialogs().empty()) << "not the display's dialog";
+    detail::setLightThemeActive(true);
+}
+
+// TDM_NAVIGATE_PAGE, sent from the first page's callback as it shows: the
+// second page's title, message and buttons take the place of the first's,
+// its callback hears it constructed and navigated, its button answers;
+// in the dark mode the new page's windows, the message's link window among
+// them, are subclassed and themed as the first page's were.
+TEST_F(cTaskDialogWindowTest, NavigatingShowsTheNewPageAndTellsItsCallback) {
+    detail::hookTaskDialogIndirect();
+    detail::setLightThemeActive(false);
+    host::TASKDIALOGCONFIG second;
+    second.pszWindowTitle = u"Pins";
+    second.pszContent = u"Replace the pins of this dataset?";
+    second.pButtons = {{2001, u"Replace"}};
+    second.dwCommonButtons = host::TDCBF_CANCEL_BUTTON;
+    std::vector<host::UINT> secondHeard;
+    std::vector<std::u16string> classes;
+    bool linkSubclassed = false;
+    std::shared_ptr<cTaskDialogWindow> shown;
+    OwnDialogReaction secondReaction = [&](host::HWND dialog, host::UINT notification) {
+        secondHeard.push_back(notification);
+        if (notification != host::TDN_NAVIGATED) return;
+        host::enumChildWindows(dialog, [&](host::HWND child) {
+            const std::u16string name = getWindowClassName(child);
+            if (name == u"Button" || name == u"SysLink") classes.push_back(name);
+            if (name == u"SysLink") linkSubclassed = detail::isDarkSubclassed(child);
+            return true;
+        });
+        shown->pressButton(2001);
+    };
+    second.pfCallback = &ownDialogCallback;
+    second.lpCallbackData = reinterpret_cast<host::LONG_PTR>(&secondReaction);
+    std::vector<host::UINT> firstHeard;
+    OwnDialogReaction firstReaction = [&](host::HWND dialog, host::UINT notification) {
+        firstHeard.push_back(notification);
+        if (notification != host::TDN_CREATED) return;
+        shown = std::dynamic_pointer_cast<cTaskDialogWindow>(cWIN32Component::componentOfWindow(dialog));
+        ASSERT_TRUE(shown);
+        host::sendMessage(dialog, host::TDM_NAVIGATE_PAGE, 0, reinterpret_cast<host::LPARAM>(&second));
+        EXPECT_EQ(std::string(shown->getTitle().utf8()), "Pins");
+        EXPECT_EQ(std::string(shown->getMessageLabel()->getText().utf8()), "Replace the pins of this dataset?");
+        EXPECT_EQ(buttonIdsOf(*shown), (std::vector<int>{2001, host::IDCANCEL}));
+        EXPECT_FALSE(shown->getVerificationBox()) << "the second page has none";
+    };
+    cOptionPaneOptions question(owner, u"Save the bookmark?", u"Bookmarks", 10, 3);
+    question.setVerificationText(u"Do not ask again");
+    host::TASKDIALOGCONFIG first = makeTaskDialogConfig(question);
+    first.pfCallback = &ownDialogCallback;
+    first.lpCallbackData = reinterpret_cast<host::LONG_PTR>(&firstReaction);
+    int button = 0;
+    EXPECT_EQ(host::taskDialogIndirect(first, &button, nullptr, nullptr), 0);
+    EXPECT_EQ(button, 2001);
+    EXPECT_EQ(firstHeard, (std::vector<host::UINT>{host::TDN_DIALOG_CONSTRUCTED, host::TDN_CREATED}));
+    EXPECT_EQ(secondHeard,
+              (std::vector<host::UINT>{host::TDN_DIALOG_CONSTRUCTED, host::TDN_NAVIGATED, host::TDN_DESTROYED}));
+    std::sort(classes.begin(), classes.end());
+    EXPECT_EQ(classes, (std::vector<std::u16string>{u"Button", u"Button", u"SysLink"}))
+        << "the old page's windows are gone";
+    EXPECT_TRUE(linkSubclassed);
     detail::setLightThemeActive(true);
 }
 
