@@ -3,6 +3,7 @@
 #include "platform/win32/widgets/cNativeTextField.h"
 #include "platform/win32/SystemTheme.h"
 
+#include "ui/overlay/table/IndexPath.h"
 #include "ui/overlay/table/cOverlayControlTableListPane.h"
 #include "ui/overlay/cOverlayControlTheme.h"
 #include "ui/testing/RecordingPeers.h"
@@ -10,6 +11,7 @@
 #include "ui/widgets/cTextField.h"
 #include "ui/windows/cPopupWindow.h"
 
+#include "core/cExceptionBase.h"
 #include "core/math/Inset.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
@@ -119,6 +121,15 @@ TEST_F(TextFieldCompletionTest, PopupSitsBelowTheFieldAsOptionZeroSays) {
             EXPECT_EQ(bounds.height, row.height);
         }
         EXPECT_EQ(popup->getPreferredSide(), cPopupWindow::sideBelow);
+        if (!row.inset.has_value()) {
+            // The field moves and narrows: the shown popup follows.
+            root->setInsets({12, 20, 2, 22});
+            display.runUntilIdle();
+            EXPECT_EQ(popup->getBounds().x, kLeft + 12);
+            EXPECT_EQ(popup->getBounds().width, 50);
+            root->setInsets({2, 20, 2, 22});
+            display.runUntilIdle();
+        }
         // A field that is no longer displayable drops its popup.
         field->setDisplayable(false);
         display.runUntilIdle();
@@ -139,8 +150,11 @@ TEST_F(TextFieldCompletionTest, ListFollowsTheProviderAndAClickAppliesARow) {
         log.push_back("chosen " + std::to_string(row) + " " + text.toStdString());
     });
     std::vector<std::string> asked;
-    field->setCompletionProvider([&asked](const cString& typed) {
+    // Asking again from inside the provider asks nothing more.
+    cTextField* const raw = field.get();
+    field->setCompletionProvider([&asked, raw](const cString& typed) {
         asked.push_back(typed.toStdString());
+        if (typed == u"apx") raw->refreshCompletions();
         return words(typed);
     });
     field->setCompletionOption(cTextField::kOptionMinimumRowHeight, 30);
@@ -175,6 +189,12 @@ TEST_F(TextFieldCompletionTest, ListFollowsTheProviderAndAClickAppliesARow) {
     type(u"\b");
     EXPECT_EQ(pane->numberOfRows(), 2);
     EXPECT_EQ(asked, (std::vector<std::string>{"", "a", "ap", "apx", "ap"}));
+    try {
+        pane->getDataSource()->getText(IndexPath(), 0);
+        ADD_FAILURE() << "a path without indices names no row";
+    } catch (const zemCore::cExceptionBase& failure) {
+        EXPECT_EQ(failure.message, cString("IndexPath::operator size_t - indices are null"));
+    }
     saveSnapshot(top, "focusedFieldWithCompletions");
     saveSnapshot(popup->getNativeHandle(), "completionPopup");
 
