@@ -220,6 +220,34 @@ TEST_F(TextFieldCompletionTest, ListFollowsTheProviderAndAClickAppliesARow) {
     EXPECT_FALSE(shown(peer));
 }
 
+// The list as a user sees it: the rows' words in the popup below the
+// field, the row the keys select marked.
+TEST_F(TextFieldCompletionTest, TheListShowsItsRowsAndTheSelectedOne) {
+    auto field = std::make_shared<cTextField>();
+    field->setCompletionProvider(words);
+    // 160 wide and 64 high: wider than the field, for the words to fit.
+    field->setCompletionOption(cTextField::kOptionPopupInset, zemMath::Inset<int>(0, 0, -100, 236));
+    add(field);
+    clickInto(*field);
+    type(u"ap");
+    auto& peer = peerOf(*field);
+    ASSERT_TRUE(shown(peer));
+    const host::HWND popup = peer.getCompletionPopup()->getNativeHandle();
+    const auto before = host::takeSnapshot(popup);
+    ASSERT_TRUE(before);
+    EXPECT_GT(zemUITest::inkIn(*before, popup, viewOf(*peer.getCompletionPopup())->getNativeHandle()), 20)
+        << "the words are drawn";
+    key(host::VK_DOWN);
+    saveSnapshot(popup, "completionList");
+    const auto after = host::takeSnapshot(popup);
+    ASSERT_TRUE(after);
+    // Inside the first row, right of its word, the selection's colour.
+    const auto row = peer.getCompletionPane()->rowRect(0, 0, true);
+    const int x = 5 + static_cast<int>(row.x + row.width * 0.75f);
+    const int y = 5 + static_cast<int>(row.y + row.height / 2);
+    EXPECT_NE(zemUITest::pixelAt(*after, x, y), zemUITest::pixelAt(*before, x, y));
+}
+
 // Each accept bit alone: 1 puts the row in (all selected) and leaves the
 // popup, 2 hides it and leaves the text; either way the choice is
 // announced once.
