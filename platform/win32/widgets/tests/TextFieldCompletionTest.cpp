@@ -248,6 +248,41 @@ TEST_F(TextFieldCompletionTest, TheListShowsItsRowsAndTheSelectedOne) {
     EXPECT_NE(zemUITest::pixelAt(*after, x, y), zemUITest::pixelAt(*before, x, y));
 }
 
+// The focus work (the list, the whole text selected) and the hiding after
+// the focus leaves come after the message at hand; a field gone meanwhile
+// hears nothing of them.
+TEST_F(TextFieldCompletionTest, FocusWorkComesAfterTheMessageAtHand) {
+    auto field = std::make_shared<cTextField>();
+    field->setText(cString("ap"));
+    field->setSelectAllOnFocus(true);
+    field->setCompletionProvider(words);
+    add(field);
+    auto& peer = peerOf(*field);
+    host::setFocus(field->getNativeHandle());
+    EXPECT_EQ(peer.getCompletionPopup(), nullptr);
+    EXPECT_EQ(field->getSelectionStart(), -1);
+    display.runUntilIdle();
+    EXPECT_TRUE(shown(peer));
+    EXPECT_EQ(field->getSelectionStart(), 0);
+    EXPECT_EQ(field->getSelectionEnd(), 2);
+
+    host::setFocus(top);
+    EXPECT_TRUE(shown(peer));
+    display.runUntilIdle();
+    EXPECT_FALSE(shown(peer));
+
+    afterAWhile();
+    host::setFocus(field->getNativeHandle());
+    display.runUntilIdle();
+    ASSERT_TRUE(shown(peer));
+    host::setFocus(top);
+    // Gone before its hiding comes due.
+    field->setDisplayable(false);
+    root->removeComponent(field);
+    field.reset();
+    display.runUntilIdle();
+}
+
 // Each accept bit alone: 1 puts the row in (all selected) and leaves the
 // popup, 2 hides it and leaves the text; either way the choice is
 // announced once.
