@@ -131,6 +131,9 @@ cNativeTextField::cNativeTextField(std::shared_ptr<cTextField> field)
     // After the base's own listener, which moves the window to its new pixels.
     join(field->boundsChanged, &cNativeTextField::onFieldBoundsChanged);
     join(field->caretPositionWillChange, &cNativeTextField::clampCaretPosition);
+    // After the base's own listeners, which show or hide the window.
+    join(field->visibleChanged, &cNativeTextField::onFieldVisibilityChanged);
+    join(field->effectiveVisibleChanged, &cNativeTextField::onFieldVisibilityChanged);
     setTextFieldColoursOnce();
 }
 
@@ -277,7 +280,8 @@ void cNativeTextField::onFieldDisplayableChanged(bool displayable) {
     if (!field || !getNativeWindow()) return;
     updateFont();
     // The control measured its client area before this peer saw its
-    // messages: measured again, with the room for the icon.
+    // messages: measured again, with the room for the icon (and the limits
+    // of a field with completions).
     mClearIconVisible = !field->getText().isEmpty();
     recalculateFrame();
     // The control starts empty: it shows the field's text and selection,
@@ -375,6 +379,13 @@ void cNativeTextField::clampCaretPosition(int& position, int) {
     auto field = getField();
     const auto length = field ? static_cast<int>(field->getText().length()) : 0;
     position = std::clamp(position, 0, length);
+}
+
+void cNativeTextField::onFieldVisibilityChanged(bool) {
+    // The control measures its frame again, with the limits a field with
+    // completions keeps.
+    auto field = getField();
+    if (field && field->isDisplayable() && hasCompletion()) recalculateFrame();
 }
 
 void cNativeTextField::onFieldBoundsChanged(const Rectangle<int>&, const Rectangle<int>&) {

@@ -153,6 +153,7 @@ private:
     void onPasswordChanged(bool password);
     void onPlaceholderChanged(const cString& placeholder);
     void onFieldEnabledChanged(bool enabled);
+    void onFieldVisibilityChanged(bool visible);
     // A DPI change announces the same bounds again: the font follows the DPI.
     void onFieldBoundsChanged(const Rectangle<int>& bounds, const Rectangle<int>& old);
     // A caret before the start or past the end goes to that end.
