@@ -5,11 +5,9 @@
 #include "platform/win32/detail/toU16String.h"
 #include "platform/win32/SystemTheme.h"
 
-#include "ui/cContainer.h"
 #include "ui/overlay/cOverlayControlTheme.h"
 #include "ui/overlay/table/cOverlayControlTableListPane.h"
 #include "ui/input/AppsUseLightTheme.h"
-#include "ui/windows/cPopupWindow.h"
 #include "ui/menus/ClipboardText.h"
 
 #include "canvas/cGDIPlusGraphics2D.h"
