@@ -333,7 +333,8 @@ TEST_F(TextFieldCompletionTest, KeysSteerTheListAsTheTableSays) {
     });
     field->setCompletionOption(cTextField::kOptionMinimumRowHeight, 20);
     std::vector<std::string> chosen;
-    field->completionChosen.addListener(1, [&chosen](int, const cString& text) { chosen.push_back(text.toStdString()); });
+    field->completionChosen.addListener(
+        1, [&chosen](int, const cString& text) { chosen.push_back(text.toStdString()); });
     // "p" pressed or "t" typed, and the key type.
     std::string reached;
     field->keyEvent.addListener(1, [&reached](const cKeyEvent& event, KeyEventAction&) {
