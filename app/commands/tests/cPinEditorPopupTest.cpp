@@ -122,6 +122,7 @@ TEST_F(cPinEditorPopupTest, ReturnAndDeleteCloseTheEditorWithTheirActionsOnce) {
     EXPECT_FALSE(first->isVisible());
     EXPECT_FALSE(first->getPin());
     EXPECT_EQ(first->getLabelField()->getText(), u"");
+    EXPECT_EQ(pin->getLabel(), u"first");
     EXPECT_FALSE(pins->getPinEditorPopup());
 
     const auto second = show(pin);
