@@ -18,6 +18,7 @@
 #include "ui/windows/cMonitorDescriptor.h"
 #include "scenes/pins/cPin.h"
 #include "scenes/pins/cPinSet.h"
+#include "termdb/StructureSide.h"
 #include "host/gdi/controls/standardControls.h"
 #include "host/gdi/snapshots.h"
 #include "host/window/focus.h"
@@ -259,6 +260,8 @@ TEST_F(cPinEditorPopupTest, SnapshotsOfTheEditorForAPinOnAStructure) {
     structure(11)->setName(zemCore::cString(u"上腕"), japanese);
     structure(13)->setName(zemCore::cString(u"上腕筋"), japanese);
     structure(14)->setName(zemCore::cString(u"上腕二頭筋"), japanese);
+    // As the database's loading in Japanese sets them.
+    zemMorphidex::setSideWords(japanese, zemCore::cString(u"左"), zemCore::cString(u"右"));
     const auto popup = show(addUserPin(11, "上腕"));
     ASSERT_TRUE(popup);
     click(*popup->getLabelField());
