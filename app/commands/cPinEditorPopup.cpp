@@ -205,6 +205,7 @@ std::shared_ptr<zemUI::cComponent> cPinEditorPopup::buildColorRow() {
 std::shared_ptr<zemUI::cComponent> cPinEditorPopup::buildDeleteRow() {
     auto [row, layout] = zemUI::makePanelWithLayout(std::make_shared<zemUI::cBorderLayoutManager>());
     row->setInsets({0, 0, kDeleteRightInset, 0});
+    // A fixed English title: the text has no string of its own.
     mDeleteButton = std::make_shared<zemUI::cButton>(zemCore::cString(u"Delete Pin"));
     mDeleteButton->actionPerformed.addListener(owner(), [this] { deletePin(); });
     layout->addComponent(mDeleteButton, zemUI::cBorderLayoutManager::kRight, kAppend);

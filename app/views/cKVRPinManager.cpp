@@ -30,6 +30,7 @@
 #include <any>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace Lumivor {
 
@@ -232,10 +233,11 @@ void cKVRPinManager::showPinEditor(const std::shared_ptr<zemVolumeApp::cPin>& pi
 }
 
 void cKVRPinManager::onPopupVisibleChanged(cPinEditorPopup& popup, bool visible, const ClosedFunction& onClosed) {
-    if (visible) return;
+    // A popup let go when it stopped being displayable has reported already.
+    if (visible || mPinEditorPopup.get() != &popup) return;
     if (onClosed) onClosed(popup.getEditAction());
     popup.setPin(nullptr, PinSetType::None, nullptr);
-    if (mPinEditorPopup.get() == &popup) retirePopup();
+    retirePopup();
 }
 
 void cKVRPinManager::onPopupDisplayableChanged(cPinEditorPopup& popup, bool displayable,

@@ -149,6 +149,20 @@ TEST_F(cPinEditorPopupTest, SelectingAnotherPinClosesTheEditorAndReports) {
     EXPECT_FALSE(pins->getPinEditorPopup());
 }
 
+TEST_F(cPinEditorPopupTest, AnEditorTakenOffTheDisplayReportsOnce) {
+    const auto pin = addUserPin(13, "first");
+    const auto popup = show(pin);
+    ASSERT_TRUE(popup);
+    popup->setDisplayable(false);
+    display.runUntilIdle();
+    EXPECT_EQ(actions, std::vector<int>{0});
+    EXPECT_FALSE(pins->getPinEditorPopup());
+    popup->setVisible(false);
+    EXPECT_EQ(actions, std::vector<int>{0});
+    EXPECT_TRUE(show(pin));
+    EXPECT_NE(pins->getPinEditorPopup(), popup);
+}
+
 TEST_F(cPinEditorPopupTest, TypingRenamesThePinAtEveryKey) {
     const auto pin = addUserPin(0, "");
     const auto popup = show(pin);
