@@ -115,6 +115,9 @@ TEST_F(cPinEditorPopupTest, ReturnAndDeleteCloseTheEditorWithTheirActionsOnce) {
     const auto first = show(pin);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->getPin(), pin);
+    EXPECT_EQ(first->getOwner(), frame);
+    EXPECT_EQ(first->getAnchor(), view);
+    EXPECT_EQ(first->getAnchorRect(), zemMath::Rectangle<int>(400, 300, 1, 1));
     click(*first->getLabelField());
     display.keyDown(host::VK_RETURN, u"\r");
     display.keyUp(host::VK_RETURN);
