@@ -138,6 +138,12 @@ std::shared_ptr<zemUI::cComponent> cPinEditorPopup::buildLabelRow() {
     mLabelField->completionChosen.addListener(owner(),
                                               [this](int index, const zemCore::cString&) { chooseStructure(index); });
     layout->addComponent(mLabelField, zemUI::cBorderLayoutManager::kCentre, kAppend);
+    // The layout may still move the field or size the popup once it is
+    // displayable: the list follows.
+    mLabelField->boundsChanged.addListener(
+        owner(), [this](const zemMath::Rectangle<int>&, const zemMath::Rectangle<int>&) { updateSuggestionInset(); });
+    boundsChanged.addListener(
+        owner(), [this](const zemMath::Rectangle<int>&, const zemMath::Rectangle<int>&) { updateSuggestionInset(); });
 
     auto buttonsLayout = std::make_shared<zemUI::cRowLayoutManager>(kRowGap);
     buttonsLayout->setUsePreferredWidths(true);
@@ -214,6 +220,10 @@ std::shared_ptr<zemUI::cComponent> cPinEditorPopup::buildDeleteRow() {
 
 void cPinEditorPopup::onDisplayableChanged(bool displayable) {
     zemUI::cPopupWindow::onDisplayableChanged(displayable);
+    updateSuggestionInset();
+}
+
+void cPinEditorPopup::updateSuggestionInset() {
     if (!mLabelField) return;
     const auto& field = mLabelField->getBounds();
     const int right = field.x + field.width - getBounds().width + kSuggestionRightMargin;

@@ -47,7 +47,8 @@ public:
     // Builds the content once, after the base made the peer.
     void ensurePeer() override;
     // After the base: the suggestion list reaches from the label field's
-    // left edge to 12 pixels short of the popup's right edge.
+    // left edge to 12 pixels short of the popup's right edge (kept so as
+    // either moves).
     void onDisplayableChanged(bool displayable) override;
 
     // An empty pin empties the fields and deselects every colour.
@@ -77,6 +78,7 @@ private:
     std::shared_ptr<zemUI::cComponent> buildStructureRow();
     std::shared_ptr<zemUI::cComponent> buildColorRow();
     std::shared_ptr<zemUI::cComponent> buildDeleteRow();
+    void updateSuggestionInset();
     void refreshSuggestions();
     void refreshFromPin();
     void onLabelTextChanged(const zemCore::cString& text);

@@ -25,10 +25,12 @@
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/input.h"
 #include "host/window/windowPos.h"
+#include "core/math/Inset.h"
 #include "core/text/languageFromCode.h"
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -261,6 +263,18 @@ TEST_F(cPinEditorPopupTest, AColourSwatchColoursThePinAndShowsItsColour) {
     EXPECT_FALSE(swatches[2]->isSelected());
 }
 
+// The suggestion list's rows by language, and its right edge 12 pixels
+// short of the popup's.
+void expectSuggestionOptions(const Lumivor::cPinEditorPopup& popup, int linesPerRow, int rowHeight) {
+    const auto& field = *popup.getLabelField();
+    const auto& options = field.getCompletionOptions();
+    EXPECT_EQ(std::any_cast<int>(options.at(zemUI::cTextField::kOptionLinesPerRow)), linesPerRow);
+    EXPECT_EQ(std::any_cast<int>(options.at(zemUI::cTextField::kOptionMinimumRowHeight)), rowHeight);
+    const auto inset = std::any_cast<zemMath::Inset<int>>(options.at(zemUI::cTextField::kOptionPopupInset));
+    EXPECT_EQ(inset.right, field.getBounds().x + field.getBounds().width - popup.getBounds().width + 12);
+    EXPECT_EQ(inset.left, 0);
+}
+
 // Written to LUMIVOR_SNAPSHOTS when set: the editor at its own size, the
 // frame under it, and in Japanese the suggestion list opened by typing.
 TEST_F(cPinEditorPopupTest, SnapshotsOfTheEditorForAPinOnAStructure) {
@@ -268,6 +282,7 @@ TEST_F(cPinEditorPopupTest, SnapshotsOfTheEditorForAPinOnAStructure) {
     ASSERT_TRUE(english);
     EXPECT_EQ(english->getLabelField()->getText(), u"Brachialis");
     EXPECT_EQ(english->getStructureLabel()->getText(), u"Brachialis - Left");
+    expectSuggestionOptions(*english, 1, 24);
     keep(*english, "pin-editor-en");
     english->setVisible(false);
     display.runUntilIdle();
@@ -286,6 +301,7 @@ TEST_F(cPinEditorPopupTest, SnapshotsOfTheEditorForAPinOnAStructure) {
     const auto& peer = dynamic_cast<zemUI::cNativeTextField&>(*popup->getLabelField()->getPeer());
     ASSERT_TRUE(peer.getCompletionPopup());
     EXPECT_TRUE(peer.getCompletionPopup()->isDisplayable());
+    expectSuggestionOptions(*popup, 2, 36);
     keep(*popup, "pin-editor-ja");
     keep(*peer.getCompletionPopup(), "pin-editor-ja-suggestions");
 }
