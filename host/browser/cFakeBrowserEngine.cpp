@@ -190,6 +190,9 @@ bool cFakeBrowserEngine::start(const CefSettings& settings, CefRefPtr<CefApp> ap
     {
         std::lock_guard held(mLock);
         mBrowserCommandLine = commandLine->GetArgv();
+        mStartSettings = settings;
+        // The engine's own pointer would keep it alive from within.
+        mStartSettings.engine.reset();
     }
     mThread = std::make_unique<detail::cBrowserThread>("Browser UI");
     const auto handler = application ? application->GetBrowserProcessHandler() : nullptr;
@@ -488,6 +491,11 @@ std::vector<int> cFakeBrowserEngine::openBrowsers() const {
 std::vector<std::string> cFakeBrowserEngine::browserCommandLine() const {
     std::lock_guard held(mLock);
     return mBrowserCommandLine;
+}
+
+CefSettings cFakeBrowserEngine::startSettings() const {
+    std::lock_guard held(mLock);
+    return mStartSettings;
 }
 
 std::vector<std::vector<std::string>> cFakeBrowserEngine::childCommandLines() const {

@@ -144,6 +144,8 @@ public:
     // Records, any thread.
     std::vector<int> openBrowsers() const;
     std::vector<std::string> browserCommandLine() const;
+    // The settings of the last start, engine left out.
+    CefSettings startSettings() const;
     std::vector<std::vector<std::string>> childCommandLines() const;
     std::vector<std::pair<std::string, std::string>> extensions() const;  // name, script
     int authCredentialClears() const;
@@ -196,6 +198,7 @@ private:
     bool mLaunching = false;
     CefRefPtr<CefRenderProcessHandler> mLaunchedHandler;
     std::vector<std::string> mBrowserCommandLine;
+    CefSettings mStartSettings;
     std::vector<std::vector<std::string>> mChildCommandLines;
     std::vector<std::pair<std::string, std::string>> mExtensions;
     int mAuthCredentialClears = 0;
