@@ -123,8 +123,9 @@ public:
 
     // CefJSDialogHandler: with the pane in a top-level container, alert (a
     // warning with OK) and confirm (OK and Cancel) as option panes titled
-    // with the main frame's host, prompt as a text dialog answering through
-    // its completion; other types, or no container: suppressed, false.
+    // with the asking frame's host (the main frame's when the origin has
+    // none), prompt as a text dialog answering through its completion;
+    // other types, or no container: suppressed, false.
     bool OnJSDialog(CefRefPtr<CefBrowser> browser, const CefString& originUrl, JSDialogType dialogType,
                     const CefString& messageText, const CefString& defaultPromptText,
                     CefRefPtr<CefJSDialogCallback> callback, bool& suppressMessage) override;

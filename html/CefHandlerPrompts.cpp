@@ -175,7 +175,12 @@ void CefHandler::showAuthenticationDialog(std::unique_ptr<sAuthenticationRequest
 bool CefHandler::OnJSDialog(CefRefPtr<CefBrowser> browser, const CefString& originUrl, JSDialogType dialogType,
                             const CefString& messageText, const CefString& defaultPromptText,
                             CefRefPtr<CefJSDialogCallback> callback, bool& suppressMessage) {
-    const zemCore::cString title = hostOf(browser->GetMainFrame()->GetURL());
+    // Titled with the host of the frame that asks, so that an embedded page
+    // cannot speak in the lesson's name; the main frame's for an origin
+    // without one.
+    zemCore::cString title = hostOf(originUrl);
+    if (title.isEmpty())
+        title = hostOf(browser->GetMainFrame()->GetURL());
     const zemCore::cString message = toText(messageText);
     const zemCore::cString defaultText = toText(defaultPromptText);
     bool shown = false;

@@ -230,7 +230,9 @@ public:
 
 TEST(CefHandlerPromptsTest, ScriptDialogsAreTheProgramsTitledWithTheHost) {
     cPaneWindow window;
-    window.engine->addPage("https://user@lesson.test:8443/a", host::sFakePage{"Lesson", {}, 200, ERR_NONE, ERR_NONE, ""});
+    window.engine->addPage("https://user@lesson.test:8443/a",
+                           host::sFakePage{"Lesson", {"https://ads.test/frame"}, 200, ERR_NONE, ERR_NONE, ""});
+    window.engine->addPage("https://ads.test/frame", host::sFakePage{"Ad", {}, 200, ERR_NONE, ERR_NONE, ""});
     auto pane = window.addPane();
     pane->loadURL(uri("https://user@lesson.test:8443/a"));
     ASSERT_TRUE(window.pumpUntil([&] { return pane->getPeer()->isPageLoaded(); }));
@@ -249,24 +251,29 @@ TEST(CefHandlerPromptsTest, ScriptDialogsAreTheProgramsTitledWithTheHost) {
     const struct {
         JSDialogType type;
         zemUI::UserOption chosen;
+        const char* frame;  // empty: the main frame asks
         bool success;
         int optionSet, messageType;
+        const char* title;
     } rows[] = {
-        {JSDIALOGTYPE_ALERT, zemUI::kUserOptionOK, true, 4, 3},
-        {JSDIALOGTYPE_CONFIRM, zemUI::kUserOptionOK, true, 5, 0},
-        {JSDIALOGTYPE_CONFIRM, zemUI::kUserOptionCancel, false, 5, 0},
+        {JSDIALOGTYPE_ALERT, zemUI::kUserOptionOK, "", true, 4, 3, "lesson.test"},
+        {JSDIALOGTYPE_CONFIRM, zemUI::kUserOptionOK, "", true, 5, 0, "lesson.test"},
+        {JSDIALOGTYPE_CONFIRM, zemUI::kUserOptionCancel, "", false, 5, 0, "lesson.test"},
+        // An embedded page speaks in its own name.
+        {JSDIALOGTYPE_CONFIRM, zemUI::kUserOptionOK, "https://ads.test/frame", true, 5, 0, "ads.test"},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(std::to_string(row.type) + " " + std::to_string(row.chosen));
+        SCOPED_TRACE(std::to_string(row.type) + " " + std::to_string(row.chosen) + " " + row.frame);
         shown.clear();
         chosen = row.chosen;
-        const auto answer = window.await(window.engine->showScriptDialog(window.onlyBrowser(), row.type, "Sure?", ""));
+        const auto answer =
+            window.await(window.engine->showScriptDialog(window.onlyBrowser(), row.type, "Sure?", "", row.frame));
         EXPECT_TRUE(answer.byClient);
         EXPECT_EQ(answer.success, row.success);
         EXPECT_EQ(answer.userInput, "");
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown.front().message, "Sure?");
-        EXPECT_EQ(shown.front().title, "lesson.test");
+        EXPECT_EQ(shown.front().title, row.title);
         EXPECT_EQ(shown.front().optionSet, row.optionSet);
         EXPECT_EQ(shown.front().messageType, row.messageType);
     }
