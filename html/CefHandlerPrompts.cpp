@@ -14,8 +14,6 @@
 #include "ui/widgets/cTextField.h"
 #include "ui/windows/cWindow.h"
 
-#include "system/cFutureAction.h"
-
 #include "io/cURI.h"
 
 #include "core/cApplication.h"
@@ -93,21 +91,22 @@ std::optional<zemMath::Point2<int>> signInPosition(const cNativeHTMLPane& pane) 
                                 static_cast<int>(std::trunc(top)));
 }
 
-// Shows the page's prompt and answers it when it closes; the dialog is held
-// until then, and let go only once its own closing has finished.
-void showPrompt(const std::shared_ptr<cContainer>& owner, const zemCore::cString& title,
+// Shows the page's prompt, held by the pane while it is up, and answers it
+// when it closes.
+void showPrompt(cNativeHTMLPane& pane, const std::shared_ptr<cContainer>& owner, const zemCore::cString& title,
                 const zemCore::cString& defaultText, CefRefPtr<CefJSDialogCallback> callback) {
     const auto dialog = createTextDialog(title, std::dynamic_pointer_cast<cWindow>(owner));
     dialog->setText(defaultText);
     dialog->getTextField()->setSelectAllOnFocus(true);
     dialog->enableAutoPlacement();
-    auto held = std::make_shared<std::shared_ptr<cTextDialog>>(dialog);
-    dialog->showModal([held, callback](zemCore::ExitStatus status) mutable {
-        auto shown = std::move(*held);
-        if (!shown || !callback)
+    pane.keepPrompt(dialog);
+    const std::weak_ptr<cTextDialog> shown = dialog;
+    dialog->showModal([shown, callback](zemCore::ExitStatus status) mutable {
+        const auto closed = shown.lock();
+        if (!closed || !callback)
             return;
-        std::exchange(callback, nullptr)->Continue(status == 1, libraryText(shown->getText()));
-        zemUtilities::performLater([shown] {});
+        // Answered once; the completion keeps nothing of the page after it.
+        std::exchange(callback, nullptr)->Continue(status == 1, libraryText(closed->getText()));
     });
 }
 
@@ -203,7 +202,7 @@ bool CefHandler::OnJSDialog(CefRefPtr<CefBrowser> browser, const CefString& orig
                 break;
             }
             case JSDIALOGTYPE_PROMPT:
-                showPrompt(owner, title, defaultText, callback);
+                showPrompt(*pane, owner, title, defaultText, callback);
                 shown = true;
                 break;
         }
