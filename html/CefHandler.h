@@ -17,6 +17,7 @@ namespace zemUI {
 
 class cBrowserHandler;
 class cNativeHTMLPane;
+struct sAuthenticationRequest;
 
 // The browser client of one HTML pane's browser: decides which navigations
 // go ahead, sends pop-ups to the desktop, carries titles, navigation state,
@@ -29,6 +30,11 @@ class cNativeHTMLPane;
 // that is gone does nothing pane-related. Callbacks run on the browser
 // thread; closeBrowser on any. The lock serialises the browser's creation
 // and end (router, message handler, browser) and is taken before the list's.
+//
+// What it puts in front of the user (CefHandlerPrompts.cpp): "Refresh" in
+// the page's context menu, the sign-in dialog of an HTTP challenge and the
+// program's own alert, confirm and prompt. Each runs on the main thread
+// while the browser thread waits, but the prompt, which answers later.
 class CefHandler final : public zemCore::CefHandlerBase,
                          public CefClient,
                          public CefContextMenuHandler,
@@ -40,6 +46,9 @@ class CefHandler final : public zemCore::CefHandlerBase,
                          public CefCompletionCallback,
                          public CefJSDialogHandler {
 public:
+    // The context menu's "Refresh" (string 746): reloads ignoring the cache.
+    static constexpr int kRefreshCommand = 26500;
+
     explicit CefHandler(const std::shared_ptr<cNativeHTMLPane>& pane);
     ~CefHandler() override;
 
@@ -59,6 +68,13 @@ public:
     CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
     bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                   CefProcessId sourceProcess, CefRefPtr<CefProcessMessage> message) override;
+
+    // CefContextMenuHandler: page and frame menus get a separator (when
+    // they hold items) and "Refresh"; other menus stay as they are.
+    void OnBeforeContextMenu(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                             CefRefPtr<CefContextMenuParams> params, CefRefPtr<CefMenuModel> model) override;
+    bool OnContextMenuCommand(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                              CefRefPtr<CefContextMenuParams> params, int commandId, EventFlags eventFlags) override;
 
     // CefDisplayHandler.
     void OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString& title) override;
@@ -90,6 +106,29 @@ public:
                             CefRefPtr<CefSSLInfo> sslInfo, CefRefPtr<CefCallback> callback) override;
     void OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser, TerminationStatus status, int errorCode,
                                    const CefString& errorString) override;
+    // Only the schemes "basic", "digest" and "negotiate" (as written) are
+    // asked; the question goes to showAuthenticationDialog on the browser
+    // thread, at once or in a task posted there. False for any other scheme.
+    bool GetAuthCredentials(CefRefPtr<CefBrowser> browser, const CefString& originUrl, bool isProxy,
+                            const CefString& host, int port, const CefString& realm, const CefString& scheme,
+                            CefRefPtr<CefAuthCallback> callback) override;
+
+    // The dialog step of a sign-in question, on the browser thread: the
+    // installed cAuthenticationDialogRunner asks the user on the main thread
+    // over the pane's window (strings 940 and 941 with the host for
+    // "<SITE>"; its left edge 200 logical pixels left of the pane's centre,
+    // its top at the pane's); OK gives the two texts, anything else (no pane,
+    // no runner, Cancel) cancels. The request is gone afterwards.
+    void showAuthenticationDialog(std::unique_ptr<sAuthenticationRequest> request);
+
+    // CefJSDialogHandler: with the pane in a top-level container, alert (a
+    // warning with OK) and confirm (OK and Cancel) as option panes titled
+    // with the asking frame's host (the main frame's when the origin has
+    // none), prompt as a text dialog answering through its completion;
+    // other types, or no container: suppressed, false.
+    bool OnJSDialog(CefRefPtr<CefBrowser> browser, const CefString& originUrl, JSDialogType dialogType,
+                    const CefString& messageText, const CefString& defaultPromptText,
+                    CefRefPtr<CefJSDialogCallback> callback, bool& suppressMessage) override;
 
     // CefFocusHandler.
     void OnGotFocus(CefRefPtr<CefBrowser> browser) override;

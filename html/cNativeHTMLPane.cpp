@@ -3,6 +3,8 @@
 #include "html/CefHandler.h"
 #include "html/cHTMLPane.h"
 
+#include "ui/dialogs/cTextDialog.h"
+
 #include "core/threads/MainThread.h"
 
 #include "host/browser/CefClient.h"
@@ -57,6 +59,11 @@ host::HWND cNativeHTMLPane::getBrowserWindow() const {
     const auto client = handler();
     const auto browser = client ? client->getBrowser() : nullptr;
     return browser ? browser->GetHost()->GetWindowHandle() : nullptr;
+}
+
+void cNativeHTMLPane::keepPrompt(std::shared_ptr<cTextDialog> prompt) {
+    std::erase_if(mPrompts, [](const std::shared_ptr<cTextDialog>& held) { return !held->isDisplayable(); });
+    mPrompts.push_back(std::move(prompt));
 }
 
 void cNativeHTMLPane::onDisplayableWillChange(bool& becomingDisplayable) {

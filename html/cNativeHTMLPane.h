@@ -15,11 +15,13 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace zemUI {
 
 class CefHandler;
 class cHTMLPane;
+class cTextDialog;
 
 // The peer of an HTML pane: a window of the class "ZEM_cHTMLPaneCEF" that
 // hosts one embedded browser, made when the pane is about to become
@@ -59,6 +61,9 @@ public:
     host::HWND getBrowserWindow() const;
     zemCore::cThreadBoundary& getBoundary() { return mBoundary; }
     void setPeerFlag(bool peerFlag) { mPeerFlag = peerFlag; }
+    // Holds a page's prompt while it is up (nothing else keeps a dialog shown
+    // without waiting) and lets go of those that have closed. Main thread.
+    void keepPrompt(std::shared_ptr<cTextDialog> prompt);
 
     // cNavigationHandler: nothing without a browser.
     void goBack() override;
@@ -92,6 +97,7 @@ private:
     zemCore::cConnectionSet mPaneEvents;
     zemCore::cThreadBoundary mBoundary;
     bool mPeerFlag = true;
+    std::vector<std::shared_ptr<cTextDialog>> mPrompts;
     mutable std::mutex mLock;  // guards the four below
     zemIO::cURI mUrl;
     CefRefPtr<CefHandler> mHandler;

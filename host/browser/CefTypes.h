@@ -156,8 +156,18 @@ struct CefSettings {
     bool no_sandbox = true;
     // True: the library runs its own UI thread; the only mode this layer has.
     bool multi_threaded_message_loop = true;
+    // The back ends render into windows and read no switches of their own
+    // from the command line, whatever these say.
+    bool windowless_rendering_enabled = false;
+    bool command_line_args_disabled = false;
     CefString locale;
+    // The languages pages are asked for in, comma-separated; the back ends
+    // ask in the locale's.
+    CefString accept_language_list;
     CefString cache_path;
+    CefString root_cache_path;
+    // The back ends keep no log of their own.
+    int log_severity = 0;
     // Which back end does the browsing; CefInitialize fails without one.
     std::shared_ptr<host::cBrowserEngine> engine;
 };

@@ -190,6 +190,9 @@ bool cFakeBrowserEngine::start(const CefSettings& settings, CefRefPtr<CefApp> ap
     {
         std::lock_guard held(mLock);
         mBrowserCommandLine = commandLine->GetArgv();
+        mStartSettings = settings;
+        // The engine's own pointer would keep it alive from within.
+        mStartSettings.engine.reset();
     }
     mThread = std::make_unique<detail::cBrowserThread>("Browser UI");
     const auto handler = application ? application->GetBrowserProcessHandler() : nullptr;
@@ -390,14 +393,17 @@ std::future<sFakeAuthAnswer> cFakeBrowserEngine::challengeAuthentication(int bro
 
 std::future<sFakeDialogAnswer> cFakeBrowserEngine::showScriptDialog(int browserId, JSDialogType type,
                                                                     const std::string& message,
-                                                                    const std::string& defaultText) {
+                                                                    const std::string& defaultText,
+                                                                    const std::string& frameUrl) {
     return onBrowser<sFakeDialogAnswer>(
         browserId,
-        [type, message, defaultText](detail::cFakeBrowser& browser, const auto& promise) {
+        [type, message, defaultText, frameUrl](detail::cFakeBrowser& browser, const auto& promise) {
             CefRefPtr<cFakeDialogCallback> callback(new cFakeDialogCallback(promise));
             bool suppress = false;
             const auto handler = browser.client()->GetJSDialogHandler();
-            if (!handler || !handler->OnJSDialog(&browser, browser.GetMainFrame()->GetURL(), type, message,
+            const auto asking = frameUrl.empty() ? nullptr : browser.frameShowing(frameUrl);
+            const CefString origin = asking ? asking->GetURL() : browser.GetMainFrame()->GetURL();
+            if (!handler || !handler->OnJSDialog(&browser, origin, type, message,
                                                  defaultText, callback, suppress))
                 // The library's own dialog is cancelled here: no user answers it.
                 callback->settle(sFakeDialogAnswer{false, suppress, false, ""});
@@ -488,6 +494,11 @@ std::vector<int> cFakeBrowserEngine::openBrowsers() const {
 std::vector<std::string> cFakeBrowserEngine::browserCommandLine() const {
     std::lock_guard held(mLock);
     return mBrowserCommandLine;
+}
+
+CefSettings cFakeBrowserEngine::startSettings() const {
+    std::lock_guard held(mLock);
+    return mStartSettings;
 }
 
 std::vector<std::vector<std::string>> cFakeBrowserEngine::childCommandLines() const {

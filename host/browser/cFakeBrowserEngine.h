@@ -133,8 +133,11 @@ public:
     // True when the pop-up was cancelled (no window was opened).
     std::future<bool> requestPopup(int browserId, const std::string& target, WindowOpenDisposition disposition);
     std::future<sFakeAuthAnswer> challengeAuthentication(int browserId, const sFakeAuthChallenge& challenge);
+    // The page script of the frame showing frameUrl asks (the main frame's
+    // when empty); the library names that frame's address as the origin.
     std::future<sFakeDialogAnswer> showScriptDialog(int browserId, JSDialogType type, const std::string& message,
-                                                    const std::string& defaultText);
+                                                    const std::string& defaultText,
+                                                    const std::string& frameUrl = std::string());
     std::future<sFakeMenuResult> showContextMenu(int browserId, int typeFlags, std::optional<int> chosenCommand);
     // The page script of the frame showing frameUrl calls window.cefQuery.
     std::shared_ptr<cFakePageQuery> query(int browserId, const std::string& frameUrl, const std::string& request);
@@ -144,6 +147,8 @@ public:
     // Records, any thread.
     std::vector<int> openBrowsers() const;
     std::vector<std::string> browserCommandLine() const;
+    // The settings of the last start, engine left out.
+    CefSettings startSettings() const;
     std::vector<std::vector<std::string>> childCommandLines() const;
     std::vector<std::pair<std::string, std::string>> extensions() const;  // name, script
     int authCredentialClears() const;
@@ -196,6 +201,7 @@ private:
     bool mLaunching = false;
     CefRefPtr<CefRenderProcessHandler> mLaunchedHandler;
     std::vector<std::string> mBrowserCommandLine;
+    CefSettings mStartSettings;
     std::vector<std::vector<std::string>> mChildCommandLines;
     std::vector<std::pair<std::string, std::string>> mExtensions;
     int mAuthCredentialClears = 0;

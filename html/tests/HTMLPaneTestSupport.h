@@ -30,7 +30,8 @@ namespace htmlTesting {
 // thread; waits pump its messages, since the browser thread sends to it.
 class cPaneWindow {
 public:
-    explicit cPaneWindow(CefRefPtr<CefApp> application = nullptr)
+    // Without `start` the test starts the library itself, on `engine`.
+    explicit cPaneWindow(CefRefPtr<CefApp> application = nullptr, bool start = true)
         : engine(std::make_shared<host::cFakeBrowserEngine>()) {
         zemUI::installNativePeers();
         static const bool registered = host::registerClass(u"cPaneWindowHost", &host::defWindowProc);
@@ -43,6 +44,8 @@ public:
         root->setLayoutManager(layout);
         root->setDisplayable(true);
         display.runUntilIdle();
+        if (!start)
+            return;
         CefSettings settings;
         settings.engine = engine;
         std::vector<std::string> argv{"lumivor"};

@@ -13,6 +13,7 @@
 #include "testing/loopback/cLoopbackServer.h"
 
 #include "host/browser/CefApp.h"
+#include "host/browser/CefMessageRouter.h"
 #include "host/process/process.h"
 #include "host/browser/webkit/cWebKitBrowserEngine.h"
 #include "host/testing/XvfbServer.h"
@@ -278,6 +279,96 @@ TEST_F(cWebKitPaneTest, BridgeAnswersByTheCallingFramesOwnAddress) {
         ASSERT_TRUE(pumpUntil([&] { return title.find("|") != std::string::npos; }));
         EXPECT_EQ(title, testCase.title);
     }
+}
+
+// A browser's client that reads the bridge's queries itself: what the
+// page's script sends, as the router carries it. Browser thread, read under
+// the lock.
+class cQueryReadingClient final : public CefClient, public CefLifeSpanHandler, public CefDisplayHandler,
+                                  public CefMessageRouterBrowserSide::Handler {
+public:
+    CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
+    CefRefPtr<CefDisplayHandler> GetDisplayHandler() override { return this; }
+    bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, CefProcessId source,
+                                  CefRefPtr<CefProcessMessage> message) override {
+        return mRouter->OnProcessMessageReceived(browser, frame, source, message);
+    }
+    void OnAfterCreated(CefRefPtr<CefBrowser> created) override {
+        mRouter->AddHandler(this, false);
+        std::lock_guard held(lock);
+        browser = created;
+    }
+    void OnBeforeClose(CefRefPtr<CefBrowser> closing) override {
+        mRouter->RemoveHandler(this);
+        mRouter->OnBeforeClose(closing);
+        std::lock_guard held(lock);
+        browser = nullptr;
+        closed = true;
+    }
+    void OnTitleChange(CefRefPtr<CefBrowser>, const CefString& text) override {
+        std::lock_guard held(lock);
+        title = text.ToString();
+    }
+    bool OnQuery(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, std::int64_t, const CefString& request, bool,
+                 CefRefPtr<CefMessageRouterBrowserSide::Callback> callback) override {
+        {
+            std::lock_guard held(lock);
+            requests.push_back(request.ToString());
+        }
+        callback->Success("\"Quillmere\"");
+        return true;
+    }
+
+    std::mutex lock;
+    CefRefPtr<CefBrowser> browser;
+    bool closed = false;
+    std::string title;
+    std::vector<std::string> requests;
+
+private:
+    const CefRefPtr<CefMessageRouterBrowserSide> mRouter =
+        CefMessageRouterBrowserSide::Create(CefMessageRouterConfig());
+    IMPLEMENT_REFCOUNTING(cQueryReadingClient);
+};
+
+// The render process's zemAPI, there before the page's own script, sends
+// {"name"} for a call without arguments and {"name", "args"} with them, and
+// resolves with the parsed answer.
+TEST_F(cWebKitPaneTest, PagesScriptSendsTheNameAndOnlyGivenArguments) {
+    static const bool registered = host::registerClass(u"cWebKitQueryParent", &host::defWindowProc);
+    ASSERT_TRUE(registered);
+    const host::HWND parent = host::createWindowEx(0, u"cWebKitQueryParent", u"", host::WS_CHILD | host::WS_VISIBLE,
+                                                   0, 0, 64, 64, top, 0, nullptr);
+    CefRefPtr<cQueryReadingClient> client(new cQueryReadingClient());
+    CefWindowInfo info;
+    info.parent_window = parent;
+    info.bounds = CefRect{0, 0, 64, 64};
+    info.style = host::WS_CHILD | host::WS_VISIBLE;
+    const std::string url = page("query.html",
+                                 "<script>Promise.all([zemAPI.createPromise('getProductName'),"
+                                 " zemAPI.createPromise('getProductName', {lesson: 1})]).then(function(all) {"
+                                 " document.title = all.join('|'); });</script>");
+    ASSERT_TRUE(CefBrowserHost::CreateBrowser(info, client, url, CefBrowserSettings(), nullptr, nullptr));
+    ASSERT_TRUE(pumpUntil([&] {
+        std::lock_guard held(client->lock);
+        return client->title.find('|') != std::string::npos;
+    }));
+    CefRefPtr<CefBrowser> browser;
+    {
+        std::lock_guard held(client->lock);
+        EXPECT_EQ(client->title, "Quillmere|Quillmere");
+        EXPECT_EQ(client->requests, (std::vector<std::string>{R"({"name":"getProductName"})",
+                                                              R"({"name":"getProductName","args":{"lesson":1}})"}));
+        browser = client->browser;
+    }
+    ASSERT_TRUE(browser);
+    browser->GetHost()->CloseBrowser(true);
+    browser = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        std::lock_guard held(client->lock);
+        return client->closed;
+    }));
+    host::destroyWindow(parent);
 }
 
 // A browser's client of the layer's own, for what the panes' client leaves
