@@ -5,6 +5,7 @@
 #include "platform/win32/widgets/cNativeOwnerDrawnButton.h"
 
 #include "ui/cNativeHandleAccessor.h"
+#include "ui/dialogs/cOKCancelModalFrame.h"
 #include "ui/widgets/cButton.h"
 
 #include "core/cNativeApplication.h"
@@ -71,6 +72,7 @@ void cNativeModalFrame::onDisplayableChanged(bool displayable) {
     if (!displayable || !frame) return;
     // A default chosen before the buttons had peers shows now.
     showAsDefaultButton(frame->getDefaultButton(), true);
+    takeFirstFocus(*frame);
     if (const auto parent = frame->getParentAccessor()) {
         if (const host::HWND handle = parent->getNativeHandle()) disableParent(handle);
         return;
@@ -79,6 +81,17 @@ void cNativeModalFrame::onDisplayableChanged(bool displayable) {
         owner->setEnabled(false);
         mDisabledOwner = owner;
     }
+}
+
+void cNativeModalFrame::takeFirstFocus(cModalFrame& frame) {
+    // The frame asked for its first focus before its window showed, when a
+    // hidden window could take none: asked again now that it shows.
+    if (auto* dialog = dynamic_cast<cOKCancelModalFrame*>(&frame)) {
+        dialog->focusDefaultButton();
+        return;
+    }
+    const auto& order = frame.getTabOrder();
+    if (!order.empty() && order.front()) order.front()->requestFocus();
 }
 
 void cNativeModalFrame::enableOwner() {

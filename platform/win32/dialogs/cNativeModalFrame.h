@@ -43,6 +43,9 @@ private:
     // The old button's peer loses the default-push-button look, the new
     // one's gains it.
     void onDefaultButtonChanged(std::shared_ptr<cButton> button, std::shared_ptr<cButton> old);
+    // The frame's first focus: an OK/Cancel frame's default button focus,
+    // else the first of the tab order.
+    static void takeFirstFocus(cModalFrame& frame);
     void enableOwner();
     void disableParent(host::HWND parent);
     // Detaches the frame's window from it first when asked.
