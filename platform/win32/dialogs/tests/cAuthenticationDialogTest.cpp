@@ -44,7 +44,8 @@ protected:
         dialog->getHeadingLabel()->setText(zemCore::getLocalizedString(940));
         dialog->getMessageLabel()->setText(
             zemCore::formatLocalizedString(941, u"<SITE>", u"atlas.example"));
-        dialog->setBounds({200, 0, 400, 150});
+        // Placed as the requester does, keeping the dialog's own size.
+        dialog->setBounds({200, 0, dialog->getBounds().width, dialog->getBounds().height});
         dialog->showModal([this](zemCore::ExitStatus result) { answer = result; });
         display.runUntilIdle();
         ASSERT_TRUE(dialog->isDisplayable());
@@ -85,6 +86,20 @@ TEST_F(cAuthenticationDialogTest, OpensWithTheFocusInTheUserNameAndThePasswordMa
     EXPECT_EQ(host::getWindowLongPtr(dialog->getNativeHandle(), host::GWL_STYLE) & host::WS_CAPTION,
               host::WS_BORDER) << "no title bar, a thin border";
     EXPECT_FALSE(host::isWindowEnabled(pane)) << "the pane waits for the answer";
+
+    // Its own size: 400 wide, as tall as its content, every part inside.
+    const Rectangle<int>& bounds = dialog->getBounds();
+    EXPECT_EQ(bounds.width, 400);
+    EXPECT_EQ(bounds.x, 200);
+    host::RECT client{};
+    ASSERT_TRUE(host::getWindowRect(dialog->getNativeHandle(), client));
+    for (const host::HWND part : {dialog->getPasswordField()->getNativeHandle(),
+                                  dialog->getOKButton()->getNativeHandle()}) {
+        host::RECT r{};
+        ASSERT_TRUE(host::getWindowRect(part, r));
+        EXPECT_GT(r.top, client.top);
+        EXPECT_LE(r.bottom, client.bottom);
+    }
 }
 
 TEST_F(cAuthenticationDialogTest, OKIsEnabledOnlyWhileBothFieldsHoldText) {
@@ -154,7 +169,7 @@ TEST(cAuthenticationDialogSnapshotTest, ShowsBothMessagesAndTheFieldsInBothModes
         auto dialog = cAuthenticationDialog::create(paneAccessor);
         dialog->getHeadingLabel()->setText(zemCore::getLocalizedString(940));
         dialog->getMessageLabel()->setText(zemCore::formatLocalizedString(941, u"<SITE>", u"atlas.example"));
-        dialog->setBounds({200, 0, 400, 150});
+        dialog->setBounds({200, 0, dialog->getBounds().width, dialog->getBounds().height});
         dialog->showModal({});
         static_cast<void>(dialog->getUserNameField()->setText(u"anna"));
         static_cast<void>(dialog->getPasswordField()->setText(u"secret"));

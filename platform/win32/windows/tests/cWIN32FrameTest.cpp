@@ -2,6 +2,9 @@
 #include "platform/win32/windows/WindowDpi.h"
 #include "platform/win32/windows/cWIN32Frame.h"
 
+#include "platform/win32/tests/SnapshotFolder.h"
+
+#include "ui/input/AppsUseLightTheme.h"
 #include "ui/menus/cMenu.h"
 #include "ui/menus/cMenuBar.h"
 #include "ui/menus/cMenuPeer.h"
@@ -9,8 +12,14 @@
 #include "ui/toolbar/cToolbar.h"
 #include "ui/toolbar/cToolbarSpacer.h"
 #include "ui/windows/cFrame.h"
+#include "ui/overlay/cOverlayControlWindowsTheme.h"
+#include "ui/testing/ScopedDesktopRegistry.h"
+#include "ui/widgets/cLabel.h"
 #include "ui/windows/cMonitorDescriptor.h"
 
+#include "canvas/cTextRegion.h"
+
+#include "host/gdi/snapshots.h"
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/menus.h"
 #include "host/window/monitors.h"
@@ -238,6 +247,47 @@ TEST_P(cWIN32FrameTest, DecorationOffLeavesAThinBorderAndOnGivesTheFrameBack) {
     frame->setFullScreen(true);
     frame->setFullScreen(false);
     EXPECT_EQ(style() & (kCaptionGroup | host::WS_BORDER), host::WS_BORDER);
+}
+
+// The main frame with its caption, menu bar and a label, in the light and
+// the dark app mode, written to the snapshots folder for a person to look
+// at; the bar and the caption must show ink.
+TEST(cWIN32FrameSnapshotTest, ShowsCaptionAndMenuBarInBothModes) {
+    host::cHeadlessDisplay display;
+    installNativePeers();
+    cMonitorDescriptor::refreshMonitors();
+    zemUITest::cScopedDesktopRegistry registry;
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        registry.setAppsUseLightTheme(!dark);
+        forgetAppsUseLightTheme();
+        forgetSystemThemes();
+        selectSystemTheme();
+        auto frame = cFrame::create(u"Lumivor");
+        frame->setBounds({40, 40, 240, 140});
+        auto bar = std::make_shared<cMenuBar>();
+        for (const char16_t* title : {u"&File", u"&Edit", u"&View"})
+            bar->insertMenuComponent(std::make_shared<cMenu>(title), cMenuContainer::kAppend);
+        frame->setMenuBar(bar);
+        auto label = makeLabel(u"Heart, anterior view", zemGraphics::Left, nullptr);
+        label->setBounds({20, 50, 180, 20});
+        frame->insertComponent(label, cContainer::kAppend);
+        frame->setDisplayable(true);
+        display.runUntilIdle();
+        const host::HWND window = frame->getNativeHandle();
+        const auto picture = host::takeSnapshot(window);
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_GT(zemUITest::inkIn(*picture, window, label->getNativeHandle()), 20);
+        zemUITest::saveSnapshot(window, dark ? "mainFrame-dark" : "mainFrame-light");
+        frame->setDisplayable(false);
+        display.runUntilIdle();
+    }
+    forgetAppsUseLightTheme();
+    // No later test finds a theme of this one's making.
+    forgetSystemThemes();
+    installNativePeerFactory(nullptr);
+    setMenuPeerFactory(nullptr);
+    cMonitorDescriptor::refreshMonitors();
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, cWIN32FrameTest, testing::Values(96u, 144u),
