@@ -109,10 +109,16 @@ bool cWIN32Frame::handleFrameMessage(host::UINT message, host::WPARAM wParam, ho
     case host::WM_DISPLAYCHANGE: {
         const bool handled = cWIN32Window::handleMessage(message, wParam, lParam, result);
         if (frame && frame->isFullScreen() && window) {
+            // The message names the primary screen's size; a frame full
+            // screen on another monitor takes that monitor's.
+            int width = host::loWord(static_cast<host::WPARAM>(lParam));
+            int height = host::hiWord(static_cast<host::WPARAM>(lParam));
+            if (const cMonitorDescriptor monitor(window); !monitor.isEmpty()) {
+                width = monitor.bounds.width;
+                height = monitor.bounds.height;
+            }
             // Through one pixel less, so that the window is resized even when
             // it had the new size already.
-            const int width = host::loWord(static_cast<host::WPARAM>(lParam));
-            const int height = host::hiWord(static_cast<host::WPARAM>(lParam));
             constexpr host::UINT flags = host::SWP_NOACTIVATE | host::SWP_NOZORDER | host::SWP_NOMOVE;
             host::setWindowPos(window, nullptr, 0, 0, width - 1, height - 1, flags);
             host::setWindowPos(window, nullptr, 0, 0, width, height, flags);

@@ -227,6 +227,24 @@ TEST_P(cWIN32FrameTest, FullScreenFollowsDpiAndDisplayChanges) {
     EXPECT_EQ(placement().showCmd, before.showCmd);
 }
 
+// Full screen on the second monitor, the frame follows that monitor's new
+// size, not the primary one's that the display change names.
+TEST_P(cWIN32FrameTest, FullScreenOnASecondMonitorFollowsThatMonitor) {
+    const unsigned dpi = GetParam();
+    ASSERT_TRUE(host::setMonitors({host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, dpi},
+                                   host::sMonitorSetup{host::RECT{1920, 0, 3840, 1080}, host::RECT{}, dpi}}));
+    cMonitorDescriptor::refreshMonitors();
+    frame->setBounds({host::mulDiv(2100, 96, static_cast<int>(dpi)), 80, 400, 300});
+    show();
+    frame->setFullScreen(true);
+    display.runUntilIdle();
+    EXPECT_EQ(text(rect()), text(host::RECT{1920, 0, 3840, 1080}));
+    ASSERT_TRUE(host::setMonitors({host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, dpi},
+                                   host::sMonitorSetup{host::RECT{1920, 0, 3360, 810}, host::RECT{}, dpi}}));
+    display.runUntilIdle();
+    EXPECT_EQ(text(rect()), text(host::RECT{1920, 0, 3360, 810}));
+}
+
 TEST_P(cWIN32FrameTest, DecorationOffLeavesAThinBorderAndOnGivesTheFrameBack) {
     show();
     const Inset<int> decorated = frame->getEffectiveInsets();
