@@ -1,3 +1,4 @@
+#include "platform/win32/dialogs/cNativeModalFrame.h"
 #include "platform/win32/installNativePeers.h"
 
 #include "ui/windows/cFrame.h"
@@ -261,6 +262,23 @@ public:
 private:
     host::HWND mWindow;
 };
+
+// The owner handle: the accessor's window while the accessor lives, else
+// the owner window's (none here: no owner and no application main window).
+TEST_F(cNativeModalFrameTest, TheOwnerHandleIsTheAccessorsWhileItLivesElseTheOwnersWindow) {
+    frame->ensurePeer();
+    const auto ownerHandle = [](cModalFrame& dialog) {
+        return dynamic_cast<cNativeModalFrame&>(*dialog.getPeer()).getOwnerWindowHandle();
+    };
+    EXPECT_EQ(ownerHandle(*frame), owner->getNativeHandle());
+    const host::HWND paneWindow = owner->getNativeHandle();
+    auto accessor = std::make_shared<cHostWindowAccessor>(paneWindow);
+    auto hosted = std::make_shared<cModalFrame>(u"Hosted", std::shared_ptr<cNativeHandleAccessor>(accessor));
+    hosted->ensurePeer();
+    EXPECT_EQ(ownerHandle(*hosted), paneWindow);
+    accessor.reset();
+    EXPECT_EQ(ownerHandle(*hosted), nullptr);
+}
 
 TEST_F(cNativeModalFrameTest, HostedFrameAsksItsParentToDisableAndGivesItBack) {
     static const bool registered = [] {
