@@ -90,11 +90,12 @@ void cAuthenticationDialog::addButtonPanel() {
     auto [grid, gridLayout] = makePanelWithLayout(std::make_shared<cTableLayoutManager>(4));
     gridLayout->addColumn(kLabelColumnWidth);
     gridLayout->addColumns(1);
-    gridLayout->addComponent(makeLabel(zemCore::getLocalizedString(kUserNameLabelString), kFieldLabelAlignment, nullptr),
-                             cTableLayoutComponentLocator(0, 0, 1), kAppend);
+    const auto fieldLabel = [](int stringId) {
+        return makeLabel(zemCore::getLocalizedString(stringId), kFieldLabelAlignment, nullptr);
+    };
+    gridLayout->addComponent(fieldLabel(kUserNameLabelString), cTableLayoutComponentLocator(0, 0, 1), kAppend);
     gridLayout->addComponent(mUserNameField, cTableLayoutComponentLocator(1, 0, 1), kAppend);
-    gridLayout->addComponent(makeLabel(zemCore::getLocalizedString(kPasswordLabelString), kFieldLabelAlignment, nullptr),
-                             cTableLayoutComponentLocator(0, 1, 1), kAppend);
+    gridLayout->addComponent(fieldLabel(kPasswordLabelString), cTableLayoutComponentLocator(0, 1, 1), kAppend);
     mPasswordField->setPassword(true);
     gridLayout->addComponent(mPasswordField, cTableLayoutComponentLocator(1, 1, 1), kAppend);
     columnLayout->addComponent(grid, 0.0f, kAppend);

@@ -183,7 +183,8 @@ TEST(cAuthenticationDialogSnapshotTest, ShowsBothMessagesAndTheFieldsInBothModes
             ASSERT_NE(part, nullptr);
             EXPECT_GT(zemUITest::inkIn(*picture, dialog->getNativeHandle(), part), 20);
         }
-        zemUITest::saveSnapshot(dialog->getNativeHandle(), dark ? "authenticationDialog-dark" : "authenticationDialog-light");
+        zemUITest::saveSnapshot(dialog->getNativeHandle(),
+                                dark ? "authenticationDialog-dark" : "authenticationDialog-light");
         dialog->cancel();
         display.runUntilIdle();
     }
