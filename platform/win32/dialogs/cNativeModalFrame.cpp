@@ -127,7 +127,11 @@ void cNativeModalFrame::onDisplayableChanged(bool displayable) {
 
 void cNativeModalFrame::takeFirstFocus(cModalFrame& frame) {
     // The frame asked for its first focus before its window showed, when a
-    // hidden window could take none: asked again now that it shows.
+    // hidden window could take none: asked again now that it shows, unless
+    // a control of the frame has it by now (a frame that focuses on its
+    // activation).
+    const host::HWND window = getNativeWindow();
+    if (const host::HWND focus = host::getFocus(); window && focus && host::isChild(window, focus)) return;
     if (auto* dialog = dynamic_cast<cOKCancelModalFrame*>(&frame)) {
         dialog->focusDefaultButton();
         return;

@@ -68,7 +68,7 @@ private:
     void onDefaultButtonChanged(std::shared_ptr<cButton> button, std::shared_ptr<cButton> old);
     // The frame's first focus: an OK/Cancel frame's default button focus,
     // else the first of the tab order.
-    static void takeFirstFocus(cModalFrame& frame);
+    void takeFirstFocus(cModalFrame& frame);
     void enableOwner();
     void disableParent(host::HWND parent);
     // Detaches the frame's window from it first when asked.

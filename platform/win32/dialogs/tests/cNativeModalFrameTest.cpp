@@ -263,6 +263,32 @@ private:
     host::HWND mWindow;
 };
 
+// The first of the tab order takes the focus once the window shows, unless
+// the frame gave it to one of its controls itself meanwhile.
+TEST_F(cNativeModalFrameTest, TheFirstFocusWaitsForTheWindowAndLeavesAFocusTheFrameGave) {
+    for (const bool focusOnActivation : {false, true}) {
+        SCOPED_TRACE(focusOnActivation);
+        auto dialog = std::make_shared<cModalFrame>(u"Dialog", owner);
+        dialog->setBounds({20, 20, 200, 100});
+        auto first = std::make_shared<cButton>(u"First");
+        auto second = std::make_shared<cButton>(u"Second");
+        first->setBounds({10, 10, 80, 24});
+        second->setBounds({100, 10, 80, 24});
+        dialog->insertComponent(first, cContainer::kAppend);
+        dialog->insertComponent(second, cContainer::kAppend);
+        dialog->addToTabOrder(first, cContainer::kAppend);
+        dialog->addToTabOrder(second, cContainer::kAppend);
+        dialog->activeChanged.addHandler([&](bool active) {
+            if (active && focusOnActivation) second->requestFocus();
+        });
+        dialog->showModal({});
+        display.runUntilIdle();
+        EXPECT_EQ(host::getFocus(), (focusOnActivation ? second : first)->getNativeHandle());
+        dialog->setDisplayable(false);
+        display.runUntilIdle();
+    }
+}
+
 // The owner handle: the accessor's window while the accessor lives, else
 // the owner window's (none here: no owner and no application main window).
 TEST_F(cNativeModalFrameTest, TheOwnerHandleIsTheAccessorsWhileItLivesElseTheOwnersWindow) {
