@@ -6,6 +6,7 @@
 #include "host/window/windowPos.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <mutex>
 #include <string>
@@ -100,8 +101,13 @@ bool setMonitors(const std::vector<sMonitorSetup>& monitors) {
         detail::send(hwnd, WM_DPICHANGED, (static_cast<WPARAM>(newDpi) << 16) | newDpi,
                      reinterpret_cast<LPARAM>(&suggested));
     }
+    // As Windows: the bits per pixel, and the primary screen's size in pixels.
+    const RECT& primary = monitors.front().rect;
+    const auto screenSize = static_cast<LPARAM>(
+        (static_cast<std::uint32_t>(primary.bottom - primary.top) & 0xFFFF) << 16 |
+        (static_cast<std::uint32_t>(primary.right - primary.left) & 0xFFFF));
     for (const HWND hwnd : topLevels)
-        detail::send(hwnd, WM_DISPLAYCHANGE, 32, 0);
+        detail::send(hwnd, WM_DISPLAYCHANGE, 32, screenSize);
     return true;
 }
 

@@ -47,7 +47,9 @@ struct sMonitorSetup {
 // Replaces the monitors (an empty list is refused). Top-level windows whose
 // DPI changes get WM_DPICHANGED (wParam the new DPI in both halves, lParam a
 // RECT of the suggested new window rectangle) and then every top-level window
-// gets WM_DISPLAYCHANGE. Answers false when refused.
+// gets WM_DISPLAYCHANGE (wParam 32 bits per pixel, lParam the primary
+// monitor's width and height in its low and high words). Answers false
+// when refused.
 bool setMonitors(const std::vector<sMonitorSetup>& monitors);
 
 [[nodiscard]] HMONITOR monitorFromPoint(POINT point, UINT flags);

@@ -20,4 +20,10 @@ std::shared_ptr<cNativeComponent> cFrame::createPeer() {
     return getNativePeerFactory().createFramePeer(std::static_pointer_cast<cFrame>(shared_from_this()));
 }
 
+void cFrame::setDecorated(bool decorated) {
+    if (decorated == mDecorated) return;
+    mDecorated = decorated;
+    decoratedChanged.fire(decorated);
+}
+
 }  // namespace zemUI

@@ -263,6 +263,21 @@ TEST_F(cWindowsTest, MovingToAMonitorOfAnotherDpiSendsTheChange) {
     destroyWindow(top);  // before the locals its procedure uses
 }
 
+// WM_DISPLAYCHANGE carries the primary monitor's new size, width low.
+TEST_F(cWindowsTest, DisplayChangeCarriesThePrimaryScreensSize) {
+    const HWND top = make(WS_POPUP, RECT{100, 100, 300, 200});
+    LPARAM size = 0;
+    const auto proc = getWindowProc(top);
+    setWindowProc(top, [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_DISPLAYCHANGE) size = lParam;
+        return proc(hwnd, message, wParam, lParam);
+    });
+    ASSERT_TRUE(setMonitors({sMonitorSetup{RECT{0, 0, 1440, 810}, RECT{}, 96},
+                             sMonitorSetup{RECT{1440, 0, 3360, 1080}, RECT{}, 96}}));
+    EXPECT_EQ(size, LPARAM{(810 << 16) | 1440});
+    destroyWindow(top);  // before the locals its procedure uses
+}
+
 // Placing, maximising and scaling agree on a rectangle's monitor: off every
 // monitor, the nearest one, however far out its coordinates lie.
 TEST_F(cWindowsTest, OneRuleNamesTheMonitorOfARectangle) {

@@ -5,10 +5,14 @@
 #include "platform/win32/widgets/cNativeOwnerDrawnButton.h"
 
 #include "ui/cNativeHandleAccessor.h"
+#include "ui/dialogs/cOKCancelModalFrame.h"
+#include "ui/input/cKeyEvent.h"
+#include "ui/input/cKeyType.h"
 #include "ui/widgets/cButton.h"
 
 #include "core/cNativeApplication.h"
 
+#include "host/gdi/gdi.h"
 #include "host/window/focus.h"
 #include "host/window/messages.h"
 #include "host/window/windowPos.h"
@@ -20,7 +24,10 @@ namespace zemUI {
 
 namespace {
 
-constexpr unsigned kCaptionStyles = host::WS_CAPTION | host::WS_SYSMENU;
+// Always a popup with a system menu and a border; the caption only with
+// display option 0.
+constexpr unsigned kFrameStyles = host::WS_POPUP | host::WS_CLIPSIBLINGS | host::WS_BORDER | host::WS_SYSMENU;
+constexpr KeyType kActivationKey = 25;
 // A parent asked to disable itself answers this when it has done so; one
 // that never does is asked no more than kDisableAttempts times.
 constexpr host::LRESULT kDisabledAnswer = 10;
@@ -32,30 +39,48 @@ void showAsDefaultButton(const std::shared_ptr<cButton>& button, bool isDefault)
         peer->setDefaultButton(isDefault);
 }
 
-unsigned stylesFor(ModalFrameDisplayOptions options) {
-    return host::WS_CLIPSIBLINGS | (options == 1 ? host::WS_POPUP | host::WS_BORDER : kCaptionStyles);
+// The style with the display options applied: 0 adds the caption, 1 takes
+// it away and keeps the thin border, any other leaves the style as it is.
+unsigned applyDisplayOptions(unsigned style, ModalFrameDisplayOptions options) {
+    if (options == 0) return style | host::WS_CAPTION;
+    if (options == 1) return (style & ~host::WS_CAPTION) | host::WS_BORDER;
+    return style;
 }
 
 }  // namespace
 
 cNativeModalFrame::cNativeModalFrame(std::shared_ptr<cModalFrame> frame) : cWIN32Window(frame), mFrame(frame) {
-    frame->displayableChanged.connect(this, &cNativeModalFrame::onDisplayableChanged);
-    frame->displayOptionsChanged.connect(this, &cNativeModalFrame::onDisplayOptionsChanged);
-    frame->defaultButtonChanged.connect(this, &cNativeModalFrame::onDefaultButtonChanged);
+    const auto join = mFrameEvents.joining(frame, this);
+    join(frame->displayableWillChange, &cNativeModalFrame::onDisplayableWillChange);
+    join(frame->displayableChanged, &cNativeModalFrame::onDisplayableChanged);
+    join(frame->displayOptionsChanged, &cNativeModalFrame::onDisplayOptionsChanged);
+    join(frame->defaultButtonChanged, &cNativeModalFrame::onDefaultButtonChanged);
     detail::createMenuBarBrushes();
+    join(frame->keyEvent, &cNativeModalFrame::onKey);
 }
 
 cNativeModalFrame::~cNativeModalFrame() {
-    if (auto frame = getFrame()) {
-        frame->displayableChanged.disconnect(this, &cNativeModalFrame::onDisplayableChanged);
-        frame->displayOptionsChanged.disconnect(this, &cNativeModalFrame::onDisplayOptionsChanged);
-        frame->defaultButtonChanged.disconnect(this, &cNativeModalFrame::onDefaultButtonChanged);
-    }
+    mFrameEvents.disconnectAll();
+}
+
+cWIN32Component::sWindowClass cNativeModalFrame::getWindowClass() const {
+    return {.name = u"ZEM_cModalFrame",
+            .style = 0,
+            .windowBytes = 8,
+            .background = static_cast<std::uintptr_t>(host::COLOR_BTNFACE + 1)};
 }
 
 unsigned cNativeModalFrame::getWindowStyle() const {
     const auto frame = getFrame();
-    return stylesFor(frame ? frame->getDisplayOptions() : 0);
+    return applyDisplayOptions(kFrameStyles, frame ? frame->getDisplayOptions() : 0);
+}
+
+unsigned cNativeModalFrame::getExtendedWindowStyle() const {
+    return host::WS_EX_CONTROLPARENT | host::WS_EX_NOPARENTNOTIFY;
+}
+
+host::HWND cNativeModalFrame::getOwnerWindowHandle() const {
+    return ownerWindow();
 }
 
 host::HWND cNativeModalFrame::ownerWindow() const {
@@ -66,11 +91,30 @@ host::HWND cNativeModalFrame::ownerWindow() const {
     return handle ? host::getAncestor(handle, host::GA_ROOT) : nullptr;
 }
 
+void cNativeModalFrame::onDisplayableWillChange(bool& displayable) {
+    if (displayable) {
+        mQuitPosted = false;
+        mInsetsDirty = true;
+        return;
+    }
+    // Hidden while its window is up: closed as any close is, so that the
+    // closing rules run (an OK/Cancel frame cancels).
+    if (const host::HWND window = getNativeWindow()) host::sendMessage(window, host::WM_CLOSE, 0, 0);
+}
+
 void cNativeModalFrame::onDisplayableChanged(bool displayable) {
     const auto frame = getFrame();
-    if (!displayable || !frame) return;
+    if (!displayable) {
+        // A close refused while the frame was being hidden leaves the window
+        // to go without WM_DESTROY reaching this peer: the owner and the
+        // loop must not wait for it.
+        windowGone();
+        return;
+    }
+    if (!frame) return;
     // A default chosen before the buttons had peers shows now.
     showAsDefaultButton(frame->getDefaultButton(), true);
+    takeFirstFocus(*frame);
     if (const auto parent = frame->getParentAccessor()) {
         if (const host::HWND handle = parent->getNativeHandle()) disableParent(handle);
         return;
@@ -79,6 +123,21 @@ void cNativeModalFrame::onDisplayableChanged(bool displayable) {
         owner->setEnabled(false);
         mDisabledOwner = owner;
     }
+}
+
+void cNativeModalFrame::takeFirstFocus(cModalFrame& frame) {
+    // The frame asked for its first focus before its window showed, when a
+    // hidden window could take none: asked again now that it shows, unless
+    // a control of the frame has it by now (a frame that focuses on its
+    // activation).
+    const host::HWND window = getNativeWindow();
+    if (const host::HWND focus = host::getFocus(); window && focus && host::isChild(window, focus)) return;
+    if (auto* dialog = dynamic_cast<cOKCancelModalFrame*>(&frame)) {
+        dialog->focusDefaultButton();
+        return;
+    }
+    const auto& order = frame.getTabOrder();
+    if (!order.empty() && order.front()) order.front()->requestFocus();
 }
 
 void cNativeModalFrame::enableOwner() {
@@ -125,28 +184,37 @@ bool cNativeModalFrame::handleMessage(host::UINT message, host::WPARAM wParam, h
         return handled;
     }
     if (message == host::WM_ACTIVATEAPP && wParam != 0) {
-        // A captioned frame is no popup, whose owner getParent would name.
-        const host::HWND window = getNativeWindow();
-        host::HWND parent = host::getParent(window);
-        if (!parent) parent = host::getWindow(window, host::GW_OWNER);
-        if (parent) host::setForegroundWindow(parent);
+        if (const host::HWND parent = host::getParent(getNativeWindow())) host::setForegroundWindow(parent);
     }
+    if (message == host::WM_PAINT && std::exchange(mInsetsDirty, false)) updateFrameInsets();
     if (message == host::WM_DESTROY) {
-        // A window destroyed without a close (its frame hidden) stays where
-        // it is while it goes.
-        enableParent(false);
-        enableOwner();
-        bool running = false;
-        {
-            std::lock_guard held(mLoopLock);
-            running = mLoopRunning;
-        }
-        if (running) {
-            const auto frame = getFrame();
-            host::postQuitMessage(cModalFrame::loopCodeForResult(frame ? frame->getResult() : 1));
-        }
+        const bool handled = cWIN32Window::handleMessage(message, wParam, lParam, result);
+        windowGone();
+        return handled;
     }
     return cWIN32Window::handleMessage(message, wParam, lParam, result);
+}
+
+void cNativeModalFrame::windowGone() {
+    // A window destroyed without a close stays where it is while it goes.
+    enableParent(false);
+    enableOwner();
+    bool running = false;
+    {
+        std::lock_guard held(mLoopLock);
+        running = mLoopRunning;
+    }
+    if (!running || std::exchange(mQuitPosted, true)) return;
+    const auto frame = getFrame();
+    host::postQuitMessage(cModalFrame::loopCodeForResult(frame ? frame->getResult() : 1));
+}
+
+void cNativeModalFrame::onKey(const cKeyEvent& event, KeyEventAction& action) {
+    const auto frame = getFrame();
+    const auto button = frame ? frame->getDefaultButton() : nullptr;
+    if (event.keyType() != kActivationKey || !button || !button->isEnabled()) return;
+    action = KeyConsumed;
+    button->actionPerformed.fire();
 }
 
 std::optional<int> cNativeModalFrame::runModalLoop() {
@@ -178,9 +246,9 @@ void cNativeModalFrame::onDefaultButtonChanged(std::shared_ptr<cButton> button, 
 void cNativeModalFrame::onDisplayOptionsChanged(ModalFrameDisplayOptions options, ModalFrameDisplayOptions) {
     const host::HWND handle = getNativeWindow();
     if (!handle) return;
-    auto style = static_cast<host::DWORD>(host::getWindowLongPtr(handle, host::GWL_STYLE));
-    style = (style & ~(kCaptionStyles | host::WS_POPUP | host::WS_BORDER)) | stylesFor(options);
-    host::setWindowLongPtr(handle, host::GWL_STYLE, static_cast<host::LONG_PTR>(style));
+    const auto style = static_cast<unsigned>(host::getWindowLongPtr(handle, host::GWL_STYLE));
+    setStyle(applyDisplayOptions(style, options));
+    if (isShowing()) host::showWindow(handle, takesFocus() ? host::SW_SHOW : host::SW_SHOWNOACTIVATE);
     host::setWindowPos(handle, nullptr, 0, 0, 0, 0,
                        host::SWP_NOMOVE | host::SWP_NOSIZE | host::SWP_NOZORDER | host::SWP_NOACTIVATE |
                            host::SWP_FRAMECHANGED);

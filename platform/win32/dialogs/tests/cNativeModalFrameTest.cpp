@@ -1,9 +1,12 @@
+#include "platform/win32/dialogs/cNativeModalFrame.h"
 #include "platform/win32/installNativePeers.h"
 
 #include "ui/windows/cFrame.h"
 #include "ui/cNativeHandleAccessor.h"
 #include "ui/dialogs/cModalFrame.h"
 #include "ui/dialogs/cOKCancelModalFrame.h"
+#include "ui/input/cKeyEvent.h"
+#include "ui/widgets/cButton.h"
 
 #include "core/threads/cThreadBoundary.h"
 
@@ -17,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -106,12 +111,122 @@ TEST_F(cNativeModalFrameTest, DisplayOptionsSwitchBetweenCaptionAndThinBorder) {
     const auto style = [&] {
         return static_cast<host::DWORD>(host::getWindowLongPtr(frame->getNativeHandle(), host::GWL_STYLE));
     };
-    // Made borderless: no caption, no system menu, a thin border.
+    // Made borderless: a popup with a thin border, no caption; its system
+    // menu shows nowhere without one.
+    const host::DWORD stateBits = host::WS_VISIBLE | host::WS_DISABLED;
     EXPECT_EQ(style() & host::WS_CAPTION, host::WS_BORDER);
-    EXPECT_EQ(style() & host::WS_SYSMENU, 0u);
+    EXPECT_EQ(style() & ~stateBits, 0x84880000u);
     frame->setDisplayOptions(0);
     EXPECT_EQ(style() & host::WS_CAPTION, host::WS_CAPTION);
-    EXPECT_NE(style() & host::WS_SYSMENU, 0u);
+    EXPECT_EQ(style() & ~stateBits, 0x84C80000u);
+    EXPECT_EQ(host::getClassName(frame->getNativeHandle()), u"ZEM_cModalFrame");
+    EXPECT_EQ(static_cast<host::DWORD>(host::getWindowLongPtr(frame->getNativeHandle(), host::GWL_EXSTYLE)),
+              0x10004u);
+    frame->setDisplayable(false);
+}
+
+// A modal frame whose result the test chooses before it closes.
+class cResultFrame : public cModalFrame {
+public:
+    using cModalFrame::cModalFrame;
+    using cModalFrame::setResult;
+};
+
+// The result goes through the loop's end code and back: the codes of 4 and
+// of results outside the table both come back as 1.
+TEST_F(cNativeModalFrameTest, TheResultTravelsThroughTheLoop) {
+    const std::pair<zemCore::ExitStatus, zemCore::ExitStatus> cases[] = {{1, 1}, {2, 2}, {3, 3}, {4, 1}, {7, 1}};
+    for (const auto& [chosen, answer] : cases) {
+        const zemCore::ExitStatus result = chosen;
+        SCOPED_TRACE(result);
+        auto dialog = std::make_shared<cResultFrame>(u"Dialog", owner);
+        dialog->setBounds({20, 20, 160, 100});
+        dialog->displayableChanged.addHandler([&, dialog = dialog.get()](bool displayable) {
+            if (!displayable) return;
+            dialog->setResult(result);
+            host::postMessage(dialog->getNativeHandle(), host::WM_CLOSE, 0, 0);
+        });
+        EXPECT_EQ(dialog->runModal(), answer);
+        EXPECT_TRUE(owner->isEnabled());
+    }
+}
+
+TEST_F(cNativeModalFrameTest, AFrameShownWithoutALoopPostsNoQuit) {
+    std::optional<zemCore::ExitStatus> answer;
+    frame->showModal([&](zemCore::ExitStatus result) { answer = result; });
+    display.runUntilIdle();
+    ASSERT_TRUE(frame->isDisplayable());
+    frame->decline();
+    EXPECT_EQ(answer, std::optional<zemCore::ExitStatus>(2));
+    host::MSG message;
+    while (host::peekMessage(message, host::PM_REMOVE)) EXPECT_NE(message.message, host::WM_QUIT);
+    EXPECT_TRUE(owner->isEnabled());
+}
+
+// Hidden while its loop runs, the frame ends the loop and gives the owner
+// back, also when it refuses the close its hiding asks for first.
+TEST_F(cNativeModalFrameTest, HidingTheFrameEndsItsLoop) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused);
+        auto dialog = std::make_shared<cModalFrame>(u"Dialog", owner);
+        dialog->setBounds({20, 20, 160, 100});
+        bool closeAsked = false;
+        dialog->closeRequestedWillChange.addHandler([&](bool& closing) {
+            closeAsked = true;
+            if (refused) closing = false;
+        });
+        zemCore::cThreadBoundary boundary;
+        dialog->displayableChanged.addHandler([&, dialog = dialog.get()](bool displayable) {
+            if (displayable) boundary.post([dialog] { dialog->setDisplayable(false); });
+        });
+        EXPECT_EQ(dialog->runModal(), 1);
+        EXPECT_TRUE(closeAsked);
+        EXPECT_TRUE(owner->isEnabled());
+        EXPECT_EQ(dialog->getNativeHandle(), nullptr);
+    }
+}
+
+TEST_F(cNativeModalFrameTest, ARefusedCloseLeavesTheOwnerDisabled) {
+    bool refuse = true;
+    frame->closeRequestedWillChange.addHandler([&](bool& closing) {
+        if (refuse) closing = false;
+    });
+    frame->showModal({});
+    display.runUntilIdle();
+    ASSERT_TRUE(display.requestClose(frame->getNativeHandle()));
+    display.runUntilIdle();
+    EXPECT_TRUE(frame->isDisplayable());
+    EXPECT_NE(frame->getNativeHandle(), nullptr);
+    EXPECT_FALSE(owner->isEnabled());
+    refuse = false;
+    ASSERT_TRUE(display.requestClose(frame->getNativeHandle()));
+    display.runUntilIdle();
+    EXPECT_FALSE(frame->isDisplayable());
+    EXPECT_TRUE(owner->isEnabled());
+}
+
+// The activation key (Enter) presses the default button only while that is
+// enabled, and then takes the key.
+TEST_F(cNativeModalFrameTest, TheActivationKeyPressesAnEnabledDefaultButton) {
+    auto button = std::make_shared<cButton>(u"OK");
+    button->setBounds({10, 10, 60, 24});
+    frame->insertComponent(button, cContainer::kAppend);
+    frame->setDefaultButton(button);
+    int presses = 0;
+    button->actionPerformed.addHandler([&] { ++presses; });
+    frame->showModal({});
+    display.runUntilIdle();
+    for (const bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled);
+        button->setEnabled(enabled);
+        KeyEventAction action = KeyNotConsumed;
+        frame->keyEvent.fire(cKeyEvent(KeyEventKind::Pressed, 0x0D, 25, 0, false, frame), action);
+        EXPECT_EQ(presses, enabled ? 1 : 0);
+        EXPECT_EQ(action, enabled ? KeyConsumed : KeyNotConsumed);
+    }
+    KeyEventAction action = KeyNotConsumed;
+    frame->keyEvent.fire(cKeyEvent(KeyEventKind::Pressed, 0x20, 32, 0, false, frame), action);
+    EXPECT_EQ(presses, 1) << "other keys are left alone";
     frame->setDisplayable(false);
 }
 
@@ -147,6 +262,49 @@ public:
 private:
     host::HWND mWindow;
 };
+
+// The first of the tab order takes the focus once the window shows, unless
+// the frame gave it to one of its controls itself meanwhile.
+TEST_F(cNativeModalFrameTest, TheFirstFocusWaitsForTheWindowAndLeavesAFocusTheFrameGave) {
+    for (const bool focusOnActivation : {false, true}) {
+        SCOPED_TRACE(focusOnActivation);
+        auto dialog = std::make_shared<cModalFrame>(u"Dialog", owner);
+        dialog->setBounds({20, 20, 200, 100});
+        auto first = std::make_shared<cButton>(u"First");
+        auto second = std::make_shared<cButton>(u"Second");
+        first->setBounds({10, 10, 80, 24});
+        second->setBounds({100, 10, 80, 24});
+        dialog->insertComponent(first, cContainer::kAppend);
+        dialog->insertComponent(second, cContainer::kAppend);
+        dialog->addToTabOrder(first, cContainer::kAppend);
+        dialog->addToTabOrder(second, cContainer::kAppend);
+        dialog->activeChanged.addHandler([&](bool active) {
+            if (active && focusOnActivation) second->requestFocus();
+        });
+        dialog->showModal({});
+        display.runUntilIdle();
+        EXPECT_EQ(host::getFocus(), (focusOnActivation ? second : first)->getNativeHandle());
+        dialog->setDisplayable(false);
+        display.runUntilIdle();
+    }
+}
+
+// The owner handle: the accessor's window while the accessor lives, else
+// the owner window's (none here: no owner and no application main window).
+TEST_F(cNativeModalFrameTest, TheOwnerHandleIsTheAccessorsWhileItLivesElseTheOwnersWindow) {
+    frame->ensurePeer();
+    const auto ownerHandle = [](cModalFrame& dialog) {
+        return dynamic_cast<cNativeModalFrame&>(*dialog.getPeer()).getOwnerWindowHandle();
+    };
+    EXPECT_EQ(ownerHandle(*frame), owner->getNativeHandle());
+    const host::HWND paneWindow = owner->getNativeHandle();
+    auto accessor = std::make_shared<cHostWindowAccessor>(paneWindow);
+    auto hosted = std::make_shared<cModalFrame>(u"Hosted", std::shared_ptr<cNativeHandleAccessor>(accessor));
+    hosted->ensurePeer();
+    EXPECT_EQ(ownerHandle(*hosted), paneWindow);
+    accessor.reset();
+    EXPECT_EQ(ownerHandle(*hosted), nullptr);
+}
 
 TEST_F(cNativeModalFrameTest, HostedFrameAsksItsParentToDisableAndGivesItBack) {
     static const bool registered = [] {

@@ -121,10 +121,13 @@ TEST_P(cWIN32FrameDpiTest, ShowsTheTreeInPixelsInsideTheFrame) {
               rectText(host::RECT{px(2), px(2), px(2) + px(content.width - 4), px(2) + px(content.height - 4)}));
     EXPECT_FLOAT_EQ(leaf->getScaleFactor(), static_cast<float>(GetParam()) / 96.0f);
 
-    // Full screen: no frame, so the panel starts at the window's corner.
+    // Full screen: no frame, so the panel starts at the window's corner and
+    // covers the monitor.
     frame->setFullScreen(true);
     EXPECT_EQ(frame->getEffectiveInsets(), (Inset<int>{0, 0, 0, 0}));
-    EXPECT_EQ(rectText(panel->getBounds()), rectText(Rectangle<int>{0, 0, 200, 150}));
+    const int logicalWidth = host::mulDiv(1920, 96, static_cast<int>(GetParam()));
+    const int logicalHeight = host::mulDiv(1080, 96, static_cast<int>(GetParam()));
+    EXPECT_EQ(rectText(panel->getBounds()), rectText(Rectangle<int>{0, 0, logicalWidth, logicalHeight}));
 }
 
 TEST_P(cWIN32FrameDpiTest, UserResizeAndMoveReachTheBoundsInLogicalUnits) {
