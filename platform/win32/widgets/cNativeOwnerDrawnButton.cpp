@@ -4,6 +4,7 @@
 #include "platform/win32/detail/drawOnDC.h"
 #include "platform/win32/detail/messageFont.h"
 
+#include "ui/cContainer.h"
 #include "ui/input/AppsUseLightTheme.h"
 #include "ui/overlay/cOverlayControlTheme.h"
 #include "ui/widgets/cToggleButton.h"
@@ -305,6 +306,15 @@ void cNativeOwnerDrawnButton::drawThemed(host::HWND, host::HTHEME theme, const h
 }
 
 void cNativeOwnerDrawnButton::drawClassic(host::HWND, const host::DRAWITEMSTRUCT&, const sButtonDrawState&) {}
+
+Color4<float> cNativeOwnerDrawnButton::parentBackgroundColor() const {
+    Color4<unsigned char> colour = getBackgroundColor();
+    auto button = getButton();
+    if (auto parent = button ? button->getParent() : nullptr)
+        if (auto* peer = dynamic_cast<const cWIN32Component*>(parent->getPeer().get()))
+            colour = peer->getBackgroundColor();
+    return {colour.red / 255.0f, colour.green / 255.0f, colour.blue / 255.0f, 1.0f};
+}
 
 void cNativeOwnerDrawnButton::paintBackground(zemGraphics::cGraphics2D& target, const Dimension2<float>& size) {
     auto button = getButton();

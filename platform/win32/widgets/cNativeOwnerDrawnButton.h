@@ -80,6 +80,9 @@ protected:
     Dimension2<float> logicalSize(const host::DRAWITEMSTRUCT& item) const;
     sButtonState paintState(const sButtonDrawState& state) const;
 
+    // The colour the parent's peer erases with, opaque; the peer's own
+    // without a parent peer.
+    Color4<float> parentBackgroundColor() const;
     // Fills the area with the peer's background colour, unless the button
     // is transparent (background mode 3).
     void paintBackground(zemGraphics::cGraphics2D& canvas, const Dimension2<float>& size);
