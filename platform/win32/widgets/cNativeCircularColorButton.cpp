@@ -64,13 +64,14 @@ void cNativeCircularColorButton::drawClassic(host::HWND, const host::DRAWITEMSTR
                      : state.hot      ? kRingHot
                      : selected       ? kRingSelected
                                       : kRingNormal;
-    drawSwatch(state, currentOverlayTheme()->getColor(ring));
+    paintCanvas(
+        [&](zemGraphics::cGraphics2D& canvas) { drawSwatch(canvas, state, currentOverlayTheme()->getColor(ring)); });
 }
 
-void cNativeCircularColorButton::drawSwatch(const sButtonDrawState& state, const Color4<float>& ring) {
+void cNativeCircularColorButton::drawSwatch(zemGraphics::cGraphics2D& canvas, const sButtonDrawState& state,
+                                            const Color4<float>& ring) {
     auto button = getColorButton();
     if (!button) return;
-    zemGraphics::cGraphics2D& canvas = this->canvas();
     const Dimension2<int> size{button->getBounds().width, button->getBounds().height};
     const auto width = static_cast<float>(size.width);
     const auto height = static_cast<float>(size.height);

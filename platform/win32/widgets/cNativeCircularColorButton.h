@@ -48,7 +48,7 @@ protected:
 
 private:
     std::shared_ptr<cCircularColorButton> getColorButton() const { return mColorButton.lock(); }
-    void drawSwatch(const sButtonDrawState& state, const Color4<float>& ring);
+    void drawSwatch(zemGraphics::cGraphics2D& canvas, const sButtonDrawState& state, const Color4<float>& ring);
     void onColorChanged(Color3<float>);
     void onIconNameChanged(const cString& name);
 

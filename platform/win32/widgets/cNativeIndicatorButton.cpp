@@ -69,7 +69,11 @@ void cNativeIndicatorButton::updatePreferredSize() {
 
 void cNativeIndicatorButton::drawClassic(host::HWND, const host::DRAWITEMSTRUCT& item,
                                          const sButtonDrawState& drawState) {
-    zemGraphics::cGraphics2D& canvas = this->canvas();
+    paintCanvas([&](zemGraphics::cGraphics2D& canvas) { paintItem(canvas, item, drawState); });
+}
+
+void cNativeIndicatorButton::paintItem(zemGraphics::cGraphics2D& canvas, const host::DRAWITEMSTRUCT& item,
+                                       const sButtonDrawState& drawState) {
     // Whole units, as the rows of a device item fall at a fractional scale.
     const float scale = getScaleFactor();
     const int width = static_cast<int>(std::trunc(static_cast<float>(item.rcItem.right) / scale));

@@ -40,6 +40,8 @@ protected:
 
 private:
     void displayableChanged(bool displayable);
+    void paintItem(zemGraphics::cGraphics2D& canvas, const host::DRAWITEMSTRUCT& item,
+                   const sButtonDrawState& state);
 
     bool mChecked = false;
     zemGraphics::cTextRegion mLabelRegion;
