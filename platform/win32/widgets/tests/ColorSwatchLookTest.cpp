@@ -107,6 +107,19 @@ TEST(ColorSwatchLookTest, ShowsTheDiscAndTheStatesRing) {
     }
 }
 
+// A swatch that names an icon shows the icon instead of its disc; a name no
+// picture has shows neither, only the ring.
+TEST(ColorSwatchLookTest, AnIconThatDoesNotLoadLeavesOnlyTheRing) {
+    cButtonPeerFixture fixture;
+    auto swatch = std::make_shared<cCircularColorButton>(Color3<float>(1, 0, 0));
+    swatch->setIconName(u"NoSuchSwatchIcon");
+    const host::HWND window = fixture.add(swatch, {2, 2, 24, 24});
+    ASSERT_TRUE(window);
+    const Pixels p = fixture.pixelsOf(window);
+    EXPECT_EQ(p.at(12, 12), p.at(0, 0)) << "no disc";
+    EXPECT_TRUE(nearColour(p.at(2, 12), ringColour(cNativeCircularColorButton::kRingNormal)));
+}
+
 // A colour change gives the swatch its current size again as preferred,
 // minimum and maximum size.
 TEST(ColorSwatchLookTest, KeepsTheSizeItWasGiven) {
