@@ -116,7 +116,14 @@ void paint(HWND hwnd, const sTrackbarState& state, HDC dc) {
     const LRESULT whole = customDraw(hwnd, dc, CDDS_PREPAINT, client, 0, 0);
     if ((whole & CDRF_SKIPDEFAULT) != 0)
         return;
-    fillRect(dc, client, getSysColorBrush(COLOR_BTNFACE));
+    // The parent chooses the background, as for static text (0: the face
+    // colour).
+    HBRUSH background = getSysColorBrush(COLOR_BTNFACE);
+    if (const HWND parent = getParent(hwnd))
+        if (const LRESULT answer =
+                sendMessage(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)))
+            background = reinterpret_cast<HBRUSH>(answer);
+    fillRect(dc, client, background);
     const DWORD style = static_cast<DWORD>(getWindowLongPtr(hwnd, GWL_STYLE));
     const bool vertical = (style & TBS_VERT) != 0;
     const HBRUSH shadow = getSysColorBrush(COLOR_BTNSHADOW);
