@@ -1,6 +1,7 @@
 #include "ButtonTestSupport.h"
 
 #include "platform/win32/SystemTheme.h"
+#include "platform/win32/widgets/cNativeIndicatorButton.h"
 #include "platform/win32/widgets/cNativeOwnerDrawnButton.h"
 
 #include "ui/input/AppsUseLightTheme.h"
@@ -225,6 +226,23 @@ TEST(IndicatorLookTest, PlacesTheIndicatorInUnitsOfTheWindowScale) {
         EXPECT_TRUE(closeTo(pixels.at(x, row.lastBoxRow - 2), fill)) << std::hex << pixels.at(x, row.lastBoxRow - 2);
         EXPECT_FALSE(closeTo(pixels.at(x, row.lastBoxRow + 2), fill));
     }
+}
+
+// A selection changed while the check box has no window shows once the
+// box is displayable again.
+TEST(IndicatorLookTest, ShowsASelectionMadeWithoutAWindowOnceDisplayable) {
+    cButtonPeerFixture fixture;
+    auto box = std::make_shared<cCheckBox>(u"", false);
+    ASSERT_TRUE(fixture.add(box, {1, 1, 20, 20}));
+    auto& peer = dynamic_cast<cNativeIndicatorButton&>(*box->getPeer());
+    box->setDisplayable(false);
+    box->setSelected(true);
+    EXPECT_FALSE(peer.isChecked()) << "dropped without a window";
+    box->setDisplayable(true);
+    fixture.display.runUntilIdle();
+    EXPECT_TRUE(peer.isChecked());
+    const Pixels pixels = fixture.pixelsOf(box->getNativeHandle());
+    EXPECT_TRUE(closeTo(pixels.at(6, 8), nativeColour(31))) << std::hex << pixels.at(6, 8);
 }
 
 // The label's extent in the window's font + (18, 10), scaled, is the
