@@ -159,15 +159,15 @@ void cNativeImageButton::paintContent(zemGraphics::cGraphics2D& canvas, const ho
     const auto width = static_cast<float>(button->getBounds().width);
     const auto height = static_cast<float>(button->getBounds().height);
     const Color4<float> ink = labelColor(state.hot, state.pressed, state.disabled);
-    if (location == TextLocation::Below || location == TextLocation::Above)
-        drawLabel(canvas, {0, 0, width, height - 6},
-                  Alignment(Alignment::HCenter | (location == TextLocation::Below ? Alignment::Bottom : Alignment::Top)),
-                  ink);
-    else
+    if (location == TextLocation::Below || location == TextLocation::Above) {
+        const int edge = location == TextLocation::Below ? Alignment::Bottom : Alignment::Top;
+        drawLabel(canvas, {0, 0, width, height - 6}, Alignment(Alignment::HCenter | edge), ink);
+    } else {
         drawLabel(canvas,
                   {units(textRect.left), units(textRect.top), units(textRect.right - textRect.left),
                    units(textRect.bottom - textRect.top)},
                   Alignment(Alignment::HCenter | Alignment::VCenter), ink);
+    }
 }
 
 void cNativeImageButton::drawThemed(host::HWND window, host::HTHEME theme, const host::DRAWITEMSTRUCT& item,

@@ -83,7 +83,8 @@ TEST(IndicatorLookTest, ShowsEachStateInTheNativeControlThemeInTheLightMode) {
              EXPECT_TRUE(closeTo(p.at(6, c), idle)) << std::hex << p.at(6, c);
              EXPECT_LT(host::getRValue(p.at(0, c)), 200) << "the outline";
              EXPECT_GT(pixelsWithin(p, {15, 0, 62, p.height}, host::rgb(0, 0, 0)), 5) << "the label in colour 0";
-             EXPECT_EQ(pixelsWithin(p, {13, 0, 15, p.height}, host::rgb(0, 0, 0)), 0) << "nothing between box and label";
+             EXPECT_EQ(pixelsWithin(p, {13, 0, 15, p.height}, host::rgb(0, 0, 0)), 0)
+                 << "nothing between box and label";
          }},
         {"check box checked", Kind::CheckBox, true, false, false, false,
          [&](const Pixels& p, int c) {
@@ -96,7 +97,9 @@ TEST(IndicatorLookTest, ShowsEachStateInTheNativeControlThemeInTheLightMode) {
              EXPECT_GE(mark, 3) << "the mark";
          }},
         {"check box checked and pressed", Kind::CheckBox, true, true, false, false,
-         [&](const Pixels& p, int c) { EXPECT_TRUE(closeTo(p.at(6, c - 4), raisedNativeColour(31))) << std::hex << p.at(6, c - 4); }},
+         [&](const Pixels& p, int c) {
+             EXPECT_TRUE(closeTo(p.at(6, c - 4), raisedNativeColour(31))) << std::hex << p.at(6, c - 4);
+         }},
         {"check box disabled", Kind::CheckBox, false, false, false, true,
          [&](const Pixels& p, int c) {
              EXPECT_TRUE(closeTo(p.at(6, c), idle));
@@ -160,8 +163,10 @@ TEST(IndicatorLookTest, ShowsEachStateInTheNativeControlThemeInTheLightMode) {
         }
         // The mouse goes last, once no later window moves under it.
         for (const sShown& item : shown)
-            if (item.row->hot)
-                fixture.display.mouseMove(zemUITest::screenPoint(item.window, 6, fixture.pixelsOf(item.window).height / 2));
+            if (item.row->hot) {
+                const int middle = fixture.pixelsOf(item.window).height / 2;
+                fixture.display.mouseMove(zemUITest::screenPoint(item.window, 6, middle));
+            }
         fixture.display.runUntilIdle();
         for (const sShown& item : shown)
             if (item.row->hot) EXPECT_TRUE(dynamic_cast<cNativeOwnerDrawnButton&>(*item.button->getPeer()).isHot());
