@@ -243,6 +243,9 @@ protected:
     // The top-level window whose DPI change is being handled; null outside.
     static void setWindowBeingRescaled(host::HWND window);
 
+    // Whether a drag in the window captures the mouse (on by default).
+    void setCaptureOnDrag(bool capture) { mMouseProducer.setCaptureOnDrag(capture); }
+
     // Empty in this peer; peers with more to do override them.
     virtual void onVisibleWillChange(bool& visible);
     virtual void onEffectiveVisibleChanged(bool visible);

@@ -97,6 +97,9 @@ void paint(HWND hwnd, const sButtonState& state, HDC dc, const RECT& client) {
         item.hwndItem = hwnd;
         item.hDC = dc;
         item.rcItem = client;
+        // The owner draws with the control's font in the DC.
+        if (state.font)
+            selectObject(dc, state.font);
         if (const HWND parent = getParent(hwnd))
             sendMessage(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
         return;

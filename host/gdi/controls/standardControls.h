@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/window/handles.h"
+#include "host/window/messages.h"
 #include "host/window/windows.h"
 
 #include <cstdint>
@@ -137,6 +138,35 @@ inline constexpr std::uint16_t TB_THUMBTRACK = 5;
 inline constexpr std::uint16_t TB_TOP = 6;
 inline constexpr std::uint16_t TB_BOTTOM = 7;
 inline constexpr std::uint16_t TB_ENDTRACK = 8;
+
+// Custom draw: a trackbar's WM_NOTIFY to its parent around its painting,
+// first for the whole control (CDDS_PREPAINT), then, when the answer asked
+// for items (CDRF_NOTIFYITEMDRAW), for the thumb (CDDS_ITEMPREPAINT, item
+// TBCD_THUMB, disabled and selected while dragged), which the trackbar
+// leaves out when the answer is CDRF_SKIPDEFAULT. Channel and ticks are
+// always the trackbar's own.
+inline constexpr UINT NM_CUSTOMDRAW = static_cast<UINT>(-12);
+inline constexpr DWORD CDDS_PREPAINT = 0x00000001;
+inline constexpr DWORD CDDS_ITEM = 0x00010000;
+inline constexpr DWORD CDDS_ITEMPREPAINT = CDDS_ITEM | CDDS_PREPAINT;
+inline constexpr LRESULT CDRF_DODEFAULT = 0x00000000;
+inline constexpr LRESULT CDRF_SKIPDEFAULT = 0x00000004;
+inline constexpr LRESULT CDRF_NOTIFYITEMDRAW = 0x00000020;
+inline constexpr UINT CDIS_SELECTED = 0x0001;
+inline constexpr UINT CDIS_DISABLED = 0x0004;
+inline constexpr std::uintptr_t TBCD_TICS = 1;
+inline constexpr std::uintptr_t TBCD_THUMB = 2;
+inline constexpr std::uintptr_t TBCD_CHANNEL = 3;
+
+struct NMCUSTOMDRAW {
+    NMHDR hdr;
+    DWORD dwDrawStage = 0;
+    HDC hdc = nullptr;
+    RECT rc;
+    std::uintptr_t dwItemSpec = 0;
+    UINT uItemState = 0;
+    LPARAM lItemlParam = 0;
+};
 
 // Progress bars. A vertical one fills from the bottom; a marquee shows a
 // block moving through the bar on a timer instead of the position.

@@ -93,9 +93,37 @@ void step(HWND hwnd, sTrackbarState& state, std::uint16_t code, int position) {
     notify(hwnd, code);
 }
 
+// The parent's custom-draw answer for a stage; CDRF_DODEFAULT without a
+// parent.
+LRESULT customDraw(HWND hwnd, HDC dc, DWORD stage, const RECT& rect, std::uintptr_t item, UINT itemState) {
+    const HWND parent = getParent(hwnd);
+    if (parent == nullptr)
+        return CDRF_DODEFAULT;
+    NMCUSTOMDRAW draw;
+    draw.hdr.hwndFrom = hwnd;
+    draw.hdr.idFrom = 0;
+    draw.hdr.code = NM_CUSTOMDRAW;
+    draw.dwDrawStage = stage;
+    draw.hdc = dc;
+    draw.rc = rect;
+    draw.dwItemSpec = item;
+    draw.uItemState = itemState;
+    return sendMessage(parent, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&draw));
+}
+
 void paint(HWND hwnd, const sTrackbarState& state, HDC dc) {
     const RECT client = clientRect(hwnd);
-    fillRect(dc, client, getSysColorBrush(COLOR_BTNFACE));
+    const LRESULT whole = customDraw(hwnd, dc, CDDS_PREPAINT, client, 0, 0);
+    if ((whole & CDRF_SKIPDEFAULT) != 0)
+        return;
+    // The parent chooses the background, as for static text (0: the face
+    // colour).
+    HBRUSH background = getSysColorBrush(COLOR_BTNFACE);
+    if (const HWND parent = getParent(hwnd))
+        if (const LRESULT answer =
+                sendMessage(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)))
+            background = reinterpret_cast<HBRUSH>(answer);
+    fillRect(dc, client, background);
     const DWORD style = static_cast<DWORD>(getWindowLongPtr(hwnd, GWL_STYLE));
     const bool vertical = (style & TBS_VERT) != 0;
     const HBRUSH shadow = getSysColorBrush(COLOR_BTNSHADOW);
@@ -128,6 +156,11 @@ void paint(HWND hwnd, const sTrackbarState& state, HDC dc) {
         }
     }
     const RECT thumb = thumbRect(hwnd, state);
+    if ((whole & CDRF_NOTIFYITEMDRAW) != 0) {
+        const UINT thumbState = (isWindowEnabled(hwnd) ? 0u : CDIS_DISABLED) | (state.dragging ? CDIS_SELECTED : 0u);
+        if ((customDraw(hwnd, dc, CDDS_ITEMPREPAINT, thumb, TBCD_THUMB, thumbState) & CDRF_SKIPDEFAULT) != 0)
+            return;
+    }
     fillRect(dc, thumb, getSysColorBrush(state.dragging ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     frameRect(dc, thumb, getSysColorBrush(COLOR_3DDKSHADOW));
 }
@@ -240,7 +273,17 @@ LRESULT trackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             return 0;
         }
+    case WM_ENABLE:
+        // The thumb shows the state.
+        invalidateRect(hwnd, nullptr, true);
+        return 0;
     case WM_PAINT:
+        // A DC in wParam is the caller's (a memory DC it double-buffers
+        // with): painted into as it is, no BeginPaint.
+        if (const auto dc = reinterpret_cast<HDC>(wParam)) {
+            paint(hwnd, state, dc);
+            return 0;
+        }
         return paintControl(hwnd, [&](HDC dc) { paint(hwnd, state, dc); });
     default:
         return defWindowProc(hwnd, message, wParam, lParam);

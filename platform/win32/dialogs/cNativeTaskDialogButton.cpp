@@ -52,18 +52,19 @@ void cNativeTaskDialogButton::drawClassic(host::HWND window, const host::DRAWITE
 }
 
 void cNativeTaskDialogButton::drawShieldOver(const host::DRAWITEMSTRUCT& item) {
-    zemGraphics::cGraphics2D& canvas = this->canvas();
     const Dimension2<float> size = logicalSize(item);
     const auto button = mTaskDialogButton.lock();
     if (!button || !button->hasShield()) return;
-    const float scale = canvas.getScale();
-    const int width = static_cast<int>(std::lround(kShieldWidth * scale));
-    const int height = static_cast<int>(std::lround(kShieldHeight * scale));
-    const int left = static_cast<int>(std::lround(kShieldLeft * scale));
-    const int top = (static_cast<int>(std::lround(size.height * scale)) - height) / 2;
-    canvas.setScale(1.0f);
-    drawShield(canvas, left, top, width, height);
-    canvas.setScale(scale);
+    paintCanvas([&](zemGraphics::cGraphics2D& canvas) {
+        const float scale = canvas.getScale();
+        const int width = static_cast<int>(std::lround(kShieldWidth * scale));
+        const int height = static_cast<int>(std::lround(kShieldHeight * scale));
+        const int left = static_cast<int>(std::lround(kShieldLeft * scale));
+        const int top = (static_cast<int>(std::lround(size.height * scale)) - height) / 2;
+        canvas.setScale(1.0f);
+        drawShield(canvas, left, top, width, height);
+        canvas.setScale(scale);
+    });
 }
 
 }  // namespace zemUI

@@ -124,7 +124,7 @@ void cNativeMouseEventProducer::mouseMoved(host::HWND window, host::WPARAM flags
     if (std::abs(point.x - mPressPoint.x) > host::getSystemMetrics(host::SM_CXDRAG) ||
         std::abs(point.y - mPressPoint.y) > host::getSystemMetrics(host::SM_CYDRAG)) {
         mDragging = true;
-        if (host::getCapture() != window) host::setCapture(window);
+        if (mCaptureOnDrag && host::getCapture() != window) host::setCapture(window);
     }
     if (mDragging) fireMouseEvent(*component, flags, point, MouseEventAction::Dragged);
 }
@@ -172,7 +172,7 @@ bool cNativeMouseEventProducer::buttonReleased(host::HWND window, host::WPARAM f
     const auto component = activeComponent();
     if (!component || !mButtonDown) return false;
     const bool dragged = mDragging;
-    if (dragged && host::getCapture() == window) host::releaseCapture();
+    if (dragged && mCaptureOnDrag && host::getCapture() == window) host::releaseCapture();
     mButtonDown = false;
     mDragging = false;
     fireMouseEvent(*component, flags, point, MouseEventAction::Released);

@@ -37,6 +37,10 @@ public:
     // Whether the latest button release completed a click (no drag, events
     // on); what the context menu waits for.
     bool latestReleaseClicked() const { return mLatestReleaseClicked; }
+    // Whether a drag captures the mouse (on by default). Off for a control
+    // that captures on its own press: releasing the capture before the
+    // control sees the release would take its click away.
+    void setCaptureOnDrag(bool capture) { mCaptureOnDrag = capture; }
 
     // Each forwards to buttonPressed, buttonReleased or buttonDoubleClicked:
     // the button is the flags', not the operation's.
@@ -79,6 +83,7 @@ private:
 
     std::weak_ptr<cComponent> mComponent;
     bool mTrackingLeave = false;
+    bool mCaptureOnDrag = true;
     bool mButtonDown = false;
     bool mDragging = false;
     bool mLatestReleaseClicked = false;

@@ -1,11 +1,14 @@
 #include "platform/win32/toolbar/cWIN32Toolbar.h"
 
 #include "platform/win32/toolbar/cWIN32ToolbarItem.h"
+#include "platform/win32/widgets/cNativeBackgroundPanel.h"
 
 #include "ui/windows/cWindow.h"
 #include "ui/toolbar/cToolbar.h"
 #include "ui/toolbar/cToolbarItem.h"
 #include "ui/toolbar/cToolbarLayoutManager.h"
+
+#include "host/window/windows.h"
 
 namespace zemUI {
 
@@ -16,11 +19,27 @@ const Color4<unsigned char> kPanelColour(202, 202, 202, 255);
 const Color4<unsigned char> kOutlineColour(0x85, 0x85, 0x85, 0xFF);
 constexpr int kOwnBackground = 2;
 
+// The toolbar panel's peer: a background panel whose window composites
+// its children.
+class cNativeToolbarPanel : public cNativeBackgroundPanel {
+public:
+    using cNativeBackgroundPanel::cNativeBackgroundPanel;
+
+protected:
+    unsigned getExtendedWindowStyle() const override {
+        return cNativeBackgroundPanel::getExtendedWindowStyle() | host::WS_EX_COMPOSITED;
+    }
+};
+
 }  // namespace
 
 cWIN32Toolbar::cToolbarPanel::cToolbarPanel() = default;
 
 cWIN32Toolbar::cToolbarPanel::~cToolbarPanel() = default;
+
+std::shared_ptr<cNativeComponent> cWIN32Toolbar::cToolbarPanel::createPeer() {
+    return std::make_shared<cNativeToolbarPanel>(std::dynamic_pointer_cast<cBackgroundPanel>(shared_from_this()));
+}
 
 cWIN32Toolbar::cWIN32Toolbar(std::shared_ptr<cToolbar> toolbar) : mToolbar(toolbar) {
     if (!toolbar) return;

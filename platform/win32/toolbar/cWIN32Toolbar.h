@@ -24,10 +24,14 @@ class cToolbarItem;
 class cWIN32Toolbar : public cNativeToolbar {
 public:
     // The panel of a toolbar, told apart from other panels by its class.
+    // Its window paints with its child controls double-buffered
+    // (WS_EX_COMPOSITED).
     class cToolbarPanel : public cBackgroundPanel {
     public:
         cToolbarPanel();
         ~cToolbarPanel() override;
+
+        std::shared_ptr<cNativeComponent> createPeer() override;
     };
 
     explicit cWIN32Toolbar(std::shared_ptr<cToolbar> toolbar);

@@ -5,6 +5,8 @@
 #include "ui/overlay/cOverlayControlTheme.h"
 #include "ui/widgets/cToggleButton.h"
 
+#include "system/cFutureAction.h"
+
 #include "host/gdi/controls/standardControls.h"
 #include "host/window/windows.h"
 
@@ -183,12 +185,23 @@ bool cNativeButton::handleNotification(host::UINT message, host::WPARAM wParam, 
 
 void cNativeButton::click() {
     auto button = getButton();
-    if (!button) return;
-    if (mResponse == ClickResponse::PerformClick) {
-        if (auto toggle = std::dynamic_pointer_cast<cToggleButton>(button)) toggle->performClick();
-        return;
+    if (!button || !button->isEventsEnabled()) return;
+    switch (mResponse) {
+        case ClickResponse::ActionPerformed:
+            button->actionPerformed.fire();
+            return;
+        case ClickResponse::PerformClick:
+            if (auto toggle = std::dynamic_pointer_cast<cToggleButton>(button)) toggle->performClick();
+            return;
+        case ClickResponse::PerformClickLater:
+            // On the main thread's next turn: the control has finished its
+            // click (and its drawing of the press) by then.
+            if (auto toggle = std::dynamic_pointer_cast<cToggleButton>(button))
+                (void)zemUtilities::performLater([weak = std::weak_ptr<cToggleButton>(toggle)] {
+                    if (auto later = weak.lock()) later->performClick();
+                });
+            return;
     }
-    if (button->isEventsEnabled()) button->actionPerformed.fire();
 }
 
 }  // namespace zemUI

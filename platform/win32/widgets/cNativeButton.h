@@ -35,10 +35,11 @@ public:
     virtual Color4<float> labelColor(bool hot, bool pressed, bool disabled) const;
 
 protected:
-    // How a click reaches the component.
+    // How a click reaches the component, while its events are enabled.
     enum class ClickResponse {
-        ActionPerformed,  // while the component's events are enabled
-        PerformClick,     // the toggle button decides, also about the action
+        ActionPerformed,
+        PerformClick,       // the toggle button decides, also about the action
+        PerformClickLater,  // the same, once the click's message is done
     };
 
     cNativeButton(std::shared_ptr<cButton> button, ClickResponse response);

@@ -1,5 +1,7 @@
 #include "platform/win32/widgets/cNativeImageButton.h"
 
+#include "platform/win32/escapeAmpersands.h"
+
 #include "canvas/cGraphics2D.h"
 #include "canvas/image/cImage.h"
 #include "canvas/imageset/cImageSet.h"
@@ -8,7 +10,12 @@
 #include <cstdint>
 #include <limits>
 #include <cmath>
+#include <string>
 #include <utility>
+
+#include "host/gdi/gdi.h"
+#include "host/gdi/themes.h"
+#include "host/window/windowPos.h"
 
 namespace zemUI {
 
@@ -18,66 +25,15 @@ using zemGraphics::Alignment;
 
 constexpr Color4<float> kMarkColor{0.15f, 0.15f, 0.15f, 1};
 
-// Where image and label go inside their block.
-struct sBlock {
-    Rectangle<float> image;
-    Rectangle<float> label;
-    Dimension2<float> size;
-};
-
-sBlock placeBlock(TextLocation location, Dimension2<float> image, Dimension2<float> label, float gap) {
-    const bool hasImage = image.width > 0 && image.height > 0;
-    const bool hasLabel = location != TextLocation::ImageOnly && label.width > 0 && label.height > 0;
-    if (!hasLabel) label = {0, 0};
-    if (!hasImage) image = {0, 0};
-    // The gap separates two things; one alone takes none.
-    if (!hasImage || !hasLabel) gap = 0;
-    sBlock block;
-    switch (location) {
-        case TextLocation::Below:
-        case TextLocation::Above: {
-            block.size = {std::max(image.width, label.width), image.height + gap + label.height};
-            const float imageX = (block.size.width - image.width) / 2;
-            const float labelX = (block.size.width - label.width) / 2;
-            const bool labelFirst = location == TextLocation::Above;
-            block.image = {imageX, labelFirst ? label.height + gap : 0, image.width, image.height};
-            block.label = {labelX, labelFirst ? 0 : image.height + gap, label.width, label.height};
-            break;
-        }
-        case TextLocation::Left:
-        case TextLocation::Right:
-        case TextLocation::ImageOnly:
-        default: {
-            block.size = {image.width + gap + label.width, std::max(image.height, label.height)};
-            const float imageY = (block.size.height - image.height) / 2;
-            const float labelY = (block.size.height - label.height) / 2;
-            const bool labelFirst = location == TextLocation::Left;
-            block.image = {labelFirst ? label.width + gap : 0, imageY, image.width, image.height};
-            block.label = {labelFirst ? 0 : image.width + gap, labelY, label.width, label.height};
-            break;
-        }
-    }
-    return block;
-}
-
-// A dotted rectangle: every other pixel of its edge, in pixels.
-void drawDottedRectangle(zemGraphics::cGraphics2D& canvas, int left, int top, int right, int bottom) {
-    if (right <= left || bottom <= top) return;
-    for (int x = left; x <= right; x += 2) {
-        canvas.fillRectangle(x, top, 1, 1);
-        canvas.fillRectangle(x, bottom, 1, 1);
-    }
-    for (int y = top; y <= bottom; y += 2) {
-        canvas.fillRectangle(left, y, 1, 1);
-        canvas.fillRectangle(right, y, 1, 1);
-    }
-}
-
 // A filled triangle pointing down, in pixels: its top edge from (left, top)
 // to (left + 7, top), its tip at (left + 3, top + 4), below the edge's
 // middle; rows of whole pixels keep it sharp.
 void drawDropDownMark(zemGraphics::cGraphics2D& canvas, int left, int top) {
     for (int row = 0; row < 4; ++row) canvas.fillRectangle(left + row, top + row, 7 - 2 * row, 1);
+}
+
+host::RECT inflated(const host::RECT& rect, int by) {
+    return {rect.left - by, rect.top - by, rect.right + by, rect.bottom + by};
 }
 
 // a + b held within int's range.
@@ -114,58 +70,175 @@ std::shared_ptr<zemImaging::cImage> cNativeImageButton::stateImage(cImageSet& se
     return set.image(kNormal);
 }
 
-void cNativeImageButton::drawThemed(host::HWND window, host::HTHEME, const host::DRAWITEMSTRUCT& item,
-                                    const sButtonDrawState& state) {
-    drawClassic(window, item, state);
+void cNativeImageButton::layoutContent(host::HWND window, host::HDC dc, host::RECT& textRect, host::RECT& imageRect,
+                                       const zemImaging::cImage* image) const {
+    auto button = getImageButton();
+    host::RECT client{};
+    if (!dc || !button || !host::getClientRect(window, client)) return;
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    const float scale = getScaleFactor();
+    const int iw = image ? static_cast<int>(std::trunc(scale * static_cast<float>(image->width()))) : 0;
+    const int ih = image ? static_cast<int>(std::trunc(scale * static_cast<float>(image->height()))) : 0;
+    const cString& label = button->getText();
+    const TextLocation location = button->getTextLocation();
+    const auto centred = [&] {
+        imageRect.left = width / 2 - iw / 2;
+        imageRect.top = height / 2 - ih / 2;
+        imageRect.right = imageRect.left + iw;
+        imageRect.bottom = imageRect.top + ih;
+    };
+    if (image && (label.isEmpty() || location == TextLocation::ImageOnly)) {
+        centred();
+        return;
+    }
+    if (!image) {
+        if (!label.isEmpty()) textRect = client;
+        return;
+    }
+    centred();
+    textRect = client;
+    host::SIZE extent{};
+    (void)host::getTextExtentPoint32(dc, std::u16string(label.wideChars()), extent);
+    const int gap = button->getImageTextGap();
+    const int cx = (gap + extent.cx + iw) / 2;
+    const int cy = (gap + extent.cy + ih) / 2;
+    switch (location) {
+        case TextLocation::Below:
+            imageRect.top = height / 2 - cy;
+            imageRect.bottom = imageRect.top + ih;
+            textRect.top += ih + gap;
+            break;
+        case TextLocation::Left:
+            imageRect.left = width / 2 + extent.cx + gap - cx;
+            imageRect.right = imageRect.left + iw;
+            textRect.right -= iw + gap;
+            break;
+        case TextLocation::Right:
+            imageRect.left = width / 2 - cx;
+            imageRect.right = imageRect.left + iw;
+            textRect.left += iw + gap;
+            break;
+        case TextLocation::Above:
+            imageRect.top = height / 2 + extent.cy + gap - cy;
+            imageRect.bottom = imageRect.top + ih;
+            textRect.bottom -= ih + gap;
+            break;
+        default:
+            break;
+    }
 }
 
-void cNativeImageButton::drawClassic(host::HWND, const host::DRAWITEMSTRUCT& item, const sButtonDrawState& state) {
-    paintButton(canvas(), logicalSize(item), paintState(state));
+std::shared_ptr<zemImaging::cImage> cNativeImageButton::imageFor(const sButtonDrawState& state) const {
+    auto button = getImageButton();
+    auto set = button ? button->getImageSet() : nullptr;
+    return set ? stateImage(*set, paintState(state)) : nullptr;
 }
 
-void cNativeImageButton::paintButton(zemGraphics::cGraphics2D& canvas, const Dimension2<float>& size,
-                                     const sButtonState& state) {
+void cNativeImageButton::paintContent(zemGraphics::cGraphics2D& canvas, const host::DRAWITEMSTRUCT& item,
+                                      const sButtonDrawState& state, const zemImaging::cImage* image,
+                                      const host::RECT& textRect, const host::RECT& imageRect, bool label) {
     auto button = getImageButton();
     if (!button) return;
-    paintBackground(canvas, size);
-
-    std::shared_ptr<zemImaging::cImage> image;
-    if (auto set = button->getImageSet()) image = stateImage(*set, state);
-    const Dimension2<float> imageSize =
-        image ? Dimension2<float>(static_cast<float>(image->width()), static_cast<float>(image->height()))
-              : Dimension2<float>(0, 0);
-    const TextLocation location = button->getTextLocation();
-    Dimension2<float> labelSize{0, 0};
-    if (location != TextLocation::ImageOnly) {
-        const Dimension2<int> measured = measureLabel(canvas);
-        labelSize = {static_cast<float>(measured.width), static_cast<float>(measured.height)};
-    }
-    const sBlock block = placeBlock(location, imageSize, labelSize, static_cast<float>(button->getImageTextGap()));
-    const float x = std::floor((size.width - block.size.width) / 2);
-    const float y = std::floor((size.height - block.size.height) / 2);
+    // The layout is in device pixels; the canvas draws in 96-DPI units.
+    const int dpi = static_cast<int>(getWindowDpi());
+    const auto units = [dpi](int pixels) { return static_cast<float>(host::mulDiv(pixels, 96, dpi)); };
     if (image)
-        canvas.drawImage(*image, static_cast<int>(x + block.image.x), static_cast<int>(y + block.image.y),
-                         static_cast<int>(block.image.width), static_cast<int>(block.image.height), 1.0f);
-    if (block.label.width > 0)
-        drawLabel(canvas, {x + block.label.x, y + block.label.y, block.label.width + 1, block.label.height + 1},
-                  Alignment(Alignment::Left | Alignment::Top), labelColor(state.hot, state.pressed, !state.enabled));
-
-    // The focus rectangle and the mark are placed in pixels.
-    const bool focusRect = state.focused && button->showsFocusRect();
-    if (!focusRect && !button->showsMenuIndicator()) return;
-    const float scale = canvas.getScale();
-    const int width = static_cast<int>(std::lround(size.width * scale));
-    const int height = static_cast<int>(std::lround(size.height * scale));
-    canvas.setScale(1.0f);
-    canvas.setColor(kMarkColor);
-    if (focusRect) drawDottedRectangle(canvas, 3, 3, width - 4, height - 4);
+        canvas.drawImage(*image, host::mulDiv(imageRect.left, 96, dpi), host::mulDiv(imageRect.top, 96, dpi),
+                         host::mulDiv(imageRect.right - imageRect.left, 96, dpi),
+                         host::mulDiv(imageRect.bottom - imageRect.top, 96, dpi), 1.0f);
     if (button->showsMenuIndicator()) {
-        const int imageBottom =
-            image ? static_cast<int>(std::lround((y + block.image.y + block.image.height) * scale)) : height / 2 + 2;
+        const float scale = canvas.getScale();
+        canvas.setScale(1.0f);
         canvas.setColor({0, 0, 0, 1});
-        drawDropDownMark(canvas, width - 7, imageBottom - 4);
+        drawDropDownMark(canvas, item.rcItem.right - 7, imageRect.bottom - 4);
+        canvas.setScale(scale);
     }
-    canvas.setScale(scale);
+    if (!label) return;
+    const TextLocation location = button->getTextLocation();
+    const auto width = static_cast<float>(button->getBounds().width);
+    const auto height = static_cast<float>(button->getBounds().height);
+    const Color4<float> ink = labelColor(state.hot, state.pressed, state.disabled);
+    if (location == TextLocation::Below || location == TextLocation::Above) {
+        const int edge = location == TextLocation::Below ? Alignment::Bottom : Alignment::Top;
+        drawLabel(canvas, {0, 0, width, height - 6}, Alignment(Alignment::HCenter | edge), ink);
+    } else {
+        drawLabel(canvas,
+                  {units(textRect.left), units(textRect.top), units(textRect.right - textRect.left),
+                   units(textRect.bottom - textRect.top)},
+                  Alignment(Alignment::HCenter | Alignment::VCenter), ink);
+    }
+}
+
+void cNativeImageButton::drawThemed(host::HWND window, host::HTHEME theme, const host::DRAWITEMSTRUCT& item,
+                                    const sButtonDrawState& state) {
+    auto button = getImageButton();
+    if (!button) return;
+    paintCanvas([&](zemGraphics::cGraphics2D& canvas) { paintBackground(canvas, logicalSize(item)); });
+    const bool bordered = button->showsFocusRect();
+    (void)host::setBkMode(item.hDC, host::TRANSPARENT);
+    if (bordered) (void)host::drawThemeBackground(theme, item.hDC, host::BP_PUSHBUTTON, state.themeState, item.rcItem);
+    const auto image = imageFor(state);
+    host::RECT textRect{};
+    host::RECT imageRect{};
+    layoutContent(window, item.hDC, textRect, imageRect, image.get());
+    const bool label = !image || button->getTextLocation() != TextLocation::ImageOnly;
+    paintCanvas([&](zemGraphics::cGraphics2D& canvas) {
+        paintContent(canvas, item, state, image.get(), textRect, imageRect, label);
+    });
+    if (state.focused && state.showFocus && bordered) (void)host::drawFocusRect(item.hDC, inflated(item.rcItem, -3));
+}
+
+void cNativeImageButton::drawClassic(host::HWND window, const host::DRAWITEMSTRUCT& item,
+                                     const sButtonDrawState& state) {
+    auto button = getImageButton();
+    if (!button) return;
+    paintCanvas([&](zemGraphics::cGraphics2D& canvas) {
+        canvas.setColor(parentBackgroundColor());
+        canvas.clear();
+    });
+    const host::HDC dc = item.hDC;
+    host::RECT frame = item.rcItem;
+    (void)host::setBkMode(dc, host::TRANSPARENT);
+    const bool bordered = button->showsFocusRect();
+    if (bordered) {
+        if (state.focused) {
+            (void)host::frameRect(dc, frame, reinterpret_cast<host::HBRUSH>(host::getStockObject(host::BLACK_BRUSH)));
+            frame = inflated(frame, -1);
+        }
+        (void)host::fillRect(dc, frame, host::getSysColorBrush(host::COLOR_BTNFACE));
+        if (state.pressed)
+            (void)host::frameRect(dc, frame, host::getSysColorBrush(host::COLOR_BTNSHADOW));
+        else
+            (void)host::drawFrameControl(dc, frame, host::DFC_BUTTON,
+                                         host::DFCS_BUTTONPUSH | (state.hot ? host::DFCS_HOT : 0u));
+    }
+    const auto image = imageFor(state);
+    host::RECT textRect{};
+    host::RECT imageRect{};
+    layoutContent(window, dc, textRect, imageRect, image.get());
+    // The image into its rectangle, as with visual styles: the canvas has
+    // no drawing at a point alone.
+    paintCanvas([&](zemGraphics::cGraphics2D& canvas) {
+        paintContent(canvas, item, state, image.get(), textRect, imageRect, false);
+    });
+    const cString& text = button->getText();
+    if ((!image || button->getTextLocation() != TextLocation::ImageOnly) && !text.isEmpty()) {
+        // The control's own text: every ampersand shown.
+        const std::u16string shown(escapeAmpersands(text).wideChars());
+        constexpr host::UINT format = host::DT_SINGLELINE | host::DT_VCENTER | host::DT_CENTER;
+        if (state.disabled) {
+            host::RECT embossed = host::offsetRect(textRect, 1, 1);
+            (void)host::setTextColor(dc, host::getSysColor(host::COLOR_BTNHIGHLIGHT));
+            (void)host::drawText(dc, shown, embossed, format);
+            (void)host::setTextColor(dc, host::getSysColor(host::COLOR_BTNSHADOW));
+        } else {
+            (void)host::setTextColor(dc, host::getSysColor(host::COLOR_BTNTEXT));
+        }
+        host::RECT inPlace = textRect;
+        (void)host::drawText(dc, shown, inPlace, format);
+    }
+    if (state.focused && state.showFocus && bordered) (void)host::drawFocusRect(dc, inflated(frame, -3));
 }
 
 void cNativeImageButton::updatePreferredSize() {

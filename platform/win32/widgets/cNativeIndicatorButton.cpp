@@ -1,10 +1,12 @@
 #include "platform/win32/widgets/cNativeIndicatorButton.h"
 
 #include "platform/win32/SystemTheme.h"
+#include "platform/win32/escapeAmpersands.h"
 #include "platform/win32/detail/messageFont.h"
 #include "platform/win32/widgets/detail/IndicatorLook.h"
 
 #include "ui/overlay/cOverlayControlTheme.h"
+#include "ui/widgets/cToggleButton.h"
 
 #include "canvas/cFont.h"
 #include "canvas/cGraphics2D.h"
@@ -27,24 +29,59 @@ constexpr int kLabelFontSize = 11;
 }  // namespace
 
 cNativeIndicatorButton::cNativeIndicatorButton(std::shared_ptr<cButton> button)
-    : cNativeOwnerDrawnButton(std::move(button), ClickResponse::PerformClick),
+    : cNativeOwnerDrawnButton(button, ClickResponse::PerformClick),
       mLabelRegion(Alignment(Alignment::Left | Alignment::VCenter)) {
     setUseThemedDrawing(false);
+    setCaptureOnDrag(false);
+    auto toggle = std::dynamic_pointer_cast<cToggleButton>(button);
+    if (!toggle) return;
+    const auto join = mIndicatorEvents.joining(toggle, this);
+    join(toggle->selectedChanged, &cNativeIndicatorButton::applyChecked);
+    // After the base's listener, which makes the window.
+    join(toggle->displayableChanged, &cNativeIndicatorButton::displayableChanged);
+    mChecked = toggle->isSelected();
 }
 
-cNativeIndicatorButton::~cNativeIndicatorButton() = default;
+cNativeIndicatorButton::~cNativeIndicatorButton() { mIndicatorEvents.disconnectAll(); }
 
-void cNativeIndicatorButton::updatePreferredSize() {}
+unsigned cNativeIndicatorButton::getExtendedWindowStyle() const { return 0; }
+
+void cNativeIndicatorButton::applyChecked(bool checked) {
+    if (!getNativeWindow()) return;
+    mChecked = checked;
+    repaint();
+}
+
+void cNativeIndicatorButton::displayableChanged(bool displayable) {
+    if (!displayable) return;
+    if (auto toggle = std::dynamic_pointer_cast<cToggleButton>(getButton())) applyChecked(toggle->isSelected());
+}
+
+void cNativeIndicatorButton::updatePreferredSize() {
+    auto button = getButton();
+    if (!button || !getNativeWindow()) return;
+    const Dimension2<int> extent = measureText(escapeAmpersands(button->getText()));
+    if (extent.width == 0) return;
+    const float scale = getScaleFactor();
+    const auto scaled = [scale](int value) { return static_cast<int>(std::trunc(static_cast<float>(value) * scale)); };
+    setNativeMinimumSize({scaled(extent.width + 18), scaled(extent.height + 10)});
+}
 
 void cNativeIndicatorButton::drawClassic(host::HWND, const host::DRAWITEMSTRUCT& item,
                                          const sButtonDrawState& drawState) {
-    zemGraphics::cGraphics2D& canvas = this->canvas();
+    paintCanvas([&](zemGraphics::cGraphics2D& canvas) { paintItem(canvas, item, drawState); });
+}
+
+void cNativeIndicatorButton::paintItem(zemGraphics::cGraphics2D& canvas, const host::DRAWITEMSTRUCT& item,
+                                       const sButtonDrawState& drawState) {
     // Whole units, as the rows of a device item fall at a fractional scale.
     const float scale = getScaleFactor();
     const int width = static_cast<int>(std::trunc(static_cast<float>(item.rcItem.right) / scale));
     const int height = static_cast<int>(std::trunc(static_cast<float>(item.rcItem.bottom) / scale)) -
                        static_cast<int>(std::trunc(static_cast<float>(item.rcItem.top) / scale));
-    paintIndicator(canvas, height / 2, paintState(drawState));
+    sButtonState state = paintState(drawState);
+    state.selected = mChecked;
+    paintIndicator(canvas, height / 2, state);
 
     auto button = getButton();
     const float labelWidth = static_cast<float>(width) - detail::kIndicatorLabelX;

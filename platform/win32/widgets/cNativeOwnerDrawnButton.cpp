@@ -4,6 +4,7 @@
 #include "platform/win32/detail/drawOnDC.h"
 #include "platform/win32/detail/messageFont.h"
 
+#include "ui/cContainer.h"
 #include "ui/input/AppsUseLightTheme.h"
 #include "ui/overlay/cOverlayControlTheme.h"
 #include "ui/widgets/cToggleButton.h"
@@ -190,7 +191,6 @@ void cNativeOwnerDrawnButton::draw(const host::DRAWITEMSTRUCT& item) {
     const int height = item.rcItem.bottom - item.rcItem.top;
     const host::HWND window = getNativeWindow();
     if (width <= 0 || height <= 0 || !window) return;
-    const float scale = getScaleFactor();
     const bool events = acceptsEvents();
     sButtonDrawState state;
     state.pressed = events && (item.itemState & host::ODS_SELECTED) != 0;
@@ -205,32 +205,39 @@ void cNativeOwnerDrawnButton::draw(const host::DRAWITEMSTRUCT& item) {
                            : events && mHot             ? host::PBS_HOT
                            : state.disabled             ? host::PBS_DISABLED
                                                         : host::PBS_NORMAL;
+    mItem = &item;
+    struct sForget {
+        const host::DRAWITEMSTRUCT*& item;
+        ~sForget() { item = nullptr; }
+    } forget{mItem};
+    if (themed)
+        drawThemed(window, theme, item, state);
+    else
+        drawClassic(window, item, state);
+}
+
+void cNativeOwnerDrawnButton::paintCanvas(const std::function<void(zemGraphics::cGraphics2D&)>& paint) {
+    assert(mItem && "painted only inside a WM_DRAWITEM");
+    if (!mItem) return;
+    const host::DRAWITEMSTRUCT& item = *mItem;
+    const float scale = getScaleFactor();
     (void)detail::drawOnDC(
         item.hDC, {0, 0, 0, 0},
         [&](const Dimension2<int>&) -> zemGraphics::cWindowsGraphics2D& {
             if (!mCanvas)
-                mCanvas = std::make_shared<zemGraphics::cD2DGraphics2D>(Dimension2<int>(width, height), false);
+                mCanvas = std::make_shared<zemGraphics::cD2DGraphics2D>(
+                    Dimension2<int>(item.rcItem.right - item.rcItem.left, item.rcItem.bottom - item.rcItem.top), false);
             mCanvas->setSize({item.rcItem.right, item.rcItem.bottom});
             mCanvas->setScale(scale);
             mCanvas->setAntialiasing(true);
             prepareLabel();
             return *mCanvas;
         },
-        [&](zemGraphics::cWindowsGraphics2D&) {
-            if (themed)
-                drawThemed(window, theme, item, state);
-            else
-                drawClassic(window, item, state);
-        });
-}
-
-zemGraphics::cGraphics2D& cNativeOwnerDrawnButton::canvas() {
-    assert(mCanvas && "drawn only inside a WM_DRAWITEM, which makes the canvas");
-    return *mCanvas;
+        [&](zemGraphics::cWindowsGraphics2D& canvas) { paint(canvas); });
 }
 
 Dimension2<float> cNativeOwnerDrawnButton::logicalSize(const host::DRAWITEMSTRUCT& item) const {
-    const float scale = mCanvas ? mCanvas->getScale() : 1.0f;
+    const float scale = getScaleFactor();
     return {static_cast<float>(item.rcItem.right - item.rcItem.left) / scale,
             static_cast<float>(item.rcItem.bottom - item.rcItem.top) / scale};
 }
@@ -247,7 +254,11 @@ cNativeOwnerDrawnButton::sButtonState cNativeOwnerDrawnButton::paintState(const 
 
 void cNativeOwnerDrawnButton::drawThemed(host::HWND, host::HTHEME theme, const host::DRAWITEMSTRUCT& item,
                                          const sButtonDrawState& state) {
-    zemGraphics::cGraphics2D& target = canvas();
+    paintCanvas([&](zemGraphics::cGraphics2D& target) { paintThemedFace(target, item, state, theme); });
+}
+
+void cNativeOwnerDrawnButton::paintThemedFace(zemGraphics::cGraphics2D& target, const host::DRAWITEMSTRUCT& item,
+                                              const sButtonDrawState& state, host::HTHEME theme) {
     host::RECT content = item.rcItem;
     (void)host::getThemeBackgroundContentRect(theme, item.hDC, host::BP_PUSHBUTTON, state.themeState, item.rcItem,
                                               content);
@@ -305,6 +316,15 @@ void cNativeOwnerDrawnButton::drawThemed(host::HWND, host::HTHEME theme, const h
 }
 
 void cNativeOwnerDrawnButton::drawClassic(host::HWND, const host::DRAWITEMSTRUCT&, const sButtonDrawState&) {}
+
+Color4<float> cNativeOwnerDrawnButton::parentBackgroundColor() const {
+    Color4<unsigned char> colour = getBackgroundColor();
+    auto button = getButton();
+    if (auto parent = button ? button->getParent() : nullptr)
+        if (auto* peer = dynamic_cast<const cWIN32Component*>(parent->getPeer().get()))
+            colour = peer->getBackgroundColor();
+    return {colour.red / 255.0f, colour.green / 255.0f, colour.blue / 255.0f, 1.0f};
+}
 
 void cNativeOwnerDrawnButton::paintBackground(zemGraphics::cGraphics2D& target, const Dimension2<float>& size) {
     auto button = getButton();

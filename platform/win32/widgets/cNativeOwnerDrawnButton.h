@@ -11,6 +11,7 @@
 #include "host/gdi/controls/standardControls.h"
 #include "host/gdi/themes.h"
 
+#include <functional>
 #include <memory>
 
 namespace zemGraphics {
@@ -74,12 +75,18 @@ protected:
     // False in peers that never use the visual style.
     void setUseThemedDrawing(bool use) { mUseThemedDrawing = use; }
 
-    // The canvas of the drawing in progress, scaled to the window.
-    zemGraphics::cGraphics2D& canvas();
+    // Runs paint on the canvas, bound to the DC of the drawing in progress
+    // and scaled to the window. What the DC gets besides (frames, focus
+    // rectangles, GDI text) goes between two of these, never inside one:
+    // the canvas's frame writes its pixels back over the DC when it ends.
+    void paintCanvas(const std::function<void(zemGraphics::cGraphics2D& canvas)>& paint);
     // The item's size in logical units of the canvas.
     Dimension2<float> logicalSize(const host::DRAWITEMSTRUCT& item) const;
     sButtonState paintState(const sButtonDrawState& state) const;
 
+    // The colour the parent's peer erases with, opaque; the peer's own
+    // without a parent peer.
+    Color4<float> parentBackgroundColor() const;
     // Fills the area with the peer's background colour, unless the button
     // is transparent (background mode 3).
     void paintBackground(zemGraphics::cGraphics2D& canvas, const Dimension2<float>& size);
@@ -101,6 +108,8 @@ protected:
 private:
     void draw(const host::DRAWITEMSTRUCT& item);
     void paintBuffered();
+    void paintThemedFace(zemGraphics::cGraphics2D& canvas, const host::DRAWITEMSTRUCT& item,
+                         const sButtonDrawState& state, host::HTHEME theme);
     void prepareLabel();
     void showHot(bool hot);
     void onFontChanged(std::shared_ptr<zemGraphics::cFont>, std::shared_ptr<zemGraphics::cFont>);
@@ -113,6 +122,8 @@ private:
     bool mTrackingLeave = false;  // a leave request is outstanding
     bool mUseThemedDrawing = true;
     bool mCountsTheme = false;    // this peer holds a use of the shared theme
+    // The item of the WM_DRAWITEM in progress; null outside one.
+    const host::DRAWITEMSTRUCT* mItem = nullptr;
     // Made on the first paint and kept while the peer lives.
     std::shared_ptr<zemGraphics::cWindowsGraphics2D> mCanvas;
     zemGraphics::cTextRegion mLabel;

@@ -1,5 +1,10 @@
 #include "platform/win32/widgets/cNativeSlider.h"
 
+#include "platform/win32/SystemTheme.h"
+
+#include "ui/overlay/cOverlayControlTheme.h"
+
+#include "host/gdi/gdi.h"
 #include "host/window/focus.h"
 #include "host/gdi/controls/standardControls.h"
 #include "host/window/messages.h"
@@ -19,6 +24,8 @@ constexpr int kMinimumLength = 70;
 }  // namespace
 
 cNativeSlider::cNativeSlider(std::shared_ptr<cSlider> slider) : cWIN32Component(slider) {
+    // The trackbar holds the mouse through its own drags.
+    setCaptureOnDrag(false);
     const auto join = mSliderEvents.joining(slider, this);
     join(slider->arrowStyleChanged, &cNativeSlider::onArrowStyle);
     join(slider->valueChanged, &cNativeSlider::onValue);
@@ -131,25 +138,123 @@ void cNativeSlider::onDisplayable(bool displayable) {
     applyTickFrequency();
 }
 
+void cNativeSlider::paintBuffered() {
+    const host::HWND window = getNativeWindow();
+    host::PAINTSTRUCT paint;
+    const host::HDC screen = host::beginPaint(window, paint);
+    host::RECT client;
+    if (screen && host::getClientRect(window, client) && client.right > 0 && client.bottom > 0) {
+        const host::HDC memory = host::createCompatibleDC(screen);
+        const host::HBITMAP bitmap = host::createCompatibleBitmap(screen, client.right, client.bottom);
+        const host::HGDIOBJ previous = host::selectObject(memory, bitmap);
+        const host::HBRUSH background = host::createSolidBrush(host::getBkColor(screen));
+        host::fillRect(memory, client, background);
+        host::deleteObject(background);
+        // The trackbar paints into the memory DC, asking for the thumb.
+        (void)callDefaultProcedure(host::WM_PAINT, reinterpret_cast<host::WPARAM>(memory), 0);
+        host::bitBlt(screen, 0, 0, client.right, client.bottom, memory, 0, 0, host::SRCCOPY);
+        host::selectObject(memory, previous);
+        host::deleteObject(bitmap);
+        host::deleteDC(memory);
+    }
+    host::endPaint(window, paint);
+}
+
+host::LRESULT cNativeSlider::customDraw(const host::NMCUSTOMDRAW& draw) const {
+    if (draw.dwDrawStage == host::CDDS_PREPAINT) return host::CDRF_NOTIFYITEMDRAW;
+    if (draw.dwDrawStage != host::CDDS_ITEMPREPAINT || draw.dwItemSpec != host::TBCD_THUMB)
+        return host::CDRF_DODEFAULT;
+    const int id = (draw.uItemState & host::CDIS_DISABLED) != 0   ? kThumbDisabled
+                   : (draw.uItemState & host::CDIS_SELECTED) != 0 ? kThumbDragged
+                   : mThumbHot                                    ? kThumbHot
+                                                                  : kThumbNormal;
+    const Color4<float> colour = currentOverlayTheme()->getColor(id);
+    const auto byte = [](float channel) { return static_cast<std::uint8_t>(channel * 255.0f); };
+    const host::COLORREF fill = host::rgb(byte(colour.red), byte(colour.green), byte(colour.blue));
+    const host::HBRUSH brush = host::createSolidBrush(fill);
+    const host::HPEN pen = host::createPen(host::PS_SOLID, 0, fill);
+    const host::HGDIOBJ oldBrush = host::selectObject(draw.hdc, brush);
+    const host::HGDIOBJ oldPen = host::selectObject(draw.hdc, pen);
+    host::rectangle(draw.hdc, draw.rc.left, draw.rc.top, draw.rc.right, draw.rc.bottom);
+    host::selectObject(draw.hdc, oldPen);
+    host::selectObject(draw.hdc, oldBrush);
+    host::deleteObject(pen);
+    host::deleteObject(brush);
+    return host::CDRF_SKIPDEFAULT;
+}
+
+void cNativeSlider::trackMouse(host::LPARAM point) {
+    const host::HWND window = getNativeWindow();
+    if (!window) return;
+    if (!mMouseInside) {
+        mMouseInside = true;
+        if (!mTrackingLeave) {
+            host::TRACKMOUSEEVENT track;
+            track.dwFlags = host::TME_LEAVE;
+            track.hwndTrack = window;
+            mTrackingLeave = host::trackMouseEvent(track);
+        }
+    }
+    host::RECT thumb{};
+    host::sendMessage(window, host::TBM_GETTHUMBRECT, 0, reinterpret_cast<host::LPARAM>(&thumb));
+    const auto packed = static_cast<std::uintptr_t>(point);
+    const int x = static_cast<std::int16_t>(host::loWord(packed));
+    const int y = static_cast<std::int16_t>(host::hiWord(packed));
+    const bool hot = x >= thumb.left && x < thumb.right && y >= thumb.top && y < thumb.bottom;
+    if (hot == mThumbHot) return;
+    mThumbHot = hot;
+    repaint();
+}
+
 bool cNativeSlider::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
                                   host::LRESULT& result) {
-    if (message == host::WM_LBUTTONDOWN) {
-        mButtonDownPoint = lParam;
-        mMovedSinceButtonDown = false;
-    } else if (message == host::WM_MOUSEMOVE && (wParam & host::MK_LBUTTON) != 0) {
-        // Along the track: x for a horizontal slider, y for a vertical one.
-        auto slider = getSlider();
-        const bool vertical = slider && slider->getOrientation() == Orientation::Vertical;
-        const auto along = [vertical](host::LPARAM point) {
-            const auto packed = static_cast<std::uintptr_t>(point);
-            return static_cast<std::int16_t>(vertical ? host::hiWord(packed) : host::loWord(packed));
-        };
-        if (along(lParam) != along(mButtonDownPoint)) mMovedSinceButtonDown = true;
+    switch (message) {
+        case host::WM_PAINT:
+            paintBuffered();
+            result = 0;
+            return true;
+        case host::WM_ERASEBKGND:
+            // The paint covers the whole client area from its own buffer.
+            result = 1;
+            return true;
+        case host::WM_LBUTTONDOWN:
+            mButtonDownPoint = lParam;
+            mMovedSinceButtonDown = false;
+            break;
+        case host::WM_MOUSEMOVE:
+            trackMouse(lParam);
+            if ((wParam & host::MK_LBUTTON) != 0) {
+                // Along the track: x for a horizontal slider, y for a
+                // vertical one.
+                auto slider = getSlider();
+                const bool vertical = slider && slider->getOrientation() == Orientation::Vertical;
+                const auto along = [vertical](host::LPARAM point) {
+                    const auto packed = static_cast<std::uintptr_t>(point);
+                    return static_cast<std::int16_t>(vertical ? host::hiWord(packed) : host::loWord(packed));
+                };
+                if (along(lParam) != along(mButtonDownPoint)) mMovedSinceButtonDown = true;
+            }
+            break;
+        case host::WM_MOUSELEAVE:
+            mMouseInside = false;
+            mThumbHot = false;
+            mTrackingLeave = false;
+            repaint();
+            break;
+        default:
+            break;
     }
     return cWIN32Component::handleMessage(message, wParam, lParam, result);
 }
 
-bool cNativeSlider::handleNotification(host::UINT message, host::WPARAM wParam, host::LPARAM, host::LRESULT& result) {
+bool cNativeSlider::handleNotification(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
+                                       host::LRESULT& result) {
+    if (message == host::WM_NOTIFY) {
+        const auto* header = reinterpret_cast<const host::NMHDR*>(lParam);
+        if (!header || header->code != host::NM_CUSTOMDRAW) return false;
+        result = customDraw(*reinterpret_cast<const host::NMCUSTOMDRAW*>(lParam));
+        return true;
+    }
     if (message != host::WM_HSCROLL && message != host::WM_VSCROLL) return false;
     auto slider = getSlider();
     const host::HWND window = getNativeWindow();
@@ -165,6 +270,7 @@ bool cNativeSlider::handleNotification(host::UINT message, host::WPARAM wParam, 
     } else {
         showValue(slider->getValue());
     }
+    repaint();
     result = 0;
     return true;
 }

@@ -7,6 +7,8 @@
 #include "core/cConnectionSet.h"
 #include "core/math/Dimension2.h"
 
+#include "host/gdi/controls/standardControls.h"
+
 #include <memory>
 
 namespace zemUI {
@@ -33,6 +35,15 @@ public:
     // ticks on one, 25 without.
     static int thickness(ArrowStyle arrowStyle, unsigned long long tickCount);
 
+    // Native control theme colour ids of the thumb.
+    static constexpr int kThumbDisabled = 3;
+    static constexpr int kThumbDragged = 43;
+    static constexpr int kThumbHot = 42;
+    static constexpr int kThumbNormal = 41;
+
+    // The mouse is over the thumb.
+    bool isThumbHot() const { return mThumbHot; }
+
 protected:
     sWindowClass getWindowClass() const override;
     unsigned getWindowStyle() const override;
@@ -54,11 +65,18 @@ private:
     void onOrientation(Orientation) { applyStyle(); }
     void onValue(float value) { showValue(value); }
     void onDisplayable(bool displayable);
+    void paintBuffered();
+    // The thumb's own drawing: the custom-draw answer.
+    host::LRESULT customDraw(const host::NMCUSTOMDRAW& draw) const;
+    void trackMouse(host::LPARAM point);
 
     // A press on the thumb that has not moved yet tracks nothing: the value
     // stays as stored.
     bool mMovedSinceButtonDown = true;
     host::LPARAM mButtonDownPoint = 0;
+    bool mTrackingLeave = false;  // a leave request is outstanding
+    bool mMouseInside = false;
+    bool mThumbHot = false;
 
     zemCore::cConnectionSet mSliderEvents;
 };

@@ -300,7 +300,11 @@ TEST_F(cWIN32ToolbarTest, AToolbarGivenToAShownWindowOrShownAgainGetsANewPanel) 
     frame->setToolbar(toolbar);
     const auto first = panel();
     ASSERT_NE(first, nullptr);
-    EXPECT_NE(first->getNativeHandle(), nullptr);
+    ASSERT_NE(first->getNativeHandle(), nullptr);
+    EXPECT_NE(static_cast<std::uint64_t>(host::getWindowLongPtr(first->getNativeHandle(), host::GWL_EXSTYLE)) &
+                  host::WS_EX_COMPOSITED,
+              0u)
+        << "the panel's window composites its children";
 
     frame->setDisplayable(false);
     EXPECT_EQ(panel(), nullptr);

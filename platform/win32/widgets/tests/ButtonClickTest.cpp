@@ -84,11 +84,13 @@ TEST(ButtonClickTest, EachKindAnswersAClickWithItsActionAndItsToggle) {
         if (toggle) toggle->selectedChanged.addHandler([&selectionEvents](bool) { ++selectionEvents; });
 
         fixture.click(window);
+        fixture.runNextTurn();
         EXPECT_EQ(actions, 1);
         if (toggle) {
             EXPECT_EQ(toggle->isSelected(), *row.selectedAfterOne);
         }
         fixture.click(window);
+        fixture.runNextTurn();
         EXPECT_EQ(actions, 2);
         if (!toggle) continue;
         EXPECT_EQ(toggle->isSelected(), *row.selectedAfterTwo);
@@ -163,7 +165,8 @@ TEST(ButtonClickTest, ClicksInAGroupSelectOneMemberAtATime) {
         radio->setGroup(group);
         radio->selectedChanged.addHandler([&changes, i](bool value) { changes[i].push_back(value); });
         radio->actionPerformed.addHandler([&actions] { ++actions; });
-        windows.push_back(fixture.add(radio, {2, 2 + 20 * i, 60, 18}));
+        // A label raises the item to its height + 10: two to a row.
+        windows.push_back(fixture.add(radio, {2 + 31 * (i % 2), 2 + 31 * (i / 2), 30, 18}));
         radios.push_back(radio);
     }
     fixture.click(windows[1]);
@@ -176,6 +179,57 @@ TEST(ButtonClickTest, ClicksInAGroupSelectOneMemberAtATime) {
     EXPECT_EQ(changes[0], std::vector<bool>{});
     EXPECT_EQ(changes[1], (std::vector<bool>{true, false}));
     EXPECT_EQ(changes[2], std::vector<bool>{true});
+}
+
+// A toggle whose events are off takes no click; a colour swatch toggles
+// only once the click's message is done, on the main thread's next turn.
+TEST(ButtonClickTest, TogglesWhileEventsAreOnAndASwatchAfterTheClick) {
+    buttonTesting::cButtonPeerFixture fixture;
+    auto box = std::make_shared<cCheckBox>(u"B", false);
+    auto swatch = std::make_shared<cCircularColorButton>(Color3<float>(1, 0, 0));
+    int actions = 0;
+    for (const std::shared_ptr<cToggleButton>& toggle : {std::shared_ptr<cToggleButton>(box),
+                                                          std::shared_ptr<cToggleButton>(swatch)})
+        toggle->actionPerformed.addHandler([&actions] { ++actions; });
+    const host::HWND boxWindow = fixture.add(box, {2, 2, 40, 25});
+    const host::HWND swatchWindow = fixture.add(swatch, {2, 32, 24, 24});
+    ASSERT_TRUE(boxWindow && swatchWindow);
+
+    fixture.root->disableEvents();
+    fixture.click(boxWindow);
+    fixture.click(swatchWindow);
+    fixture.runNextTurn();
+    EXPECT_FALSE(box->isSelected());
+    EXPECT_FALSE(swatch->isSelected());
+    EXPECT_EQ(actions, 0);
+
+    fixture.root->enableEvents();
+    fixture.click(swatchWindow);
+    EXPECT_FALSE(swatch->isSelected()) << "not during the click's message";
+    fixture.runNextTurn();
+    EXPECT_TRUE(swatch->isSelected());
+    EXPECT_EQ(actions, 1);
+}
+
+// A press that drags inside a check box before its release still clicks
+// it: the drag leaves the mouse to the control, which holds it from the
+// press to the click.
+TEST(ButtonClickTest, APressDraggedInsideACheckBoxStillClicksIt) {
+    buttonTesting::cButtonPeerFixture fixture;
+    auto box = std::make_shared<cCheckBox>(u"Drag me", false);
+    const host::HWND window = fixture.add(box, {2, 2, 60, 25});
+    ASSERT_TRUE(window);
+    host::RECT client;
+    ASSERT_TRUE(host::getClientRect(window, client));
+    const int middle = client.bottom / 2;
+    fixture.display.mouseMove(zemUITest::screenPoint(window, 4, middle));
+    fixture.display.mouseDown(host::VK_LBUTTON, zemUITest::screenPoint(window, 4, middle));
+    fixture.display.runUntilIdle();
+    fixture.display.mouseMove(zemUITest::screenPoint(window, client.right - 4, middle));
+    fixture.display.runUntilIdle();
+    fixture.display.mouseUp(host::VK_LBUTTON, zemUITest::screenPoint(window, client.right - 4, middle));
+    fixture.display.runUntilIdle();
+    EXPECT_TRUE(box->isSelected());
 }
 
 }  // namespace

@@ -106,15 +106,16 @@ TEST(ButtonLookTest, CheckBoxesAndRadioButtonsShowTheirMarkWhileSelected) {
         SCOPED_TRACE(radio ? "radio button" : "check box");
         cButtonPeerFixture fixture;
         auto make = [radio](bool selected) -> std::shared_ptr<cToggleButton> {
-            if (radio) return std::make_shared<cRadioButton>(u"Pick", selected);
-            return std::make_shared<cCheckBox>(u"Pick", selected);
+            if (radio) return std::make_shared<cRadioButton>(u"P", selected);
+            return std::make_shared<cCheckBox>(u"P", selected);
         };
         auto off = make(false);
         auto on = make(true);
         auto disabledOn = make(true);
-        const host::HWND offWindow = fixture.add(off, {1, 1, 62, 20});
-        const host::HWND onWindow = fixture.add(on, {1, 22, 62, 20});
-        const host::HWND disabledWindow = fixture.add(disabledOn, {1, 43, 62, 20});
+        // The label raises each item to its height + 10: two to a row.
+        const host::HWND offWindow = fixture.add(off, {1, 1, 30, 20});
+        const host::HWND onWindow = fixture.add(on, {33, 1, 30, 20});
+        const host::HWND disabledWindow = fixture.add(disabledOn, {1, 32, 30, 20});
         disabledOn->setEnabled(false);
         fixture.display.runUntilIdle();
         fixture.savePng(radio ? "radio-button" : "check-box");
@@ -131,7 +132,7 @@ TEST(ButtonLookTest, CheckBoxesAndRadioButtonsShowTheirMarkWhileSelected) {
         EXPECT_GT(box(fixture.pixelsOf(onWindow)), 6);
         EXPECT_GT(box(fixture.pixelsOf(disabledWindow)), 6);
         EXPECT_GT(fixture.pixelsOf(disabledWindow).differences(fixture.pixelsOf(onWindow)), 10) << "a grey label";
-        EXPECT_GT(inkIn(fixture.pixelsOf(offWindow), 19, 0, 62, 20), 5) << "the label beside the box";
+        EXPECT_GT(inkIn(fixture.pixelsOf(offWindow), 15, 0, 30, 20), 5) << "the label beside the box";
 
         off->setSelected(true);
         on->setSelected(false);
@@ -140,7 +141,8 @@ TEST(ButtonLookTest, CheckBoxesAndRadioButtonsShowTheirMarkWhileSelected) {
     }
 }
 
-// The disc takes the colour and follows it; a selected swatch is ringed.
+// The disc takes the colour and follows it; a selected swatch's ring takes
+// the theme's selected colour.
 TEST(ButtonLookTest, AColourSwatchShowsItsColourAndItsSelection) {
     cButtonPeerFixture fixture;
     auto swatch = std::make_shared<cCircularColorButton>(Color3<float>(1, 0, 0));
@@ -153,9 +155,10 @@ TEST(ButtonLookTest, AColourSwatchShowsItsColourAndItsSelection) {
 
     const host::COLORREF red = host::rgb(255, 0, 0);
     EXPECT_EQ(fixture.pixelsOf(window).at(14, 14), red);
-    EXPECT_GT(fixture.pixelsOf(window).count(red, 0), 250) << "a disc of about 24 across";
-    const auto ring = [](const cButtonPeerFixture::sPixels& pixels) {
-        return cButtonPeerFixture::sPixels::near(pixels.at(14, 0), host::rgb(26, 84, 204), 40);
+    EXPECT_GT(fixture.pixelsOf(window).count(red, 0), 200) << "a disc of 18 across, 5 inside the edge";
+    const host::COLORREF selectedRing = colourRef(currentOverlayTheme()->getColor(21));
+    const auto ring = [selectedRing](const cButtonPeerFixture::sPixels& pixels) {
+        return cButtonPeerFixture::sPixels::near(pixels.at(14, 2), selectedRing, 12);
     };
     EXPECT_FALSE(ring(fixture.pixelsOf(window)));
     EXPECT_TRUE(ring(fixture.pixelsOf(selectedWindow)));

@@ -4,6 +4,8 @@
 #include "platform/win32/cWIN32Component.h"
 
 #include "ui/layout/cCustomLayoutManager.h"
+
+#include "system/cTimer.h"
 #include "ui/testing/RecordingPeers.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -31,6 +34,9 @@ public:
     explicit cButtonPeerFixture(unsigned dpi = 96)
         : display({host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, dpi}}) {
         zemUI::installNativePeers();
+        // Main-thread timers as in the program, on the display's clock: what
+        // a peer leaves for the next turn runs in runNextTurn.
+        zemUtilities::cTimer::setUIApplicationCheck([](const zemCore::cApplication&) { return true; });
         top = zemUITest::makeHostTopLevel(u"ButtonTestHost", 0, 0, 64, 64, host::COLOR_WINDOW + 1);
         root->setLayoutManager(layout);
         zemUITest::hostRoot(*root, top);
@@ -39,7 +45,14 @@ public:
         display.runUntilIdle();
     }
 
-    ~cButtonPeerFixture() { zemUITest::closeHostRoot(*root, top, display); }
+    ~cButtonPeerFixture() {
+        zemUITest::closeHostRoot(*root, top, display);
+        zemUtilities::cTimer::setUIApplicationCheck(nullptr);
+    }
+
+    // Lets the main thread's next turn come due and run; main-thread timers
+    // have a floor of a few milliseconds.
+    void runNextTurn() { (void)display.advance(std::chrono::milliseconds(20)); }
 
     // Adds the component at the logical rectangle; its window.
     host::HWND add(const std::shared_ptr<zemUI::cComponent>& component, const zemMath::Rectangle<int>& bounds) {

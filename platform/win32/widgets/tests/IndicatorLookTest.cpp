@@ -1,6 +1,7 @@
 #include "ButtonTestSupport.h"
 
 #include "platform/win32/SystemTheme.h"
+#include "platform/win32/widgets/cNativeIndicatorButton.h"
 #include "platform/win32/widgets/cNativeOwnerDrawnButton.h"
 
 #include "ui/input/AppsUseLightTheme.h"
@@ -38,6 +39,12 @@ host::COLORREF raisedNativeColour(int id) {
     return asColourRef(colour);
 }
 
+// The height of an item labelled "Pick" once its label raised it to its
+// native minimum: the label's extent + 10.
+int labelledHeight(const std::shared_ptr<cToggleButton>& button) {
+    return dynamic_cast<cWIN32Component&>(*button->getPeer()).measureText(u"Pick").height + 10;
+}
+
 bool closeTo(host::COLORREF a, host::COLORREF b) { return Pixels::near(a, b, 6); }
 
 // Pixels of the colour in a rectangle of the window.
@@ -57,9 +64,9 @@ struct sLookRow {
     bool pressed;
     bool hot;
     bool disabled;
-    // Probed on the window of an item 62 x 20 at scale 1: the middle row is
-    // 10 and the indicator spans rows 4 to 17.
-    std::function<void(const Pixels&)> check;
+    // Probed on the window of an item 62 wide at scale 1, given its middle
+    // row c: the indicator spans rows c - 6 to c + 7.
+    std::function<void(const Pixels&, int c)> check;
 };
 
 // The indicator and its label by state in the light app mode, each row in
@@ -72,62 +79,67 @@ TEST(IndicatorLookTest, ShowsEachStateInTheNativeControlThemeInTheLightMode) {
     const host::COLORREF white = host::rgb(255, 255, 255);
     const std::vector<sLookRow> rows = {
         {"check box unchecked", Kind::CheckBox, false, false, false, false,
-         [&](const Pixels& p) {
-             EXPECT_TRUE(closeTo(p.at(6, 10), idle)) << std::hex << p.at(6, 10);
-             EXPECT_LT(host::getRValue(p.at(0, 10)), 200) << "the outline";
-             EXPECT_GT(pixelsWithin(p, {15, 0, 62, 20}, host::rgb(0, 0, 0)), 5) << "the label in colour 0";
-             EXPECT_EQ(pixelsWithin(p, {13, 0, 15, 20}, host::rgb(0, 0, 0)), 0) << "nothing between box and label";
+         [&](const Pixels& p, int c) {
+             EXPECT_TRUE(closeTo(p.at(6, c), idle)) << std::hex << p.at(6, c);
+             EXPECT_LT(host::getRValue(p.at(0, c)), 200) << "the outline";
+             EXPECT_GT(pixelsWithin(p, {15, 0, 62, p.height}, host::rgb(0, 0, 0)), 5) << "the label in colour 0";
+             EXPECT_EQ(pixelsWithin(p, {13, 0, 15, p.height}, host::rgb(0, 0, 0)), 0)
+                 << "nothing between box and label";
          }},
         {"check box checked", Kind::CheckBox, true, false, false, false,
-         [&](const Pixels& p) {
-             EXPECT_TRUE(closeTo(p.at(6, 6), nativeColour(31))) << std::hex << p.at(6, 6);
-             EXPECT_TRUE(closeTo(p.at(0, 10), nativeColour(31))) << "no outline";
+         [&](const Pixels& p, int c) {
+             EXPECT_TRUE(closeTo(p.at(6, c - 4), nativeColour(31))) << std::hex << p.at(6, c - 4);
+             EXPECT_TRUE(closeTo(p.at(0, c), nativeColour(31))) << "no outline";
              // The antialiased 1-wide mark shows paler than its colour.
              int mark = 0;
-             for (int y = 8; y < 14; ++y)
+             for (int y = c - 2; y < c + 4; ++y)
                  for (int x = 3; x < 11; ++x) mark += host::getRValue(p.at(x, y)) > 180;
              EXPECT_GE(mark, 3) << "the mark";
          }},
         {"check box checked and pressed", Kind::CheckBox, true, true, false, false,
-         [&](const Pixels& p) { EXPECT_TRUE(closeTo(p.at(6, 6), raisedNativeColour(31))) << std::hex << p.at(6, 6); }},
+         [&](const Pixels& p, int c) {
+             EXPECT_TRUE(closeTo(p.at(6, c - 4), raisedNativeColour(31))) << std::hex << p.at(6, c - 4);
+         }},
         {"check box disabled", Kind::CheckBox, false, false, false, true,
-         [&](const Pixels& p) {
-             EXPECT_TRUE(closeTo(p.at(6, 10), idle));
-             EXPECT_LT(host::getRValue(p.at(0, 10)), 200) << "the outline";
-             EXPECT_GT(pixelsWithin(p, {15, 0, 62, 20}, nativeColour(29)), 5) << "the label in colour 29";
-             EXPECT_EQ(pixelsWithin(p, {15, 0, 62, 20}, host::rgb(0, 0, 0)), 0);
+         [&](const Pixels& p, int c) {
+             EXPECT_TRUE(closeTo(p.at(6, c), idle));
+             EXPECT_LT(host::getRValue(p.at(0, c)), 200) << "the outline";
+             EXPECT_GT(pixelsWithin(p, {15, 0, 62, p.height}, nativeColour(29)), 5) << "the label in colour 29";
+             EXPECT_EQ(pixelsWithin(p, {15, 0, 62, p.height}, host::rgb(0, 0, 0)), 0);
          }},
         {"radio unselected", Kind::Radio, false, false, false, false,
-         [&](const Pixels& p) {
-             EXPECT_TRUE(closeTo(p.at(6, 10), idle));
-             EXPECT_LT(host::getRValue(p.at(0, 10)), 200) << "the outline";
+         [&](const Pixels& p, int c) {
+             EXPECT_TRUE(closeTo(p.at(6, c), idle));
+             EXPECT_LT(host::getRValue(p.at(0, c)), 200) << "the outline";
          }},
         {"radio selected", Kind::Radio, true, false, false, false,
-         [&](const Pixels& p) {
-             EXPECT_TRUE(closeTo(p.at(6, 10), white)) << "the dot";
-             EXPECT_TRUE(closeTo(p.at(2, 10), nativeColour(31)));
-             EXPECT_TRUE(closeTo(p.at(4, 10), nativeColour(31))) << "inset 4";
+         [&](const Pixels& p, int c) {
+             EXPECT_TRUE(closeTo(p.at(6, c), white)) << "the dot";
+             EXPECT_TRUE(closeTo(p.at(2, c), nativeColour(31)));
+             EXPECT_TRUE(closeTo(p.at(4, c), nativeColour(31))) << "inset 4";
          }},
         {"radio selected and hot", Kind::Radio, true, false, true, false,
-         [&](const Pixels& p) { EXPECT_GT(host::getRValue(p.at(4, 10)), 200) << "inset 3"; }},
+         [&](const Pixels& p, int c) { EXPECT_GT(host::getRValue(p.at(4, c)), 200) << "inset 3"; }},
         {"radio disabled", Kind::Radio, false, false, false, true,
-         [&](const Pixels& p) {
-             EXPECT_TRUE(closeTo(p.at(6, 10), host::rgb(250, 250, 250)));
-             EXPECT_GT(host::getRValue(p.at(0, 10)), host::getRValue(idle) - 60) << "the paler outline";
-             EXPECT_LT(host::getRValue(p.at(0, 10)), 250);
+         [&](const Pixels& p, int c) {
+             EXPECT_TRUE(closeTo(p.at(6, c), host::rgb(250, 250, 250)));
+             EXPECT_GT(host::getRValue(p.at(0, c)), host::getRValue(idle) - 60) << "the paler outline";
+             EXPECT_LT(host::getRValue(p.at(0, c)), 250);
          }},
         {"radio selected and pressed", Kind::Radio, true, true, false, false,
-         [&](const Pixels& p) {
-             EXPECT_TRUE(closeTo(p.at(2, 10), raisedNativeColour(31)));
-             EXPECT_TRUE(closeTo(p.at(6, 10), white));
+         [&](const Pixels& p, int c) {
+             EXPECT_TRUE(closeTo(p.at(2, c), raisedNativeColour(31)));
+             EXPECT_TRUE(closeTo(p.at(6, c), white));
          }},
         {"radio pressed before release", Kind::Radio, false, true, false, false,
-         [&](const Pixels& p) {
-             EXPECT_TRUE(closeTo(p.at(6, 10), white)) << "the dot before the selection";
-             EXPECT_TRUE(closeTo(p.at(2, 10), idle));
+         [&](const Pixels& p, int c) {
+             EXPECT_TRUE(closeTo(p.at(6, c), white)) << "the dot before the selection";
+             EXPECT_TRUE(closeTo(p.at(2, c), idle));
          }},
     };
-    for (std::size_t first = 0; first < rows.size(); first += 3) {
+    // Two rows to a window: a label raises an item to its native minimum,
+    // the label's height + 10.
+    for (std::size_t first = 0; first < rows.size(); first += 2) {
         cButtonPeerFixture fixture;
         struct sShown {
             const sLookRow* row;
@@ -135,14 +147,14 @@ TEST(IndicatorLookTest, ShowsEachStateInTheNativeControlThemeInTheLightMode) {
             std::shared_ptr<cToggleButton> button;
         };
         std::vector<sShown> shown;
-        for (std::size_t i = first; i < std::min(first + 3, rows.size()); ++i) {
+        for (std::size_t i = first; i < std::min(first + 2, rows.size()); ++i) {
             const sLookRow& row = rows[i];
             std::shared_ptr<cToggleButton> button;
             if (row.kind == Kind::Radio)
                 button = std::make_shared<cRadioButton>(u"Pick", row.selected);
             else
                 button = std::make_shared<cCheckBox>(u"Pick", row.selected);
-            const int top = 1 + static_cast<int>(i - first) * 21;
+            const int top = 1 + static_cast<int>(i - first) * 31;
             const host::HWND window = fixture.add(button, {1, top, 62, 20});
             ASSERT_TRUE(window);
             if (row.disabled) button->setEnabled(false);
@@ -151,14 +163,19 @@ TEST(IndicatorLookTest, ShowsEachStateInTheNativeControlThemeInTheLightMode) {
         }
         // The mouse goes last, once no later window moves under it.
         for (const sShown& item : shown)
-            if (item.row->hot) fixture.display.mouseMove(zemUITest::screenPoint(item.window, 6, 10));
+            if (item.row->hot) {
+                const int middle = fixture.pixelsOf(item.window).height / 2;
+                fixture.display.mouseMove(zemUITest::screenPoint(item.window, 6, middle));
+            }
         fixture.display.runUntilIdle();
         for (const sShown& item : shown)
             if (item.row->hot) EXPECT_TRUE(dynamic_cast<cNativeOwnerDrawnButton&>(*item.button->getPeer()).isHot());
-        fixture.savePng("indicator-light-" + std::to_string(first / 3));
+        fixture.savePng("indicator-light-" + std::to_string(first / 2));
         for (const sShown& item : shown) {
             SCOPED_TRACE(item.row->name);
-            item.row->check(fixture.pixelsOf(item.window));
+            const Pixels pixels = fixture.pixelsOf(item.window);
+            EXPECT_EQ(pixels.height, labelledHeight(item.button));
+            item.row->check(pixels, pixels.height / 2);
         }
     }
     forgetAppsUseLightTheme();
@@ -173,34 +190,92 @@ TEST(IndicatorLookTest, DrawsNoOutlineInTheDarkMode) {
     auto box = std::make_shared<cCheckBox>(u"Pick", false);
     auto radio = std::make_shared<cRadioButton>(u"Pick", false);
     const host::HWND boxWindow = fixture.add(box, {1, 1, 62, 20});
-    const host::HWND radioWindow = fixture.add(radio, {1, 22, 62, 20});
+    const host::HWND radioWindow = fixture.add(radio, {1, 32, 62, 20});
     ASSERT_TRUE(boxWindow && radioWindow);
     fixture.display.runUntilIdle();
     fixture.savePng("indicator-dark");
     const host::COLORREF idle = host::rgb(242, 242, 242);
-    EXPECT_TRUE(closeTo(fixture.pixelsOf(boxWindow).at(0, 10), idle)) << std::hex << fixture.pixelsOf(boxWindow).at(0, 10);
-    EXPECT_TRUE(closeTo(fixture.pixelsOf(radioWindow).at(0, 10), idle) ||
-                fixture.pixelsOf(radioWindow).at(0, 10) == fixture.pixelsOf(radioWindow).at(0, 1))
+    const Pixels boxPixels = fixture.pixelsOf(boxWindow);
+    const Pixels radioPixels = fixture.pixelsOf(radioWindow);
+    const int c = boxPixels.height / 2;
+    EXPECT_TRUE(closeTo(boxPixels.at(0, c), idle)) << std::hex << boxPixels.at(0, c);
+    EXPECT_TRUE(closeTo(radioPixels.at(0, c), idle) || radioPixels.at(0, c) == radioPixels.at(0, 1))
         << "the circle's edge blends with the background, no darker ring";
-    EXPECT_GT(host::getRValue(fixture.pixelsOf(radioWindow).at(0, 10)), 150);
+    EXPECT_GT(host::getRValue(radioPixels.at(0, c)), 150);
     forgetAppsUseLightTheme();
 }
 
-// At scale 1.5 an item of 30 x 30 device pixels is a 20 x 20 unit space:
-// the box spans units 4 to 17, device rows 6 to 25.
+// An unlabelled item 20 units high: the middle row 10, the box from unit 4
+// to 17; at scale 1.5 the item is 30 x 30 device pixels drawn in a 20 x 20
+// unit space, the box on device rows 6 to 25.
 TEST(IndicatorLookTest, PlacesTheIndicatorInUnitsOfTheWindowScale) {
-    cButtonPeerFixture fixture(144);
-    auto box = std::make_shared<cCheckBox>(u"", true);
-    const host::HWND window = fixture.add(box, {1, 1, 20, 20});
-    ASSERT_TRUE(window);
+    struct sRow {
+        unsigned dpi;
+        int height;          // device pixels
+        int firstBoxRow;     // device rows of the box
+        int lastBoxRow;
+    };
+    for (const sRow& row : {sRow{96, 20, 4, 16}, sRow{144, 30, 6, 25}}) {
+        SCOPED_TRACE(row.dpi);
+        cButtonPeerFixture fixture(row.dpi);
+        auto box = std::make_shared<cCheckBox>(u"", true);
+        const host::HWND window = fixture.add(box, {1, 1, 20, 20});
+        ASSERT_TRUE(window);
+        fixture.display.runUntilIdle();
+        const Pixels pixels = fixture.pixelsOf(window);
+        ASSERT_EQ(pixels.height, row.height);
+        const host::COLORREF fill = nativeColour(31);
+        const int x = row.height / 3;
+        EXPECT_FALSE(closeTo(pixels.at(x, row.firstBoxRow - 2), fill));
+        EXPECT_TRUE(closeTo(pixels.at(x, row.firstBoxRow + 2), fill)) << std::hex << pixels.at(x, row.firstBoxRow + 2);
+        EXPECT_TRUE(closeTo(pixels.at(x, row.lastBoxRow - 2), fill)) << std::hex << pixels.at(x, row.lastBoxRow - 2);
+        EXPECT_FALSE(closeTo(pixels.at(x, row.lastBoxRow + 2), fill));
+    }
+}
+
+// A selection changed while the check box has no window shows once the
+// box is displayable again.
+TEST(IndicatorLookTest, ShowsASelectionMadeWithoutAWindowOnceDisplayable) {
+    cButtonPeerFixture fixture;
+    auto box = std::make_shared<cCheckBox>(u"", false);
+    ASSERT_TRUE(fixture.add(box, {1, 1, 20, 20}));
+    auto& peer = dynamic_cast<cNativeIndicatorButton&>(*box->getPeer());
+    box->setDisplayable(false);
+    box->setSelected(true);
+    EXPECT_FALSE(peer.isChecked()) << "dropped without a window";
+    box->setDisplayable(true);
     fixture.display.runUntilIdle();
-    const Pixels pixels = fixture.pixelsOf(window);
-    ASSERT_EQ(pixels.height, 30);
-    const host::COLORREF fill = nativeColour(31);
-    EXPECT_FALSE(closeTo(pixels.at(9, 4), fill));
-    EXPECT_TRUE(closeTo(pixels.at(9, 8), fill)) << std::hex << pixels.at(9, 8);
-    EXPECT_TRUE(closeTo(pixels.at(9, 23), fill)) << std::hex << pixels.at(9, 23);
-    EXPECT_FALSE(closeTo(pixels.at(9, 27), fill));
+    EXPECT_TRUE(peer.isChecked());
+    const Pixels pixels = fixture.pixelsOf(box->getNativeHandle());
+    EXPECT_TRUE(closeTo(pixels.at(6, 8), nativeColour(31))) << std::hex << pixels.at(6, 8);
+}
+
+// The label's extent in the window's font + (18, 10), scaled, is the
+// native minimum; the preferred size is not the peer's to set, and an
+// empty label leaves the minimum alone.
+TEST(IndicatorLookTest, TakesItsNativeMinimumFromTheLabel) {
+    for (const unsigned dpi : {96u, 144u}) {
+        SCOPED_TRACE(dpi);
+        cButtonPeerFixture fixture(dpi);
+        auto box = std::make_shared<cCheckBox>(u"A&B long", false);
+        auto radio = std::make_shared<cRadioButton>(u"", false);
+        ASSERT_TRUE(fixture.add(box, {1, 1, 20, 10}));
+        ASSERT_TRUE(fixture.add(radio, {1, 40, 20, 10}));
+        auto& peer = dynamic_cast<cWIN32Component&>(*box->getPeer());
+        const Dimension2<int> extent = peer.measureText(u"A&&B long");
+        ASSERT_GT(extent.width, 0);
+        const float scale = static_cast<float>(dpi) / 96.0f;
+        const Dimension2<int> expected{static_cast<int>(std::trunc(static_cast<float>(extent.width + 18) * scale)),
+                                       static_cast<int>(std::trunc(static_cast<float>(extent.height + 10) * scale))};
+        EXPECT_EQ(box->getMinimumSize(), expected);
+        EXPECT_EQ(box->getBounds().height, expected.height) << "the layout raised the item";
+        EXPECT_EQ(radio->getMinimumSize().height, radio->getExplicitMinimumSize().height);
+        // A new label measures again.
+        box->setText(u"A");
+        fixture.display.runUntilIdle();
+        EXPECT_EQ(box->getMinimumSize().width,
+                  static_cast<int>(std::trunc(static_cast<float>(peer.measureText(u"A").width + 18) * scale)));
+    }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 #include "platform/win32/widgets/cNativeTextField.h"
 
 #include "ui/cNativePeerFactory.h"
+#include "ui/input/AppsUseLightTheme.h"
+#include "ui/overlay/cOverlayControlWindowsTheme.h"
+#include "ui/testing/ScopedDesktopRegistry.h"
 #include "ui/layout/cCustomLayoutManager.h"
 #include "ui/widgets/cBackgroundPanel.h"
 #include "ui/widgets/cButton.h"
@@ -63,11 +66,21 @@ std::shared_ptr<zemImaging::cImage> square(std::uint8_t red, std::uint8_t green,
     return image;
 }
 
-// Every widget of the toolkit in one frame, written to "widgets.png" among
-// the snapshots under the build folder when asked, for a person to look at.
+class WidgetGalleryTest : public testing::TestWithParam<bool> {};
+
+// Every widget of the toolkit in one frame, in the light or the dark app
+// mode, written to "widgets-light.png" or "widgets-dark.png" among the
+// snapshots under the build folder when asked, for a person to look at.
 // Each widget must show something in the frame (what it looks like in
 // detail is probed in its own tests).
-TEST(WidgetGalleryTest, ShowsEveryWidgetInOneWindow) {
+TEST_P(WidgetGalleryTest, ShowsEveryWidgetInOneWindow) {
+    const bool light = GetParam();
+    zemUITest::cScopedDesktopRegistry registry;
+    registry.setAppsUseLightTheme(light);
+    forgetAppsUseLightTheme();
+    // The overlay theme of the mode, as the program selects it.
+    forgetSystemThemes();
+    selectSystemTheme();
     host::cHeadlessDisplay display;
     installNativePeers();
     cMonitorDescriptor::refreshMonitors();
@@ -107,21 +120,22 @@ TEST(WidgetGalleryTest, ShowsEveryWidgetInOneWindow) {
         toggleSet->addImage(0, square(220, 120, 60));
         imageToggle->setImageSet(toggleSet);
         at(imageToggle, {96, 180, 64, 26});
-        at(std::make_shared<cCheckBox>(cString(u"Check box"), true), {10, 212, 150, 20});
+        // Check boxes and radio buttons are their label's height + 10.
+        at(std::make_shared<cCheckBox>(cString(u"Check box"), true), {10, 210, 150, 25});
         auto group = std::make_shared<cToggleButtonGroup>();
         auto first = std::make_shared<cRadioButton>(cString(u"Radio one"), true);
         auto second = std::make_shared<cRadioButton>(cString(u"Radio two"), false);
         group->add(first);
         group->add(second);
-        at(first, {10, 236, 150, 20});
-        at(second, {10, 258, 150, 20});
-        at(std::make_shared<cCircularColorButton>(Color3<float>{0.9f, 0.3f, 0.2f}), {10, 284, 24, 24});
+        at(first, {10, 236, 150, 25});
+        at(second, {10, 262, 150, 25});
+        at(std::make_shared<cCircularColorButton>(Color3<float>{0.9f, 0.3f, 0.2f}), {10, 290, 24, 24});
         auto iconLabel = std::make_shared<cIconLabel>();
         iconLabel->getLabel()->setText(u"Icon label");
         iconLabel->getLabel()->setAlignment(
             static_cast<zemGraphics::Alignment>(zemGraphics::HCenter | zemGraphics::VCenter));
         iconLabel->setImage(square(60, 180, 90));
-        at(iconLabel, {40, 284, 130, 24});
+        at(iconLabel, {40, 290, 130, 24});
 
         // Right columns: panels, separator, sliders, labelled component.
         auto groupPanel = std::make_shared<cGroupPanel>(cString(u"Group & box"));
@@ -156,7 +170,9 @@ TEST(WidgetGalleryTest, ShowsEveryWidgetInOneWindow) {
         at(std::make_shared<cLabeledComponent>(cString(u"Name"), nameField, 4, 6), {180, 202, 200, 24});
         auto panel = std::make_shared<cPanel>();
         panel->setBackgroundMode(2);
-        panel->setBackgroundColor(Color4<unsigned char>(255, 250, 220, 255));
+        // A colour the mode's automatic label colour reads on.
+        panel->setBackgroundColor(light ? Color4<unsigned char>(255, 250, 220, 255)
+                                        : Color4<unsigned char>(70, 64, 40, 255));
         panel->insertComponent(std::make_shared<cLabel>(cString(u"In a plain panel")), 0);
         at(panel, {180, 234, 200, 30});
         auto waiting = std::make_shared<cTextField>();
@@ -189,12 +205,21 @@ TEST(WidgetGalleryTest, ShowsEveryWidgetInOneWindow) {
             if (std::dynamic_pointer_cast<cSeparator>(widget)) continue;
             EXPECT_GT(zemUITest::inkIn(*picture, window, widget->getNativeHandle()), 0);
         }
-        zemUITest::saveSnapshot(window, "widgets");
+        zemUITest::saveSnapshot(window, light ? "widgets-light" : "widgets-dark");
         frame->setDisplayable(false);
         display.runUntilIdle();
     }
     installNativePeerFactory(nullptr);
     cMonitorDescriptor::refreshMonitors();
+    // No later test finds a theme or a mode of this one's making.
+    forgetSystemThemes();
+    forgetAppsUseLightTheme();
 }
+
+// Light first: the native control theme is the first mode's for the whole
+// process, as in the program, so the dark picture shows what follows the
+// mode as it changes (labels, outlines, the overlay theme's colours).
+INSTANTIATE_TEST_SUITE_P(AppModes, WidgetGalleryTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Light" : "Dark"; });
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "host/gdi/gdi.h"
 #include "host/gdi/controls/standardControls.h"
 #include "host/gdi/themes.h"
+#include "host/window/paint.h"
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
 
@@ -36,6 +37,26 @@ TEST(cNativeGroupPanelTest, APanelHoldsItsChildrensWindows) {
     ASSERT_NE(panel->getNativeHandle(), nullptr);
     EXPECT_EQ(host::getParent(label->getNativeHandle()), panel->getNativeHandle());
     EXPECT_EQ(rectInParent(label->getNativeHandle()), (host::RECT{0, 0, 40, 40}));
+}
+
+// Repainting a panel repaints every child, each in its own window.
+TEST(cNativeGroupPanelTest, RepaintingAPanelRepaintsEveryChild) {
+    cWidgetWindow window;
+    auto panel = std::make_shared<cPanel>();
+    auto first = std::make_shared<cLabel>(cString(u"one"));
+    auto second = std::make_shared<cLabel>(cString(u"two"));
+    panel->insertComponent(first, 0);
+    panel->insertComponent(second, 1);
+    window.place(panel, {10, 10, 60, 40});
+    window.display.runUntilIdle();
+    for (const auto& child : {first, second})
+        ASSERT_FALSE(host::getUpdateRect(child->getNativeHandle(), nullptr, false)) << "painted";
+    panel->getPeer()->repaint();
+    for (const auto& child : {first, second})
+        EXPECT_TRUE(host::getUpdateRect(child->getNativeHandle(), nullptr, false));
+    panel->getPeer()->repaintNow();
+    for (const auto& child : {first, second})
+        EXPECT_FALSE(host::getUpdateRect(child->getNativeHandle(), nullptr, false)) << "painted at once";
 }
 
 TEST(cNativeGroupPanelTest, IsAGroupBoxCaptionedWithTheTitleAroundItsChildren) {

@@ -145,6 +145,74 @@ TEST(cNativeImageButtonTest, PlacesPictureAndLabelAsOneCentredBlock) {
     }
 }
 
+// An image button drawn without visual styles: its peer takes the classic
+// path for every drawing.
+class cClassicImagePeer : public cNativeImageButton {
+public:
+    using cNativeImageButton::cNativeImageButton;
+
+protected:
+    void drawThemed(host::HWND window, host::HTHEME, const host::DRAWITEMSTRUCT& item,
+                    const sButtonDrawState& state) override {
+        drawClassic(window, item, state);
+    }
+};
+
+class cClassicImageButton : public cImageButton {
+public:
+    explicit cClassicImageButton(const cString& text) : cButton(text), cImageButton(text) {}
+    std::shared_ptr<cNativeComponent> createPeer() override {
+        return std::make_shared<cClassicImagePeer>(std::dynamic_pointer_cast<cImageButton>(shared_from_this()));
+    }
+};
+
+// Without visual styles the picture still shows in its laid-out rectangle,
+// over the classic face, with the label in the system's button text; a
+// disabled label is embossed.
+TEST(cNativeImageButtonTest, TheClassicFaceShowsThePictureAndTheLabel) {
+    cButtonPeerFixture fixture;
+    auto button = std::make_shared<cClassicImageButton>(u"Ab");
+    button->setImageSet(buttonSet(10));
+    button->setTextLocation(TextLocation::Right);
+    auto disabled = std::make_shared<cClassicImageButton>(u"Ab");
+    disabled->setImageSet(buttonSet(10));
+    disabled->setTextLocation(TextLocation::Right);
+    const host::HWND window = fixture.add(button, {2, 2, 60, 28});
+    const host::HWND disabledWindow = fixture.add(disabled, {2, 34, 60, 28});
+    ASSERT_TRUE(window && disabledWindow);
+    disabled->setEnabled(false);
+    fixture.display.runUntilIdle();
+    fixture.savePng("image-button-classic");
+    const auto pixels = fixture.pixelsOf(window);
+    const host::POINT centre = centreOf(pixels, kRed);
+    EXPECT_NE(centre.x, -1) << "the picture";
+    EXPECT_LT(centre.x, 30) << "left of its label";
+    EXPECT_GT(pixels.count(host::getSysColor(host::COLOR_BTNFACE), 0), 200) << "the classic face";
+    EXPECT_GT(pixels.count(host::getSysColor(host::COLOR_BTNTEXT), 40), 3) << "the label";
+    const auto greyed = fixture.pixelsOf(disabledWindow);
+    EXPECT_NE(centreOf(greyed, kGrey).x, -1) << "the disabled picture";
+    EXPECT_GT(greyed.count(host::getSysColor(host::COLOR_BTNSHADOW), 10), 3) << "the label in the shadow";
+    EXPECT_GT(greyed.count(host::getSysColor(host::COLOR_BTNHIGHLIGHT), 10), 3) << "its emboss";
+}
+
+// The layout is made in device pixels: at 150 % a 10 x 10 picture is 15 x
+// 15 pixels, centred in the button.
+TEST(cNativeImageButtonTest, LaysOutInDevicePixels) {
+    cButtonPeerFixture fixture(144);
+    auto button = std::make_shared<cImageButton>(u"");
+    button->setImageSet(buttonSet(10));
+    const host::HWND window = fixture.add(button, {2, 2, 30, 30});
+    ASSERT_TRUE(window);
+    const auto pixels = fixture.pixelsOf(window);
+    ASSERT_EQ(pixels.width, 45);
+    int width = 0;
+    for (int x = 0; x < pixels.width; ++x) width += pixels.at(x, 22) == kRed;
+    EXPECT_NEAR(width, 15, 1);
+    const host::POINT centre = centreOf(pixels, kRed);
+    EXPECT_NEAR(centre.x, 22, 1);
+    EXPECT_NEAR(centre.y, 22, 1);
+}
+
 // The focus rectangle 3 pixels in (dotted) while focused and asked for, the
 // drop-down mark ending 7 pixels from the right edge while asked for.
 TEST(cNativeImageButtonTest, DrawsFocusRectangleAndDropDownMarkWhenAskedFor) {
@@ -160,7 +228,9 @@ TEST(cNativeImageButtonTest, DrawsFocusRectangleAndDropDownMarkWhenAskedFor) {
     auto pixels = fixture.pixelsOf(window);
     EXPECT_TRUE(dark(pixels.at(3, 3)));
     EXPECT_FALSE(dark(pixels.at(4, 3))) << "dotted";
-    EXPECT_TRUE(dark(pixels.at(36, 19))) << "the right edge";
+    int rightEdge = 0;
+    for (int y = 3; y < 21; ++y) rightEdge += dark(pixels.at(36, y));
+    EXPECT_GE(rightEdge, 6) << "the right edge, dotted";
     EXPECT_FALSE(dark(pixels.at(2, 2)));
 
     button->setShowsMenuIndicator(true);
