@@ -12,6 +12,7 @@
 #include "host/window/windowPos.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -204,8 +205,13 @@ void paintPopupMenu(HWND popup) {
         const std::int32_t middle = (rect.top + rect.bottom) / 2;
         const std::int32_t mark = rect.left + check / 2;
         if (item.checked && item.radio) {
-            const std::int32_t dot = scaled(3, dpi);
-            fill(dc, RECT{mark - dot, middle - dot, mark + dot, middle + dot}, colour);
+            // A round dot, row by row.
+            const std::int32_t radius = scaled(3, dpi);
+            for (std::int32_t dy = -radius; dy < radius; ++dy) {
+                const double y = dy + 0.5;
+                const auto half = static_cast<std::int32_t>(std::lround(std::sqrt(radius * radius - y * y)));
+                fill(dc, RECT{mark - half, middle + dy, mark + half, middle + dy + 1}, colour);
+            }
         } else if (item.checked) {
             polyline(dc,
                      {POINT{mark - scaled(5, dpi), middle}, POINT{mark - scaled(2, dpi), middle + scaled(3, dpi)},

@@ -152,9 +152,10 @@ void cWIN32Window::updateFrameInsets() {
     }
     const unsigned dpi = getWindowDpi();
     host::RECT frame{0, 0, 0, 0};
+    // The menu bar's band lies in the frame, above the client area.
     host::adjustWindowRectExForDpi(frame, static_cast<host::DWORD>(host::getWindowLongPtr(handle, host::GWL_STYLE)),
-                                   false, static_cast<host::DWORD>(host::getWindowLongPtr(handle, host::GWL_EXSTYLE)),
-                                   dpi);
+                                   host::getMenu(handle) != nullptr,
+                                   static_cast<host::DWORD>(host::getWindowLongPtr(handle, host::GWL_EXSTYLE)), dpi);
     mFrameInsets = {toLogical(-frame.left, dpi), toLogical(-frame.top, dpi), toLogical(frame.right, dpi),
                     toLogical(frame.bottom, dpi)};
     applyInsets();
@@ -319,6 +320,11 @@ bool cWIN32Window::handleMessage(host::UINT message, host::WPARAM wParam, host::
         paintBackgroundImage(*window->getBackgroundImage(), window->getBackgroundPolicy());
         result = 0;
         return true;
+    case host::WM_WINDOWPOSCHANGED:
+        // A menu bar that came or went changed the frame.
+        if ((reinterpret_cast<const host::WINDOWPOS*>(lParam)->flags & host::SWP_FRAMECHANGED) != 0)
+            updateFrameInsets();
+        return cWIN32Container::handleMessage(message, wParam, lParam, result);
     case host::WM_DISPLAYCHANGE:
         cMonitorDescriptor::refreshMonitors();
         result = 0;
