@@ -85,6 +85,10 @@ void cNativeMenuItem::insertEntry(host::HMENU parent) {
         return;
     }
     entry.fType = item->getKind() == MenuItemKind::Radio ? host::MFT_RADIOCHECK : host::MFT_STRING;
+    // The window finds the peer of an entry of any menu it shows by the
+    // entry's data; the entry goes before the peer does.
+    entry.fMask |= host::MIIM_DATA;
+    entry.dwItemData = reinterpret_cast<std::uintptr_t>(this);
     host::insertMenuItem(parent, getIndexInParent(), true, entry);
     applyState(item->isEnabled(), item->getText());
     if (item->isShield())

@@ -4,6 +4,7 @@
 #include "platform/win32/SingleInstance.h"
 #include "platform/win32/menus/cNativeMenu.h"
 #include "platform/win32/menus/cNativeMenuBar.h"
+#include "platform/win32/menus/cNativeMenuItem.h"
 #include "platform/win32/menus/cWIN32AcceleratorTable.h"
 #include "platform/win32/detail/toU16String.h"
 #include "platform/win32/nativeRoutines.h"
@@ -15,6 +16,8 @@
 #include "ui/toolbar/cToolbar.h"
 
 #include "canvas/image/cImage.h"
+
+#include "core/WindowsVersion.h"
 
 #include "host/gdi/gdi.h"
 #include "host/gdi/windowDC.h"
@@ -336,6 +339,7 @@ bool cWIN32Window::handleMessage(host::UINT message, host::WPARAM wParam, host::
     case host::WM_COMMAND:
     case host::WM_MENUCOMMAND:
     case host::WM_INITMENUPOPUP:
+    case host::WM_MENUSELECT:
         if (handleMenuMessage(*window, message, wParam, lParam) ||
             (message == host::WM_COMMAND && triggerAccelerator(wParam, lParam))) {
             result = 0;
@@ -356,30 +360,52 @@ bool cWIN32Window::triggerAccelerator(host::WPARAM wParam, host::LPARAM lParam) 
     return true;
 }
 
+cNativeMenuItem* cWIN32Window::menuItemPeerAt(host::HMENU menu, host::UINT position) {
+    host::MENUITEMINFOW entry;
+    entry.fMask = host::MIIM_DATA | host::MIIM_SUBMENU;
+    if (!host::getMenuItemInfo(menu, position, true, entry) || entry.hSubMenu || entry.dwItemData == 0)
+        return nullptr;
+    return reinterpret_cast<cNativeMenuItem*>(entry.dwItemData);
+}
+
 bool cWIN32Window::handleMenuMessage(cWindow& window, host::UINT message, host::WPARAM wParam, host::LPARAM lParam) {
-    const auto& bar = window.getMenuBar();
-    auto* peer = bar ? dynamic_cast<cNativeMenuBar*>(nativeMenuPeerOf(*bar)) : nullptr;
-    if (!peer) return false;
+    // The menu that WM_MENUSELECT named last, for WM_MENUCOMMAND of systems
+    // that leave it out.
+    static host::HMENU lastMenuSelectMenu = nullptr;
     switch (message) {
-    case host::WM_COMMAND:
+    case host::WM_MENUSELECT:
+        if (lParam != 0) lastMenuSelectMenu = reinterpret_cast<host::HMENU>(lParam);
+        return false;
+    case host::WM_INITMENUPOPUP: {
+        // Not the window menu: every item of the menu opening shows its
+        // state for the focus owner; the count is read again after each,
+        // as an item may change the menu.
+        if (host::hiWord(static_cast<host::WPARAM>(lParam)) != 0) return false;
+        const auto menu = reinterpret_cast<host::HMENU>(wParam);
+        for (int position = 0; position < host::getMenuItemCount(menu); ++position)
+            if (auto* item = menuItemPeerAt(menu, static_cast<host::UINT>(position)))
+                item->showUpdatedState(window.getFocusOwner());
+        return false;
+    }
+    case host::WM_MENUCOMMAND: {
+        // Menus notify by position; systems before XP give the position in
+        // the high word and no menu.
+        const bool current = zemCore::getWindowsVersion() >= 5;
+        const auto menu = current ? reinterpret_cast<host::HMENU>(lParam) : lastMenuSelectMenu;
+        const auto position = static_cast<host::UINT>(current ? wParam : host::hiWord(wParam));
+        auto* item = menuItemPeerAt(menu, position);
+        if (!item) return false;
+        item->perform(window.getFocusOwner());
+        return true;
+    }
+    case host::WM_COMMAND: {
         // A chosen entry (high word 0) or a translated accelerator (1); a
         // control's notification names the control and is not a command.
-        if (lParam != 0) return false;
+        const auto& bar = window.getMenuBar();
+        auto* peer = bar ? dynamic_cast<cNativeMenuBar*>(nativeMenuPeerOf(*bar)) : nullptr;
+        if (!peer || lParam != 0) return false;
         return peer->dispatchCommand(host::loWord(wParam));
-    case host::WM_MENUCOMMAND: {
-        // The bar's menus notify by position.
-        host::MENUITEMINFOW entry;
-        entry.fMask = host::MIIM_ID;
-        const auto menu = reinterpret_cast<host::HMENU>(lParam);
-        if (!host::getMenuItemInfo(menu, static_cast<host::UINT>(wParam), true, entry)) return false;
-        return peer->dispatchCommand(entry.wID);
     }
-    case host::WM_INITMENUPOPUP:
-        if (auto* menu = peer->findMenu(reinterpret_cast<host::HMENU>(wParam))) {
-            menu->prepareToOpen(window.getFocusOwner());
-            return true;
-        }
-        return false;
     default:
         return false;
     }

@@ -11,6 +11,7 @@
 
 namespace zemUI {
 
+class cNativeMenuItem;
 class cNativeToolbar;
 class cToolbar;
 
@@ -106,6 +107,9 @@ private:
     // Chosen entries, accelerators and menus about to open reach the menu
     // bar's peer; false when the bar has nothing to do with the message.
     bool handleMenuMessage(cWindow& window, host::UINT message, host::WPARAM wParam, host::LPARAM lParam);
+    // The peer of a menu's entry by position (its item data); null for a
+    // submenu or an entry without one.
+    static cNativeMenuItem* menuItemPeerAt(host::HMENU menu, host::UINT position);
     // A translated accelerator that the menu bar left: fires the table's
     // accelerator of the command, when it has one.
     static bool triggerAccelerator(host::WPARAM wParam, host::LPARAM lParam);
