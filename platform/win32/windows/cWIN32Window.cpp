@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace zemUI {
 
@@ -417,6 +418,60 @@ void cWIN32Window::onMenuBarChanged(std::shared_ptr<cMenuBar> menuBar, std::shar
     auto* peer = menuBar ? nativeMenuPeerOf(*menuBar) : nullptr;
     host::setMenu(window, peer ? peer->getNativeMenu() : nullptr);
     host::drawMenuBar(window);
+}
+
+void cWIN32Window::beginDeferral() {
+    if (getNativeWindow()) ++mDeferralDepth;
+}
+
+void cWIN32Window::setWindowPosDeferred(host::HWND hwnd, host::HWND insertAfter, int x, int y, int cx, int cy,
+                                        host::UINT flags) {
+    if (mDeferralDepth < 1) {
+        host::setWindowPos(hwnd, insertAfter, x, y, cx, cy, flags);
+        return;
+    }
+    const auto key = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(hwnd));
+    mPendingMoves.insert_or_assign(key, sDeferredMove{hwnd, insertAfter, x, y, cx, cy, flags});
+}
+
+void cWIN32Window::endDeferral() {
+    if (!getNativeWindow() || mDeferralDepth < 1 || --mDeferralDepth > 0) return;
+    auto moves = std::exchange(mPendingMoves, {});
+    host::HDWP batch = host::beginDeferWindowPos(static_cast<int>(moves.size()));
+    if (batch) {
+        for (const auto& [key, move] : moves)
+            batch = host::deferWindowPos(batch, move.hwnd, move.insertAfter, move.x, move.y, move.cx, move.cy,
+                                         move.flags);
+        host::endDeferWindowPos(batch);
+        return;
+    }
+    for (const auto& [key, move] : moves)
+        host::setWindowPos(move.hwnd, move.insertAfter, move.x, move.y, move.cx, move.cy, move.flags);
+}
+
+void cWIN32Window::deferPositioning(bool begin) {
+    if (begin)
+        beginDeferral();
+    else
+        endDeferral();
+    cWIN32Container::deferPositioning(begin);
+}
+
+void cWIN32Window::applyComponentBounds() {
+    const host::HWND handle = getNativeWindow();
+    auto window = getWindow();
+    if (!handle || !window) return;
+    const auto dpi = static_cast<int>(getWindowDpi());
+    const Rectangle<int>& bounds = window->getBounds();
+    const int x = host::mulDiv(bounds.x, dpi, 96);
+    const int y = host::mulDiv(bounds.y, dpi, 96);
+    const int right = host::mulDiv(bounds.x + bounds.width, dpi, 96);
+    const int bottom = host::mulDiv(bounds.y + bounds.height, dpi, 96);
+    host::RECT client;
+    if (host::getClientRect(handle, client) && client.left == x && client.top == y && client.right == right - x &&
+        client.bottom == bottom - y)
+        return;
+    host::setWindowPos(handle, nullptr, x, y, right - x, bottom - y, host::SWP_NOACTIVATE | host::SWP_NOZORDER);
 }
 
 void cWIN32Window::onClose(host::LRESULT& result, bool& handled) {

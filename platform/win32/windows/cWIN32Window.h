@@ -7,6 +7,8 @@
 #include "core/cConnectionSet.h"
 #include "core/math/Inset.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 
 namespace zemUI {
@@ -49,6 +51,22 @@ public:
     // it the foreground and active window with the focus; nothing without a
     // window.
     void bringToFront();
+
+    // Moves of windows batched while a deferral is open: the outermost end
+    // makes the queued moves in one deferred-positioning batch (one move
+    // at a time when the batch cannot begin), the latest move of a window
+    // replacing its earlier one. Without a window a deferral does not open
+    // and a move is made at once.
+    void beginDeferral();
+    void setWindowPosDeferred(host::HWND hwnd, host::HWND insertAfter, int x, int y, int cx, int cy,
+                              host::UINT flags);
+    void endDeferral();
+    // A layout pass of the tree opens a deferral while it runs.
+    void deferPositioning(bool begin) override;
+
+    // Puts the window where the component's bounds say (pixels of the
+    // window's DPI), unless the client rectangle is already there.
+    void applyComponentBounds();
 
 protected:
     std::shared_ptr<cWindow> getWindow() const;
@@ -117,6 +135,18 @@ private:
     // Set while the window is being made: the sizes of its creation are not
     // the component's.
     bool mCreating = false;
+    struct sDeferredMove {
+        host::HWND hwnd = nullptr;
+        host::HWND insertAfter = nullptr;
+        int x = 0;
+        int y = 0;
+        int cx = 0;
+        int cy = 0;
+        host::UINT flags = 0;
+    };
+    int mDeferralDepth = 0;
+    // By the low 32 bits of the window's handle, applied in that order.
+    std::map<std::uint32_t, sDeferredMove> mPendingMoves;
     host::HWND mActivePopup = nullptr;
     // Logical units; none without a window.
     Inset<int> mFrameInsets{0, 0, 0, 0};

@@ -9,6 +9,7 @@
 #include "ui/windows/cMonitorDescriptor.h"
 #include "ui/windows/cPopupWindow.h"
 #include "ui/cUIApplication.h"
+#include "ui/layout/cLayoutManager.h"
 #include "ui/testing/RecordingPeers.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
@@ -410,6 +411,65 @@ TEST_F(cWIN32WindowTest, TheNormalStateUndoesOnlyAMaximisedWindow) {
     EXPECT_FALSE(host::isZoomed(window));
     EXPECT_FALSE(host::isIconic(window));
     frame->setDisplayable(false);
+}
+
+// Moves queued while a deferral is open reach the windows at the outermost
+// end, the latest of each window only; a layout pass of a container down
+// the tree opens one on its top-level window through its layout manager.
+TEST_F(cWIN32WindowTest, DeferredMovesReachTheWindowsOnceAtTheOutermostEnd) {
+    auto frame = cFrame::create(cString("main"));
+    auto panel = std::make_shared<cTestContainer>("panel");
+    auto leaf = std::make_shared<cTestComponent>("leaf");
+    frame->setBounds({100, 100, 300, 200});
+    frame->insertComponent(panel, 0);
+    panel->insertComponent(leaf, 0);
+    frame->setDisplayable(true);
+    auto& peer = dynamic_cast<cWIN32Window&>(*frame->getPeer());
+    const host::HWND child = leaf->getNativeHandle();
+    const host::UINT flags = host::SWP_NOZORDER | host::SWP_NOACTIVATE;
+    const auto at = [child] { return rectText(rectInParent(child)); };
+
+    peer.setWindowPosDeferred(child, nullptr, 1, 2, 10, 10, flags);
+    EXPECT_EQ(at(), rectText(host::RECT{1, 2, 11, 12})) << "no deferral: at once";
+    peer.beginDeferral();
+    peer.beginDeferral();
+    peer.setWindowPosDeferred(child, nullptr, 5, 6, 10, 10, flags);
+    peer.setWindowPosDeferred(child, nullptr, 7, 8, 20, 20, flags);
+    peer.endDeferral();
+    EXPECT_EQ(at(), rectText(host::RECT{1, 2, 11, 12})) << "the inner end applies nothing";
+    peer.endDeferral();
+    EXPECT_EQ(at(), rectText(host::RECT{7, 8, 27, 28}));
+    peer.endDeferral();  // unbalanced: nothing happens
+
+    auto first = std::make_shared<cLayoutManager>();
+    auto second = std::make_shared<cLayoutManager>();
+    panel->setLayoutManager(first);
+    panel->setLayoutManager(second);
+    first->layingOutChanged.fire(true);  // no longer the panel's
+    peer.setWindowPosDeferred(child, nullptr, 3, 3, 5, 5, flags);
+    EXPECT_EQ(at(), rectText(host::RECT{3, 3, 8, 8}));
+    second->layingOutChanged.fire(true);
+    peer.setWindowPosDeferred(child, nullptr, 4, 4, 5, 5, flags);
+    EXPECT_EQ(at(), rectText(host::RECT{3, 3, 8, 8}));
+    second->layingOutChanged.fire(false);
+    EXPECT_EQ(at(), rectText(host::RECT{4, 4, 9, 9}));
+    frame->setDisplayable(false);
+}
+
+// The component's bounds in pixels of the window's DPI, or nothing when the
+// client rectangle is there already.
+TEST_F(cWIN32WindowTest, ComponentBoundsAreAppliedInPixels) {
+    auto frame = cFrame::create(cString("main"));
+    frame->setBounds({-1500, 100, 200, 100});  // on the 144 DPI monitor
+    frame->setDisplayable(true);
+    const host::HWND window = frame->getNativeHandle();
+    auto& peer = dynamic_cast<cWIN32Window&>(*frame->getPeer());
+    ASSERT_TRUE(host::setWindowPos(window, nullptr, -2250, 150, 100, 100, host::SWP_NOZORDER | host::SWP_NOACTIVATE));
+    frame->setBounds({-1500, 100, 200, 100});
+    peer.applyComponentBounds();
+    EXPECT_EQ(rectText(windowRect(window)), rectText(host::RECT{-2250, 150, -1950, 300}));
+    frame->setDisplayable(false);
+    peer.applyComponentBounds();  // no window: nothing
 }
 
 TEST_F(cWIN32WindowTest, ReleasingAShownFrameTakesItsWindowsWithIt) {
