@@ -163,6 +163,10 @@ public:
     virtual void repositionChildren();
 
 
+    // What turns the window's mouse messages into the component's events;
+    // the top-level window hands it the wheel it forwards.
+    cNativeMouseEventProducer& mouseProducer() { return mMouseProducer; }
+
 protected:
     // The class of the peer's window: one of our own, run by the shared
     // procedure (registered on first use, with the class style, window bytes

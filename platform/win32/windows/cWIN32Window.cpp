@@ -40,6 +40,15 @@ namespace zemUI {
 
 namespace {
 
+// The timer that ends a forwarded wheel sequence half a second after its
+// last message.
+constexpr host::UINT_PTR kWheelTimer = 5;
+constexpr host::UINT kWheelSequenceMs = 500;
+
+}  // namespace
+
+namespace {
+
 constexpr host::DWORD kSizingStyles = host::WS_THICKFRAME | host::WS_MINIMIZEBOX | host::WS_MAXIMIZEBOX;
 
 // A pixel value of a window in logical units; MulDiv's failure keeps the
@@ -324,6 +333,16 @@ bool cWIN32Window::handleMessage(host::UINT message, host::WPARAM wParam, host::
         paintBackgroundImage(*window->getBackgroundImage(), window->getBackgroundPolicy());
         result = 0;
         return true;
+    case host::WM_MOUSEWHEEL:
+        onMouseWheel(wParam, lParam);
+        result = 0;
+        return true;
+    case host::WM_TIMER:
+        if (wParam == kWheelTimer) {
+            host::killTimer(getNativeWindow(), kWheelTimer);
+            endWheel();
+        }
+        return cWIN32Container::handleMessage(message, wParam, lParam, result);
     case host::WM_WINDOWPOSCHANGED:
         // A menu bar that came or went changed the frame.
         if ((reinterpret_cast<const host::WINDOWPOS*>(lParam)->flags & host::SWP_FRAMECHANGED) != 0)
@@ -418,6 +437,66 @@ void cWIN32Window::onMenuBarChanged(std::shared_ptr<cMenuBar> menuBar, std::shar
     auto* peer = menuBar ? nativeMenuPeerOf(*menuBar) : nullptr;
     host::setMenu(window, peer ? peer->getNativeMenu() : nullptr);
     host::drawMenuBar(window);
+}
+
+namespace {
+
+// The descendant for a wheel at `point` (the coordinates of the
+// container's children): a leaf whose window is the one under the pointer,
+// searched into containers; else the last leaf whose bounds hold the point.
+std::shared_ptr<cComponent> findWheelTarget(const cContainer& container, Point2<int> point, host::HWND under,
+                                            std::shared_ptr<cComponent>& fallback) {
+    for (const auto& child : container.getComponents()) {
+        auto* peer = dynamic_cast<cWIN32Component*>(child->getPeer().get());
+        const Rectangle<int>& bounds = child->getBounds();
+        if (!peer || point.x < bounds.x || point.x >= bounds.x + bounds.width || point.y < bounds.y ||
+            point.y >= bounds.y + bounds.height)
+            continue;
+        if (const auto* inner = dynamic_cast<const cContainer*>(child.get())) {
+            if (auto hit = findWheelTarget(*inner, {point.x - bounds.x, point.y - bounds.y}, under, fallback))
+                return hit;
+            continue;
+        }
+        if (peer->getNativeWindow() == under) return child;
+        fallback = child;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void cWIN32Window::onMouseWheel(host::WPARAM wParam, host::LPARAM lParam) {
+    const host::HWND handle = getNativeWindow();
+    auto window = getWindow();
+    host::POINT screen{host::xOfLParam(lParam), host::yOfLParam(lParam)};
+    const host::HWND under = host::windowFromPoint(screen);
+    // Over the window itself, while something holds the mouse, or over no
+    // window of this program the wheel goes nowhere.
+    if (!window || !handle || under == handle || under == nullptr || host::getCapture() != nullptr) return;
+    host::POINT client = screen;
+    if (!host::screenToClient(handle, client)) return;
+    const float scale = getScaleFactor();
+    const Point2<int> origin = getClientOrigin();
+    const Point2<int> point{static_cast<int>(static_cast<float>(client.x) / scale + 0.5f) + origin.x,
+                            static_cast<int>(static_cast<float>(client.y) / scale + 0.5f) + origin.y};
+    std::shared_ptr<cComponent> fallback;
+    std::shared_ptr<cComponent> found = findWheelTarget(*window, point, under, fallback);
+    if (!found) found = fallback;
+    const auto peer = found ? found->getPeer() : nullptr;
+    auto* target = dynamic_cast<cWIN32Component*>(peer.get());
+    if (!target) return;
+    auto previous = mWheelTarget.lock();
+    if (previous && previous != peer)
+        if (auto* old = dynamic_cast<cWIN32Component*>(previous.get())) old->mouseProducer().endWheel();
+    mWheelTarget = peer;
+    host::POINT inTarget = screen;
+    host::screenToClient(target->getNativeWindow(), inTarget);
+    target->mouseProducer().mouseWheel(handle, wParam, {inTarget.x, inTarget.y});
+    host::setTimer(handle, kWheelTimer, kWheelSequenceMs, nullptr);
+}
+
+void cWIN32Window::endWheel() {
+    if (auto* target = dynamic_cast<cWIN32Component*>(mWheelTarget.lock().get())) target->mouseProducer().endWheel();
 }
 
 void cWIN32Window::beginDeferral() {

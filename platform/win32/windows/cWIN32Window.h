@@ -134,7 +134,14 @@ private:
 
     // Set while the window is being made: the sizes of its creation are not
     // the component's.
+    // Forwards a wheel message over the window to the descendant under the
+    // pointer, whose wheel sequence the window's timer ends.
+    void onMouseWheel(host::WPARAM wParam, host::LPARAM lParam);
+    void endWheel();
+
     bool mCreating = false;
+    // The descendant that the wheel goes to while a sequence runs.
+    std::weak_ptr<cNativeComponent> mWheelTarget;
     struct sDeferredMove {
         host::HWND hwnd = nullptr;
         host::HWND insertAfter = nullptr;

@@ -9,6 +9,7 @@
 #include "ui/windows/cMonitorDescriptor.h"
 #include "ui/windows/cPopupWindow.h"
 #include "ui/cUIApplication.h"
+#include "ui/input/cMouseEvent.h"
 #include "ui/layout/cLayoutManager.h"
 #include "ui/testing/RecordingPeers.h"
 
@@ -22,9 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -453,6 +456,60 @@ TEST_F(cWIN32WindowTest, DeferredMovesReachTheWindowsOnceAtTheOutermostEnd) {
     EXPECT_EQ(at(), rectText(host::RECT{3, 3, 8, 8}));
     second->layingOutChanged.fire(false);
     EXPECT_EQ(at(), rectText(host::RECT{4, 4, 9, 9}));
+    frame->setDisplayable(false);
+}
+
+// A wheel message at the window goes to the leaf under the pointer; a
+// second leaf within the half second ends the first one's sequence, and the
+// window's timer ends the last. Over the window itself, under a capture or
+// over no window of the program it goes nowhere.
+TEST_F(cWIN32WindowTest, TheWheelIsForwardedToTheLeafUnderThePointer) {
+    auto frame = cFrame::create(cString("main"));
+    auto panel = std::make_shared<cTestContainer>("panel");
+    auto left = std::make_shared<cTestComponent>("left");
+    auto right = std::make_shared<cTestComponent>("right");
+    frame->setBounds({100, 100, 300, 200});
+    frame->insertComponent(panel, 0);
+    panel->insertComponent(left, 0);
+    panel->insertComponent(right, 1);
+    frame->setDisplayable(true);
+    left->setBounds({0, 0, 100, 100});
+    right->setBounds({100, 0, 100, 100});
+    display.runUntilIdle();
+    std::vector<std::string> log;
+    for (const auto& entry : {std::pair{left, "left"}, std::pair{right, "right"}})
+        entry.first->mouseWheelEvent.addListener(7, [&log, name = entry.second](const cMouseEvent& event) {
+            log.push_back(std::string(name) + " " + std::to_string(static_cast<int>(event.scrollPhase())));
+        });
+    const host::HWND window = frame->getNativeHandle();
+    const auto wheelAt = [&](host::POINT screen) {
+        return host::sendMessage(window, host::WM_MOUSEWHEEL, host::WPARAM{120} << 16,
+                                 host::makeLParam(screen.x, screen.y));
+    };
+    const auto middle = [](host::HWND hwnd) {
+        const host::RECT rect = windowRect(hwnd);
+        return host::POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    };
+
+    EXPECT_EQ(wheelAt(middle(left->getNativeHandle())), 0);
+    display.advance(std::chrono::milliseconds(300));
+    wheelAt(middle(right->getNativeHandle()));
+    // Began and Changed for a sequence's first message.
+    EXPECT_EQ(log, (std::vector<std::string>{"left 0", "left 1", "left 2", "right 0", "right 1"}));
+    display.advance(std::chrono::milliseconds(499));
+    EXPECT_EQ(log.size(), 5u);
+    display.advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(log.back(), "right 2");
+
+    log.clear();
+    const host::RECT outer = windowRect(window);
+    EXPECT_EQ(wheelAt({outer.left + 20, outer.top + 5}), 0);  // the caption
+    EXPECT_EQ(wheelAt({1800, 1000}), 0);                      // no window of ours
+    host::setCapture(left->getNativeHandle());
+    EXPECT_EQ(wheelAt(middle(right->getNativeHandle())), 0);
+    host::releaseCapture();
+    display.advance(std::chrono::milliseconds(600));
+    EXPECT_TRUE(log.empty());
     frame->setDisplayable(false);
 }
 
