@@ -13,6 +13,8 @@
 #include "ui/menus/cKeyAccelerator.h"
 #include "ui/menus/cMenuBar.h"
 #include "ui/toolbar/cNativeToolbar.h"
+#include "ui/toolbar/cNativeToolbarItem.h"
+#include "ui/toolbar/cToolbarItem.h"
 #include "ui/toolbar/cToolbar.h"
 
 #include "canvas/image/cImage.h"
@@ -328,9 +330,7 @@ bool cWIN32Window::handleMessage(host::UINT message, host::WPARAM wParam, host::
         }
         return cWIN32Container::handleMessage(message, wParam, lParam, result);
     case host::WM_PAINT:
-        if (!window->getBackgroundImage())
-            return cWIN32Container::handleMessage(message, wParam, lParam, result);
-        paintBackgroundImage(*window->getBackgroundImage(), window->getBackgroundPolicy());
+        paintBackground(*window);
         result = 0;
         return true;
     case host::WM_MOUSEWHEEL:
@@ -716,12 +716,28 @@ void cWIN32Window::onTitleChanged(const cString& title) {
     host::setWindowText(getNativeWindow(), text);
 }
 
-void cWIN32Window::paintBackgroundImage(const zemImaging::cImage& image, ResizePolicy policy) {
+void cWIN32Window::paintBackground(const cWindow& window) {
     const host::HWND handle = getNativeWindow();
     host::PAINTSTRUCT paint;
     const host::HDC dc = host::beginPaint(handle, paint);
-    const auto brush = reinterpret_cast<host::HBRUSH>(backgroundBrush());
-    host::fillRect(dc, paint.rcPaint, brush);
+    if (!dc) return;
+    // The windows that paint on their own (a browser's) keep their pixels:
+    // the fill goes around them, of the children and of the toolbar's items.
+    for (const auto& child : window.getComponents())
+        if (auto* peer = dynamic_cast<cWIN32Component*>(child->getPeer().get())) peer->excludeFromClip(dc, *this);
+    if (const auto& toolbar = window.getToolbar())
+        for (const auto& item : toolbar->getItems()) {
+            const auto native = item->getNativeItem();
+            const auto component = native ? native->getComponent() : nullptr;
+            if (auto* peer = component ? dynamic_cast<cWIN32Component*>(component->getPeer().get()) : nullptr)
+                peer->excludeFromClip(dc, *this);
+        }
+    host::fillRect(dc, paint.rcPaint, reinterpret_cast<host::HBRUSH>(backgroundBrush()));
+    if (const auto& image = window.getBackgroundImage()) drawBackgroundImage(dc, *image, window.getBackgroundPolicy());
+    host::endPaint(handle, paint);
+}
+
+void cWIN32Window::drawBackgroundImage(host::HDC dc, const zemImaging::cImage& image, ResizePolicy policy) {
     host::BITMAPINFO info;
     info.bmiHeader.biWidth = static_cast<std::int32_t>(image.width());
     const auto height = static_cast<std::int32_t>(image.height());
@@ -729,7 +745,7 @@ void cWIN32Window::paintBackgroundImage(const zemImaging::cImage& image, ResizeP
     info.bmiHeader.biBitCount = static_cast<std::uint16_t>(8 * image.bytesPerPixel());
     info.bmiHeader.biSizeImage = image.bufferSize();
     host::RECT client{};
-    static_cast<void>(host::getClientRect(handle, client));
+    static_cast<void>(host::getClientRect(getNativeWindow(), client));
     const Dimension2<int> drawn =
         fitSize(static_cast<int>(policy), {static_cast<int>(image.width()), static_cast<int>(image.height())},
                 {client.right - client.left, client.bottom - client.top});
@@ -740,7 +756,6 @@ void cWIN32Window::paintBackgroundImage(const zemImaging::cImage& image, ResizeP
                             image.data(), info, host::DIB_RGB_COLORS, host::SRCCOPY);
         host::setStretchBltMode(dc, previous);
     }
-    host::endPaint(handle, paint);
 }
 
 void cWIN32Window::onBackgroundImageChanged(std::shared_ptr<zemImaging::cImage>) {

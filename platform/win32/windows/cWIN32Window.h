@@ -115,9 +115,12 @@ private:
     // The window text: the title, and " *" while the window is modified.
     void onTitleChanged(const cString& title);
     void onModifiedChanged(bool modified);
-    // Paints the background colour and over it the background image at the
-    // size the policy gives it in the client area, smoothly stretched.
-    void paintBackgroundImage(const zemImaging::cImage& image, ResizePolicy policy);
+    // Paints the background colour around the windows that paint on their
+    // own, and over it the background image, if any.
+    void paintBackground(const cWindow& window);
+    // The image at the size the policy gives it in the client area,
+    // smoothly stretched.
+    void drawBackgroundImage(host::HDC dc, const zemImaging::cImage& image, ResizePolicy policy);
     void onBackgroundImageChanged(std::shared_ptr<zemImaging::cImage> image);
     void onBackgroundPolicyChanged(ResizePolicy policy);
     void onWindowStateChanged(int state);

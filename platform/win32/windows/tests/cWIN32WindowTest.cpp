@@ -4,6 +4,8 @@
 #include "platform/win32/windows/WindowDpi.h"
 #include "platform/win32/windows/cWIN32Window.h"
 
+#include "host/gdi/gdi.h"
+
 #include "ui/windows/cAboutWindow.h"
 #include "ui/windows/cFrame.h"
 #include "ui/windows/cMonitorDescriptor.h"
@@ -18,6 +20,7 @@
 #include "host/window/focus.h"
 #include "host/window/menus.h"
 #include "host/window/messages.h"
+#include "host/window/paint.h"
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
 
@@ -510,6 +513,60 @@ TEST_F(cWIN32WindowTest, TheWheelIsForwardedToTheLeafUnderThePointer) {
     host::releaseCapture();
     display.advance(std::chrono::milliseconds(600));
     EXPECT_TRUE(log.empty());
+    frame->setDisplayable(false);
+}
+
+// A child whose window paints on its own, recording the painters that cut
+// it out of their paint.
+class cOwnPaintPeer : public cWIN32Component {
+public:
+    using cWIN32Component::cWIN32Component;
+    bool excludesFromParentPaint() const override { return true; }
+    void excludeFromClip(host::HDC dc, const cWIN32Component& painter) override {
+        cWIN32Component::excludeFromClip(dc, painter);
+        host::RECT box{};
+        host::getClipBox(dc, box);
+        clipBoxes.push_back(rectText(box));
+        painters.push_back(&painter);
+    }
+    std::vector<const cWIN32Component*> painters;
+    std::vector<std::string> clipBoxes;
+};
+
+class cOwnPaintPane : public cTestComponent {
+public:
+    cOwnPaintPane() : cTestComponent("pane") {}
+    std::shared_ptr<cNativeComponent> createPeer() override {
+        return std::make_shared<cOwnPaintPeer>(shared_from_this());
+    }
+};
+
+// The window's background goes around a child that paints on its own.
+TEST_F(cWIN32WindowTest, TheBackgroundPaintLeavesOutWindowsThatPaintThemselves) {
+    auto frame = cFrame::create(cString("main"));
+    auto pane = std::make_shared<cOwnPaintPane>();
+    auto panel = std::make_shared<cTestContainer>("panel");
+    frame->setBounds({100, 100, 300, 200});
+    frame->insertComponent(panel, 0);
+    panel->insertComponent(pane, 0);
+    frame->setDisplayable(true);
+    pane->setBounds({0, 0, 100, 100});
+    display.runUntilIdle();
+    auto& peer = dynamic_cast<cOwnPaintPeer&>(*pane->getPeer());
+    peer.painters.clear();
+    peer.clipBoxes.clear();
+    const host::HWND window = frame->getNativeHandle();
+    const host::RECT paneRect = rectInParent(pane->getNativeHandle());  // the panel fills the client area
+    // Only a strip across the pane's right edge is to be painted: the pane's
+    // part of it is cut out.
+    host::RECT client;
+    ASSERT_TRUE(host::getClientRect(window, client));
+    const host::RECT strip{paneRect.right - 10, 0, client.right, paneRect.bottom};
+    host::redrawWindow(window, &strip, host::RDW_INVALIDATE | host::RDW_NOCHILDREN | host::RDW_UPDATENOW);
+    ASSERT_EQ(peer.painters.size(), 1u);
+    EXPECT_EQ(peer.painters[0], frame->getPeer().get() ? dynamic_cast<cWIN32Component*>(frame->getPeer().get())
+                                                         : nullptr);
+    EXPECT_EQ(peer.clipBoxes[0], rectText(host::RECT{paneRect.right, 0, client.right, paneRect.bottom}));
     frame->setDisplayable(false);
 }
 
