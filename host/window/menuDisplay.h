@@ -99,5 +99,9 @@ void notifyFramePainted(HWND topLevel, const RECT& windowArea);
 // headless display) the menu is dismissed then, after the steps a test
 // queued (see cHeadlessDisplay) have run.
 void setMenusWaitForInput(bool wait);
+// Whether the calling thread tracks a menu now: a display grabs the
+// pointer meanwhile, so that a press outside the program's windows reaches
+// the menu (and ends it).
+[[nodiscard]] bool isMenuTracked();
 
 }  // namespace host

@@ -170,7 +170,7 @@ struct sTracking {
 
 // The menu tracked now, on the thread that tracks it (one at a time, as
 // the capture is one).
-sTracking* tracking = nullptr;
+thread_local sTracking* tracking = nullptr;
 
 void layOut(sLevel& level, SIZE& size) {
     const UINT dpi = level.dpi;
@@ -654,6 +654,10 @@ void setMenuPainter(std::shared_ptr<const sMenuPainter> drawing) {
 
 void setMenusWaitForInput(bool wait) {
     waitsForInput = wait;
+}
+
+bool isMenuTracked() {
+    return tracking != nullptr;
 }
 
 void notifyFramePainted(HWND topLevel, const RECT& windowArea) {
