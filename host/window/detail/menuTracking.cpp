@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -171,6 +172,21 @@ struct sTracking {
 // The menu tracked now, on the thread that tracks it (one at a time, as
 // the capture is one).
 thread_local sTracking* tracking = nullptr;
+
+// The bar item under the pointer while no menu is tracked, by window.
+thread_local std::map<HWND, int> hoveredBarItems;
+
+void setHoveredBarItem(HWND hwnd, int position) {
+    const auto found = hoveredBarItems.find(hwnd);
+    const int previous = found != hoveredBarItems.end() ? found->second : -1;
+    if (previous == position)
+        return;
+    if (position < 0)
+        hoveredBarItems.erase(hwnd);
+    else
+        hoveredBarItems[hwnd] = position;
+    detail::invalidateMenuBar(hwnd);
+}
 
 void layOut(sLevel& level, SIZE& size) {
     const UINT dpi = level.dpi;
@@ -687,8 +703,11 @@ bool getMenuItemRect(HWND hwnd, HMENU menu, UINT position, RECT& rect) {
 
 sMenuBarItemState menuBarItemState(HWND hwnd, int position) {
     sMenuBarItemState state;
-    if (tracking == nullptr || !tracking->fromBar || tracking->owner != hwnd)
+    if (tracking == nullptr || !tracking->fromBar || tracking->owner != hwnd) {
+        const auto hovered = hoveredBarItems.find(hwnd);
+        state.hot = tracking == nullptr && hovered != hoveredBarItems.end() && hovered->second == position;
         return state;
+    }
     state.hot = tracking->barHot == position && !tracking->barOpen;
     state.selected = tracking->barHot == position && tracking->barOpen;
     state.underlines = tracking->keyboard;
@@ -780,8 +799,29 @@ bool menuDefaultProcessing(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_NCLBUTTONDOWN:
         if (wParam != static_cast<WPARAM>(HTMENU))
             return false;
+        setHoveredBarItem(hwnd, -1);
         sendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
         return true;
+    case WM_NCMOUSEMOVE: {
+        // The bar's item under the pointer shows hot until it leaves.
+        const int position = wParam == static_cast<WPARAM>(HTMENU)
+                                 ? barItemAt(hwnd, POINT{xOfLParam(lParam), yOfLParam(lParam)})
+                                 : -1;
+        setHoveredBarItem(hwnd, position);
+        if (position >= 0) {
+            TRACKMOUSEEVENT track;
+            track.dwFlags = TME_LEAVE | TME_NONCLIENT;
+            track.hwndTrack = hwnd;
+            trackMouseEvent(track);
+        }
+        return true;
+    }
+    case WM_NCMOUSELEAVE:
+        setHoveredBarItem(hwnd, -1);
+        return true;
+    case WM_NCDESTROY:
+        hoveredBarItems.erase(hwnd);
+        return false;
     case WM_SYSKEYDOWN:
         altAlone = wParam == static_cast<WPARAM>(VK_MENU);
         return true;

@@ -124,6 +124,15 @@ TEST_F(cMenuTrackingTest, TheBarLiesAboveTheClientAreaAndAClickThereIsTheMenus) 
     EXPECT_EQ(sendMessage(mWindow, WM_NCHITTEST, 0, makeLParam(edit.left + 1, edit.top + 1)), HTMENU);
     EXPECT_EQ(sendMessage(mWindow, WM_NCHITTEST, 0, makeLParam(origin.x + 1, origin.y + 1)), HTCLIENT);
 
+    // The item under the pointer shows hot until the pointer leaves the bar.
+    mDisplay.mouseMove(menuItemCentre(edit));
+    mDisplay.runUntilIdle();
+    EXPECT_TRUE(menuBarItemState(mWindow, 1).hot);
+    EXPECT_FALSE(menuBarItemState(mWindow, 0).hot);
+    mDisplay.mouseMove(POINT{origin.x + 5, origin.y + 5});
+    mDisplay.runUntilIdle();
+    EXPECT_FALSE(menuBarItemState(mWindow, 1).hot);
+
     // Without the menu the band goes.
     ASSERT_TRUE(setMenu(mWindow, nullptr));
     RECT without;
