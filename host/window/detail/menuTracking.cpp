@@ -3,6 +3,7 @@
 #include "host/text/unicode.h"
 #include "host/window/cMessageWaiter.h"
 #include "host/window/detail/cMessageSystem.h"
+#include "host/window/detail/menuLayout.h"
 #include "host/window/detail/popupMenuAnswers.h"
 #include "host/window/focus.h"
 #include "host/window/menuDisplay.h"
@@ -16,7 +17,6 @@
 #include <atomic>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,110 +34,9 @@ constexpr int kMenuKeyRight = 0x27;
 constexpr int kMenuKeyDown = 0x28;
 constexpr int kMenuKeyF10 = 0x79;
 
-// Popup menu metrics at 96 DPI: the frame with its padding, item and
-// separator heights, the check column, the gap before a shortcut and the
-// submenu arrow's column; a bar item's padding each side.
-constexpr std::int32_t kPopupEdge = 3;
-constexpr std::int32_t kItemHeight = 22;
-constexpr std::int32_t kSeparatorHeight = 9;
-constexpr std::int32_t kCheckColumn = 28;
-constexpr std::int32_t kShortcutGap = 24;
-constexpr std::int32_t kArrowColumn = 22;
-constexpr std::int32_t kMinimumPopupWidth = 96;
-constexpr std::int32_t kBarItemPadding = 7;
+using sEntry = detail::sMenuEntry;
 
-std::mutex painterLock;
-std::shared_ptr<const sMenuPainter> installedPainter;
 std::atomic<bool> waitsForInput{false};
-
-std::shared_ptr<const sMenuPainter> painter() {
-    std::lock_guard held(painterLock);
-    return installedPainter;
-}
-
-std::int32_t scaled(std::int32_t value, UINT dpi) {
-    return mulDiv(value, static_cast<std::int32_t>(dpi), 96);
-}
-
-struct sEntry {
-    std::u16string text;
-    UINT type = 0;
-    UINT state = 0;
-    UINT id = 0;
-    HMENU submenu = nullptr;
-    [[nodiscard]] bool separator() const { return (type & MFT_SEPARATOR) != 0; }
-    [[nodiscard]] bool grayed() const { return (state & MFS_GRAYED) != 0; }
-};
-
-std::vector<sEntry> readEntries(HMENU menu) {
-    std::vector<sEntry> entries;
-    const int count = getMenuItemCount(menu);
-    for (int position = 0; position < count; ++position) {
-        MENUITEMINFOW info;
-        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
-        if (!getMenuItemInfo(menu, static_cast<UINT>(position), true, info))
-            break;
-        entries.push_back(sEntry{std::move(info.dwTypeData), info.fType, info.fState, info.wID, info.hSubMenu});
-    }
-    return entries;
-}
-
-std::int32_t measureText(std::u16string_view text, UINT dpi) {
-    if (const auto drawing = painter(); drawing && drawing->textWidth)
-        return drawing->textWidth(text, dpi);
-    std::int32_t units = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && i + 1 < text.size())
-            ++i;
-        ++units;
-    }
-    return scaled(7 * units, dpi);
-}
-
-// The letter after a single '&', lower case; 0 for none.
-char32_t mnemonicOf(std::u16string_view text) {
-    for (std::size_t i = 0; i + 1 < text.size() && text[i] != u'\t'; ++i) {
-        if (text[i] != u'&')
-            continue;
-        if (text[i + 1] != u'&')
-            return simpleLowercase(text[i + 1]);
-        ++i;
-    }
-    return 0;
-}
-
-// The menu bar of a window in window coordinates: the band and its items.
-struct sBarLayout {
-    RECT band;
-    std::vector<RECT> items;
-    RECT window;  // the window's rectangle on the screen
-};
-
-std::optional<sBarLayout> barLayout(HWND hwnd) {
-    const HMENU menu = getMenu(hwnd);
-    sBarLayout layout;
-    RECT client;
-    POINT origin{0, 0};
-    if (menu == nullptr || !getWindowRect(hwnd, layout.window) || !getClientRect(hwnd, client) ||
-        !clientToScreen(hwnd, origin))
-        return std::nullopt;
-    const UINT dpi = getDpiForWindow(hwnd);
-    const std::int32_t left = origin.x - layout.window.left;
-    const std::int32_t bottom = origin.y - layout.window.top;
-    layout.band = RECT{left, bottom - menuBarHeight(dpi), left + client.right, bottom};
-    const auto drawing = painter();
-    std::int32_t x = left;
-    const auto entries = readEntries(menu);
-    for (std::size_t position = 0; position < entries.size(); ++position) {
-        const std::int32_t text = measureText(entries[position].text, dpi);
-        std::int32_t width = text + 2 * scaled(kBarItemPadding, dpi);
-        if (drawing && drawing->measureBarItem)
-            width = drawing->measureBarItem(hwnd, menu, static_cast<int>(position), width);
-        layout.items.push_back(RECT{x, layout.band.top, x + width, layout.band.bottom});
-        x += width;
-    }
-    return layout;
-}
 
 // One open popup menu.
 struct sLevel {
@@ -188,35 +87,6 @@ void setHoveredBarItem(HWND hwnd, int position) {
     detail::invalidateMenuBar(hwnd);
 }
 
-void layOut(sLevel& level, SIZE& size) {
-    const UINT dpi = level.dpi;
-    std::int32_t labels = 0;
-    std::int32_t shortcuts = 0;
-    std::int32_t y = scaled(kPopupEdge, dpi);
-    level.rects.clear();
-    for (const sEntry& entry : level.entries) {
-        const std::int32_t height = scaled(entry.separator() ? kSeparatorHeight : kItemHeight, dpi);
-        level.rects.push_back(RECT{0, y, 0, y + height});
-        y += height;
-        if (entry.separator())
-            continue;
-        const std::u16string_view text = entry.text;
-        const auto tab = text.find(u'\t');
-        labels = std::max(labels, measureText(text.substr(0, tab), dpi));
-        if (tab != std::u16string_view::npos)
-            shortcuts = std::max(shortcuts, measureText(text.substr(tab + 1), dpi));
-    }
-    const std::int32_t edge = scaled(kPopupEdge, dpi);
-    std::int32_t width = 2 * edge + scaled(kCheckColumn + kArrowColumn, dpi) + labels +
-                         (shortcuts > 0 ? scaled(kShortcutGap, dpi) + shortcuts : 0);
-    width = std::max(width, scaled(kMinimumPopupWidth, dpi));
-    for (RECT& rect : level.rects) {
-        rect.left = edge;
-        rect.right = width - edge;
-    }
-    size = SIZE{width, y + edge};
-}
-
 UINT selectFlags(const sEntry& entry, bool mouse) {
     UINT flags = MF_HILITE;
     if (entry.submenu != nullptr)
@@ -257,14 +127,14 @@ void openLevel(sTracking& t, HMENU menu, const RECT& anchor, bool beside, int ow
     sLevel level;
     level.menu = menu;
     level.ownerPosition = ownerPosition;
-    level.entries = readEntries(menu);
+    level.entries = detail::readMenuEntries(menu);
     const HMONITOR monitor = monitorFromPoint(POINT{anchor.left, anchor.top}, MONITOR_DEFAULTTONEAREST);
     MONITORINFO info;
     const bool onMonitor = getMonitorInfo(monitor, info);
     level.dpi = onMonitor ? getDpiForMonitor(monitor) : 96;
     SIZE size;
-    layOut(level, size);
-    POINT at{beside ? anchor.right : anchor.left, beside ? anchor.top - scaled(kPopupEdge, level.dpi) : anchor.bottom};
+    detail::layOutPopupMenu(level.entries, level.dpi, level.rects, size);
+    POINT at{beside ? anchor.right : anchor.left, beside ? anchor.top - detail::popupMenuEdge(level.dpi) : anchor.bottom};
     if (onMonitor) {
         const RECT& screen = info.rcMonitor;
         if (at.x + size.cx > screen.right)
@@ -285,7 +155,7 @@ void openLevel(sTracking& t, HMENU menu, const RECT& anchor, bool beside, int ow
             case WM_ERASEBKGND:
                 return 1;
             case WM_PAINT:
-                if (const auto drawing = painter(); drawing && drawing->paintPopupMenu) {
+                if (const auto drawing = detail::menuPainter(); drawing && drawing->paintPopupMenu) {
                     drawing->paintPopupMenu(hwnd);
                     return 0;
                 }
@@ -361,8 +231,8 @@ void setBarHot(sTracking& t, int position, bool mouse) {
 // Highlights the bar's item and opens its menu; an item without one is
 // chosen when `choosing`.
 void openBarItem(sTracking& t, int position, bool selectFirst, bool mouse, bool choosing) {
-    const auto entries = readEntries(t.barMenu);
-    const auto layout = barLayout(t.owner);
+    const auto entries = detail::readMenuEntries(t.barMenu);
+    const auto layout = detail::menuBarLayout(t.owner);
     if (position < 0 || !layout || static_cast<std::size_t>(position) >= entries.size())
         return;
     closeLevelsFrom(t, 0);
@@ -379,17 +249,6 @@ void openBarItem(sTracking& t, int position, bool selectFirst, bool mouse, bool 
         choose(t, t.barMenu, position, entry.id);
     }
     detail::invalidateMenuBar(t.owner);
-}
-
-int barItemAt(HWND hwnd, POINT screen) {
-    const auto layout = barLayout(hwnd);
-    if (!layout)
-        return -1;
-    const POINT inWindow{screen.x - layout->window.left, screen.y - layout->window.top};
-    for (std::size_t i = 0; i < layout->items.size(); ++i)
-        if (ptInRect(layout->items[i], inWindow) && ptInRect(layout->band, inWindow))
-            return static_cast<int>(i);
-    return -1;
 }
 
 void onMouse(sTracking& t, UINT message, POINT screen) {
@@ -421,7 +280,7 @@ void onMouse(sTracking& t, UINT message, POINT screen) {
         return;
     }
     if (t.fromBar) {
-        const int position = barItemAt(t.owner, screen);
+        const int position = detail::menuBarItemAt(t.owner, screen);
         if (position >= 0) {
             if (press && t.barOpen && position == t.barHot)
                 t.done = true;
@@ -517,7 +376,7 @@ void onCharacter(sTracking& t, char16_t unit) {
         sLevel& level = t.levels.back();
         for (std::size_t i = 0; i < level.entries.size(); ++i) {
             const sEntry& entry = level.entries[i];
-            if (entry.separator() || mnemonicOf(entry.text) != letter)
+            if (entry.separator() || detail::menuMnemonicOf(entry.text) != letter)
                 continue;
             if (entry.grayed())
                 return;
@@ -532,9 +391,9 @@ void onCharacter(sTracking& t, char16_t unit) {
     }
     if (!t.fromBar)
         return;
-    const auto entries = readEntries(t.barMenu);
+    const auto entries = detail::readMenuEntries(t.barMenu);
     for (std::size_t i = 0; i < entries.size(); ++i)
-        if (mnemonicOf(entries[i].text) == letter) {
+        if (detail::menuMnemonicOf(entries[i].text) == letter) {
             openBarItem(t, static_cast<int>(i), true, false, true);
             return;
         }
@@ -645,7 +504,7 @@ void trackMenuBar(HWND hwnd, std::optional<POINT> screen, char16_t letter) {
     sendMessage(hwnd, WM_ENTERMENULOOP, 0, 0);
     sendMessage(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
     if (screen)
-        openBarItem(t, barItemAt(hwnd, *screen), false, true, false);
+        openBarItem(t, detail::menuBarItemAt(hwnd, *screen), false, true, false);
     else if (letter != 0)
         onCharacter(t, letter);
     else
@@ -659,15 +518,6 @@ void trackMenuBar(HWND hwnd, std::optional<POINT> screen, char16_t letter) {
 
 }  // namespace
 
-std::int32_t menuBarHeight(UINT dpi) {
-    return scaled(19, dpi);
-}
-
-void setMenuPainter(std::shared_ptr<const sMenuPainter> drawing) {
-    std::lock_guard held(painterLock);
-    installedPainter = std::move(drawing);
-}
-
 void setMenusWaitForInput(bool wait) {
     waitsForInput = wait;
 }
@@ -676,16 +526,9 @@ bool isMenuTracked() {
     return tracking != nullptr;
 }
 
-void notifyFramePainted(HWND topLevel, const RECT& windowArea) {
-    auto& system = detail::messageSystem();
-    std::lock_guard held(system.lock);
-    if (system.paintListener && system.findWindow(topLevel) != nullptr && !isRectEmpty(windowArea))
-        system.paintListener(topLevel, windowArea);
-}
-
 bool getMenuItemRect(HWND hwnd, HMENU menu, UINT position, RECT& rect) {
     if (menu != nullptr && menu == getMenu(hwnd)) {
-        const auto layout = barLayout(hwnd);
+        const auto layout = detail::menuBarLayout(hwnd);
         if (!layout || position >= layout->items.size())
             return false;
         rect = offsetRect(layout->items[position], layout->window.left, layout->window.top);
@@ -785,13 +628,13 @@ bool menuDefaultProcessing(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_NCPAINT:
     case WM_NCACTIVATE:
         if (getMenu(hwnd) != nullptr)
-            if (const auto drawing = painter(); drawing && drawing->paintMenuBar)
+            if (const auto drawing = detail::menuPainter(); drawing && drawing->paintMenuBar)
                 drawing->paintMenuBar(hwnd);
         result = message == WM_NCACTIVATE ? 1 : 0;
         return true;
     case 0x0091:  // the bar's background and an item: WM_UAHDRAWMENU, WM_UAHDRAWMENUITEM
     case 0x0092:
-        if (const auto drawing = painter(); drawing && drawing->drawMenuBarDefault)
+        if (const auto drawing = detail::menuPainter(); drawing && drawing->drawMenuBarDefault)
             drawing->drawMenuBarDefault(hwnd, message, lParam);
         return true;
     case 0x0094:  // WM_UAHMEASUREMENUITEM: the measure filled in stands
@@ -805,7 +648,7 @@ bool menuDefaultProcessing(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_NCMOUSEMOVE: {
         // The bar's item under the pointer shows hot until it leaves.
         const int position = wParam == static_cast<WPARAM>(HTMENU)
-                                 ? barItemAt(hwnd, POINT{xOfLParam(lParam), yOfLParam(lParam)})
+                                 ? detail::menuBarItemAt(hwnd, POINT{xOfLParam(lParam), yOfLParam(lParam)})
                                  : -1;
         setHoveredBarItem(hwnd, position);
         if (position >= 0) {
