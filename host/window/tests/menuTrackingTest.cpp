@@ -248,6 +248,13 @@ TEST_F(cMenuTrackingTest, AMouseWalkOpensMenusRefusesADisabledItemAndChooses) {
     mDisplay.runUntilIdle();
     EXPECT_TRUE(commands().empty());
     EXPECT_EQ(mLog.back(), (sLoggedTrackingMessage{WM_EXITMENULOOP, 0, 0}));
+
+    // A command on the bar itself is chosen by its click.
+    ASSERT_TRUE(appendMenu(mBar, MF_STRING, 301, u"&About"));
+    mLog.clear();
+    mDisplay.click(VK_LBUTTON, menuItemCentre(itemRect(mBar, 2)));
+    mDisplay.runUntilIdle();
+    EXPECT_EQ(commands(), std::vector<UINT>{301});
 }
 
 TEST_F(cMenuTrackingTest, APopupMenuWithoutAScriptedAnswerShowsAndTakesInput) {
