@@ -72,8 +72,8 @@ public:
 
     // Turn the window's painting off (WM_SETREDRAW) while many changes are
     // made, and on again with one repaint of the whole window.
-    void beginUpdates();
-    void endUpdates();
+    virtual void beginUpdates();
+    virtual void endUpdates();
 
     // 1 while touch input is in progress over the window (WM_TOUCH), 0 once
     // a mouse message comes; a component that hides its cursor during touch

@@ -536,6 +536,13 @@ void cWIN32Window::deferPositioning(bool begin) {
     cWIN32Container::deferPositioning(begin);
 }
 
+void cWIN32Window::endUpdates() {
+    const host::HWND handle = getNativeWindow();
+    if (!handle) return;
+    host::sendMessage(handle, host::WM_SETREDRAW, 1, 0);
+    if (auto window = getWindow()) window->repaintNow(true);
+}
+
 void cWIN32Window::applyComponentBounds() {
     const host::HWND handle = getNativeWindow();
     auto window = getWindow();

@@ -64,6 +64,9 @@ public:
     // A layout pass of the tree opens a deferral while it runs.
     void deferPositioning(bool begin) override;
 
+    // A top-level window painted again at once, children included.
+    void endUpdates() override;
+
     // Puts the window where the component's bounds say (pixels of the
     // window's DPI), unless the client rectangle is already there.
     void applyComponentBounds();

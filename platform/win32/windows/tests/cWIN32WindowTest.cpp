@@ -570,6 +570,25 @@ TEST_F(cWIN32WindowTest, TheBackgroundPaintLeavesOutWindowsThatPaintThemselves) 
     frame->setDisplayable(false);
 }
 
+// Painting off while many changes are made; on again, the window paints
+// at once, without waiting for the loop.
+TEST_F(cWIN32WindowTest, EndingUpdatesPaintsTheWindowAtOnce) {
+    auto frame = cFrame::create(cString("main"));
+    frame->setBounds({100, 100, 200, 150});
+    frame->setDisplayable(true);
+    display.runUntilIdle();
+    const host::HWND window = frame->getNativeHandle();
+    auto& peer = dynamic_cast<cWIN32Window&>(*frame->getPeer());
+    peer.beginUpdates();
+    host::invalidateRect(window, nullptr, true);
+    EXPECT_FALSE(host::getUpdateRect(window, nullptr, false)) << "nothing collects while painting is off";
+    peer.endUpdates();
+    EXPECT_FALSE(host::getUpdateRect(window, nullptr, false)) << "painted already";
+    host::invalidateRect(window, nullptr, true);
+    EXPECT_TRUE(host::getUpdateRect(window, nullptr, false));
+    frame->setDisplayable(false);
+}
+
 // The component's bounds in pixels of the window's DPI, or nothing when the
 // client rectangle is there already.
 TEST_F(cWIN32WindowTest, ComponentBoundsAreAppliedInPixels) {
