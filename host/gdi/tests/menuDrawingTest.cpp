@@ -1,4 +1,5 @@
 #include "host/gdi/menuDrawing.h"
+#include "host/gdi/snapshots.h"
 
 #include "PaintTestSupport.h"
 
@@ -7,6 +8,7 @@
 #include "host/window/menus.h"
 #include "host/window/windowPos.h"
 
+#include <filesystem>
 #include <vector>
 
 using namespace host;
@@ -58,6 +60,10 @@ TEST_F(cPaintTest, TheMenuBarAndItsOpenMenuAreDrawnInTheFlatLook) {
         seen = {barPixel(*shot, fileItem), barPixel(*shot, helpItem)};
         const HWND popup = findWindow(nullptr, u"#32768", std::nullopt);
         ASSERT_NE(popup, nullptr);
+        // For a person to look at.
+        const std::filesystem::path folder(testing::TempDir());
+        EXPECT_TRUE(writeSnapshotPng(top, folder / "menuBarOwnLook.png"));
+        EXPECT_TRUE(writeSnapshotPng(popup, folder / "menuPopupOwnLook.png"));
         const auto picture = takeSnapshot(popup);
         ASSERT_TRUE(picture);
         const auto view = popupMenuView(popup);
