@@ -21,6 +21,7 @@ constexpr int kTrackVkReturn = 0x0D;
 constexpr int kTrackVkEscape = 0x1B;
 constexpr int kTrackVkRight = 0x27;
 constexpr int kTrackVkDown = 0x28;
+constexpr int kTrackVkF10 = 0x79;
 
 struct sLoggedTrackingMessage {
     UINT message;
@@ -181,6 +182,17 @@ TEST_F(cMenuTrackingTest, AKeyboardWalkThroughTheBarAndASubmenuChoosesACommand) 
     EXPECT_EQ(mLog, expected);
     EXPECT_EQ(findWindow(nullptr, u"#32768", std::nullopt), nullptr);
     EXPECT_FALSE(menuBarItemState(mWindow, 0).selected);
+
+    // F10 is the other way in.
+    mLog.clear();
+    mDisplay.keyDown(kTrackVkF10);
+    mDisplay.keyUp(kTrackVkF10);
+    mDisplay.whileMenuShows([&] {
+        mDisplay.keyDown(kTrackVkDown);
+        mDisplay.keyDown(kTrackVkReturn);
+    });
+    mDisplay.runUntilIdle();
+    EXPECT_EQ(commands(), std::vector<UINT>{101});
 }
 
 TEST_F(cMenuTrackingTest, LettersEscapeAndDisabledItems) {
