@@ -72,7 +72,7 @@ public:
 
     // The answer the next tracked popup menu gets, after the ones queued
     // before: the command to choose, or none to dismiss it. A popup menu
-    // with no answer waiting is dismissed.
+    // with no answer waiting shows and takes the steps of whileMenuShows.
     void answerPopupMenu(std::optional<UINT> command);
     // What the user does while a menu shows (a popup menu tracked without
     // an answer waiting, or the menu bar): each step runs once, in order,
