@@ -19,6 +19,8 @@
 #include "canvas/imageset/cImageSet.h"
 #include "canvas/image/cWIN32DIBImage.h"
 
+#include <set>
+
 namespace zemUI {
 
 namespace {
@@ -36,8 +38,25 @@ constexpr std::int32_t kCannotUndoText = 118;
 constexpr std::int32_t kCannotRedoText = 119;
 }  // namespace
 
+namespace {
+
+// The peers alive, so that an entry's item data is trusted only while its
+// peer lives.
+std::set<const cNativeMenuItem*>& livePeers() {
+    static std::set<const cNativeMenuItem*> peers;
+    return peers;
+}
+
+}  // namespace
+
+cNativeMenuItem* cNativeMenuItem::fromEntry(std::uintptr_t itemData, host::UINT commandId) {
+    auto* peer = reinterpret_cast<cNativeMenuItem*>(itemData);
+    return livePeers().contains(peer) && peer->hasCommandId(commandId) ? peer : nullptr;
+}
+
 cNativeMenuItem::cNativeMenuItem(const std::shared_ptr<cMenuItem>& item)
     : cNativeMenuComponent(item), mFirstCommandId(cWIN32AcceleratorTable::instance().nextCommandId()) {
+    livePeers().insert(this);
     item->enabledChanged.connect(this, &cNativeMenuItem::onStateChanged);
     item->checkedChanged.connect(this, &cNativeMenuItem::onStateChanged);
     item->imageSetChanged.connect(this, &cNativeMenuItem::onImageSetChanged);
@@ -47,6 +66,7 @@ cNativeMenuItem::cNativeMenuItem(const std::shared_ptr<cMenuItem>& item)
 }
 
 cNativeMenuItem::~cNativeMenuItem() {
+    livePeers().erase(this);
     // The node is going; its entries must not outlive it in the table.
     removeAccelerators();
     cWIN32AcceleratorTable::instance().releaseCommandId(mFirstCommandId);

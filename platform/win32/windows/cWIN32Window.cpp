@@ -382,10 +382,10 @@ bool cWIN32Window::triggerAccelerator(host::WPARAM wParam, host::LPARAM lParam) 
 
 cNativeMenuItem* cWIN32Window::menuItemPeerAt(host::HMENU menu, host::UINT position) {
     host::MENUITEMINFOW entry;
-    entry.fMask = host::MIIM_DATA | host::MIIM_SUBMENU;
+    entry.fMask = host::MIIM_DATA | host::MIIM_SUBMENU | host::MIIM_ID;
     if (!host::getMenuItemInfo(menu, position, true, entry) || entry.hSubMenu || entry.dwItemData == 0)
         return nullptr;
-    return reinterpret_cast<cNativeMenuItem*>(entry.dwItemData);
+    return cNativeMenuItem::fromEntry(entry.dwItemData, entry.wID);
 }
 
 bool cWIN32Window::handleMenuMessage(cWindow& window, host::UINT message, host::WPARAM wParam, host::LPARAM lParam) {

@@ -206,6 +206,15 @@ TEST_F(WindowMenuBarTest, AnyMenuOpeningOrChosenOverTheWindowReachesItsItems) {
     host::sendMessage(window(), host::WM_MENUCOMMAND, host::makeWParam(0, 1), 0);
     zemCore::setWindowsVersion(0);
     EXPECT_EQ(log, (std::vector<std::string>{"hide", "hide"}));
+
+    // Item data that names no live peer is left alone.
+    host::MENUITEMINFOW stale;
+    stale.fMask = host::MIIM_DATA;
+    stale.dwItemData = 0x1234;
+    ASSERT_TRUE(host::setMenuItemInfo(native, 1, true, stale));
+    host::sendMessage(window(), host::WM_INITMENUPOPUP, reinterpret_cast<host::WPARAM>(native), 0);
+    host::sendMessage(window(), host::WM_MENUCOMMAND, 1, reinterpret_cast<host::LPARAM>(native));
+    EXPECT_EQ(log, (std::vector<std::string>{"hide", "hide"}));
     context->setDisplayable(false);
 }
 
