@@ -1,17 +1,12 @@
 #include "host/gdi/menuBarDrawing.h"
 
+#include "host/window/menuDisplay.h"
 #include "host/window/monitors.h"
 #include "host/window/windowPos.h"
 
 #include <algorithm>
 
 namespace host {
-
-namespace {
-
-constexpr std::int32_t kMenuBarHeight = 19;
-
-}  // namespace
 
 bool getMenuBarInfo(HWND hwnd, std::int32_t object, std::int32_t item, MENUBARINFO& info) {
     if (object != OBJID_MENU || item != 0) return false;
@@ -21,7 +16,7 @@ bool getMenuBarInfo(HWND hwnd, std::int32_t object, std::int32_t item, MENUBARIN
     if (menu == nullptr || !getWindowRect(hwnd, window) || !getClientRect(hwnd, client)) return false;
     POINT origin{0, 0};
     clientToScreen(hwnd, origin);
-    const std::int32_t height = mulDiv(kMenuBarHeight, static_cast<std::int32_t>(getDpiForWindow(hwnd)), 96);
+    const std::int32_t height = menuBarHeight(getDpiForWindow(hwnd));
     info.rcBar = {origin.x, std::max(window.top, origin.y - height), origin.x + client.right, origin.y};
     info.hMenu = menu;
     info.hwndMenu = nullptr;

@@ -8,16 +8,18 @@
 #include <cstdint>
 
 // The messages in which a window paints its own menu bar, with the records
-// they point to, and where the bar lies (GetMenuBarInfo). The display sends
-// the drawing messages while it shows a window's menu bar; the window's
-// default processing of each draws nothing here.
+// they point to, and where the bar lies (GetMenuBarInfo). The window
+// system's default WM_NCPAINT sends them while it paints a window's menu
+// bar (menuDrawing.h); their default processing draws the bar's flat look
+// and keeps the measure filled in.
 namespace host {
 
 // Draw the bar's background: lParam points to a UAHMENU.
 inline constexpr UINT WM_UAHDRAWMENU = 0x0091;
 // Draw one item: lParam points to a UAHDRAWMENUITEM.
 inline constexpr UINT WM_UAHDRAWMENUITEM = 0x0092;
-// Measure one item.
+// Measure one item: lParam points to a UAHMEASUREMENUITEM, whose size
+// comes filled in with the item's default measure.
 inline constexpr UINT WM_UAHMEASUREMENUITEM = 0x0094;
 
 // Item states beside those of standardControls.h.
@@ -41,6 +43,17 @@ struct UAHDRAWMENUITEM {
     UAHMENUITEM umi;
 };
 
+struct MEASUREITEMSTRUCT {
+    UINT itemWidth = 0;
+    UINT itemHeight = 0;
+};
+
+struct UAHMEASUREMENUITEM {
+    MEASUREITEMSTRUCT mis;
+    UAHMENU um;
+    UAHMENUITEM umi;
+};
+
 inline constexpr std::int32_t OBJID_MENU = -3;
 
 struct MENUBARINFO {
@@ -53,9 +66,9 @@ struct MENUBARINFO {
 };
 
 // The menu bar of a window that has a menu (OBJID_MENU, item 0: the whole
-// bar): the strip of the menu height (19 pixels at 96 DPI) directly above
-// its client area, inside its frame. False for another object or item, or
-// a window without a menu.
+// bar): the band of the menu height (menuBarHeight, 19 pixels at 96 DPI)
+// directly above its client area, inside its frame. False for another
+// object or item, or a window without a menu.
 bool getMenuBarInfo(HWND hwnd, std::int32_t object, std::int32_t item, MENUBARINFO& info);
 
 }  // namespace host

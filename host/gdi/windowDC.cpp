@@ -1,5 +1,7 @@
 #include "host/gdi/windowDC.h"
 
+#include "host/gdi/menuDrawing.h"
+
 #include "host/gdi/detail/cBackBuffers.h"
 
 #include "host/gdi/gdi.h"
@@ -83,7 +85,10 @@ void fillClassBackground(HWND hwnd, HDC dc) {
 
 HDC handOut(HWND hwnd, HWND topLevel, POINT origin, const RECT& clip) {
     static std::once_flag eraserInstalled;
-    std::call_once(eraserInstalled, [] { setBackgroundEraser(fillClassBackground); });
+    std::call_once(eraserInstalled, [] {
+        setBackgroundEraser(fillClassBackground);
+        installMenuDrawing();
+    });
     auto held = detail::cBackBuffers::instance().surfaceOf(topLevel);
     if (held.surface.pixels == nullptr)
         return nullptr;

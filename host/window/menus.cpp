@@ -1,11 +1,16 @@
 #include "host/window/menus.h"
 
 #include "host/window/cHandleTable.h"
+#include "host/window/detail/cMessageSystem.h"
+#include "host/window/detail/menuTracking.h"
 #include "host/window/detail/popupMenuAnswers.h"
+#include "host/window/menuDisplay.h"
 #include "host/window/messages.h"
+#include "host/window/windowPos.h"
 #include "host/window/windows.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -36,6 +41,7 @@ cHandleTable<sMenu> menuTable;
 std::map<HWND, HMENU> windowMenus;
 std::map<HWND, HMENU> systemMenus;
 std::deque<std::optional<UINT>> popupAnswers;
+std::deque<std::function<void()>> menuSteps;
 
 std::uint64_t menuHandleValue(HMENU menu) {
     return reinterpret_cast<std::uintptr_t>(menu);
@@ -51,11 +57,25 @@ HMENU newMenu() {
     return reinterpret_cast<HMENU>(menuTable.add(sMenu{}));
 }
 
+// Whether the window shows a menu bar, for its frame. Takes the window
+// system's lock.
+void markMenuBar(HWND hwnd, bool shown) {
+    auto& system = detail::messageSystem();
+    std::lock_guard held(system.lock);
+    if (auto* window = system.findWindow(hwnd)) {
+        window->menuBar = shown;
+        window->frameDirty = shown;
+    }
+}
+
 // Needs the lock.
 void destroyLocked(HMENU menu) {
     const std::optional<sMenu> removed = menuTable.remove(menuHandleValue(menu));
     if (!removed)
         return;
+    for (const auto& [hwnd, shown] : windowMenus)
+        if (shown == menu)
+            markMenuBar(hwnd, false);
     std::erase_if(windowMenus, [menu](const auto& entry) { return entry.second == menu; });
     std::erase_if(systemMenus, [menu](const auto& entry) { return entry.second == menu; });
     for (const sItem& item : removed->items)
@@ -168,6 +188,30 @@ std::optional<UINT> takePopupMenuAnswer() {
     const auto answer = popupAnswers.front();
     popupAnswers.pop_front();
     return answer;
+}
+
+bool hasPopupMenuAnswer() {
+    std::lock_guard held(menuLock);
+    return !popupAnswers.empty();
+}
+
+void queueMenuStep(std::function<void()> step) {
+    std::lock_guard held(menuLock);
+    menuSteps.push_back(std::move(step));
+}
+
+void clearMenuSteps() {
+    std::lock_guard held(menuLock);
+    menuSteps.clear();
+}
+
+std::function<void()> takeMenuStep() {
+    std::lock_guard held(menuLock);
+    if (menuSteps.empty())
+        return {};
+    auto step = std::move(menuSteps.front());
+    menuSteps.pop_front();
+    return step;
 }
 
 }  // namespace detail
@@ -330,16 +374,25 @@ bool setMenu(HWND hwnd, HMENU menu) {
     // A child window's menu field is its id.
     if (!isWindow(hwnd) || (static_cast<DWORD>(getWindowLongPtr(hwnd, GWL_STYLE)) & WS_CHILD) != 0)
         return false;
-    std::lock_guard held(menuLock);
-    if (menu == nullptr) {
-        windowMenus.erase(hwnd);
-        return true;
+    bool hadMenu = false;
+    {
+        std::lock_guard held(menuLock);
+        if (menu != nullptr && findMenu(menu) == nullptr)
+            return false;
+        hadMenu = windowMenus.contains(hwnd);
+        if (menu == nullptr) {
+            windowMenus.erase(hwnd);
+        } else {
+            // Windows are never given the handle of a gone one again: their entries go here.
+            std::erase_if(windowMenus, [](const auto& entry) { return !isWindow(entry.first); });
+            windowMenus[hwnd] = menu;
+        }
+        markMenuBar(hwnd, menu != nullptr);
     }
-    if (findMenu(menu) == nullptr)
-        return false;
-    // Windows are never given the handle of a gone one again: their entries go here.
-    std::erase_if(windowMenus, [](const auto& entry) { return !isWindow(entry.first); });
-    windowMenus[hwnd] = menu;
+    // The bar's band comes or goes above the client area.
+    if (hadMenu != (menu != nullptr))
+        setWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     return true;
 }
 
@@ -391,13 +444,18 @@ bool closeRequestAllowed(HWND hwnd) {
 }
 
 bool drawMenuBar(HWND hwnd) {
-    // Nothing draws a menu bar yet: there is only something to check.
-    return isWindow(hwnd);
+    if (getMenu(hwnd) == nullptr)
+        return isWindow(hwnd);
+    detail::invalidateMenuBar(hwnd);
+    return true;
 }
 
-int trackPopupMenu(HMENU menu, UINT flags, std::int32_t, std::int32_t, HWND hwnd) {
+int trackPopupMenu(HMENU menu, UINT flags, std::int32_t x, std::int32_t y, HWND hwnd) {
     if (!isMenu(menu) || !isWindow(hwnd))
         return 0;
+    // Without a scripted answer the menu shows and the user chooses.
+    if (!detail::hasPopupMenuAnswer())
+        return detail::trackPopupMenuShown(menu, flags, POINT{x, y}, hwnd);
     const bool notify = (flags & TPM_NONOTIFY) == 0;
     if (notify) {
         sendMessage(hwnd, WM_ENTERMENULOOP, 1, 0);

@@ -8,11 +8,11 @@
 
 // Menus: menu bars and popup menus as trees of items, by handle with a
 // generation (a destroyed menu's handle is refused from then on), the menu
-// of a window, and popup menus tracked for a command. Nothing is drawn:
-// the display answers a tracked popup menu (the headless one with the
-// command its test scripted). Any thread for the data; tracking is for the
-// window's own thread. One lock keeps the menus whole and is never held
-// while a window procedure runs.
+// of a window, and popup menus tracked for a command: shown to the user
+// (menuDisplay.h), or answered by the command a test scripted on the
+// headless display. Any thread for the data; tracking is for the window's
+// own thread. One lock keeps the menus whole and is never held while a
+// window procedure runs.
 namespace host {
 
 struct sOpaqueMenu;
@@ -128,10 +128,12 @@ HMENU getSystemMenu(HWND hwnd, bool revert);
 [[nodiscard]] bool closeRequestAllowed(HWND hwnd);
 
 // Shows the popup menu at the screen point for `hwnd` and waits for the
-// display's answer. Unless TPM_NONOTIFY, `hwnd` gets WM_ENTERMENULOOP,
-// WM_INITMENUPOPUP for the menu (and for each submenu on the way to the
-// chosen item), WM_MENUSELECT for the chosen item and then the closing one,
-// WM_UNINITMENUPOPUP and WM_EXITMENULOOP. With TPM_RETURNCMD the answer is
+// user's choice (menuDisplay.h), or takes the answer a test scripted when
+// one waits. Unless TPM_NONOTIFY, `hwnd` gets WM_ENTERMENULOOP,
+// WM_INITMENUPOPUP for the menu (and for each submenu opened, or on the way
+// to the scripted item), WM_MENUSELECT for the items highlighted (the
+// scripted item) and then the closing one, WM_UNINITMENUPOPUP and
+// WM_EXITMENULOOP. With TPM_RETURNCMD the answer is
 // the chosen command (0: none); otherwise WM_COMMAND (or WM_MENUCOMMAND
 // under MNS_NOTIFYBYPOS) is posted for it, unless TPM_NONOTIFY, and the
 // answer is whether an item was chosen. Disabled items cannot be chosen.

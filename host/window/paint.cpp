@@ -125,11 +125,18 @@ bool updateWindow(HWND hwnd) {
     }
     for (const HWND member : tree) {
         bool due = false;
+        bool frameDue = false;
         {
             std::lock_guard held(system.lock);
-            const auto* window = system.findWindow(member);
-            due = window != nullptr && window->update && window->redraw && system.isVisibleWindow(member);
+            auto* window = system.findWindow(member);
+            const bool shows = window != nullptr && window->redraw && system.isVisibleWindow(member);
+            due = shows && window->update;
+            frameDue = shows && window->frameDirty;
+            if (frameDue)
+                window->frameDirty = false;
         }
+        if (frameDue)
+            detail::send(member, WM_NCPAINT, 1, 0);
         if (due)
             detail::send(member, WM_PAINT, 0, 0);
     }

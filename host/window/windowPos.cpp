@@ -1,5 +1,7 @@
 #include "host/window/windowPos.h"
 
+#include "host/window/menuDisplay.h"
+
 #include "host/window/detail/cMessageSystem.h"
 #include "host/window/detail/windowGeometry.h"
 #include "host/window/detail/activation.h"
@@ -135,6 +137,8 @@ bool setWindowPos(HWND hwnd, HWND insertAfter, std::int32_t x, std::int32_t y, s
             window->style &= ~WS_VISIBLE;
         shown = !wasVisible && (window->style & WS_VISIBLE) != 0;
         hidden = wasVisible && (window->style & WS_VISIBLE) == 0;
+        if (window->menuBar && (shown || (pos.flags & (SWP_NOSIZE | SWP_FRAMECHANGED)) != SWP_NOSIZE))
+            window->frameDirty = true;
         oldDpi = window->dpi;
         newDpi = topLevel ? detail::dpiOfRect(system, newRect) : oldDpi;
         if (newDpi != oldDpi)
@@ -345,9 +349,11 @@ bool adjustWindowRectExForDpi(RECT& rect, DWORD style, bool menu, DWORD exStyle,
         std::lock_guard held(system.lock);
         native = system.nativeFrames && (style & WS_CHILD) == 0;
     }
-    const RECT insets = native ? RECT{} : detail::frameInsets(style, exStyle, dpi);
+    RECT insets = native ? RECT{} : detail::frameInsets(style, exStyle, dpi);
+    if (menu && (style & WS_CHILD) == 0)
+        insets.top += menuBarHeight(dpi);
     rect = RECT{rect.left - insets.left, rect.top - insets.top, rect.right + insets.right, rect.bottom + insets.bottom};
-    return !menu;
+    return true;
 }
 
 bool clientToScreen(HWND hwnd, POINT& point) {

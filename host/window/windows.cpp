@@ -4,7 +4,9 @@
 #include "host/text/detail/caseFold.h"
 #include "host/window/detail/windowGeometry.h"
 #include "host/window/detail/activation.h"
+#include "host/window/detail/menuTracking.h"
 #include "host/window/focus.h"
+#include "host/window/menuDisplay.h"
 #include "host/window/menus.h"
 #include "host/window/paint.h"
 #include "host/window/touch.h"
@@ -106,6 +108,9 @@ LRESULT hitTest(HWND hwnd, POINT screen) {
     const RECT client = offsetRect(window->client, outer.left, outer.top);
     if (ptInRect(client, screen))
         return HTCLIENT;
+    if (window->menuBar && window->parent == nullptr && screen.x >= client.left && screen.x < client.right &&
+        screen.y < client.top && screen.y >= client.top - menuBarHeight(window->dpi))
+        return HTMENU;
     if ((window->style & WS_THICKFRAME) != 0 && (window->style & (WS_MINIMIZE | WS_MAXIMIZE)) == 0) {
         const auto side = mulDiv(8, static_cast<std::int32_t>(window->dpi), 96);
         const bool left = screen.x < outer.left + side;
@@ -347,6 +352,8 @@ HWND findWindow(HWND parent, std::optional<std::u16string_view> className,
 
 LRESULT defWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto& system = messageSystem();
+    if (LRESULT menuResult = 0; detail::menuDefaultProcessing(hwnd, message, wParam, lParam, menuResult))
+        return menuResult;
     switch (message) {
     case WM_NCCREATE:
     case WM_NCACTIVATE:

@@ -72,8 +72,8 @@ public:
 
     // Turn the window's painting off (WM_SETREDRAW) while many changes are
     // made, and on again with one repaint of the whole window.
-    void beginUpdates();
-    void endUpdates();
+    virtual void beginUpdates();
+    virtual void endUpdates();
 
     // 1 while touch input is in progress over the window (WM_TOUCH), 0 once
     // a mouse message comes; a component that hides its cursor during touch
@@ -162,6 +162,10 @@ public:
     // moved; nothing in a peer without children.
     virtual void repositionChildren();
 
+
+    // What turns the window's mouse messages into the component's events;
+    // the top-level window hands it the wheel it forwards.
+    cNativeMouseEventProducer& mouseProducer() { return mMouseProducer; }
 
 protected:
     // The class of the peer's window: one of our own, run by the shared

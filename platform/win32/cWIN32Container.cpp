@@ -1,5 +1,7 @@
 #include "platform/win32/cWIN32Container.h"
 
+#include "ui/layout/cLayoutManager.h"
+
 #include "host/window/windows.h"
 
 namespace zemUI {
@@ -17,7 +19,22 @@ void forEachChildPeer(const std::shared_ptr<cComponent>& component, Action actio
 
 }  // namespace
 
-cWIN32Container::cWIN32Container(std::shared_ptr<cContainer> container) : cWIN32Component(container) {}
+cWIN32Container::cWIN32Container(std::shared_ptr<cContainer> container) : cWIN32Component(container) {
+    mContainerEvents.connect(container, container->layoutManagerChanged, this, &cWIN32Container::layoutManagerChanged);
+    layoutManagerChanged(container->getLayoutManager(), nullptr);
+}
+
+void cWIN32Container::layoutManagerChanged(std::shared_ptr<cLayoutManager> manager, std::shared_ptr<cLayoutManager>) {
+    mLayoutEvents.disconnectAll();
+    if (manager) mLayoutEvents.connect(manager, manager->layingOutChanged, this, &cWIN32Container::deferPositioning);
+}
+
+void cWIN32Container::deferPositioning(bool begin) {
+    const auto component = getComponent();
+    const auto parent = component ? component->getParent() : nullptr;
+    if (auto* peer = parent ? dynamic_cast<cWIN32Container*>(parent->getPeer().get()) : nullptr)
+        peer->deferPositioning(begin);
+}
 
 cWIN32Container::~cWIN32Container() = default;
 

@@ -5,6 +5,8 @@
 #include "ui/cContainer.h"
 #include "ui/cNativeContainer.h"
 
+#include "core/cConnectionSet.h"
+
 #include <memory>
 
 namespace zemUI {
@@ -27,9 +29,22 @@ public:
 
     void repositionChildren() override;
 
+    // A layout pass of the container's layout manager begins (true) or
+    // ends: passed up to the parent's peer, so that the top-level window
+    // batches its windows' moves. Nothing without a parent.
+    virtual void deferPositioning(bool begin);
+
 protected:
     bool keepsZOrderPlace() const override;
     unsigned getWindowStyle() const override;
+
+private:
+    // The container's layout pass reaches deferPositioning through the
+    // layout manager it has now.
+    void layoutManagerChanged(std::shared_ptr<cLayoutManager> manager, std::shared_ptr<cLayoutManager> old);
+
+    zemCore::cConnectionSet mContainerEvents;
+    zemCore::cConnectionSet mLayoutEvents;
 };
 
 }  // namespace zemUI

@@ -1,6 +1,7 @@
 #include "host/gdi/controls/standardControls.h"
 
 #include "host/gdi/controls/detail/controlProcs.h"
+#include "host/gdi/menuDrawing.h"
 #include "host/gdi/gdi.h"
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
@@ -13,6 +14,8 @@ bool registerStandardControls() {
     static std::once_flag registered;
     static bool allRegistered = false;
     std::call_once(registered, [] {
+        // The popup menus these controls' owners track are drawn too.
+        installMenuDrawing();
         const auto add = [](const char16_t* name, WNDPROC proc, std::uintptr_t background) {
             WNDCLASSEXW windowClass;
             windowClass.lpszClassName = name;

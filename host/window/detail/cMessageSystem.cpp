@@ -246,14 +246,21 @@ bool cMessageSystem::takeNext(cThreadQueue& queue, MSG& msg, bool remove) {
     // WM_PAINT stays until the window is validated; parents come before
     // their children, top-level windows in z-order. Most looks find nothing
     // to paint, so a plain pass over the windows comes first.
-    const bool anyToPaint =
-        mWindows.any([&](const sWindow& window) { return window.update && window.owner.get() == &queue; });
+    const bool anyToPaint = mWindows.any(
+        [&](const sWindow& window) { return (window.update || window.frameDirty) && window.owner.get() == &queue; });
     std::vector<HWND> order;
     if (anyToPaint)
         for (const HWND top : mTopLevels)
             collectSubtree(top, order);
     for (const HWND hwnd : order) {
-        const auto* window = findWindow(hwnd);
+        auto* window = findWindow(hwnd);
+        // The frame (the menu bar's band) is painted before the client area.
+        if (window->owner.get() == &queue && window->frameDirty && window->redraw && isVisibleWindow(hwnd)) {
+            msg = MSG{hwnd, WM_NCPAINT, 1, 0};
+            if (remove)
+                window->frameDirty = false;
+            return true;
+        }
         if (window->owner.get() == &queue && window->update && window->redraw && isVisibleWindow(hwnd)) {
             msg = MSG{hwnd, WM_PAINT, 0, 0};
             return true;
@@ -402,9 +409,13 @@ RECT frameInsets(DWORD style, DWORD exStyle, UINT dpi) {
 }
 
 RECT frameInsetsOf(const cMessageSystem& system, const sWindow& window) {
-    if (system.nativeFrames && window.parent == nullptr && !window.messageOnly)
-        return window.nativeFrame;
-    return frameInsets(window.style, window.exStyle, window.dpi);
+    RECT insets = system.nativeFrames && window.parent == nullptr && !window.messageOnly
+                      ? window.nativeFrame
+                      : frameInsets(window.style, window.exStyle, window.dpi);
+    // The menu bar's band is ours to draw, under a native frame too.
+    if (window.menuBar && window.parent == nullptr && !window.messageOnly)
+        insets.top += mulDiv(19, static_cast<std::int32_t>(window.dpi), 96);
+    return insets;
 }
 
 }  // namespace host::detail

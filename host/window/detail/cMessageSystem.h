@@ -137,6 +137,10 @@ struct sWindow {
     std::map<DWORD, std::uint32_t> dwmAttributes;
     // EnableNonClientDpiScaling was called for it (procedures.h).
     bool nonClientDpiScaling = false;
+    // A top-level window with a menu bar, whose band lies above the client
+    // area; the band is to be painted again (WM_NCPAINT from the queue).
+    bool menuBar = false;
+    bool frameDirty = false;
     // What show states come back to.
     RECT normalRect;
     POINT minPosition{-1, -1};

@@ -28,6 +28,7 @@ cHeadlessDisplay::cHeadlessDisplay(std::vector<sMonitorSetup> monitors)
 
 cHeadlessDisplay::~cHeadlessDisplay() {
     detail::clearPopupMenuAnswers();
+    detail::clearMenuSteps();
     detail::clearFileDialogAnswers();
     detail::setDisplayAnswersFileDialogs(false);
     detail::clearTaskDialogs();
@@ -43,6 +44,10 @@ bool cHeadlessDisplay::requestClose(HWND hwnd) {
 
 void cHeadlessDisplay::answerPopupMenu(std::optional<UINT> command) {
     detail::queuePopupMenuAnswer(command);
+}
+
+void cHeadlessDisplay::whileMenuShows(std::function<void()> step) {
+    detail::queueMenuStep(std::move(step));
 }
 
 void cHeadlessDisplay::answerFileDialog(sFileDialogAnswer answer) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -71,8 +72,14 @@ public:
 
     // The answer the next tracked popup menu gets, after the ones queued
     // before: the command to choose, or none to dismiss it. A popup menu
-    // with no answer waiting is dismissed.
+    // with no answer waiting shows and takes the steps of whileMenuShows.
     void answerPopupMenu(std::optional<UINT> command);
+    // What the user does while a menu shows (a popup menu tracked without
+    // an answer waiting, or the menu bar): each step runs once, in order,
+    // when the menu's loop has nothing left to do, and gives its input
+    // with the calls above. The menu is dismissed when it is idle and no
+    // step is left.
+    void whileMenuShows(std::function<void()> step);
 
     // The answer the next file dialog or folder browser gets, after the ones
     // queued before (see fileDialogs.h). One with no answer waiting is

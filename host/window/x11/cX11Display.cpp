@@ -12,6 +12,7 @@
 #include "host/window/focus.h"
 #include "host/window/input.h"
 #include "host/window/messages.h"
+#include "host/window/menuDisplay.h"
 #include "host/window/nativeDisplay.h"
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
@@ -78,6 +79,7 @@ cX11Display::~cX11Display() {
     setNativeDisplayConnection(nullptr);
     setToolkitErrorHandlerListener(nullptr);
     setNativeFrames(false);
+    setMenusWaitForInput(false);
     setDesktopClipboard(nullptr);
     setMessageWaiter(nullptr);
     for (auto& [hwnd, top] : state.tops)
@@ -179,6 +181,8 @@ sX11DisplayOpening openX11Display(std::string_view name) {
     auto* raw = state.get();
     auto result = std::shared_ptr<cX11Display>(new cX11Display(std::move(state)));
     setNativeFrames(true);
+    // The user answers the menus shown here.
+    setMenusWaitForInput(true);
     setDesktopClipboard(raw->clipboard);
     setNativeDisplayConnection(raw->display);
     setToolkitErrorHandlerListener(reinstallErrorHandler);

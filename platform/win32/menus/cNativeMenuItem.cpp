@@ -19,6 +19,8 @@
 #include "canvas/imageset/cImageSet.h"
 #include "canvas/image/cWIN32DIBImage.h"
 
+#include <set>
+
 namespace zemUI {
 
 namespace {
@@ -36,8 +38,25 @@ constexpr std::int32_t kCannotUndoText = 118;
 constexpr std::int32_t kCannotRedoText = 119;
 }  // namespace
 
+namespace {
+
+// The peers alive, so that an entry's item data is trusted only while its
+// peer lives.
+std::set<const cNativeMenuItem*>& livePeers() {
+    static std::set<const cNativeMenuItem*> peers;
+    return peers;
+}
+
+}  // namespace
+
+cNativeMenuItem* cNativeMenuItem::fromEntry(std::uintptr_t itemData, host::UINT commandId) {
+    auto* peer = reinterpret_cast<cNativeMenuItem*>(itemData);
+    return livePeers().contains(peer) && peer->hasCommandId(commandId) ? peer : nullptr;
+}
+
 cNativeMenuItem::cNativeMenuItem(const std::shared_ptr<cMenuItem>& item)
     : cNativeMenuComponent(item), mFirstCommandId(cWIN32AcceleratorTable::instance().nextCommandId()) {
+    livePeers().insert(this);
     item->enabledChanged.connect(this, &cNativeMenuItem::onStateChanged);
     item->checkedChanged.connect(this, &cNativeMenuItem::onStateChanged);
     item->imageSetChanged.connect(this, &cNativeMenuItem::onImageSetChanged);
@@ -47,6 +66,7 @@ cNativeMenuItem::cNativeMenuItem(const std::shared_ptr<cMenuItem>& item)
 }
 
 cNativeMenuItem::~cNativeMenuItem() {
+    livePeers().erase(this);
     // The node is going; its entries must not outlive it in the table.
     removeAccelerators();
     cWIN32AcceleratorTable::instance().releaseCommandId(mFirstCommandId);
@@ -85,6 +105,10 @@ void cNativeMenuItem::insertEntry(host::HMENU parent) {
         return;
     }
     entry.fType = item->getKind() == MenuItemKind::Radio ? host::MFT_RADIOCHECK : host::MFT_STRING;
+    // The window finds the peer of an entry of any menu it shows by the
+    // entry's data; the entry goes before the peer does.
+    entry.fMask |= host::MIIM_DATA;
+    entry.dwItemData = reinterpret_cast<std::uintptr_t>(this);
     host::insertMenuItem(parent, getIndexInParent(), true, entry);
     applyState(item->isEnabled(), item->getText());
     if (item->isShield())

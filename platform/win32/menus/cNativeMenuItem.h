@@ -37,6 +37,10 @@ public:
     explicit cNativeMenuItem(const std::shared_ptr<cMenuItem>& item);
     ~cNativeMenuItem() override;
 
+    // The peer whose entry has this item data and command id (the window
+    // finds an entry's peer so); null when that peer is gone.
+    static cNativeMenuItem* fromEntry(std::uintptr_t itemData, host::UINT commandId);
+
     // The item's text with its accelerator text.
     cString labelText() const override;
 

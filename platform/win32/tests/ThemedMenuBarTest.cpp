@@ -183,7 +183,7 @@ TEST_F(ThemedMenuBarTest, ItemsArePaintedInBothModes) {
 }
 
 // After the default processing of the non-client paint and activation the
-// row above the client area takes the bar's colour; the measure goes to the
+// bar down to the row above the client area takes the bar's colour; the measure goes to the
 // default processing; a theme change closes the menu theme and goes on.
 TEST_F(ThemedMenuBarTest, TheLineUnderTheBarIsPaintedOver) {
     host::POINT client{0, 0};
@@ -200,7 +200,8 @@ TEST_F(ThemedMenuBarTest, TheLineUnderTheBarIsPaintedOver) {
         host::releaseDC(window, dc);
         EXPECT_EQ(host::sendMessage(window, message, 1, 0), kDefaultAnswer);
         EXPECT_EQ(windowPixel(10, row), barColour);
-        EXPECT_EQ(windowPixel(10, row - 1), host::rgb(255, 0, 0));
+        // The default processing drew the bar itself through the themed messages.
+        EXPECT_EQ(windowPixel(10, row - 1), barColour);
     }
     EXPECT_EQ(host::sendMessage(window, host::WM_UAHMEASUREMENUITEM, 0, 0), kDefaultAnswer);
 

@@ -4,6 +4,7 @@
 #include "platform/win32/SingleInstance.h"
 #include "platform/win32/menus/cNativeMenu.h"
 #include "platform/win32/menus/cNativeMenuBar.h"
+#include "platform/win32/menus/cNativeMenuItem.h"
 #include "platform/win32/menus/cWIN32AcceleratorTable.h"
 #include "platform/win32/detail/toU16String.h"
 #include "platform/win32/nativeRoutines.h"
@@ -12,9 +13,13 @@
 #include "ui/menus/cKeyAccelerator.h"
 #include "ui/menus/cMenuBar.h"
 #include "ui/toolbar/cNativeToolbar.h"
+#include "ui/toolbar/cNativeToolbarItem.h"
+#include "ui/toolbar/cToolbarItem.h"
 #include "ui/toolbar/cToolbar.h"
 
 #include "canvas/image/cImage.h"
+
+#include "core/WindowsVersion.h"
 
 #include "host/gdi/gdi.h"
 #include "host/gdi/windowDC.h"
@@ -31,8 +36,18 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace zemUI {
+
+namespace {
+
+// The timer that ends a forwarded wheel sequence half a second after its
+// last message.
+constexpr host::UINT_PTR kWheelTimer = 5;
+constexpr host::UINT kWheelSequenceMs = 500;
+
+}  // namespace
 
 namespace {
 
@@ -152,9 +167,10 @@ void cWIN32Window::updateFrameInsets() {
     }
     const unsigned dpi = getWindowDpi();
     host::RECT frame{0, 0, 0, 0};
+    // The menu bar's band lies in the frame, above the client area.
     host::adjustWindowRectExForDpi(frame, static_cast<host::DWORD>(host::getWindowLongPtr(handle, host::GWL_STYLE)),
-                                   false, static_cast<host::DWORD>(host::getWindowLongPtr(handle, host::GWL_EXSTYLE)),
-                                   dpi);
+                                   host::getMenu(handle) != nullptr,
+                                   static_cast<host::DWORD>(host::getWindowLongPtr(handle, host::GWL_EXSTYLE)), dpi);
     mFrameInsets = {toLogical(-frame.left, dpi), toLogical(-frame.top, dpi), toLogical(frame.right, dpi),
                     toLogical(frame.bottom, dpi)};
     applyInsets();
@@ -314,11 +330,24 @@ bool cWIN32Window::handleMessage(host::UINT message, host::WPARAM wParam, host::
         }
         return cWIN32Container::handleMessage(message, wParam, lParam, result);
     case host::WM_PAINT:
-        if (!window->getBackgroundImage())
-            return cWIN32Container::handleMessage(message, wParam, lParam, result);
-        paintBackgroundImage(*window->getBackgroundImage(), window->getBackgroundPolicy());
+        paintBackground(*window);
         result = 0;
         return true;
+    case host::WM_MOUSEWHEEL:
+        onMouseWheel(wParam, lParam);
+        result = 0;
+        return true;
+    case host::WM_TIMER:
+        if (wParam == kWheelTimer) {
+            host::killTimer(getNativeWindow(), kWheelTimer);
+            endWheel();
+        }
+        return cWIN32Container::handleMessage(message, wParam, lParam, result);
+    case host::WM_WINDOWPOSCHANGED:
+        // A menu bar that came or went changed the frame.
+        if ((reinterpret_cast<const host::WINDOWPOS*>(lParam)->flags & host::SWP_FRAMECHANGED) != 0)
+            updateFrameInsets();
+        return cWIN32Container::handleMessage(message, wParam, lParam, result);
     case host::WM_DISPLAYCHANGE:
         cMonitorDescriptor::refreshMonitors();
         result = 0;
@@ -330,6 +359,7 @@ bool cWIN32Window::handleMessage(host::UINT message, host::WPARAM wParam, host::
     case host::WM_COMMAND:
     case host::WM_MENUCOMMAND:
     case host::WM_INITMENUPOPUP:
+    case host::WM_MENUSELECT:
         if (handleMenuMessage(*window, message, wParam, lParam) ||
             (message == host::WM_COMMAND && triggerAccelerator(wParam, lParam))) {
             result = 0;
@@ -350,30 +380,52 @@ bool cWIN32Window::triggerAccelerator(host::WPARAM wParam, host::LPARAM lParam) 
     return true;
 }
 
+cNativeMenuItem* cWIN32Window::menuItemPeerAt(host::HMENU menu, host::UINT position) {
+    host::MENUITEMINFOW entry;
+    entry.fMask = host::MIIM_DATA | host::MIIM_SUBMENU | host::MIIM_ID;
+    if (!host::getMenuItemInfo(menu, position, true, entry) || entry.hSubMenu || entry.dwItemData == 0)
+        return nullptr;
+    return cNativeMenuItem::fromEntry(entry.dwItemData, entry.wID);
+}
+
 bool cWIN32Window::handleMenuMessage(cWindow& window, host::UINT message, host::WPARAM wParam, host::LPARAM lParam) {
-    const auto& bar = window.getMenuBar();
-    auto* peer = bar ? dynamic_cast<cNativeMenuBar*>(nativeMenuPeerOf(*bar)) : nullptr;
-    if (!peer) return false;
+    // The menu that WM_MENUSELECT named last, for WM_MENUCOMMAND of systems
+    // that leave it out.
+    static host::HMENU lastMenuSelectMenu = nullptr;
     switch (message) {
-    case host::WM_COMMAND:
+    case host::WM_MENUSELECT:
+        if (lParam != 0) lastMenuSelectMenu = reinterpret_cast<host::HMENU>(lParam);
+        return false;
+    case host::WM_INITMENUPOPUP: {
+        // Not the window menu: every item of the menu opening shows its
+        // state for the focus owner; the count is read again after each,
+        // as an item may change the menu.
+        if (host::hiWord(static_cast<host::WPARAM>(lParam)) != 0) return false;
+        const auto menu = reinterpret_cast<host::HMENU>(wParam);
+        for (int position = 0; position < host::getMenuItemCount(menu); ++position)
+            if (auto* item = menuItemPeerAt(menu, static_cast<host::UINT>(position)))
+                item->showUpdatedState(window.getFocusOwner());
+        return false;
+    }
+    case host::WM_MENUCOMMAND: {
+        // Menus notify by position; systems before XP give the position in
+        // the high word and no menu.
+        const bool current = zemCore::getWindowsVersion() >= 5;
+        const auto menu = current ? reinterpret_cast<host::HMENU>(lParam) : lastMenuSelectMenu;
+        const auto position = static_cast<host::UINT>(current ? wParam : host::hiWord(wParam));
+        auto* item = menuItemPeerAt(menu, position);
+        if (!item) return false;
+        item->perform(window.getFocusOwner());
+        return true;
+    }
+    case host::WM_COMMAND: {
         // A chosen entry (high word 0) or a translated accelerator (1); a
         // control's notification names the control and is not a command.
-        if (lParam != 0) return false;
+        const auto& bar = window.getMenuBar();
+        auto* peer = bar ? dynamic_cast<cNativeMenuBar*>(nativeMenuPeerOf(*bar)) : nullptr;
+        if (!peer || lParam != 0) return false;
         return peer->dispatchCommand(host::loWord(wParam));
-    case host::WM_MENUCOMMAND: {
-        // The bar's menus notify by position.
-        host::MENUITEMINFOW entry;
-        entry.fMask = host::MIIM_ID;
-        const auto menu = reinterpret_cast<host::HMENU>(lParam);
-        if (!host::getMenuItemInfo(menu, static_cast<host::UINT>(wParam), true, entry)) return false;
-        return peer->dispatchCommand(entry.wID);
     }
-    case host::WM_INITMENUPOPUP:
-        if (auto* menu = peer->findMenu(reinterpret_cast<host::HMENU>(wParam))) {
-            menu->prepareToOpen(window.getFocusOwner());
-            return true;
-        }
-        return false;
     default:
         return false;
     }
@@ -385,6 +437,127 @@ void cWIN32Window::onMenuBarChanged(std::shared_ptr<cMenuBar> menuBar, std::shar
     auto* peer = menuBar ? nativeMenuPeerOf(*menuBar) : nullptr;
     host::setMenu(window, peer ? peer->getNativeMenu() : nullptr);
     host::drawMenuBar(window);
+}
+
+namespace {
+
+// The descendant for a wheel at `point` (the coordinates of the
+// container's children): a leaf whose window is the one under the pointer,
+// searched into containers; else the last leaf whose bounds hold the point.
+std::shared_ptr<cComponent> findWheelTarget(const cContainer& container, Point2<int> point, host::HWND under,
+                                            std::shared_ptr<cComponent>& fallback) {
+    for (const auto& child : container.getComponents()) {
+        auto* peer = dynamic_cast<cWIN32Component*>(child->getPeer().get());
+        const Rectangle<int>& bounds = child->getBounds();
+        if (!peer || point.x < bounds.x || point.x >= bounds.x + bounds.width || point.y < bounds.y ||
+            point.y >= bounds.y + bounds.height)
+            continue;
+        if (const auto* inner = dynamic_cast<const cContainer*>(child.get())) {
+            if (auto hit = findWheelTarget(*inner, {point.x - bounds.x, point.y - bounds.y}, under, fallback))
+                return hit;
+            continue;
+        }
+        if (peer->getNativeWindow() == under) return child;
+        fallback = child;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void cWIN32Window::onMouseWheel(host::WPARAM wParam, host::LPARAM lParam) {
+    const host::HWND handle = getNativeWindow();
+    auto window = getWindow();
+    host::POINT screen{host::xOfLParam(lParam), host::yOfLParam(lParam)};
+    const host::HWND under = host::windowFromPoint(screen);
+    // Over the window itself, while something holds the mouse, or over no
+    // window of this program the wheel goes nowhere.
+    if (!window || !handle || under == handle || under == nullptr || host::getCapture() != nullptr) return;
+    host::POINT client = screen;
+    if (!host::screenToClient(handle, client)) return;
+    const float scale = getScaleFactor();
+    const Point2<int> origin = getClientOrigin();
+    const Point2<int> point{static_cast<int>(static_cast<float>(client.x) / scale + 0.5f) + origin.x,
+                            static_cast<int>(static_cast<float>(client.y) / scale + 0.5f) + origin.y};
+    std::shared_ptr<cComponent> fallback;
+    std::shared_ptr<cComponent> found = findWheelTarget(*window, point, under, fallback);
+    if (!found) found = fallback;
+    const auto peer = found ? found->getPeer() : nullptr;
+    auto* target = dynamic_cast<cWIN32Component*>(peer.get());
+    if (!target) return;
+    auto previous = mWheelTarget.lock();
+    if (previous && previous != peer)
+        if (auto* old = dynamic_cast<cWIN32Component*>(previous.get())) old->mouseProducer().endWheel();
+    mWheelTarget = peer;
+    host::POINT inTarget = screen;
+    host::screenToClient(target->getNativeWindow(), inTarget);
+    target->mouseProducer().mouseWheel(handle, wParam, {inTarget.x, inTarget.y});
+    host::setTimer(handle, kWheelTimer, kWheelSequenceMs, nullptr);
+}
+
+void cWIN32Window::endWheel() {
+    if (auto* target = dynamic_cast<cWIN32Component*>(mWheelTarget.lock().get())) target->mouseProducer().endWheel();
+}
+
+void cWIN32Window::beginDeferral() {
+    if (getNativeWindow()) ++mDeferralDepth;
+}
+
+void cWIN32Window::setWindowPosDeferred(host::HWND hwnd, host::HWND insertAfter, int x, int y, int cx, int cy,
+                                        host::UINT flags) {
+    if (mDeferralDepth < 1) {
+        host::setWindowPos(hwnd, insertAfter, x, y, cx, cy, flags);
+        return;
+    }
+    const auto key = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(hwnd));
+    mPendingMoves.insert_or_assign(key, sDeferredMove{hwnd, insertAfter, x, y, cx, cy, flags});
+}
+
+void cWIN32Window::endDeferral() {
+    if (!getNativeWindow() || mDeferralDepth < 1 || --mDeferralDepth > 0) return;
+    auto moves = std::exchange(mPendingMoves, {});
+    host::HDWP batch = host::beginDeferWindowPos(static_cast<int>(moves.size()));
+    if (batch) {
+        for (const auto& [key, move] : moves)
+            batch = host::deferWindowPos(batch, move.hwnd, move.insertAfter, move.x, move.y, move.cx, move.cy,
+                                         move.flags);
+        host::endDeferWindowPos(batch);
+        return;
+    }
+    for (const auto& [key, move] : moves)
+        host::setWindowPos(move.hwnd, move.insertAfter, move.x, move.y, move.cx, move.cy, move.flags);
+}
+
+void cWIN32Window::deferPositioning(bool begin) {
+    if (begin)
+        beginDeferral();
+    else
+        endDeferral();
+    cWIN32Container::deferPositioning(begin);
+}
+
+void cWIN32Window::endUpdates() {
+    const host::HWND handle = getNativeWindow();
+    if (!handle) return;
+    host::sendMessage(handle, host::WM_SETREDRAW, 1, 0);
+    if (auto window = getWindow()) window->repaintNow(true);
+}
+
+void cWIN32Window::applyComponentBounds() {
+    const host::HWND handle = getNativeWindow();
+    auto window = getWindow();
+    if (!handle || !window) return;
+    const auto dpi = static_cast<int>(getWindowDpi());
+    const Rectangle<int>& bounds = window->getBounds();
+    const int x = host::mulDiv(bounds.x, dpi, 96);
+    const int y = host::mulDiv(bounds.y, dpi, 96);
+    const int right = host::mulDiv(bounds.x + bounds.width, dpi, 96);
+    const int bottom = host::mulDiv(bounds.y + bounds.height, dpi, 96);
+    host::RECT client;
+    if (host::getClientRect(handle, client) && client.left == x && client.top == y && client.right == right - x &&
+        client.bottom == bottom - y)
+        return;
+    host::setWindowPos(handle, nullptr, x, y, right - x, bottom - y, host::SWP_NOACTIVATE | host::SWP_NOZORDER);
 }
 
 void cWIN32Window::onClose(host::LRESULT& result, bool& handled) {
@@ -550,12 +723,28 @@ void cWIN32Window::onTitleChanged(const cString& title) {
     host::setWindowText(getNativeWindow(), text);
 }
 
-void cWIN32Window::paintBackgroundImage(const zemImaging::cImage& image, ResizePolicy policy) {
+void cWIN32Window::paintBackground(const cWindow& window) {
     const host::HWND handle = getNativeWindow();
     host::PAINTSTRUCT paint;
     const host::HDC dc = host::beginPaint(handle, paint);
-    const auto brush = reinterpret_cast<host::HBRUSH>(backgroundBrush());
-    host::fillRect(dc, paint.rcPaint, brush);
+    if (!dc) return;
+    // The windows that paint on their own (a browser's) keep their pixels:
+    // the fill goes around them, of the children and of the toolbar's items.
+    for (const auto& child : window.getComponents())
+        if (auto* peer = dynamic_cast<cWIN32Component*>(child->getPeer().get())) peer->excludeFromClip(dc, *this);
+    if (const auto& toolbar = window.getToolbar())
+        for (const auto& item : toolbar->getItems()) {
+            const auto native = item->getNativeItem();
+            const auto component = native ? native->getComponent() : nullptr;
+            if (auto* peer = component ? dynamic_cast<cWIN32Component*>(component->getPeer().get()) : nullptr)
+                peer->excludeFromClip(dc, *this);
+        }
+    host::fillRect(dc, paint.rcPaint, reinterpret_cast<host::HBRUSH>(backgroundBrush()));
+    if (const auto& image = window.getBackgroundImage()) drawBackgroundImage(dc, *image, window.getBackgroundPolicy());
+    host::endPaint(handle, paint);
+}
+
+void cWIN32Window::drawBackgroundImage(host::HDC dc, const zemImaging::cImage& image, ResizePolicy policy) {
     host::BITMAPINFO info;
     info.bmiHeader.biWidth = static_cast<std::int32_t>(image.width());
     const auto height = static_cast<std::int32_t>(image.height());
@@ -563,7 +752,7 @@ void cWIN32Window::paintBackgroundImage(const zemImaging::cImage& image, ResizeP
     info.bmiHeader.biBitCount = static_cast<std::uint16_t>(8 * image.bytesPerPixel());
     info.bmiHeader.biSizeImage = image.bufferSize();
     host::RECT client{};
-    static_cast<void>(host::getClientRect(handle, client));
+    static_cast<void>(host::getClientRect(getNativeWindow(), client));
     const Dimension2<int> drawn =
         fitSize(static_cast<int>(policy), {static_cast<int>(image.width()), static_cast<int>(image.height())},
                 {client.right - client.left, client.bottom - client.top});
@@ -574,7 +763,6 @@ void cWIN32Window::paintBackgroundImage(const zemImaging::cImage& image, ResizeP
                             image.data(), info, host::DIB_RGB_COLORS, host::SRCCOPY);
         host::setStretchBltMode(dc, previous);
     }
-    host::endPaint(handle, paint);
 }
 
 void cWIN32Window::onBackgroundImageChanged(std::shared_ptr<zemImaging::cImage>) {

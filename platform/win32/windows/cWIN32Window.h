@@ -7,10 +7,13 @@
 #include "core/cConnectionSet.h"
 #include "core/math/Inset.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 
 namespace zemUI {
 
+class cNativeMenuItem;
 class cNativeToolbar;
 class cToolbar;
 
@@ -48,6 +51,25 @@ public:
     // it the foreground and active window with the focus; nothing without a
     // window.
     void bringToFront();
+
+    // Moves of windows batched while a deferral is open: the outermost end
+    // makes the queued moves in one deferred-positioning batch (one move
+    // at a time when the batch cannot begin), the latest move of a window
+    // replacing its earlier one. Without a window a deferral does not open
+    // and a move is made at once.
+    void beginDeferral();
+    void setWindowPosDeferred(host::HWND hwnd, host::HWND insertAfter, int x, int y, int cx, int cy,
+                              host::UINT flags);
+    void endDeferral();
+    // A layout pass of the tree opens a deferral while it runs.
+    void deferPositioning(bool begin) override;
+
+    // A top-level window painted again at once, children included.
+    void endUpdates() override;
+
+    // Puts the window where the component's bounds say (pixels of the
+    // window's DPI), unless the client rectangle is already there.
+    void applyComponentBounds();
 
 protected:
     std::shared_ptr<cWindow> getWindow() const;
@@ -96,9 +118,12 @@ private:
     // The window text: the title, and " *" while the window is modified.
     void onTitleChanged(const cString& title);
     void onModifiedChanged(bool modified);
-    // Paints the background colour and over it the background image at the
-    // size the policy gives it in the client area, smoothly stretched.
-    void paintBackgroundImage(const zemImaging::cImage& image, ResizePolicy policy);
+    // Paints the background colour around the windows that paint on their
+    // own, and over it the background image, if any.
+    void paintBackground(const cWindow& window);
+    // The image at the size the policy gives it in the client area,
+    // smoothly stretched.
+    void drawBackgroundImage(host::HDC dc, const zemImaging::cImage& image, ResizePolicy policy);
     void onBackgroundImageChanged(std::shared_ptr<zemImaging::cImage> image);
     void onBackgroundPolicyChanged(ResizePolicy policy);
     void onWindowStateChanged(int state);
@@ -106,13 +131,35 @@ private:
     // Chosen entries, accelerators and menus about to open reach the menu
     // bar's peer; false when the bar has nothing to do with the message.
     bool handleMenuMessage(cWindow& window, host::UINT message, host::WPARAM wParam, host::LPARAM lParam);
+    // The peer of a menu's entry by position (its item data); null for a
+    // submenu or an entry without one.
+    static cNativeMenuItem* menuItemPeerAt(host::HMENU menu, host::UINT position);
     // A translated accelerator that the menu bar left: fires the table's
     // accelerator of the command, when it has one.
     static bool triggerAccelerator(host::WPARAM wParam, host::LPARAM lParam);
 
     // Set while the window is being made: the sizes of its creation are not
     // the component's.
+    // Forwards a wheel message over the window to the descendant under the
+    // pointer, whose wheel sequence the window's timer ends.
+    void onMouseWheel(host::WPARAM wParam, host::LPARAM lParam);
+    void endWheel();
+
     bool mCreating = false;
+    // The descendant that the wheel goes to while a sequence runs.
+    std::weak_ptr<cNativeComponent> mWheelTarget;
+    struct sDeferredMove {
+        host::HWND hwnd = nullptr;
+        host::HWND insertAfter = nullptr;
+        int x = 0;
+        int y = 0;
+        int cx = 0;
+        int cy = 0;
+        host::UINT flags = 0;
+    };
+    int mDeferralDepth = 0;
+    // By the low 32 bits of the window's handle, applied in that order.
+    std::map<std::uint32_t, sDeferredMove> mPendingMoves;
     host::HWND mActivePopup = nullptr;
     // Logical units; none without a window.
     Inset<int> mFrameInsets{0, 0, 0, 0};

@@ -1,6 +1,7 @@
 #include "host/window/x11/detail/sX11State.h"
 
 #include "host/window/focus.h"
+#include "host/window/menuDisplay.h"
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
 
@@ -65,10 +66,11 @@ void syncActivation(sX11State& state) {
 }
 
 // While a window holds the capture with a button down, the pointer is
-// grabbed for it, so a drag that leaves the window keeps its moves.
+// grabbed for it, so a drag that leaves the window keeps its moves; so
+// while a menu is tracked, so that a press anywhere reaches it.
 void syncCapture(sX11State& state) {
     const HWND capture = getCapture();
-    const bool wanted = capture != nullptr && anyButtonDown();
+    const bool wanted = capture != nullptr && (anyButtonDown() || isMenuTracked());
     if (wanted == state.grabbed)
         return;
     if (!wanted) {

@@ -106,6 +106,24 @@ TEST_F(ContextMenuTest, TheChosenItemIsPerformedAfterTheMenuCloses) {
     EXPECT_TRUE(red->isChecked());
 }
 
+// Without a scripted answer the menu shows and the user chooses: by its
+// letter in the submenu here, while the disabled Isolate refuses its own.
+TEST_F(ContextMenuTest, TheUserChoosesInTheShownMenu) {
+    colour->setText(cString("&Colour"));
+    red->setText(cString("&Red"));
+    isolate->setText(cString("&Isolate"));
+    display.whileMenuShows([&] {
+        EXPECT_NE(host::findWindow(nullptr, u"#32768", std::nullopt), nullptr);
+        display.character(u'i');
+    });
+    display.whileMenuShows([&] { display.character(u'c'); });
+    display.whileMenuShows([&] { display.character(u'r'); });
+    view->showPopupMenu(menu, {5, 5});
+    display.runUntilIdle();
+    EXPECT_EQ(log, (std::vector<std::string>{"showing", "closed", "triggered &Red"}));
+    EXPECT_EQ(host::findWindow(nullptr, u"#32768", std::nullopt), nullptr);
+}
+
 TEST_F(ContextMenuTest, ChangesAfterTheMenuWasMadeReachTheNextPopup) {
     // The menu tracked is the one the tree built: a later change shows at
     // the next popup.

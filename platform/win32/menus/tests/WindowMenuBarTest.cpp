@@ -11,6 +11,8 @@
 #include "ui/testing/ClipboardTestSupport.h"
 #include "ui/testing/RecordingPeers.h"
 
+#include "core/WindowsVersion.h"
+
 #include "host/window/accelerators.h"
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/focus.h"
@@ -163,6 +165,57 @@ TEST_F(WindowMenuBarTest, OpeningAMenuAsksItsItemsForTheirState) {
     EXPECT_EQ(cString(entry.dwTypeData.c_str()).toStdString(), "&Close Dataset\tCtrl+W");
     EXPECT_NE(entry.fState & host::MFS_GRAYED, 0u);
     EXPECT_TRUE(close->isEnabled());  // shown, not stored
+}
+
+// A menu that is not the bar's (a context menu) opening over the window:
+// its items ask for their state with the window's focus owner, and a choice
+// by position reaches the item, also as systems before XP report it (the
+// position in the high word, the menu from WM_MENUSELECT).
+TEST_F(WindowMenuBarTest, AnyMenuOpeningOrChosenOverTheWindowReachesItsItems) {
+    auto context = std::make_shared<cMenu>(cString("Context"));
+    auto hide = std::make_shared<cMenuItem>(cString("&Hide"), MenuItemKind::Plain);
+    context->addSeparator();
+    context->insertMenuComponent(hide, cMenuContainer::kAppend);
+    context->ensurePeer();
+    context->setDisplayable(true);
+    std::shared_ptr<cComponent> askedWith;
+    hide->updateRequested.addListener(1, [&](bool&, cString& text) {
+        askedWith = frame->getFocusOwner();
+        text = cString("&Hide All");
+    });
+    hide->triggered.addListener(1, [this](const cMenuItem&) { log.push_back("hide"); });
+    const host::HMENU native = nativeOf(*context);
+
+    host::sendMessage(window(), host::WM_INITMENUPOPUP, reinterpret_cast<host::WPARAM>(native), 0);
+    EXPECT_EQ(askedWith, field);
+    host::MENUITEMINFOW entry;
+    entry.fMask = host::MIIM_STRING;
+    ASSERT_TRUE(host::getMenuItemInfo(native, 1, true, entry));
+    EXPECT_EQ(cString(entry.dwTypeData.c_str()).toStdString(), "&Hide All");
+    // The window menu's opening is left alone.
+    askedWith.reset();
+    host::sendMessage(window(), host::WM_INITMENUPOPUP, reinterpret_cast<host::WPARAM>(native), host::makeLParam(0, 1));
+    EXPECT_EQ(askedWith, nullptr);
+
+    host::sendMessage(window(), host::WM_MENUCOMMAND, 1, reinterpret_cast<host::LPARAM>(native));
+    host::sendMessage(window(), host::WM_MENUCOMMAND, 0, reinterpret_cast<host::LPARAM>(native));  // the separator
+    EXPECT_EQ(log, (std::vector<std::string>{"hide"}));
+    zemCore::setWindowsVersion(4);
+    host::sendMessage(window(), host::WM_MENUSELECT, host::makeWParam(1, 0), reinterpret_cast<host::LPARAM>(native));
+    host::sendMessage(window(), host::WM_MENUSELECT, host::makeWParam(0, 0xFFFF), 0);
+    host::sendMessage(window(), host::WM_MENUCOMMAND, host::makeWParam(0, 1), 0);
+    zemCore::setWindowsVersion(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"hide", "hide"}));
+
+    // Item data that names no live peer is left alone.
+    host::MENUITEMINFOW stale;
+    stale.fMask = host::MIIM_DATA;
+    stale.dwItemData = 0x1234;
+    ASSERT_TRUE(host::setMenuItemInfo(native, 1, true, stale));
+    host::sendMessage(window(), host::WM_INITMENUPOPUP, reinterpret_cast<host::WPARAM>(native), 0);
+    host::sendMessage(window(), host::WM_MENUCOMMAND, 1, reinterpret_cast<host::LPARAM>(native));
+    EXPECT_EQ(log, (std::vector<std::string>{"hide", "hide"}));
+    context->setDisplayable(false);
 }
 
 }  // namespace

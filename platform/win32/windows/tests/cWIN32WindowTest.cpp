@@ -4,11 +4,15 @@
 #include "platform/win32/windows/WindowDpi.h"
 #include "platform/win32/windows/cWIN32Window.h"
 
+#include "host/gdi/gdi.h"
+
 #include "ui/windows/cAboutWindow.h"
 #include "ui/windows/cFrame.h"
 #include "ui/windows/cMonitorDescriptor.h"
 #include "ui/windows/cPopupWindow.h"
 #include "ui/cUIApplication.h"
+#include "ui/input/cMouseEvent.h"
+#include "ui/layout/cLayoutManager.h"
 #include "ui/testing/RecordingPeers.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
@@ -16,14 +20,17 @@
 #include "host/window/focus.h"
 #include "host/window/menus.h"
 #include "host/window/messages.h"
+#include "host/window/paint.h"
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -413,6 +420,192 @@ TEST_F(cWIN32WindowTest, TheNormalStateUndoesOnlyAMaximisedWindow) {
     EXPECT_FALSE(host::isZoomed(window));
     EXPECT_FALSE(host::isIconic(window));
     frame->setDisplayable(false);
+}
+
+// Moves queued while a deferral is open reach the windows at the outermost
+// end, the latest of each window only; a layout pass of a container down
+// the tree opens one on its top-level window through its layout manager.
+TEST_F(cWIN32WindowTest, DeferredMovesReachTheWindowsOnceAtTheOutermostEnd) {
+    auto frame = cFrame::create(cString("main"));
+    auto panel = std::make_shared<cTestContainer>("panel");
+    auto leaf = std::make_shared<cTestComponent>("leaf");
+    frame->setBounds({100, 100, 300, 200});
+    frame->insertComponent(panel, 0);
+    panel->insertComponent(leaf, 0);
+    frame->setDisplayable(true);
+    auto& peer = dynamic_cast<cWIN32Window&>(*frame->getPeer());
+    const host::HWND child = leaf->getNativeHandle();
+    const host::UINT flags = host::SWP_NOZORDER | host::SWP_NOACTIVATE;
+    const auto at = [child] { return rectText(rectInParent(child)); };
+
+    peer.setWindowPosDeferred(child, nullptr, 1, 2, 10, 10, flags);
+    EXPECT_EQ(at(), rectText(host::RECT{1, 2, 11, 12})) << "no deferral: at once";
+    peer.beginDeferral();
+    peer.beginDeferral();
+    peer.setWindowPosDeferred(child, nullptr, 5, 6, 10, 10, flags);
+    peer.setWindowPosDeferred(child, nullptr, 7, 8, 20, 20, flags);
+    peer.endDeferral();
+    EXPECT_EQ(at(), rectText(host::RECT{1, 2, 11, 12})) << "the inner end applies nothing";
+    peer.endDeferral();
+    EXPECT_EQ(at(), rectText(host::RECT{7, 8, 27, 28}));
+    peer.endDeferral();  // unbalanced: nothing happens
+
+    auto first = std::make_shared<cLayoutManager>();
+    auto second = std::make_shared<cLayoutManager>();
+    panel->setLayoutManager(first);
+    panel->setLayoutManager(second);
+    first->layingOutChanged.fire(true);  // no longer the panel's
+    peer.setWindowPosDeferred(child, nullptr, 3, 3, 5, 5, flags);
+    EXPECT_EQ(at(), rectText(host::RECT{3, 3, 8, 8}));
+    second->layingOutChanged.fire(true);
+    peer.setWindowPosDeferred(child, nullptr, 4, 4, 5, 5, flags);
+    EXPECT_EQ(at(), rectText(host::RECT{3, 3, 8, 8}));
+    second->layingOutChanged.fire(false);
+    EXPECT_EQ(at(), rectText(host::RECT{4, 4, 9, 9}));
+    frame->setDisplayable(false);
+}
+
+// A wheel message at the window goes to the leaf under the pointer; a
+// second leaf within the half second ends the first one's sequence, and the
+// window's timer ends the last. Over the window itself, under a capture or
+// over no window of the program it goes nowhere.
+TEST_F(cWIN32WindowTest, TheWheelIsForwardedToTheLeafUnderThePointer) {
+    auto frame = cFrame::create(cString("main"));
+    auto panel = std::make_shared<cTestContainer>("panel");
+    auto left = std::make_shared<cTestComponent>("left");
+    auto right = std::make_shared<cTestComponent>("right");
+    frame->setBounds({100, 100, 300, 200});
+    frame->insertComponent(panel, 0);
+    panel->insertComponent(left, 0);
+    panel->insertComponent(right, 1);
+    frame->setDisplayable(true);
+    left->setBounds({0, 0, 100, 100});
+    right->setBounds({100, 0, 100, 100});
+    display.runUntilIdle();
+    std::vector<std::string> log;
+    for (const auto& entry : {std::pair{left, "left"}, std::pair{right, "right"}})
+        entry.first->mouseWheelEvent.addListener(7, [&log, name = entry.second](const cMouseEvent& event) {
+            log.push_back(std::string(name) + " " + std::to_string(static_cast<int>(event.scrollPhase())));
+        });
+    const host::HWND window = frame->getNativeHandle();
+    const auto wheelAt = [&](host::POINT screen) {
+        return host::sendMessage(window, host::WM_MOUSEWHEEL, host::WPARAM{120} << 16,
+                                 host::makeLParam(screen.x, screen.y));
+    };
+    const auto middle = [](host::HWND hwnd) {
+        const host::RECT rect = windowRect(hwnd);
+        return host::POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    };
+
+    EXPECT_EQ(wheelAt(middle(left->getNativeHandle())), 0);
+    display.advance(std::chrono::milliseconds(300));
+    wheelAt(middle(right->getNativeHandle()));
+    // Began and Changed for a sequence's first message.
+    EXPECT_EQ(log, (std::vector<std::string>{"left 0", "left 1", "left 2", "right 0", "right 1"}));
+    display.advance(std::chrono::milliseconds(499));
+    EXPECT_EQ(log.size(), 5u);
+    display.advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(log.back(), "right 2");
+
+    log.clear();
+    const host::RECT outer = windowRect(window);
+    EXPECT_EQ(wheelAt({outer.left + 20, outer.top + 5}), 0);  // the caption
+    EXPECT_EQ(wheelAt({1800, 1000}), 0);                      // no window of ours
+    host::setCapture(left->getNativeHandle());
+    EXPECT_EQ(wheelAt(middle(right->getNativeHandle())), 0);
+    host::releaseCapture();
+    display.advance(std::chrono::milliseconds(600));
+    EXPECT_TRUE(log.empty());
+    frame->setDisplayable(false);
+}
+
+// A child whose window paints on its own, recording the painters that cut
+// it out of their paint.
+class cOwnPaintPeer : public cWIN32Component {
+public:
+    using cWIN32Component::cWIN32Component;
+    bool excludesFromParentPaint() const override { return true; }
+    void excludeFromClip(host::HDC dc, const cWIN32Component& painter) override {
+        cWIN32Component::excludeFromClip(dc, painter);
+        host::RECT box{};
+        host::getClipBox(dc, box);
+        clipBoxes.push_back(rectText(box));
+        painters.push_back(&painter);
+    }
+    std::vector<const cWIN32Component*> painters;
+    std::vector<std::string> clipBoxes;
+};
+
+class cOwnPaintPane : public cTestComponent {
+public:
+    cOwnPaintPane() : cTestComponent("pane") {}
+    std::shared_ptr<cNativeComponent> createPeer() override {
+        return std::make_shared<cOwnPaintPeer>(shared_from_this());
+    }
+};
+
+// The window's background goes around a child that paints on its own.
+TEST_F(cWIN32WindowTest, TheBackgroundPaintLeavesOutWindowsThatPaintThemselves) {
+    auto frame = cFrame::create(cString("main"));
+    auto pane = std::make_shared<cOwnPaintPane>();
+    auto panel = std::make_shared<cTestContainer>("panel");
+    frame->setBounds({100, 100, 300, 200});
+    frame->insertComponent(panel, 0);
+    panel->insertComponent(pane, 0);
+    frame->setDisplayable(true);
+    pane->setBounds({0, 0, 100, 100});
+    display.runUntilIdle();
+    auto& peer = dynamic_cast<cOwnPaintPeer&>(*pane->getPeer());
+    peer.painters.clear();
+    peer.clipBoxes.clear();
+    const host::HWND window = frame->getNativeHandle();
+    const host::RECT paneRect = rectInParent(pane->getNativeHandle());  // the panel fills the client area
+    // Only a strip across the pane's right edge is to be painted: the pane's
+    // part of it is cut out.
+    host::RECT client;
+    ASSERT_TRUE(host::getClientRect(window, client));
+    const host::RECT strip{paneRect.right - 10, 0, client.right, paneRect.bottom};
+    host::redrawWindow(window, &strip, host::RDW_INVALIDATE | host::RDW_NOCHILDREN | host::RDW_UPDATENOW);
+    ASSERT_EQ(peer.painters.size(), 1u);
+    EXPECT_EQ(peer.painters[0], frame->getPeer().get() ? dynamic_cast<cWIN32Component*>(frame->getPeer().get())
+                                                         : nullptr);
+    EXPECT_EQ(peer.clipBoxes[0], rectText(host::RECT{paneRect.right, 0, client.right, paneRect.bottom}));
+    frame->setDisplayable(false);
+}
+
+// Painting off while many changes are made; on again, the window paints
+// at once, without waiting for the loop.
+TEST_F(cWIN32WindowTest, EndingUpdatesPaintsTheWindowAtOnce) {
+    auto frame = cFrame::create(cString("main"));
+    frame->setBounds({100, 100, 200, 150});
+    frame->setDisplayable(true);
+    display.runUntilIdle();
+    const host::HWND window = frame->getNativeHandle();
+    auto& peer = dynamic_cast<cWIN32Window&>(*frame->getPeer());
+    peer.beginUpdates();
+    host::invalidateRect(window, nullptr, true);
+    EXPECT_FALSE(host::getUpdateRect(window, nullptr, false)) << "nothing collects while painting is off";
+    peer.endUpdates();
+    EXPECT_FALSE(host::getUpdateRect(window, nullptr, false)) << "painted already";
+    host::invalidateRect(window, nullptr, true);
+    EXPECT_TRUE(host::getUpdateRect(window, nullptr, false));
+    frame->setDisplayable(false);
+}
+
+// The component's bounds in pixels of the window's DPI, or nothing when the
+// client rectangle is there already.
+TEST_F(cWIN32WindowTest, ComponentBoundsAreAppliedInPixels) {
+    auto frame = cFrame::create(cString("main"));
+    frame->setBounds({-1500, 100, 200, 100});  // on the 144 DPI monitor
+    frame->setDisplayable(true);
+    const host::HWND window = frame->getNativeHandle();
+    auto& peer = dynamic_cast<cWIN32Window&>(*frame->getPeer());
+    ASSERT_TRUE(host::setWindowPos(window, nullptr, -2250, 150, 100, 100, host::SWP_NOZORDER | host::SWP_NOACTIVATE));
+    frame->setBounds({-1500, 100, 200, 100});
+    peer.applyComponentBounds();
+    EXPECT_EQ(rectText(windowRect(window)), rectText(host::RECT{-2250, 150, -1950, 300}));
+    frame->setDisplayable(false);
+    peer.applyComponentBounds();  // no window: nothing
 }
 
 TEST_F(cWIN32WindowTest, ReleasingAShownFrameTakesItsWindowsWithIt) {
