@@ -7,6 +7,7 @@
 #include "app/core/cApplicationStateServices.h"
 #include "app/core/cApplicationStateCoordinator.h"
 #include "app/core/cLumivor.h"
+#include "app/core/cLumivorError.h"
 #include "app/core/cPropertyStore.h"
 #include "app/core/cToolManager.h"
 
@@ -184,9 +185,10 @@ zemCore::ExitStatus cInitializer::runStartup() {
 }
 
 void cInitializer::reportNoDatasets() {
-    report(std::make_shared<zemCore::cError>(3, zemCore::getLocalizedString(noDatasetsText)
-                                                    .replaceAll(cString(u"<SUPPORT_EMAIL>"),
-                                                                cString(LUMIVOR_SUPPORT_EMAIL))),
+    report(std::make_shared<cLumivorError>(3,
+                                           zemCore::getLocalizedString(noDatasetsText)
+                                               .replaceAll(cString(u"<SUPPORT_EMAIL>"), cString(LUMIVOR_SUPPORT_EMAIL)),
+                                           cString()),
            false);
 }
 

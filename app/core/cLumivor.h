@@ -125,7 +125,8 @@ public:
     void setToolManager(std::shared_ptr<cToolManager> toolManager);
     // The managers the desktop start-up makes: undo (41), menus (31), the
     // toolbar (38) and the UI manager (40, and as the state coordinator 34),
-    // each published; the menu handler is kept only.
+    // each published when it differs from the one kept; the menu handler is
+    // kept only.
     void setUndoManager(std::shared_ptr<cUndoManager> undo);
     void setMenuManager(std::shared_ptr<cMenuManager> menus);
     void setMenuHandler(std::shared_ptr<cApplicationMenuHandler> handler) { mMenuHandler = std::move(handler); }
