@@ -1,0 +1,151 @@
+#include "app/core/cApplicationStateServices.h"
+#include "app/core/cInitializerDesktop.h"
+#include "app/core/cLumivorDesktop.h"
+#include "app/core/cUIManager.h"
+#include "app/core/tests/DesktopTestSupport.h"
+
+#include "ui/testing/RecordingPeers.h"
+
+#include "system/PreferenceLocations.h"
+#include "system/cPreferences.h"
+
+#include "io/cFile.h"
+
+#include "core/text/LocalizedString.h"
+
+#include <optional>
+#include <sstream>
+
+namespace Lumivor {
+namespace {
+
+using namespace LumivorDesktopTest;
+
+// The main window with its UI manager and lesson view, as the start-up
+// builds it.
+void buildMainWindow(cLumivorDesktop& application) {
+    installStateServices(std::make_shared<cApplicationStateServices>(cPropertyStore::instance()));
+    auto initializer = std::make_shared<cInitializerDesktop>(application);
+    initializer->createUndoAndMenus();
+    initializer->createMainWindow();
+}
+
+TEST(cLumivorDesktopTest, TakesItsNamesFromTheIdentity) {
+    runDesktopCase({}, [](sDesktopWorld& world) -> std::string {
+        auto& application = world.application();
+        std::ostringstream failures;
+        if (application.name() != cString(u"Quillmere 6") || application.company() != cString(u"Korvane"))
+            failures << "names " << application.name().toStdString() << "; ";
+        if (application.getIdentifier() != cString(u"net.korvane.Quillmere")) failures << "identifier; ";
+        if (application.getProductVersion().toString(0) != cString(u"6.0")) failures << "product version; ";
+        const std::string folder = zemUtilities::getUserPreferences()->file().getPath().toString().toStdString();
+        if (folder.find("Korvane/Quillmere 6") == std::string::npos) failures << "folder " << folder << "; ";
+        return failures.str();
+    });
+}
+
+// Links from the command line go to the lesson view: "-url" in any case
+// takes the rest of the line; a link of another scheme is dropped.
+TEST(cLumivorDesktopTest, OpensLinksOfTheCommandLineInTheLessonView) {
+    const struct {
+        std::vector<const char*> arguments;
+        std::vector<std::string> opened;
+    } rows[]{{{"-URL", "x-kvr:a", "b"}, {"x-kvr:ab"}},
+             {{"-url", "https://www.korvane.example/a%20b"}, {"https://www.korvane.example/a%20b"}},
+             {{"-url", "file:///etc/passwd"}, {}},
+             {{"-url", "javascript:alert(1)"}, {}},
+             {{"x-kvr:c", "-url"}, {}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.arguments.front());
+        runDesktopCase({}, [&](sDesktopWorld& world) -> std::string {
+            zemUITest::cRecordingPeerScope peers;
+            auto& application = world.application();
+            application.initialize();
+            buildMainWindow(application);
+            std::vector<cString> arguments;
+            for (const char* argument : row.arguments) arguments.emplace_back(argument);
+            application.processOptions(arguments, false);
+            if (world.parts->opened == row.opened) return "";
+            std::string opened;
+            for (const auto& link : world.parts->opened) opened += link + "; ";
+            return "opened " + opened;
+        });
+    }
+}
+
+// A bookmark pack named on the command line is imported only when the user
+// agrees.
+TEST(cLumivorDesktopTest, ImportsABookmarkPackOfTheCommandLineOnlyOnYes) {
+    for (const zemUI::UserOption answer : {zemUI::kUserOptionYes, zemUI::kUserOptionNo}) {
+        SCOPED_TRACE(answer);
+        runDesktopCase({}, [&](sDesktopWorld& world) -> std::string {
+            zemUITest::cRecordingPeerScope peers;
+            auto& application = world.application();
+            application.initialize();
+            buildMainWindow(application);
+            world.dialog.script.push_back({answer});
+            application.processOptions({cString(u"/packs/PACK.KBM")}, false);
+            const auto asked = world.dialog.asked();
+            const std::string question = zemCore::getLocalizedString(1005)
+                                             .replaceAll(cString(u"<FILENAME>"), cString(u"PACK.KBM"))
+                                             .toStdString();
+            if (asked.size() != 1 || asked[0].message != question || !asked[0].owned || asked[0].optionSet != 2)
+                return "not asked over the main window";
+            const bool imported = world.parts->imported == std::vector<std::string>{"PACK.KBM"};
+            return imported == (answer == zemUI::kUserOptionYes) ? "" : "imported " + std::to_string(imported);
+        });
+    }
+}
+
+// The updater's settings: the feed address of a non-empty `updateURL`, the
+// forced check and automatic checks unless updates are disabled.
+TEST(cLumivorDesktopTest, SetsTheUpdaterFromTheOptionAndTheProperties) {
+    const struct {
+        std::vector<const char*> options;
+        bool force;
+        std::optional<bool> disabled;
+        const char* feed;
+        bool automatic;
+    } rows[]{{{"-updateURL", ""}, false, std::nullopt, "", true},
+             {{"-updateURL", "https://updates.example/feed.xml"}, true, false,
+              "https://updates.example/feed.xml", true},
+             {{}, false, true, "", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.feed);
+        runDesktopCase(row.options, [&](sDesktopWorld& world) -> std::string {
+            zemUITest::cRecordingPeerScope peers;
+            auto& application = world.application();
+            application.initialize();
+            cPropertyStore& store = cPropertyStore::instance();
+            store.setValue(KVRProperty::ForceUpdateCheck, row.force);
+            if (row.disabled) store.setValue(KVRProperty::DisableUpdates, *row.disabled);
+            application.startInitializer(nullptr);
+            std::ostringstream failures;
+            if (application.getUpdateURL().toString().toStdString() != row.feed)
+                failures << "feed " << application.getUpdateURL().toString().toStdString() << "; ";
+            if (application.getForceUpdateCheck() != row.force) failures << "forced; ";
+            if (application.getAutomaticUpdateChecks() != row.automatic) failures << "automatic; ";
+            // Followed: enabling updates later turns the checks back on.
+            store.setValue(KVRProperty::DisableUpdates, false);
+            if (!application.getAutomaticUpdateChecks()) failures << "not followed; ";
+            return failures.str();
+        });
+    }
+}
+
+// A start whose options cannot be used ends with a message and a failure
+// status instead of the process dying.
+TEST(cLumivorDesktopTest, AStartWithAnInvalidOptionValueShowsItAndFails) {
+    runDesktopCase({"-background-color", "#12345"}, [](sDesktopWorld& world) -> std::string {
+        auto& application = world.application();
+        const std::int32_t status = application.start();
+        if (status != 2) return "status " + std::to_string(status);
+        const auto asked = world.dialog.asked();
+        if (asked.size() != 1 || asked[0].message != "Invalid color string: #12345" || asked[0].messageType != 1)
+            return "no error pane";
+        return "";
+    });
+}
+
+}  // namespace
+}  // namespace Lumivor
