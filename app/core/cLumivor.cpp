@@ -235,6 +235,7 @@ void cLumivor::showAboutWindow() {}
 void cLumivor::closeStartupWindow() {}
 void cLumivor::showStartupWindow() {}
 void cLumivor::hideStartupWindow() {}
+void cLumivor::repaintStartupWindow() {}
 
 zemUI::UserOption cLumivor::showQuestion(std::shared_ptr<zemUI::cQuestionOptions>) {
     return zemUI::kUserOptionCancel;

@@ -90,6 +90,8 @@ public:
     virtual void closeStartupWindow();
     virtual void showStartupWindow();
     virtual void hideStartupWindow();
+    // Draws the start-up window now, without waiting for the message loop.
+    virtual void repaintStartupWindow();
     // Shows nothing here and answers Cancel (3).
     virtual zemUI::UserOption showQuestion(std::shared_ptr<zemUI::cQuestionOptions> options);
     // Shows a clone of the options and copies its check box state back.

@@ -110,6 +110,10 @@ void cLumivorUI::hideStartupWindow() {
     if (mStartupWindow) mStartupWindow->dismiss();
 }
 
+void cLumivorUI::repaintStartupWindow() {
+    if (mStartupWindow) mStartupWindow->repaintNow(true);
+}
+
 void cLumivorUI::refreshStartupWindow() {
     if (mStartupWindow) mStartupWindow->applyTaskbarPresence();
 }

@@ -61,6 +61,8 @@ public:
     void closeStartupWindow() override;
     void showStartupWindow() override;
     void hideStartupWindow() override;
+    // Main thread.
+    void repaintStartupWindow() override;
     // The start-up window has its native window style applied again.
     void refreshStartupWindow();
     // The question as an option pane, titled with the product name unless

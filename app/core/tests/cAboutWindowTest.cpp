@@ -62,7 +62,7 @@ TEST(cAboutWindowTest, ShowsAWorkersProgressAndPausesItAtTheEnd) {
             step = 2;
         });
         const auto& shown = window->getThreadedProgress();
-        if (!shown || !pumpUntil([&] { return shown->progress() == 1.0f; })) {
+        if (!shown || !LumivorDesktopTest::pumpUntil([&] { return shown->progress() == 1.0f; })) {
             worker.join();
             return failures.str() + "the progress did not reach the main thread";
         }
@@ -70,7 +70,7 @@ TEST(cAboutWindowTest, ShowsAWorkersProgressAndPausesItAtTheEnd) {
         display.advance(std::chrono::milliseconds(499));
         if (step != 1) failures << "the worker went on before the pause ended; ";
         display.advance(std::chrono::milliseconds(1));
-        if (!pumpUntil([&] { return step == 2; })) failures << "the worker never went on; ";
+        if (!LumivorDesktopTest::pumpUntil([&] { return step == 2; })) failures << "the worker never went on; ";
         worker.join();
 
         // At 0.35, with its text, for the eye.

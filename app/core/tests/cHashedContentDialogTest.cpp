@@ -67,7 +67,7 @@ struct sAgreement {
             finished = true;
         });
         const bool accepted = dialog->showIfChanged();
-        pumpUntil([&] { return finished.load(); });
+        LumivorDesktopTest::pumpUntil([&] { return finished.load(); });
         answering.join();
         return accepted;
     }

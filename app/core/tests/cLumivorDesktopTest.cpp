@@ -2,7 +2,21 @@
 #include "app/core/cInitializerDesktop.h"
 #include "app/core/cLumivorDesktop.h"
 #include "app/core/cUIManager.h"
+#include "app/core/cAboutWindow.h"
+#include "app/core/cLumivorApplicationInterface.h"
 #include "app/core/tests/DesktopTestSupport.h"
+
+#include "app/views/testing/cViewsTestDataset.h"
+
+#include "state/cUndoManager.h"
+
+#include "volume/cDatasetManager.h"
+#include "volume/cLumivorDataset.h"
+
+#include "core/cProgress.h"
+#include "core/cUndoable.h"
+
+#include "host/time/clock.h"
 
 #include "ui/testing/RecordingPeers.h"
 
@@ -144,6 +158,70 @@ TEST(cLumivorDesktopTest, AStartWithAnInvalidOptionValueShowsItAndFails) {
         if (asked.size() != 1 || asked[0].message != "Invalid color string: #12345" || asked[0].messageType != 1)
             return "no error pane";
         return "";
+    });
+}
+
+// Something to undo from the start-up.
+class cStartupEdit : public zemUtilities::cUndoable {
+public:
+    cStartupEdit() : zemUtilities::cUndoable(nullptr) {}
+    bool isSignificant() const override { return true; }
+    bool isStandalone() const override { return true; }
+    cString getRedoLabel() const override { return cString(u"Redo"); }
+    cString getUndoLabel() const override { return cString(u"Undo"); }
+};
+
+// The main thread's end of a completed run: the first dataset opened with
+// the start-up window telling so, the windows shown, the start-up window
+// gone, the link prompt, and half a second later on the message clock an
+// empty undo history.
+TEST(cLumivorDesktopTest, TheEndOfAStartOpensTheFirstDatasetAndShowsTheMainWindow) {
+    runDesktopCase({}, [](sDesktopWorld& world) -> std::string {
+        zemUITest::cRecordingPeerScope peers;
+        const auto clock = std::make_shared<host::cManualClock>();
+        host::setMessageClock(clock);
+        auto& application = world.application();
+        application.initialize();
+        application.startInitializer(nullptr);
+        auto progress = std::make_shared<zemCore::cProgress>();
+        std::vector<std::string> texts;
+        progress->textEvent.addHandler([&texts](const cString& text) { texts.push_back(text.toStdString()); });
+        application.setStartupProgress(progress);
+        application.showStartupWindow();
+        buildMainWindow(application);
+        // The application's own answers, as the start installs them.
+        installApplicationInterface(std::make_shared<cLumivorApplicationInterface>(application));
+
+        LumivorTest::cViewsTestDataset files;
+        auto datasets = std::make_shared<cDatasetManager>();
+        datasets->insertDataset(files.dataset, 0);
+        application.setDatasetManager(datasets);
+        const auto undo = application.getUndoManager();
+        undo->resumeRecording();
+        undo->addUndoable(std::make_shared<cStartupEdit>());
+
+        auto initializer = std::make_shared<cInitializerDesktop>(application);
+        std::ostringstream failures;
+        if (!initializer->afterStart()) return "not completed";
+        const std::vector<std::string> expected{
+            zemCore::getLocalizedString(387).toStdString(),
+            zemCore::getLocalizedString(1038).replaceAll(cString(u"<DATASET_NAME>"), files.dataset->getName()).toStdString()};
+        if (texts != expected) failures << "texts " << texts.size() << "; ";
+        if (datasets->getActiveDataset() != files.dataset) failures << "not the active dataset; ";
+        const auto main = application.getMainWindow();
+        if (!main->isDisplayable() || !main->isVisible()) failures << "main window not shown; ";
+        if (application.getStartupWindow()->isVisible()) failures << "start-up window left; ";
+        if (world.dialog.asked().size() != 1 || world.dialog.asked()[0].message != zemCore::getLocalizedString(982).toStdString())
+            failures << "no link prompt; ";
+
+        if (!undo->canUndo()) failures << "the history went at once; ";
+        clock->advance(std::chrono::milliseconds(499));
+        LumivorDesktopTest::pumpUntil([] { return false; }, std::chrono::milliseconds(20));
+        if (!undo->canUndo()) failures << "the history went early; ";
+        clock->advance(std::chrono::milliseconds(1));
+        if (!LumivorDesktopTest::pumpUntil([&] { return !undo->canUndo(); })) failures << "the history stayed; ";
+        host::setMessageClock(nullptr);
+        return failures.str();
     });
 }
 

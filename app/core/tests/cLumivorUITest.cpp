@@ -115,7 +115,7 @@ TEST(cLumivorUITest, AQuestionFromAnotherThreadIsShownOnTheMainThread) {
         std::thread asker([&] {
             answer = application.getCurrentQuestion()->askYesNo(cString(u"go on?"), false) ? 1 : 2;
         });
-        const bool answered = pumpUntil([&] { return answer != -1; });
+        const bool answered = LumivorDesktopTest::pumpUntil([&] { return answer != -1; });
         asker.join();
         if (!answered) return "no answer";
         const auto asked = world.dialog.asked();
