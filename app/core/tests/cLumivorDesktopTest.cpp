@@ -18,6 +18,9 @@
 
 #include "host/time/clock.h"
 
+#include "platform/win32/views/cNativeGraphicsView3D.h"
+
+#include "ui/input/cGestureEventProducer.h"
 #include "ui/testing/RecordingPeers.h"
 
 #include "system/PreferenceLocations.h"
@@ -27,6 +30,8 @@
 
 #include "core/text/LocalizedString.h"
 
+#include <any>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -158,6 +163,48 @@ TEST(cLumivorDesktopTest, AStartWithAnInvalidOptionValueShowsItAndFails) {
         if (asked.size() != 1 || asked[0].message != "Invalid color string: #12345" || asked[0].messageType != 1)
             return "no error pane";
         return "";
+    });
+}
+
+// Each manager is published once, however often it is handed over; the
+// UI manager is the state coordinator too.
+TEST(cLumivorDesktopTest, PublishesEachManagerOnlyWhenItChangesAndExitsWithTheStatus) {
+    runDesktopCase({}, [](sDesktopWorld& world) -> std::string {
+        auto& application = world.application();
+        cPropertyStore& store = cPropertyStore::instance();
+        std::map<KVRProperty, int> published;
+        for (const KVRProperty property : {KVRProperty::MenuManager, KVRProperty::ToolbarManager, KVRProperty::UIManager,
+                                           KVRProperty::StateCoordinator, KVRProperty::UndoManager})
+            store.getEvent(property).addHandler([&published, property](KVRProperty, std::any) { ++published[property]; });
+        const auto menus = world.parts->makeMenuManager();
+        const auto toolbar = world.parts->makeToolbarManager();
+        installStateServices(std::make_shared<cApplicationStateServices>(store));
+        const auto undo = std::make_shared<cUndoManager>();
+        for (int round = 0; round < 2; ++round) {
+            application.setMenuManager(menus);
+            application.setToolbarManager(toolbar);
+            application.setUndoManager(undo);
+        }
+        std::ostringstream failures;
+        for (const KVRProperty property : {KVRProperty::MenuManager, KVRProperty::ToolbarManager, KVRProperty::UndoManager})
+            if (published[property] != 1) failures << "property " << static_cast<int>(property) << " " << published[property] << "; ";
+        if (application.getMenuManager() != menus || application.getUndoManager() != undo) failures << "not kept; ";
+
+        bool requested = false;
+        application.exitRequested.addHandler([&requested] { requested = true; });
+        application.exit(2);
+        if (!requested || application.exitStatus() != 2) failures << "exit; ";
+        return failures.str();
+    });
+}
+
+// The input switches of the command line are set at start-up.
+TEST(cLumivorDesktopTest, SetsThePenAndMouseGestureSwitchesAtStartUp) {
+    runDesktopCase({"-disable-pen", "-ignore-mouse-gesture"}, [](sDesktopWorld& world) -> std::string {
+        if (zemUI::cGestureEventProducer::isPenInputDisabled() || zemUI::isIgnoreMouseGesture()) return "set before";
+        world.application().initialize();
+        if (!zemUI::cGestureEventProducer::isPenInputDisabled()) return "pen input not disabled";
+        return zemUI::isIgnoreMouseGesture() ? "" : "mouse gestures not ignored";
     });
 }
 
