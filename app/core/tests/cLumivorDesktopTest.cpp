@@ -208,6 +208,34 @@ TEST(cLumivorDesktopTest, SetsThePenAndMouseGestureSwitchesAtStartUp) {
     });
 }
 
+// The whole start of the program with no dataset to load: the agreement
+// (none in the program folder) passes, the start-up window shows the
+// sequence's progress, and the start ends with the error pane and a
+// failure status.
+TEST(cLumivorDesktopTest, AStartWithoutDatasetsShowsTheErrorAndFails) {
+    runDesktopCase({}, [](sDesktopWorld& world) -> std::string {
+        zemUITest::cRecordingPeerScope peers;
+        auto& application = world.application();
+        if (application.start() != 1) return "not started";
+        const auto window = application.getStartupWindow();
+        if (!window || window->isHideOnDeactivate()) return "no start-up window that stays";
+        bool exited = false;
+        application.exitRequested.addHandler([&exited] { exited = true; });
+        if (!LumivorDesktopTest::pumpUntil([&] { return exited; }, std::chrono::seconds(60))) return "no exit";
+        std::ostringstream failures;
+        if (application.exitStatus() != 2) failures << "status " << application.exitStatus() << "; ";
+        const std::string noDatasets = zemCore::getLocalizedString(327)
+                                           .replaceAll(cString(u"<SUPPORT_EMAIL>"), cString(LUMIVOR_TEST_SUPPORT_EMAIL))
+                                           .toStdString();
+        const auto asked = world.dialog.asked();
+        if (asked.empty() || asked.back().message != noDatasets || asked.back().messageType != 1)
+            failures << "no error pane; ";
+        if (window->getThreadedProgress()->progress() < 0.35f) failures << "progress " << window->getThreadedProgress()->progress() << "; ";
+        if (window->isVisible()) failures << "the start-up window stayed over the error; ";
+        return failures.str();
+    });
+}
+
 // Something to undo from the start-up.
 class cStartupEdit : public zemUtilities::cUndoable {
 public:
