@@ -107,7 +107,9 @@ public:
         bool check = false;
     };
 
-    cAnsweringTaskDialog() {
+    cAnsweringTaskDialog() { reinstall(); }
+    // Again after the native peers installed the system's.
+    void reinstall() {
         zemUI::installTaskDialog([this](std::shared_ptr<zemUI::cOptionPaneOptions> options) {
             sAsked asked{options->getMessage().toStdString(), options->getTitle().toStdString(),
                          options->getOptionSet(), options->getMessageType(), options->getOwner() != nullptr,

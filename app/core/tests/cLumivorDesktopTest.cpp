@@ -16,9 +16,16 @@
 #include "core/cProgress.h"
 #include "core/cUndoable.h"
 
+#include "host/process/threads.h"
 #include "host/time/clock.h"
+#include "host/window/headless/cHeadlessDisplay.h"
+#include "host/window/windows.h"
+
+#include "testing/SampleDataTestSupport.h"
 
 #include "platform/win32/views/cNativeGraphicsView3D.h"
+
+#include "platform/win32/installNativePeers.h"
 
 #include "ui/input/cGestureEventProducer.h"
 #include "ui/testing/RecordingPeers.h"
@@ -26,11 +33,17 @@
 #include "system/PreferenceLocations.h"
 #include "system/cPreferences.h"
 
+#include "system/cPreferencesJSON.h"
+
+#include "io/SpecialFolder.h"
 #include "io/cFile.h"
 
 #include "core/text/LocalizedString.h"
 
 #include <any>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -232,6 +245,69 @@ TEST(cLumivorDesktopTest, AStartWithoutDatasetsShowsTheErrorAndFails) {
             failures << "no error pane; ";
         if (window->getThreadedProgress()->progress() < 0.35f) failures << "progress " << window->getThreadedProgress()->progress() << "; ";
         if (window->isVisible()) failures << "the start-up window stayed over the error; ";
+        return failures.str();
+    });
+}
+
+// The whole start of the program from a scratch profile with the sample
+// dataset installed and its server out of reach: it ends with the dataset
+// open in the shown main window and the start-up window gone.
+TEST(cLumivorDesktopTest, AStartWithTheSampleDatasetReachesTheShownMainWindow) {
+    ASSERT_TRUE(zemTest::sampleDataPresent());
+    runDesktopCase({}, [](sDesktopWorld& world) -> std::string {
+        // The program's own peers: its windows on the headless display.
+        host::cHeadlessDisplay display;
+        zemUI::installNativePeers();
+        world.dialog.reinstall();
+        const std::filesystem::path samples = zemTest::sampleDataFile("datasets");
+        const std::string identifier = "org.lumivor.sample.colin27";
+        auto& application = world.application();
+        // The store the start will read, named as it names it.
+        zemUtilities::setPreferencesFileName(cString(u"preferences-v6.json"));
+        const auto preferences =
+            std::dynamic_pointer_cast<zemUtilities::cPreferencesJSON>(zemUtilities::getPreferences(zemIO::SpecialFolder::None));
+        if (!preferences) return "no preferences";
+        std::ifstream certificate(samples / "certificate.txt");
+        const std::string key{std::istreambuf_iterator<char>(certificate), std::istreambuf_iterator<char>()};
+        preferences->setPreference(cString(u"secureDocumentCertificateKey"), cString(key.c_str()));
+        // Nothing listens on the discard port: the manifest check fails at once.
+        preferences->setJSON(cString(u"datasets"),
+                             json11::Json::array{json11::Json::object{{"id", identifier}, {"baseUrl", "http://127.0.0.1:9/"}}});
+        const std::filesystem::path root(
+            zemIO::getSpecialFolder(zemIO::SpecialFolder::ApplicationProgramData).toString().toStdString());
+        std::filesystem::create_directories(root);
+        std::filesystem::copy(samples / identifier, root / identifier, std::filesystem::copy_options::recursive);
+
+        if (application.start() != 1) return "not started";
+        bool exited = false;
+        application.exitRequested.addHandler([&exited] { exited = true; });
+        const auto shown = [&] {
+            // The display's clock moves only when told: timers and pauses
+            // on the message clock go on as the loop turns.
+            display.clock().advance(std::chrono::milliseconds(5));
+            const auto main = application.getMainWindow();
+            return exited || (main && main->isVisible() && main->isDisplayable());
+        };
+        if (!LumivorDesktopTest::pumpUntil(shown, std::chrono::seconds(120))) return "the start did not end";
+        std::ostringstream failures;
+        if (exited) failures << "exited with " << application.exitStatus() << "; ";
+        // Nothing was asked but the link scheme at the end.
+        const auto asked = world.dialog.asked();
+        if (asked.size() != 1 || asked[0].message != zemCore::getLocalizedString(982).toStdString())
+            for (const auto& question : asked) failures << "asked " << question.message << "; ";
+        const auto datasets = application.getDatasetManager();
+        if (!datasets || !datasets->getActiveDataset() ||
+            datasets->getActiveDataset()->getReference().getIdentifier().toStdString() != identifier)
+            failures << "the sample dataset is not open; ";
+        if (application.getStartupWindow()->isVisible()) failures << "the start-up window stayed; ";
+        if (cPropertyStore::instance().getBool(KVRProperty::FirstTimeUser)) failures << "still a first-time user; ";
+        // The start-up thread made components only; the windows belong to
+        // the main thread, which keeps them.
+        const host::ThreadId mainThread = host::currentThreadId();
+        for (const auto& window : {std::shared_ptr<zemUI::cWindow>(application.getMainWindow()),
+                                   std::shared_ptr<zemUI::cWindow>(application.getStartupWindow())})
+            if (!window->getNativeHandle() || host::getWindowThreadId(window->getNativeHandle()) != mainThread)
+                failures << "a window of another thread; ";
         return failures.str();
     });
 }
