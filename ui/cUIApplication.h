@@ -37,6 +37,7 @@ public:
     // The status the message loop's end reports: 1 until the program sets
     // another.
     std::int32_t exitStatus() const override;
+    void setExitStatus(std::int32_t status) { mExitStatus = status; }
 
     // Empty here; the product's.
     virtual void handleApplicationEvent(const cApplicationEvent& event);

@@ -1,9 +1,14 @@
 #include "app/bookmarks/cBookmarksParts.h"
 
+#include "app/bookmarks/SharedStateLinks.h"
 #include "app/bookmarks/cFavoritesManager.h"
+#include "app/bookmarks/cSharedStateManager.h"
+
+#include "state/cState.h"
 
 #include "io/cFile.h"
 #include "io/cPath.h"
+#include "io/cURI.h"
 
 namespace Lumivor {
 
@@ -22,6 +27,17 @@ void cBookmarksParts::makeFavoritesReady(cFavoritesManager& favorites) {
 void cBookmarksParts::importBookmarkPack(cFavoritesManager& favorites, const zemIO::cFile& pack,
                                          const std::shared_ptr<zemUI::cWindow>& owner) {
     favorites.importPackFile(zemIO::cPath("/"), pack, {}, owner, {});
+}
+
+bool cBookmarksParts::isShareLink(const zemIO::cURI& address) {
+    return Lumivor::isShareLink(address);
+}
+
+void cBookmarksParts::openSharedState(cSharedStateManager& manager, const zemIO::cURI& link, unsigned applyMask,
+                                      std::function<void(std::shared_ptr<cStateInterface>)> done) {
+    manager.openSharedState(link, applyMask, [done = std::move(done)](bool, std::shared_ptr<cState> state) {
+        if (done) done(std::move(state));
+    });
 }
 
 }  // namespace Lumivor

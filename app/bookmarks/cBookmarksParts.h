@@ -7,7 +7,8 @@
 namespace Lumivor {
 
 // This room's share of the application's parts seam: the maker of the
-// favorites manager, and the favorites' load, ready step and pack import. The program's one implementation of the seam derives
+// favorites manager, the favorites' load, ready step and pack import, and
+// the share links. The program's one implementation of the seam derives
 // from the share of every room (each overriding only its own members, on the
 // one virtual base).
 class cBookmarksParts : public virtual cApplicationParts {
@@ -18,6 +19,10 @@ public:
     // Into the root, asking about conflicts over the owner.
     void importBookmarkPack(cFavoritesManager& favorites, const zemIO::cFile& pack,
                             const std::shared_ptr<zemUI::cWindow>& owner) override;
+    bool isShareLink(const zemIO::cURI& address) override;
+    // Every outcome but a failed load hands the state on.
+    void openSharedState(cSharedStateManager& manager, const zemIO::cURI& link, unsigned applyMask,
+                         std::function<void(std::shared_ptr<cStateInterface>)> done) override;
 };
 
 }  // namespace Lumivor

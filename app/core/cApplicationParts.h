@@ -6,6 +6,7 @@
 #include "core/text/cString.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -48,6 +49,7 @@ class cMenuManager;
 class cModelManager;
 class cPlaneManager;
 class cSharedStateManager;
+class cStateInterface;
 class cSynchronizedStateClient;
 class cToolbarManager;
 
@@ -106,6 +108,14 @@ public:
     virtual void makeFavoritesReady(cFavoritesManager& favorites) = 0;
     virtual void importBookmarkPack(cFavoritesManager& favorites, const zemIO::cFile& pack,
                                     const std::shared_ptr<zemUI::cWindow>& owner) = 0;
+
+    // --- Share links ---
+    // Whether the address is a link to a shared state of the web service.
+    virtual bool isShareLink(const zemIO::cURI& address) = 0;
+    // Loads the state behind the link and applies the parts of the mask;
+    // done hears the state, or none when the load failed, on the main thread.
+    virtual void openSharedState(cSharedStateManager& manager, const zemIO::cURI& link, unsigned applyMask,
+                                 std::function<void(std::shared_ptr<cStateInterface>)> done) = 0;
 
     // --- Classroom ---
     virtual void requestClassroomList(cClassroomManager& classrooms) = 0;

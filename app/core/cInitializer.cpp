@@ -7,10 +7,16 @@
 #include "app/core/cApplicationStateServices.h"
 #include "app/core/cApplicationStateCoordinator.h"
 #include "app/core/cLumivor.h"
+#include "app/core/cLumivorApplicationInterface.h"
+#include "app/core/cLumivorError.h"
 #include "app/core/cPropertyStore.h"
 #include "app/core/cToolManager.h"
 
+#include "scenes/cScenesObjectFactory.h"
+
+#include "volume/cApplicationInterface.h"
 #include "volume/cDatasetManager.h"
+#include "volume/cDatasetObjectFactory.h"
 
 #include "termdb/cMorphidex.h"
 #include "termdb/cMorphidexView.h"
@@ -157,7 +163,10 @@ zemCore::ExitStatus cInitializer::runStartup() {
     toolManagerCreated();
     if (const auto favorites = mApplication.getFavoritesManager()) parts.loadFavorites(*favorites);
     zemUI::selectSystemTheme();
-    // The datasets and states ask for the application through it.
+    // The datasets and states ask for the application through these, and
+    // make their scene objects through the scenes' factory.
+    installApplicationInterface(std::make_shared<cLumivorApplicationInterface>(mApplication));
+    zemVolumeApp::installDatasetObjectFactory(std::make_shared<zemVolumeApp::cScenesObjectFactory>());
     installStateServices(std::make_shared<cApplicationStateServices>(store));
     createDatasetManager();
     advanceProgress(0.1f, zemCore::getLocalizedString(initializingInterfaceText));
@@ -184,9 +193,10 @@ zemCore::ExitStatus cInitializer::runStartup() {
 }
 
 void cInitializer::reportNoDatasets() {
-    report(std::make_shared<zemCore::cError>(3, zemCore::getLocalizedString(noDatasetsText)
-                                                    .replaceAll(cString(u"<SUPPORT_EMAIL>"),
-                                                                cString(LUMIVOR_SUPPORT_EMAIL))),
+    report(std::make_shared<cLumivorError>(3,
+                                           zemCore::getLocalizedString(noDatasetsText)
+                                               .replaceAll(cString(u"<SUPPORT_EMAIL>"), cString(LUMIVOR_SUPPORT_EMAIL)),
+                                           cString()),
            false);
 }
 

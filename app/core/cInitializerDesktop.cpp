@@ -100,7 +100,10 @@ void cInitializerDesktop::createMainWindow() {
 bool cInitializerDesktop::afterStart() {
     cInitializer::afterStart();
     const auto progress = application().getStartupProgress();
-    if (getMode() == 2 && progress) progress->setText(zemCore::getLocalizedString(loadingDatasetsText));
+    if (getMode() == 2 && progress) {
+        progress->setText(zemCore::getLocalizedString(loadingDatasetsText));
+        application().repaintStartupWindow();
+    }
 
     const auto datasets = application().getDatasetManager();
     const std::shared_ptr<cLumivorDataset> first =
@@ -110,9 +113,11 @@ bool cInitializerDesktop::afterStart() {
         reportNoDatasets();
         return false;
     }
-    if (progress)
+    if (progress) {
         progress->setText(
             zemCore::getLocalizedString(openingDatasetText).replaceAll(cString(u"<DATASET_NAME>"), first->getName()));
+        application().repaintStartupWindow();
+    }
     datasets->setActiveDataset(first);
     placeMainWindow();
     application().hideStartupWindow();

@@ -235,6 +235,7 @@ void cLumivor::showAboutWindow() {}
 void cLumivor::closeStartupWindow() {}
 void cLumivor::showStartupWindow() {}
 void cLumivor::hideStartupWindow() {}
+void cLumivor::repaintStartupWindow() {}
 
 zemUI::UserOption cLumivor::showQuestion(std::shared_ptr<zemUI::cQuestionOptions>) {
     return zemUI::kUserOptionCancel;
@@ -267,21 +268,25 @@ void cLumivor::setStateCoordinator(std::shared_ptr<cApplicationStateCoordinator>
 }
 
 void cLumivor::setUndoManager(std::shared_ptr<cUndoManager> undo) {
+    if (undo == mUndoManager) return;
     mUndoManager = std::move(undo);
     cPropertyStore::instance().setValue(KVRProperty::UndoManager, mUndoManager);
 }
 
 void cLumivor::setMenuManager(std::shared_ptr<cMenuManager> menus) {
+    if (menus == mMenuManager) return;
     mMenuManager = std::move(menus);
     cPropertyStore::instance().setValue(KVRProperty::MenuManager, mMenuManager);
 }
 
 void cLumivor::setToolbarManager(std::shared_ptr<cToolbarManager> toolbar) {
+    if (toolbar == mToolbarManager) return;
     mToolbarManager = std::move(toolbar);
     cPropertyStore::instance().setValue(KVRProperty::ToolbarManager, mToolbarManager);
 }
 
 void cLumivor::setUIManager(std::shared_ptr<cUIManager> manager) {
+    if (manager == mUIManager) return;
     mUIManager = std::move(manager);
     // The coordinator first: those who follow the UI manager reach its scene
     // through the coordinator.

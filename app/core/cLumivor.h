@@ -90,6 +90,8 @@ public:
     virtual void closeStartupWindow();
     virtual void showStartupWindow();
     virtual void hideStartupWindow();
+    // Draws the start-up window now, without waiting for the message loop.
+    virtual void repaintStartupWindow();
     // Shows nothing here and answers Cancel (3).
     virtual zemUI::UserOption showQuestion(std::shared_ptr<zemUI::cQuestionOptions> options);
     // Shows a clone of the options and copies its check box state back.
@@ -125,7 +127,8 @@ public:
     void setToolManager(std::shared_ptr<cToolManager> toolManager);
     // The managers the desktop start-up makes: undo (41), menus (31), the
     // toolbar (38) and the UI manager (40, and as the state coordinator 34),
-    // each published; the menu handler is kept only.
+    // each published when it differs from the one kept; the menu handler is
+    // kept only.
     void setUndoManager(std::shared_ptr<cUndoManager> undo);
     void setMenuManager(std::shared_ptr<cMenuManager> menus);
     void setMenuHandler(std::shared_ptr<cApplicationMenuHandler> handler) { mMenuHandler = std::move(handler); }

@@ -14,6 +14,7 @@
 #include "core/EventBase.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,6 +98,15 @@ public:
     void makeFavoritesReady(Lumivor::cFavoritesManager&) override { calls.push_back("makeFavoritesReady"); }
     void importBookmarkPack(Lumivor::cFavoritesManager&, const zemIO::cFile&, const std::shared_ptr<zemUI::cWindow>&) override {
         calls.push_back("importBookmarkPack");
+    }
+    bool isShareLink(const zemIO::cURI&) override {
+        calls.push_back("isShareLink");
+        return false;
+    }
+    void openSharedState(Lumivor::cSharedStateManager&, const zemIO::cURI&, unsigned,
+                         std::function<void(std::shared_ptr<Lumivor::cStateInterface>)> done) override {
+        calls.push_back("openSharedState");
+        if (done) done(nullptr);
     }
     void requestClassroomList(Lumivor::cClassroomManager&) override { calls.push_back("requestClassroomList"); }
     std::shared_ptr<zemUI::cMenuBar> getMenuBar(Lumivor::cMenuManager&) override { return record<zemUI::cMenuBar>("getMenuBar"); }

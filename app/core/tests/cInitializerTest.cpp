@@ -5,6 +5,7 @@
 #include "app/core/cApplicationStateServices.h"
 #include "app/core/cApplicationStateCoordinator.h"
 #include "app/core/cLumivor.h"
+#include "app/core/cLumivorApplicationInterface.h"
 #include "app/core/cPropertyStore.h"
 #include "app/core/cUIManager.h"
 #include "app/core/testing/cQuietApplicationInterface.h"
@@ -224,8 +225,9 @@ public:
         textEvent.addHandler([this](const cString& text) { texts.push_back(text); });
     }
     void createDatasetManager() override {
-        startLog().add(dynamic_cast<cApplicationStateServices*>(getStateServices().get()) ? "createDatasetManager"
-                                                                                         : "no state services");
+        const bool seams = dynamic_cast<cApplicationStateServices*>(getStateServices().get()) &&
+                           dynamic_cast<cLumivorApplicationInterface*>(installedApplication().get());
+        startLog().add(seams ? "createDatasetManager" : "no state services or application interface");
         application().setDatasetManager(std::make_shared<cAnsweringDatasetManager>(mLoadResult));
     }
     void createUndoAndMenus() override { startLog().add("createUndoAndMenus"); }
