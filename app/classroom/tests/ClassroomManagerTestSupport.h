@@ -238,4 +238,72 @@ private:
     Lumivor::sShareSettings mKeptSettings;
 };
 
+// Two keyed classroom servers on the loopback address, listed by the
+// registry with a third entry of the first one under a wrong password.
+class cClassroomsOnLoopback : public cClassroomFixture {
+protected:
+    void SetUp() override {
+        cClassroomFixture::SetUp();
+        mFirstPort = zemVolumeApp::classroom_testing::freePort();
+        mFirst = IO::startServer("127.0.0.1", mFirstPort, kServerPublicKey, kServerPrivateKey, "pw");
+        ASSERT_NE(mFirst, nullptr);
+        mSecondPort = zemVolumeApp::classroom_testing::freePort();
+        mSecond = IO::startServer("127.0.0.1", mSecondPort, kServerPublicKey, kServerPrivateKey, "pw2");
+        ASSERT_NE(mSecond, nullptr);
+        const std::string key = base64Of(kServerPublicKey);
+        const auto entry = [&](const char* name, std::uint16_t port, const char* password) {
+            return json11::Json::object{{"name", name}, {"hostname", "127.0.0.1"}, {"port", port},
+                                        {"publicKey", key}, {"password", password}};
+        };
+        const json11::Json reply = json11::Json::object{
+            {"servers", json11::Json::array{entry("Anatomy 1", mFirstPort, "pw"), entry("Anatomy 2", mSecondPort, "pw2"),
+                                            entry("Wrong", mFirstPort, "nope")}}};
+        registryKey(kKeyId, kSecret);
+        storeAccessKey(kKeyId, kSecret);
+        scriptRegistry("/classrooms/lab-3", 200, reply.dump());
+        classrooms->requestServerList();
+        ASSERT_EQ(classrooms->getServers().size(), 3u);
+        first = serverNamed("Anatomy 1");
+        second = serverNamed("Anatomy 2");
+        wrong = serverNamed("Wrong");
+    }
+    void TearDown() override {
+        cClassroomFixture::TearDown();
+        mRaw.reset();
+        mFirst.reset();
+        mSecond.reset();
+    }
+
+    // Selects the server and waits until its connection is up and the
+    // worker has been released.
+    void enter(const std::shared_ptr<cClassroomServer>& server) {
+        classrooms->selectServer(server);
+        ASSERT_TRUE(pumpUntil([&] { return told(server->getName().utf8(), State::Connected); }));
+        ASSERT_TRUE(pumpUntil([&] { return !classrooms->isOperationRunning(); }));
+    }
+    // Another participant of the first classroom, uploading a file or not.
+    void joinRaw() {
+        IO::ConnectResult joined = IO::connectToServer("127.0.0.1", mFirstPort, kServerPublicKey, "pw");
+        ASSERT_NE(joined.object, nullptr) << joined.errorText.utf8();
+        mRaw = std::move(joined.object);
+        ASSERT_TRUE(pumpUntil([&] { return mRaw->isConnected(); }));
+    }
+
+    // The manager's reports (the servers of the test report too), each
+    // with its severity; the connection errors are suppressed.
+    std::vector<std::string> classroomReports() const {
+        std::vector<std::string> texts;
+        for (const auto& error : errors) {
+            const std::string text = error->message().utf8();
+            if (text.find("classroom: ") == std::string::npos) continue;
+            texts.push_back(std::to_string(error->severity()) + (error->isSuppressed() ? " suppressed " : " ") + text);
+        }
+        return texts;
+    }
+
+    std::shared_ptr<cClassroomServer> first, second, wrong;
+    std::uint16_t mFirstPort = 0, mSecondPort = 0;
+    std::unique_ptr<IO> mFirst, mSecond, mRaw;
+};
+
 }  // namespace LumivorTest::classroom_manager
