@@ -224,8 +224,8 @@ protected:
         zemCore::cNativeApplicationBase::setInstance(nullptr);
     }
 
-    void joinRaw() {
-        IO::ConnectResult joined = IO::connectToServer("127.0.0.1", mPort, kPublicKey, "pw");
+    void joinRaw(std::shared_ptr<const host::cClock> clock = nullptr) {
+        IO::ConnectResult joined = IO::connectToServer("127.0.0.1", mPort, kPublicKey, "pw", {}, std::move(clock));
         ASSERT_NE(joined.object, nullptr) << joined.errorText.utf8();
         mRaw = std::move(joined.object);
         ASSERT_TRUE(pumpUntil([&] { return mRaw->isConnected(); }));
@@ -471,6 +471,31 @@ TEST_F(cSynchronizedStateClientTest, TheCameraAndTheAxesTravelBothWays) {
     EXPECT_EQ(movedOnMain, std::vector<bool>(movedOnMain.size(), true));
     // Mask 8 carried only the axes: the labels stay as they were.
     EXPECT_TRUE(mProperties.store().getBool(KVRProperty::ShowLabels));
+}
+
+// The machine's steady clock an hour behind.
+class cHourBehindClock final : public host::cClock {
+public:
+    TimePoint now() const override { return mClock.now() - std::chrono::hours(1); }
+    std::shared_ptr<void> watchMoves(std::function<void()>) const override { return nullptr; }
+
+private:
+    host::cSteadyClock mClock;
+};
+
+// The other participant's clock runs an hour behind this machine's: what
+// it changes still counts as newer than what came before.
+TEST_F(cSynchronizedStateClientTest, TheChangesOfAParticipantWhoseClockIsAnHourBehindAreApplied) {
+    ASSERT_TRUE(connectClient());
+    ASSERT_TRUE(pumpUntil([&] { return connectedStatus(); }));
+    joinRaw(std::make_shared<cHourBehindClock>());
+    auto& store = mProperties.store();
+    mRaw->setViewSettings(1, zemMath::Color3<std::uint8_t>(0, 0, 0), 0, 1);
+    mRaw->sendLocalChanges();
+    ASSERT_TRUE(pumpUntil([&] { return store.getBool(KVRProperty::ShowLabels); }));
+    mRaw->setViewSettings(0, zemMath::Color3<std::uint8_t>(0, 0, 0), 0, 1);
+    mRaw->sendLocalChanges();
+    ASSERT_TRUE(pumpUntil([&] { return !store.getBool(KVRProperty::ShowLabels); }));
 }
 
 // The connection ends: the timer stops, and the client disconnects from the
