@@ -484,8 +484,8 @@ private:
 };
 
 // The other participant's clock runs an hour behind this machine's: what
-// it changes still counts as newer than what came before.
-TEST_F(cSynchronizedStateClientTest, TheChangesOfAParticipantWhoseClockIsAnHourBehindAreApplied) {
+// either changes still counts as newer than what came before.
+TEST_F(cSynchronizedStateClientTest, TheChangesOfAParticipantWhoseClockIsAnHourBehindCountBothWays) {
     ASSERT_TRUE(connectClient());
     ASSERT_TRUE(pumpUntil([&] { return connectedStatus(); }));
     joinRaw(std::make_shared<cHourBehindClock>());
@@ -496,6 +496,15 @@ TEST_F(cSynchronizedStateClientTest, TheChangesOfAParticipantWhoseClockIsAnHourB
     mRaw->setViewSettings(0, zemMath::Color3<std::uint8_t>(0, 0, 0), 0, 1);
     mRaw->sendLocalChanges();
     ASSERT_TRUE(pumpUntil([&] { return !store.getBool(KVRProperty::ShowLabels); }));
+
+    const auto panel = static_cast<Lumivor::PanelType>(2);
+    const bool shown = !mXRState->isPanelVisible(panel);
+    mXRState->setPanelVisible(panel, shown);
+    KVRSharedWorkspaceState heard;
+    ASSERT_TRUE(pumpUntil([&] {
+        heard = received();
+        return lists(heard, StateIdentifier::ViewSettings) && ((heard.viewFlags & 128u) != 0) == shown;
+    }));
 }
 
 // The connection ends: the timer stops, and the client disconnects from the
