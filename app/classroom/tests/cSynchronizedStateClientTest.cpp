@@ -1,6 +1,7 @@
 #include "app/classroom/cSynchronizedStateClient.h"
 
 #include "app/classroom/KVRSharedWorkspaceStateIO_V9.h"
+#include "app/classroom/SharedWorkspaceMessages.h"
 #include "app/classroom/tests/ClassroomTestSupport.h"
 #include "app/classroom/tests/SharedStateTestSupport.h"
 #include "app/core/KVRProperty.h"
@@ -16,6 +17,8 @@
 #include "scenes/pins/cPin.h"
 #include "scenes/pins/cPinManager.h"
 #include "scenes/pins/cPinSet.h"
+#include "host/p2p/cBitStream.h"
+#include "host/p2p/cPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -505,6 +508,55 @@ TEST_F(cSynchronizedStateClientTest, TheChangesOfAParticipantWhoseClockIsAnHourB
         heard = received();
         return lists(heard, StateIdentifier::ViewSettings) && ((heard.viewFlags & 128u) != 0) == shown;
     }));
+}
+
+// A classroom server this program does not run itself may count only its
+// clients: with a count of 1 the application is the first participant,
+// keeps its view and publishes it whole, recording from then on.
+TEST_F(cSynchronizedStateClientTest, TheFirstParticipantPublishesItsWholeViewAndKeepsIt) {
+    using zemVolumeApp::ID_REMOTE_CHANGES;
+    host::cPeer foreign;
+    const std::uint16_t port = zemVolumeApp::classroom_testing::freePort();
+    ASSERT_TRUE(foreign.startup(4, port, "127.0.0.1"));
+    ASSERT_TRUE(foreign.initializeSecurity(kPublicKey, kPrivateKey));
+    foreign.setMaximumIncomingConnections(4);
+    const std::string password = "pw";
+    foreign.setIncomingPassword({reinterpret_cast<const unsigned char*>(password.data()), password.size()});
+    mProperties.store().setValue(KVRProperty::ShowLabels, true);
+    mPlanes->getPlane(1)->setDrawState(zemVolumeApp::PlaneDrawState::Filled);
+
+    ASSERT_TRUE(mClient.connect("127.0.0.1", port, kPublicKey, "pw"));
+    KVRSharedWorkspaceState published;
+    bool acknowledged = false;
+    ASSERT_TRUE(pumpUntil([&] {
+        while (const auto packet = foreign.receive()) {
+            if (packet->data.empty()) continue;
+            if (packet->data[0] == static_cast<unsigned char>(host::PeerMessage::NewIncomingConnection)) {
+                foreign.send(zemVolumeApp::writeConnectionAcknowledged({zemVolumeApp::kMessagingVersion, 1}).getData(),
+                             packet->systemAddress, host::Recipients::Target);
+                acknowledged = true;
+                continue;
+            }
+            host::cBitStream stream(packet->data);
+            const auto start = zemVolumeApp::readMessageStart(stream);
+            if (start && start->id == ID_REMOTE_CHANGES)
+                zemVolumeApp::readRemoteChanges(stream, start->timestamp.value_or(0), published, {},
+                                                zemVolumeApp::ProtocolRole::Server);
+        }
+        return acknowledged && lists(published, StateIdentifier::ViewSettings) &&
+               lists(published, StateIdentifier::PlaneStates);
+    }));
+    EXPECT_TRUE(connectedStatus());
+    EXPECT_EQ(mStatuses.back().count, 1);
+    EXPECT_EQ(published.viewFlags & 1u, 1u);
+    ASSERT_TRUE(published.planeStates.contains(1));
+    EXPECT_EQ(published.planeStates.at(1).second, static_cast<std::uint8_t>(zemVolumeApp::PlaneDrawState::Filled));
+    // Kept, not reset.
+    EXPECT_TRUE(mProperties.store().getBool(KVRProperty::ShowLabels));
+    EXPECT_EQ(mPlanes->getPlane(1)->getDrawState(), zemVolumeApp::PlaneDrawState::Filled);
+    EXPECT_TRUE(mClient.getSharedWorkspace()->isRecordingChanges());
+    mClient.disconnect();
+    foreign.shutdown(std::chrono::milliseconds(100));
 }
 
 // The connection ends: the timer stops, and the client disconnects from the
