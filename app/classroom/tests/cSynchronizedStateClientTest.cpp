@@ -162,8 +162,11 @@ public:
     void setAxisValue(std::int32_t, float) override {}
     zemMath::Vector3<float> getPerAxisValues() override { return perAxis; }
     float getAxisValue(std::int32_t) override { return 0; }
-    float getSkinOpacity() override { return 0; }
-    void setSkinOpacity(float) override {}
+    float getSkinOpacity() override { return skinOpacity; }
+    void setSkinOpacity(float opacity) override {
+        skinOpacity = opacity;
+        skinOpacitySetOnMain.push_back(zemCore::isMainThread());
+    }
     void setBackfaceCulling(bool) override {}
     std::shared_ptr<zemVolumeApp::c3DScene> get3DScene() override { return nullptr; }
     std::shared_ptr<zemVolumeApp::c3DScene> get3DScene() const override { return nullptr; }
@@ -186,6 +189,8 @@ public:
     std::shared_ptr<zemGraphics::cCamera> camera = zemGraphics::cCamera::create(zemGraphics::ProjectionType::Perspective);
     bool axesVisible = false;
     zemMath::Vector3<float> perAxis;
+    float skinOpacity = 0;
+    std::vector<bool> skinOpacitySetOnMain;
 };
 
 // The application's side on the test's main thread (its property store, the
@@ -476,6 +481,16 @@ TEST_F(cSynchronizedStateClientTest, TheCameraAndTheAxesTravelBothWays) {
     EXPECT_TRUE(mProperties.store().getBool(KVRProperty::ShowLabels));
 }
 
+// The skin's opacity travels as the scene value.
+TEST_F(cSynchronizedStateClientTest, TheSkinOpacityOfThePeerIsAppliedOnTheMainThread) {
+    joinAndFollow();
+    mRaw->setSceneValue(0.4f);
+    mRaw->sendLocalChanges();
+    ASSERT_TRUE(pumpUntil([&] { return mCoordinator->skinOpacity == 0.4f; }));
+    EXPECT_EQ(mCoordinator->skinOpacitySetOnMain,
+              std::vector<bool>(mCoordinator->skinOpacitySetOnMain.size(), true));
+}
+
 // The machine's steady clock an hour behind.
 class cHourBehindClock final : public host::cClock {
 public:
@@ -524,6 +539,7 @@ TEST_F(cSynchronizedStateClientTest, TheFirstParticipantPublishesItsWholeViewAnd
     foreign.setIncomingPassword({reinterpret_cast<const unsigned char*>(password.data()), password.size()});
     mProperties.store().setValue(KVRProperty::ShowLabels, true);
     mPlanes->getPlane(1)->setDrawState(zemVolumeApp::PlaneDrawState::Filled);
+    mCoordinator->skinOpacity = 0.3f;
 
     ASSERT_TRUE(mClient.connect("127.0.0.1", port, kPublicKey, "pw"));
     KVRSharedWorkspaceState published;
@@ -544,16 +560,18 @@ TEST_F(cSynchronizedStateClientTest, TheFirstParticipantPublishesItsWholeViewAnd
                                                 zemVolumeApp::ProtocolRole::Server);
         }
         return acknowledged && lists(published, StateIdentifier::ViewSettings) &&
-               lists(published, StateIdentifier::PlaneStates);
+               lists(published, StateIdentifier::PlaneStates) && lists(published, StateIdentifier::SceneValue);
     }));
     EXPECT_TRUE(connectedStatus());
     EXPECT_EQ(mStatuses.back().count, 1);
     EXPECT_EQ(published.viewFlags & 1u, 1u);
+    EXPECT_FLOAT_EQ(published.sceneValue, 0.3f);
     ASSERT_TRUE(published.planeStates.contains(1));
     EXPECT_EQ(published.planeStates.at(1).second, static_cast<std::uint8_t>(zemVolumeApp::PlaneDrawState::Filled));
     // Kept, not reset.
     EXPECT_TRUE(mProperties.store().getBool(KVRProperty::ShowLabels));
     EXPECT_EQ(mPlanes->getPlane(1)->getDrawState(), zemVolumeApp::PlaneDrawState::Filled);
+    EXPECT_FLOAT_EQ(mCoordinator->skinOpacity, 0.3f);
     EXPECT_TRUE(mClient.getSharedWorkspace()->isRecordingChanges());
     mClient.disconnect();
     foreign.shutdown(std::chrono::milliseconds(100));
