@@ -9,6 +9,8 @@
 #include "app/core/testing/cRecordingApplicationParts.h"
 #include "app/core/testing/cScopedPropertyStore.h"
 #include "app/views/cPlaneManager.h"
+#include "app/views/testing/cViewsTestDataset.h"
+#include "termdb/cVolumeAppIdentifiableObjectStateModel.h"
 #include "scene/nodes/cCamera.h"
 #include "scenes/cPlane.h"
 #include "core/cExceptionBase.h"
@@ -479,6 +481,50 @@ TEST_F(cSynchronizedStateClientTest, TheCameraAndTheAxesTravelBothWays) {
     EXPECT_EQ(movedOnMain, std::vector<bool>(movedOnMain.size(), true));
     // Mask 8 carried only the axes: the labels stay as they were.
     EXPECT_TRUE(mProperties.store().getBool(KVRProperty::ShowLabels));
+}
+
+// The active dataset's structure states and custom colours travel both
+// ways once a local switch to it has been published.
+TEST_F(cSynchronizedStateClientTest, StructureStatesAndCustomColoursTravelBothWays) {
+    namespace Bit = zemMorphidex::ObjectStateBit;
+    cViewsTestDataset views;
+    const auto& dataset = views.dataset;
+    const auto objects = dataset->getObjectStateModel();
+    const auto colors = dataset->getColorTable();
+    ASSERT_NE(objects, nullptr);
+    ASSERT_NE(colors, nullptr);
+    joinAndFollow();
+    mProperties.store().setValue(KVRProperty::ActiveDataset, dataset);
+    dataset->setLoadState(Lumivor::DatasetLoadState::InitialStateApplied);
+    KVRSharedWorkspaceState heard;
+    ASSERT_TRUE(pumpUntil([&] {
+        heard = received();
+        return lists(heard, StateIdentifier::Dataset);
+    }));
+    EXPECT_EQ(std::string(heard.datasetIdentifier.utf8()), "views-test");
+
+    objects->setHighlighted(1, !objects->isHighlighted(1));
+    const std::uint8_t highlighted = objects->getState(1);
+    ASSERT_TRUE(pumpUntil([&] {
+        heard = received();
+        return lists(heard, StateIdentifier::StructureStates) && heard.structureStates.contains(1) &&
+               heard.structureStates.at(1).first == highlighted;
+    }));
+    const zemMath::Color4<std::uint8_t> mine(1, 2, 3, 255);
+    colors->setCustomColor(2, mine);
+    ASSERT_TRUE(pumpUntil([&] {
+        heard = received();
+        return lists(heard, StateIdentifier::CustomColors) && heard.customColors.contains(2);
+    }));
+    EXPECT_EQ(heard.customColors.at(2).first, mine);
+
+    const std::uint8_t hidden = objects->getState(2) ^ Bit::Visible;
+    const zemMath::Color4<std::uint8_t> theirs(9, 8, 7, 255);
+    mRaw->setStructureState(2, hidden);
+    mRaw->setCustomColor(1, theirs);
+    mRaw->sendLocalChanges();
+    ASSERT_TRUE(pumpUntil([&] { return objects->getState(2) == hidden && colors->getCustomColor(1) == theirs; }));
+    mProperties.store().setValue(KVRProperty::ActiveDataset, std::shared_ptr<Lumivor::cLumivorDataset>());
 }
 
 // The skin's opacity travels as the scene value.
