@@ -11,6 +11,7 @@
 #include "app/views/cPlaneManager.h"
 #include "app/views/testing/cViewsTestDataset.h"
 #include "termdb/cVolumeAppIdentifiableObjectStateModel.h"
+#include "volume/cMeshModel.h"
 #include "scene/nodes/cCamera.h"
 #include "scenes/cPlane.h"
 #include "core/cExceptionBase.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -524,6 +526,41 @@ TEST_F(cSynchronizedStateClientTest, StructureStatesAndCustomColoursTravelBothWa
     mRaw->setCustomColor(1, theirs);
     mRaw->sendLocalChanges();
     ASSERT_TRUE(pumpUntil([&] { return objects->getState(2) == hidden && colors->getCustomColor(1) == theirs; }));
+    mProperties.store().setValue(KVRProperty::ActiveDataset, std::shared_ptr<Lumivor::cLumivorDataset>());
+}
+
+// A model moved here travels by its object; a peer's move is applied to
+// the model of that object, and a peer's identity transform resets it.
+TEST_F(cSynchronizedStateClientTest, ModelTransformsTravelByObjectAndTheIdentityResets) {
+    cViewsTestDataset views;
+    const auto& dataset = views.dataset;
+    ASSERT_GE(dataset->getModels().size(), 2u);
+    joinAndFollow();
+    mProperties.store().setValue(KVRProperty::ActiveDataset, dataset);
+    dataset->setLoadState(Lumivor::DatasetLoadState::InitialStateApplied);
+    KVRSharedWorkspaceState heard;
+    ASSERT_TRUE(pumpUntil([&] {
+        heard = received();
+        return lists(heard, StateIdentifier::Dataset);
+    }));
+
+    using Rigid = zemMath::RigidBodyTransformT<float>;
+    const std::uint16_t first = dataset->getModels()[0]->getIdentifier();
+    dataset->setModelTransform(0, Rigid(zemMath::Vector3<float>(5, 0, 0), zemMath::Quaternion()));
+    ASSERT_TRUE(pumpUntil([&] {
+        heard = received();
+        return lists(heard, StateIdentifier::ModelTransforms) && heard.modelTransforms.contains(first);
+    }));
+    EXPECT_NEAR(heard.modelTransforms.at(first).first.getTranslation().x, 5.0f, 1e-4f);
+
+    const std::uint16_t second = dataset->getModels()[1]->getIdentifier();
+    const unsigned secondIndex = dataset->getModelIndex(second);
+    mRaw->setModelTransform(second, Rigid(zemMath::Vector3<float>(0, 7, 0), zemMath::Quaternion()));
+    mRaw->sendLocalChanges();
+    ASSERT_TRUE(pumpUntil([&] { return std::abs(dataset->getModelTransform(secondIndex).getTranslation().y - 7.0f) < 1e-4f; }));
+    mRaw->setModelTransform(second, Rigid());
+    mRaw->sendLocalChanges();
+    ASSERT_TRUE(pumpUntil([&] { return std::abs(dataset->getModelTransform(secondIndex).getTranslation().y) < 1e-4f; }));
     mProperties.store().setValue(KVRProperty::ActiveDataset, std::shared_ptr<Lumivor::cLumivorDataset>());
 }
 
