@@ -79,10 +79,12 @@ void cClassroomManager::parseServerList(const cString& replyText) {
 }
 
 void cClassroomManager::parseServerList(const cString& replyText, const sAdhocClassroom& options) {
-    mServers.clear();
+    // Built apart, so that a server that fails to be made leaves the list
+    // as it was.
+    ServerList servers;
     const json11::Json reply = zemCore::parseJson(replyText);
     if (reply.is_object())
-        for (const json11::Json& element : reply["servers"].array_items()) mServers.push_back(createServer(element));
+        for (const json11::Json& element : reply["servers"].array_items()) servers.push_back(createServer(element));
 
     sAdhocClassroom adhoc = options;
     if (adhoc.classroom.isEmpty())
@@ -90,8 +92,9 @@ void cClassroomManager::parseServerList(const cString& replyText, const sAdhocCl
     const std::int32_t colon = adhoc.classroom.indexOf(u':');
     if (colon >= 0) {
         const auto port = static_cast<std::uint16_t>(adhoc.classroom.substring(colon + 1).toInt());
-        mServers.push_back(createServer(adhoc.classroom.substring(0, colon - 1), port, adhoc.publicKey, adhoc.password));
+        servers.push_back(createServer(adhoc.classroom.substring(0, colon - 1), port, adhoc.publicKey, adhoc.password));
     }
+    mServers = std::move(servers);
     if (!mServers.empty()) fireServersChanged(mServers);
 }
 

@@ -72,7 +72,9 @@ public:
     // or the failure reported.
     void requestServerList();
     // The reply's "servers", then the ad-hoc classroom of the options, else
-    // of the reply. serversChanged fires when the list is not empty.
+    // of the reply. serversChanged fires when the list is not empty. A
+    // server that cannot be made (its key no Base64) throws and leaves the
+    // list as it was.
     void parseServerList(const zemCore::cString& replyText);
     void parseServerList(const zemCore::cString& replyText, const sAdhocClassroom& options);
     // Nothing for an empty or the current server; otherwise it becomes the

@@ -56,14 +56,18 @@ TEST(ClassroomServerList, TheRepliesServersAndTheAdhocClassroomAreListed) {
         EXPECT_EQ(told, row.told);
     }
 
-    // A key whose length is no multiple of 4 fails the list.
+    // A key whose length is no multiple of 4 fails the list, which stays
+    // as it was.
     const auto manager = std::make_shared<Lumivor::cClassroomManagerDesktop>();
+    manager->parseServerList(cString(R"({"servers": [{"name": "Kept"}]})"), {});
     try {
-        manager->parseServerList(cString(R"({"servers": [{"name": "Bad", "publicKey": "abcde"}]})"), {});
+        manager->parseServerList(cString(R"({"servers": [{"name": "Good"}, {"name": "Bad", "publicKey": "abcde"}]})"),
+                                 {});
         ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& failure) {
         EXPECT_STREQ(failure.what(), "Invalid base64 length!");
     }
+    EXPECT_EQ(describe(manager->getServers()), "Kept :0 0 ");
 }
 
 class cClassroomRegistryTest : public cClassroomFixture {};
@@ -99,6 +103,9 @@ TEST_F(cClassroomRegistryTest, TheSignedRequestNamesTheInstallationAndItsAnswerI
         {"a 403 shows its body with real line breaks", "lab-3", {kKeyId, kSecret}, {kKeyId, kSecret},
          "/classrooms/lab-3", 403, R"(Access denied.\nAsk the administrator.)", "",
          "Classroom registry load failure: 403\nAccess denied.\nAsk the administrator."},
+        {"a key that is no Base64 fails the list, not the caller", "lab-3", {kKeyId, kSecret}, {kKeyId, kSecret},
+         "/classrooms/lab-3", 200, R"({"servers": [{"name": "Bad", "publicKey": "abcde"}]})", "",
+         "Classroom registry load failure: \nInvalid base64 length!"},
         {"a signature of another key is refused by the registry", "lab-3", {kKeyId, "another secret"},
          {kKeyId, kSecret}, "/classrooms/lab-3", 0, "", "",
          "Classroom registry load failure: 403\n{\"message\": \"signature mismatch\"}"},
