@@ -12,6 +12,9 @@
 #include "app/views/testing/cViewsTestDataset.h"
 #include "termdb/cVolumeAppIdentifiableObjectStateModel.h"
 #include "volume/cMeshModel.h"
+#include "scenes/cKVR3DScene.h"
+#include "scenes/testing/cFakeSceneServices.h"
+#include "render/dx11/cDXRenderer.h"
 #include "scene/nodes/cCamera.h"
 #include "scenes/cPlane.h"
 #include "core/cExceptionBase.h"
@@ -172,8 +175,8 @@ public:
         skinOpacitySetOnMain.push_back(zemCore::isMainThread());
     }
     void setBackfaceCulling(bool) override {}
-    std::shared_ptr<zemVolumeApp::c3DScene> get3DScene() override { return nullptr; }
-    std::shared_ptr<zemVolumeApp::c3DScene> get3DScene() const override { return nullptr; }
+    std::shared_ptr<zemVolumeApp::c3DScene> get3DScene() override { return scene; }
+    std::shared_ptr<zemVolumeApp::c3DScene> get3DScene() const override { return scene; }
     void get3DCameraParameters(zemMath::Vector3<float>&, zemMath::Vector3<float>&, zemMath::Vector3<float>&,
                                zemMath::Vector2<float>&) override {}
     void set3DCamera(const zemMath::Vector3<float>&, const zemMath::Vector3<float>&, const zemMath::Vector3<float>&,
@@ -195,6 +198,8 @@ public:
     zemMath::Vector3<float> perAxis;
     float skinOpacity = 0;
     std::vector<bool> skinOpacitySetOnMain;
+    // None unless a test gives one.
+    std::shared_ptr<zemVolumeApp::c3DScene> scene;
 };
 
 // The application's side on the test's main thread (its property store, the
@@ -562,6 +567,45 @@ TEST_F(cSynchronizedStateClientTest, ModelTransformsTravelByObjectAndTheIdentity
     mRaw->sendLocalChanges();
     ASSERT_TRUE(pumpUntil([&] { return std::abs(dataset->getModelTransform(secondIndex).getTranslation().y) < 1e-4f; }));
     mProperties.store().setValue(KVRProperty::ActiveDataset, std::shared_ptr<Lumivor::cLumivorDataset>());
+}
+
+// Another participant shows as a pointer of the 3D scene at the pose its
+// presence gives, and goes with it.
+TEST_F(cSynchronizedStateClientTest, AParticipantShowsAsAPointerAtItsPoseAndGoesWithIt) {
+    Lumivor::installSceneServices(std::make_shared<LumivorTest::cFakeSceneServices>());
+    const auto scene = std::make_shared<Lumivor::cKVR3DScene>(zemGraphics::cDXRenderer::create());
+    mCoordinator->scene = scene;
+    ASSERT_TRUE(connectClient());
+    ASSERT_TRUE(pumpUntil([&] { return connectedStatus(); }));
+
+    using Rigid = zemMath::RigidBodyTransformT<float>;
+    IO::ConnectResult joined = IO::connectToServer("127.0.0.1", mPort, kPublicKey, "pw", [](IO& io) {
+        io.userStateRequested.addListener(1, [](zemVolumeApp::KVRUserState& state) {
+            state.headPose = Rigid(zemMath::Vector3<float>(1, 2, 3), zemMath::Quaternion());
+            state.pointerPose = Rigid(zemMath::Vector3<float>(4, 5, 6), zemMath::Quaternion());
+            state.pointerLength = 2.0f;
+            state.pointerShown = true;
+        });
+    });
+    ASSERT_NE(joined.object, nullptr);
+    mRaw = std::move(joined.object);
+    mRaw->setUserStateMode(2);
+    ASSERT_TRUE(pumpUntil([&] { return scene->copyUserPointers().size() == 1; }));
+    const auto pointer = scene->copyUserPointers().begin()->second;
+    // Positions travel quantised.
+    const bool placed = pumpUntil([&] { return std::abs(pointer->getHeadTransform()->getTranslation().x - 1.0f) < 0.01f; });
+    const auto head = pointer->getHeadTransform()->getTranslation();
+    const auto ray = pointer->getRayTransform()->getTranslation();
+    ASSERT_TRUE(placed) << head.x << " " << head.y << " " << head.z << " / " << ray.x << " " << ray.y << " " << ray.z;
+    EXPECT_NEAR(head.y, 2.0f, 0.01f);
+    EXPECT_NEAR(ray.x, 4.0f, 0.01f);
+    EXPECT_NEAR(ray.z, 6.0f, 0.01f);
+
+    mRaw.reset();
+    ASSERT_TRUE(pumpUntil([&] { return scene->copyUserPointers().empty(); }));
+    mClient.disconnect();
+    mCoordinator->scene.reset();
+    Lumivor::installSceneServices(nullptr);
 }
 
 // The skin's opacity travels as the scene value.
