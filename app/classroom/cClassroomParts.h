@@ -7,13 +7,16 @@
 namespace Lumivor {
 
 // This room's share of the application's parts seam: the makers of the
-// shared-state manager and the synchronised-state client (on the one
-// virtual base, as every room's share).
+// classroom manager, the shared-state manager and the synchronised-state
+// client, and the classroom list request (on the one virtual base, as every
+// room's share).
 class cClassroomParts : public virtual cApplicationParts {
 public:
+    std::shared_ptr<cClassroomManager> makeClassroomManager() override;
     std::shared_ptr<cSharedStateManager> makeSharedStateManager() override;
     std::shared_ptr<cSynchronizedStateClient> makeSynchronizedStateClient(
         int synchronizationMask, const std::vector<std::uint8_t>& bytes) override;
+    void requestClassroomList(cClassroomManager& classrooms) override;
 };
 
 }  // namespace Lumivor

@@ -87,6 +87,7 @@ bool cSynchronizedStateClient::connect(const zemCore::cString& host, std::uint16
             onRemoteUserAdded(name, state);
         });
         object.userRemoved.addListener(listenerId(), [this](const zemCore::cString& name) { onRemoteUserRemoved(name); });
+        workspaceStarting.fire(object);
     };
     KVRSharedWorkspaceStateIO_V9::ConnectResult result =
         KVRSharedWorkspaceStateIO_V9::connectToServer(host, port, serverPublicKey, password, join);

@@ -60,6 +60,10 @@ public:
     // (status, participant count, message); fired on the thread that made
     // the change (connect's caller, the main thread for the rest).
     zemCore::EventBase<ConnectionStatus, unsigned short, const zemCore::cString&> statusChanged;
+    // On connect's thread with each new protocol object, before its network
+    // timer starts: the protocol object's events have no lock, so whoever
+    // follows them joins here, before a pass can fire one.
+    zemCore::EventBase<zemVolumeApp::KVRSharedWorkspaceStateIO_V9&> workspaceStarting;
 
     // The mask's bits: 1 labels shown, 2 touch view mask, 4 XR panels, 8
     // axes shown, 16 background colour, 32 label font size.
@@ -74,6 +78,8 @@ public:
     void disconnect();
     [[nodiscard]] bool isConnected() const;
     [[nodiscard]] zemCore::cString getLastErrorText() const;
+    // The protocol object of the connection; empty while there is none.
+    [[nodiscard]] std::shared_ptr<zemVolumeApp::KVRSharedWorkspaceStateIO_V9> getSharedWorkspace() const { return io(); }
 
     // --- The mapping onto the application (main thread) ---
     void attachApplicationListeners();

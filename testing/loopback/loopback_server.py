@@ -61,9 +61,19 @@ started it has gone.
                          application/vnd.korvane.lumivor-state+json
   GET /bookmarks/ID      the kept document, under that type with its version
                          ("; version=V"); 404 for an unknown identifier
+  GET /classrooms/ID     the classroom registry: answers 403 with a JSON
+                         "message" unless the request carries an AWS
+                         Signature Version 4 (API Gateway, "us-east-1") made
+                         with the registry's key at its date, checked here
+                         over the path as received; then the script's
+                         answer, else 200 {"servers": []}. Logged with the
+                         service's requests.
+  ANY /webservice/key?id=ID&secret=TEXT&date=YYYYMMDDTHHMMSSZ
+                         sets the key and the X-Amz-Date the registry expects
   ANY /webservice/reset?prefix=TEXT
-                         forgets the kept documents, the scripts and the log,
-                         and sets the share prefix of the links it gives
+                         forgets the kept documents, the scripts, the log and
+                         the registry's key, and sets the share prefix of the
+                         links it gives
   ANY /webservice/script?method=M&path=P&...
                          scripts the answer to M of the exact path P (no
                          query): status=N, type=TEXT, body=BASE64, delay=MS,
@@ -87,6 +97,9 @@ handshake there never ends.
 
 import argparse
 import base64
+import hashlib
+import hmac
+import re
 import random
 import string
 import json
@@ -99,7 +112,7 @@ import subprocess
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
-from urllib.parse import parse_qs, unquote, urlsplit
+from urllib.parse import parse_qs, quote, unquote, urlsplit
 
 # The longest any answer waits on purpose: past it the connection is closed,
 # so that a stalled transfer the client never ends cannot keep a thread.
@@ -123,6 +136,8 @@ class State:
     documents = {}
     scripts = {}
     service_log = []
+    # The classroom registry's access key id, secret and expected date.
+    registry_key = None
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -275,7 +290,13 @@ class Handler(BaseHTTPRequestHandler):
                 State.documents.clear()
                 State.scripts.clear()
                 State.service_log.clear()
+                State.registry_key = None
             self.send_whole(200, b"reset", "text/plain", head_only=head_only)
+        elif url.path == "/webservice/key":
+            self.read_body()
+            with State.lock:
+                State.registry_key = (query.get("id", ""), query.get("secret", ""), query.get("date", ""))
+            self.send_whole(200, b"key set", "text/plain", head_only=head_only)
         elif url.path == "/webservice/script":
             self.read_body()
             script = {name: value for name, value in query.items() if name not in ("method", "path")}
@@ -286,7 +307,7 @@ class Handler(BaseHTTPRequestHandler):
             with State.lock:
                 reply = json.dumps(State.service_log).encode()
             self.send_whole(200, reply, "application/json", head_only=head_only)
-        elif url.path == "/bookmarks" or url.path.startswith("/bookmarks/"):
+        elif url.path == "/bookmarks" or url.path.startswith("/bookmarks/") or url.path.startswith("/classrooms/"):
             self.serve_bookmarks(url, head_only)
         elif url.path.startswith("/files/"):
             query["faulted"] = self.take_fault(url.path, query)
@@ -354,10 +375,15 @@ class Handler(BaseHTTPRequestHandler):
             self.close_connection = True
             return
         state_type = "application/vnd.korvane.lumivor-state+json"
-        if "status" in script:
+        fault = self.registry_signature_fault(url) if url.path.startswith("/classrooms/") else None
+        if fault is not None:
+            code, reply, content_type = 403, json.dumps({"message": fault}).encode(), "application/json"
+        elif "status" in script:
             code = int(script["status"])
             reply = base64.b64decode(script.get("body", ""))
             content_type = script.get("type", "text/plain")
+        elif url.path.startswith("/classrooms/"):
+            code, reply, content_type = 200, b'{"servers": []}', "application/json"
         elif url.path == "/bookmarks" and self.command == "POST":
             parts = {part["name"]: base64.b64decode(part["body"]) for part in entry["parts"]}
             try:
@@ -386,6 +412,43 @@ class Handler(BaseHTTPRequestHandler):
         with State.lock:
             entry["answered"] = True
         self.send_whole(code, reply, script.get("type", content_type), head_only=head_only)
+
+    def registry_signature_fault(self, url):
+        """Why the request's signature is not the one the registry's key
+        makes over the request as received; None when it is."""
+        with State.lock:
+            key = State.registry_key
+        if key is None:
+            return "no registry key"
+        key_id, secret, expected_date = key
+        match = re.fullmatch(r"AWS4-HMAC-SHA256 Credential=([^/]*)/(\d{8})/us-east-1/execute-api/aws4_request, "
+                             r"SignedHeaders=([a-z0-9;-]+), Signature=([0-9a-f]{64})",
+                             self.headers.get("Authorization") or "")
+        if not match:
+            return "no signature"
+        sent_id, day, signed, signature = match.groups()
+        date = self.headers.get("X-Amz-Date") or ""
+        names = signed.split(";")
+        if sent_id != key_id or date != expected_date or not date.startswith(day):
+            return "wrong credential"
+        if "host" not in names or "x-amz-date" not in names:
+            return "unsigned headers"
+        # The path as received, %-escapes and all, escaped once more.
+        canonical = "\n".join([
+            self.command,
+            quote(url.path, safe="/-_.~"),
+            url.query,
+            "".join(name + ":" + " ".join((self.headers.get(name) or "").split()) + "\n" for name in names),
+            signed,
+            hashlib.sha256(b"").hexdigest(),
+        ])
+        scope = day + "/us-east-1/execute-api/aws4_request"
+        to_sign = "\n".join(["AWS4-HMAC-SHA256", date, scope, hashlib.sha256(canonical.encode()).hexdigest()])
+        signing = ("AWS4" + secret).encode()
+        for part in (day, "us-east-1", "execute-api", "aws4_request"):
+            signing = hmac.new(signing, part.encode(), hashlib.sha256).digest()
+        expected = hmac.new(signing, to_sign.encode(), hashlib.sha256).hexdigest()
+        return None if hmac.compare_digest(expected, signature) else "signature mismatch"
 
     def multipart_parts(self, body):
         """The parts of a multipart/form-data body: name, type and the bytes

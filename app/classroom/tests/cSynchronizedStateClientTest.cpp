@@ -1,6 +1,7 @@
 #include "app/classroom/cSynchronizedStateClient.h"
 
 #include "app/classroom/KVRSharedWorkspaceStateIO_V9.h"
+#include "app/classroom/SharedWorkspaceMessages.h"
 #include "app/classroom/tests/ClassroomTestSupport.h"
 #include "app/classroom/tests/SharedStateTestSupport.h"
 #include "app/core/KVRProperty.h"
@@ -8,6 +9,12 @@
 #include "app/core/testing/cRecordingApplicationParts.h"
 #include "app/core/testing/cScopedPropertyStore.h"
 #include "app/views/cPlaneManager.h"
+#include "app/views/testing/cViewsTestDataset.h"
+#include "termdb/cVolumeAppIdentifiableObjectStateModel.h"
+#include "volume/cMeshModel.h"
+#include "scenes/cKVR3DScene.h"
+#include "scenes/testing/cFakeSceneServices.h"
+#include "render/dx11/cDXRenderer.h"
 #include "scene/nodes/cCamera.h"
 #include "scenes/cPlane.h"
 #include "core/cExceptionBase.h"
@@ -16,10 +23,13 @@
 #include "scenes/pins/cPin.h"
 #include "scenes/pins/cPinManager.h"
 #include "scenes/pins/cPinSet.h"
+#include "host/p2p/cBitStream.h"
+#include "host/p2p/cPeer.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -159,11 +169,14 @@ public:
     void setAxisValue(std::int32_t, float) override {}
     zemMath::Vector3<float> getPerAxisValues() override { return perAxis; }
     float getAxisValue(std::int32_t) override { return 0; }
-    float getSkinOpacity() override { return 0; }
-    void setSkinOpacity(float) override {}
+    float getSkinOpacity() override { return skinOpacity; }
+    void setSkinOpacity(float opacity) override {
+        skinOpacity = opacity;
+        skinOpacitySetOnMain.push_back(zemCore::isMainThread());
+    }
     void setBackfaceCulling(bool) override {}
-    std::shared_ptr<zemVolumeApp::c3DScene> get3DScene() override { return nullptr; }
-    std::shared_ptr<zemVolumeApp::c3DScene> get3DScene() const override { return nullptr; }
+    std::shared_ptr<zemVolumeApp::c3DScene> get3DScene() override { return scene; }
+    std::shared_ptr<zemVolumeApp::c3DScene> get3DScene() const override { return scene; }
     void get3DCameraParameters(zemMath::Vector3<float>&, zemMath::Vector3<float>&, zemMath::Vector3<float>&,
                                zemMath::Vector2<float>&) override {}
     void set3DCamera(const zemMath::Vector3<float>&, const zemMath::Vector3<float>&, const zemMath::Vector3<float>&,
@@ -183,6 +196,10 @@ public:
     std::shared_ptr<zemGraphics::cCamera> camera = zemGraphics::cCamera::create(zemGraphics::ProjectionType::Perspective);
     bool axesVisible = false;
     zemMath::Vector3<float> perAxis;
+    float skinOpacity = 0;
+    std::vector<bool> skinOpacitySetOnMain;
+    // None unless a test gives one.
+    std::shared_ptr<zemVolumeApp::c3DScene> scene;
 };
 
 // The application's side on the test's main thread (its property store, the
@@ -224,8 +241,8 @@ protected:
         zemCore::cNativeApplicationBase::setInstance(nullptr);
     }
 
-    void joinRaw() {
-        IO::ConnectResult joined = IO::connectToServer("127.0.0.1", mPort, kPublicKey, "pw");
+    void joinRaw(std::shared_ptr<const host::cClock> clock = nullptr) {
+        IO::ConnectResult joined = IO::connectToServer("127.0.0.1", mPort, kPublicKey, "pw", {}, std::move(clock));
         ASSERT_NE(joined.object, nullptr) << joined.errorText.utf8();
         mRaw = std::move(joined.object);
         ASSERT_TRUE(pumpUntil([&] { return mRaw->isConnected(); }));
@@ -471,6 +488,220 @@ TEST_F(cSynchronizedStateClientTest, TheCameraAndTheAxesTravelBothWays) {
     EXPECT_EQ(movedOnMain, std::vector<bool>(movedOnMain.size(), true));
     // Mask 8 carried only the axes: the labels stay as they were.
     EXPECT_TRUE(mProperties.store().getBool(KVRProperty::ShowLabels));
+}
+
+// The active dataset's structure states and custom colours travel both
+// ways once a local switch to it has been published.
+TEST_F(cSynchronizedStateClientTest, StructureStatesAndCustomColoursTravelBothWays) {
+    namespace Bit = zemMorphidex::ObjectStateBit;
+    cViewsTestDataset views;
+    const auto& dataset = views.dataset;
+    const auto objects = dataset->getObjectStateModel();
+    const auto colors = dataset->getColorTable();
+    ASSERT_NE(objects, nullptr);
+    ASSERT_NE(colors, nullptr);
+    joinAndFollow();
+    mProperties.store().setValue(KVRProperty::ActiveDataset, dataset);
+    dataset->setLoadState(Lumivor::DatasetLoadState::InitialStateApplied);
+    KVRSharedWorkspaceState heard;
+    ASSERT_TRUE(pumpUntil([&] {
+        heard = received();
+        return lists(heard, StateIdentifier::Dataset);
+    }));
+    EXPECT_EQ(std::string(heard.datasetIdentifier.utf8()), "views-test");
+
+    objects->setHighlighted(1, !objects->isHighlighted(1));
+    const std::uint8_t highlighted = objects->getState(1);
+    ASSERT_TRUE(pumpUntil([&] {
+        heard = received();
+        return lists(heard, StateIdentifier::StructureStates) && heard.structureStates.contains(1) &&
+               heard.structureStates.at(1).first == highlighted;
+    }));
+    const zemMath::Color4<std::uint8_t> mine(1, 2, 3, 255);
+    colors->setCustomColor(2, mine);
+    ASSERT_TRUE(pumpUntil([&] {
+        heard = received();
+        return lists(heard, StateIdentifier::CustomColors) && heard.customColors.contains(2);
+    }));
+    EXPECT_EQ(heard.customColors.at(2).first, mine);
+
+    const std::uint8_t hidden = objects->getState(2) ^ Bit::Visible;
+    const zemMath::Color4<std::uint8_t> theirs(9, 8, 7, 255);
+    mRaw->setStructureState(2, hidden);
+    mRaw->setCustomColor(1, theirs);
+    mRaw->sendLocalChanges();
+    ASSERT_TRUE(pumpUntil([&] { return objects->getState(2) == hidden && colors->getCustomColor(1) == theirs; }));
+    mProperties.store().setValue(KVRProperty::ActiveDataset, std::shared_ptr<Lumivor::cLumivorDataset>());
+}
+
+// A model moved here travels by its object; a peer's move is applied to
+// the model of that object, and a peer's identity transform resets it.
+TEST_F(cSynchronizedStateClientTest, ModelTransformsTravelByObjectAndTheIdentityResets) {
+    cViewsTestDataset views;
+    const auto& dataset = views.dataset;
+    ASSERT_GE(dataset->getModels().size(), 2u);
+    joinAndFollow();
+    mProperties.store().setValue(KVRProperty::ActiveDataset, dataset);
+    dataset->setLoadState(Lumivor::DatasetLoadState::InitialStateApplied);
+    KVRSharedWorkspaceState heard;
+    ASSERT_TRUE(pumpUntil([&] {
+        heard = received();
+        return lists(heard, StateIdentifier::Dataset);
+    }));
+
+    using Rigid = zemMath::RigidBodyTransformT<float>;
+    const std::uint16_t first = dataset->getModels()[0]->getIdentifier();
+    dataset->setModelTransform(0, Rigid(zemMath::Vector3<float>(5, 0, 0), zemMath::Quaternion()));
+    ASSERT_TRUE(pumpUntil([&] {
+        heard = received();
+        return lists(heard, StateIdentifier::ModelTransforms) && heard.modelTransforms.contains(first);
+    }));
+    EXPECT_NEAR(heard.modelTransforms.at(first).first.getTranslation().x, 5.0f, 1e-4f);
+
+    const std::uint16_t second = dataset->getModels()[1]->getIdentifier();
+    const unsigned secondIndex = dataset->getModelIndex(second);
+    mRaw->setModelTransform(second, Rigid(zemMath::Vector3<float>(0, 7, 0), zemMath::Quaternion()));
+    mRaw->sendLocalChanges();
+    ASSERT_TRUE(pumpUntil([&] { return std::abs(dataset->getModelTransform(secondIndex).getTranslation().y - 7.0f) < 1e-4f; }));
+    mRaw->setModelTransform(second, Rigid());
+    mRaw->sendLocalChanges();
+    ASSERT_TRUE(pumpUntil([&] { return std::abs(dataset->getModelTransform(secondIndex).getTranslation().y) < 1e-4f; }));
+    mProperties.store().setValue(KVRProperty::ActiveDataset, std::shared_ptr<Lumivor::cLumivorDataset>());
+}
+
+// Another participant shows as a pointer of the 3D scene at the pose its
+// presence gives, and goes with it.
+TEST_F(cSynchronizedStateClientTest, AParticipantShowsAsAPointerAtItsPoseAndGoesWithIt) {
+    Lumivor::installSceneServices(std::make_shared<LumivorTest::cFakeSceneServices>());
+    const auto scene = std::make_shared<Lumivor::cKVR3DScene>(zemGraphics::cDXRenderer::create());
+    mCoordinator->scene = scene;
+    ASSERT_TRUE(connectClient());
+    ASSERT_TRUE(pumpUntil([&] { return connectedStatus(); }));
+
+    using Rigid = zemMath::RigidBodyTransformT<float>;
+    IO::ConnectResult joined = IO::connectToServer("127.0.0.1", mPort, kPublicKey, "pw", [](IO& io) {
+        io.userStateRequested.addListener(1, [](zemVolumeApp::KVRUserState& state) {
+            state.headPose = Rigid(zemMath::Vector3<float>(1, 2, 3), zemMath::Quaternion());
+            state.pointerPose = Rigid(zemMath::Vector3<float>(4, 5, 6), zemMath::Quaternion());
+            state.pointerLength = 2.0f;
+            state.pointerShown = true;
+        });
+    });
+    ASSERT_NE(joined.object, nullptr);
+    mRaw = std::move(joined.object);
+    mRaw->setUserStateMode(2);
+    ASSERT_TRUE(pumpUntil([&] { return scene->copyUserPointers().size() == 1; }));
+    const auto pointer = scene->copyUserPointers().begin()->second;
+    // Positions travel quantised.
+    const bool placed = pumpUntil([&] { return std::abs(pointer->getHeadTransform()->getTranslation().x - 1.0f) < 0.01f; });
+    const auto head = pointer->getHeadTransform()->getTranslation();
+    const auto ray = pointer->getRayTransform()->getTranslation();
+    ASSERT_TRUE(placed) << head.x << " " << head.y << " " << head.z << " / " << ray.x << " " << ray.y << " " << ray.z;
+    EXPECT_NEAR(head.y, 2.0f, 0.01f);
+    EXPECT_NEAR(ray.x, 4.0f, 0.01f);
+    EXPECT_NEAR(ray.z, 6.0f, 0.01f);
+
+    mRaw.reset();
+    ASSERT_TRUE(pumpUntil([&] { return scene->copyUserPointers().empty(); }));
+    mClient.disconnect();
+    mCoordinator->scene.reset();
+    Lumivor::installSceneServices(nullptr);
+}
+
+// The skin's opacity travels as the scene value.
+TEST_F(cSynchronizedStateClientTest, TheSkinOpacityOfThePeerIsAppliedOnTheMainThread) {
+    joinAndFollow();
+    mRaw->setSceneValue(0.4f);
+    mRaw->sendLocalChanges();
+    ASSERT_TRUE(pumpUntil([&] { return mCoordinator->skinOpacity == 0.4f; }));
+    EXPECT_EQ(mCoordinator->skinOpacitySetOnMain,
+              std::vector<bool>(mCoordinator->skinOpacitySetOnMain.size(), true));
+}
+
+// The machine's steady clock an hour behind.
+class cHourBehindClock final : public host::cClock {
+public:
+    TimePoint now() const override { return mClock.now() - std::chrono::hours(1); }
+    std::shared_ptr<void> watchMoves(std::function<void()>) const override { return nullptr; }
+
+private:
+    host::cSteadyClock mClock;
+};
+
+// The other participant's clock runs an hour behind this machine's: what
+// either changes still counts as newer than what came before.
+TEST_F(cSynchronizedStateClientTest, TheChangesOfAParticipantWhoseClockIsAnHourBehindCountBothWays) {
+    ASSERT_TRUE(connectClient());
+    ASSERT_TRUE(pumpUntil([&] { return connectedStatus(); }));
+    joinRaw(std::make_shared<cHourBehindClock>());
+    auto& store = mProperties.store();
+    mRaw->setViewSettings(1, zemMath::Color3<std::uint8_t>(0, 0, 0), 0, 1);
+    mRaw->sendLocalChanges();
+    ASSERT_TRUE(pumpUntil([&] { return store.getBool(KVRProperty::ShowLabels); }));
+    mRaw->setViewSettings(0, zemMath::Color3<std::uint8_t>(0, 0, 0), 0, 1);
+    mRaw->sendLocalChanges();
+    ASSERT_TRUE(pumpUntil([&] { return !store.getBool(KVRProperty::ShowLabels); }));
+
+    const auto panel = static_cast<Lumivor::PanelType>(2);
+    const bool shown = !mXRState->isPanelVisible(panel);
+    mXRState->setPanelVisible(panel, shown);
+    KVRSharedWorkspaceState heard;
+    ASSERT_TRUE(pumpUntil([&] {
+        heard = received();
+        return lists(heard, StateIdentifier::ViewSettings) && ((heard.viewFlags & 128u) != 0) == shown;
+    }));
+}
+
+// A classroom server this program does not run itself may count only its
+// clients: with a count of 1 the application is the first participant,
+// keeps its view and publishes it whole, recording from then on.
+TEST_F(cSynchronizedStateClientTest, TheFirstParticipantPublishesItsWholeViewAndKeepsIt) {
+    using zemVolumeApp::ID_REMOTE_CHANGES;
+    host::cPeer foreign;
+    const std::uint16_t port = zemVolumeApp::classroom_testing::freePort();
+    ASSERT_TRUE(foreign.startup(4, port, "127.0.0.1"));
+    ASSERT_TRUE(foreign.initializeSecurity(kPublicKey, kPrivateKey));
+    foreign.setMaximumIncomingConnections(4);
+    const std::string password = "pw";
+    foreign.setIncomingPassword({reinterpret_cast<const unsigned char*>(password.data()), password.size()});
+    mProperties.store().setValue(KVRProperty::ShowLabels, true);
+    mPlanes->getPlane(1)->setDrawState(zemVolumeApp::PlaneDrawState::Filled);
+    mCoordinator->skinOpacity = 0.3f;
+
+    ASSERT_TRUE(mClient.connect("127.0.0.1", port, kPublicKey, "pw"));
+    KVRSharedWorkspaceState published;
+    bool acknowledged = false;
+    ASSERT_TRUE(pumpUntil([&] {
+        while (const auto packet = foreign.receive()) {
+            if (packet->data.empty()) continue;
+            if (packet->data[0] == static_cast<unsigned char>(host::PeerMessage::NewIncomingConnection)) {
+                foreign.send(zemVolumeApp::writeConnectionAcknowledged({zemVolumeApp::kMessagingVersion, 1}).getData(),
+                             packet->systemAddress, host::Recipients::Target);
+                acknowledged = true;
+                continue;
+            }
+            host::cBitStream stream(packet->data);
+            const auto start = zemVolumeApp::readMessageStart(stream);
+            if (start && start->id == ID_REMOTE_CHANGES)
+                zemVolumeApp::readRemoteChanges(stream, start->timestamp.value_or(0), published, {},
+                                                zemVolumeApp::ProtocolRole::Server);
+        }
+        return acknowledged && lists(published, StateIdentifier::ViewSettings) &&
+               lists(published, StateIdentifier::PlaneStates) && lists(published, StateIdentifier::SceneValue);
+    }));
+    EXPECT_TRUE(connectedStatus());
+    EXPECT_EQ(mStatuses.back().count, 1);
+    EXPECT_EQ(published.viewFlags & 1u, 1u);
+    EXPECT_FLOAT_EQ(published.sceneValue, 0.3f);
+    ASSERT_TRUE(published.planeStates.contains(1));
+    EXPECT_EQ(published.planeStates.at(1).second, static_cast<std::uint8_t>(zemVolumeApp::PlaneDrawState::Filled));
+    // Kept, not reset.
+    EXPECT_TRUE(mProperties.store().getBool(KVRProperty::ShowLabels));
+    EXPECT_EQ(mPlanes->getPlane(1)->getDrawState(), zemVolumeApp::PlaneDrawState::Filled);
+    EXPECT_FLOAT_EQ(mCoordinator->skinOpacity, 0.3f);
+    EXPECT_TRUE(mClient.getSharedWorkspace()->isRecordingChanges());
+    mClient.disconnect();
+    foreign.shutdown(std::chrono::milliseconds(100));
 }
 
 // The connection ends: the timer stops, and the client disconnects from the

@@ -1,0 +1,132 @@
+// The classroom registry of the web service.
+
+#include "app/classroom/cClassroomManagerDesktop.h"
+
+#include "app/classroom/cClassroomServer.h"
+#include "app/core/ClassroomAccessKey.h"
+
+#include "net/DownloadState.h"
+#include "net/cFileDownloader.h"
+#include "net/cHTTPHeader.h"
+#include "net/signRequestAWSv4.h"
+#include "system/PreferenceLocations.h"
+#include "system/cPreferences.h"
+#include "io/cNEEncryptionKey.h"
+#include "core/text/JsonText.h"
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace Lumivor {
+
+namespace {
+
+using zemCore::cString;
+
+// With its terminator.
+constexpr std::size_t kLongestSegment = 200;
+
+const cString kAccessKeySetting(u"classrooms/accessKey");
+
+// Every byte of the UTF-8 text outside the unreserved characters of RFC
+// 3986 %-escaped: one path segment, whatever the identifier holds.
+std::string pathSegment(const cString& identifier) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (const char c : std::string_view(identifier.utf8(), static_cast<std::size_t>(identifier.utf8Length()))) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+            c == '-' || c == '.' || c == '_' || c == '~') {
+            escaped += c;
+        } else {
+            escaped += '%';
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 15];
+        }
+    }
+    return escaped;
+}
+
+// The path of the address as the request sends it, escapes and all.
+cString pathAsSent(const zemIO::cURI& address) {
+    const std::string text = address.compose(false, false, true).toStdString();
+    const std::size_t authority = text.find("//");
+    const std::size_t path = text.find('/', authority == std::string::npos ? 0 : authority + 2);
+    return path == std::string::npos ? cString(u"/") : cString(text.substr(path));
+}
+
+cString bodyText(const zemNetworking::cFileDownloader& downloader) {
+    const auto data = downloader.getData();
+    if (!data || data->length() <= 0) return {};
+    return cString(std::string(reinterpret_cast<const char*>(data->constData()), static_cast<std::size_t>(data->length())));
+}
+
+}  // namespace
+
+std::pair<cString, cString> cClassroomManagerDesktop::readAccessKey() {
+    const auto user = zemUtilities::getUserPreferences();
+    const cString kept = user ? user->getString(kAccessKeySetting, cString()) : cString();
+    // The application's cipher of kept settings.
+    const cString plain = kept.isEmpty() ? cString() : decryptAccessKey(kept, makeAccessKeyCipherKey().get());
+    if (plain.isEmpty()) return {};
+    const json11::Json key = zemCore::parseJson(plain);
+    return {cString(key["id"].string_value()), cString(key["secret"].string_value())};
+}
+
+void cClassroomManagerDesktop::loadServerList(const zemIO::cURI& base, const cString& identifier) {
+    const std::string segment = pathSegment(identifier);
+    if (segment.size() + 1 > kLongestSegment) {
+        reportRegistryError(cString(u"Classroom registry load failure: \nInvalid installation identifier"));
+        return;
+    }
+    const zemIO::cURI address(base, cString(segment), false);
+    zemNetworking::cFileDownloader downloader(address, 0);
+
+    // The signer escapes the path as sent once more (each '%' as "%25"):
+    // that is the canonical path the registry checks.
+    const auto [keyId, secret] = readAccessKey();
+    const auto when = mSigningClock ? mSigningClock() : std::chrono::system_clock::now();
+    for (const auto& header : zemWebServices::signRequestAWSv4(keyId, secret, zemNetworking::HTTPMethod::Get,
+                                                               base.getHost(), pathAsSent(address), {},
+                                                               cString("us-east-1"), when))
+        downloader.addHeader(header);
+    // An empty value removes the header.
+    downloader.addHeader(zemNetworking::cHTTPHeader(zemNetworking::HTTPHeaderKind::Expect, cString()));
+    downloader.run();
+
+    const auto response = downloader.getResponse();
+    if (!response) {
+        reportRegistryError(cString::format("Classroom registry load failure: \nNo response from registry server (%s)",
+                                            zemNetworking::downloadErrorText(downloader.getError()).utf8()));
+        return;
+    }
+    const cString body = bodyText(downloader);
+    if (response->getStatusNumber() != 200) {
+        reportRegistryError(cString::format("Classroom registry load failure: %d\n", response->getStatusNumber()) +
+                            body.replaceAll(cString(u"\\n"), cString(u"\n")));
+        return;
+    }
+    try {
+        parseServerList(body);
+    } catch (const std::exception& failure) {
+        // A malformed entry (a key that is not Base64) fails the list, not
+        // the caller's start-up.
+        reportRegistryError(cString(u"Classroom registry load failure: \n") + cString(failure.what()));
+    }
+}
+
+std::shared_ptr<cClassroomServer> cClassroomManagerDesktop::createServer(const cString& host, std::uint16_t port,
+                                                                         const cString& publicKey,
+                                                                         const cString& password) {
+    return std::make_shared<cClassroomServerDesktop>(host, host, port, publicKey, password);
+}
+
+std::shared_ptr<cClassroomServer> cClassroomManagerDesktop::createServer(const json11::Json& server) {
+    return std::make_shared<cClassroomServerDesktop>(
+        cString(server["name"].string_value()), cString(server["hostname"].string_value()),
+        static_cast<std::uint16_t>(server["port"].int_value()), cString(server["publicKey"].string_value()),
+        cString(server["password"].string_value()));
+}
+
+}  // namespace Lumivor
