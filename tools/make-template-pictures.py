@@ -230,6 +230,26 @@ WHITE = (255, 255, 255)
 # The grey that the program recolours with the highlight colour.
 GREY = (128, 128, 128)
 
+# The pin editor's buttons, 20 x 20, each a rounded square around its sign:
+# three lines (the name from the anatomy), a number sign, and a cross that
+# unbinds the structure.
+def rounded_square(x0, y0, x1, y1, radius, r):
+    return (polyline([(x0 + radius, y0), (x1 - radius, y0)], r) + polyline([(x1, y0 + radius), (x1, y1 - radius)], r)
+            + polyline([(x1 - radius, y1), (x0 + radius, y1)], r) + polyline([(x0, y1 - radius), (x0, y0 + radius)], r)
+            + arc(x1 - radius, y0 + radius, radius, 270, 360, r, 4) + arc(x1 - radius, y1 - radius, radius, 0, 90, r, 4)
+            + arc(x0 + radius, y1 - radius, radius, 90, 180, r, 4) + arc(x0 + radius, y0 + radius, radius, 180, 270, r, 4))
+
+
+PIN_BUTTON_FRAME = rounded_square(2.5, 2.5, 17.5, 17.5, 3.0, 0.8)
+PIN_STRUCTURE_NAME = PIN_BUTTON_FRAME + [capsule(6.0, y, 14.0, y, 0.8) for y in (6.8, 10.0, 13.2)]
+PIN_NUMBER = (PIN_BUTTON_FRAME + [capsule(8.6, 5.6, 7.4, 14.4, 0.7), capsule(12.6, 5.6, 11.4, 14.4, 0.7),
+                                  capsule(5.8, 8.3, 14.4, 8.3, 0.7), capsule(5.6, 11.7, 14.2, 11.7, 0.7)])
+PIN_STRUCTURE_CLEAR = PIN_BUTTON_FRAME + [capsule(6.8, 6.8, 13.2, 13.2, 0.9), capsule(13.2, 6.8, 6.8, 13.2, 0.9)]
+
+# A structure beside its name: a bone, its shaft between two knobbed ends.
+ANATOMY_STRUCTURE = ([capsule(4.6, 11.4, 11.4, 4.6, 1.5)]
+                     + [disc(x, y, 1.9) for x, y in ((2.9, 11.2), (4.8, 13.1), (11.2, 2.9), (13.1, 4.8))])
+
 # Name: shapes, (shapes, width, height) for a picture not 16 x 16, or
 # ("layers", layers, width, height) for one in colours.
 PICTURES = {
@@ -263,6 +283,10 @@ PICTURES = {
     # colour, and the drop struck through for no colour.
     "HighlightColorIcon": ("layers", [(scaled(DROP_OUTLINE, 1.5), WHITE), (scaled(DROP_INSIDE, 1.5), GREY)], 24, 24),
     "HighlightDefaultColorIcon": ("layers", [(scaled(slashed(DROP_OUTLINE), 1.5), WHITE)], 24, 24),
+    "PinStructureNameIcon": (PIN_STRUCTURE_NAME, 20, 20),
+    "PinNumberIcon": (PIN_NUMBER, 20, 20),
+    "PinStructureClearIcon": (PIN_STRUCTURE_CLEAR, 20, 20),
+    "AnatomyStructureIcon": ANATOMY_STRUCTURE,
 }
 
 

@@ -1,6 +1,7 @@
 #include "app/views/cViewsParts.h"
 
 #include "app/views/cApplicationSceneServices.h"
+#include "app/views/cKVRPinManager.h"
 #include "app/views/cModelManager.h"
 #include "app/views/cPlaneManager.h"
 
@@ -11,6 +12,10 @@ namespace Lumivor {
 std::shared_ptr<cPlaneManager> cViewsParts::makePlaneManager() {
     installSceneServices(std::make_shared<cApplicationSceneServices>());
     return std::make_shared<cPlaneManager>();
+}
+
+std::shared_ptr<zemVolumeApp::cPinManager> cViewsParts::makePinManager() {
+    return std::make_shared<cKVRPinManager>();
 }
 
 std::shared_ptr<cModelManager> cViewsParts::makeModelManager(bool autoHighlight) {

@@ -30,6 +30,7 @@ using Lumivor::sPlaneManagerEvents;
 class cViewsOverRecordingParts : public Lumivor::cViewsParts, public LumivorTest::cRecordingApplicationParts {
 public:
     std::shared_ptr<Lumivor::cPlaneManager> makePlaneManager() override { return cViewsParts::makePlaneManager(); }
+    std::shared_ptr<zemVolumeApp::cPinManager> makePinManager() override { return cViewsParts::makePinManager(); }
     std::shared_ptr<Lumivor::cModelManager> makeModelManager(bool on) override {
         return cViewsParts::makeModelManager(on);
     }

@@ -1,23 +1,19 @@
 #include "platform/win32/widgets/cNativeTextField.h"
 
 #include "platform/win32/detail/ComponentFont.h"
-#include "platform/win32/widgets/detail/cCompletionRows.h"
 #include "platform/win32/detail/drawOnDC.h"
 #include "platform/win32/detail/toU16String.h"
 #include "platform/win32/SystemTheme.h"
 
-#include "ui/cContainer.h"
 #include "ui/overlay/cOverlayControlTheme.h"
+#include "ui/overlay/table/cOverlayControlTableListPane.h"
 #include "ui/input/AppsUseLightTheme.h"
-#include "ui/windows/cPopupWindow.h"
 #include "ui/menus/ClipboardText.h"
-#include "ui/widgets/cCompletionList.h"
 
 #include "canvas/cGDIPlusGraphics2D.h"
 
 #include "core/math/Color4.h"
 
-#include "host/window/clipboard.h"
 #include "host/window/cursors.h"
 #include "host/window/focus.h"
 #include "host/gdi/gdi.h"
@@ -107,9 +103,20 @@ bool maySelect(host::UINT message) {
     }
 }
 
+// Work a field posts to its own window, to run after the message at hand.
+constexpr host::UINT kFocusWork = host::WM_APP + 0x110;
+constexpr host::UINT kFocusLossWork = host::WM_APP + 0x111;
+
+// Each peer's own mark on its deferred work.
+host::LPARAM nextDeferralToken() {
+    static host::LPARAM last = 0;
+    return ++last;
+}
+
 }  // namespace
 
-cNativeTextField::cNativeTextField(std::shared_ptr<cTextField> field) : cWIN32Component(field) {
+cNativeTextField::cNativeTextField(std::shared_ptr<cTextField> field)
+    : cWIN32Component(field), mDeferralToken(nextDeferralToken()) {
     if (!field) return;
     const auto join = mFieldEvents.joining(field, this);
     // After the base's own listener, which makes the window.
@@ -122,13 +129,16 @@ cNativeTextField::cNativeTextField(std::shared_ptr<cTextField> field) : cWIN32Co
     // After the base's own listener, which moves the window to its new pixels.
     join(field->boundsChanged, &cNativeTextField::onFieldBoundsChanged);
     join(field->caretPositionWillChange, &cNativeTextField::clampCaretPosition);
+    // After the base's own listeners, which show or hide the window.
+    join(field->visibleChanged, &cNativeTextField::onFieldVisibilityChanged);
+    join(field->effectiveVisibleChanged, &cNativeTextField::onFieldVisibilityChanged);
     setTextFieldColoursOnce();
 }
 
 cNativeTextField::~cNativeTextField() {
     mFieldEvents.disconnectAll();
-    if (mRows) mRows->setChooser(nullptr);
-    hideCompletions();
+    if (mPopupPane) mPopupPane->selectionChanged.removeListener(reinterpret_cast<std::uintptr_t>(this));
+    dropCompletionPopup();
 }
 
 std::shared_ptr<cTextField> cNativeTextField::getField() const {
@@ -216,6 +226,11 @@ bool cNativeTextField::handleMessage(host::UINT message, host::WPARAM wParam, ho
             result = callDefaultProcedure(message, wParam, lParam);
             onFocusLost();
             return true;
+        case kFocusWork:
+        case kFocusLossWork:
+            runDeferred(message, lParam);
+            result = 0;
+            return true;
         default:
             break;
     }
@@ -256,18 +271,22 @@ bool cNativeTextField::handleNotification(host::UINT message, host::WPARAM wPara
 void cNativeTextField::onFieldDisplayableChanged(bool displayable) {
     auto field = getField();
     if (!displayable) {
-        hideCompletions();
+        dropCompletionPopup();
         updateClipboardFlags();
         return;
     }
     if (!field || !getNativeWindow()) return;
     updateFont();
     // The control measured its client area before this peer saw its
-    // messages: measured again, with the room for the icon.
+    // messages: measured again, with the room for the icon (and the limits
+    // of a field with completions).
     mClearIconVisible = !field->getText().isEmpty();
     recalculateFrame();
-    // The control starts empty: it shows the field's text and selection.
+    // The control starts empty: it shows the field's text and selection,
+    // which is no reason to show the completions.
+    const bool suppressed = std::exchange(mSuppressPopup, true);
     setControlText(field->getText());
+    mSuppressPopup = suppressed;
     const int start = field->getSelectionStart();
     const int end = field->getSelectionEnd();
     if (start >= 0 && end >= 0)
@@ -290,6 +309,7 @@ void cNativeTextField::setControlText(const cString& text) {
     if (!getNativeWindow()) return;
     showTextOrPlaceholder(text);
     syncSelection();
+    refreshCompletions();
     updateClearIcon();
 }
 
@@ -359,9 +379,18 @@ void cNativeTextField::clampCaretPosition(int& position, int) {
     position = std::clamp(position, 0, length);
 }
 
+void cNativeTextField::onFieldVisibilityChanged(bool) {
+    // The control measures its frame again, with the limits a field with
+    // completions keeps.
+    auto field = getField();
+    if (field && field->isDisplayable() && hasCompletion()) recalculateFrame();
+}
+
 void cNativeTextField::onFieldBoundsChanged(const Rectangle<int>&, const Rectangle<int>&) {
     const host::HWND window = getNativeWindow();
     if (window && getWindowDpi() != mFontDpi) updateFont();
+    // The window has moved already: the popup follows at once.
+    if (isCompletionPopupShown()) placeCompletionPopup();
 }
 
 void cNativeTextField::updatePreferredSize() {
@@ -376,11 +405,6 @@ void cNativeTextField::updatePreferredSize() {
 void cNativeTextField::updateFont() {
     auto field = getField();
     if (!field) return;
-    // The rows draw with the field's font too, the message font when it has none.
-    if (mRows) {
-        mRows->setFont(field->getFont());
-        mRows->repaint();
-    }
     const host::HWND window = getNativeWindow();
     if (!window) return;
     updatePreferredSize();
@@ -406,7 +430,7 @@ void cNativeTextField::onUserEdit() {
         host::sendMessage(getNativeWindow(), host::EM_SETSEL, length, static_cast<host::LPARAM>(length));
     }
     syncSelection();
-    updateCompletions();
+    refreshCompletions();
     updateClearIcon();
 }
 
@@ -417,12 +441,9 @@ void cNativeTextField::onFocusTaken() {
     mHasFocus = true;
     showTextOrPlaceholder(field->getText());
     field->setEditing(true);
-    if (field->isSelectAllOnFocus()) {
-        host::sendMessage(window, host::EM_SETSEL, 0, -1);
-        // A press that gave the focus places the caret after this: the
-        // selection comes again once the message at hand is handled.
-        host::postMessage(window, host::EM_SETSEL, 0, -1);
-    }
+    // A press that gave the focus places the caret after this: the list and
+    // the selection of the whole text come once the message at hand is done.
+    postDeferred(kFocusWork);
     syncSelection();
     host::invalidateRect(window, nullptr, true);
 }
@@ -432,8 +453,29 @@ void cNativeTextField::onFocusLost() {
     mHasFocus = false;
     if (field) showTextOrPlaceholder(field->getText());
     if (field && field->isEditing()) field->setEditing(false);
-    hideCompletions();
+    // Later: a press on a row that took the focus is handled first.
+    postDeferred(kFocusLossWork);
     if (const host::HWND window = getNativeWindow()) host::invalidateRect(window, nullptr, true);
+}
+
+void cNativeTextField::postDeferred(host::UINT work) {
+    if (const host::HWND window = getNativeWindow()) host::postMessage(window, work, 0, mDeferralToken);
+}
+
+void cNativeTextField::runDeferred(host::UINT work, host::LPARAM token) {
+    if (token != mDeferralToken) return;
+    auto field = getField();
+    const host::HWND window = getNativeWindow();
+    if (!field || !window) return;
+    if (work == kFocusLossWork) {
+        hideCompletionPopup();
+        return;
+    }
+    showCompletionPopup();
+    if (field->isSelectAllOnFocus()) {
+        host::sendMessage(window, host::EM_SETSEL, 0, static_cast<host::LPARAM>(field->getText().length()));
+        syncSelection();
+    }
 }
 
 void cNativeTextField::syncSelection() {
@@ -469,7 +511,7 @@ void cNativeTextField::updateClipboardFlags() {
     const bool hidden = live && field->isPassword();
     setFlag(mCanCut, editable && selected && !hidden, canCutChanged);
     setFlag(mCanCopy, selected && !hidden, canCopyChanged);
-    setFlag(mCanPaste, editable && host::isClipboardFormatAvailable(host::CF_UNICODETEXT), canPasteChanged);
+    setFlag(mCanPaste, editable, canPasteChanged);
     setFlag(mCanSelectAll, live && !field->getText().isEmpty(), canSelectAllChanged);
     setFlag(mCanDelete, editable && selected, canDeleteChanged);
 }
@@ -608,7 +650,10 @@ bool cNativeTextField::handleIconMouse(host::UINT message, host::LPARAM lParam, 
         // frame's own.
         case host::WM_NCLBUTTONUP: {
             if (message == host::WM_LBUTTONUP) mPressing = false;
-            if (!mIconPressed) return false;
+            if (!mIconPressed) {
+                if (message == host::WM_LBUTTONUP) showCompletionPopup();
+                return false;
+            }
             mPressing = false;
             mIconPressed = false;
             host::releaseCapture();
@@ -709,72 +754,5 @@ void cNativeTextField::paintClearIcon(zemGraphics::cWindowsGraphics2D& canvas, c
     canvas.drawLine(1.0f, left + 7.0f, top, left, top + 7.0f);
 }
 
-
-void cNativeTextField::updateCompletions() {
-    auto field = getField();
-    if (!field || !field->isCompletionEnabled() || !field->getCompletionProvider()) {
-        hideCompletions();
-        return;
-    }
-    if (!mCompletions) mCompletions = std::make_unique<cCompletionList>(field);
-    if (!mCompletions->refresh()) {
-        hideCompletions();
-        return;
-    }
-    showCompletions();
-}
-
-void cNativeTextField::refreshCompletions() {
-    if (!mPopup || !mPopup->isDisplayable()) return;
-    updateCompletions();
-}
-
-void cNativeTextField::showCompletions() {
-    auto field = getField();
-    if (!field || !mCompletions) return;
-    // Read before anything changes: a bad option leaves the popup as it was.
-    const sCompletionPlacement placement = cCompletionList::placement(*field);
-    const int minimumRowHeight = cCompletionList::minimumRowHeight(*field);
-    const int linesPerRow = cCompletionList::linesPerRow(*field);
-    if (!mPopup) {
-        // Never activated: the field keeps the focus and the typing.
-        mPopup = cPopupWindow::create(nullptr, true, false, false);
-        mPopup->setPreferredSide(cPopupWindow::sideBelow);
-        mRows = std::make_shared<cCompletionRows>();
-        mRows->setChooser([this](std::size_t row) { chooseCompletion(row); });
-        mRows->setFont(field->getFont());
-        mPopup->insertComponent(mRows, 0);
-    }
-    mRows->setRows(mCompletions->getRows(), minimumRowHeight, linesPerRow);
-    mPopup->setBounds(placement.popupBounds);
-    mPopup->setAnchor(field, placement.anchor);
-    if (!mPopup->isDisplayable()) {
-        // The owner holds the field, which holds this peer: the popup keeps
-        // it only while it shows.
-        mPopup->setOwner(field->getTopLevelContainer());
-        mPopup->setVisible(true);
-        mPopup->setDisplayable(true);
-    }
-    mPopup->repositionRequested.fire();
-}
-
-void cNativeTextField::hideCompletions() {
-    if (!mPopup) return;
-    mPopup->setDisplayable(false);
-    mPopup->setOwner(nullptr);
-}
-
-void cNativeTextField::chooseCompletion(std::size_t row) {
-    if (!mCompletions || !mPopup || !mPopup->isDisplayable()) return;
-    auto field = getField();
-    const bool setsText = field && (field->getCompletionAcceptMode() & cTextField::kAcceptSetsText) != 0;
-    const bool hide = mCompletions->choose(row);
-    // The chosen text goes in with the caret at its end.
-    if (const host::HWND window = getNativeWindow(); window && setsText) {
-        const auto length = static_cast<host::WPARAM>(host::getWindowText(window).size());
-        host::sendMessage(window, host::EM_SETSEL, length, static_cast<host::LPARAM>(length));
-    }
-    if (hide) hideCompletions();
-}
 
 }  // namespace zemUI

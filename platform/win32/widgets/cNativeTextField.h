@@ -2,14 +2,18 @@
 
 #include "platform/win32/cWIN32Component.h"
 
+#include "ui/input/InputEventTypes.h"
 #include "ui/menus/cClipboard.h"
+#include "ui/overlay/table/cTableListDataSource.h"
 #include "ui/widgets/cTextField.h"
 
 #include "core/cConnectionSet.h"
 #include "core/math/Rectangle.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace zemGraphics {
 class cGDIPlusGraphics2D;
@@ -19,8 +23,9 @@ class cFont;
 
 namespace zemUI {
 
-class cCompletionList;
-class cCompletionRows;
+class cKeyEvent;
+class cOverlayControlGraphicsView2D;
+class cOverlayControlTableListPane;
 class cPopupWindow;
 
 // The window system's peer of a text field: an "EDIT" control, subclassed,
@@ -37,14 +42,18 @@ class cPopupWindow;
 //
 // It is the field's clipboard interface: cut, copy, paste, select all and
 // delete act on the control's selection; the flags follow the selection,
-// the password flag (no copying out of a password), the enabled state and
-// the clipboard's Unicode text as seen after the field's latest message;
-// pasting looks at the clipboard itself.
+// the password flag (no copying out of a password) and the enabled state.
+// Paste stays on in an enabled field whatever the clipboard holds: pasting
+// looks at the clipboard itself.
 //
-// Completions: after each user edit, while the field has completion on and
-// a provider, the rows for the text show in a popup below the field (placed
-// from completion option 0); a click on a row chooses it. The popup closes
-// when the field loses the focus or has no rows to show.
+// Completions: while the field has completion on and a provider, the focus,
+// a click and each edit show the provider's rows for the text in a list
+// pane, in an overlay view, in a never-activated popup below the field
+// (placed from completion option 0), also with no rows. The keys steer the
+// list; a click on a row or Return chooses. The popup hides when the field
+// loses the focus and goes when the field stops being displayable. The
+// focus work runs after the message at hand, from the field window's own
+// queue: dropped with the window, and always on the main thread.
 //
 // Owned by its field, which it holds weakly; main thread only.
 class cNativeTextField : public cWIN32Component, public cClipboard, public cTextFieldPeer {
@@ -58,8 +67,28 @@ public:
     void selectAll() override;
     void deleteSelection() override;
 
-    // While the popup shows: asks the provider again and places the popup
-    // anew. Throws std::bad_any_cast when completion option 0 is no Inset<int>.
+    // The rows of the completion list: the provider's answer for a text.
+    class cPopupListDataSource : public cTableListDataSource {
+    public:
+        explicit cPopupListDataSource(cNativeTextField& owner) : mOwner(owner) {}
+        // Throws cExceptionBase "IndexPath::operator size_t - indices are
+        // null" for a path without indices; empty past the last row.
+        zemCore::cString getText(const IndexPath& path, std::int32_t column) override;
+        std::size_t numberOfRows() override { return mRows.size(); }
+        // Asks the provider for the text's rows, reloads the pane, clears its
+        // selection and scrolls it to the top; a call from inside (the
+        // provider's own edits) does nothing.
+        void filter(const zemCore::cString& text);
+
+    private:
+        cNativeTextField& mOwner;
+        std::vector<zemCore::cString> mRows;
+        bool mFiltering = false;
+    };
+
+    // Once the list exists: asks the provider again, places the popup anew
+    // and shows it (unless a choice is being applied). Throws
+    // std::bad_any_cast when completion option 0 is no Inset<int>.
     void refreshCompletions() override;
 
     // The clear icon's rectangle in pixels of the parent window's client
@@ -71,10 +100,29 @@ public:
     // 0 normal, 1 hot (the pointer over it), 2 pressed.
     int getIconState() const { return mIconState; }
 
-    // The completion popup once made, shown or not; null before.
+    // The completion popup while the field is displayable, once made; null
+    // before and after.
     std::shared_ptr<cPopupWindow> getCompletionPopup() const { return mPopup; }
-    // Chooses a row of the shown popup, as a click on it does.
-    void chooseCompletion(std::size_t row);
+    const std::shared_ptr<cOverlayControlTableListPane>& getCompletionPane() const { return mPopupPane; }
+    bool hasCompletion() const;
+    // -1 without a list or a selected row.
+    int selectedCompletionRow() const;
+    // Applies the row as the accept mode says (bit 2 hides the popup, bit 1
+    // puts the row's text into the field, all selected), then announces it
+    // once; a row outside the list does nothing.
+    void chooseCompletion(int row);
+    // Up and Page Up: a hidden popup shows instead; with a selection the
+    // list moves it, without one it selects the last row (delta <= 0) or
+    // the first.
+    void moveCompletionSelection(int delta, bool byPage);
+    // The field's key filter once the popup was built: the list's keys
+    // (Up, Down, Page Up, Page Down pressed; Return, Escape typed while it
+    // shows) are consumed, every other key passes.
+    KeyEventAction completionKeyPressed(const cKeyEvent& event);
+    // Builds the popup on first need and shows it below the field, with no
+    // selection and scrolled to the top: while completion is on, a provider
+    // is set, the field is displayable and it does not show already.
+    void showCompletionPopup();
 
 protected:
     std::shared_ptr<cTextField> getField() const;
@@ -105,6 +153,7 @@ private:
     void onPasswordChanged(bool password);
     void onPlaceholderChanged(const cString& placeholder);
     void onFieldEnabledChanged(bool enabled);
+    void onFieldVisibilityChanged(bool visible);
     // A DPI change announces the same bounds again: the font follows the DPI.
     void onFieldBoundsChanged(const Rectangle<int>& bounds, const Rectangle<int>& old);
     // A caret before the start or past the end goes to that end.
@@ -143,9 +192,22 @@ private:
     // false for what goes on to the control as usual.
     bool handleIconMouse(host::UINT message, host::LPARAM lParam, host::LRESULT& result);
 
-    void updateCompletions();
-    void showCompletions();
-    void hideCompletions();
+    bool isCompletionPopupShown() const;
+    void buildCompletionList();
+    void buildCompletionPopup();
+    // The popup's bounds and its anchor below the field, from option 0.
+    void placeCompletionPopup();
+    void hideCompletionPopup();
+    // The popup goes (the list, its rows and the key filter stay).
+    void dropCompletionPopup();
+    // Down and Page Down while the popup shows: the next row or page,
+    // wrapping to the first row after the last.
+    void advanceCompletionSelection(bool byPage);
+    void selectCompletionRow(std::int64_t row);
+    // Posts work to the field's own window: it runs after the message at
+    // hand, on the main thread, and never once the window is gone.
+    void postDeferred(host::UINT work);
+    void runDeferred(host::UINT work, host::LPARAM token);
 
     bool mSettingControlText = false;
     // The control holds the placeholder, not the field's text: a line read
@@ -168,9 +230,17 @@ private:
     bool mTrackingLeave = false;
     // The DPI of the font the control was last given; 0 before the first.
     unsigned mFontDpi = 0;
-    std::unique_ptr<cCompletionList> mCompletions;
     std::shared_ptr<cPopupWindow> mPopup;
-    std::shared_ptr<cCompletionRows> mRows;
+    std::shared_ptr<cOverlayControlGraphicsView2D> mPopupView;
+    std::shared_ptr<cOverlayControlTableListPane> mPopupPane;
+    std::shared_ptr<cPopupListDataSource> mPopupDataSource;
+    // While a choice is applied: the text it sets does not show the popup.
+    bool mChoosingCompletion = false;
+    // While the field's state is applied to a new window.
+    bool mSuppressPopup = false;
+    // Marks this peer's deferred work: a message meant for an earlier
+    // window under the same handle is not this one's.
+    const host::LPARAM mDeferralToken;
 
     zemCore::cConnectionSet mFieldEvents;
 };

@@ -100,10 +100,10 @@ protected:
 };
 
 TEST_F(TextFieldEditMenuTest, CutCopyAndPasteGoThroughTheMenuToTheFocusedField) {
-    // Nothing selected, nothing to paste.
-    EXPECT_EQ(enabledItems(), "Select &All");
+    // Nothing selected; pasting is offered even with an empty clipboard.
+    EXPECT_EQ(enabledItems(), "&Paste Select &All");
     choose(edit->getSelectAllItem());
-    EXPECT_EQ(enabledItems(), "Cu&t &Copy Delete Select &All");
+    EXPECT_EQ(enabledItems(), "Cu&t &Copy &Paste Delete Select &All");
     choose(edit->getCopyItem());
     cString copied;
     ASSERT_TRUE(getClipboardText(copied));

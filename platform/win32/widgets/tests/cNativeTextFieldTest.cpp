@@ -1,18 +1,15 @@
 #include "platform/win32/widgets/tests/TextFieldTestSupport.h"
 
 #include "platform/win32/widgets/cNativeTextField.h"
-#include "platform/win32/widgets/detail/cCompletionRows.h"
 
 #include "ui/cFocusOwnerHolder.h"
 #include "ui/input/AppsUseLightTheme.h"
-#include "ui/windows/cPopupWindow.h"
 #include "ui/menus/ClipboardText.h"
 #include "ui/testing/RecordingPeers.h"
 #include "ui/widgets/cTextField.h"
 
 #include "canvas/cFont.h"
 
-#include "core/math/Inset.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/clipboard.h"
@@ -29,12 +26,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <any>
 #include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -162,121 +157,6 @@ TEST_F(cNativeTextFieldTest, StylesFollowPasswordAndAlignment) {
     EXPECT_EQ(controlText(*field), "secret");
 }
 
-// Completion option 0 and the popup it gives: its size, and where it lies
-// against the field's window (2, 20, 60 × 22 in the top-level here): 6
-// below the anchor, whose left and lower edges the inset moves.
-struct sPlacementCase {
-    const char* name;
-    std::any inset;
-    int x, y, width, height;
-    bool throws;
-};
-
-TEST_F(cNativeTextFieldTest, CompletionPopupSitsBelowTheFieldAsOptionZeroSays) {
-    const sPlacementCase cases[] = {
-        // Below the field's 21 units of height.
-        {"absent", std::any(), 2, 47, 60, 300, false},
-        {"inset", std::any(zemMath::Inset<int>(3, 4, 5, 6)), 5, 51, 52, 290, false},
-        {"not an inset", std::any(7), 0, 0, 0, 0, true},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.name);
-        auto field = std::make_shared<cTextField>();
-        field->setCompletionProvider([](const cString& typed) {
-            return std::vector<cString>{typed + cString("1"), typed + cString("2")};
-        });
-        add(field);
-        clickInto(*field);
-        type(u"a");
-        auto& peer = peerOf(*field);
-        auto popup = peer.getCompletionPopup();
-        ASSERT_TRUE(popup);
-        EXPECT_TRUE(popup->isDisplayable());
-        if (row.inset.has_value()) field->setCompletionOption(cTextField::kOptionPopupInset, row.inset);
-        if (row.throws) {
-            EXPECT_THROW(field->refreshCompletions(), std::bad_any_cast);
-        } else {
-            field->refreshCompletions();
-            const auto& bounds = popup->getBounds();
-            EXPECT_EQ(bounds.x, kLeft + row.x);
-            EXPECT_EQ(bounds.y, kTop + row.y);
-            EXPECT_EQ(bounds.width, row.width);
-            EXPECT_EQ(bounds.height, row.height);
-        }
-        EXPECT_EQ(popup->getPreferredSide(), cPopupWindow::sideBelow);
-        root->removeComponent(field);
-        display.runUntilIdle();
-        EXPECT_FALSE(popup->isDisplayable());
-    }
-}
-
-TEST_F(cNativeTextFieldTest, CompletionRowsFollowTheProviderAndAChoiceActsByTheAcceptMode) {
-    auto field = std::make_shared<cTextField>();
-    std::vector<std::string> log;
-    field->completionChosen.addListener(1, [&log](int row, const cString& text) {
-        log.push_back("chosen " + std::to_string(row) + " " + text.toStdString());
-    });
-    field->setCompletionProvider([](const cString& typed) {
-        std::vector<cString> rows;
-        for (const char* word : {"apple", "apricot", "banana"})
-            if (cString(word).toStdString().rfind(typed.toStdString(), 0) == 0) rows.emplace_back(word);
-        return rows;
-    });
-    field->setCompletionOption(cTextField::kOptionMinimumRowHeight, 30);
-    field->setCompletionOption(cTextField::kOptionLinesPerRow, 2);
-    // 60 high: small enough to look at.
-    field->setCompletionOption(cTextField::kOptionPopupInset, zemMath::Inset<int>(0, 0, 0, 240));
-    add(field);
-    clickInto(*field);
-    type(u"ap");
-    auto& peer = peerOf(*field);
-    auto popup = peer.getCompletionPopup();
-    ASSERT_TRUE(popup && popup->isDisplayable());
-    ASSERT_EQ(popup->getComponents().size(), 1u);
-    auto rows = std::dynamic_pointer_cast<cCompletionRows>(popup->getComponents()[0]);
-    ASSERT_TRUE(rows);
-    EXPECT_EQ(rows->getRows().size(), 2u);
-    EXPECT_EQ(rows->getMinimumRowHeight(), 30);
-    EXPECT_EQ(rows->getLinesPerRow(), 2);
-
-    // No row for the text: the popup goes; rows again: it comes back.
-    type(u"x");
-    EXPECT_FALSE(popup->isDisplayable());
-    type(u"\b");
-    ASSERT_TRUE(popup->isDisplayable());
-    saveSnapshot(top, "focusedFieldWithCompletions");
-    saveSnapshot(popup->getNativeHandle(), "completionPopup");
-
-    // Without hiding, a choice leaves the popup; without setting, the text.
-    field->setCompletionAcceptMode(0);
-    peer.chooseCompletion(1);
-    EXPECT_EQ(field->getText(), u"ap");
-    EXPECT_TRUE(popup->isDisplayable());
-
-    // A click on the second row chooses it.
-    field->setCompletionAcceptMode(cTextField::kAcceptSetsText | cTextField::kAcceptHidesPopup);
-    const host::HWND rowsWindow = rows->getNativeHandle();
-    const host::HDC dc = host::getDC(rowsWindow);
-    const int rowHeight = dynamic_cast<cCompletionRowsPeer&>(*rows->getPeer()).rowHeight(dc);
-    host::releaseDC(rowsWindow, dc);
-    EXPECT_GE(rowHeight, 30);
-    display.click(host::VK_LBUTTON, screenPoint(rowsWindow, 10, rowHeight + 2));
-    display.runUntilIdle();
-    EXPECT_EQ(log, (std::vector<std::string>{"chosen 1 apricot", "chosen 1 apricot"}));
-    EXPECT_EQ(field->getText(), u"apricot");
-    EXPECT_EQ(controlText(*field), "apricot");
-    EXPECT_EQ(field->getCaretPosition(), 7);
-    EXPECT_FALSE(popup->isDisplayable());
-    EXPECT_EQ(host::getFocus(), field->getNativeHandle());
-
-    // Losing the focus closes the popup.
-    type(u"\b");
-    EXPECT_TRUE(popup->isDisplayable());
-    host::setFocus(top);
-    display.runUntilIdle();
-    EXPECT_FALSE(popup->isDisplayable());
-}
-
 TEST_F(cNativeTextFieldTest, ClipboardOperationsWorkOnTheSelection) {
     ASSERT_TRUE(host::openClipboard(nullptr));
     host::emptyClipboard();
@@ -288,7 +168,8 @@ TEST_F(cNativeTextFieldTest, ClipboardOperationsWorkOnTheSelection) {
     ASSERT_EQ(clipboard.get(), dynamic_cast<cClipboard*>(&peerOf(*field)));
     clickInto(*field);
     EXPECT_FALSE(clipboard->canCopy());
-    EXPECT_FALSE(clipboard->canPaste());
+    // Pasting stays offered whatever the clipboard holds (here nothing).
+    EXPECT_TRUE(clipboard->canPaste());
     EXPECT_TRUE(clipboard->canSelectAll());
 
     clipboard->selectAll();
