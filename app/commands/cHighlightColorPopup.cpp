@@ -28,19 +28,20 @@
 #include <algorithm>
 #include <any>
 #include <cstdint>
+#include <utility>
 
 namespace Lumivor {
 
 namespace {
 
-constexpr int kPopupInset = 6;
-constexpr int kContentGap = 18;
-constexpr int kSwatchSize = 45;
-constexpr int kPaletteColumns = 4;
-constexpr int kSwatchSpacing = 6;
-constexpr int kSideGap = 7;
-constexpr std::int32_t kDefaultColorTip = 854;
-constexpr std::int32_t kResetColorsTip = 855;
+constexpr int kHighlightPopupInset = 6;
+constexpr int kHighlightContentGap = 18;
+constexpr int kHighlightSwatchSize = 45;
+constexpr int kHighlightPaletteColumns = 4;
+constexpr int kHighlightSwatchSpacing = 6;
+constexpr int kHighlightSideGap = 7;
+constexpr std::int32_t kHighlightDefaultColorTip = 854;
+constexpr std::int32_t kHighlightResetColorsTip = 855;
 
 zemMath::Color4<unsigned char> highlightColor() {
     return std::any_cast<zemMath::Color4<unsigned char>>(
@@ -77,28 +78,32 @@ void cHighlightColorPopup::ensurePeer() {
 
 void cHighlightColorPopup::build() {
     auto layout = std::make_shared<zemUI::cCustomLayoutManager>();
+    mLayout = layout;
     setLayoutManager(layout);
     auto content = std::make_shared<zemUI::cPanel>();
-    content->setInsets({kPopupInset, kPopupInset, kPopupInset, kPopupInset});
-    auto border = std::make_shared<zemUI::cBorderLayoutManager>(kContentGap);
+    mContent = content;
+    content->setInsets({kHighlightPopupInset, kHighlightPopupInset, kHighlightPopupInset, kHighlightPopupInset});
+    auto border = std::make_shared<zemUI::cBorderLayoutManager>(kHighlightContentGap);
     border->setStretchToFill(false);
+    // The more button is hidden with one palette and then takes no room.
+    border->setIncludeInvisible(false);
     content->setLayoutManager(border);
     layout->addComponent(content, {0, 0, 0, 0}, kAppend);
 
-    mColorPanel = std::make_shared<cColorSelectionPanel>(kSwatchSize);
-    mColorPanel->setColumnCount(kPaletteColumns);
-    mColorPanel->setSpacing(kSwatchSpacing);
+    mColorPanel = std::make_shared<cColorSelectionPanel>(kHighlightSwatchSize);
+    mColorPanel->setColumnCount(kHighlightPaletteColumns);
+    mColorPanel->setSpacing(kHighlightSwatchSpacing);
     mColorPanel->colorSelected.connect(this, &cHighlightColorPopup::onColorSelected);
     border->addComponent(mColorPanel, zemUI::cBorderLayoutManager::kCentre, kAppend);
 
     auto side = std::make_shared<zemUI::cPanel>();
-    auto column = std::make_shared<zemUI::cColumnLayoutManager>(kSideGap);
+    auto column = std::make_shared<zemUI::cColumnLayoutManager>(kHighlightSideGap);
     side->setLayoutManager(column);
     mDefaultButton = std::make_shared<zemUI::cCircularColorButton>(zemMath::Color3<float>(1.0f, 1.0f, 1.0f));
     mDefaultButton->setIconName(zemCore::cString(u"HighlightColorPanelDefaultIcon"));
-    mDefaultButton->setToolTipText(zemCore::getLocalizedString(kDefaultColorTip));
-    mDefaultButton->setMinimumSize({kSwatchSize, kSwatchSize});
-    mDefaultButton->setMaximumSize({kSwatchSize, kSwatchSize});
+    mDefaultButton->setToolTipText(zemCore::getLocalizedString(kHighlightDefaultColorTip));
+    mDefaultButton->setMinimumSize({kHighlightSwatchSize, kHighlightSwatchSize});
+    mDefaultButton->setMaximumSize({kHighlightSwatchSize, kHighlightSwatchSize});
     mDefaultButton->setGroup(mColorPanel->getToggleGroup());
     mDefaultButton->setToggleMode(zemUI::cToggleButton::kClickSelects);
     mDefaultButton->selectedChanged.connect(this, &cHighlightColorPopup::onDefaultSelected);
@@ -108,13 +113,14 @@ void cHighlightColorPopup::build() {
     mResetButton = std::make_shared<zemUI::cImageButton>(zemCore::cString());
     mResetButton->setImageSet(zemUI::makeTemplateButtonImageSet(zemCore::cString(u"ResetHighlightColorsIcon")));
     mResetButton->setBordered(false);
-    mResetButton->setToolTipText(zemCore::getLocalizedString(kResetColorsTip));
-    mResetButton->setMinimumSize({kSwatchSize, kSwatchSize});
-    mResetButton->setMaximumSize({kSwatchSize, kSwatchSize});
+    mResetButton->setToolTipText(zemCore::getLocalizedString(kHighlightResetColorsTip));
+    mResetButton->setMinimumSize({kHighlightSwatchSize, kHighlightSwatchSize});
+    mResetButton->setMaximumSize({kHighlightSwatchSize, kHighlightSwatchSize});
     mResetButton->actionPerformed.addListener(reinterpret_cast<std::uint64_t>(this), [this] { resetCustomColors(); });
     column->addComponent(mResetButton, 0.0f, kAppend);
 
-    // The more button belongs under the other two in the side column.
+    // The more button goes under the colours: in the side column its own
+    // width would narrow the column's to its picture's.
     mMoreButton = std::make_shared<zemUI::cImageButton>(zemCore::cString());
     mMoreButton->setImageSet(zemUI::makeTemplateButtonImageSet(zemCore::cString(u"MoreTemplate")));
     mMoreButton->setBordered(false);
@@ -128,8 +134,8 @@ void cHighlightColorPopup::build() {
         const zemMath::Rectangle<int>& bounds = mMoreButton->getBounds();
         mMoreButton->showPopupMenu(mPaletteMenu, {bounds.width / 2, bounds.height / 2});
     });
-    column->addComponent(mMoreButton, 0.0f, kAppend);
     border->addComponent(side, zemUI::cBorderLayoutManager::kRight, kAppend);
+    border->addComponent(mMoreButton, zemUI::cBorderLayoutManager::kBottom, kAppend);
 
     mPaletteMenu = std::make_shared<zemUI::cMenu>();
 
@@ -165,6 +171,7 @@ void cHighlightColorPopup::rebuildPalettes() {
     mPaletteMenu->removeAllMenuComponents();
     if (mPalettes.size() < 2) {
         mMoreButton->setVisible(false);
+        fitToContent();
         return;
     }
     mMoreButton->setVisible(true);
@@ -179,10 +186,31 @@ void cHighlightColorPopup::rebuildPalettes() {
         mPaletteMenu->insertMenuComponent(item, zemUI::cMenuContainer::kAppend);
     }
     mPaletteMenu->ensurePeer();
+    fitToContent();
+}
+
+void cHighlightColorPopup::fitToContent() {
+    // The popup is as large as its content asks: the palette decides how
+    // many rows of swatches there are.
+    // A column prefers no width of its own, so its minimum counts too.
+    const zemMath::Dimension2<int> preferred = mContent->getPreferredSize();
+    const zemMath::Dimension2<int> minimum = mContent->getMinimumSize();
+    const zemMath::Dimension2<int> wanted(std::max(preferred.width, minimum.width),
+                                          std::max(preferred.height, minimum.height));
+    if (wanted.width <= 0 || wanted.height <= 0) return;
+    // The layout counts a placed child's rectangle into the popup's limits,
+    // which the popup's size must fit.
+    mLayout->setComponentBounds(mContent, {0, 0, wanted.width, wanted.height});
+    const zemMath::Rectangle<int>& bounds = getBounds();
+    if (wanted.width != bounds.width || wanted.height != bounds.height)
+        setBounds({bounds.x, bounds.y, wanted.width, wanted.height});
 }
 
 void cHighlightColorPopup::refreshFromProperty() {
     if (!mColorPanel) return;
+    // The panel reports the colour it selects; a colour chosen elsewhere
+    // must not run the handler that closes the popup as it opens.
+    const bool wasRefreshing = std::exchange(mRefreshing, true);
     const zemMath::Color4<unsigned char> colour = highlightColor();
     if (mCurrentPalette && mCurrentPalette->containsColor(colour))
         mColorPanel->setSelectedColor({colour.red, colour.green, colour.blue});
@@ -190,6 +218,7 @@ void cHighlightColorPopup::refreshFromProperty() {
         mDefaultButton->setSelected(true);
     else
         mColorPanel->getToggleGroup()->clearSelection();
+    mRefreshing = wasRefreshing;
 }
 
 void cHighlightColorPopup::setHighlightColor(const zemMath::Color4<unsigned char>& color) {
@@ -202,12 +231,13 @@ void cHighlightColorPopup::onVisibleChanged(bool visible) {
 }
 
 void cHighlightColorPopup::onColorSelected(const zemMath::Color3<unsigned char>& color) {
+    if (mRefreshing) return;
     setHighlightColor({color.red, color.green, color.blue, 255});
     setVisible(false);
 }
 
 void cHighlightColorPopup::onDefaultSelected(bool selected) {
-    if (selected) setHighlightColor(zemMorphidex::cColorTable::noColor);
+    if (selected && !mRefreshing) setHighlightColor(zemMorphidex::cColorTable::noColor);
 }
 
 void cHighlightColorPopup::resetCustomColors() {

@@ -9,9 +9,11 @@
 
 namespace zemUI {
 class cCircularColorButton;
+class cCustomLayoutManager;
 class cColorPalette;
 class cImageButton;
 class cMenu;
+class cPanel;
 }  // namespace zemUI
 
 namespace Lumivor {
@@ -59,15 +61,20 @@ private:
     void onColorSelected(const zemMath::Color3<unsigned char>& color);
     void onDefaultSelected(bool selected);
     void resetCustomColors();
+    void fitToContent();
 
     std::vector<std::shared_ptr<zemUI::cColorPalette>> mPalettes;
     std::shared_ptr<zemUI::cColorPalette> mCurrentPalette;
+    std::shared_ptr<zemUI::cCustomLayoutManager> mLayout;
+    std::shared_ptr<zemUI::cPanel> mContent;
     std::shared_ptr<zemUI::cCircularColorButton> mDefaultButton;
     std::shared_ptr<zemUI::cImageButton> mResetButton;
     std::shared_ptr<cColorSelectionPanel> mColorPanel;
     std::shared_ptr<zemUI::cImageButton> mMoreButton;
     std::shared_ptr<zemUI::cMenu> mPaletteMenu;
     bool mBuilt = false;
+    // While the popup selects the button of property 24's colour itself.
+    bool mRefreshing = false;
 };
 
 }  // namespace Lumivor

@@ -43,21 +43,21 @@ namespace Lumivor {
 
 namespace {
 
-constexpr int kButtonSize = 40;
-constexpr int kDatasetGap = 8;
-constexpr int kRightGap = 4;
-constexpr std::size_t kDatasetCard = 0;
-constexpr std::size_t kSearchCard = 1;
-constexpr std::int32_t kShowAllText = 745;
-constexpr std::int32_t kHideAllText = 744;
-constexpr std::int32_t kHidePinsText = 789;
-constexpr std::int32_t kResetText = 284;
-constexpr std::int32_t kColorsText = 851;
-constexpr std::int32_t kColorsTip = 852;
-constexpr std::int32_t kSearchText = 297;
-constexpr std::int32_t kCollapseText = 678;
+constexpr int kOptionButtonSize = 40;
+constexpr int kOptionDatasetGap = 8;
+constexpr int kOptionRightGap = 4;
+constexpr std::size_t kOptionDatasetCard = 0;
+constexpr std::size_t kOptionSearchCard = 1;
+constexpr std::int32_t kOptionShowAllText = 745;
+constexpr std::int32_t kOptionHideAllText = 744;
+constexpr std::int32_t kOptionHidePinsText = 789;
+constexpr std::int32_t kOptionResetText = 284;
+constexpr std::int32_t kOptionColorsText = 851;
+constexpr std::int32_t kOptionColorsTip = 852;
+constexpr std::int32_t kOptionSearchText = 297;
+constexpr std::int32_t kOptionCollapseText = 678;
 // Text location 4: the peer draws no title beside the picture.
-constexpr zemUI::TextLocation kPictureOnly = zemUI::TextLocation::ImageOnly;
+constexpr zemUI::TextLocation kOptionPictureOnly = zemUI::TextLocation::ImageOnly;
 
 // A dataset's title and picture by the start of its identifier, first match.
 struct sDatasetKind {
@@ -65,23 +65,23 @@ struct sDatasetKind {
     std::int32_t titleId;  // 0: "Dataset", not translated
     const char16_t* imageName;
 };
-constexpr std::array<sDatasetKind, 4> kDatasetKinds{{
+constexpr std::array<sDatasetKind, 4> kOptionDatasetKinds{{
     {u"net.korvane.qma", 674, u"MaleIcon"},
     {u"net.korvane.qfe", 675, u"FemaleIcon"},
     {u"net.korvane.qcx", 754, u"DatasetIcon"},
     {u"net.korvane.tremwell.brain", 755, u"BrainIcon"},
 }};
-constexpr sDatasetKind kOtherDataset{u"", 0, u"DatasetIcon"};
+constexpr sDatasetKind kOptionOtherDataset{u"", 0, u"DatasetIcon"};
 
 const sDatasetKind& datasetKind(const zemCore::cString& identifier) {
-    for (const auto& kind : kDatasetKinds)
+    for (const auto& kind : kOptionDatasetKinds)
         if (identifier.startsWithIgnoreCase(zemCore::cString(kind.prefix))) return kind;
-    return kOtherDataset;
+    return kOptionOtherDataset;
 }
 
 void sizeStripButton(zemUI::cImageButton& button) {
-    button.setTextLocation(kPictureOnly);
-    button.setMinimumSize({kButtonSize, kButtonSize});
+    button.setTextLocation(kOptionPictureOnly);
+    button.setMinimumSize({kOptionButtonSize, kOptionButtonSize});
     button.setBordered(false);
 }
 
@@ -136,17 +136,17 @@ void cAnatomyOptionPanel::build() {
     auto stripLayout = std::make_shared<zemUI::cRowLayoutManager>(0);
     stripLayout->setIncludeInvisible(true);
     auto strip = panelWith(stripLayout);
-    mShowAllButton = makeStripButton(kShowAllText, kShowAllText, u"ShowAllTemplate");
+    mShowAllButton = makeStripButton(kOptionShowAllText, kOptionShowAllText, u"ShowAllTemplate");
     mShowAllButton->actionPerformed.addListener(listener, [this] { setAllVisible(true); });
-    mHideAllButton = makeStripButton(kHideAllText, kHideAllText, u"HideAllTemplate");
+    mHideAllButton = makeStripButton(kOptionHideAllText, kOptionHideAllText, u"HideAllTemplate");
     mHideAllButton->actionPerformed.addListener(listener, [this] { setAllVisible(false); });
     if (cPropertyStore::instance().getBool(KVRProperty::PinsEnabled)) {
-        mHidePinsButton = makeStripButton(kHidePinsText, kHidePinsText, u"HidePinsIcon");
+        mHidePinsButton = makeStripButton(kOptionHidePinsText, kOptionHidePinsText, u"HidePinsIcon");
         mHidePinsButton->actionPerformed.addListener(listener, [this] { hidePins(); });
     }
-    mResetButton = makeStripButton(kResetText, kResetText, u"ResetObjectIcon");
+    mResetButton = makeStripButton(kOptionResetText, kOptionResetText, u"ResetObjectIcon");
     mResetButton->actionPerformed.addListener(listener, [this] { resetModels(); });
-    mColorsButton = makeStripButton(kColorsText, kColorsTip, nullptr);
+    mColorsButton = makeStripButton(kOptionColorsText, kOptionColorsTip, nullptr);
     mColorsButton->actionPerformed.addListener(listener, [this] { showColorPopup(); });
     for (const auto& button : {mShowAllButton, mHideAllButton, mHidePinsButton, mResetButton, mColorsButton})
         if (button) stripLayout->addComponent(button, 0.0f, kAppend);
@@ -157,7 +157,7 @@ void cAnatomyOptionPanel::build() {
     auto datasetCardLayout = std::make_shared<zemUI::cBorderLayoutManager>(0);
     auto datasetCard = panelWith(datasetCardLayout);
     datasetCardLayout->addComponent(std::make_shared<zemUI::cPanel>(), zemUI::cBorderLayoutManager::kCentre, kAppend);
-    auto rowLayout = std::make_shared<zemUI::cRowLayoutManager>(kDatasetGap);
+    auto rowLayout = std::make_shared<zemUI::cRowLayoutManager>(kOptionDatasetGap);
     rowLayout->setIncludeInvisible(false);
     mDatasetRow = panelWith(rowLayout);
     datasetCardLayout->addComponent(mDatasetRow, zemUI::cBorderLayoutManager::kLeft, kAppend);
@@ -168,16 +168,16 @@ void cAnatomyOptionPanel::build() {
         mSearchField->keyEvent.connect(this, &cAnatomyOptionPanel::onSearchKey);
         middle->insertComponent(mSearchField, kAppend);
     }
-    mCardLayout->setSelectedCard(kDatasetCard);
+    mCardLayout->setSelectedCard(kOptionDatasetCard);
     border->addComponent(middle, zemUI::cBorderLayoutManager::kCentre, kAppend);
 
-    auto rightLayout = std::make_shared<zemUI::cRowLayoutManager>(kRightGap);
+    auto rightLayout = std::make_shared<zemUI::cRowLayoutManager>(kOptionRightGap);
     rightLayout->setIncludeInvisible(false);
     rightLayout->setUsePreferredWidths(true);
     auto right = panelWith(rightLayout);
     if (mSearchEnabled) {
-        mSearchToggle = std::make_shared<zemUI::cImageToggleButton>(zemCore::getLocalizedString(kSearchText), false);
-        mSearchToggle->setToolTipText(zemCore::getLocalizedString(kSearchText));
+        mSearchToggle = std::make_shared<zemUI::cImageToggleButton>(zemCore::getLocalizedString(kOptionSearchText), false);
+        mSearchToggle->setToolTipText(zemCore::getLocalizedString(kOptionSearchText));
         mSearchToggle->setImageSet(zemUI::makeTemplateToggleButtonImageSet(zemCore::cString(u"SearchTemplate")));
         sizeStripButton(*mSearchToggle);
         mSearchToggle->selectedChanged.connect(this, &cAnatomyOptionPanel::onSearchToggled);
@@ -185,7 +185,7 @@ void cAnatomyOptionPanel::build() {
         rightLayout->addComponent(mSearchToggle, 0.0f, kAppend);
     }
     if (mCollapseEnabled) {
-        mCollapseButton = makeStripButton(kCollapseText, kCollapseText, u"CollapseIcon");
+        mCollapseButton = makeStripButton(kOptionCollapseText, kOptionCollapseText, u"CollapseIcon");
         mCollapseButton->actionPerformed.addListener(listener, [this] { collapseRequested.fire(); });
         rightLayout->addComponent(mCollapseButton, 0.0f, kAppend);
     }
@@ -265,7 +265,7 @@ void cAnatomyOptionPanel::showColorPopup() {
 
 void cAnatomyOptionPanel::setSearchMode(int mode) {
     mSearchMode = mode;
-    if (mCardLayout) mCardLayout->setSelectedCard(mode == 1 ? kSearchCard : kDatasetCard);
+    if (mCardLayout) mCardLayout->setSelectedCard(mode == 1 ? kOptionSearchCard : kOptionDatasetCard);
     if (!mSearchField) return;
     mSearchField->setEnabled(true);
     if (mSearchToggle) mSearchToggle->setEnabled(true);
@@ -287,7 +287,7 @@ void cAnatomyOptionPanel::onSearchToggled(bool selected) {
 
 void cAnatomyOptionPanel::onCardChanged(std::size_t card) {
     mSyncingToggle = true;
-    if (mSearchToggle) mSearchToggle->setSelected(card == kSearchCard);
+    if (mSearchToggle) mSearchToggle->setSelected(card == kOptionSearchCard);
     mSyncingToggle = false;
 }
 
@@ -299,7 +299,7 @@ void cAnatomyOptionPanel::onEffectiveVisibleChanged(bool visible) {
     } else if (!visible && empty) {
         // As setSearchMode(0), without moving the focus.
         mSearchMode = 0;
-        mCardLayout->setSelectedCard(kDatasetCard);
+        mCardLayout->setSelectedCard(kOptionDatasetCard);
         mSearchField->setEnabled(true);
         if (mSearchToggle) mSearchToggle->setEnabled(true);
         mSearchField->setText(zemCore::cString());

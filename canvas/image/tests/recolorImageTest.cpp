@@ -57,13 +57,26 @@ TEST(recolorImageTest, RecolorsVisiblePixelsByTheOptionsKeepingAlpha) {
     }
 }
 
-TEST(recolorImageTest, OtherLayoutsAreCopiedUnchanged) {
+TEST(recolorImageTest, BlueFirstPixelsKeepTheirByteOrder) {
+    // The red pixel read as blue first is (10, 10, 200): only it is blue.
     const cImage source = fourPixels(PixelFormat::BGRA);
+    const auto recoloured = recolorImage(source, Colour{200, 180, 10}, std::nullopt, Colour{10, 10, 200});
+    ASSERT_NE(recoloured, nullptr);
+    EXPECT_EQ(recoloured->pixelFormat(), PixelFormat::BGRA);
+    EXPECT_EQ(pixelAt(*recoloured, 0), kPixels[0]);
+    EXPECT_EQ(pixelAt(*recoloured, 1), (Pixel{10, 180, 200, 255}));
+    EXPECT_EQ(pixelAt(*recoloured, 3), kPixels[3]);
+}
+
+TEST(recolorImageTest, LayoutsWithoutAlphaAreCopiedUnchanged) {
+    const std::vector<std::uint8_t> bytes{200, 10, 10, 0, 0, 200};
+    const cImage source({2, 1}, PixelFormat::RGB, 0, bytes.data());
     const auto copy = recolorImage(source, kGreen, std::nullopt, std::nullopt);
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy.get(), &source);
-    EXPECT_EQ(copy->pixelFormat(), PixelFormat::BGRA);
-    for (std::uint32_t x = 0; x < 4; ++x) EXPECT_EQ(pixelAt(*copy, x), kPixels[x]) << x;
+    std::array<std::uint8_t, 3> pixel{};
+    ASSERT_TRUE(copy->getPixel(0, 0, pixel.data()));
+    EXPECT_EQ(pixel, (std::array<std::uint8_t, 3>{200, 10, 10}));
 }
 
 }  // namespace
