@@ -3,7 +3,8 @@
 transparent background, whose colour the overlay controls replace by a theme
 colour per button state. Each at its own size (16 x 16 pixels unless it says
 otherwise) and, with the suffix "-2x", at twice that for screens of double
-density.
+density. A few pictures are layers of colours instead (white parts that the
+buttons tint, a grey part that the program recolours).
 
     tools/make-template-pictures.py resources/pictures
 
@@ -44,6 +45,36 @@ def render(shapes, width, height, density):
                     covered += any(test(x, y) for test in shapes)
             alpha = int(round(255 * covered / (samples * samples)))
             row += bytes([0, 0, 0, alpha])
+        rows.append(bytes(row))
+    return rows
+
+
+def render_layers(layers, width, height, density):
+    """Layers of (shapes, (red, green, blue)), each painted over the ones
+    before it with its coverage as alpha."""
+    scale = 1.0 / density
+    samples = 4
+    rows = []
+    for py in range(height * density):
+        row = bytearray()
+        for px in range(width * density):
+            red = green = blue = alpha = 0.0
+            for shapes, colour in layers:
+                covered = 0
+                for sy in range(samples):
+                    for sx in range(samples):
+                        x = (px + (sx + 0.5) / samples) * scale
+                        y = (py + (sy + 0.5) / samples) * scale
+                        covered += any(test(x, y) for test in shapes)
+                a = covered / (samples * samples)
+                if a == 0:
+                    continue
+                out = a + alpha * (1 - a)
+                red = (colour[0] * a + red * alpha * (1 - a)) / out
+                green = (colour[1] * a + green * alpha * (1 - a)) / out
+                blue = (colour[2] * a + blue * alpha * (1 - a)) / out
+                alpha = out
+            row += bytes([int(round(red)), int(round(green)), int(round(blue)), int(round(255 * alpha))])
         rows.append(bytes(row))
     return rows
 
@@ -144,6 +175,61 @@ MORE = [disc(x, 8.0, 1.6) for x in (3.0, 8.0, 13.0)]
 EDIT_ACCEPT = polyline([(4.5, 11.5), (9.0, 16.0), (17.5, 6.0)], 1.2)
 EDIT_CANCEL = [capsule(6.0, 6.0, 16.0, 16.0, 1.2), capsule(16.0, 6.0, 6.0, 16.0, 1.2)]
 
+def scaled(shapes, factor):
+    """Shapes drawn in 16 units at factor times the size."""
+    return [lambda x, y, test=test: test(x / factor, y / factor) for test in shapes]
+
+
+def slashed(shapes):
+    """A shape struck through from top left to bottom right, with a gap
+    cleared either side of the stroke."""
+    stroke = capsule(2.5, 2.5, 13.5, 13.5, 0.8)
+    gap = capsule(2.5, 2.5, 13.5, 13.5, 1.9)
+    return [lambda x, y: stroke(x, y) or (any(t(x, y) for t in shapes) and not gap(x, y))]
+
+
+# A curved arrow turning back to the left, as "undo" arrows do.
+RESET_ARROW = arc(8.0, 8.5, 4.8, 200, 470, 0.8) + polyline([(1.9, 6.2), (3.5, 9.9), (7.0, 8.2)], 0.8)
+
+# A magnifying glass: the lens and its handle.
+SEARCH = arc(6.8, 6.8, 4.3, 0, 360, 0.8, steps=24) + [capsule(10.0, 10.0, 14.0, 14.0, 1.1)]
+
+# Two arrows meeting at a line: fold the rows together.
+COLLAPSE = ([capsule(2.5, 8.0, 13.5, 8.0, 0.7), capsule(8.0, 1.5, 8.0, 5.5, 0.7), capsule(8.0, 10.5, 8.0, 14.5, 0.7)]
+            + polyline([(5.6, 3.4), (8.0, 5.8), (10.4, 3.4)], 0.7)
+            + polyline([(5.6, 12.6), (8.0, 10.2), (10.4, 12.6)], 0.7))
+
+# A head and shoulders; the female form with longer hair at the sides.
+HEAD = disc(8.0, 5.0, 2.9)
+SHOULDERS = [lambda x, y: y >= 10.0 and (x - 8.0) ** 2 + (y - 15.5) ** 2 <= 5.6 ** 2]
+MALE = [HEAD] + SHOULDERS
+FEMALE = ([HEAD] + SHOULDERS + [capsule(5.0, 4.6, 4.4, 9.0, 1.0), capsule(11.0, 4.6, 11.6, 9.0, 1.0)])
+
+def ellipse_arc(cx, cy, rx, ry, start, end, r, steps=24):
+    angles = [math.radians(start + (end - start) * i / steps) for i in range(steps + 1)]
+    return polyline([(cx + rx * math.cos(a), cy + ry * math.sin(a)) for a in angles], r)
+
+
+# A volume: a cylinder cut across its middle, its top seen from above.
+DATASET = (ellipse_arc(8.0, 3.8, 5.0, 2.0, 0, 360, 0.7)
+           + [capsule(3.0, 3.8, 3.0, 12.2, 0.7), capsule(13.0, 3.8, 13.0, 12.2, 0.7)]
+           + ellipse_arc(8.0, 12.2, 5.0, 2.0, 0, 180, 0.7) + ellipse_arc(8.0, 8.0, 5.0, 2.0, 0, 180, 0.7))
+
+# A brain seen from the side: its outline and two folds.
+BRAIN = (arc(8.0, 8.5, 5.8, 150, 390, 0.8, steps=24) + polyline([(3.0, 11.4), (13.0, 11.4)], 0.8)
+         + arc(6.0, 7.5, 2.0, 200, 340, 0.6) + arc(10.0, 8.5, 1.8, 180, 320, 0.6))
+
+# A drop of paint: a round bottom narrowing to a point at the top.
+DROP_BODY = disc(8.0, 10.0, 4.6)
+DROP_TIP = triangle((3.8, 8.4), (12.2, 8.4), (8.0, 1.2))
+DROP = [lambda x, y: DROP_BODY(x, y) or DROP_TIP(x, y)]
+DROP_OUTLINE = [lambda x, y: DROP[0](x, y) and not (disc(8.0, 10.0, 3.4)(x, y)
+                                                    or triangle((5.0, 8.8), (11.0, 8.8), (8.0, 3.4))(x, y))]
+DROP_INSIDE = [lambda x, y: DROP[0](x, y) and not DROP_OUTLINE[0](x, y)]
+WHITE = (255, 255, 255)
+# The grey that the program recolours with the highlight colour.
+GREY = (128, 128, 128)
+
 # The pin editor's buttons, 20 x 20, each a rounded square around its sign:
 # three lines (the name from the anatomy), a number sign, and a cross that
 # unbinds the structure.
@@ -164,7 +250,8 @@ PIN_STRUCTURE_CLEAR = PIN_BUTTON_FRAME + [capsule(6.8, 6.8, 13.2, 13.2, 0.9), ca
 ANATOMY_STRUCTURE = ([capsule(4.6, 11.4, 11.4, 4.6, 1.5)]
                      + [disc(x, y, 1.9) for x, y in ((2.9, 11.2), (4.8, 13.1), (11.2, 2.9), (13.1, 4.8))])
 
-# Name: shapes, or (shapes, width, height) for a picture not 16 x 16.
+# Name: shapes, (shapes, width, height) for a picture not 16 x 16, or
+# ("layers", layers, width, height) for one in colours.
 PICTURES = {
     "UIDragHandleTemplate": DRAG_HANDLE,
     "VisibleIcon": VISIBLE,
@@ -178,6 +265,24 @@ PICTURES = {
     "MoreIcon": MORE,
     "EditAcceptIconTemplate": (EDIT_ACCEPT, 22, 22),
     "EditCancelIconTemplate": (EDIT_CANCEL, 22, 22),
+    "ShowAllTemplate": (scaled(VISIBLE, 1.5), 24, 24),
+    "HideAllTemplate": (scaled(slashed(VISIBLE), 1.5), 24, 24),
+    "HidePinsIcon": (scaled(slashed(PINNED), 1.5), 24, 24),
+    "ResetObjectIcon": (scaled(RESET_ARROW, 1.5), 24, 24),
+    "ResetHighlightColorsIcon": (scaled(RESET_ARROW + [lambda x, y: disc(8.0, 9.6, 1.9)(x, y)], 1.5), 24, 24),
+    "MoreTemplate": MORE,
+    "SearchTemplate": (scaled(SEARCH, 1.5), 24, 24),
+    "CollapseIcon": (scaled(COLLAPSE, 1.5), 24, 24),
+    "MaleIcon": (scaled(MALE, 1.5), 24, 24),
+    "FemaleIcon": (scaled(FEMALE, 1.5), 24, 24),
+    "DatasetIcon": (scaled(DATASET, 1.5), 24, 24),
+    "BrainIcon": (scaled(BRAIN, 1.5), 24, 24),
+    # On the default-colour swatch: no colour, a circle struck through.
+    "HighlightColorPanelDefaultIcon": (scaled(slashed(arc(8.0, 8.0, 5.0, 0, 360, 0.8, steps=24)), 1.5), 24, 24),
+    # The colours button: a white drop whose grey inside takes the highlight
+    # colour, and the drop struck through for no colour.
+    "HighlightColorIcon": ("layers", [(scaled(DROP_OUTLINE, 1.5), WHITE), (scaled(DROP_INSIDE, 1.5), GREY)], 24, 24),
+    "HighlightDefaultColorIcon": ("layers", [(scaled(slashed(DROP_OUTLINE), 1.5), WHITE)], 24, 24),
     "PinStructureNameIcon": (PIN_STRUCTURE_NAME, 20, 20),
     "PinNumberIcon": (PIN_NUMBER, 20, 20),
     "PinStructureClearIcon": (PIN_STRUCTURE_CLEAR, 20, 20),
@@ -190,9 +295,14 @@ def main():
         sys.exit(__doc__)
     folder = sys.argv[1]
     for name, picture in PICTURES.items():
-        shapes, width, height = picture if isinstance(picture, tuple) else (picture, 16, 16)
-        write_png(os.path.join(folder, name + ".png"), render(shapes, width, height, 1))
-        write_png(os.path.join(folder, name + "-2x.png"), render(shapes, width, height, 2))
+        if isinstance(picture, tuple) and picture[0] == "layers":
+            _, layers, width, height = picture
+            draw = lambda density: render_layers(layers, width, height, density)
+        else:
+            shapes, width, height = picture if isinstance(picture, tuple) else (picture, 16, 16)
+            draw = lambda density: render(shapes, width, height, density)
+        write_png(os.path.join(folder, name + ".png"), draw(1))
+        write_png(os.path.join(folder, name + "-2x.png"), draw(2))
 
 
 if __name__ == "__main__":

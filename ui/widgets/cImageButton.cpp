@@ -28,6 +28,12 @@ void cImageButton::setTextLocation(TextLocation location) {
     textLocationChanged.fire(location);
 }
 
+void cImageButton::setBordered(bool bordered) {
+    if (bordered == mBordered) return;
+    mBordered = bordered;
+    borderedChanged.fire(bordered);
+}
+
 void cImageButton::setImageTextGap(int gap) {
     if (gap == mImageTextGap) return;
     mImageTextGap = gap;

@@ -32,6 +32,7 @@ public:
     zemCore::EventBase<std::shared_ptr<cImageSet>> imageSetChanged;
     zemCore::EventBase<TextLocation> textLocationChanged;
     zemCore::EventBase<int> imageTextGapChanged;
+    zemCore::EventBase<bool> borderedChanged;
 
     std::shared_ptr<cNativeComponent> createPeer() override;
 
@@ -47,6 +48,10 @@ public:
     // A small drop-down mark 7 pixels from the right edge.
     bool showsMenuIndicator() const { return mShowsMenuIndicator; }
     void setShowsMenuIndicator(bool shows);
+    // True by default: the button's face, frame and focus rectangle are
+    // drawn; false: only its image and title.
+    bool isBordered() const { return mBordered; }
+    void setBordered(bool bordered);
     // With TextLocation::ImageOnly, the image's size becomes the preferred size.
     bool isSizeToImage() const { return mSizeToImage; }
     void setSizeToImage(bool sizeToImage) { mSizeToImage = sizeToImage; }
@@ -58,6 +63,7 @@ private:
     TextLocation mTextLocation = TextLocation::Left;
     int mImageTextGap = 0;
     bool mSizeToImage = false;
+    bool mBordered = true;
 };
 
 }  // namespace zemUI

@@ -204,4 +204,10 @@ void cWindow::place(int mode) {
     setBounds({saturate(x), saturate(y), bounds.width, bounds.height});
 }
 
+void cWindow::runWithPeer(const std::function<void()>& action, const std::function<void()>& completion) {
+    if (!getPeer()) return;
+    if (action) action();
+    if (completion) completion();
+}
+
 }  // namespace zemUI

@@ -75,6 +75,9 @@ public:
 
     const cString& getTitle() const { return mTitle; }
     void setTitle(const cString& title);
+    // With the native peer made, runs the action, then the completion (when
+    // given); without it, neither.
+    void runWithPeer(const std::function<void()>& action, const std::function<void()>& completion);
     // Whether the window shows a document with unsaved changes: its native
     // window marks the title.
     bool isModified() const { return mModified; }

@@ -7,6 +7,7 @@
 #include "ui/overlay/table/cOverlayControlTableTreePane.h"
 #include "ui/overlay/table/cTableColumn.h"
 #include "ui/testing/RecordingPeers.h"
+#include "ui/views/cOverlayControlGraphicsView2D.h"
 
 #include <gtest/gtest.h>
 
