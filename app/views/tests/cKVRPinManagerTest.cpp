@@ -7,6 +7,7 @@
 #include "scenes/prosections/cProsection.h"
 #include "volume/cDatasetManager.h"
 #include "io/cUNCPath.h"
+#include "io/nativePath.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,8 @@
 
 #include "ui/windows/cWindow.h"
 
+#include "host/window/menus.h"
+
 #include "core/cConnectionSet.h"
 #include "core/math/Inset.h"
 

@@ -14,6 +14,7 @@
 #include "core/cExceptionBase.h"
 #include "core/math/Inset.h"
 
+#include "host/gdi/controls/standardControls.h"
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/focus.h"
 #include "host/window/messages.h"
