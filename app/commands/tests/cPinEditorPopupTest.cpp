@@ -25,12 +25,15 @@
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/input.h"
 #include "host/window/windowPos.h"
+#include "system/cTimer.h"
+#include "core/cApplication.h"
 #include "core/math/Inset.h"
 #include "core/text/languageFromCode.h"
 
 #include <gtest/gtest.h>
 
 #include <any>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -52,6 +55,9 @@ protected:
         mSavedTheme = zemUI::getCurrentTheme();
         zemUI::setCurrentTheme(&mTheme);
         zemUI::installNativePeers();
+        // Main-thread timers as in the program, on the display's clock: a
+        // swatch's click selects it on the next turn.
+        zemUtilities::cTimer::setUIApplicationCheck([](const zemCore::cApplication&) { return true; });
         zemUI::cMonitorDescriptor::refreshMonitors();
         frame = zemUI::cFrame::create(zemCore::cString(u"Lumivor"));
         frame->setBounds({0, 0, 1280, 800});
@@ -70,6 +76,7 @@ protected:
         view.reset();
         frame.reset();
         zemUI::installNativePeerFactory(nullptr);
+        zemUtilities::cTimer::setUIApplicationCheck(nullptr);
         zemUI::setCurrentTheme(mSavedTheme);
         cPinManagerFixture::TearDown();
     }
@@ -86,6 +93,9 @@ protected:
         ASSERT_TRUE(host::clientToScreen(component.getNativeHandle(), point));
         display.click(host::VK_LBUTTON, point);
         display.runUntilIdle();
+        // What the click left for the next turn (main-thread timers have a
+        // floor of a few milliseconds).
+        (void)display.advance(std::chrono::milliseconds(20));
     }
 
     void type(char16_t character) {

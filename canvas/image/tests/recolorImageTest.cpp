@@ -69,7 +69,8 @@ TEST(recolorImageTest, BlueFirstPixelsKeepTheirByteOrder) {
 }
 
 TEST(recolorImageTest, LayoutsWithoutAlphaAreCopiedUnchanged) {
-    const std::vector<std::uint8_t> bytes{200, 10, 10, 0, 0, 200};
+    // Rows are padded to 4 bytes.
+    const std::vector<std::uint8_t> bytes{200, 10, 10, 0, 0, 200, 0, 0};
     const cImage source({2, 1}, PixelFormat::RGB, 0, bytes.data());
     const auto copy = recolorImage(source, kGreen, std::nullopt, std::nullopt);
     ASSERT_NE(copy, nullptr);
