@@ -20,12 +20,10 @@
 #include "canvas/image/PixelFormat.h"
 #include "canvas/image/cImage.h"
 #include "scene/nodes/cTexture.h"
-#include "system/cTimer.h"
+#include "system/testing/BenchProcess.h"
 #include "io/cFileInputStreamProducer.h"
 #include "io/cUNCPath.h"
 #include "termdb/cMorphidex.h"
-#include "core/threads/MainThread.h"
-#include "core/cApplication.h"
 #include "core/cNativeApplication.h"
 #include "host/text/Json.h"
 #include "testing/SampleDataPaths.h"
@@ -52,11 +50,6 @@ constexpr unsigned kSectionBenchView = 362;
 constexpr float kSectionBenchStepMm = 1.0f;
 constexpr std::uint64_t kSectionBenchListener = 86;
 
-class cSectionBenchApplication : public zemCore::cApplication {
-public:
-    std::int32_t exitStatus() const override { return 0; }
-};
-
 class cSectionBenchDataset : public zemVolumeApp::cVolumeAppDataset {
 public:
     using cVolumeAppDataset::cVolumeAppDataset;
@@ -73,14 +66,7 @@ struct sSectionBenchProcess {
 sSectionBenchProcess& sectionBenchProcess() {
     static sSectionBenchProcess process = [] {
         sSectionBenchProcess made;
-        zemCore::recordMainThread();
-        zemCore::cNativeApplicationBase::setFactory(
-            [] { return std::make_unique<zemCore::cNativeApplication>(std::vector<zemCore::cString>{}); });
-        zemCore::cApplication::setFactory([] { return std::make_unique<cSectionBenchApplication>(); });
-        made.native = static_cast<zemCore::cNativeApplication*>(zemCore::cNativeApplicationBase::getInstance());
-        zemCore::cApplication::instance();
-        zemUtilities::cTimer::setUIApplicationCheck([](const zemCore::cApplication&) { return true; });
-        host::setMessageClock(made.clock);
+        made.native = &zemTest::startBenchProcess(true, made.clock);
         return made;
     }();
     return process;

@@ -44,17 +44,15 @@
 #include "scene/nodes/cCamera.h"
 #include "scene/nodes/cSeparator.h"
 
-#include "system/cTimer.h"
+#include "system/testing/BenchProcess.h"
 
 #include "io/cInputStream.h"
 #include "io/cResourceInputStreamProducer.h"
 
 #include "core/Number.h"
-#include "core/cApplication.h"
 #include "core/cLocale.h"
 #include "core/cNativeApplication.h"
 #include "core/math/Color4.h"
-#include "core/threads/MainThread.h"
 
 #include "host/text/Json.h"
 #include "host/time/clock.h"
@@ -78,11 +76,6 @@ constexpr Lumivor::TouchViewType kThumbnailBenchFlags = 14;
 constexpr std::array<const char*, 4> kThumbnailBenchSlots{"dissection", "axial", "coronal", "sagittal"};
 constexpr int kThumbnailBenchSettleRounds = 200;
 
-class cThumbnailBenchApplication : public zemCore::cApplication {
-public:
-    std::int32_t exitStatus() const override { return 0; }
-};
-
 class cThumbnailBenchScene3D : public zemVolumeApp::c3DScene {
 public:
     zemMath::TransformT<float> getWorldTransform() override { return {}; }
@@ -98,14 +91,7 @@ struct sThumbnailBenchProcess {
 sThumbnailBenchProcess& thumbnailBenchProcess() {
     static sThumbnailBenchProcess process = [] {
         sThumbnailBenchProcess made;
-        zemCore::recordMainThread();
-        zemCore::cNativeApplicationBase::setFactory(
-            [] { return std::make_unique<zemCore::cNativeApplication>(std::vector<zemCore::cString>{}); });
-        zemCore::cApplication::setFactory([] { return std::make_unique<cThumbnailBenchApplication>(); });
-        made.native = static_cast<zemCore::cNativeApplication*>(zemCore::cNativeApplicationBase::getInstance());
-        zemCore::cApplication::instance();
-        zemUtilities::cTimer::setUIApplicationCheck([](const zemCore::cApplication&) { return true; });
-        host::setMessageClock(made.clock);
+        made.native = &zemTest::startBenchProcess(true, made.clock);
         return made;
     }();
     return process;

@@ -30,9 +30,9 @@
 #include "scene/nodes/cCamera.h"
 #include "scene/nodes/cSeparator.h"
 
-#include "core/cApplication.h"
 #include "core/cNativeApplication.h"
-#include "core/threads/MainThread.h"
+
+#include "system/testing/BenchProcess.h"
 
 #include "host/time/clock.h"
 #include "host/window/headless/cHeadlessDisplay.h"
@@ -58,25 +58,6 @@ public:
     zemMath::TransformT<float> getWorldTransform() override { return {}; }
 };
 
-class cPaintBenchApplication : public zemCore::cApplication {
-public:
-    std::int32_t exitStatus() const override { return 0; }
-};
-
-// The process entry's start-up, once, on the thread that runs the
-// benchmarks.
-zemCore::cNativeApplication& paintBenchProcess() {
-    static zemCore::cNativeApplication* native = [] {
-        zemCore::recordMainThread();
-        zemCore::cNativeApplicationBase::setFactory(
-            [] { return std::make_unique<zemCore::cNativeApplication>(std::vector<zemCore::cString>{}); });
-        zemCore::cApplication::setFactory([] { return std::make_unique<cPaintBenchApplication>(); });
-        auto* made = static_cast<zemCore::cNativeApplication*>(zemCore::cNativeApplicationBase::getInstance());
-        zemCore::cApplication::instance();
-        return made;
-    }();
-    return *native;
-}
 
 const std::shared_ptr<zemVolumeApp::cVolumeAppDataset>& paintBenchDataset() {
     static const std::shared_ptr<zemVolumeApp::cVolumeAppDataset> dataset =
@@ -112,7 +93,7 @@ private:
 // The window with the four views, shown on a display of its own.
 class cPaintBenchWindow {
 public:
-    cPaintBenchWindow() : mNative(paintBenchProcess()) {
+    cPaintBenchWindow() : mNative(zemTest::startBenchProcess()) {
         host::setMessageClock(std::make_shared<host::cSteadyClock>());
         zemUI::installNativePeers();
         zemUI::cMonitorDescriptor::refreshMonitors();
