@@ -95,9 +95,9 @@ public:
     zemMath::Inset<int> getFrameInsets() const;
     // The window of the nearest ancestor peer that has one; null for none.
     host::HWND getAncestorWindow() const;
-    // Set or clear bits of the live window's style (repainted without
-    // erase); a window made again starts with the peer's own style all the
-    // same.
+    // Replace the live window's style, or clear bits of it (repainted
+    // without erase); a window made again starts with the peer's own style
+    // all the same.
     void setStyle(unsigned style);
     void removeStyle(unsigned mask);
 

@@ -84,7 +84,7 @@ void cNativeButton::updateDefaultStyle() {
     if ((style & host::BS_TYPEMASK) == host::BS_OWNERDRAW) return;
     auto button = getButton();
     if (mDefaultButton && button && button->isEffectivelyEnabled())
-        setStyle(host::BS_DEFPUSHBUTTON);
+        setStyle(style | host::BS_DEFPUSHBUTTON);
     else
         removeStyle(host::BS_DEFPUSHBUTTON);
 }
