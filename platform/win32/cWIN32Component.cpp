@@ -816,13 +816,24 @@ void cWIN32Component::onBoundsChanged(const Rectangle<int>& bounds, const Rectan
     if (isWindowless() && (bounds.x != old.x || bounds.y != old.y)) repositionChildren();
 }
 
-host::HWND& cWIN32Component::windowBeingRescaled() {
-    static host::HWND window = nullptr;
-    return window;
+std::set<host::HWND>& cWIN32Component::windowsBeingRescaled() {
+    static std::set<host::HWND> windows;
+    return windows;
 }
 
-void cWIN32Component::setWindowBeingRescaled(host::HWND window) {
-    windowBeingRescaled() = window;
+bool cWIN32Component::isBeingRescaled(host::HWND window) {
+    return windowsBeingRescaled().contains(window);
+}
+
+bool cWIN32Component::enterDpiChange(host::HWND window) {
+    setDpiChangeInProgress(true);
+    return windowsBeingRescaled().insert(window).second;
+}
+
+void cWIN32Component::leaveDpiChange(host::HWND window) {
+    auto& windows = windowsBeingRescaled();
+    windows.erase(window);
+    setDpiChangeInProgress(!windows.empty());
 }
 
 void cWIN32Component::updatePosition(const Rectangle<int>& bounds) {
@@ -833,9 +844,9 @@ void cWIN32Component::updatePosition(const Rectangle<int>& bounds) {
     constexpr host::UINT kPlace = host::SWP_NOZORDER | host::SWP_NOACTIVATE;
     if (dpiChangeInProgress()) {
         // Every pixel changes with the DPI, whatever the logical bounds did;
-        // the window being rescaled takes the rectangle its own handler was
+        // a window being rescaled takes the rectangle its own handler was
         // given instead.
-        if (mWindow != windowBeingRescaled())
+        if (!isBeingRescaled(mWindow))
             host::setWindowPos(mWindow, nullptr, rect.left, rect.top, width, height, kPlace);
         return;
     }

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <memory>
 #include <unordered_map>
 
@@ -244,8 +245,14 @@ protected:
     enum class MenuKind { Plain, Context };
     void trackPopupMenu(cMenu& menu, const Point2<int>& screen, MenuKind kind);
 
-    // The top-level window whose DPI change is being handled; null outside.
-    static void setWindowBeingRescaled(host::HWND window);
+    // The top-level windows whose DPI change is being handled, one record a
+    // window, while the DPI-change flag is set: a change of another window
+    // nested in one (its handler moved a second window to another monitor)
+    // keeps the outer record and the flag. True when this call made the
+    // window's record: only that handler takes it away again.
+    static bool enterDpiChange(host::HWND window);
+    static void leaveDpiChange(host::HWND window);
+    static bool isBeingRescaled(host::HWND window);
 
     // Whether a drag in the window captures the mouse (on by default).
     void setCaptureOnDrag(bool capture) { mMouseProducer.setCaptureOnDrag(capture); }
@@ -287,7 +294,7 @@ private:
     void onFontSizeChanged(int);
     void onMouseCursorChanged(int);
 
-    static host::HWND& windowBeingRescaled();
+    static std::set<host::HWND>& windowsBeingRescaled();
     void raiseOverSiblings();
     void onBackgroundColorChanged(const Color4<unsigned char>&);
     void onBoundsChanged(const Rectangle<int>&, const Rectangle<int>&);

@@ -249,6 +249,37 @@ TEST_F(cWIN32WindowTest, MovingToAMonitorOfAnotherDpiKeepsTheLogicalSize) {
     frame->setDisplayable(false);
 }
 
+TEST_F(cWIN32WindowTest, AnotherWindowsDpiChangeNestedInOneLeavesTheOuterOneRunning) {
+    auto outer = cFrame::create(cString("outer"));
+    auto inner = cFrame::create(cString("inner"));
+    outer->setBounds({100, 100, 200, 150});
+    inner->setBounds({400, 100, 200, 150});
+    outer->setDisplayable(true);
+    inner->setDisplayable(true);
+    const host::HWND window = outer->getNativeHandle();
+    bool stillRunning = false;
+    std::string placedByPeer;
+    outer->scaleFactorChanged.addListener(1, [&](float) {
+        host::RECT suggested = windowRect(inner->getNativeHandle());
+        host::sendMessage(inner->getNativeHandle(), host::WM_DPICHANGED, (144u << 16) | 144u,
+                          reinterpret_cast<host::LPARAM>(&suggested));
+        stillRunning = dpiChangeInProgress();
+        // The window being rescaled is placed by its own handler, not by its
+        // bounds.
+        const host::RECT before = windowRect(window);
+        outer->setBounds({-1000, 120, 210, 160});
+        placedByPeer = rectText(windowRect(window)) == rectText(before) ? "" : rectText(windowRect(window));
+    });
+    ASSERT_TRUE(host::setWindowPos(window, nullptr, -1500, 150, 0, 0,
+                                   host::SWP_NOSIZE | host::SWP_NOZORDER | host::SWP_NOACTIVATE));
+    display.runUntilIdle();
+    EXPECT_TRUE(stillRunning);
+    EXPECT_EQ(placedByPeer, "");
+    EXPECT_FALSE(dpiChangeInProgress());
+    inner->setDisplayable(false);
+    outer->setDisplayable(false);
+}
+
 TEST_F(cWIN32WindowTest, AWindowOwnedByAWindowIsCentredOnThatWindowsMonitor) {
     struct cOwnedFrame : cFrame {
         using cFrame::cFrame;
