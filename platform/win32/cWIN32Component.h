@@ -221,6 +221,9 @@ protected:
     // Forgets the window without destroying it: for a window that the
     // system is destroying already.
     void releaseWindow();
+    // Destroys the window the peer made (its tool removed first); nothing
+    // without one.
+    void destroyWindow();
     host::RECT pixelRect(const Rectangle<int>& bounds, unsigned dpi) const;
     // The peer's own handling of a message; false hands it to the default.
     virtual bool handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LRESULT& result);
@@ -277,7 +280,6 @@ private:
     // Hands a notification from a child control to that control's peer.
     bool reflectNotification(host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LRESULT& result);
     void connectToComponent(const std::shared_ptr<cComponent>& component);
-    void destroyWindow();
     void onFocusReceived();
     // While touch is active and the component asks for it, no cursor shows
     // over the window.

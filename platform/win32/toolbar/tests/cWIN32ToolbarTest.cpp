@@ -189,7 +189,9 @@ TEST_F(cWIN32ToolbarTest, ThePanelHoldsOneComponentPerShowingItemAndFindsItsItem
         SCOPED_TRACE(i);
         EXPECT_EQ(native->findItem(children[i]), expected[i]);
         EXPECT_EQ(expected[i]->getNativeHandle(), children[i]->getNativeHandle());
-        EXPECT_NE(children[i]->getNativeHandle(), nullptr);
+        // A spacer is a plain panel with nothing to paint: no window.
+        const bool spacer = expected[i] == fixed || expected[i] == flexible;
+        EXPECT_EQ(children[i]->getNativeHandle() == nullptr, spacer);
     }
     EXPECT_EQ(native->findItem(nullptr), nullptr);
     EXPECT_EQ(native->findItem(content), nullptr);
