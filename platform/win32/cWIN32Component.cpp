@@ -23,6 +23,7 @@
 #include "host/window/cursors.h"
 #include "host/window/dwm.h"
 #include "host/window/focus.h"
+#include "host/window/icons.h"
 #include "host/window/procedures.h"
 #include "host/gdi/gdi.h"
 #include "host/gdi/controls/standardControls.h"
@@ -204,6 +205,11 @@ bool cWIN32Component::registerOwnClass(const sWindowClass& ownClass) {
     windowClass.lpfnWndProc = &cWIN32Component::windowProcedure;
     windowClass.cbWndExtra = ownClass.windowBytes;
     windowClass.hbrBackground = ownClass.background;
+    const auto iconHandle = [](std::uint16_t id) {
+        return id == 0 ? std::uintptr_t{0} : reinterpret_cast<std::uintptr_t>(host::loadIcon(id));
+    };
+    windowClass.hIcon = iconHandle(ownClass.icon);
+    windowClass.hIconSm = iconHandle(ownClass.smallIcon);
     // What the system shows where no component's cursor does: over a
     // top-level's own frame.
     windowClass.hCursor = host::IDC_ARROW;

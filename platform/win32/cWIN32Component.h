@@ -180,7 +180,13 @@ protected:
         int windowBytes = 0;
         // A brush handle or a system colour index plus 1; 0 for none.
         std::uintptr_t background = 0;
+        // The executable's icons shown as the window's icon and small icon
+        // (host::loadIcon); 0 for none.
+        std::uint16_t icon = 0;
+        std::uint16_t smallIcon = 0;
     };
+    // The program's icon among the executable's icons.
+    static constexpr std::uint16_t kProgramIcon = 101;
 
     std::shared_ptr<cComponent> getComponent() const { return mComponent.lock(); }
     virtual sWindowClass getWindowClass() const;
