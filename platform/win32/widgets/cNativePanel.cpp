@@ -2,7 +2,6 @@
 
 #include "ui/cContainer.h"
 
-
 namespace zemUI {
 
 cNativePanel::cNativePanel(std::shared_ptr<cPanel> panel) : cWIN32Container(panel) {

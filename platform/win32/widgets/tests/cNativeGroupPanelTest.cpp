@@ -1,5 +1,6 @@
 #include "platform/win32/widgets/cNativeGroupPanel.h"
 
+#include "platform/win32/cWIN32Component.h"
 #include "platform/win32/widgets/cNativePanel.h"
 #include "platform/win32/widgets/cNativeSeparator.h"
 #include "platform/win32/widgets/tests/WidgetWindow.h"
