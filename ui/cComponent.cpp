@@ -294,6 +294,7 @@ void cComponent::setBackgroundMode(int mode) {
     if (mode == mBackgroundMode) return;
     mBackgroundMode = mode;
     repaint();
+    backgroundModeChanged.fire(mBackgroundMode);
 }
 
 void cComponent::setFont(std::shared_ptr<zemGraphics::cFont> font) {

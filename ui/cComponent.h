@@ -57,6 +57,7 @@ public:
     cComponent& operator=(const cComponent&) = delete;
 
     zemCore::EventBase<const Color4<unsigned char>&> backgroundColorChanged;
+    zemCore::EventBase<int> backgroundModeChanged;
     zemCore::EventBase<const Rectangle<int>&, const Rectangle<int>&> boundsChanged;  // new, old
     zemCore::EventBase<const Dimension2<int>&, const Dimension2<int>&> maximumSizeChanged;
     zemCore::EventBase<const Dimension2<int>&, const Dimension2<int>&> minimumSizeChanged;

@@ -37,6 +37,14 @@ struct sIconPicture {
 [[nodiscard]] std::optional<sIconPicture> getIconPicture(HICON icon);
 bool destroyIcon(HICON icon);
 
+// LoadIconW on the executable's own module with a numbered icon: the data
+// item of type "ICON" named by the number in decimal (resources/manifest),
+// an ICO file, of which the 32-bit picture whose side is closest to
+// SM_CXICON is taken (its alpha premultiplied, rows turned top-down, the AND
+// mask a byte a pixel). One icon per number for the process, never to be
+// destroyed; null when there is no such item or no 32-bit picture in it.
+[[nodiscard]] HICON loadIcon(std::uint16_t id);
+
 // LoadIconMetric with no instance and a system icon id: IDI_SHIELD at the
 // small or large size. 0 (S_OK) with a new icon the caller destroys;
 // E_INVALIDARG (0x80070057) for another id, an instance, another size or a

@@ -179,7 +179,7 @@ ATOM registerClassEx(const WNDCLASSEXW& windowClass) {
     if (!system.addClass(detail::sWindowClass{windowClass.lpszClassName, windowClass.style,
                                               std::make_shared<const WNDPROC>(windowClass.lpfnWndProc),
                                               windowClass.cbWndExtra, windowClass.hbrBackground,
-                                              windowClass.hCursor}))
+                                              windowClass.hCursor, windowClass.hIcon, windowClass.hIconSm}))
         return 0;
     // Atoms only tell registrations apart; past the last one they start over.
     lastAtom = lastAtom == 0xFFFF ? 0xC001 : static_cast<ATOM>(lastAtom + 1);
@@ -572,6 +572,10 @@ std::uintptr_t getClassLongPtr(HWND hwnd, int index) {
         return window->windowClass->background;
     case GCLP_HCURSOR:
         return window->windowClass->cursor;
+    case GCLP_HICON:
+        return window->windowClass->icon;
+    case GCLP_HICONSM:
+        return window->windowClass->smallIcon;
     case GCL_STYLE:
         return window->windowClass->style;
     default:

@@ -76,6 +76,8 @@ inline constexpr int GWLP_HWNDPARENT = -8;
 // Indexes of getClassLongPtr.
 inline constexpr int GCLP_HBRBACKGROUND = -10;
 inline constexpr int GCLP_HCURSOR = -12;
+inline constexpr int GCLP_HICON = -14;
+inline constexpr int GCLP_HICONSM = -34;
 inline constexpr int GCL_STYLE = -26;
 
 inline constexpr UINT GW_HWNDFIRST = 0;
@@ -97,6 +99,10 @@ struct WNDCLASSEXW {
     // plus 1. Kept, never looked into here.
     std::uintptr_t hbrBackground = 0;
     std::uintptr_t hCursor = 0;
+    // The window's icon and small icon (an HICON of icons.h); 0 for none.
+    // The X11 display shows a top-level window's icon.
+    std::uintptr_t hIcon = 0;
+    std::uintptr_t hIconSm = 0;
     std::u16string lpszClassName;
 };
 

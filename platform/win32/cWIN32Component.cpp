@@ -23,6 +23,7 @@
 #include "host/window/cursors.h"
 #include "host/window/dwm.h"
 #include "host/window/focus.h"
+#include "host/window/icons.h"
 #include "host/window/procedures.h"
 #include "host/gdi/gdi.h"
 #include "host/gdi/controls/standardControls.h"
@@ -204,6 +205,11 @@ bool cWIN32Component::registerOwnClass(const sWindowClass& ownClass) {
     windowClass.lpfnWndProc = &cWIN32Component::windowProcedure;
     windowClass.cbWndExtra = ownClass.windowBytes;
     windowClass.hbrBackground = ownClass.background;
+    const auto iconHandle = [](std::uint16_t id) {
+        return id == 0 ? std::uintptr_t{0} : reinterpret_cast<std::uintptr_t>(host::loadIcon(id));
+    };
+    windowClass.hIcon = iconHandle(ownClass.icon);
+    windowClass.hIconSm = iconHandle(ownClass.smallIcon);
     // What the system shows where no component's cursor does: over a
     // top-level's own frame.
     windowClass.hCursor = host::IDC_ARROW;
@@ -816,13 +822,24 @@ void cWIN32Component::onBoundsChanged(const Rectangle<int>& bounds, const Rectan
     if (isWindowless() && (bounds.x != old.x || bounds.y != old.y)) repositionChildren();
 }
 
-host::HWND& cWIN32Component::windowBeingRescaled() {
-    static host::HWND window = nullptr;
-    return window;
+std::set<host::HWND>& cWIN32Component::windowsBeingRescaled() {
+    static std::set<host::HWND> windows;
+    return windows;
 }
 
-void cWIN32Component::setWindowBeingRescaled(host::HWND window) {
-    windowBeingRescaled() = window;
+bool cWIN32Component::isBeingRescaled(host::HWND window) {
+    return windowsBeingRescaled().contains(window);
+}
+
+bool cWIN32Component::enterDpiChange(host::HWND window) {
+    setDpiChangeInProgress(true);
+    return windowsBeingRescaled().insert(window).second;
+}
+
+void cWIN32Component::leaveDpiChange(host::HWND window) {
+    auto& windows = windowsBeingRescaled();
+    windows.erase(window);
+    setDpiChangeInProgress(!windows.empty());
 }
 
 void cWIN32Component::updatePosition(const Rectangle<int>& bounds) {
@@ -833,9 +850,9 @@ void cWIN32Component::updatePosition(const Rectangle<int>& bounds) {
     constexpr host::UINT kPlace = host::SWP_NOZORDER | host::SWP_NOACTIVATE;
     if (dpiChangeInProgress()) {
         // Every pixel changes with the DPI, whatever the logical bounds did;
-        // the window being rescaled takes the rectangle its own handler was
+        // a window being rescaled takes the rectangle its own handler was
         // given instead.
-        if (mWindow != windowBeingRescaled())
+        if (!isBeingRescaled(mWindow))
             host::setWindowPos(mWindow, nullptr, rect.left, rect.top, width, height, kPlace);
         return;
     }

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <memory>
 #include <unordered_map>
 
@@ -179,7 +180,13 @@ protected:
         int windowBytes = 0;
         // A brush handle or a system colour index plus 1; 0 for none.
         std::uintptr_t background = 0;
+        // The executable's icons shown as the window's icon and small icon
+        // (host::loadIcon); 0 for none.
+        std::uint16_t icon = 0;
+        std::uint16_t smallIcon = 0;
     };
+    // The program's icon among the executable's icons.
+    static constexpr std::uint16_t kProgramIcon = 101;
 
     std::shared_ptr<cComponent> getComponent() const { return mComponent.lock(); }
     virtual sWindowClass getWindowClass() const;
@@ -220,6 +227,9 @@ protected:
     // Forgets the window without destroying it: for a window that the
     // system is destroying already.
     void releaseWindow();
+    // Destroys the window the peer made (its tool removed first); nothing
+    // without one.
+    void destroyWindow();
     host::RECT pixelRect(const Rectangle<int>& bounds, unsigned dpi) const;
     // The peer's own handling of a message; false hands it to the default.
     virtual bool handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LRESULT& result);
@@ -244,8 +254,14 @@ protected:
     enum class MenuKind { Plain, Context };
     void trackPopupMenu(cMenu& menu, const Point2<int>& screen, MenuKind kind);
 
-    // The top-level window whose DPI change is being handled; null outside.
-    static void setWindowBeingRescaled(host::HWND window);
+    // The top-level windows whose DPI change is being handled, one record a
+    // window, while the DPI-change flag is set: a change of another window
+    // nested in one (its handler moved a second window to another monitor)
+    // keeps the outer record and the flag. True when this call made the
+    // window's record: only that handler takes it away again.
+    static bool enterDpiChange(host::HWND window);
+    static void leaveDpiChange(host::HWND window);
+    static bool isBeingRescaled(host::HWND window);
 
     // Whether a drag in the window captures the mouse (on by default).
     void setCaptureOnDrag(bool capture) { mMouseProducer.setCaptureOnDrag(capture); }
@@ -270,7 +286,6 @@ private:
     // Hands a notification from a child control to that control's peer.
     bool reflectNotification(host::UINT message, host::WPARAM wParam, host::LPARAM lParam, host::LRESULT& result);
     void connectToComponent(const std::shared_ptr<cComponent>& component);
-    void destroyWindow();
     void onFocusReceived();
     // While touch is active and the component asks for it, no cursor shows
     // over the window.
@@ -287,7 +302,7 @@ private:
     void onFontSizeChanged(int);
     void onMouseCursorChanged(int);
 
-    static host::HWND& windowBeingRescaled();
+    static std::set<host::HWND>& windowsBeingRescaled();
     void raiseOverSiblings();
     void onBackgroundColorChanged(const Color4<unsigned char>&);
     void onBoundsChanged(const Rectangle<int>&, const Rectangle<int>&);

@@ -2,6 +2,7 @@
 
 #include "ui/layout/cLayoutManager.h"
 
+#include "host/window/paint.h"
 #include "host/window/windows.h"
 
 namespace zemUI {
@@ -73,6 +74,20 @@ void cWIN32Container::repositionChildren() {
         peer.updatePosition(child.getBounds());
         if (peer.isWindowless()) peer.repositionChildren();
     });
+}
+
+void cWIN32Container::windowlessChanged() {
+    const auto component = getComponent();
+    const bool windowless = isWindowless();
+    if (!component || !component->isDisplayable() || windowless == (getNativeWindow() == nullptr)) return;
+    if (!windowless) {
+        ensureWindow();
+        showAsComponent();
+    }
+    forEachChildPeer(component, [](cComponent&, cWIN32Component& peer) { peer.parentWindowChanged(); });
+    if (!windowless) return;
+    destroyWindow();
+    if (const host::HWND painter = getAncestorWindow()) host::invalidateRect(painter, nullptr, true);
 }
 
 bool cWIN32Container::keepsZOrderPlace() const {

@@ -37,6 +37,11 @@ public:
 protected:
     bool keepsZOrderPlace() const override;
     unsigned getWindowStyle() const override;
+    // After isWindowless changed its answer while the container is
+    // displayable: a window of its own is made and the children's windows
+    // move into it, or they move into the window the container lies in and
+    // its own goes (the area painted there again).
+    void windowlessChanged();
 
 private:
     // The container's layout pass reaches deferPositioning through the

@@ -95,6 +95,8 @@ struct sWindowClass {
     std::int32_t windowExtra = 0;
     std::uintptr_t background = 0;
     std::uintptr_t cursor = 0;
+    std::uintptr_t icon = 0;
+    std::uintptr_t smallIcon = 0;
 };
 
 struct sWindow {

@@ -67,7 +67,8 @@ cWIN32Component::sWindowClass cNativeModalFrame::getWindowClass() const {
     return {.name = u"ZEM_cModalFrame",
             .style = 0,
             .windowBytes = 8,
-            .background = static_cast<std::uintptr_t>(host::COLOR_BTNFACE + 1)};
+            .background = static_cast<std::uintptr_t>(host::COLOR_BTNFACE + 1),
+            .icon = kProgramIcon};
 }
 
 unsigned cNativeModalFrame::getWindowStyle() const {

@@ -737,7 +737,8 @@ TEST_F(cWIN32ComponentOnceTest, AStandardControlPeerGetsItsNotificationsAndLeave
 class cPlacementPeer : public cWIN32Component {
 public:
     using cWIN32Component::cWIN32Component;
-    using cWIN32Component::setWindowBeingRescaled;
+    using cWIN32Component::enterDpiChange;
+    using cWIN32Component::leaveDpiChange;
     std::vector<host::UINT> placements;
 
 protected:
@@ -785,18 +786,24 @@ TEST_P(cWIN32ComponentTest, AWindowIsMovedOrSizedOnlyAsItsBoundsChanged) {
         EXPECT_EQ(text(rectInParent(window)), text({px(b.x), px(b.y), px(b.x) + px(b.width), px(b.y) + px(b.height)}));
     }
     // Unchanged logical bounds place nothing, but during a DPI change every
-    // window gets its full rectangle, except the one being rescaled.
+    // window gets its full rectangle, except one being rescaled: also after
+    // another window's change nested in its own has ended.
     peer.placements.clear();
     placed->setBounds({2, 5, 6, 7});
     EXPECT_TRUE(peer.placements.empty());
     setDpiChangeInProgress(true);
     placed->setBounds({2, 5, 6, 7});
     EXPECT_EQ(peer.placements, std::vector<host::UINT>{0});
-    cPlacementPeer::setWindowBeingRescaled(window);
-    placed->setBounds({2, 5, 6, 7});
-    cPlacementPeer::setWindowBeingRescaled(nullptr);
     setDpiChangeInProgress(false);
+    EXPECT_TRUE(cPlacementPeer::enterDpiChange(window));
+    EXPECT_FALSE(cPlacementPeer::enterDpiChange(window));
+    EXPECT_TRUE(cPlacementPeer::enterDpiChange(top));
+    cPlacementPeer::leaveDpiChange(top);
+    EXPECT_TRUE(dpiChangeInProgress());
+    placed->setBounds({2, 5, 6, 7});
     EXPECT_EQ(peer.placements.size(), 1u);
+    cPlacementPeer::leaveDpiChange(window);
+    EXPECT_FALSE(dpiChangeInProgress());
 }
 
 // A pane whose window its ancestors' background painting must leave alone.

@@ -90,6 +90,7 @@ void cWIN32Toolbar::buildPanel() {
     }
     applyColors(*toolbar, *panel);
     mPanel = panel;
+    panel->boundsChanged.connect(this, &cWIN32Toolbar::onPanelBoundsChanged);
     panel->setParent(window);
     if (!window->isEventsEnabled()) panel->disableEvents();
     panel->setDisplayable(true);
@@ -118,6 +119,7 @@ void cWIN32Toolbar::tearDownPanel() {
     if (!mPanel) return;
     const auto panel = std::move(mPanel);
     mPanel.reset();
+    panel->boundsChanged.disconnect(this, &cWIN32Toolbar::onPanelBoundsChanged);
     panel->setDisplayable(false);
     panel->setParent(nullptr);
     if (auto toolbar = mToolbar.lock())
@@ -125,6 +127,11 @@ void cWIN32Toolbar::tearDownPanel() {
             if (auto* native = dynamic_cast<cWIN32ToolbarItem*>(item->getNativeItem().get()))
                 native->releaseComponent();
     panelChanged.fire(nullptr);
+}
+
+void cWIN32Toolbar::onPanelBoundsChanged(const Rectangle<int>& bounds, const Rectangle<int>&) {
+    mContentOffset = {0, bounds.height};
+    contentOffsetChanged.fire(mContentOffset);
 }
 
 void cWIN32Toolbar::onDisplayableChanged(bool displayable) {

@@ -3,6 +3,10 @@
 #include "ui/toolbar/cNativeToolbar.h"
 #include "ui/widgets/cBackgroundPanel.h"
 
+#include "core/EventBase.h"
+#include "core/math/Point2.h"
+#include "core/math/Rectangle.h"
+
 #include <cstddef>
 #include <memory>
 
@@ -40,6 +44,14 @@ public:
     std::shared_ptr<cContainer> getPanel() const override;
     std::shared_ptr<cToolbarItem> findItem(const std::shared_ptr<cComponent>& component) const override;
 
+    // How far a window's content lies below a toolbar across its top:
+    // (0, the panel's height), taken at every change of the panel's bounds
+    // (also when the height stayed) and fired with contentOffsetChanged;
+    // (0, 29) before the first panel, and the last value once a panel went.
+    // The window keeps its content clear of the toolbar by it.
+    const Point2<int>& getContentOffset() const { return mContentOffset; }
+    zemCore::EventBase<const Point2<int>&> contentOffsetChanged;
+
 private:
     void buildPanel();
     void tearDownPanel();
@@ -49,9 +61,11 @@ private:
     void onDisplayableChanged(bool displayable);
     void onDisplayModeChanged(unsigned);
     void onItemInserted(std::shared_ptr<cToolbarItem>, std::size_t);
+    void onPanelBoundsChanged(const Rectangle<int>& bounds, const Rectangle<int>&);
 
     std::weak_ptr<cToolbar> mToolbar;
     std::shared_ptr<cToolbarPanel> mPanel;
+    Point2<int> mContentOffset{0, 29};
 };
 
 }  // namespace zemUI

@@ -28,6 +28,8 @@ public:
     void repaint() override;
 
 protected:
+    // The fill and the outline, in every background mode.
+    bool paintsItself() const override { return true; }
     sWindowClass getWindowClass() const override;
     unsigned getWindowStyle() const override;
     // WS_EX_TRANSPARENT in the transparent mode (3): the parent paints beneath.

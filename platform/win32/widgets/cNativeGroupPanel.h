@@ -26,6 +26,8 @@ public:
     static constexpr int kInsetBottom = 6;
 
 protected:
+    // The box and its caption.
+    bool paintsItself() const override { return true; }
     sWindowClass getWindowClass() const override;
     // A box, drawn as a control: it goes to the top like one.
     bool keepsZOrderPlace() const override;

@@ -2,13 +2,27 @@
 
 #include "ui/cContainer.h"
 
-#include <utility>
-
 namespace zemUI {
 
-cNativePanel::cNativePanel(std::shared_ptr<cPanel> panel) : cWIN32Container(std::move(panel)) {}
+cNativePanel::cNativePanel(std::shared_ptr<cPanel> panel) : cWIN32Container(panel) {
+    if (panel) mPanelEvents.connect(panel, panel->backgroundModeChanged, this, &cNativePanel::onBackgroundModeChanged);
+}
 
 cNativePanel::~cNativePanel() = default;
+
+bool cNativePanel::isWindowless() const {
+    return !paintsItself();
+}
+
+bool cNativePanel::paintsItself() const {
+    const auto panel = getComponent();
+    const int mode = panel ? panel->getBackgroundMode() : 0;
+    return mode == 1 || mode == 2;
+}
+
+void cNativePanel::onBackgroundModeChanged(int) {
+    windowlessChanged();
+}
 
 void cNativePanel::repaint() {
     cWIN32Container::repaint();

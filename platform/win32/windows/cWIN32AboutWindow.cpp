@@ -24,7 +24,9 @@ cWIN32Component::sWindowClass cWIN32AboutWindow::getWindowClass() const {
     return {.name = u"ZEM_cAboutWindow",
             .style = 0,
             .windowBytes = 8,
-            .background = static_cast<std::uintptr_t>(host::COLOR_3DFACE + 1)};
+            .background = static_cast<std::uintptr_t>(host::COLOR_3DFACE + 1),
+            .icon = kProgramIcon,
+            .smallIcon = kProgramIcon};
 }
 
 unsigned cWIN32AboutWindow::getWindowStyle() const {

@@ -51,7 +51,9 @@ cWIN32Component::sWindowClass cWIN32Frame::getWindowClass() const {
     return {.name = u"ZEM_cFrame",
             .style = host::CS_HREDRAW | host::CS_VREDRAW,
             .windowBytes = 8,
-            .background = static_cast<std::uintptr_t>(host::COLOR_3DFACE + 1)};
+            .background = static_cast<std::uintptr_t>(host::COLOR_3DFACE + 1),
+            .icon = kProgramIcon,
+            .smallIcon = kProgramIcon};
 }
 
 unsigned cWIN32Frame::getWindowStyle() const {

@@ -12,7 +12,6 @@
 #include "ui/windows/cMonitorDescriptor.h"
 #include "ui/menus/cKeyAccelerator.h"
 #include "ui/menus/cMenuBar.h"
-#include "ui/toolbar/cNativeToolbar.h"
 #include "ui/toolbar/cNativeToolbarItem.h"
 #include "ui/toolbar/cToolbarItem.h"
 #include "ui/toolbar/cToolbar.h"
@@ -176,74 +175,6 @@ void cWIN32Window::updateFrameInsets() {
     applyInsets();
 }
 
-std::shared_ptr<cContainer> cWIN32Window::getToolbarPanel() const {
-    const auto toolbar = mJoinedToolbar.lock();
-    return toolbar ? toolbar->getPanel() : nullptr;
-}
-
-void cWIN32Window::applyInsets() {
-    Inset<int> insets = mFrameInsets;
-    auto window = getWindow();
-    if (auto panel = getToolbarPanel(); panel && window) {
-        // The panel's own limits hold its height: the toolbar row and the
-        // panel's insets.
-        const int strip = panel->getLayoutMinimumSize().height;
-        const auto toolbar = window->getToolbar();
-        if (toolbar && toolbar->getPosition() != 0)
-            insets.bottom += strip;
-        else
-            insets.top += strip;
-    }
-    setNativeInsets(insets);
-    placeToolbarPanel();
-}
-
-void cWIN32Window::placeToolbarPanel() {
-    auto window = getWindow();
-    auto panel = getToolbarPanel();
-    if (!window || !panel)
-        return;
-    const Rectangle<int>& bounds = window->getBounds();
-    const int width = std::max(0, bounds.width - mFrameInsets.left - mFrameInsets.right);
-    const int height = panel->getLayoutMinimumSize().height;
-    const auto toolbar = window->getToolbar();
-    const int y = toolbar && toolbar->getPosition() != 0 ? bounds.height - mFrameInsets.bottom - height
-                                                         : mFrameInsets.top;
-    // The panel's layout takes its widest width from the panel's own width:
-    // the new width must be allowed before the panel can take it.
-    panel->applyMaximumSize({width, height});
-    panel->setBounds({mFrameInsets.left, y, width, height});
-}
-
-void cWIN32Window::joinToolbar(const std::shared_ptr<cToolbar>& toolbar) {
-    const auto native = toolbar ? toolbar->getNativeToolbar() : nullptr;
-    if (native)
-        native->panelChanged.connect(this, &cWIN32Window::onToolbarPanelChanged);
-    mJoinedToolbar = native;
-}
-
-void cWIN32Window::leaveToolbar() {
-    if (const auto native = mJoinedToolbar.lock())
-        native->panelChanged.disconnect(this, &cWIN32Window::onToolbarPanelChanged);
-    mJoinedToolbar.reset();
-}
-
-void cWIN32Window::onToolbarChanged(std::shared_ptr<cToolbar> toolbar, std::shared_ptr<cToolbar>) {
-    // The old toolbar has a new native toolbar already: this window leaves
-    // the one it joined.
-    leaveToolbar();
-    joinToolbar(toolbar);
-    applyInsets();
-}
-
-void cWIN32Window::onToolbarPanelChanged(std::shared_ptr<cContainer>) {
-    applyInsets();
-}
-
-void cWIN32Window::onContentBoundsChanged(const Rectangle<int>&, const Rectangle<int>&) {
-    placeToolbarPanel();
-}
-
 Rectangle<int> cWIN32Window::logicalWindowRect() const {
     host::RECT rect{};
     static_cast<void>(host::getWindowRect(getNativeWindow(), rect));  // callers hold a window
@@ -353,7 +284,7 @@ bool cWIN32Window::handleMessage(host::UINT message, host::WPARAM wParam, host::
         result = 0;
         return true;
     case host::WM_DPICHANGED:
-        onDpiChanged(*reinterpret_cast<const host::RECT*>(lParam));
+        onDpiChanged(host::hiWord(wParam), *reinterpret_cast<const host::RECT*>(lParam));
         result = 0;
         return true;
     case host::WM_COMMAND:
@@ -608,10 +539,10 @@ void cWIN32Window::onMove() {
         window->setBounds(rect);
 }
 
-void cWIN32Window::onDpiChanged(const host::RECT& suggested) {
+void cWIN32Window::onDpiChanged(unsigned newDpi, const host::RECT& suggested) {
     auto window = getWindow();
-    setDpiChangeInProgress(true);
-    setWindowBeingRescaled(getNativeWindow());
+    const host::HWND handle = getNativeWindow();
+    const bool recorded = enterDpiChange(handle);
     updateFrameInsets();
     // A window that covers its monitor (within 2 units) covers it at the new
     // DPI too; any other takes the suggested rectangle.
@@ -619,7 +550,7 @@ void cWIN32Window::onDpiChanged(const host::RECT& suggested) {
     const Rectangle<int> screen = monitor.isEmpty() ? Rectangle<int>{} : monitor.getLogicalBounds();
     const int width = suggested.right - suggested.left;
     const int height = suggested.bottom - suggested.top;
-    const auto dpi = static_cast<int>(getWindowDpi());
+    const auto dpi = static_cast<int>(newDpi);
     const bool covers = !monitor.isEmpty() && std::abs(host::mulDiv(width, 96, dpi) - screen.width) <= 2 &&
                         std::abs(host::mulDiv(height, 96, dpi) - screen.height) <= 2;
     if (covers)
@@ -628,8 +559,7 @@ void cWIN32Window::onDpiChanged(const host::RECT& suggested) {
         host::setWindowPos(getNativeWindow(), nullptr, suggested.left, suggested.top, width, height,
                            host::SWP_NOZORDER | host::SWP_NOACTIVATE);
     window->scaleFactorChanged.fire(getScaleFactor());
-    setWindowBeingRescaled(nullptr);
-    setDpiChangeInProgress(false);
+    if (recorded) leaveDpiChange(handle);
     // Only the top-level hears of the new DPI: the fonts down the tree follow.
     updateFonts();
 }

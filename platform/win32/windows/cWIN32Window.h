@@ -16,7 +16,7 @@
 namespace zemUI {
 
 class cNativeMenuItem;
-class cNativeToolbar;
+class cWIN32Toolbar;
 class cToolbar;
 
 // The window system's peer of a top-level window: a window on the screen
@@ -29,7 +29,8 @@ class cToolbar;
 //
 // A toolbar's panel lies across the top (position 0) or the bottom of the
 // client area, as wide as it; the native insets are the frame plus the
-// panel's height on that side, so the window's content stays clear of it.
+// toolbar's content offset on that side (the panel's height, 29 before it
+// has one), so the window's content stays clear of it.
 //
 // The concrete top-level peers (frame, popup, about window) give the styles.
 // Owned by its window; main thread only.
@@ -90,8 +91,8 @@ protected:
     void updateFrameInsets();
 
 private:
-    // The native insets: the frame and the toolbar panel's strip; then
-    // the panel's place.
+    // The native insets: the frame and the toolbar's strip; then the
+    // panel's place.
     void applyInsets();
     void placeToolbarPanel();
     std::shared_ptr<cContainer> getToolbarPanel() const;
@@ -99,13 +100,14 @@ private:
     void leaveToolbar();
     void onToolbarChanged(std::shared_ptr<cToolbar> toolbar, std::shared_ptr<cToolbar> old);
     void onToolbarPanelChanged(std::shared_ptr<cContainer>);
+    void onToolbarOffsetChanged(const Point2<int>&);
     void onContentBoundsChanged(const Rectangle<int>&, const Rectangle<int>&);
 
     void connectToWindow(const std::shared_ptr<cWindow>& window);
     void onClose(host::LRESULT& result, bool& handled);
     void onSize(host::WPARAM kind);
     void onMove();
-    void onDpiChanged(const host::RECT& suggested);
+    void onDpiChanged(unsigned newDpi, const host::RECT& suggested);
     Rectangle<int> logicalWindowRect() const;
 
     void onActiveChanged(bool active);
@@ -167,7 +169,7 @@ private:
     Inset<int> mFrameInsets{0, 0, 0, 0};
     // The native toolbar whose panel this window places. Weak: the toolbar
     // replaces it when it leaves the window, before the window hears of it.
-    std::weak_ptr<cNativeToolbar> mJoinedToolbar;
+    std::weak_ptr<cWIN32Toolbar> mJoinedToolbar;
     zemCore::cConnectionSet mWindowEvents;
 };
 

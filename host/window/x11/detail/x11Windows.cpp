@@ -3,6 +3,7 @@
 #include "host/text/utf.h"
 #include "host/window/dwm.h"
 #include "host/window/focus.h"
+#include "host/window/icons.h"
 #include "host/window/monitors.h"
 #include "host/window/nativeDisplay.h"
 #include "host/window/windowPos.h"
@@ -14,9 +15,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace host::x11 {
 
@@ -29,6 +32,32 @@ template <typename Value>
 void setCardinals(sX11State& state, Window window, Atom property, Atom type, const Value* values, int count) {
     XChangeProperty(state.display, window, property, type, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(values), count);
+}
+
+// The class's icon (its small one without) as the window manager shows
+// it: width, height, then rows of straight, not premultiplied, ARGB. An
+// icon without any alpha shows where its mask is clear.
+void writeIcon(sX11State& state, const sTop& top) {
+    std::uintptr_t handle = getClassLongPtr(top.hwnd, GCLP_HICON);
+    if (handle == 0)
+        handle = getClassLongPtr(top.hwnd, GCLP_HICONSM);
+    const auto picture = handle != 0 ? getIconPicture(reinterpret_cast<HICON>(handle)) : std::nullopt;
+    if (!picture)
+        return;
+    const bool hasAlpha = std::any_of(picture->pixels.begin(), picture->pixels.end(),
+                                      [](std::uint32_t pixel) { return (pixel >> 24) != 0; });
+    std::vector<long> data{picture->width, picture->height};
+    data.reserve(2 + picture->pixels.size());
+    for (std::size_t i = 0; i < picture->pixels.size(); ++i) {
+        const std::uint32_t pixel = picture->pixels[i];
+        const std::uint32_t alpha = hasAlpha ? pixel >> 24 : (picture->mask[i] != 0 ? 0 : 255);
+        const auto straight = [&](int shift) {
+            const std::uint32_t value = (pixel >> shift) & 0xFF;
+            return !hasAlpha ? value : alpha == 0 ? 0 : std::min<std::uint32_t>(255, (value * 255 + alpha / 2) / alpha);
+        };
+        data.push_back(static_cast<long>(alpha << 24 | straight(16) << 16 | straight(8) << 8 | straight(0)));
+    }
+    setCardinals(state, top.window, state.atoms.netWmIcon, XA_CARDINAL, data.data(), static_cast<int>(data.size()));
 }
 
 constexpr long kTopLevelEvents = ExposureMask | StructureNotifyMask | PropertyChangeMask | FocusChangeMask |
@@ -73,7 +102,8 @@ void internAtoms(sX11State& state) {
                            "INCR",
                            "text/plain;charset=utf-8",
                            "LUMIVOR_SELECTION",
-                           "_GTK_THEME_VARIANT"};
+                           "_GTK_THEME_VARIANT",
+                           "_NET_WM_ICON"};
     static_assert(sizeof(sAtoms) == sizeof names / sizeof names[0] * sizeof(Atom), "one name per atom");
     Atom atoms[sizeof names / sizeof names[0]];
     XInternAtoms(state.display, const_cast<char**>(names), static_cast<int>(std::size(names)), False, atoms);
@@ -248,6 +278,7 @@ void sX11State::makeWindow(sTop& top, const sWindowHints& hints) {
     XSetClassHint(display, top.window, &classHint);
     const long pid = static_cast<long>(getpid());
     setCardinals(*this, top.window, atoms.netWmPid, XA_CARDINAL, &pid, 1);
+    writeIcon(*this, top);
     Atom protocols[] = {atoms.wmDeleteWindow, atoms.wmTakeFocus, atoms.netWmPing};
     XSetWMProtocols(display, top.window, protocols, 3);
     selectTouch(*this, top.window);

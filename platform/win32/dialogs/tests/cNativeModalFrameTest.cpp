@@ -12,6 +12,7 @@
 
 #include "testing/MainLoopTestSupport.h"
 
+#include "host/window/icons.h"
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/focus.h"
 #include "host/window/messages.h"
@@ -120,6 +121,10 @@ TEST_F(cNativeModalFrameTest, DisplayOptionsSwitchBetweenCaptionAndThinBorder) {
     EXPECT_EQ(style() & host::WS_CAPTION, host::WS_CAPTION);
     EXPECT_EQ(style() & ~stateBits, 0x84C80000u);
     EXPECT_EQ(host::getClassName(frame->getNativeHandle()), u"ZEM_cModalFrame");
+    // The program's icon, without a small one.
+    EXPECT_EQ(host::getClassLongPtr(frame->getNativeHandle(), host::GCLP_HICON),
+              reinterpret_cast<std::uintptr_t>(host::loadIcon(101)));
+    EXPECT_EQ(host::getClassLongPtr(frame->getNativeHandle(), host::GCLP_HICONSM), 0u);
     EXPECT_EQ(static_cast<host::DWORD>(host::getWindowLongPtr(frame->getNativeHandle(), host::GWL_EXSTYLE)),
               0x10004u);
     frame->setDisplayable(false);

@@ -2,6 +2,8 @@
 #include "platform/win32/cWIN32Component.h"
 #include "platform/win32/toolbar/cNativeToolbarButton.h"
 #include "platform/win32/toolbar/cWIN32Toolbar.h"
+#include "platform/win32/toolbar/cWIN32ToolbarFactory.h"
+#include "platform/win32/toolbar/cWIN32ToolbarItem.h"
 #include "platform/win32/toolbar/cWIN32ToolbarSegmentedButton.h"
 
 #include "ui/windows/cFrame.h"
@@ -20,7 +22,9 @@
 
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/focus.h"
+#include "host/gdi/gdi.h"
 #include "host/gdi/snapshots.h"
+#include "host/window/paint.h"
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
 #include "platform/win32/tests/SnapshotFolder.h"
@@ -185,7 +189,9 @@ TEST_F(cWIN32ToolbarTest, ThePanelHoldsOneComponentPerShowingItemAndFindsItsItem
         SCOPED_TRACE(i);
         EXPECT_EQ(native->findItem(children[i]), expected[i]);
         EXPECT_EQ(expected[i]->getNativeHandle(), children[i]->getNativeHandle());
-        EXPECT_NE(children[i]->getNativeHandle(), nullptr);
+        // A spacer is a plain panel with nothing to paint: no window.
+        const bool spacer = expected[i] == fixed || expected[i] == flexible;
+        EXPECT_EQ(children[i]->getNativeHandle() == nullptr, spacer);
     }
     EXPECT_EQ(native->findItem(nullptr), nullptr);
     EXPECT_EQ(native->findItem(content), nullptr);
@@ -291,6 +297,29 @@ TEST_F(cWIN32ToolbarTest, ThePanelTakesTheTopOrBottomOfTheClientAreaAndTheConten
     EXPECT_EQ(text(content->getBounds()), text(plain));
     EXPECT_EQ(last->getNativeToolbar()->getPanel(), nullptr);
     EXPECT_EQ(lastPanel->getParent(), nullptr);
+}
+
+// Before its first panel a toolbar across the top keeps 29 units clear;
+// from then on the panel's height, announced at each of its bounds changes.
+TEST_F(cWIN32ToolbarTest, TheContentLiesBelowTheToolbarsOffset) {
+    addButton("Open", cToolbarButton::kindPush);
+    frame->setToolbar(toolbar);
+    auto& native = dynamic_cast<cWIN32Toolbar&>(*toolbar->getNativeToolbar());
+    EXPECT_EQ(native.getContentOffset(), (Point2<int>{0, 29}));
+    EXPECT_EQ(content->getBounds().y, 29);  // no frame yet: the window is not made
+    std::vector<int> announced;
+    native.contentOffsetChanged.addListener(1, [&](const Point2<int>& offset) { announced.push_back(offset.y); });
+    show();
+    const int strip = 40 + 3 + 3;
+    EXPECT_EQ(native.getContentOffset(), (Point2<int>{0, strip}));
+    ASSERT_FALSE(announced.empty());
+    EXPECT_EQ(announced.back(), strip);
+    EXPECT_EQ(panel()->getBounds().y, frameEdges().top);
+    EXPECT_EQ(content->getBounds().y, frameEdges().top + strip);
+    // A wider window places the panel again: announced again, height kept.
+    announced.clear();
+    frame->setBounds({100, 80, 440, 200});
+    EXPECT_EQ(announced, std::vector<int>{strip});
 }
 
 TEST_F(cWIN32ToolbarTest, AToolbarGivenToAShownWindowOrShownAgainGetsANewPanel) {
@@ -554,6 +583,78 @@ TEST_F(cWIN32ToolbarTest, CustomColoursPaintAGradientBetweenOpaqueEnds) {
         EXPECT_TRUE(near(pixel(client.right - 2, client.bottom / 2), row.right));
         EXPECT_TRUE(near(pixel(client.right / 2, client.bottom / 2), row.middle));
     }
+}
+
+// A window that its ancestors' painting must leave alone, which writes down
+// the clip of each paint that asks it (before and after it took itself out).
+class cClipRecordingPeer : public cWIN32Component {
+public:
+    using cWIN32Component::cWIN32Component;
+    bool excludesFromParentPaint() const override { return true; }
+    void excludeFromClip(host::HDC dc, const cWIN32Component& painter) override {
+        host::RECT box{};
+        const int before = host::getClipBox(dc, box);
+        cWIN32Component::excludeFromClip(dc, painter);
+        clips.push_back({&painter, before, host::getClipBox(dc, box)});
+    }
+    struct sClip {
+        const cWIN32Component* painter;
+        int before;
+        int after;
+    };
+    std::vector<sClip> clips;
+};
+
+class cClipRecordingPane : public zemUITest::cTestComponent {
+public:
+    cClipRecordingPane() : cTestComponent("pane") {}
+    std::shared_ptr<cNativeComponent> createPeer() override {
+        return std::make_shared<cClipRecordingPeer>(shared_from_this());
+    }
+};
+
+// The native item of a spacer shown as such a pane, 20 units square.
+class cPaneItem : public cWIN32ToolbarItem {
+public:
+    explicit cPaneItem(std::shared_ptr<cToolbarItem> item) : cWIN32ToolbarItem(item) {}
+
+protected:
+    std::shared_ptr<cComponent> createComponent() override {
+        auto pane = std::make_shared<cClipRecordingPane>();
+        pane->setPreferredSize({20, 20});
+        return pane;
+    }
+};
+
+class cPaneItemFactory : public cWIN32ToolbarFactory {
+public:
+    std::shared_ptr<cNativeToolbarItem> createSpacerItem(std::shared_ptr<cToolbarSpacer> spacer) override {
+        return std::make_shared<cPaneItem>(spacer);
+    }
+};
+
+// The window's background fill goes around a toolbar item whose window
+// paints on its own: painted just where the item lies, nothing is left.
+TEST_F(cWIN32ToolbarTest, TheBackgroundFillLeavesOutAnItemThatPaintsOnItsOwn) {
+    installNativeToolbarFactory(std::make_shared<cPaneItemFactory>());
+    auto item = addSpacer(cToolbarSpacer::kindFixed);
+    show();
+    const auto pane = item->getNativeItem()->getComponent();
+    ASSERT_NE(pane, nullptr);
+    auto& peer = dynamic_cast<cClipRecordingPeer&>(*pane->getPeer());
+    const host::HWND window = frame->getNativeHandle();
+    host::RECT rect;
+    ASSERT_TRUE(host::getWindowRect(pane->getNativeHandle(), rect));
+    host::POINT corner{rect.left, rect.top};
+    ASSERT_TRUE(host::screenToClient(window, corner));
+    const host::RECT inFrame{corner.x, corner.y, corner.x + rect.right - rect.left, corner.y + rect.bottom - rect.top};
+    peer.clips.clear();
+    host::invalidateRect(window, &inFrame, true);
+    display.runUntilIdle();
+    ASSERT_EQ(peer.clips.size(), 1u);
+    EXPECT_EQ(peer.clips[0].painter, frame->getPeer().get());
+    EXPECT_EQ(peer.clips[0].before, host::SIMPLEREGION);
+    EXPECT_EQ(peer.clips[0].after, host::NULLREGION);
 }
 
 // The image button shows the item's tool tip.

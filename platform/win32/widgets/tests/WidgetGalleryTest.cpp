@@ -1,6 +1,7 @@
 #include "platform/win32/installNativePeers.h"
 #include "platform/win32/widgets/cNativeTextField.h"
 
+#include "ui/cContainer.h"
 #include "ui/cNativePeerFactory.h"
 #include "ui/input/AppsUseLightTheme.h"
 #include "ui/overlay/cOverlayControlWindowsTheme.h"
@@ -40,6 +41,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -200,10 +202,20 @@ TEST_P(WidgetGalleryTest, ShowsEveryWidgetInOneWindow) {
             const auto& widget = widgets[i];
             SCOPED_TRACE(testing::Message() << "widget " << i << " at " << widget->getBounds().x << ", "
                                             << widget->getBounds().y);
-            ASSERT_NE(widget->getNativeHandle(), nullptr);
+            // A panel with nothing of its own to paint has no window: its
+            // children's windows show it.
+            std::vector<host::HWND> shownIn;
+            if (widget->getNativeHandle())
+                shownIn.push_back(widget->getNativeHandle());
+            else if (const auto container = std::dynamic_pointer_cast<cContainer>(widget))
+                for (const auto& child : container->getComponents())
+                    if (child->getNativeHandle()) shownIn.push_back(child->getNativeHandle());
+            ASSERT_FALSE(shownIn.empty());
             // The separator's peer paints nothing: an empty paint is its whole look.
             if (std::dynamic_pointer_cast<cSeparator>(widget)) continue;
-            EXPECT_GT(zemUITest::inkIn(*picture, window, widget->getNativeHandle()), 0);
+            int ink = 0;
+            for (const host::HWND at : shownIn) ink += zemUITest::inkIn(*picture, window, at);
+            EXPECT_GT(ink, 0);
         }
         zemUITest::saveSnapshot(window, light ? "widgets-light" : "widgets-dark");
         frame->setDisplayable(false);

@@ -1,9 +1,11 @@
 #include "platform/win32/widgets/cNativeGroupPanel.h"
 
+#include "platform/win32/cWIN32Component.h"
 #include "platform/win32/widgets/cNativePanel.h"
 #include "platform/win32/widgets/cNativeSeparator.h"
 #include "platform/win32/widgets/tests/WidgetWindow.h"
 
+#include "ui/layout/cCustomLayoutManager.h"
 #include "ui/widgets/cGroupPanel.h"
 #include "ui/widgets/cLabel.h"
 #include "ui/widgets/cPanel.h"
@@ -27,16 +29,53 @@ using zemUITest::colourRef;
 using zemUITest::cWidgetWindow;
 using zemUITest::rectInParent;
 
-TEST(cNativeGroupPanelTest, APanelHoldsItsChildrensWindows) {
+// A plain panel in the parent's colour (or none) makes no window: its
+// child's window lies in the root's, at the child's bounds plus the panel's
+// position, and follows the panel. With a colour of its own the panel keeps
+// a window that paints it, and the child's window moves into it; back in
+// the parent's colour, out again, the panel's area showing the root.
+TEST(cNativeGroupPanelTest, APlainPanelHasAWindowOnlyForAColourOfItsOwn) {
     cWidgetWindow window;
     auto panel = std::make_shared<cPanel>();
+    auto inside = std::make_shared<cCustomLayoutManager>();
+    panel->setLayoutManager(inside);
     auto label = std::make_shared<cLabel>(cString(u"x"));
-    panel->insertComponent(label, 0);
+    inside->addComponent(label, {2, 3, 10, 20}, 0);
+    panel->setBackgroundColor(Color4<unsigned char>(50, 60, 70, 255));
     window.place(panel, {10, 10, 40, 40});
     EXPECT_NE(dynamic_cast<cNativePanel*>(panel->getPeer().get()), nullptr);
-    ASSERT_NE(panel->getNativeHandle(), nullptr);
-    EXPECT_EQ(host::getParent(label->getNativeHandle()), panel->getNativeHandle());
-    EXPECT_EQ(rectInParent(label->getNativeHandle()), (host::RECT{0, 0, 40, 40}));
+    const host::HWND root = window.root->getNativeHandle();
+
+    struct sStep {
+        int mode;
+        Rectangle<int> at;
+        bool windowed;
+    };
+    for (const sStep& step : {sStep{0, {10, 10, 40, 40}, false}, sStep{0, {20, 5, 40, 40}, false},
+                              sStep{2, {20, 5, 40, 40}, true}, sStep{1, {20, 5, 40, 40}, true},
+                              sStep{3, {12, 8, 40, 40}, false}}) {
+        SCOPED_TRACE(step.mode);
+        panel->setBackgroundMode(step.mode);
+        window.layout->setComponentBounds(panel, step.at);
+        window.display.runUntilIdle();
+        const host::HWND own = panel->getNativeHandle();
+        ASSERT_EQ(own != nullptr, step.windowed);
+        if (step.windowed) {
+            EXPECT_EQ(host::getParent(own), root);
+            EXPECT_EQ(host::getParent(label->getNativeHandle()), own);
+            EXPECT_EQ(rectInParent(label->getNativeHandle()), (host::RECT{2, 3, 12, 23}));
+        } else {
+            EXPECT_EQ(host::getParent(label->getNativeHandle()), root);
+            EXPECT_EQ(rectInParent(label->getNativeHandle()),
+                      (host::RECT{step.at.x + 2, step.at.y + 3, step.at.x + 12, step.at.y + 23}));
+        }
+        // Beside the label: the panel's own colour, or the root's beneath it.
+        const host::COLORREF expected =
+            step.mode == 2   ? colourRef(Color4<unsigned char>(50, 60, 70, 255))
+            : step.mode == 1 ? colourRef(cWIN32Component::getThemeBackgroundColor())
+                             : colourRef(cWidgetWindow::rootColour());
+        EXPECT_EQ(window.colourAt(step.at.x + 30, step.at.y + 30), expected);
+    }
 }
 
 // Repainting a panel repaints every child, each in its own window.
@@ -63,6 +102,7 @@ TEST(cNativeGroupPanelTest, IsAGroupBoxCaptionedWithTheTitleAroundItsChildren) {
     cWidgetWindow window(144);
     auto group = std::make_shared<cGroupPanel>(cString(u"A&B"));
     auto child = std::make_shared<cPanel>();
+    child->setBackgroundMode(1);  // a window of its own
     group->insertComponent(child, 0);
     window.place(group, {0, 0, 40, 40});
     const host::HWND box = group->getNativeHandle();

@@ -18,6 +18,7 @@
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/cursors.h"
 #include "host/window/focus.h"
+#include "host/window/icons.h"
 #include "host/window/menus.h"
 #include "host/window/messages.h"
 #include "host/window/paint.h"
@@ -247,6 +248,37 @@ TEST_F(cWIN32WindowTest, MovingToAMonitorOfAnotherDpiKeepsTheLogicalSize) {
     EXPECT_EQ(scales, (std::vector<float>{1.5f, 1.0f}));
     EXPECT_EQ(rectText(frame->getBounds()), rectText(Rectangle<int>{400, 150, 200, 150}));
     frame->setDisplayable(false);
+}
+
+TEST_F(cWIN32WindowTest, AnotherWindowsDpiChangeNestedInOneLeavesTheOuterOneRunning) {
+    auto outer = cFrame::create(cString("outer"));
+    auto inner = cFrame::create(cString("inner"));
+    outer->setBounds({100, 100, 200, 150});
+    inner->setBounds({400, 100, 200, 150});
+    outer->setDisplayable(true);
+    inner->setDisplayable(true);
+    const host::HWND window = outer->getNativeHandle();
+    bool stillRunning = false;
+    std::string placedByPeer;
+    outer->scaleFactorChanged.addListener(1, [&](float) {
+        host::RECT suggested = windowRect(inner->getNativeHandle());
+        host::sendMessage(inner->getNativeHandle(), host::WM_DPICHANGED, (144u << 16) | 144u,
+                          reinterpret_cast<host::LPARAM>(&suggested));
+        stillRunning = dpiChangeInProgress();
+        // The window being rescaled is placed by its own handler, not by its
+        // bounds.
+        const host::RECT before = windowRect(window);
+        outer->setBounds({-1000, 120, 210, 160});
+        placedByPeer = rectText(windowRect(window)) == rectText(before) ? "" : rectText(windowRect(window));
+    });
+    ASSERT_TRUE(host::setWindowPos(window, nullptr, -1500, 150, 0, 0,
+                                   host::SWP_NOSIZE | host::SWP_NOZORDER | host::SWP_NOACTIVATE));
+    display.runUntilIdle();
+    EXPECT_TRUE(stillRunning);
+    EXPECT_EQ(placedByPeer, "");
+    EXPECT_FALSE(dpiChangeInProgress());
+    inner->setDisplayable(false);
+    outer->setDisplayable(false);
 }
 
 TEST_F(cWIN32WindowTest, AWindowOwnedByAWindowIsCentredOnThatWindowsMonitor) {
@@ -715,6 +747,43 @@ TEST_F(cWIN32WindowTest, PopupKeptInsideTheMonitorAndNotActivatedWhenNotActivata
     EXPECT_FALSE(popup->isActive());
     popup->setDisplayable(false);
     owner->setDisplayable(false);
+}
+
+// The program's icon (101, the executable's 32-pixel picture) is the icon
+// and small icon of the frame's and the about window's classes; a popup's
+// class has none.
+TEST_F(cWIN32WindowTest, TheMainWindowClassesCarryTheProgramsIcon) {
+    const auto programIcon = reinterpret_cast<std::uintptr_t>(host::loadIcon(101));
+    ASSERT_NE(programIcon, 0u);
+    const auto picture = host::getIconPicture(reinterpret_cast<host::HICON>(programIcon));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 32);
+    auto frame = cFrame::create(cString("main"));
+    frame->setBounds({100, 100, 200, 150});
+    frame->setDisplayable(true);
+    auto about = std::make_shared<cAboutWindow>();
+    about->ensurePeer();
+    about->setBounds({0, 0, 100, 80});
+    about->setDisplayable(true);
+    auto popup = cPopupWindow::create(frame, false, false, false);
+    popup->setBounds({0, 0, 100, 60});
+    popup->setDisplayable(true);
+    struct sRow {
+        const char* kind;
+        host::HWND window;
+        std::uintptr_t icon;
+    };
+    for (const sRow& row : {sRow{"frame", frame->getNativeHandle(), programIcon},
+                            sRow{"about", about->getNativeHandle(), programIcon},
+                            sRow{"popup", popup->getNativeHandle(), 0}}) {
+        SCOPED_TRACE(row.kind);
+        ASSERT_NE(row.window, nullptr);
+        EXPECT_EQ(host::getClassLongPtr(row.window, host::GCLP_HICON), row.icon);
+        EXPECT_EQ(host::getClassLongPtr(row.window, host::GCLP_HICONSM), row.icon);
+    }
+    popup->setDisplayable(false);
+    about->setDisplayable(false);
+    frame->setDisplayable(false);
 }
 
 TEST_F(cWIN32WindowTest, AboutWindowHidesOnDeactivationWhenAsked) {

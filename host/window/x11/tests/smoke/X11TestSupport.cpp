@@ -59,11 +59,13 @@ void cX11Test::TearDown() {
         XCloseDisplay(other);
 }
 
-HWND cX11Test::make(DWORD exStyle, DWORD style, RECT rect, HWND parent, std::u16string_view text) {
+HWND cX11Test::make(DWORD exStyle, DWORD style, RECT rect, HWND parent, std::u16string_view text,
+                    std::uintptr_t icon) {
     static std::atomic<int> classes{0};
     const std::string name = "cX11Test" + std::to_string(++classes);
     WNDCLASSEXW windowClass;
     windowClass.style = CS_DBLCLKS;
+    windowClass.hIcon = icon;
     windowClass.lpszClassName.assign(name.begin(), name.end());
     windowClass.lpfnWndProc = [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
         log.push_back(MSG{hwnd, message, wParam, lParam});

@@ -33,7 +33,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    HWND make(DWORD exStyle, DWORD style, RECT rect, HWND parent = nullptr, std::u16string_view text = u"");
+    // `icon`: the class's icon (an HICON), 0 for none.
+    HWND make(DWORD exStyle, DWORD style, RECT rect, HWND parent = nullptr, std::u16string_view text = u"",
+              std::uintptr_t icon = 0);
     // The other connection's requests handled, then our loop and the
     // server's events until nothing is left.
     void idle();

@@ -2,6 +2,7 @@
 
 #include "host/window/cursors.h"
 #include "host/window/focus.h"
+#include "host/window/icons.h"
 #include "host/window/messages.h"
 #include "host/window/nativeDisplay.h"
 #include "host/window/paint.h"
@@ -14,6 +15,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -52,7 +54,15 @@ protected:
 };
 
 TEST_F(cX11WindowsTest, TheXWindowShowsTheBackBufferAndTheStylesHints) {
-    const HWND top = make(0, WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 300, 250}, nullptr, u"Präparat 1");
+    // A 2 x 1 icon: opaque red, and green at half alpha (premultiplied).
+    sIconPicture picture;
+    picture.width = 2;
+    picture.height = 1;
+    picture.pixels = {0xFFFF0000u, 0x80008000u};
+    picture.mask = {0, 0};
+    const HICON icon = createIconFromPicture(picture);
+    const HWND top = make(0, WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 300, 250}, nullptr, u"Präparat 1",
+                          reinterpret_cast<std::uintptr_t>(icon));
     const HWND child = make(0, WS_CHILD | WS_VISIBLE, RECT{10, 10, 74, 74}, top);
     paintProcs[child] = [this](HWND hwnd) { paintQuadrants(hwnd); };
     invalidateRect(child, nullptr, true);
@@ -75,6 +85,9 @@ TEST_F(cX11WindowsTest, TheXWindowShowsTheBackBufferAndTheStylesHints) {
     const std::string className = stringProperty(other, window, XA_WM_CLASS, XA_STRING);
     EXPECT_EQ(className, std::string("lumivor\0Lumivor\0", 16));
     EXPECT_EQ(cardinals(window, "_NET_WM_PID", XA_CARDINAL), std::vector<long>{getpid()});
+    // Straight ARGB; Xlib hands 32-bit items back sign-extended.
+    EXPECT_EQ(cardinals(window, "_NET_WM_ICON", XA_CARDINAL),
+              (std::vector<long>{2, 1, static_cast<std::int32_t>(0xFFFF0000u), static_cast<std::int32_t>(0x8000FF00u)}));
     EXPECT_EQ(cardinals(window, "_NET_WM_WINDOW_TYPE", XA_ATOM),
               std::vector<long>{static_cast<long>(atom("_NET_WM_WINDOW_TYPE_NORMAL"))});
 
@@ -85,6 +98,7 @@ TEST_F(cX11WindowsTest, TheXWindowShowsTheBackBufferAndTheStylesHints) {
     Window owner = 0;
     ASSERT_TRUE(XGetTransientForHint(other, xWindow(dialog), &owner));
     EXPECT_EQ(owner, window);
+    EXPECT_TRUE(cardinals(xWindow(dialog), "_NET_WM_ICON", XA_CARDINAL).empty()) << "its class has no icon";
     EXPECT_EQ(cardinals(xWindow(dialog), "_NET_WM_WINDOW_TYPE", XA_ATOM),
               std::vector<long>{static_cast<long>(atom("_NET_WM_WINDOW_TYPE_DIALOG"))});
     EXPECT_EQ(cardinals(xWindow(dialog), "_NET_WM_STATE", XA_ATOM),
