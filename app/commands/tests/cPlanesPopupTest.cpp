@@ -3,6 +3,7 @@
 
 #include "app/core/cApplicationStateCoordinator.h"
 #include "app/core/cApplicationStateServices.h"
+#include "app/core/cUIManager.h"
 #include "app/core/testing/cRecordingApplicationParts.h"
 #include "app/views/cPlaneManager.h"
 
@@ -10,6 +11,7 @@
 #include "state/cUndoManager.h"
 #include "scenes/c3DScene.h"
 #include "scenes/cPlane.h"
+#include "ui/widgets/cButton.h"
 #include "ui/widgets/cCheckBox.h"
 #include "ui/widgets/cLabel.h"
 #include "ui/widgets/cPanel.h"
@@ -19,10 +21,15 @@
 #include "scene/nodes/cCamera.h"
 #include "core/cGroupUndoable.h"
 #include "core/math/Color4.h"
+#include "core/math/Quaternion.h"
+#include "core/math/RigidBodyTransformT.h"
+#include "core/math/Vector3.h"
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +39,7 @@ namespace {
 using zemVolumeApp::PlaneClipState;
 using zemVolumeApp::PlaneDrawState;
 using Options = Lumivor::cPlanesPopup::cPlanesPopupOptions;
+using Transform = zemMath::RigidBodyTransformT<float>;
 
 class cSkinScene : public zemVolumeApp::c3DScene {
 public:
@@ -279,6 +287,37 @@ TEST_F(cPlanesPopupTest, ASnapshotWithOneAnatomyAndOneColourPlane) {
     ASSERT_LT(at + 2, image->pixels.size());
     for (std::size_t channel = 0; channel < 3; ++channel) EXPECT_NEAR(image->pixels[at + channel], 128, 1) << channel;
     keep(*popup, "planes-popup.png");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(cPlanesPopupTest, TheAxesRowShowsAndResetsTheCrossSectionAxesThroughTheUIManager) {
+    // The undo manager would follow the UI manager's areas, which the
+    // recording parts only stand in for.
+    store().remove(Lumivor::KVRProperty::UndoManager);
+    undo.reset();
+    store().setValue(Lumivor::KVRProperty::LessonIndex, zemCore::cString(u"https://lessons.example/start.html"));
+    const auto ui = std::make_shared<Lumivor::cUIManager>(zemUI::cFrame::create(zemCore::cString(u"main")), nullptr,
+                                                          [](std::function<void()>) {});
+    store().setValue(Lumivor::KVRProperty::UIManager, ui);
+    Transform turned;
+    turned.setRotation(zemMath::Quaternion::fromAxisAngle(0.5f, {0.0f, 0.0f, 1.0f}));
+    turned.setTranslation({1.0f, 2.0f, 3.0f});
+    store().setValue(Lumivor::KVRProperty::ModelTransform, turned);
+
+    EXPECT_TRUE(popup->getShowAxesCheckBox()->isSelected());
+    popup->getShowAxesCheckBox()->performClick();
+    EXPECT_FALSE(store().getBool(Lumivor::KVRProperty::CrossSectionAxesShown));
+    popup->getShowAxesCheckBox()->performClick();
+    EXPECT_TRUE(store().getBool(Lumivor::KVRProperty::CrossSectionAxesShown));
+
+    popup->getResetAxesButton()->actionPerformed.fire();
+    const auto pose = std::any_cast<Transform>(store().valueSlot(Lumivor::KVRProperty::ModelTransform));
+    EXPECT_FALSE(pose.getRotation() != zemMath::IdentityRotation) << "the turn undone";
+    EXPECT_EQ(pose.getTranslation(), (zemMath::Vector3<float>{1.0f, 2.0f, 3.0f}));
+    store().remove(Lumivor::KVRProperty::UIManager);
 }
 
 }  // namespace
