@@ -129,6 +129,15 @@ TEST_F(cPinOptionsPopupTest, TheTogglesSetTheNameMethodAndFollowItsChanges) {
     pins->setPinNameMethod(PinNameMethod::StructureName);
     EXPECT_TRUE(popup->getAnatomyToggle()->isSelected());
     EXPECT_FALSE(popup->getNumberToggle()->isSelected());
+
+    // Its listeners go with the popup: neither the store nor the manager
+    // reaches a popup that is gone.
+    popup->setVisible(false);
+    popup->setDisplayable(false);
+    display.runUntilIdle();
+    popup.reset();
+    store().setValue(Lumivor::KVRProperty::PinManager, std::shared_ptr<zemVolumeApp::cPinManager>(pins));
+    pins->setPinNameMethod(PinNameMethod::Number);
 }
 
 TEST_F(cPinOptionsPopupTest, TheDefaultColourIsSelectedTruncatedAndTakenOnlyFromThePalette) {
