@@ -61,7 +61,8 @@ std::shared_ptr<zemVolumeApp::cPinManager> pinOptionsManager() {
 std::shared_ptr<zemUI::cLabel> makePinOptionsTitle(std::int32_t stringId) {
     return zemUI::makeTransparentLabel(
         zemCore::getLocalizedString(stringId), kPinOptionsTitleAlignment,
-        zemGraphics::cFont::systemFont([](zemGraphics::sFontDescriptor& font) { font.height += kPinOptionsTitleFontGrowth; }));
+        zemGraphics::cFont::systemFont(
+            [](zemGraphics::sFontDescriptor& font) { font.height += kPinOptionsTitleFontGrowth; }));
 }
 
 template <typename Button>
@@ -106,9 +107,11 @@ void cPinOptionsPopup::build() {
     mContent = content;
     insertComponent(content, kAppend);
 
-    layout->addComponent(makePinOptionsTitle(kPinOptionsPinControlsString), zemUI::cTableLayoutComponentLocator(0, 0, 1), kAppend);
+    layout->addComponent(makePinOptionsTitle(kPinOptionsPinControlsString),
+                         zemUI::cTableLayoutComponentLocator(0, 0, 1), kAppend);
     layout->addComponent(buildCommands(), zemUI::cTableLayoutComponentLocator(0, 1, 1), kAppend);
-    layout->addComponent(makePinOptionsTitle(kPinOptionsDefaultPinColorString), zemUI::cTableLayoutComponentLocator(1, 0, 1), kAppend);
+    layout->addComponent(makePinOptionsTitle(kPinOptionsDefaultPinColorString),
+                         zemUI::cTableLayoutComponentLocator(1, 0, 1), kAppend);
 
     mColorPanel = std::make_shared<cColorSelectionPanel>(kPinOptionsSwatchSize);
     mColorPanel->setColumnCount(kPinOptionsSwatchColumns);
@@ -132,7 +135,8 @@ std::shared_ptr<zemUI::cPanel> cPinOptionsPopup::buildCommands() {
     column->setDistribution(zemUI::cColumnLayoutManager::kPreferredHeights);
     auto [commands, commandsLayout] = zemUI::makePanelWithLayout(column);
 
-    auto [buttons, buttonsLayout] = zemUI::makePanelWithLayout(std::make_shared<zemUI::cRowLayoutManager>(kPinOptionsButtonsGap));
+    auto [buttons, buttonsLayout] =
+        zemUI::makePanelWithLayout(std::make_shared<zemUI::cRowLayoutManager>(kPinOptionsButtonsGap));
     const auto makeCommand = [&, layout = buttonsLayout](std::int32_t stringId, const char* image,
                                                         void (zemVolumeApp::cPinManager::*command)()) {
         const zemCore::cString& title = zemCore::getLocalizedString(stringId);
@@ -155,7 +159,8 @@ std::shared_ptr<zemUI::cPanel> cPinOptionsPopup::buildCommands() {
 
     commandsLayout->addComponent(makePinOptionsTitle(kPinOptionsDefaultPinLabelString), 0.0f, kAppend);
 
-    auto [toggles, togglesLayout] = zemUI::makePanelWithLayout(std::make_shared<zemUI::cRowLayoutManager>(kPinOptionsButtonsGap));
+    auto [toggles, togglesLayout] =
+        zemUI::makePanelWithLayout(std::make_shared<zemUI::cRowLayoutManager>(kPinOptionsButtonsGap));
     auto group = std::make_shared<zemUI::cToggleButtonGroup>();
     const auto makeToggle = [&, layout = togglesLayout](std::int32_t titleId, std::int32_t toolTipId, const char* image,
                                                        PinNameMethod method) {
@@ -172,7 +177,8 @@ std::shared_ptr<zemUI::cPanel> cPinOptionsPopup::buildCommands() {
     };
     mAnatomyToggle = makeToggle(kPinOptionsAnatomyString, kPinOptionsAnatomyNameString, "PinStructureNameIcon40",
                                 PinNameMethod::StructureName);
-    mNumberToggle = makeToggle(kPinOptionsNumberString, kPinOptionsNumberString, "PinNumberIcon40", PinNameMethod::Number);
+    mNumberToggle =
+        makeToggle(kPinOptionsNumberString, kPinOptionsNumberString, "PinNumberIcon40", PinNameMethod::Number);
     commandsLayout->addComponent(toggles, 0.0f, kAppend);
     return commands;
 }
@@ -203,7 +209,8 @@ void cPinOptionsPopup::fitToContent() {
     const zemMath::Dimension2<int> preferred = getPreferredSize();
     const zemMath::Dimension2<int> minimum = getMinimumSize();
     const zemMath::Rectangle<int>& bounds = getBounds();
-    setBounds({bounds.x, bounds.y, std::max(preferred.width, minimum.width), std::max(preferred.height, minimum.height)});
+    setBounds(
+        {bounds.x, bounds.y, std::max(preferred.width, minimum.width), std::max(preferred.height, minimum.height)});
 }
 
 }  // namespace Lumivor

@@ -28,6 +28,7 @@
 #include <any>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <utility>
 
 namespace Lumivor {
@@ -76,18 +77,19 @@ float planesSkinOpacity() {
 std::shared_ptr<zemUI::cSeparator> makePlanesSeparator(int orientation) {
     auto separator = std::make_shared<zemUI::cSeparator>(orientation, 0);
     separator->setColor(kPlanesSeparatorColor);
+    constexpr int kLong = std::numeric_limits<int>::max();
     const bool across = orientation == 1;
     const zemMath::Dimension2<int> thin = across ? zemMath::Dimension2<int>{0, 1} : zemMath::Dimension2<int>{1, 0};
     separator->setMinimumSize(thin);
     separator->setPreferredSize(thin);
-    separator->setMaximumSize(across ? zemMath::Dimension2<int>{2147483647, 1} : zemMath::Dimension2<int>{1, 2147483647});
+    separator->setMaximumSize(across ? zemMath::Dimension2<int>{kLong, 1} : zemMath::Dimension2<int>{1, kLong});
     return separator;
 }
 
 // Leaves the skin-opacity event of the scene joined before and joins the one
 // of the published coordinator's 3D scene, if there is one.
-void followPlanesSkinOpacity(std::weak_ptr<zemVolumeApp::c3DScene>& joined, std::uint64_t owner, const std::any& value,
-                       const std::function<void(float)>& listener) {
+void followPlanesSkinOpacity(std::weak_ptr<zemVolumeApp::c3DScene>& joined, std::uint64_t owner,
+                             const std::any& value, const std::function<void(float)>& listener) {
     if (const auto previous = joined.lock()) previous->skinOpacityChanged.removeListener(owner);
     joined.reset();
     if (!value.has_value()) return;
@@ -142,7 +144,8 @@ void cPlanesPopup::cPlanesPopupOptions::build() {
     controls->setLayoutManager(column);
     mVisibleCheckBox = std::make_shared<zemUI::cCheckBox>(zemCore::getLocalizedString(kPlanesVisibleString), false);
     mVisibleCheckBox->selectedChanged.addListener(owner(), [this](bool visible) { onVisibleChanged(visible); });
-    mAnatomyRadioButton = std::make_shared<zemUI::cRadioButton>(zemCore::getLocalizedString(kPlanesAnatomyString), true);
+    mAnatomyRadioButton =
+        std::make_shared<zemUI::cRadioButton>(zemCore::getLocalizedString(kPlanesAnatomyString), true);
     mAnatomyRadioButton->setToggleMode(zemUI::cToggleButton::kClickSelects);
     mAnatomyRadioButton->setEnabled(false);
     mAnatomyRadioButton->selectedChanged.addListener(owner(), [this](bool selected) { onAnatomyChanged(selected); });
@@ -290,7 +293,8 @@ std::shared_ptr<zemUI::cPanel> cPlanesPopup::buildOpacityPanel() {
     column->setDistribution(zemUI::cColumnLayoutManager::kPreferredHeights);
     mOpacityPanel->setLayoutManager(column);
 
-    mOpacityLabel = zemUI::makeLabel(zemCore::getLocalizedString(kPlanesSkinOpacityString), kPlanesNameAlignment, nullptr);
+    mOpacityLabel =
+        zemUI::makeLabel(zemCore::getLocalizedString(kPlanesSkinOpacityString), kPlanesNameAlignment, nullptr);
     column->addComponent(mOpacityLabel, 0.0f, kAppend);
     auto description = zemUI::makeLabel(
         zemCore::getLocalizedString(kPlanesSkinOpacityDescriptionString), kPlanesNameAlignment,
@@ -346,7 +350,8 @@ std::shared_ptr<zemUI::cPanel> cPlanesPopup::buildAxesPanel() {
     panel->setLayoutManager(row);
     mShowAxesCheckBox = std::make_shared<zemUI::cCheckBox>(zemCore::getLocalizedString(kPlanesShowAxesString), true);
     mShowAxesCheckBox->selectedChanged.addListener(owner(), [](bool visible) {
-        if (const auto ui = cPropertyStore::instance().getUIManager(KVRProperty::UIManager)) ui->setAxesVisible(visible);
+        if (const auto ui = cPropertyStore::instance().getUIManager(KVRProperty::UIManager))
+            ui->setAxesVisible(visible);
     });
     mResetAxesButton = std::make_shared<zemUI::cButton>(zemCore::getLocalizedString(kPlanesResetAxesString));
     mResetAxesButton->actionPerformed.addListener(owner(), [] {
@@ -360,7 +365,8 @@ std::shared_ptr<zemUI::cPanel> cPlanesPopup::buildAxesPanel() {
 
 void cPlanesPopup::updateOpacityLabel() {
     const int percent = static_cast<int>(mOpacitySlider->getValue() * 100.0f);
-    mOpacityLabel->setText(zemCore::getLocalizedString(kPlanesSkinOpacityString) + zemCore::cString::format(": %d%%", percent));
+    mOpacityLabel->setText(zemCore::getLocalizedString(kPlanesSkinOpacityString) +
+                           zemCore::cString::format(": %d%%", percent));
 }
 
 // The popup is as large as its content asks; the border layout counts

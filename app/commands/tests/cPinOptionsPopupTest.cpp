@@ -218,7 +218,8 @@ TEST_F(cPinOptionsPopupTest, ASnapshotWithNumberedPinsInBlue) {
         EXPECT_TRUE(host::takeSnapshot(popup->getNativeHandle()).has_value());
         return;
     }
-    EXPECT_TRUE(host::writeSnapshotPng(popup->getNativeHandle(), std::filesystem::path(folder) / "pin-options-popup.png"));
+    EXPECT_TRUE(
+        host::writeSnapshotPng(popup->getNativeHandle(), std::filesystem::path(folder) / "pin-options-popup.png"));
 }
 
 }  // namespace
