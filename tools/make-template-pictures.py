@@ -250,6 +250,10 @@ PIN_STRUCTURE_CLEAR = PIN_BUTTON_FRAME + [capsule(6.8, 6.8, 13.2, 13.2, 0.9), ca
 ANATOMY_STRUCTURE = ([capsule(4.6, 11.4, 11.4, 4.6, 1.5)]
                      + [disc(x, y, 1.9) for x, y in ((2.9, 11.2), (4.8, 13.1), (11.2, 2.9), (13.1, 4.8))])
 
+# A pin's label: a tag with a hole at its pointed end and two lines of text.
+PIN_LABEL = (polyline([(1.5, 8.0), (5.0, 4.0), (14.5, 4.0), (14.5, 12.0), (5.0, 12.0), (1.5, 8.0)], 0.7)
+             + [disc(4.6, 8.0, 1.0), capsule(7.5, 6.9, 12.3, 6.9, 0.6), capsule(7.5, 9.2, 10.8, 9.2, 0.6)])
+
 # Name: shapes, (shapes, width, height) for a picture not 16 x 16, or
 # ("layers", layers, width, height) for one in colours.
 PICTURES = {
@@ -287,6 +291,12 @@ PICTURES = {
     "PinNumberIcon": (PIN_NUMBER, 20, 20),
     "PinStructureClearIcon": (PIN_STRUCTURE_CLEAR, 20, 20),
     "AnatomyStructureIcon": ANATOMY_STRUCTURE,
+    # The pin options popup's buttons, 40 x 40.
+    "HidePinsIcon40": (scaled(slashed(PINNED), 2.5), 40, 40),
+    "HidePinLabelsIcon40": (scaled(slashed(PIN_LABEL), 2.5), 40, 40),
+    "ShowPinLabelsIcon40": (scaled(PIN_LABEL, 2.5), 40, 40),
+    "PinStructureNameIcon40": (scaled(PIN_STRUCTURE_NAME, 2.0), 40, 40),
+    "PinNumberIcon40": (scaled(PIN_NUMBER, 2.0), 40, 40),
 }
 
 

@@ -155,4 +155,17 @@ TEST(cNativeGroupPanelTest, ASeparatorNeitherErasesNorPaints) {
     EXPECT_EQ(window.colourAt(30, 31), colourRef(cWidgetWindow::rootColour()));
 }
 
+TEST(cNativeGroupPanelTest, ASeparatorWithAVisibleColourFillsItsPlace) {
+    cWidgetWindow window;
+    auto separator = std::make_shared<cSeparator>(0, 0);
+    window.place(separator, {20, 0, 2, 64});
+    separator->setColor({0.5f, 0.25f, 1.0f, 1.0f});
+    window.display.runUntilIdle();
+    EXPECT_EQ(window.colourAt(21, 30), host::rgb(128, 64, 255));
+    // An invisible colour leaves what lies behind again.
+    separator->setColor({0.5f, 0.25f, 1.0f, 0.0f});
+    window.display.runUntilIdle();
+    EXPECT_EQ(window.colourAt(21, 30), colourRef(cWidgetWindow::rootColour()));
+}
+
 }  // namespace
