@@ -7,6 +7,7 @@
 #include "volume/cDatasetObjectFactory.h"
 #include "volume/cLumivorDataset.h"
 #include "volume/testing/DatasetFixtureSupport.h"
+#include "termdb/cMorphidex.h"
 
 #include "canvas/image/ImageLoading.h"
 #include "canvas/image/PixelFormat.h"
@@ -46,9 +47,10 @@ inline void writeThumbnail(const std::filesystem::path& path, unsigned width, un
 // reads them. Series 0 "Thorax" (a 640 x 360 thumbnail):
 //   /             Overview ("The whole chest")
 //   /Heart/       Heart ("Four chambers", a 320 x 180 thumbnail, two pins),
-//                 Valves ("Of the heart")
+//                 Valves ("Of the heart: ...", long enough to wrap and trim)
 //   /Heart/Vessels/  Aorta ("Great artery")
 //   /Lungs/       Left Lung ("Two lobes")
+// The heart's pins stand on 12 "Left Ventricle" and 40 "Right Atrium".
 // Series 1 "Limbs" (no thumbnail, no directory tree): Arm ("Upper limb"),
 // Palm ("Heart line").
 class cProsectionSeriesFixture {
@@ -71,7 +73,12 @@ public:
         writeFixtureFile(thorax / "heart-pins.json", std::string(R"({"version": "1.0", "pins": [
             {"pinId": "H-1", "structureId": 12, "label": {"visible": true}, "visible": true},
             {"pinId": "H-2", "structureId": 40, "label": {"visible": false}, "visible": true}]})"));
-        prosection(thorax, "valves", "Valves", "Of the heart", "");
+        prosection(thorax, "valves", "Valves",
+                   "Of the heart: the mitral, tricuspid, aortic and pulmonary valves seen from above with their cusps, "
+                   "chordae tendineae and papillary muscles, once both atria and the great arteries are removed; the "
+                   "coronary arteries are traced from their origins over the surface of both ventricles down to "
+                   "the apex, and the conduction system is marked in colour along the septum",
+                   "");
         prosection(thorax, "aorta", "Aorta", "Great artery", "");
         prosection(thorax, "lung", "Left Lung", "Two lobes", "");
         writeThumbnail(thorax / "thorax.png", 640, 360, 60, 120, 200);
@@ -96,8 +103,13 @@ public:
                                   manager.getDatasets().size());
         EXPECT_EQ(manager.loadDatasets(nullptr), 0);
         zemVolumeApp::installDatasetObjectFactory(nullptr);
-        for (const auto& each : manager.getProsectionSeries())
+        // The pins take their names from the term database's structures.
+        const auto terms = zemMorphidex::cMorphidex::create(zemImagingTest::parseFixtureJson(
+            R"([{"id": 12, "name": "Left Ventricle"}, {"id": 40, "name": "Right Atrium"}])"));
+        for (const auto& each : manager.getProsectionSeries()) {
             series.push_back(std::dynamic_pointer_cast<zemVolumeApp::cProsectionSeries>(each));
+            each->bindPinStructures(terms);
+        }
         EXPECT_EQ(series.size(), 2u);
     }
 
