@@ -48,7 +48,7 @@ inline void writeThumbnail(const std::filesystem::path& path, unsigned width, un
 //   /             Overview ("The whole chest")
 //   /Heart/       Heart ("Four chambers", a 320 x 180 thumbnail, two pins),
 //                 Valves ("Of the heart: ...", long enough to wrap and trim)
-//   /Heart/Vessels/  Aorta ("Great artery")
+//   /Heart/Vessels/  Aorta ("Great artery", a thumbnail file that is missing)
 //   /Lungs/       Left Lung ("Two lobes")
 // The heart's pins stand on 12 "Left Ventricle" and 40 "Right Atrium".
 // Series 1 "Limbs" (no thumbnail, no directory tree): Arm ("Upper limb"),
@@ -79,7 +79,7 @@ public:
                    "coronary arteries are traced from their origins over the surface of both ventricles down to "
                    "the apex, and the conduction system is marked in colour along the septum",
                    "");
-        prosection(thorax, "aorta", "Aorta", "Great artery", "");
+        prosection(thorax, "aorta", "Aorta", "Great artery", R"(, "thumbnail": "missing.png")");
         prosection(thorax, "lung", "Left Lung", "Two lobes", "");
         writeThumbnail(thorax / "thorax.png", 640, 360, 60, 120, 200);
         writeFixtureFile(thorax / "lumivor-dataset.json", std::string(R"({"identifier": "org.thorax", "name": "Thorax",

@@ -227,6 +227,11 @@ TEST_F(cProsectionRowTest, LaysOutThumbnailTitleAndDescriptionByTheTable) {
     EXPECT_EQ(bounds(*prosectionRow->getImageControl()), (zemMath::Rectangle<int>{8, 34, 80, 45}));
     EXPECT_EQ(bounds(*prosectionRow->getTitleControl()).x, 96);
 
+    // A thumbnail that does not load: the default picture, not a failure.
+    prosectionRow->setUserData(Source::ProsectionRow(fixture.series[0], fixture.prosection(0, "aorta")));
+    ASSERT_TRUE(prosectionRow->getImageControl()->getImage());
+    EXPECT_EQ(prosectionRow->getImageControl()->getImage()->dimensions().width, 640);
+
     // A series without a thumbnail shows none; its texts keep their place.
     seriesRow->setUserData(Source::SeriesRow(fixture.series[1], 1));
     layout(*seriesRow);
