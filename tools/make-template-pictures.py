@@ -253,6 +253,30 @@ ANATOMY_STRUCTURE = ([capsule(4.6, 11.4, 11.4, 4.6, 1.5)]
 # A pin's label: a tag with a hole at its pointed end and two lines of text.
 PIN_LABEL = (polyline([(1.5, 8.0), (5.0, 4.0), (14.5, 4.0), (14.5, 12.0), (5.0, 12.0), (1.5, 8.0)], 0.7)
              + [disc(4.6, 8.0, 1.0), capsule(7.5, 6.9, 12.3, 6.9, 0.6), capsule(7.5, 9.2, 10.8, 9.2, 0.6)])
+# The anatomy view's tabs, drawn in 16 units at twice the size.
+# Index: a list, a dot before each of its four lines.
+INDEX = [disc(3.0, y, 1.1) for y in (3.0, 6.3, 9.7, 13.0)] + [capsule(6.0, y, 14.0, y, 0.8)
+                                                           for y in (3.0, 6.3, 9.7, 13.0)]
+# Regions: a standing figure with its head, arms and legs, and a band across
+# its chest.
+REGIONS = ([disc(8.0, 2.6, 1.8), capsule(8.0, 5.4, 8.0, 10.0, 1.7), capsule(5.6, 5.8, 3.6, 10.0, 0.8),
+            capsule(10.4, 5.8, 12.4, 10.0, 0.8), capsule(7.0, 10.5, 6.2, 15.0, 0.9),
+            capsule(9.0, 10.5, 9.8, 15.0, 0.9)])
+# Systems: a branching tree of vessels from one trunk.
+SYSTEMS = ([capsule(8.0, 15.0, 8.0, 7.0, 0.9), capsule(8.0, 9.5, 3.5, 4.5, 0.8), capsule(8.0, 9.5, 12.5, 4.5, 0.8),
+            capsule(8.0, 7.0, 8.0, 1.8, 0.8)]
+           + [disc(x, y, 1.5) for x, y in ((3.5, 4.5), (12.5, 4.5), (8.0, 1.8))])
+# Prosections: a prepared specimen, a block cut open at its corner, on a
+# dish.
+PROSECTIONS = (polyline([(3.0, 5.5), (6.0, 2.5), (13.0, 2.5), (13.0, 9.5), (10.0, 12.5), (3.0, 12.5), (3.0, 5.5)], 0.7)
+               + polyline([(3.0, 5.5), (10.0, 5.5), (10.0, 12.5)], 0.7) + [capsule(10.0, 5.5, 13.0, 2.5, 0.7)]
+               + ellipse_arc(8.0, 13.0, 7.0, 1.8, 0, 180, 0.7))
+# Back: a chevron pointing left.
+BACK = polyline([(10.5, 2.5), (5.0, 8.0), (10.5, 13.5)], 1.1)
+# A pin's label: a tag with two lines of text.
+LABEL = rounded_square(1.5, 4.0, 14.5, 12.0, 2.0, 0.7) + [capsule(4.0, y, 12.0, y, 0.6) for y in (6.8, 9.2)]
+# A bookmark ribbon.
+BOOKMARK = polyline([(4.0, 1.5), (12.0, 1.5), (12.0, 14.5), (8.0, 11.0), (4.0, 14.5), (4.0, 1.5)], 0.8)
 
 # Name: shapes, (shapes, width, height) for a picture not 16 x 16, or
 # ("layers", layers, width, height) for one in colours.
@@ -297,6 +321,15 @@ PICTURES = {
     "ShowPinLabelsIcon40": (scaled(PIN_LABEL, 2.5), 40, 40),
     "PinStructureNameIcon40": (scaled(PIN_STRUCTURE_NAME, 2.0), 40, 40),
     "PinNumberIcon40": (scaled(PIN_NUMBER, 2.0), 40, 40),
+    "IndexTemplate": (scaled(INDEX, 2.0), 32, 32),
+    "RegionsTemplate": (scaled(REGIONS, 2.0), 32, 32),
+    "SystemsTemplate": (scaled(SYSTEMS, 2.0), 32, 32),
+    "ProsectionsTemplate": (scaled(PROSECTIONS, 2.0), 32, 32),
+    "BackMediumTemplate": (scaled(BACK, 1.5), 24, 24),
+    "ShowPinsIcon": (scaled(PINNED, 1.5), 24, 24),
+    "ShowPinLabelsIcon": (scaled(LABEL, 1.5), 24, 24),
+    "HidePinLabelsIcon": (scaled(slashed(LABEL), 1.5), 24, 24),
+    "BookmarksIcon": (scaled(BOOKMARK, 1.5), 24, 24),
 }
 
 

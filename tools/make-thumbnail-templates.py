@@ -3,6 +3,9 @@
 JSON description of the rectangle each view is drawn into and a frame
 picture of 640 x 360 pixels (PNG, 8-bit RGB) showing the layout's cells, dark
 on light grey lines 4 pixels wide, with a stylised page in the lesson cell.
+Also the picture of a prosection without a thumbnail of its own,
+"defaultBookmarkThumbnail.png": a light bookmark ribbon on the dark cell
+colour, of the same size.
 
     tools/make-thumbnail-templates.py resources/thumbnails
 
@@ -113,6 +116,21 @@ def picture(suffix, slots):
     return pixels
 
 
+def default_bookmark_thumbnail():
+    """A ribbon 120 wide and 200 high in the middle, its lower end cut in a V
+    60 deep."""
+    pixels = [[CELL] * WIDTH for _ in range(HEIGHT)]
+    left, top, width, height, notch = (WIDTH - 120) // 2, (HEIGHT - 200) // 2, 120, 200, 60
+    for row in range(top, top + height):
+        below = row - (top + height - notch)
+        for column in range(left, left + width):
+            # Rows in the notch keep the cell colour within |x| < below of the middle.
+            if below > 0 and abs(column - (left + width // 2)) * notch < below * (width // 2):
+                continue
+            pixels[row][column] = LINE
+    return pixels
+
+
 def png(pixels):
     def chunk(kind, data):
         body = kind + data
@@ -135,6 +153,8 @@ def main():
             out.write("\n")
         with open(base + ".png", "wb") as out:
             out.write(png(picture(suffix, slots)))
+    with open(os.path.join(folder, "defaultBookmarkThumbnail.png"), "wb") as out:
+        out.write(png(default_bookmark_thumbnail()))
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "app/views/cViewsParts.h"
 
+#include "app/views/cAnatomyView.h"
 #include "app/views/cApplicationSceneServices.h"
 #include "app/views/cKVRPinManager.h"
 #include "app/views/cModelManager.h"
@@ -30,6 +31,12 @@ std::vector<std::shared_ptr<zemVolumeApp::cPlane>> cViewsParts::getPlanes(cPlane
 
 std::shared_ptr<zemVolumeApp::cPlane> cViewsParts::getPlane(cPlaneManager& planes, int kind) {
     return planes.getPlane(kind);
+}
+
+std::shared_ptr<cAnatomyView> cViewsParts::makeAnatomyView() { return std::make_shared<cAnatomyView>(); }
+
+std::shared_ptr<zemUI::cComponent> cViewsParts::getComponent(cAnatomyView& anatomy) {
+    return anatomy.shared_from_this();
 }
 
 }  // namespace Lumivor

@@ -40,6 +40,10 @@ public:
     std::shared_ptr<zemVolumeApp::cPlane> getPlane(Lumivor::cPlaneManager& planes, int kind) override {
         return cViewsParts::getPlane(planes, kind);
     }
+    std::shared_ptr<Lumivor::cAnatomyView> makeAnatomyView() override { return cViewsParts::makeAnatomyView(); }
+    std::shared_ptr<zemUI::cComponent> getComponent(Lumivor::cAnatomyView& anatomy) override {
+        return cViewsParts::getComponent(anatomy);
+    }
 };
 
 class cApplicationSceneServicesTest : public zemTest::cLocaleFixture {
