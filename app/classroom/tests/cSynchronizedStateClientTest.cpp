@@ -10,6 +10,9 @@
 #include "app/core/testing/cScopedPropertyStore.h"
 #include "app/views/cPlaneManager.h"
 #include "app/views/testing/cViewsTestDataset.h"
+#include "volume/cApplicationInterface.h"
+#include "volume/cDatasetManager.h"
+#include "volume/cStateInterface.h"
 #include "termdb/cVolumeAppIdentifiableObjectStateModel.h"
 #include "volume/cMeshModel.h"
 #include "scenes/cKVR3DScene.h"
@@ -567,6 +570,99 @@ TEST_F(cSynchronizedStateClientTest, ModelTransformsTravelByObjectAndTheIdentity
     mRaw->sendLocalChanges();
     ASSERT_TRUE(pumpUntil([&] { return std::abs(dataset->getModelTransform(secondIndex).getTranslation().y) < 1e-4f; }));
     mProperties.store().setValue(KVRProperty::ActiveDataset, std::shared_ptr<Lumivor::cLumivorDataset>());
+}
+
+// A dataset's initial view, applied when the test says so.
+class cInitialView final : public Lumivor::cStateInterface {
+public:
+    std::int32_t getStateType() const override { return 1; }
+    void setDatasetReference(const zemImaging::cDatasetReference&) override {}
+    void captureFromApplication() override {}
+    void apply(bool, std::function<void()> done) override { applied = std::move(done); }
+    void setStructureState(const std::shared_ptr<zemMorphidex::cMorphidexStateModel>&) override {}
+    std::function<void()> applied;
+};
+
+// As the application makes a dataset current: property 9, and the
+// dataset's initial view.
+class cCurrentDatasetApplication final : public cQuietApplicationInterface {
+public:
+    explicit cCurrentDatasetApplication(Lumivor::cPropertyStore& store) : mStore(store) {}
+    void setCurrentDataset(std::shared_ptr<Lumivor::cLumivorDataset> dataset) override {
+        mStore.setValue(KVRProperty::ActiveDataset, dataset);
+    }
+    std::shared_ptr<Lumivor::cStateInterface> initialStateOf(Lumivor::cLumivorDataset&) override { return initial; }
+    const std::shared_ptr<cInitialView> initial = std::make_shared<cInitialView>();
+
+private:
+    Lumivor::cPropertyStore& mStore;
+};
+
+// A peer switches the dataset: what it changes while the other dataset
+// loads joins the waiting state, which applies once, in one pass, when the
+// load has applied its initial view; the switch is not sent back.
+TEST_F(cSynchronizedStateClientTest, ARemoteDatasetSwitchWaitsForTheLoadAndKeepsWhatArrivesMeanwhile) {
+    namespace Bit = zemMorphidex::ObjectStateBit;
+    auto& store = mProperties.store();
+    const auto application = std::make_shared<cCurrentDatasetApplication>(store);
+    Lumivor::installApplicationInterface(application);
+    cViewsTestDataset first;
+    cViewsTestDataset second(true, "views-other");
+    const auto datasets = std::make_shared<Lumivor::cDatasetManager>();
+    datasets->insertDataset(first.dataset, 0);
+    datasets->insertDataset(second.dataset, 1);
+    store.setValue(KVRProperty::DatasetManager, datasets);
+    store.setValue(KVRProperty::ActiveDataset, first.dataset);
+    first.dataset->setLoadState(Lumivor::DatasetLoadState::InitialStateApplied);
+    joinAndFollow();
+    const auto objects = second.dataset->getObjectStateModel();
+    const std::uint8_t hidden = Bit::Added;
+    const std::uint8_t highlighted = Bit::Added | Bit::Visible | Bit::Highlighted;
+
+    mRaw->setDataset(zemCore::cString(u"views-other"));
+    mRaw->setSceneValue(0.25f);
+    mRaw->setStructureState(2, hidden);
+    mRaw->addPinChange(zemVolumeApp::PinChangeAction::Add, newPin("apex"));
+    mRaw->sendLocalChanges();
+    const auto& pending = mClient.getPendingState();
+    ASSERT_TRUE(pumpUntil([&] { return !pending.changeVersions.empty(); }));
+    EXPECT_EQ(datasets->getActiveDataset(), second.dataset);
+    EXPECT_FALSE(mClient.getSharedWorkspace()->isRecordingChanges());
+    const std::size_t opacitySets = mCoordinator->skinOpacitySetOnMain.size();
+
+    mRaw->setSceneValue(0.5f);
+    mRaw->setStructureState(1, highlighted);
+    mRaw->addPinChange(zemVolumeApp::PinChangeAction::Add, newPin("base"));
+    mRaw->sendLocalChanges();
+    ASSERT_TRUE(pumpUntil([&] { return pending.sceneValue == 0.5f; }));
+    // Merged, nothing applied yet, and the older entries kept.
+    EXPECT_EQ(pending.structureStates.size(), 2u);
+    EXPECT_EQ(pending.pinChanges.size(), 2u);
+    EXPECT_EQ(mCoordinator->skinOpacitySetOnMain.size(), opacitySets);
+    EXPECT_TRUE(userPinLabels().empty());
+
+    ASSERT_TRUE(application->initial->applied);
+    application->initial->applied();
+    EXPECT_TRUE(pending.changeVersions.empty());
+    EXPECT_EQ(mCoordinator->skinOpacitySetOnMain.size(), opacitySets + 1);
+    EXPECT_FLOAT_EQ(mCoordinator->skinOpacity, 0.5f);
+    EXPECT_EQ(objects->getState(2), hidden);
+    EXPECT_EQ(objects->getState(1), highlighted);
+    EXPECT_EQ(userPinLabels(), (std::vector<std::string>{"apex", "base"}));
+    EXPECT_TRUE(mClient.getSharedWorkspace()->isRecordingChanges());
+
+    // The next thing heard is the user's next change, not the dataset.
+    store.setValue(KVRProperty::ShowLabels, !store.getBool(KVRProperty::ShowLabels));
+    bool datasetHeard = false;
+    ASSERT_TRUE(pumpUntil([&] {
+        const KVRSharedWorkspaceState heard = received();
+        datasetHeard = datasetHeard || lists(heard, StateIdentifier::Dataset);
+        return lists(heard, StateIdentifier::ViewSettings);
+    }));
+    EXPECT_FALSE(datasetHeard);
+    mClient.disconnect();
+    store.setValue(KVRProperty::ActiveDataset, std::shared_ptr<Lumivor::cLumivorDataset>());
+    Lumivor::installApplicationInterface(nullptr);
 }
 
 // Another participant shows as a pointer of the 3D scene at the pose its
