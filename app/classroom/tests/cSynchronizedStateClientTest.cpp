@@ -6,6 +6,7 @@
 #include "app/classroom/tests/SharedStateTestSupport.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cApplicationStateCoordinator.h"
+#include "app/core/cUIManager.h"
 #include "app/core/testing/cRecordingApplicationParts.h"
 #include "app/core/testing/cScopedPropertyStore.h"
 #include "app/views/cPlaneManager.h"
@@ -28,6 +29,11 @@
 #include "scenes/pins/cPinSet.h"
 #include "host/p2p/cBitStream.h"
 #include "host/p2p/cPeer.h"
+#include "io/SpecialFolder.h"
+#include "io/cUNCPath.h"
+#include "ui/testing/RecordingPeers.h"
+#include "ui/views/cGraphicsView3D.h"
+#include "ui/windows/cFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +41,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -156,6 +164,11 @@ public:
     std::shared_ptr<zemVolumeApp::cPlane> getPlane(Lumivor::cPlaneManager& planes, int kind) override {
         return planes.getPlane(kind);
     }
+    void openURL(Lumivor::cLessonView&, const zemIO::cURI& address) override {
+        opened.push_back(address.toString().utf8());
+    }
+    // What the lesson view was asked to open.
+    std::vector<std::string> opened;
 };
 
 // The views as the client reaches them: a 3D camera and the axes; no 3D
@@ -222,7 +235,7 @@ protected:
         store.setValue(KVRProperty::BackgroundColor, zemMath::Color3<float>(0, 0, 0));
         store.setValue(KVRProperty::XRStateController, mXRState);
         mPinManager->registerPinSet(mUserPins, zemVolumeApp::PinSetType::User3D);
-        Lumivor::installApplicationParts(std::make_shared<cPlaneParts>());
+        Lumivor::installApplicationParts(mParts);
         mPlanes = std::make_shared<Lumivor::cPlaneManager>();
         store.setValue(KVRProperty::PlaneManager, mPlanes);
         store.setValue(KVRProperty::StateCoordinator,
@@ -239,9 +252,25 @@ protected:
         mClient.disconnect();
         mRaw.reset();
         mServer.reset();
+        if (mUI) mProperties.store().remove(KVRProperty::UIManager);
+        mUI.reset();
         Lumivor::installApplicationParts(nullptr);
         zemUtilities::cTimer::setUIApplicationCheck(nullptr);
         zemCore::cNativeApplicationBase::setInstance(nullptr);
+    }
+
+    // A UI manager over the recording parts, published as property 40: the
+    // dissection area's model scene view and the parts' lesson view, whose
+    // openURL calls the parts record.
+    void makeUIManager() {
+        mPeers.emplace();
+        mProperties.store().setValue(KVRProperty::LessonIndex, zemCore::cString(u"https://lessons.example/start.html"));
+        mUI = std::make_shared<Lumivor::cUIManager>(std::make_shared<zemUI::cFrame>(zemCore::cString(u"main")), nullptr,
+                                                    [](std::function<void()>) {});
+        mProperties.store().setValue(KVRProperty::UIManager, mUI);
+    }
+    std::shared_ptr<zemUI::cGraphicsView3D> modelSceneView() const {
+        return mParts->getModelSceneView(*mUI->getDissectionArea());
     }
 
     void joinRaw(std::shared_ptr<const host::cClock> clock = nullptr) {
@@ -322,6 +351,9 @@ protected:
     std::unique_ptr<IO> mServer;
     std::unique_ptr<IO> mRaw;
     std::uint32_t mRawSeen = 0;
+    std::shared_ptr<cPlaneParts> mParts = std::make_shared<cPlaneParts>();
+    std::optional<zemUITest::cRecordingPeerScope> mPeers;
+    std::shared_ptr<Lumivor::cUIManager> mUI;
     cSynchronizedStateClient mClient{95, {3}};
     std::vector<sStatus> mStatuses;
 };
@@ -665,22 +697,31 @@ TEST_F(cSynchronizedStateClientTest, ARemoteDatasetSwitchWaitsForTheLoadAndKeeps
     Lumivor::installApplicationInterface(nullptr);
 }
 
-// Another participant shows as a pointer of the 3D scene at the pose its
-// presence gives, and goes with it.
-TEST_F(cSynchronizedStateClientTest, AParticipantShowsAsAPointerAtItsPoseAndGoesWithIt) {
+// Another participant shows as a pointer of the 3D scene at the pose of
+// its first presence; from the next draw of the 3D view on, the pointer
+// follows its presence through the scene's composition and points at its
+// structure; it goes with the participant.
+TEST_F(cSynchronizedStateClientTest, AParticipantShowsAsAPointerAtItsRawPoseFirstAndThenFollowsTheDraws) {
     Lumivor::installSceneServices(std::make_shared<LumivorTest::cFakeSceneServices>());
     const auto scene = std::make_shared<Lumivor::cKVR3DScene>(zemGraphics::cDXRenderer::create());
     mCoordinator->scene = scene;
+    makeUIManager();
     ASSERT_TRUE(connectClient());
     ASSERT_TRUE(pumpUntil([&] { return connectedStatus(); }));
 
     using Rigid = zemMath::RigidBodyTransformT<float>;
-    IO::ConnectResult joined = IO::connectToServer("127.0.0.1", mPort, kPublicKey, "pw", [](IO& io) {
-        io.userStateRequested.addListener(1, [](zemVolumeApp::KVRUserState& state) {
-            state.headPose = Rigid(zemMath::Vector3<float>(1, 2, 3), zemMath::Quaternion());
-            state.pointerPose = Rigid(zemMath::Vector3<float>(4, 5, 6), zemMath::Quaternion());
-            state.pointerLength = 2.0f;
-            state.pointerShown = true;
+    using Vector = zemMath::Vector3<float>;
+    // The presence the other participant sends, asked on its network thread.
+    std::mutex presenceLock;
+    zemVolumeApp::KVRUserState presence;
+    presence.headPose = Rigid(Vector(1, 2, 3), zemMath::Quaternion());
+    presence.pointerPose = Rigid(Vector(4, 5, 6), zemMath::Quaternion());
+    presence.pointerLength = 2.0f;
+    presence.pointerShown = true;
+    IO::ConnectResult joined = IO::connectToServer("127.0.0.1", mPort, kPublicKey, "pw", [&](IO& io) {
+        io.userStateRequested.addListener(1, [&](zemVolumeApp::KVRUserState& state) {
+            std::lock_guard lock(presenceLock);
+            state = presence;
         });
     });
     ASSERT_NE(joined.object, nullptr);
@@ -697,11 +738,65 @@ TEST_F(cSynchronizedStateClientTest, AParticipantShowsAsAPointerAtItsPoseAndGoes
     EXPECT_NEAR(ray.x, 4.0f, 0.01f);
     EXPECT_NEAR(ray.z, 6.0f, 0.01f);
 
+    {
+        std::lock_guard lock(presenceLock);
+        presence.pointerPose = Rigid(Vector(7, 8, 9), zemMath::Quaternion());
+        presence.structureId = 12;
+    }
+    const auto heard = [&] {
+        for (const auto& [name, user] : mClient.getSharedWorkspace()->getRemoteUsers())
+            if (user.structureId == 12) return true;
+        return false;
+    };
+    ASSERT_TRUE(pumpUntil(heard));
+    // Only a draw moves the pointer on.
+    EXPECT_NEAR(pointer->getRayTransform()->getTranslation().x, 4.0f, 0.01f);
+    EXPECT_EQ(pointer->getPointedObject(), 0);
+    modelSceneView()->willRender.fire();
+    const auto followed = pointer->getRayTransform()->getTranslation();
+    EXPECT_NEAR(followed.x, 7.0f, 0.01f);
+    EXPECT_NEAR(followed.y, 8.0f, 0.01f);
+    EXPECT_NEAR(followed.z, 9.0f, 0.01f);
+    EXPECT_EQ(pointer->getPointedObject(), 12);
+
     mRaw.reset();
     ASSERT_TRUE(pumpUntil([&] { return scene->copyUserPointers().empty(); }));
     mClient.disconnect();
     mCoordinator->scene.reset();
     Lumivor::installSceneServices(nullptr);
+}
+
+// A peer's lesson address opens in the lesson pane only as a web address
+// or one of the program's lessons; anything else is dropped.
+TEST_F(cSynchronizedStateClientTest, APeersLessonAddressOpensOnlyAsAWebAddressOrALesson) {
+    makeUIManager();
+    joinAndFollow();
+    const std::string lesson =
+        zemIO::cUNCPath(zemIO::getSpecialFolder(zemIO::SpecialFolder::Application), zemIO::cUNCPath("lessons/heart/index.html"))
+            .toURI()
+            .toString()
+            .utf8();
+    const struct {
+        std::string address;
+        bool opens;
+    } cases[] = {
+        {"https://www.lumivor.test/lessons/heart.html", true},
+        {lesson, true},
+        {"file:///etc/passwd", false},
+    };
+    bool labels = true;
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        // The labels travel in the same message and show that it was applied.
+        labels = !labels;
+        mRaw->setLessonURL(zemIO::cURI(zemCore::cString(c.address), true));
+        mRaw->setViewSettings(labels ? 1 : 0, zemMath::Color3<std::uint8_t>(0, 0, 0), 0, 1);
+        mRaw->sendLocalChanges();
+        ASSERT_TRUE(pumpUntil([&] { return mProperties.store().getBool(KVRProperty::ShowLabels) == labels; }));
+        if (c.opens) expected.push_back(c.address);
+        EXPECT_EQ(mParts->opened, expected);
+    }
 }
 
 // The skin's opacity travels as the scene value.
