@@ -6,6 +6,7 @@
 #include "app/classroom/tests/SharedStateTestSupport.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cApplicationStateCoordinator.h"
+#include "app/core/cTouchViewTemplate.h"
 #include "app/core/cUIManager.h"
 #include "app/core/testing/cRecordingApplicationParts.h"
 #include "app/core/testing/cScopedPropertyStore.h"
@@ -37,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -264,6 +266,8 @@ protected:
     // openURL calls the parts record.
     void makeUIManager() {
         mPeers.emplace();
+        // The touch view template is current with the table layout.
+        mProperties.store().setValue(KVRProperty::TableLayout, true);
         mProperties.store().setValue(KVRProperty::LessonIndex, zemCore::cString(u"https://lessons.example/start.html"));
         mUI = std::make_shared<Lumivor::cUIManager>(std::make_shared<zemUI::cFrame>(zemCore::cString(u"main")), nullptr,
                                                     [](std::function<void()>) {});
@@ -695,6 +699,124 @@ TEST_F(cSynchronizedStateClientTest, ARemoteDatasetSwitchWaitsForTheLoadAndKeeps
     mClient.disconnect();
     store.setValue(KVRProperty::ActiveDataset, std::shared_ptr<Lumivor::cLumivorDataset>());
     Lumivor::installApplicationInterface(nullptr);
+}
+
+// Each change of the application reaches the other participant as its
+// part; the same value again sends nothing.
+TEST_F(cSynchronizedStateClientTest, EachChangeReachesThePeerAsItsPartAndTheSameValueAgainSendsNothing) {
+    using Rigid = zemMath::RigidBodyTransformT<float>;
+    using Vector = zemMath::Vector3<float>;
+    using Action = zemVolumeApp::PinChangeAction;
+    makeUIManager();
+    const auto touch = std::dynamic_pointer_cast<Lumivor::cTouchViewTemplate>(mUI->getCurrentViewTemplate());
+    ASSERT_NE(touch, nullptr);
+    cViewsTestDataset views;
+    const auto& dataset = views.dataset;
+    joinAndFollow();
+    mProperties.store().setValue(KVRProperty::ActiveDataset, dataset);
+    dataset->setLoadState(Lumivor::DatasetLoadState::InitialStateApplied);
+    ASSERT_TRUE(pumpUntil([&] { return lists(received(), StateIdentifier::Dataset); }));
+    const auto pin = newPin("apex");
+    mUserPins->addPin(pin);
+    ASSERT_TRUE(pumpUntil([&] { return !received().pinChanges.empty(); }));
+    const std::uint16_t firstModel = dataset->getModels()[0]->getIdentifier();
+
+    struct sRow {
+        const char* name;
+        std::function<void()> change;
+        StateIdentifier part;
+        std::function<bool(const KVRSharedWorkspaceState&)> carries;
+        // Pin changes are events, each of which travels.
+        bool repeatable = false;
+    };
+    const sRow rows[] = {
+        {"plane pose", [&] { dataset->setPlaneTransform(Rigid(Vector(1, 2, 3), zemMath::Quaternion())); },
+         StateIdentifier::PlaneTransform,
+         [](const auto& heard) { return std::abs(heard.planeTransform.getTranslation().x - 1.0f) < 1e-3f; }},
+        {"view width", [&] { dataset->setViewWidthMM(250.0f); }, StateIdentifier::PlaneTransform,
+         [](const auto& heard) { return heard.viewWidthMM == 250.0f; }},
+        {"model moved", [&] { dataset->setModelTransform(0, Rigid(Vector(5, 0, 0), zemMath::Quaternion())); },
+         StateIdentifier::ModelTransforms,
+         [&](const auto& heard) {
+             return heard.modelTransforms.contains(firstModel) &&
+                    std::abs(heard.modelTransforms.at(firstModel).first.getTranslation().x - 5.0f) < 1e-3f;
+         }},
+        {"model reset", [&] { dataset->resetModelTransform(0); }, StateIdentifier::ModelTransforms,
+         [&](const auto& heard) {
+             return heard.modelTransforms.contains(firstModel) &&
+                    heard.modelTransforms.at(firstModel).first.getTranslation() == Vector();
+         }},
+        {"background", [&] { mProperties.store().setValue(KVRProperty::BackgroundColor, zemMath::Color3<float>(0.5f, 0.25f, 1.0f)); },
+         StateIdentifier::ViewSettings,
+         [](const auto& heard) {
+             return heard.backgroundColor.red == 127 && heard.backgroundColor.green == 63 && heard.backgroundColor.blue == 255;
+         }},
+        {"touch view mask", [&] { touch->setFlags(8); }, StateIdentifier::ViewSettings,
+         [](const auto& heard) { return (heard.viewFlags & (2u | 4u | 8u)) == 2u; }},
+        {"pin updated",
+         [&] {
+             zemVolumeApp::cPin moved(*pin);
+             moved.setLabel(zemCore::cString(u"tip"));
+             mUserPins->updatePin(pin, moved);
+         },
+         StateIdentifier::PinChanges,
+         // The set reports an update of a pin as often as it changes it.
+         [](const auto& heard) {
+             return !heard.pinChanges.empty() &&
+                    std::all_of(heard.pinChanges.begin(), heard.pinChanges.end(), [](const auto& change) {
+                        return change.action == Action::Update && change.pin->getLabel() == "tip";
+                    });
+         },
+         true},
+    };
+    float focal = 10.0f;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.change();
+        KVRSharedWorkspaceState heard;
+        ASSERT_TRUE(pumpUntil([&] {
+            heard = received();
+            return lists(heard, row.part);
+        }));
+        EXPECT_TRUE(row.carries(heard));
+        if (row.repeatable) continue;
+        // Again, then a camera move: what arrives up to the move lists only it.
+        row.change();
+        mCoordinator->camera->setPosition(Vector(focal += 1.0f, 0, 0));
+        bool again = false;
+        ASSERT_TRUE(pumpUntil([&] {
+            heard = received();
+            again = again || lists(heard, row.part);
+            return lists(heard, StateIdentifier::Camera);
+        }));
+        EXPECT_FALSE(again);
+    }
+    mProperties.store().setValue(KVRProperty::ActiveDataset, std::shared_ptr<Lumivor::cLumivorDataset>());
+}
+
+// The peer's plane pose, plane positions and view width, and its touch view
+// mask, reach the dataset, the views and the touch view template.
+TEST_F(cSynchronizedStateClientTest, ThePeersPlanePoseAndTouchViewMaskApply) {
+    using Rigid = zemMath::RigidBodyTransformT<float>;
+    using Vector = zemMath::Vector3<float>;
+    makeUIManager();
+    const auto touch = std::dynamic_pointer_cast<Lumivor::cTouchViewTemplate>(mUI->getCurrentViewTemplate());
+    ASSERT_NE(touch, nullptr);
+    cViewsTestDataset views;
+    const auto& dataset = views.dataset;
+    joinAndFollow();
+    mProperties.store().setValue(KVRProperty::ActiveDataset, dataset);
+    dataset->setLoadState(Lumivor::DatasetLoadState::InitialStateApplied);
+    ASSERT_TRUE(pumpUntil([&] { return lists(received(), StateIdentifier::Dataset); }));
+
+    mRaw->setPlaneTransform(Rigid(Vector(3, 4, 5), zemMath::Quaternion()), Vector(0.25f, 0.5f, 0.75f), 180.0f);
+    // Mask 2 carries the touch view mask alone: flags 2 and 8 are its bits 8 and 2.
+    mRaw->setViewSettings(2 | 8 | 1, zemMath::Color3<std::uint8_t>(0, 0, 0), 0, 2);
+    mRaw->sendLocalChanges();
+    ASSERT_TRUE(pumpUntil([&] { return dataset->getViewWidthMM() == 180.0f && touch->getFlags() == (8 | 2); }));
+    EXPECT_NEAR(dataset->getPlaneTransform().getTranslation().y, 4.0f, 1e-3f);
+    EXPECT_NEAR(mCoordinator->perAxis.z, 0.75f, 1e-3f);
+    mProperties.store().setValue(KVRProperty::ActiveDataset, std::shared_ptr<Lumivor::cLumivorDataset>());
 }
 
 // Another participant shows as a pointer of the 3D scene at the pose of
