@@ -385,11 +385,19 @@ TEST_F(cSynchronizedStateClientTest, AJoiningClientFollowsTheClassroomAndThenSen
         appliedOnMain.push_back(zemCore::isMainThread());
     });
 
+    // What this participant shows before it joins, cleared on joining.
+    mPlanes->getPlane(1)->setDrawState(zemVolumeApp::PlaneDrawState::Filled);
+    mCoordinator->skinOpacity = 0.3f;
+    mUserPins->addPin(newPin("mine"));
+
     ASSERT_TRUE(connectClient());
     ASSERT_TRUE(pumpUntil([&] { return connectedStatus(); }));
     EXPECT_TRUE(mStatuses.back().onMainThread);
     EXPECT_GE(mStatuses.back().count, 2);
     ASSERT_TRUE(pumpUntil([&] { return !appliedOnMain.empty(); }));
+    EXPECT_EQ(mPlanes->getPlane(1)->getDrawState(), zemVolumeApp::PlaneDrawState::Hidden);
+    EXPECT_FLOAT_EQ(mCoordinator->skinOpacity, 0.0f);
+    EXPECT_TRUE(userPinLabels().empty());
     EXPECT_EQ(appliedOnMain, std::vector<bool>{true});
     const auto background =
         std::any_cast<zemMath::Color3<float>>(mProperties.store().valueSlot(KVRProperty::BackgroundColor));
@@ -411,6 +419,10 @@ TEST_F(cSynchronizedStateClientTest, AJoiningClientFollowsTheClassroomAndThenSen
     EXPECT_EQ(heard.viewFlags, 1u | 64u | 128u);
     EXPECT_EQ(heard.viewSettingsMask, 95u);
     EXPECT_EQ(heard.labelFontSize, 0u);
+    // Nor did the reset go out.
+    EXPECT_FALSE(lists(heard, StateIdentifier::PlaneStates));
+    EXPECT_FALSE(lists(heard, StateIdentifier::SceneValue));
+    EXPECT_TRUE(heard.pinChanges.empty());
 
     // The lesson address goes as it is; the same value again sends nothing.
     const zemIO::cURI lesson(zemCore::cString(u"https://www.lumivor.test/lessons/heart.html"), true);
