@@ -24,6 +24,7 @@
 #include "io/cFileInputStreamProducer.h"
 #include "io/cUNCPath.h"
 #include "core/cNativeApplication.h"
+#include "core/text/cString.h"
 #include "testing/SampleDataPaths.h"
 #include "host/text/Json.h"
 #include "core/math/Color3.h"
