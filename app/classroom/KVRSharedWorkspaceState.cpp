@@ -123,6 +123,10 @@ bool KVRSharedWorkspaceState::copyChangesSince(KVRSharedWorkspaceState& destinat
 }
 
 void KVRSharedWorkspaceState::mergeChanges(const KVRSharedWorkspaceState& source, std::uint32_t version) {
+    const auto takeEntries = [](const auto& from, auto& to) {
+        for (const auto& [key, entry] : from)
+            to.insert_or_assign(key, entry);
+    };
     for (const std::uint8_t id : getChangedStateIds()) {
         switch (static_cast<StateIdentifier>(id)) {
         case StateIdentifier::Dataset:
@@ -149,14 +153,14 @@ void KVRSharedWorkspaceState::mergeChanges(const KVRSharedWorkspaceState& source
             viewWidthMM = source.viewWidthMM;
             break;
         case StateIdentifier::StructureStates:
-            structureStates = source.structureStates;
+            takeEntries(source.structureStates, structureStates);
             break;
         case StateIdentifier::ModelTransforms:
-            modelTransforms = source.modelTransforms;
+            takeEntries(source.modelTransforms, modelTransforms);
             break;
         case StateIdentifier::PinChanges:
             if (&source != this)
-                pinChanges = source.pinChanges;
+                pinChanges.insert(pinChanges.end(), source.pinChanges.begin(), source.pinChanges.end());
             break;
         case StateIdentifier::ViewSettings:
             viewFlags = source.viewFlags;
@@ -165,7 +169,7 @@ void KVRSharedWorkspaceState::mergeChanges(const KVRSharedWorkspaceState& source
             viewSettingsMask = source.viewSettingsMask;
             break;
         case StateIdentifier::CustomColors:
-            customColors = source.customColors;
+            takeEntries(source.customColors, customColors);
             break;
         case StateIdentifier::LessonURL:
             lessonURL = source.lessonURL;

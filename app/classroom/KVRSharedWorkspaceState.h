@@ -99,8 +99,12 @@ public:
     // lists a changed part.
     bool copyChangesSince(KVRSharedWorkspaceState& destination, std::uint32_t since, std::uint32_t& newest) const;
     // For each part this record lists, takes the source's value of it and
-    // stamps it with `version`. Throws cExceptionBase "Unhandled case %d" for
-    // an identifier above 11; the parts before it keep what they took.
+    // stamps it with `version`: a single value whole, the source's map
+    // entries over this record's (the others stay) and its pin changes
+    // after this record's. A source taken with copyChangesSince holds only
+    // the newer entries and changes, so a replaced map or pin list would
+    // lose the older ones. Throws cExceptionBase "Unhandled case %d" for an
+    // identifier above 11; the parts before it keep what they took.
     void mergeChanges(const KVRSharedWorkspaceState& source, std::uint32_t version);
 
     [[nodiscard]] float getSceneValue() const { return sceneValue; }

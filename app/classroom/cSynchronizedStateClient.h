@@ -81,6 +81,10 @@ public:
     // The protocol object of the connection; empty while there is none.
     [[nodiscard]] std::shared_ptr<zemVolumeApp::KVRSharedWorkspaceStateIO_V9> getSharedWorkspace() const { return io(); }
 
+    // The remote state waiting for the dataset it switched to; empty (no
+    // part listed) while the client follows. Main thread.
+    [[nodiscard]] const zemVolumeApp::KVRSharedWorkspaceState& getPendingState() const { return mPendingState; }
+
     // --- The mapping onto the application (main thread) ---
     void attachApplicationListeners();
     void detachApplicationListeners();

@@ -156,9 +156,32 @@ TEST(KVRSharedWorkspaceStateTest, KeepsItsPartsAndVersionsAsTheOperationsSay) {
          },
          [](const auto& r) {
              EXPECT_EQ(r.datasetIdentifier, "heart");
-             EXPECT_TRUE(r.structureStates.empty());
+             EXPECT_EQ(r.structureStates.size(), 2u);  // a source without entries takes none away
              EXPECT_EQ(r.viewFlags, 9u);  // not listed
              EXPECT_EQ(r.changeVersions, (Versions{{0, 77}, {6, 77}}));
+         }},
+        // What a tick takes holds only the newer entries and pin changes:
+        // they join the older ones.
+        {"mergeChanges adds newer entries and pin changes to the older ones",
+         [](auto& r) {
+             KVRSharedWorkspaceState other;
+             other.structureStates[6] = {7, 30};
+             other.structureStates[9] = {1, 30};
+             other.customColors[3] = {{5, 6, 7, 8}, 30};
+             other.pinChanges.emplace_back(pinNamed("c"), 30, PinChangeAction::Remove);
+             r.changeVersions = {{6, 20}, {8, 20}, {10, 10}};
+             r.mergeChanges(other, 30);
+         },
+         [](const auto& r) {
+             using Entry = std::pair<std::uint8_t, std::uint32_t>;
+             EXPECT_EQ(r.structureStates.at(5), (Entry{1, 10}));
+             EXPECT_EQ(r.structureStates.at(6), (Entry{7, 30}));
+             EXPECT_EQ(r.structureStates.at(9), (Entry{1, 30}));
+             EXPECT_EQ(r.customColors.size(), 2u);
+             ASSERT_EQ(r.pinChanges.size(), 3u);
+             EXPECT_EQ(r.pinChanges[0].pin->getPinId(), "a");
+             EXPECT_EQ(r.pinChanges[2].pin->getPinId(), "c");
+             EXPECT_EQ(r.pinChanges[2].action, PinChangeAction::Remove);
          }},
         {"mergeChanges from itself leaves the pin list",
          [](auto& r) { r.mergeChanges(r, 5); },
