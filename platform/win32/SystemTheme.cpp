@@ -4,9 +4,24 @@
 
 namespace zemUI {
 
-std::shared_ptr<cOverlayControlTheme> currentOverlayTheme() {
-    static const std::shared_ptr<cOverlayControlTheme> theme = copySystemTheme();
+namespace {
+
+std::shared_ptr<cOverlayControlTheme>& overlayTheme() {
+    static std::shared_ptr<cOverlayControlTheme> theme;
     return theme;
+}
+
+}  // namespace
+
+std::shared_ptr<cOverlayControlTheme> currentOverlayTheme() {
+    auto& theme = overlayTheme();
+    if (!theme)
+        theme = copySystemTheme();
+    return theme;
+}
+
+void forgetOverlayTheme() {
+    overlayTheme().reset();
 }
 
 }  // namespace zemUI

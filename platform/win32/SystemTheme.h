@@ -12,4 +12,8 @@ class cOverlayControlTheme;
 // Main thread only.
 [[nodiscard]] std::shared_ptr<cOverlayControlTheme> currentOverlayTheme();
 
+// Drops the copy, so that the next call copies the theme of that moment;
+// for tests that picture both app modes in one process.
+void forgetOverlayTheme();
+
 }  // namespace zemUI

@@ -1,3 +1,4 @@
+#include "platform/win32/SystemTheme.h"
 #include "platform/win32/installNativePeers.h"
 
 #include "ui/cNativePeerFactory.h"
@@ -115,6 +116,7 @@ TEST_P(OverlayGalleryTest, ShowsEveryOverlayControlInEachState) {
     zemUITest::cScopedDesktopRegistry registry;
     registry.setAppsUseLightTheme(light);
     forgetSystemThemes();
+    forgetOverlayTheme();
     selectSystemTheme();
     ASSERT_NE(getCurrentTheme(), nullptr);
 
@@ -163,6 +165,7 @@ TEST_P(OverlayGalleryTest, ShowsEveryOverlayControlInEachState) {
     cMonitorDescriptor::refreshMonitors();
     // No later test finds a theme of this one's making.
     forgetSystemThemes();
+    forgetOverlayTheme();
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, OverlayGalleryTest, testing::Bool(),

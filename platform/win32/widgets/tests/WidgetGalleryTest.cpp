@@ -1,3 +1,4 @@
+#include "platform/win32/SystemTheme.h"
 #include "platform/win32/installNativePeers.h"
 #include "platform/win32/widgets/cNativeTextField.h"
 
@@ -82,6 +83,7 @@ TEST_P(WidgetGalleryTest, ShowsEveryWidgetInOneWindow) {
     forgetAppsUseLightTheme();
     // The overlay theme of the mode, as the program selects it.
     forgetSystemThemes();
+    forgetOverlayTheme();
     selectSystemTheme();
     host::cHeadlessDisplay display;
     installNativePeers();
@@ -225,6 +227,7 @@ TEST_P(WidgetGalleryTest, ShowsEveryWidgetInOneWindow) {
     cMonitorDescriptor::refreshMonitors();
     // No later test finds a theme or a mode of this one's making.
     forgetSystemThemes();
+    forgetOverlayTheme();
     forgetAppsUseLightTheme();
 }
 
