@@ -29,15 +29,15 @@ std::shared_ptr<cToolbarManager> cUnbuiltRoomParts::makeToolbarManager() {
 }
 
 std::shared_ptr<zemUI::cComponent> cUnbuiltRoomParts::makeDissectionArea() {
-    return nullptr;
+    notBuilt();
 }
 
 std::shared_ptr<zemUI::cComponent> cUnbuiltRoomParts::makeCrossSectionArea(int axis, std::optional<std::int64_t> marker) {
-    return nullptr;
+    notBuilt();
 }
 
 std::shared_ptr<zemUI::cComponent> cUnbuiltRoomParts::makeProsectionArea() {
-    return nullptr;
+    notBuilt();
 }
 
 std::shared_ptr<cLessonView> cUnbuiltRoomParts::makeLessonView(const zemIO::cURI& home, const zemIO::cURI& localIndex) {

@@ -11,12 +11,13 @@ namespace Lumivor {
 // The members of the parts seam whose classes no room builds yet (the
 // menus, the toolbar, the developer tools, the lesson view, the anatomy
 // view and the main window's areas), so that the program starts without
-// them: each maker answers none, which the core takes as a part the program
-// lacks; the calls on such an object are never reached, since none is made,
-// and throw. On the
-// one virtual base: when a room's share comes to override one of these, its
-// member here becomes a second final overrider, and the program does not
-// build until it is taken out of this class.
+// them: the makers of the managers and views answer none, which the core
+// takes as a part the program lacks; the areas, without which no main window
+// can be made, throw, and so do the calls on such objects, which are never
+// reached since none is made. On the one virtual base: when a room's share
+// comes to override one of these, its member here becomes a second final
+// overrider, and the program does not build until it is taken out of this
+// class.
 class cUnbuiltRoomParts : public virtual cApplicationParts {
 public:
     std::shared_ptr<cDevelopment> makeDevelopment() override;
