@@ -54,9 +54,9 @@ protected:
     }
 
     // Once the dialog is up (its user-name field has the focus): its window
-    // rectangle; the user name typed, the focus put into the other field of
-    // the same class, the password typed, then the last keys; each key goes
-    // to the focus of the moment it is pressed.
+    // rectangle; the user name typed, the focus put into the dialog's other
+    // field, the password typed, then the last keys. Each field takes its
+    // keys before the focus moves on.
     void typeWhenShown(std::u16string userName, std::u16string password, std::u16string last) {
         whenShown = [this, userName, password, last] {
             const host::HWND userNameField = host::getFocus();
@@ -66,6 +66,7 @@ protected:
             static_cast<void>(host::getWindowRect(dialogWindow, dialogRect));
             paneEnabledWhileUp = host::isWindowEnabled(pane);
             type(userName);
+            display.runUntilIdle();
             host::enumChildWindows(dialogWindow, [userNameField](host::HWND child) {
                 if (child == userNameField || host::getClassName(child) != host::getClassName(userNameField))
                     return true;
@@ -73,19 +74,18 @@ protected:
                 return false;
             });
             type(password);
+            display.runUntilIdle();
             type(last);
         };
         ASSERT_TRUE(host::postMessage(pane, host::WM_APP, 0, 0));
     }
-    // Each key pressed with the character it types, and released.
+    // Characters as typed; Enter and Escape pressed, typed and released.
     void type(const std::u16string& keys) {
         for (const char16_t key : keys) {
-            const int virtualKey = key == u'\r'     ? kEnterKey
-                                   : key == u'\x1b' ? kEscapeKey
-                                   : key >= u'a' && key <= u'z' ? key - u'a' + 'A'
-                                                              : key;
-            display.keyDown(virtualKey, std::u16string_view(&key, 1));
-            display.keyUp(virtualKey);
+            const int virtualKey = key == u'\r' ? kEnterKey : key == u'\x1b' ? kEscapeKey : 0;
+            if (virtualKey != 0) display.keyDown(virtualKey);
+            display.character(key);
+            if (virtualKey != 0) display.keyUp(virtualKey);
         }
     }
 
@@ -96,6 +96,33 @@ protected:
     host::RECT dialogRect{};
     bool paneEnabledWhileUp = true;
 };
+
+// What the user typed comes back only for OK; Escape, or Enter while the
+// password is empty and then Escape, answers no credentials.
+TEST_F(cNativeAuthenticationDialogRunnerTest, AnswersTheTypedCredentialsOnlyForOK) {
+    const struct {
+        const char16_t* typedUserName;
+        const char16_t* typedPassword;
+        const char16_t* last;
+        bool accepted;
+        const char16_t* username;
+        const char16_t* password;
+    } cases[] = {{u"anna", u"secret", u"\r", true, u"anna", u"secret"},
+                 {u"anna", u"secret", u"\x1b", false, u"", u""},
+                 {u"anna", u"", u"\r\x1b", false, u"", u""}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << "password " << zemCore::cString(row.typedPassword).toStdString() << ", "
+                                        << zemCore::cString(row.last).toStdString().size() << " last keys");
+        dialogWindow = nullptr;
+        typeWhenShown(row.typedUserName, row.typedPassword, row.last);
+        const zemUI::sAuthenticationAnswer answer = zemUI::cNativeAuthenticationDialogRunner().run(question);
+        ASSERT_NE(dialogWindow, nullptr) << "no dialog had the focus";
+        EXPECT_FALSE(host::isWindow(dialogWindow)) << "the dialog is gone once answered";
+        EXPECT_EQ(answer.accepted, row.accepted);
+        EXPECT_EQ(answer.username, zemCore::cString(row.username));
+        EXPECT_EQ(answer.password, zemCore::cString(row.password));
+    }
+}
 
 // The question's position is the dialog's top-left corner, its own width
 // kept; the pane waits while it is up, and Escape answers no credentials
