@@ -5,6 +5,7 @@
 #include "app/core/cLumivorDesktop.h"
 #include "app/lumivor/cProgramParts.h"
 
+#include "html/cAuthenticationDialogRunner.h"
 #include "html/cHTMLBrowserApplicationMaker.h"
 #include "html/cHTMLBrowserRuntime.h"
 #include "html/cNativeAuthenticationDialogRunner.h"
