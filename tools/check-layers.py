@@ -15,6 +15,10 @@ inside the module:
   its own test code and to that of the layers above it (the top-level
   testing/ folder is test support that sits below every layer);
 - private library code: below a detail/ folder;
+- program code: the program's entry (app/lumivor/, linked by the
+  executable) and the web-process entry (html/webprocess/, compiled into the
+  web-process modules); held to its module's README like library code, but
+  not to the library's links;
 - library code: everything else.
 
 Faults:
@@ -43,6 +47,9 @@ SUPPORT_FOLDER = "testing"
 PRIVATE_FOLDER = "detail"
 # The folder of test support that sits below every layer.
 TESTING = "testing"
+# The folders of code that an executable or a loadable module builds, not
+# the module's library.
+PROGRAM_FOLDERS = ("app/lumivor/", "html/webprocess/")
 
 # Operating-system and system-library headers: only the host layer's own
 # sources see them.
@@ -124,6 +131,8 @@ def kind(folder, path):
     "private" library code or "library" code."""
     if folder == TESTING:
         return "support"
+    if path.startswith(PROGRAM_FOLDERS):
+        return "program"
     parts = set(path[len(folder) + 1:].split("/")[:-1])
     if parts & TEST_CODE_FOLDERS:
         return "test"

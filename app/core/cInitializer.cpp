@@ -161,13 +161,14 @@ zemCore::ExitStatus cInitializer::runStartup() {
 
     mApplication.setToolManager(std::make_shared<cToolManager>());
     toolManagerCreated();
-    if (const auto favorites = mApplication.getFavoritesManager()) parts.loadFavorites(*favorites);
-    zemUI::selectSystemTheme();
     // The datasets and states ask for the application through these, and
-    // make their scene objects through the scenes' factory.
+    // make their scene objects through the scenes' factory; the bookmarks'
+    // states are read through them too, so they come before the bookmarks.
     installApplicationInterface(std::make_shared<cLumivorApplicationInterface>(mApplication));
     zemVolumeApp::installDatasetObjectFactory(std::make_shared<zemVolumeApp::cScenesObjectFactory>());
     installStateServices(std::make_shared<cApplicationStateServices>(store));
+    if (const auto favorites = mApplication.getFavoritesManager()) parts.loadFavorites(*favorites);
+    zemUI::selectSystemTheme();
     createDatasetManager();
     advanceProgress(0.1f, zemCore::getLocalizedString(initializingInterfaceText));
     createUndoAndMenus();

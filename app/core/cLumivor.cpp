@@ -21,6 +21,7 @@
 #include "system/PreferenceLocations.h"
 
 #include "io/cNEEncryptionKey.h"
+#include "io/SpecialFolder.h"
 #include "io/cUNCPath.h"
 
 #include "core/Number.h"
@@ -110,6 +111,11 @@ void cLumivor::setStartupProgress(std::shared_ptr<zemCore::cProgress> progress) 
 
 int cLumivor::initialize() {
     zemUtilities::setPreferencesFileName(zemCore::cString(u"preferences-v6.json"));
+    // The application's own store, where the datasets, the certificate their
+    // manifests are signed for and the configured bookmark packs are read,
+    // is the user's: otherwise it would be an empty one in memory.
+    if (const auto user = zemUtilities::getUserPreferences())
+        zemUtilities::setPreferences(zemIO::SpecialFolder::None, user);
     const std::vector<zemCore::cString> arguments = this->arguments();
     // The first argument is the program itself.
     parseOptions(arguments, 1, true);

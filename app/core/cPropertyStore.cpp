@@ -23,6 +23,13 @@ std::uint64_t ownerIdentifier(const void* owner) {
 
 }  // namespace
 
+cPropertyStore::~cPropertyStore() {
+    // A value that ends may set or remove others: released until none is left.
+    while (!mValues.empty()) {
+        const std::map<KVRProperty, std::any> values = std::exchange(mValues, {});
+    }
+}
+
 cPropertyStore& cPropertyStore::instance() {
     return gInstalledStore ? *gInstalledStore : processStore();
 }

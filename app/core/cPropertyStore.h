@@ -63,6 +63,10 @@ public:
     using Listener = PropertyEvent::Function;
 
     cPropertyStore() = default;
+    // The values go first: a manager the store keeps alive may remove its
+    // listeners from the store as it ends, when the process's own store
+    // goes at exit.
+    ~cPropertyStore();
     cPropertyStore(const cPropertyStore&) = delete;
     cPropertyStore& operator=(const cPropertyStore&) = delete;
 

@@ -157,12 +157,17 @@ void cUIManager::makePanes() {
     mLessonView = parts.makeLessonView(zemIO::cURI(home, false),
                                        fileAddress(zemIO::getSpecialFolder(zemIO::SpecialFolder::Application),
                                                    "lessons/index.html"));
-    zemCore::cString directory;
-    if (const auto* native = zemCore::cNativeApplicationBase::getInstance()) native->getApplicationDirectory(directory);
-    // The folder's text, ending in its separator.
-    parts.setTutorialAddress(*mLessonView, fileAddress(zemIO::cUNCPath(directory), "lessons/tutorial/index.html"));
-    cLumivor* application = cLumivor::getInstance();
-    parts.setQuestion(*mLessonView, application ? application->getCurrentQuestion() : nullptr);
+    // As everywhere else here, a program without a lesson view goes on
+    // without one.
+    if (mLessonView) {
+        zemCore::cString directory;
+        if (const auto* native = zemCore::cNativeApplicationBase::getInstance())
+            native->getApplicationDirectory(directory);
+        // The folder's text, ending in its separator.
+        parts.setTutorialAddress(*mLessonView, fileAddress(zemIO::cUNCPath(directory), "lessons/tutorial/index.html"));
+        cLumivor* application = cLumivor::getInstance();
+        parts.setQuestion(*mLessonView, application ? application->getCurrentQuestion() : nullptr);
+    }
     mAnatomyView = parts.makeAnatomyView();
 }
 

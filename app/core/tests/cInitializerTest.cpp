@@ -16,6 +16,7 @@
 #include "volume/cDatasetManager.h"
 #include "volume/cLumivorDataset.h"
 #include "volume/testing/DatasetFixtureSupport.h"
+#include "state/cStateServices.h"
 #include "state/cUndoManager.h"
 
 #include "termdb/cMorphidex.h"
@@ -37,6 +38,7 @@
 #include "io/cPath.h"
 
 #include "core/cError.h"
+#include "core/cExceptionBase.h"
 #include "core/cErrorProducer.h"
 #include "core/cNativeApplication.h"
 #include "core/text/LocalizedString.h"
@@ -108,7 +110,15 @@ cStartLog& startLog() {
 // The recording parts with the start's calls in the one log.
 class cLoggingParts : public LumivorTest::cRecordingApplicationParts {
 public:
-    void loadFavorites(cFavoritesManager&) override { startLog().add("loadFavorites"); }
+    // The bookmarks' states are read through the state services.
+    void loadFavorites(cFavoritesManager&) override {
+        bool installed = false;
+        try {
+            installed = dynamic_cast<cApplicationStateServices*>(getStateServices().get()) != nullptr;
+        } catch (const zemCore::cExceptionBase&) {
+        }
+        startLog().add(installed ? "loadFavorites" : "loadFavorites without state services");
+    }
     void makeFavoritesReady(cFavoritesManager&) override { startLog().add("makeFavoritesReady"); }
     void requestClassroomList(cClassroomManager&) override { startLog().add("requestClassroomList"); }
 };

@@ -262,10 +262,11 @@ TEST(cLumivorDesktopTest, AStartWithTheSampleDatasetReachesTheShownMainWindow) {
         const std::filesystem::path samples = zemTest::sampleDataFile("datasets");
         const std::string identifier = "org.lumivor.sample.colin27";
         auto& application = world.application();
-        // The store the start will read, named as it names it.
+        // The user's store, named as the start names it: the datasets and
+        // the certificate are read from there.
         zemUtilities::setPreferencesFileName(cString(u"preferences-v6.json"));
         const auto preferences =
-            std::dynamic_pointer_cast<zemUtilities::cPreferencesJSON>(zemUtilities::getPreferences(zemIO::SpecialFolder::None));
+            std::dynamic_pointer_cast<zemUtilities::cPreferencesJSON>(zemUtilities::getUserPreferences());
         if (!preferences) return "no preferences";
         std::ifstream certificate(samples / "certificate.txt");
         const std::string key{std::istreambuf_iterator<char>(certificate), std::istreambuf_iterator<char>()};

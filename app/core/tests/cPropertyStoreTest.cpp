@@ -172,6 +172,31 @@ TEST_F(cPropertyStoreTest, ListenerRemovingItsPropertyWhileItFires) {
     EXPECT_FALSE(store.valueSlot(KVRProperty::LessonPane).has_value());
 }
 
+// A manager the store keeps alive, which leaves the store as it ends, the way
+// the managers do when the process's own store goes at exit.
+class cLeavingManager {
+public:
+    cLeavingManager(cPropertyStore& store, bool setsAnother) : mStore(store), mSetsAnother(setsAnother) {
+        mStore.connect(KVRProperty::LessonPane, this, [](KVRProperty, std::any) {});
+    }
+    ~cLeavingManager() {
+        mStore.removeListeners(this);
+        if (mSetsAnother) mStore.setValue(KVRProperty::LessonIndex, std::make_shared<cLeavingManager>(mStore, false));
+    }
+
+private:
+    cPropertyStore& mStore;
+    const bool mSetsAnother;
+};
+
+TEST(cPropertyStoreEndTest, ValuesThatLeaveTheStoreAsTheyEndAreReleasedFirst) {
+    auto store = std::make_unique<cPropertyStore>();
+    store->setValue(KVRProperty::LessonPane, 1);
+    store->setValue(KVRProperty::UIManager, std::make_shared<cLeavingManager>(*store, true));
+    // Under the address sanitizer a release after the events would fail here.
+    store.reset();
+}
+
 TEST(cPropertyStoreInstanceTest, ScopedStoreIsInstalledForItsLifetimeOnly) {
     cPropertyStore& process = cPropertyStore::instance();
     {

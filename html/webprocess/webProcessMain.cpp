@@ -4,9 +4,11 @@
 
 #include "host/browser/CefApp.h"
 
-// A web process of the browser tests runs as the program's render process
-// does: with the HTML panes' renderer application, whose page side of the
-// bridge every page gets.
+// The entry in each of WebKit's web processes, the program's and the browser
+// tests' alike: a render process runs with the HTML panes' renderer
+// application, whose page side of the bridge every page gets. Compiled into
+// the web-process modules only (lumivor_web_process_module), not into the
+// library.
 int webProcessMain(int argc, char** argv) {
     auto commandLine = CefCommandLine::CreateCommandLine();
     commandLine->InitFromArgv(argc, argv);
