@@ -170,12 +170,15 @@ void cDissectionAreaController::updateLabelVisibility() {
 }
 
 void cDissectionAreaController::updateXRNote() {
-    const int triangles = mView->getRenderer()->stageTriangleCount(zemGraphics::cRenderer::WholeFrame);
+    mXRNoteLabel->setText(xrNoteText(mView->getRenderer()->stageTriangleCount(zemGraphics::cRenderer::WholeFrame)));
+}
+
+zemCore::cString cDissectionAreaController::xrNoteText(int triangles) {
     zemCore::cString text(u"Quest 3:\t");
     text += triangles > kQuest3Budget ? u"Warning" : u"OK";
     text += u"\nQuest 2:\t";
     text += triangles > kQuest2Budget ? u"Warning" : u"OK";
-    mXRNoteLabel->setText(text);
+    return text;
 }
 
 }  // namespace Lumivor

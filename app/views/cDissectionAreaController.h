@@ -9,7 +9,8 @@
 namespace zemCore {
 template <typename T>
 class Number;
-}
+class cString;
+}  // namespace zemCore
 namespace zemGraphics {
 class cFont;
 class cRenderer;
@@ -45,6 +46,8 @@ public:
     void updateLabelVisibility();
     // From the renderer's last frame.
     void updateXRNote();
+    // The note for a frame of that many triangles.
+    static zemCore::cString xrNoteText(int triangles);
 
 private:
     void onLabelProperty(KVRProperty property, std::any value);

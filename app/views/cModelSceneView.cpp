@@ -42,6 +42,8 @@ namespace Lumivor {
 namespace {
 
 constexpr float kQuarterTurn = std::numbers::pi_v<float> / 4.0f;
+// The manipulator's reference (Anterior) orientation: -90 degrees about x.
+const Quaternion kAnterior(std::sin(-kQuarterTurn), 0.0f, 0.0f, std::cos(-kQuarterTurn));
 
 // The options of the command line; none outside the program.
 zemCore::cString commandLineOption(const char16_t* name, bool& present) {
@@ -81,7 +83,7 @@ zemMath::Dimension2<int> pixelSize(const zemUI::cComponent& view) {
 
 cModelSceneView::cModelSceneView(std::vector<zemVolumeApp::PinSetType> pinSetTypes)
     : cGraphicsView3D(4), mPinSetTypes(std::move(pinSetTypes)) {
-    setBaseOrientation(Quaternion(std::sin(-kQuarterTurn), 0.0f, 0.0f, std::cos(-kQuarterTurn)));
+    setBaseOrientation(kAnterior);
     setPressAndHoldEnabled(true);
     setHideCursorOnTouch(true);
 
@@ -182,7 +184,10 @@ void cModelSceneView::setDataset(std::shared_ptr<cLumivorDataset> dataset) {
     const zemMath::cBoundingBox<float> bounds = volume->getBounds();
     const float width = bounds.maximum.x - bounds.minimum.x;
     const float depth = bounds.maximum.z - bounds.minimum.z;
-    const Quaternion orientation = mDataset->getPlacement().getRotation();
+    // The dataset's frame turned into the reference orientation, in which
+    // its x and z extents face the camera: from its own +z side the view
+    // would look down on the top of an upright body.
+    const Quaternion orientation = mDataset->getPlacement().getRotation() * kAnterior;
     const Vector3<float> up = orientation.rotate({0.0f, 1.0f, 0.0f});
     const Vector3<float> away = orientation.rotate({0.0f, 0.0f, 1.0f});
     const Vector3<float> position = centre + away * (width * 0.5f / std::tan(std::numbers::pi_v<float> / 8.0f));

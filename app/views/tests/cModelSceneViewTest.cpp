@@ -136,10 +136,11 @@ TEST(cModelSceneViewOptionsTest, TheDebugOptionsChooseTheStatisticsOfTheNextFram
         testing::ExitedWithCode(0), "");
 }
 
-// A dataset without default state is framed from the +z side of its planes'
-// frame, up along its y axis, about the planes' centre; a fit asked before
-// the view is displayable waits for the first frame, where the region's
-// edges meet the view's.
+// A dataset without default state is framed from the +z side of its frame
+// turned into the reference orientation (-90 degrees about x), up along its
+// turned y axis, about the planes' centre; a fit asked before the view is
+// displayable waits for the first frame, where the region's edges meet the
+// view's.
 TEST_F(cModelSceneViewTest, ADatasetWithoutDefaultStateIsFramedAndTheFitWaitsForTheFirstFrame) {
     const Vector3<float> centre{5.0f, 6.0f, 7.0f};
     data.dataset->setPlaneTransform({centre, zemMath::IdentityRotation});
@@ -147,13 +148,15 @@ TEST_F(cModelSceneViewTest, ADatasetWithoutDefaultStateIsFramedAndTheFitWaitsFor
     const float width = bounds.maximum.x - bounds.minimum.x;
     const float depth = bounds.maximum.z - bounds.minimum.z;
     ASSERT_GT(width, 0.0f);
+    const float half = std::numbers::pi_v<float> / 4.0f;
+    const zemMath::Quaternion turned(std::sin(-half), 0.0f, 0.0f, std::cos(-half));
 
     auto view = makeView();
     view->setDataset(data.dataset);
     const auto& camera = *view->getStereoCamera();
     const float distance = width / 2.0f / std::tan(std::numbers::pi_v<float> / 8.0f);
-    EXPECT_NEAR(zemMath::length(camera.position() - (centre + Vector3<float>{0.0f, 0.0f, distance})), 0.0f, 1e-3f);
-    EXPECT_NEAR(zemMath::length(camera.upVector() - Vector3<float>{0.0f, 1.0f, 0.0f}), 0.0f, 1e-4f);
+    EXPECT_NEAR(zemMath::length(camera.position() - (centre + turned.rotate({0.0f, 0.0f, distance}))), 0.0f, 1e-3f);
+    EXPECT_NEAR(zemMath::length(camera.upVector() - turned.rotate({0.0f, 1.0f, 0.0f})), 0.0f, 1e-4f);
     EXPECT_NEAR(zemMath::length(view->pivotPoint() - centre), 0.0f, 1e-5f);
 
     show(view);
@@ -162,7 +165,7 @@ TEST_F(cModelSceneViewTest, ADatasetWithoutDefaultStateIsFramedAndTheFitWaitsFor
     float nearestEdge = 64.0f;
     for (const float sx : {-0.5f, 0.5f})
         for (const float sy : {-0.5f, 0.5f}) {
-            const auto [x, y] = pixelOf(*view, centre + Vector3<float>{sx * width, sy * depth, 0.0f});
+            const auto [x, y] = pixelOf(*view, centre + turned.rotate({sx * width, sy * depth, 0.0f}));
             EXPECT_GE(x, -1.0f);
             EXPECT_LE(x, 65.0f);
             EXPECT_GE(y, -1.0f);
@@ -220,8 +223,8 @@ TEST_F(cModelSceneViewTest, TheSecondFrameDrawsTheFramedCubesAndOverlayInkStaysI
     const auto& first = paint(*view);
     const LumivorTest::Rgb background = pixel(first, 1, 62);
     EXPECT_GT(brightness(background), 150) << "the background of property 22";
-    const auto [x1, y1] = pixelOf(*view, {4.0f, 4.0f, 6.0f});
-    const auto [x2, y2] = pixelOf(*view, {12.0f, 12.0f, 14.0f});
+    const auto [x1, y1] = pixelOf(*view, {4.0f, 4.0f, 4.0f});
+    const auto [x2, y2] = pixelOf(*view, {12.0f, 12.0f, 12.0f});
     EXPECT_EQ(pixel(first, static_cast<int>(x1), static_cast<int>(y1)), background) << "no scene at first";
     const auto& second = paint(*view);
     keep(second, "model-scene-cubes.png");
@@ -301,7 +304,7 @@ TEST_F(cModelSceneViewTest, RenderImageShowsEveryVisibleModel) {
     const auto& model = data.dataset->getModels().front();
     model->setVisible(true);
     model->getTriangleMeshNode()->setEnabled(false);
-    const auto [x, y] = pixelOf(*view, {4.0f, 4.0f, 6.0f});
+    const auto [x, y] = pixelOf(*view, {4.0f, 4.0f, 4.0f});
     const auto image = view->renderImage({0, 0}, nullptr);
     ASSERT_NE(image, nullptr);
     const std::uint8_t* p = image->data() + static_cast<int>(y) * image->rowBytes() + static_cast<int>(x) * 4;
