@@ -87,7 +87,7 @@ cDissectionAreaController::~cDissectionAreaController() {
 void cDissectionAreaController::onLabelProperty(KVRProperty property, std::any value) {
     switch (property) {
     case KVRProperty::HoveredStructure:
-        followHovered(std::any_cast<std::shared_ptr<zemCore::Number<int>>>(value));
+        followHovered(value.has_value() ? std::any_cast<std::shared_ptr<zemCore::Number<int>>>(value) : nullptr);
         updateStructureLabel();
         break;
     case KVRProperty::ShowLabels:

@@ -147,12 +147,14 @@ void cModelSceneView::onCameraChanged(cCamera* camera) {
 }
 
 void cModelSceneView::onBackgroundColor(KVRProperty, std::any value) {
+    if (!value.has_value()) return;
     const auto color = std::any_cast<zemMath::Color3<float>>(value);
     setBackgroundColor({color.red, color.green, color.blue, 1.0f});
     repaint();
 }
 
 void cModelSceneView::onPinManager(KVRProperty, std::any value) {
+    if (!value.has_value()) return;
     const auto manager = std::any_cast<std::shared_ptr<zemVolumeApp::cPinManager>>(value);
     // A scene is bound to one pin manager for its life.
     if (manager && !mScene->getPinManager()) mScene->setPinManager(manager, mPinSetTypes);
@@ -273,7 +275,8 @@ void cModelSceneView::addTextRegion(std::shared_ptr<zemGraphics::cTextRegion> re
 }
 
 std::shared_ptr<cModelSceneView::cClonedModelSceneView> cModelSceneView::createClone() {
-    auto clone = std::make_shared<cClonedModelSceneView>(*this, static_cast<unsigned>(mClones.size() + 1));
+    auto clone = std::make_shared<cClonedModelSceneView>(
+        std::dynamic_pointer_cast<cModelSceneView>(shared_from_this()), static_cast<unsigned>(mClones.size() + 1));
     mClones.push_back(clone);
     return clone;
 }
@@ -350,38 +353,40 @@ std::unique_ptr<zemImaging::cImage> cModelSceneView::renderImage(const zemMath::
     return cGraphicsView3D::renderImage(size, background);
 }
 
-cModelSceneView::cClonedModelSceneView::cClonedModelSceneView(cModelSceneView& source, unsigned number)
+cModelSceneView::cClonedModelSceneView::cClonedModelSceneView(const std::shared_ptr<cModelSceneView>& source,
+                                                             unsigned number)
     : cGraphicsView3D(1), mSource(source), mNumber(number) {
     std::shared_ptr<zemGraphics::cRenderer> renderer = zemGraphics::cDXRenderer::create();
-    renderer->setHeadlightEnabled(source.getRenderer()->isHeadlightEnabled());
+    renderer->setHeadlightEnabled(source->getRenderer()->isHeadlightEnabled());
     setRenderer(std::move(renderer));
-    setCamera(source.camera());
+    setCamera(source->camera());
 }
 
 cModelSceneView::cClonedModelSceneView::~cClonedModelSceneView() = default;
 
 void cModelSceneView::cClonedModelSceneView::render() {
+    const auto source = mSource.lock();
     const auto& renderer = getRenderer();
-    if (!renderer) return;
+    if (!source || !renderer) return;
     // The scene's nodes keep one GPU mirror per context key.
     renderer->setContextKey(static_cast<int>(mNumber));
     renderer->setContext(getRenderContext());
     renderer->setViewportSize(getRenderContext()->viewportSize());
-    renderer->beginView(*mSource.camera());
-    mSource.getScene()->updateClipPlanes(reinterpret_cast<std::uintptr_t>(renderer.get()));
-    renderer->render(mSource.getSceneRoot());
+    renderer->beginView(*source->camera());
+    source->getScene()->updateClipPlanes(reinterpret_cast<std::uintptr_t>(renderer.get()));
+    renderer->render(source->getSceneRoot());
 }
 
-void cModelSceneView::cClonedModelSceneView::renderLeftEye() {
-    mSource.getStereoCamera()->setStereoEye(zemGraphics::StereoEye::Left);
+void cModelSceneView::cClonedModelSceneView::renderEye(zemGraphics::StereoEye eye) {
+    const auto source = mSource.lock();
+    if (!source) return;
+    source->getStereoCamera()->setStereoEye(eye);
     render();
-    mSource.getStereoCamera()->setStereoEye(zemGraphics::StereoEye::Center);
+    source->getStereoCamera()->setStereoEye(zemGraphics::StereoEye::Center);
 }
 
-void cModelSceneView::cClonedModelSceneView::renderRightEye() {
-    mSource.getStereoCamera()->setStereoEye(zemGraphics::StereoEye::Right);
-    render();
-    mSource.getStereoCamera()->setStereoEye(zemGraphics::StereoEye::Center);
-}
+void cModelSceneView::cClonedModelSceneView::renderLeftEye() { renderEye(zemGraphics::StereoEye::Left); }
+
+void cModelSceneView::cClonedModelSceneView::renderRightEye() { renderEye(zemGraphics::StereoEye::Right); }
 
 }  // namespace Lumivor

@@ -10,12 +10,14 @@
 #include "core/math/Vector3.h"
 
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace zemGraphics {
 class cStereoscopicCamera;
 class cTextRegion;
+enum class StereoEye : std::int32_t;
 }  // namespace zemGraphics
 
 namespace Lumivor {
@@ -120,7 +122,7 @@ private:
 // and context, one sample per pixel.
 class cModelSceneView::cClonedModelSceneView : public zemUI::cGraphicsView3D {
 public:
-    cClonedModelSceneView(cModelSceneView& source, unsigned number);
+    cClonedModelSceneView(const std::shared_ptr<cModelSceneView>& source, unsigned number);
     ~cClonedModelSceneView() override;
 
     unsigned getNumber() const { return mNumber; }
@@ -130,8 +132,11 @@ public:
     void renderRightEye() override;
 
 private:
-    // Not owned: the source keeps its clones.
-    cModelSceneView& mSource;
+    void renderEye(zemGraphics::StereoEye eye);
+
+    // Not owned: the source keeps its clones, which draw nothing once it
+    // is gone.
+    std::weak_ptr<cModelSceneView> mSource;
     unsigned mNumber;
 };
 
