@@ -15,6 +15,9 @@
 #include "system/cUtilityApplication.h"
 #include "core/cApplication.h"
 #include "volume/c3DImage.h"
+#include "volume/cApplicationInterface.h"
+#include "volume/cStateInterface.h"
+#include "volume/testing/DatasetFixtureSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +178,39 @@ TEST_F(cModelSceneViewTest, ADatasetWithoutDefaultStateIsFramedAndTheFitWaitsFor
     EXPECT_LE(nearestEdge, 1.0f) << "the region fills the view";
     // The snapshot follows the camera after the fit.
     EXPECT_EQ(view->getCameraSnapshot().position(), camera.position());
+}
+
+// A default state, of which the view only asks whether there is one.
+class cHeldState : public Lumivor::cStateInterface {
+public:
+    std::int32_t getStateType() const override { return 1; }
+    void setDatasetReference(const zemImaging::cDatasetReference&) override {}
+    void captureFromApplication() override {}
+    void apply(bool, std::function<void()>) override {}
+    void setStructureState(const std::shared_ptr<zemMorphidex::cMorphidexStateModel>&) override {}
+};
+
+class cStatefulApplication : public LumivorTest::cQuietApplicationInterface {
+public:
+    std::shared_ptr<Lumivor::cStateInterface> makeState(const json11::Json&) override {
+        return std::make_shared<cHeldState>();
+    }
+};
+
+TEST_F(cModelSceneViewTest, ADatasetWithADefaultStateKeepsTheCamera) {
+    Lumivor::installApplicationInterface(std::make_shared<cStatefulApplication>());
+    auto dataset = std::make_shared<Lumivor::cLumivorDataset>(
+        zemImagingTest::parseFixtureJson(R"({"identifier": "stateful", "colorVolumes": ["color.vol"],
+                                             "maskVolume": "labels.vol", "defaultState": {}})"),
+        zemImagingTest::folderProducer(data.files.mFolder.path()));
+    Lumivor::installApplicationInterface(std::make_shared<LumivorTest::cQuietApplicationInterface>());
+    ASSERT_NE(dataset->getDefaultState(), nullptr);
+    ASSERT_TRUE(dataset->loadVolumes(nullptr));
+    auto view = makeView();
+    const Vector3<float> before = view->getStereoCamera()->position();
+    view->setDataset(dataset);
+    EXPECT_EQ(view->getStereoCamera()->position(), before);
+    EXPECT_EQ(view->getScene()->getDataset(), dataset);
 }
 
 TEST_F(cModelSceneViewTest, LookFromIgnoresAPositionAtTheTargetAndAZeroUp) {
