@@ -14,7 +14,6 @@
 #include "app/core/testing/cQuietApplicationInterface.h"
 #include "app/core/testing/cScopedPropertyStore.h"
 
-#include "scenes/bench/SampleScene.h"
 #include "scenes/cKVR3DScene.h"
 #include "scenes/cPlane.h"
 #include "scenes/cSceneServices.h"
@@ -30,6 +29,8 @@
 #include "render/dx11/cNativeOnscreenContext3DDX.h"
 #include "render/dx11/testing/ModelFrames.h"
 #include "scene/nodes/cStereoscopicCamera.h"
+#include "scene/nodes/cTriangleMeshNode.h"
+#include "geometry/cTriangleMesh.h"
 #include "canvas/cFont.h"
 #include "ui/testing/RecordingPeers.h"
 #include "system/cUtilityApplication.h"
@@ -76,9 +77,21 @@ std::shared_ptr<Lumivor::cLumivorDataset> loadFullSample() {
     return dataset;
 }
 
+// Every model's vertices (the skin's too): the bounds that the scenes'
+// frame is framed by.
+ulkGeometry::cTriangleMesh allVertices(const Lumivor::cLumivorDataset& dataset) {
+    ulkGeometry::cTriangleMesh merged;
+    auto models = dataset.getModels();
+    if (dataset.getSkinModel()) models.push_back(dataset.getSkinModel());
+    for (const auto& model : models) {
+        const auto& vertices = model->getTriangleMeshNode()->mesh()->vertices();
+        for (std::uint64_t i = 0; i < vertices.count(); ++i) merged.vertices().append(vertices.at(i));
+    }
+    return merged;
+}
+
 void modelSceneViewFrame(benchmark::State& state) {
     constexpr int width = renderBench::cModelFrames::Width, height = renderBench::cModelFrames::Height;
-    zemVolumeAppBench::sBenchInputs& inputs = zemVolumeAppBench::benchInputs();
 
     // The statistics text, as the option turns it on.
     static const bool applicationMade = [] {
@@ -118,7 +131,8 @@ void modelSceneViewFrame(benchmark::State& state) {
         context.createSwapChain(reinterpret_cast<host::HWND>(root.get()));
         context.setViewportSize({width, height});
 
-        const auto framing = renderBench::framingCamera(*inputs.merged, {width, height});
+        ulkGeometry::cTriangleMesh vertices = allVertices(*dataset);
+        const auto framing = renderBench::framingCamera(vertices, {width, height});
         view->getStereoCamera()->setPerspectiveViewAngle(framing->perspectiveViewAngle());
         view->setCameraPose(framing->position(), framing->orientation(), framing->focalDistance);
 
