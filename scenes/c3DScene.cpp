@@ -386,7 +386,9 @@ void c3DScene::updateCameraClipping(zemGraphics::cCamera& camera) {
                                 static_cast<float>(volume->getHeight()) * voxel.y,
                                 static_cast<float>(volume->getDepth()) * voxel.z);
     const float r = std::sqrt(dot(extent, extent)) / 2.0f + 1000.0f;
-    const Vector3<float> centre = getWorldTransform().transformPoint(volume->getCenter());
+    // The views draw the scene's root as it is: their cameras stand in the
+    // scene's own space, not in the headset's room of the world transform.
+    const Vector3<float> centre = volume->getCenter();
     const float d = dot(centre - camera.position(), camera.orientation().rotate(Vector3<float>(0.0f, 0.0f, -1.0f)));
     float nearDistance = std::max(1.0f, d - r);
     if (camera.projectionType != zemGraphics::ProjectionType::Orthographic)

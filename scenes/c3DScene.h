@@ -114,7 +114,8 @@ public:
     std::vector<std::int32_t> getImagePlaneAxes() const;
 
     // Near and far distances that hold the first colour volume (with 1000
-    // to spare) in front of the camera. Needs a dataset with a colour volume.
+    // to spare) in front of a view's camera, in the scene's own space. Needs
+    // a dataset with a colour volume.
     void updateCameraClipping(zemGraphics::cCamera& camera);
     // The scene keeps no culling structure.
     void updateCulling(const zemMath::RigidBodyTransformT<float>&, const zemMath::Matrix4&, bool) {}

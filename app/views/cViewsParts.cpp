@@ -2,10 +2,14 @@
 
 #include "app/views/cAnatomyView.h"
 #include "app/views/cApplicationSceneServices.h"
+#include "app/views/cDissectionArea.h"
+#include "app/views/cDissectionAreaController.h"
 #include "app/views/cKVRPinManager.h"
 #include "app/views/cModelManager.h"
+#include "app/views/cModelSceneView.h"
 #include "app/views/cPlaneManager.h"
 
+#include "scenes/cKVR3DScene.h"
 #include "scenes/cPlane.h"
 
 namespace Lumivor {
@@ -37,6 +41,42 @@ std::shared_ptr<cAnatomyView> cViewsParts::makeAnatomyView() { return std::make_
 
 std::shared_ptr<zemUI::cComponent> cViewsParts::getComponent(cAnatomyView& anatomy) {
     return anatomy.shared_from_this();
+}
+
+std::shared_ptr<zemUI::cComponent> cViewsParts::makeDissectionArea() { return cDissectionArea::create(); }
+
+bool cViewsParts::isDissectionArea(const zemUI::cComponent& area) {
+    return dynamic_cast<const cDissectionArea*>(&area) != nullptr;
+}
+
+std::shared_ptr<zemUI::cGraphicsView3D> cViewsParts::getModelSceneView(zemUI::cComponent& dissectionArea) {
+    const auto* area = dynamic_cast<cDissectionArea*>(&dissectionArea);
+    return area ? area->getController()->getModelSceneView() : nullptr;
+}
+
+std::shared_ptr<zemVolumeApp::c3DScene> cViewsParts::get3DScene(zemUI::cGraphicsView3D& modelSceneView) {
+    auto* view = dynamic_cast<cModelSceneView*>(&modelSceneView);
+    return view ? view->getScene() : nullptr;
+}
+
+std::shared_ptr<zemUI::cGraphicsView3D> cViewsParts::createClone(zemUI::cGraphicsView3D& modelSceneView) {
+    auto* view = dynamic_cast<cModelSceneView*>(&modelSceneView);
+    return view ? view->createClone() : nullptr;
+}
+
+void cViewsParts::showStandardView(zemUI::cGraphicsView3D& sceneView, int view) {
+    if (auto* modelView = dynamic_cast<cModelSceneView*>(&sceneView)) modelView->rotateToStandardView(view);
+}
+
+void cViewsParts::setCamera(zemUI::cGraphicsView3D& sceneView, const zemMath::Vector3<float>& position,
+                            const zemMath::Vector3<float>& target, const zemMath::Vector3<float>& up,
+                            const zemMath::Vector2<float>& viewExtent) {
+    if (auto* modelView = dynamic_cast<cModelSceneView*>(&sceneView))
+        modelView->lookFrom(position, target, up, viewExtent);
+}
+
+std::shared_ptr<cDissectionAreaInterface> cViewsParts::getDissectionAreaInterface(zemUI::cComponent& area) {
+    return std::dynamic_pointer_cast<cDissectionArea>(area.shared_from_this());
 }
 
 }  // namespace Lumivor

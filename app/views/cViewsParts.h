@@ -8,10 +8,11 @@
 namespace Lumivor {
 
 // This room's share of the application's parts seam: the makers of the plane,
-// pin and model managers and of the anatomy view, and the calls the core
-// makes on the plane manager and the anatomy view. The
-// program's one implementation of the seam derives from the share of every
-// room (each overriding only its own members, on the one virtual base).
+// pin and model managers, of the anatomy view and of the dissection area, the
+// calls the core makes on the plane manager, the anatomy view and the
+// dissection area and its 3D view. The program's one implementation of the
+// seam derives from the share of every room (each overriding only its own
+// members, on the one virtual base).
 class cViewsParts : public virtual cApplicationParts {
 public:
     // Installs the application's scene services first: the plane manager is
@@ -25,6 +26,19 @@ public:
     std::shared_ptr<zemVolumeApp::cPlane> getPlane(cPlaneManager& planes, int kind) override;
     std::shared_ptr<cAnatomyView> makeAnatomyView() override;
     std::shared_ptr<zemUI::cComponent> getComponent(cAnatomyView& anatomy) override;
+
+    std::shared_ptr<zemUI::cComponent> makeDissectionArea() override;
+    bool isDissectionArea(const zemUI::cComponent& area) override;
+    std::shared_ptr<zemUI::cGraphicsView3D> getModelSceneView(zemUI::cComponent& dissectionArea) override;
+    std::shared_ptr<zemVolumeApp::c3DScene> get3DScene(zemUI::cGraphicsView3D& modelSceneView) override;
+    std::shared_ptr<zemUI::cGraphicsView3D> createClone(zemUI::cGraphicsView3D& modelSceneView) override;
+    // A model scene view's standard views and camera; another view is left
+    // as it is.
+    void showStandardView(zemUI::cGraphicsView3D& sceneView, int view) override;
+    void setCamera(zemUI::cGraphicsView3D& sceneView, const zemMath::Vector3<float>& position,
+                   const zemMath::Vector3<float>& target, const zemMath::Vector3<float>& up,
+                   const zemMath::Vector2<float>& viewExtent) override;
+    std::shared_ptr<cDissectionAreaInterface> getDissectionAreaInterface(zemUI::cComponent& area) override;
 };
 
 }  // namespace Lumivor

@@ -6,6 +6,8 @@
 #include "scenes/testing/cSceneTestDataset.h"
 
 #include "render/dx11/cDXRenderer.h"
+#include "volume/c3DImage.h"
+#include "scene/nodes/cCamera.h"
 #include "scene/nodes/cMaterial.h"
 #include "scene/nodes/cSeparator.h"
 #include "scene/nodes/cText.h"
@@ -17,6 +19,7 @@
 
 #include <any>
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <thread>
@@ -189,6 +192,27 @@ TEST_F(cKVR3DSceneTest, DatasetOrderDoesNotDecideTheVRTransform) {
         expectKVRVectorNear(vr.getTranslation(), inverse.getTranslation(), 1e-3f);
         expectKVRVectorNear(vr.getScaleFactor(), inverse.getScaleFactor(), 1e-2f);
     }
+}
+
+// The views draw "Body Space" as it is, whatever the headset's room: the
+// camera distances hold the volume in the scene's own space.
+TEST_F(cKVR3DSceneTest, CameraDistancesHoldTheVolumeWhereTheViewsDrawIt) {
+    const auto data = makeDataset("clipping");
+    const auto scene = makeScene();
+    scene->setDataset(data->dataset);
+    services->setCurrentDataset(data->dataset);
+    ASSERT_GT(zemMath::length(scene->getWorldTransform().getScaleFactor() - Vector3<float>(1.0f, 1.0f, 1.0f)), 0.5f)
+        << "the room's world transform scales";
+    const auto volume = data->dataset->getColorVolume(0);
+    const Vector3<float> voxel = volume->getVoxelSize();
+    const Vector3<float> extent(16 * voxel.x, 16 * voxel.y, 16 * voxel.z);
+    const float r = std::sqrt(dot(extent, extent)) / 2 + 1000;
+    auto camera = zemGraphics::cCamera::create(zemGraphics::ProjectionType::Perspective);
+    camera->setFarDistance(4200.0f);
+    camera->setPosition(volume->getCenter() + Vector3<float>(0, 0, 3000));
+    scene->updateCameraClipping(*camera);
+    EXPECT_NEAR(camera->nearDistance(), 3000 - r, 0.01f);
+    EXPECT_NEAR(camera->farDistance(), 3000 + r, 0.01f);
 }
 
 TEST_F(cKVR3DSceneTest, CopiedVRTransformSharesItsChildren) {

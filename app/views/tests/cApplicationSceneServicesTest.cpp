@@ -44,6 +44,28 @@ public:
     std::shared_ptr<zemUI::cComponent> getComponent(Lumivor::cAnatomyView& anatomy) override {
         return cViewsParts::getComponent(anatomy);
     }
+    std::shared_ptr<zemUI::cComponent> makeDissectionArea() override { return cViewsParts::makeDissectionArea(); }
+    bool isDissectionArea(const zemUI::cComponent& area) override { return cViewsParts::isDissectionArea(area); }
+    std::shared_ptr<zemUI::cGraphicsView3D> getModelSceneView(zemUI::cComponent& area) override {
+        return cViewsParts::getModelSceneView(area);
+    }
+    std::shared_ptr<zemVolumeApp::c3DScene> get3DScene(zemUI::cGraphicsView3D& view) override {
+        return cViewsParts::get3DScene(view);
+    }
+    std::shared_ptr<zemUI::cGraphicsView3D> createClone(zemUI::cGraphicsView3D& view) override {
+        return cViewsParts::createClone(view);
+    }
+    void showStandardView(zemUI::cGraphicsView3D& view, int standard) override {
+        cViewsParts::showStandardView(view, standard);
+    }
+    void setCamera(zemUI::cGraphicsView3D& view, const zemMath::Vector3<float>& position,
+                   const zemMath::Vector3<float>& target, const zemMath::Vector3<float>& up,
+                   const zemMath::Vector2<float>& extent) override {
+        cViewsParts::setCamera(view, position, target, up, extent);
+    }
+    std::shared_ptr<Lumivor::cDissectionAreaInterface> getDissectionAreaInterface(zemUI::cComponent& area) override {
+        return cViewsParts::getDissectionAreaInterface(area);
+    }
 };
 
 class cApplicationSceneServicesTest : public zemTest::cLocaleFixture {

@@ -1,0 +1,160 @@
+// One frame of the dissection area's 3D view with the full sample dataset
+// (all models shown, the skin opaque, the three planes outlined, the
+// render statistics written over it) at 1920 x 1080 with 4x MSAA, painted
+// into the headless display's swap chain and read back; beside it, in the
+// same run, scenes/bench/c3DSceneBench's sceneFrame of the same models from
+// the same framing camera (drawn into an offscreen target and read back).
+
+#include "app/views/cApplicationSceneServices.h"
+#include "app/views/cModelSceneView.h"
+#include "app/views/cPlaneManager.h"
+
+#include "app/core/KVRProperty.h"
+#include "app/core/cPropertyStore.h"
+#include "app/core/testing/cQuietApplicationInterface.h"
+#include "app/core/testing/cScopedPropertyStore.h"
+
+#include "scenes/cKVR3DScene.h"
+#include "scenes/cPlane.h"
+#include "scenes/cSceneServices.h"
+#include "scenes/testing/cPinlessDatasetObjectFactory.h"
+#include "volume/cApplicationInterface.h"
+#include "volume/cDatasetObjectFactory.h"
+#include "volume/cLumivorDataset.h"
+#include "volume/cMeshModel.h"
+#include "io/cFileInputStreamProducer.h"
+#include "io/cUNCPath.h"
+#include "host/text/Json.h"
+#include "termdb/cMorphidex.h"
+#include "render/dx11/cNativeOnscreenContext3DDX.h"
+#include "render/dx11/testing/ModelFrames.h"
+#include "scene/nodes/cStereoscopicCamera.h"
+#include "scene/nodes/cTriangleMeshNode.h"
+#include "geometry/cTriangleMesh.h"
+#include "canvas/cFont.h"
+#include "ui/testing/RecordingPeers.h"
+#include "system/cUtilityApplication.h"
+#include "testing/SampleDataPaths.h"
+#include "core/cApplication.h"
+#include "core/math/Color4.h"
+#include "host/gfx/dxgi.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+class cBenchApplication : public zemCore::cApplication, public zemUtilities::cUtilityApplication {
+public:
+    std::int32_t exitStatus() const override { return 0; }
+};
+
+// The full sample as the application's dataset, without the default state
+// (this benchmark has no application state to apply it).
+std::shared_ptr<Lumivor::cLumivorDataset> loadFullSample() {
+    const auto folder = zemTest::sampleDataFile("datasets/org.lumivor.sample.colin27", zemTest::SampleSet::Full);
+    std::ifstream in(folder / "lumivor-dataset.json");
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    json11::Json::object description = json11::Json::parse(text.str(), error).object_items();
+    description.erase("defaultState");
+    auto dataset = std::make_shared<Lumivor::cLumivorDataset>(
+        json11::Json(description),
+        std::make_shared<zemIO::cFileInputStreamProducer>(zemIO::cUNCPath(zemCore::cString(folder.string() + "/"))));
+    std::shared_ptr<zemMorphidex::cIdentifiableObjectStateModel> objects;
+    dataset->initStateModels(zemMorphidex::cMorphidex::create(json11::Json::array()), objects, false);
+    dataset->loadVolumes(nullptr);
+    zemVolumeApp::installDatasetObjectFactory(std::make_shared<zemVolumeAppTest::cPinlessDatasetObjectFactory>());
+    dataset->loadModels(nullptr);
+    zemVolumeApp::installDatasetObjectFactory(nullptr);
+    dataset->setLoadState(Lumivor::DatasetLoadState::Loaded);
+    for (const auto& model : dataset->getModels()) model->setVisible(true);
+    if (const auto& skin = dataset->getSkinModel()) skin->setVisible(true);
+    return dataset;
+}
+
+// Every model's vertices (the skin's too): the bounds that the scenes'
+// frame is framed by.
+ulkGeometry::cTriangleMesh allVertices(const Lumivor::cLumivorDataset& dataset) {
+    ulkGeometry::cTriangleMesh merged;
+    auto models = dataset.getModels();
+    if (dataset.getSkinModel()) models.push_back(dataset.getSkinModel());
+    for (const auto& model : models) {
+        const auto& vertices = model->getTriangleMeshNode()->mesh()->vertices();
+        for (std::uint64_t i = 0; i < vertices.count(); ++i) merged.vertices().append(vertices.at(i));
+    }
+    return merged;
+}
+
+void modelSceneViewFrame(benchmark::State& state) {
+    constexpr int width = renderBench::cModelFrames::Width, height = renderBench::cModelFrames::Height;
+
+    // The statistics text, as the option turns it on.
+    static const bool applicationMade = [] {
+        zemCore::cApplication::setFactory([] { return std::make_unique<cBenchApplication>(); });
+        dynamic_cast<cBenchApplication&>(*zemCore::cApplication::instance())
+            .parseOptions({zemCore::cString("lumivor"), zemCore::cString("-debug-output"),
+                           zemCore::cString("performance")},
+                          1, true);
+        return true;
+    }();
+    benchmark::DoNotOptimize(applicationMade);
+
+    LumivorTest::cScopedPropertyStore scoped;
+    Lumivor::cPropertyStore& store = scoped.store();
+    Lumivor::installApplicationInterface(std::make_shared<LumivorTest::cQuietApplicationInterface>());
+    store.setValue(Lumivor::KVRProperty::LabelBackgroundColor, zemMath::Color4<float>{0.4f, 0.4f, 0.4f, 0.8f});
+    store.setValue(Lumivor::KVRProperty::LabelBorderColor, zemMath::Color4<float>{0.1f, 0.1f, 0.1f, 0.8f});
+    Lumivor::installSceneServices(std::make_shared<Lumivor::cApplicationSceneServices>());
+    const auto planes = std::make_shared<Lumivor::cPlaneManager>();
+    store.setValue(Lumivor::KVRProperty::PlaneManager, planes);
+    for (const auto& plane : planes->getPlanes()) plane->setDrawState(zemVolumeApp::PlaneDrawState::Outlined);
+    const auto dataset = loadFullSample();
+    store.setValue(Lumivor::KVRProperty::ActiveDataset, dataset);
+
+    {
+        zemUITest::cRecordingPeerScope peers;
+        const auto root = std::make_shared<zemUITest::cTestContainer>("root", true);
+        auto view = std::make_shared<Lumivor::cModelSceneView>(
+            std::vector<zemVolumeApp::PinSetType>{zemVolumeApp::PinSetType::Dataset, zemVolumeApp::PinSetType::User3D});
+        view->setDataset(dataset);
+        view->getScene()->setSkinOpacity(1.0f);
+        root->insertComponent(view, zemUI::cContainer::kAppend);
+        view->setBounds({0, 0, width, height});
+        root->setDisplayable(true);
+        dynamic_cast<zemUITest::cRecordingPeer&>(*view->getPeer()).giveWindow(96);
+        auto& context = *view->getRenderContext();
+        context.createSwapChain(reinterpret_cast<host::HWND>(root.get()));
+        context.setViewportSize({width, height});
+
+        ulkGeometry::cTriangleMesh vertices = allVertices(*dataset);
+        const auto framing = renderBench::framingCamera(vertices, {width, height});
+        view->getStereoCamera()->setPerspectiveViewAngle(framing->perspectiveViewAngle());
+        view->setCameraPose(framing->position(), framing->orientation(), framing->focalDistance);
+
+        const auto frame = [&] {
+            view->paint();
+            benchmark::DoNotOptimize(host::presentedFrame(*context.swapChain.get()).pixels.data());
+        };
+        // The first frame draws nothing; the next ones upload the meshes.
+        frame();
+        frame();
+        frame();
+        for (auto _ : state) frame();
+        state.counters["fps"] =
+            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        state.counters["triangles"] = static_cast<double>(view->getRenderer()->stageTriangleCount(0));
+        root->setDisplayable(false);
+    }
+    store.remove(Lumivor::KVRProperty::ActiveDataset);
+    Lumivor::installSceneServices(nullptr);
+    Lumivor::installApplicationInterface(nullptr);
+}
+
+}  // namespace
+
+BENCHMARK(modelSceneViewFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
