@@ -159,6 +159,26 @@ TEST_F(cBookmarkTableItemTest, LaysOutAtThePaneWidths) {
     }
 }
 
+// The rows share their text regions and fill them as each draws: drawing
+// one row must not send every other row of the class into a new layout and
+// repaint.
+TEST_F(cBookmarkTableItemTest, DrawingARowLeavesTheOtherRowsAlone) {
+    const auto drawn = makeRow(heart);
+    const auto other = makeRow(lungs);
+    other->clearDirtyArea();
+    ASSERT_FALSE(other->getNeedsLayout());
+    const auto draw = [&] {
+        canvas->beginDraw({0, 0, 300, 50});
+        drawn->drawInto(*renderer, true, 1.0f, {0, 0});
+        canvas->endDraw();
+    };
+    draw();
+    EXPECT_FALSE(other->getNeedsLayout());
+    EXPECT_TRUE(other->getDirtyArea().isEmpty());
+    draw();
+    EXPECT_TRUE(drawn->getDirtyArea().isEmpty()) << "a second pass asks for no further one";
+}
+
 TEST_F(cBookmarkTableItemTest, ShowsItsChildrenByState) {
     auto newer = named("Newer");
     newer->setStatus(StateStatus::NotTakenOver);
