@@ -3,9 +3,12 @@
 #include "app/bookmarks/cSharedStateManager.h"
 #include "app/bookmarks/testing/FavoritesTestSupport.h"
 
+#include "ui/dialogs/cFileChooser.h"
+
 #include "canvas/image/PixelFormat.h"
 #include "canvas/image/cImage.h"
 #include "core/time/cDate.h"
+#include "io/cExtensionFileFilter.h"
 #include "io/cFile.h"
 #include "io/cURI.h"
 #include "io/cUNCPath.h"
@@ -18,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -51,6 +55,33 @@ public:
 
     bool answer = true;
     std::vector<std::string> shared;
+};
+
+// A save dialog that logs its filters and initial path and chooses the file
+// it was given, or cancels without one.
+class cSavingPeer : public zemUI::cFileChooserPeer {
+public:
+    cSavingPeer(std::weak_ptr<zemUI::cFileChooser> chooser, std::optional<zemIO::cFile> choice, std::string& log)
+        : mChooser(std::move(chooser)), mChoice(std::move(choice)), mLog(log) {}
+
+    zemCore::ExitStatus runOpenDialog(zemUI::cWindow*) override { return 3; }
+    zemCore::ExitStatus runSaveDialog(zemUI::cWindow*, const zemIO::cUNCPath& initialPath) override {
+        const auto chooser = mChooser.lock();
+        for (const auto& filter : chooser->getFilters())
+            for (const auto& extension : filter->getExtensions())
+                mLog += std::string(extension.utf8()) + " " + filter->getDescription().utf8() + ";";
+        mLog += "from '" + std::string(initialPath.toString().utf8()) + "'";
+        if (!mChoice) return zemUI::kUserOptionCancel;
+        chooser->addSelectedFile(*mChoice);
+        return zemUI::kUserOptionOK;
+    }
+    zemCore::ExitStatus runFolderDialog(const zemCore::cString&, zemUI::cWindow*) override { return 3; }
+    int getSelectedFilterIndex() const override { return 0; }
+
+private:
+    std::weak_ptr<zemUI::cFileChooser> mChooser;
+    std::optional<zemIO::cFile> mChoice;
+    std::string& mLog;
 };
 
 // A template of one character per piece, so that a page reads as its
@@ -181,6 +212,45 @@ TEST_F(cFavoritesExportTest, ThePageOfTheBuiltInTemplateFollowsTheShare) {
     EXPECT_NE(html.find("<h2>Heart</h2><p>Chambers</p>"), std::string::npos);
     EXPECT_NE(html.find("Copyright &copy; " + year + " Korvane"), std::string::npos);
     EXPECT_EQ(html.find("startDirectoryTemplate"), std::string::npos);
+}
+
+TEST_F(cFavoritesExportTest, AsksForTheFileThenWritesTheChosenFormat) {
+    const auto heart = stored("Heart", "/");
+    const std::filesystem::path folder = mScratch / "exports";
+    std::filesystem::create_directories(folder);
+    struct sDialogCase {
+        int format;
+        std::vector<std::any> items;
+        bool chosen;
+        std::string dialog;
+        bool written;
+    };
+    const sDialogCase cases[] = {
+        {0, {}, true, "", false},
+        {0, {std::any(heart)}, false, "kbm Lumivor Bookmarks;from ''", false},
+        {0, {std::any(heart)}, true, "kbm Lumivor Bookmarks;from ''", true},
+        {1, {std::any(heart)}, true, "html HTML Files;htm HTML Files;from ''", true},
+    };
+    int index = 0;
+    for (const sDialogCase& c : cases) {
+        SCOPED_TRACE(index);
+        const std::filesystem::path path = folder / ("export-" + std::to_string(index++));
+        std::string dialog;
+        zemUI::installFileChooserPeerMaker([&](std::weak_ptr<zemUI::cFileChooser> chooser) {
+            return std::make_shared<cSavingPeer>(
+                std::move(chooser),
+                c.chosen ? std::optional(zemIO::cFile(zemIO::cUNCPath(zemCore::cString(path.string())))) : std::nullopt,
+                dialog);
+        });
+        manager->exportItems(c.format, c.items, nullptr);
+        zemUI::installFileChooserPeerMaker(nullptr);
+        EXPECT_EQ(dialog, c.dialog);
+        ASSERT_EQ(std::filesystem::exists(path), c.written);
+        if (!c.written) continue;
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(bytes.substr(0, c.format == 0 ? 2 : 9), c.format == 0 ? "PK" : "<!DOCTYPE");
+    }
 }
 
 }  // namespace
