@@ -19,6 +19,8 @@
 #include "io/cExtensionFileFilter.h"
 #include "io/cFileInputStream.h"
 #include "io/cTextOutput.h"
+#include "io/nativePath.h"
+#include "core/cError.h"
 #include "core/cExceptionBase.h"
 #include "core/time/cDate.h"
 
@@ -146,10 +148,18 @@ void cFavoritesManager::exportHtml(const zemIO::cFile& file, const Items& items)
     zemIO::TextEncoding encoding = zemIO::TextEncoding::Utf8;
     const cString text = zemUtilities::readResourceText("BookmarksTemplate.html", encoding);
     const cString page = makeHtmlPage(splitHtmlTemplate(text), items);
-    const std::unique_ptr<zemIO::cTextOutput> output = zemIO::openTextOutput(file, encoding, zemIO::BOMPolicy::OnlyUtf16);
-    if (!output) throw zemCore::cExceptionBase("Could not write " + file.getPath().toString());
-    output->setThrowOnError(true);
-    output->print(page);
+    try {
+        const std::unique_ptr<zemIO::cTextOutput> output =
+            zemIO::openTextOutput(file, encoding, zemIO::BOMPolicy::OnlyUtf16);
+        if (!output) throw zemCore::cExceptionBase("The file cannot be opened for writing");
+        output->setThrowOnError(true);
+        output->print(page);
+    } catch (const zemCore::cExceptionBase& failure) {
+        // The user chose the file: a page that was not written is said so.
+        report(std::make_shared<zemCore::cError>(
+                   2, zemIO::displayPathText(file.getPath()) + ": " + failure.message, cString()),
+               false);
+    }
 }
 
 cString cFavoritesManager::makeHtmlPage(const HtmlTemplate& page, const Items& items) const {

@@ -212,6 +212,14 @@ TEST_F(cFavoritesExportTest, ThePageOfTheBuiltInTemplateFollowsTheShare) {
     EXPECT_NE(html.find("<h2>Heart</h2><p>Chambers</p>"), std::string::npos);
     EXPECT_NE(html.find("Copyright &copy; " + year + " Korvane"), std::string::npos);
     EXPECT_EQ(html.find("startDirectoryTemplate"), std::string::npos);
+
+    // A file that cannot be written is reported, not thrown.
+    const std::string folder = mScratch / "a folder";
+    std::filesystem::create_directories(folder);
+    errors.clear();
+    manager->exportHtml(zemIO::cFile(zemIO::cUNCPath(zemCore::cString(folder))), {std::any(heart)});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(std::string(errors.front()->message().utf8()).find("a folder"), std::string::npos);
 }
 
 TEST_F(cFavoritesExportTest, AsksForTheFileThenWritesTheChosenFormat) {
