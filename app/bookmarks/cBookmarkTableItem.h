@@ -98,7 +98,8 @@ public:
     // editor's from the description.
     bool hasChanges() const;
     // Editors open (isNew: a bookmark just made, which cannot be replaced);
-    // reports NameEditing unless the row was editing already.
+    // reports NameEditing unless the row was editing already. A row of a
+    // newer version's bookmark never edits.
     void beginEditing(bool isNew);
     // Tab in either editor: the focus goes to the other one while editing.
     void switchEditorFocus();
