@@ -20,6 +20,7 @@
 #include "canvas/image/cImage.h"
 #include "core/math/Color3.h"
 #include "core/math/Rectangle.h"
+#include "core/text/LocalizedString.h"
 #include "state/cState.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "app/bookmarks/cSharedStateManager.h"
 #include "app/bookmarks/testing/FavoritesTestSupport.h"
 
+#include "ui/UserOption.h"
 #include "ui/dialogs/cFileChooser.h"
 
 #include "canvas/image/PixelFormat.h"

@@ -2,10 +2,12 @@
 
 #include "app/bookmarks/cBookmarkDirectoryTableItem.h"
 #include "app/bookmarks/cBookmarkTableItem.h"
+#include "app/bookmarks/cDirectoryTableItem.h"
 #include "app/bookmarks/cFavoritesTableListDataSource.h"
 #include "app/bookmarks/testing/FolderRowTestSupport.h"
 
 #include "ui/overlay/cOverlayControlContainer.h"
+#include "ui/overlay/cOverlayControlImage.h"
 #include "ui/overlay/cOverlayControlTextRegion.h"
 #include "ui/overlay/table/cOverlayControlTableListPane.h"
 #include "ui/overlay/text/cOverlayControlTextField.h"
