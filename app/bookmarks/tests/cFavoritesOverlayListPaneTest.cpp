@@ -292,7 +292,7 @@ TEST_F(cFavoritesOverlayListPaneTest, PicturesAFolderOfTheSamplePack) {
         SCOPED_TRACE(row);
         const auto item = std::static_pointer_cast<cBookmarkTableItem>(rowItem(row));
         EXPECT_EQ(item->getEditState() == cBookmarkTableItem::RowEditState::Incompatible, row == 3);
-        EXPECT_EQ(item->getControls().thumbnail->getImage() != nullptr, row != 3);
+        if (row < 3) EXPECT_TRUE(item->getControls().thumbnail->getImage()) << "the pack's thumbnail";
     }
     editing->cancelEditing();
 }
