@@ -277,6 +277,19 @@ BACK = polyline([(10.5, 2.5), (5.0, 8.0), (10.5, 13.5)], 1.1)
 LABEL = rounded_square(1.5, 4.0, 14.5, 12.0, 2.0, 0.7) + [capsule(4.0, y, 12.0, y, 0.6) for y in (6.8, 9.2)]
 # A bookmark ribbon.
 BOOKMARK = polyline([(4.0, 1.5), (12.0, 1.5), (12.0, 14.5), (8.0, 11.0), (4.0, 14.5), (4.0, 1.5)], 0.8)
+# Replacing a bookmark by the current view, 44 x 28: a camera, its body with
+# the viewfinder's hump, the lens and the flash.
+CAMERA = (polyline([(8.0, 8.0), (15.0, 8.0), (18.0, 3.5), (26.0, 3.5), (29.0, 8.0), (36.0, 8.0), (38.5, 10.5),
+                    (38.5, 22.5), (36.0, 25.0), (8.0, 25.0), (5.5, 22.5), (5.5, 10.5), (8.0, 8.0)], 1.1)
+          + arc(22.0, 16.0, 6.0, 0, 360, 1.1, steps=32) + [disc(22.0, 16.0, 2.4), disc(33.5, 12.5, 1.3)])
+
+# The check marks of a list's rows, 22 x 22 in colour: a blue disc with a
+# white tick, and an empty grey ring.
+CHECK_BLUE = (0, 120, 215)
+RING_GREY = (150, 150, 150)
+CHECKED = [([disc(11.0, 11.0, 9.0)], CHECK_BLUE),
+           (polyline([(6.5, 11.5), (9.8, 14.8), (15.8, 7.8)], 1.2), WHITE)]
+UNCHECKED = [(arc(11.0, 11.0, 8.3, 0, 360, 0.8, steps=32), RING_GREY)]
 
 # Name: shapes, (shapes, width, height) for a picture not 16 x 16, or
 # ("layers", layers, width, height) for one in colours.
@@ -330,6 +343,11 @@ PICTURES = {
     "ShowPinLabelsIcon": (scaled(LABEL, 1.5), 24, 24),
     "HidePinLabelsIcon": (scaled(slashed(LABEL), 1.5), 24, 24),
     "BookmarksIcon": (scaled(BOOKMARK, 1.5), 24, 24),
+    "ReplaceFavoriteIconTemplate": (CAMERA, 44, 28),
+    "CheckedIcon": ("layers", CHECKED, 22, 22),
+    "UncheckedIcon": ("layers", UNCHECKED, 22, 22),
+    # The grip of a bookmark row, drawn larger than the tables' own.
+    "DragHandleTemplate": (scaled(DRAG_HANDLE, 1.5), 24, 24),
 }
 
 

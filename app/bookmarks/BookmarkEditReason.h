@@ -11,4 +11,10 @@ enum class BookmarkEditReason { NameEditing = 0, Move = 1 };
 // or any name for a new folder), or the folder deleted.
 enum class BookmarkDirectoryEditAction { Unchanged = 0, Accepted = 1, Deleted = 2 };
 
+// How a bookmark row's editing ended, and what the list pane reports to its
+// owner for either kind of row: without a change, accepted with a changed
+// name or description, the content replaced by the current view, or the
+// item deleted.
+enum class BookmarkEditAction { Unchanged = 0, Accepted = 1, Replaced = 2, Deleted = 3 };
+
 }  // namespace Lumivor
