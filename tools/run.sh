@@ -13,10 +13,6 @@ cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DLUMIVOR_TESTS=OFF -DLUMIVOR_BENCHMARKS=OFF
 cmake --build "$root/build/release"
 program="$root/build/release/app/lumivor"
-if [[ ! -x "$program" ]]; then
-    echo "Built the libraries; the program itself is not there yet." >&2
-    exit 1
-fi
 
 # The full sample set, as the benchmarks' target lumivor_sample_data_full
 # makes it: only when it is missing or older than the tool.
@@ -68,6 +64,10 @@ with open(path + ".new", "w", encoding="utf-8") as written:
 os.replace(path + ".new", path)
 PYTHON
 
+if [[ ! -x "$program" ]]; then
+    echo "Built the libraries and the sample datasets' profile; the program itself is not there yet." >&2
+    exit 1
+fi
 if [[ -z "${DISPLAY:-}" ]]; then
     echo "No X display (\$DISPLAY is empty). To run the program on a virtual screen:" >&2
     echo "    xvfb-run -a -s '-screen 0 1920x1080x24' $root/tools/run.sh $*" >&2
