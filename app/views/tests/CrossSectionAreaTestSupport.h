@@ -1,0 +1,216 @@
+#pragma once
+
+#include "app/views/cCrossSectionArea.h"
+#include "app/views/cCrossSectionAreaController.h"
+#include "app/views/cCrossSectionView.h"
+#include "app/views/cKVRPinManager.h"
+#include "app/views/cPlaneManager.h"
+#include "app/views/testing/cViewsTestDataset.h"
+
+#include "app/core/DefaultProperties.h"
+#include "app/core/KVRProperty.h"
+#include "app/core/cApplicationStateServices.h"
+#include "app/core/cPropertyStore.h"
+#include "app/core/cToolManager.h"
+
+#include "state/cStateServices.h"
+#include "state/cUndoManager.h"
+#include "scenes/cCrossSectionScene.h"
+#include "scenes/pins/cPin.h"
+#include "volume/cCoordinatedSliceImageGenerator.h"
+#include "render/cRenderer.h"
+#include "render/cSliceVisualization.h"
+#include "render/dx11/cNativeOnscreenContext3DDX.h"
+#include "scene/nodes/cCamera.h"
+#include "canvas/cFont.h"
+#include "canvas/cTextRegion.h"
+#include "ui/testing/RecordingPeers.h"
+#include "system/cTimer.h"
+#include "core/Number.h"
+#include "core/math/Color3.h"
+#include "core/math/Color4.h"
+#include "core/testing/LocaleTestSupport.h"
+#include "testing/MainLoopTestSupport.h"
+
+#include "host/gfx/dxgi.h"
+#include "host/time/clock.h"
+#include "host/window/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+namespace LumivorTest {
+
+// A transverse cross-section area of 64 x 64 pixels on recording peers over
+// the views' test dataset (eight labelled octants, planes meeting at (8, 8,
+// 8), a view 40 mm wide), with what the area finds in
+// the program's property store: label font and colours, the background
+// colour and palette, a tool manager (Highlight), a plane manager, a
+// recording undo manager and the product pin manager. Timers run on a
+// manual clock; the first frame is painted.
+class cCrossSectionAreaFixture : public zemTest::cLocaleFixture {
+protected:
+    static constexpr int kSide = 64;
+    // The whole volume and space around it in view.
+    static constexpr float kViewWidthMM = 40.0f;
+
+    void SetUp() override {
+        cLocaleFixture::SetUp();
+        setCurrentCode(u"en");
+        host::setMessageClock(clock);
+        zemUtilities::cTimer::setUIApplicationCheck([](const zemCore::cApplication&) { return true; });
+        application = std::make_unique<cViewsTestApplication>();
+        Lumivor::installStateServices(std::make_shared<Lumivor::cApplicationStateServices>(store()));
+        data = std::make_unique<cViewsTestDataset>();
+        data->dataset->setViewWidthMM(kViewWidthMM);
+        using Lumivor::KVRProperty;
+        store().setValue(KVRProperty::TermDatabase, data->dataset->getStateModel()->getMorphidex());
+        store().setValue(KVRProperty::LabelBackgroundColor, zemMath::Color4<float>(0.0f, 0.0f, 0.0f, 0.5f));
+        store().setValue(KVRProperty::LabelBorderColor, zemMath::Color4<float>(1.0f, 1.0f, 1.0f, 0.5f));
+        store().setValue(KVRProperty::LabelFont, std::make_shared<zemGraphics::cFont>(zemCore::cString("Sans"), 14,
+                                                                                     false, false));
+        store().setValue(KVRProperty::ShowLabels, true);
+        store().setValue(KVRProperty::ShowCrossSectionNumbers, true);
+        store().setValue(KVRProperty::BackgroundColor, zemMath::Color3<float>(0.0f, 0.0f, 0.0f));
+        store().setValue(KVRProperty::BackgroundColorChoices, Lumivor::makeBackgroundColorChoices());
+        tools = std::make_shared<Lumivor::cToolManager>();
+        tools->setTool(Lumivor::ToolType::Highlight);
+        store().setValue(KVRProperty::ToolManager, tools);
+        undo = std::make_shared<Lumivor::cUndoManager>();
+        undo->resumeRecording();
+        store().setValue(KVRProperty::UndoManager, undo);
+        store().setValue(KVRProperty::PlaneManager, std::make_shared<Lumivor::cPlaneManager>());
+        pins = std::make_shared<Lumivor::cKVRPinManager>();
+        store().setValue(KVRProperty::PinManager, std::shared_ptr<zemVolumeApp::cPinManager>(pins));
+
+        area = makeArea(2, 0);
+        view = area->getCrossSectionView();
+        application->activate(data->dataset);
+        application->datasetManager->datasetReady.fire(data->dataset, nullptr);
+        pins->setDataset(data->dataset);
+        // The labels are drawn at the window's scale.
+        dynamic_cast<zemUITest::cRecordingPeer&>(*view->getPeer()).giveWindow(96);
+        auto& context = *view->getRenderContext();
+        context.createSwapChain(reinterpret_cast<host::HWND>(0x20));
+        context.setViewportSize({kSide, kSide});
+        paint();
+        view->setMouseInside(true);
+    }
+
+    void TearDown() override {
+        root->setDisplayable(false);
+        view.reset();
+        area.reset();
+        root.reset();
+        lumivorTesting::handlePendingMessages();
+        pins.reset();
+        store().remove(Lumivor::KVRProperty::PinManager);
+        store().remove(Lumivor::KVRProperty::UndoManager);
+        undo.reset();
+        data.reset();
+        Lumivor::installStateServices(nullptr);
+        application.reset();
+        zemUtilities::cTimer::setUIApplicationCheck(nullptr);
+        host::setMessageClock(nullptr);
+        zemVolumeApp::cPin::setLabelLanguage(2);
+        cLocaleFixture::TearDown();
+    }
+
+    Lumivor::cPropertyStore& store() { return application->store(); }
+
+    // An area of the axis and colour volume in the root, 64 x 64.
+    std::shared_ptr<Lumivor::cCrossSectionArea> makeArea(std::int32_t axis, std::size_t volume) {
+        auto made = std::make_shared<Lumivor::cCrossSectionArea>(axis, volume);
+        root->insertComponent(made, zemUI::cContainer::kAppend);
+        root->setDisplayable(true);
+        made->setBounds({0, 0, kSide, kSide});
+        return made;
+    }
+
+    // Frames drawn until the slice generators have nothing more to hand
+    // over (each frame takes their images and asks for finer ones).
+    const host::sPresentedFrame& paint() {
+        auto& images = view->getScene()->getSliceImages();
+        for (int frame = 0; frame < 8; ++frame) {
+            EXPECT_TRUE(images.getColorGenerator()->waitUntilFinished(kWaitMs));
+            EXPECT_TRUE(images.getMaskGenerator()->waitUntilFinished(kWaitMs));
+            // The images' announcement reaches the main thread.
+            lumivorTesting::handlePendingMessages();
+            view->paint();
+            if (!images.getColorGenerator()->isGenerating() && !images.getMaskGenerator()->isGenerating() &&
+                !images.getColorGenerator()->hasNewImage() && !images.getMaskGenerator()->hasNewImage())
+                break;
+        }
+        return host::presentedFrame(*view->getRenderContext()->swapChain.get());
+    }
+
+    // The pixel of a point of the world.
+    zemMath::Point2<int> pixelOf(const zemMath::Vector3<float>& point) const {
+        const auto camera = view->getScene()->getCamera();
+        const zemMath::Vector3<float> pixel =
+            camera->project(camera->viewTransform().transformPoint(point), {kSide, kSide});
+        return {static_cast<int>(pixel.x), static_cast<int>(pixel.y)};
+    }
+
+    // A pixel whose slice the mask labels with the label, as the slice
+    // itself reads it under the pixel's ray; (-1, -1) when there is none.
+    zemMath::Point2<int> pixelOfLabel(std::uint16_t label) const {
+        const auto& slice = *view->getScene()->getSliceVisualization();
+        for (int y = 2; y < kSide - 2; y += 3)
+            for (int x = 2; x < kSide - 2; x += 3) {
+                zemMath::Vector3<float> origin;
+                const zemMath::Vector3<float> ray =
+                    view->getRenderer()->pixelRay(*view->getScene()->getCamera(), x, y, {kSide, kSide}, origin);
+                float t = 0.0f;
+                zemMath::Point2<std::int32_t> pixel;
+                if (slice.pickPixel(origin, origin + ray, t, pixel) && slice.maskValueAt(pixel) == label &&
+                    !view->getScene()->isOverPlaneLine(float(x), float(y)))
+                    return {x, y};
+            }
+        return {-1, -1};
+    }
+
+    void hover(const zemMath::Point2<int>& point, zemUI::EventSource source = zemUI::EventSource::Mouse) {
+        zemUI::HitTestEventArg event;
+        event.location = point;
+        event.inside = true;
+        event.sourceEventType = source;
+        view->onHitTest(event);
+    }
+
+    void touch(zemUI::TouchAction action, const zemMath::Point2<int>& point,
+               zemUI::EventSource source = zemUI::EventSource::Mouse, zemUI::ModifierFlags modifiers = 0,
+               zemUI::MouseButton button = zemUI::MouseButton::Left) {
+        const std::uint8_t fingers = source == zemUI::EventSource::Gesture ? 1 : 0;
+        view->onTouch(zemUI::TouchEventArg(
+            zemUI::sGestureInformation(point, source == zemUI::EventSource::Gesture ? zemUI::MouseButton::None : button,
+                                       modifiers, fingers, source),
+            action, 0.1f));
+    }
+
+    int hovered() const { return application->hovered->getValue(); }
+
+    // Main-thread timers due on the manual clock.
+    void advance(std::chrono::milliseconds step) {
+        clock->advance(step);
+        lumivorTesting::handlePendingMessages();
+    }
+
+    static constexpr int kWaitMs = static_cast<int>(lumivorTesting::kMainLoopGuard.count());
+
+    std::shared_ptr<host::cManualClock> clock = std::make_shared<host::cManualClock>();
+    zemUITest::cRecordingPeerScope peers;
+    std::shared_ptr<zemUITest::cTestContainer> root = std::make_shared<zemUITest::cTestContainer>("root", true);
+    std::unique_ptr<cViewsTestApplication> application;
+    std::unique_ptr<cViewsTestDataset> data;
+    std::shared_ptr<Lumivor::cToolManager> tools;
+    std::shared_ptr<Lumivor::cUndoManager> undo;
+    std::shared_ptr<Lumivor::cKVRPinManager> pins;
+    std::shared_ptr<Lumivor::cCrossSectionArea> area;
+    std::shared_ptr<Lumivor::cCrossSectionView> view;
+};
+
+}  // namespace LumivorTest
