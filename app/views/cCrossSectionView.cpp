@@ -108,7 +108,12 @@ cCrossSectionView::~cCrossSectionView() {
     cPropertyStore::instance().removeListeners(this);
     backgroundColorChanged.removeListener(ownerIdentity());
     if (mHovered) mHovered->changed.removeListener(ownerIdentity());
-    if (mPinManager) mPinManager->pinEditRequested.removeListener(ownerIdentity());
+    if (mPinManager) {
+        mPinManager->pinEditRequested.removeListener(ownerIdentity());
+        // The sets hold the scenes they draw in: left there, the scene, its
+        // dataset and the sets would keep each other.
+        for (const auto& pinSet : mPinManager->getPinSets(mPinSetTypes)) pinSet->removeFromScene(getScene());
+    }
     if (const auto tools = mToolManager.lock()) tools->toolChanged.removeListener(ownerIdentity());
 }
 
