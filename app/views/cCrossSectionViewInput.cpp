@@ -93,7 +93,8 @@ bool cCrossSectionView::handlePinTap(const zemUI::TouchEventArg& event) {
         const float offset = scene->pinPlaneOffset(*pin, scene->getPlaneAxis(), true);
         const bool control = event.modifiers == zemUI::ControlModifier;
         if (std::abs(offset) <= kPinOnSliceDistance && !control) {
-            pin->setVisible(!pin->isVisible());
+            // The label: the pin itself stays, so that a second tap shows it again.
+            pin->setTextVisible(!pin->isTextVisible());
             if (event.source == zemUI::EventSource::Gesture) {
                 if (const auto pinSet = mPinManager->findPinSetOf(pin))
                     pinSet->updatePinGraphics(pin, pin == mPinManager->getSelectedPin()

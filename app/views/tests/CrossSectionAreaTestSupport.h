@@ -45,8 +45,9 @@
 namespace LumivorTest {
 
 // A transverse cross-section area of 64 x 64 pixels on recording peers over
-// the views' test dataset (eight labelled octants, planes meeting at (8, 8,
-// 8), a view 40 mm wide), with what the area finds in
+// the views' test dataset (eight labelled octants; the slice at z = 4
+// through octants 1 to 4, the planes crossing at the volume's centre; a view
+// 40 mm wide, the volume with space around it), with what the area finds in
 // the program's property store: label font and colours, the background
 // colour and palette, a tool manager (Highlight), a plane manager, a
 // recording undo manager and the product pin manager. Timers run on a
@@ -56,6 +57,7 @@ protected:
     static constexpr int kSide = 64;
     // The whole volume and space around it in view.
     static constexpr float kViewWidthMM = 40.0f;
+    static constexpr float kSliceZ = 4.0f;
 
     void SetUp() override {
         cLocaleFixture::SetUp();
@@ -91,6 +93,9 @@ protected:
         application->activate(data->dataset);
         application->datasetManager->datasetReady.fire(data->dataset, nullptr);
         pins->setDataset(data->dataset);
+        // The switch gave the dataset the application's planes; the slice
+        // runs through the labels of the coloured objects 1 and 2.
+        data->dataset->setPlaneTransform(zemVolumeApp::cVolumeAppDataset::Transform({8.0f, 8.0f, kSliceZ}, {}));
         // The labels are drawn at the window's scale.
         dynamic_cast<zemUITest::cRecordingPeer&>(*view->getPeer()).giveWindow(96);
         auto& context = *view->getRenderContext();
