@@ -23,6 +23,9 @@
 #include "render/dx11/cNativeOnscreenContext3DDX.h"
 #include "scene/nodes/cCamera.h"
 #include "canvas/cFont.h"
+#include "canvas/image/ImageLoading.h"
+#include "canvas/image/PixelFormat.h"
+#include "canvas/image/cImage.h"
 #include "canvas/cTextRegion.h"
 #include "ui/testing/RecordingPeers.h"
 #include "system/cTimer.h"
@@ -39,6 +42,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <cstdint>
 #include <memory>
 
@@ -68,6 +74,9 @@ protected:
         Lumivor::installStateServices(std::make_shared<Lumivor::cApplicationStateServices>(store()));
         data = std::make_unique<cViewsTestDataset>();
         data->dataset->setViewWidthMM(kViewWidthMM);
+        // Every voxel value v = x + 16 y + 256 z on grey v * 255 / 4096.
+        data->dataset->getWindowCenter().setValue(2048);
+        data->dataset->getWindowWidth().setValue(4096);
         using Lumivor::KVRProperty;
         store().setValue(KVRProperty::TermDatabase, data->dataset->getStateModel()->getMorphidex());
         store().setValue(KVRProperty::LabelBackgroundColor, zemMath::Color4<float>(0.0f, 0.0f, 0.0f, 0.5f));
@@ -150,6 +159,21 @@ protected:
                 break;
         }
         return host::presentedFrame(*view->getRenderContext()->swapChain.get());
+    }
+
+    // Written to LUMIVOR_SNAPSHOTS when it names a folder.
+    static void keep(const zemImaging::cImage& image, const char* name) {
+        const char* folder = std::getenv("LUMIVOR_SNAPSHOTS");
+        if (!folder) return;
+        zemImaging::writeImageToPath(image, zemCore::cString((std::string(folder) + "/" + name).c_str()), 0);
+    }
+    static zemImaging::cImage imageOf(const host::sPresentedFrame& frame) {
+        zemImaging::cImage image(zemImaging::RowOrder::TopDown, {frame.width, frame.height},
+                                 zemImaging::PixelFormat::RGBA, zemImaging::componentType8Bit);
+        for (unsigned y = 0; y < frame.height; ++y)
+            std::memcpy(image.data() + y * image.rowBytes(), frame.pixels.data() + std::size_t(y) * frame.width * 4,
+                        std::size_t(frame.width) * 4);
+        return image;
     }
 
     // The pixel of a point of the world.
