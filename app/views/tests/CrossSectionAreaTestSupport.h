@@ -105,11 +105,7 @@ protected:
         // The switch gave the dataset the application's planes; the slice
         // runs through the labels of the coloured objects 1 and 2.
         data->dataset->setPlaneTransform(zemVolumeApp::cVolumeAppDataset::Transform({8.0f, 8.0f, kSliceZ}, {}));
-        // The labels are drawn at the window's scale.
-        dynamic_cast<zemUITest::cRecordingPeer&>(*view->getPeer()).giveWindow(96);
-        auto& context = *view->getRenderContext();
-        context.createSwapChain(reinterpret_cast<host::HWND>(0x20));
-        context.setViewportSize({kSide, kSide});
+        showView(*view);
         paint();
         view->setMouseInside(true);
     }
@@ -136,29 +132,41 @@ protected:
     Lumivor::cPropertyStore& store() { return application->store(); }
 
     // An area of the axis and colour volume in the root, 64 x 64.
-    std::shared_ptr<Lumivor::cCrossSectionArea> makeArea(std::int32_t axis, std::size_t volume) {
+    std::shared_ptr<Lumivor::cCrossSectionArea> makeArea(std::int32_t axis, std::size_t volume,
+                                                         const zemMath::Rectangle<int>& bounds = {0, 0, kSide,
+                                                                                                  kSide}) {
         auto made = std::make_shared<Lumivor::cCrossSectionArea>(axis, volume);
         root->insertComponent(made, zemUI::cContainer::kAppend);
         root->setDisplayable(true);
-        made->setBounds({0, 0, kSide, kSide});
+        made->setBounds(bounds);
         return made;
     }
 
     // Frames drawn until the slice generators have nothing more to hand
     // over (each frame takes their images and asks for finer ones).
-    const host::sPresentedFrame& paint() {
-        auto& images = view->getScene()->getSliceImages();
+    const host::sPresentedFrame& paint() { return paintView(*view); }
+    static const host::sPresentedFrame& paintView(Lumivor::cCrossSectionView& shown) {
+        auto& images = shown.getScene()->getSliceImages();
         for (int frame = 0; frame < 8; ++frame) {
             EXPECT_TRUE(images.getColorGenerator()->waitUntilFinished(kWaitMs));
             EXPECT_TRUE(images.getMaskGenerator()->waitUntilFinished(kWaitMs));
             // The images' announcement reaches the main thread.
             lumivorTesting::handlePendingMessages();
-            view->paint();
+            shown.paint();
             if (!images.getColorGenerator()->isGenerating() && !images.getMaskGenerator()->isGenerating() &&
                 !images.getColorGenerator()->hasNewImage() && !images.getMaskGenerator()->hasNewImage())
                 break;
         }
-        return host::presentedFrame(*view->getRenderContext()->swapChain.get());
+        return host::presentedFrame(*shown.getRenderContext()->swapChain.get());
+    }
+    // Gives the view a window and an onscreen target of its size.
+    static void showView(Lumivor::cCrossSectionView& shown) {
+        dynamic_cast<zemUITest::cRecordingPeer&>(*shown.getPeer()).giveWindow(96);
+        auto& context = *shown.getRenderContext();
+        // A window surface of its own for each view.
+        static std::uintptr_t nextWindow = 0x20;
+        context.createSwapChain(reinterpret_cast<host::HWND>(nextWindow++));
+        context.setViewportSize({shown.getBounds().width, shown.getBounds().height});
     }
 
     // Written to LUMIVOR_SNAPSHOTS when it names a folder.
