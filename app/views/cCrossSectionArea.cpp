@@ -13,6 +13,7 @@
 #include "render/cSliceVisualization.h"
 #include "ui/layout/cBorderLayoutManager.h"
 
+#include <any>
 #include <vector>
 
 namespace Lumivor {

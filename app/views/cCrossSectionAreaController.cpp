@@ -18,7 +18,9 @@
 #include "canvas/cTextRegion.h"
 #include "core/Number.h"
 #include "core/math/Color4.h"
+#include "core/math/Vector3.h"
 #include "core/text/LocalizedString.h"
+#include "core/text/cString.h"
 
 #include <cmath>
 

@@ -25,10 +25,13 @@
 #include "system/cFutureAction.h"
 #include "system/cTimer.h"
 #include "core/Number.h"
+#include "core/math/Color3.h"
 #include "core/math/Color4.h"
 #include "core/math/Dimension2.h"
+#include "core/math/Vector3.h"
 
 #include <array>
+#include <utility>
 
 namespace Lumivor {
 
@@ -40,9 +43,12 @@ constexpr float kHighlightAlpha = 0.3f;
 constexpr zemUI::MouseCursor kArrowCursor = 1;
 constexpr std::int32_t kSectionPlaneGroup = static_cast<std::int32_t>(zemVolumeApp::HitGroup::SectionPlane);
 
+// The plane lines' (brightness, transparency) over a background colour.
+using BackgroundPair = std::pair<float, float>;
+
 struct sBackgroundPairRow {
     zemMath::Color3<float> color;
-    cCrossSectionView::BackgroundPair pair;
+    BackgroundPair pair;
 };
 
 // The palette colours of the default background choices with the marker
@@ -57,6 +63,18 @@ const std::array<sBackgroundPairRow, 6>& backgroundPairRows() {
         {{70.0f / 255.0f, 128.0f / 255.0f, 123.0f / 255.0f}, {0.65f, 0.47f}},
     }};
     return rows;
+}
+
+// The pair of a palette colour, matched exactly; none for a colour without
+// one.
+bool backgroundPairFor(const zemMath::Color3<float>& color, BackgroundPair& pair) {
+    for (const sBackgroundPairRow& row : backgroundPairRows()) {
+        if (row.color.red == color.red && row.color.green == color.green && row.color.blue == color.blue) {
+            pair = row.pair;
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -115,16 +133,6 @@ cCrossSectionView::~cCrossSectionView() {
         for (const auto& pinSet : mPinManager->getPinSets(mPinSetTypes)) pinSet->removeFromScene(getScene());
     }
     if (const auto tools = mToolManager.lock()) tools->toolChanged.removeListener(ownerIdentity());
-}
-
-bool cCrossSectionView::backgroundPairFor(const zemMath::Color3<float>& color, BackgroundPair& pair) {
-    for (const sBackgroundPairRow& row : backgroundPairRows()) {
-        if (row.color.red == color.red && row.color.green == color.green && row.color.blue == color.blue) {
-            pair = row.pair;
-            return true;
-        }
-    }
-    return false;
 }
 
 void cCrossSectionView::applyBackgroundColor() { getScene()->applyLineStyleFor(getBackgroundColor()); }

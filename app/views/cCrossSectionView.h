@@ -4,16 +4,13 @@
 #include "scenes/pins/PinSetType.h"
 
 #include "core/EventBase.h"
-#include "core/math/Color3.h"
 #include "core/math/Point2.h"
-#include "core/math/Vector3.h"
 
 #include <any>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace zemCore {
@@ -49,9 +46,6 @@ class cToolManager;
 // removed when it goes.
 class cCrossSectionView : public zemVolumeApp::cCrossSectionView {
 public:
-    // The marker pair (offset, intensity) of each background colour.
-    using BackgroundPair = std::pair<float, float>;
-
     // The pin sets it shows and picks: {Dataset, User3D} for colour volume
     // 0, none for another volume.
     cCrossSectionView(std::int32_t axis, std::size_t colorVolumeIndex,
@@ -66,7 +60,6 @@ public:
     const std::shared_ptr<zemGraphics::NodeHit>& getCurrentHit() const { return mCurrentHit; }
     // Set by a press-and-hold of a finger, cleared by the next touch.
     bool isPressAndHold() const { return mPressAndHold; }
-    const zemUtilities::cTimer& getHoverTimer() const { return *mHoverTimer; }
 
     // The hit under the pixel becomes the current hit; the scene lights the
     // pin under it and the pin manager follows it with a pin being placed.
@@ -81,9 +74,6 @@ public:
     // The marker pairs of the palette of property 23, when property 22 is
     // set.
     void applyBackgroundPalette();
-    // The pair of a palette colour, matched exactly; none for a colour
-    // without one.
-    static bool backgroundPairFor(const zemMath::Color3<float>& color, BackgroundPair& pair);
 
     void render() override;
     void onHitTest(const zemUI::HitTestEventArg& event) override;
@@ -118,7 +108,6 @@ private:
     bool isRotationActionState() const;
     void leaveRotationState();
     std::uint16_t sliceMaskLabel() const;
-    zemMath::Vector3<float> planeTranslation() const;
     std::uint64_t ownerIdentity() const { return reinterpret_cast<std::uintptr_t>(this) + 1; }
 
     zemCore::EventBase<bool> mHoverActiveChanged;

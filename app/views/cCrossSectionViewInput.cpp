@@ -13,6 +13,7 @@
 #include "state/cUndoManager.h"
 #include "scenes/PinHit.h"
 #include "scenes/cCrossSectionScene.h"
+#include "scenes/pins/PinHighlightState.h"
 #include "scenes/pins/cPin.h"
 #include "scenes/pins/cPinManager.h"
 #include "scenes/pins/cPinSet.h"
@@ -25,7 +26,9 @@
 #include "core/Number.h"
 #include "core/math/Color4.h"
 
+#include <any>
 #include <cmath>
+#include <utility>
 
 namespace Lumivor {
 

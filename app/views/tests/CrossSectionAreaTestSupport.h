@@ -24,7 +24,6 @@
 #include "scene/nodes/cCamera.h"
 #include "canvas/cFont.h"
 #include "canvas/image/ImageLoading.h"
-#include "canvas/image/PixelFormat.h"
 #include "canvas/image/cImage.h"
 #include "canvas/cTextRegion.h"
 #include "ui/testing/RecordingPeers.h"
@@ -43,7 +42,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <cstdint>
 #include <memory>
@@ -175,23 +173,6 @@ protected:
         if (!folder) return;
         zemImaging::writeImageToPath(image, zemCore::cString((std::string(folder) + "/" + name).c_str()), 0);
     }
-    static zemImaging::cImage imageOf(const host::sPresentedFrame& frame) {
-        zemImaging::cImage image(zemImaging::RowOrder::TopDown, {frame.width, frame.height},
-                                 zemImaging::PixelFormat::RGBA, zemImaging::componentType8Bit);
-        for (unsigned y = 0; y < frame.height; ++y)
-            std::memcpy(image.data() + y * image.rowBytes(), frame.pixels.data() + std::size_t(y) * frame.width * 4,
-                        std::size_t(frame.width) * 4);
-        return image;
-    }
-
-    // The pixel of a point of the world.
-    zemMath::Point2<int> pixelOf(const zemMath::Vector3<float>& point) const {
-        const auto camera = view->getScene()->getCamera();
-        const zemMath::Vector3<float> pixel =
-            camera->project(camera->viewTransform().transformPoint(point), {kSide, kSide});
-        return {static_cast<int>(pixel.x), static_cast<int>(pixel.y)};
-    }
-
     // A pixel whose slice the mask labels with the label, as the slice
     // itself reads it under the pixel's ray; (-1, -1) when there is none.
     zemMath::Point2<int> pixelOfLabel(std::uint16_t label) const {

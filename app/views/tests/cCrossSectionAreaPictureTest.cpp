@@ -9,6 +9,8 @@
 
 #include "scenes/PlaneHit.h"
 #include "volume/c3DImage.h"
+#include "canvas/image/PixelFormat.h"
+#include "canvas/image/cImage.h"
 #include "volume/cLumivorDataset.h"
 #include "termdb/cVolumeAppIdentifiableObjectStateModel.h"
 #include "termdb/loadMorphidex.h"
