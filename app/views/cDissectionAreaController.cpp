@@ -1,5 +1,6 @@
 #include "app/views/cDissectionAreaController.h"
 
+#include "app/views/LabelSizePreview.h"
 #include "app/views/cModelSceneView.h"
 
 #include "app/core/KVRProperty.h"
@@ -21,7 +22,6 @@ namespace Lumivor {
 
 namespace {
 
-constexpr std::int32_t kLabelSizeString = 705;
 // Triangles a frame may have for each headset.
 constexpr int kQuest3Budget = 1000000;
 constexpr int kQuest2Budget = 550000;
@@ -143,8 +143,7 @@ void cDissectionAreaController::updateStructureLabel() {
     zemCore::cString text;
     if (store.getBool(KVRProperty::LabelsAlwaysShown)) {
         const auto font = store.getFont(KVRProperty::LabelFont);
-        text = zemCore::getLocalizedString(kLabelSizeString) + u": " +
-               zemCore::cString::format("%d", font ? font->size() : 0);
+        text = labelSizePreview(font ? font->size() : 0);
     } else {
         const auto hovered = store.getIntNumber(KVRProperty::HoveredStructure);
         const int object = hovered ? hovered->getValue() : 0;

@@ -4,6 +4,8 @@
 #include "app/views/cApplicationSceneServices.h"
 #include "app/views/cDissectionArea.h"
 #include "app/views/cDissectionAreaController.h"
+#include "app/views/cCrossSectionArea.h"
+#include "app/views/cCrossSectionView.h"
 #include "app/views/cKVRPinManager.h"
 #include "app/views/cModelManager.h"
 #include "app/views/cModelSceneView.h"
@@ -11,6 +13,7 @@
 
 #include "scenes/cKVR3DScene.h"
 #include "scenes/cPlane.h"
+#include "ui/cComponent.h"
 
 namespace Lumivor {
 
@@ -77,6 +80,33 @@ void cViewsParts::setCamera(zemUI::cGraphicsView3D& sceneView, const zemMath::Ve
 
 std::shared_ptr<cDissectionAreaInterface> cViewsParts::getDissectionAreaInterface(zemUI::cComponent& area) {
     return std::dynamic_pointer_cast<cDissectionArea>(area.shared_from_this());
+}
+
+std::shared_ptr<zemUI::cComponent> cViewsParts::makeCrossSectionArea(int axis, std::optional<std::int64_t> marker) {
+    return std::make_shared<cCrossSectionArea>(axis, marker ? 1 : 0);
+}
+
+bool cViewsParts::isCrossSectionArea(const zemUI::cComponent& area) {
+    return dynamic_cast<const cCrossSectionArea*>(&area) != nullptr;
+}
+
+std::shared_ptr<zemVolumeApp::cCrossSectionView> cViewsParts::getCrossSectionView(zemUI::cComponent& area) {
+    auto* crossSection = dynamic_cast<cCrossSectionArea*>(&area);
+    return crossSection ? crossSection->getView() : nullptr;
+}
+
+void cViewsParts::setSelected(zemUI::cComponent& area, bool selected) {
+    dynamic_cast<cCrossSectionArea&>(area).setSelected(selected);
+}
+
+bool cViewsParts::isSelected(zemUI::cComponent& area) { return dynamic_cast<cCrossSectionArea&>(area).isSelected(); }
+
+zemCore::EventBase<bool>& cViewsParts::selectionChanged(zemUI::cComponent& area) {
+    return dynamic_cast<cCrossSectionArea&>(area).selectedChanged;
+}
+
+std::shared_ptr<cCrossSectionAreaInterface> cViewsParts::getCrossSectionAreaInterface(zemUI::cComponent& area) {
+    return std::dynamic_pointer_cast<cCrossSectionArea>(area.shared_from_this());
 }
 
 }  // namespace Lumivor

@@ -8,11 +8,12 @@
 namespace Lumivor {
 
 // This room's share of the application's parts seam: the makers of the plane,
-// pin and model managers, of the anatomy view and of the dissection area, the
-// calls the core makes on the plane manager, the anatomy view and the
-// dissection area and its 3D view. The program's one implementation of the
-// seam derives from the share of every room (each overriding only its own
-// members, on the one virtual base).
+// pin and model managers, of the anatomy view, the dissection area and the
+// cross-section areas, the calls the core makes on the plane manager and the
+// anatomy view, and those the UI manager and undo make on the dissection area
+// and its 3D view and on a cross-section area. The program's one
+// implementation of the seam derives from the share of every room (each
+// overriding only its own members, on the one virtual base).
 class cViewsParts : public virtual cApplicationParts {
 public:
     // Installs the application's scene services first: the plane manager is
@@ -39,6 +40,17 @@ public:
                    const zemMath::Vector3<float>& target, const zemMath::Vector3<float>& up,
                    const zemMath::Vector2<float>& viewExtent) override;
     std::shared_ptr<cDissectionAreaInterface> getDissectionAreaInterface(zemUI::cComponent& area) override;
+
+    // A cLumivorDataset's first colour volume without a marker, its second
+    // with one.
+    std::shared_ptr<zemUI::cComponent> makeCrossSectionArea(int axis, std::optional<std::int64_t> marker) override;
+    bool isCrossSectionArea(const zemUI::cComponent& area) override;
+    std::shared_ptr<zemVolumeApp::cCrossSectionView> getCrossSectionView(zemUI::cComponent& area) override;
+    // The three throw std::bad_cast for an area of another class.
+    void setSelected(zemUI::cComponent& area, bool selected) override;
+    bool isSelected(zemUI::cComponent& area) override;
+    zemCore::EventBase<bool>& selectionChanged(zemUI::cComponent& area) override;
+    std::shared_ptr<cCrossSectionAreaInterface> getCrossSectionAreaInterface(zemUI::cComponent& area) override;
 };
 
 }  // namespace Lumivor

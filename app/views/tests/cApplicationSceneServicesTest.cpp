@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -65,6 +67,22 @@ public:
     }
     std::shared_ptr<Lumivor::cDissectionAreaInterface> getDissectionAreaInterface(zemUI::cComponent& area) override {
         return cViewsParts::getDissectionAreaInterface(area);
+    }
+    std::shared_ptr<zemUI::cComponent> makeCrossSectionArea(int axis, std::optional<std::int64_t> marker) override {
+        return cViewsParts::makeCrossSectionArea(axis, marker);
+    }
+    bool isCrossSectionArea(const zemUI::cComponent& area) override { return cViewsParts::isCrossSectionArea(area); }
+    std::shared_ptr<zemVolumeApp::cCrossSectionView> getCrossSectionView(zemUI::cComponent& area) override {
+        return cViewsParts::getCrossSectionView(area);
+    }
+    void setSelected(zemUI::cComponent& area, bool selected) override { cViewsParts::setSelected(area, selected); }
+    bool isSelected(zemUI::cComponent& area) override { return cViewsParts::isSelected(area); }
+    zemCore::EventBase<bool>& selectionChanged(zemUI::cComponent& area) override {
+        return cViewsParts::selectionChanged(area);
+    }
+    std::shared_ptr<Lumivor::cCrossSectionAreaInterface> getCrossSectionAreaInterface(
+        zemUI::cComponent& area) override {
+        return cViewsParts::getCrossSectionAreaInterface(area);
     }
 };
 

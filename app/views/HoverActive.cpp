@@ -1,0 +1,23 @@
+#include "app/views/HoverActive.h"
+
+#include "app/core/KVRProperty.h"
+#include "app/core/cPropertyStore.h"
+
+#include "ui/views/cGraphicsView.h"
+
+#include <memory>
+
+namespace Lumivor {
+
+bool isCurrentTool(const zemUI::cGraphicsView&, ToolType tool) {
+    const std::shared_ptr<cToolManager> tools = cPropertyStore::instance().getToolManager(KVRProperty::ToolManager);
+    return tools && tools->getTool() == tool;
+}
+
+bool isHoverActive(const zemUI::cGraphicsView& view) {
+    if (!view.isMouseInside() && !view.isActive()) return false;
+    return isCurrentTool(view, ToolType::Highlight) || isCurrentTool(view, ToolType::Dissect) ||
+           isCurrentTool(view, ToolType::Pins);
+}
+
+}  // namespace Lumivor

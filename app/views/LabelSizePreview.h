@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/text/cString.h"
+
+namespace Lumivor {
+
+// "Label Size: n", the text an area's structure label shows while the label
+// size is being chosen (property 16), in the interface's language.
+[[nodiscard]] zemCore::cString labelSizePreview(int size);
+
+}  // namespace Lumivor

@@ -1,0 +1,141 @@
+// The cross-section area as drawn: the labels over the slice at 64 x 64 over
+// the views' test dataset,
+// and, with LUMIVOR_SNAPSHOTS set to a folder, the three areas of the small
+// sample dataset side by side in a 1280 x 800 frame
+// ("cross-section-areas.png").
+
+#include "app/views/tests/CrossSectionAreaTestSupport.h"
+
+
+#include "scenes/PlaneHit.h"
+#include "volume/c3DImage.h"
+#include "canvas/image/PixelFormat.h"
+#include "canvas/image/cImage.h"
+#include "volume/cLumivorDataset.h"
+#include "termdb/cVolumeAppIdentifiableObjectStateModel.h"
+#include "termdb/loadMorphidex.h"
+#include "io/cFileInputStreamProducer.h"
+#include "io/cUNCPath.h"
+#include "host/text/Json.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lumivor::KVRProperty;
+using LumivorTest::cCrossSectionAreaFixture;
+using Rgb = std::array<int, 3>;
+
+Rgb rgbAt(const host::sPresentedFrame& frame, int x, int y) {
+    const std::uint8_t* p = frame.pixels.data() + (std::size_t(y) * frame.width + std::size_t(x)) * 4;
+    return {p[0], p[1], p[2]};
+}
+
+using cCrossSectionAreaPictureTest = cCrossSectionAreaFixture;
+
+TEST_F(cCrossSectionAreaPictureTest, TheLabelsInkTheirRectangles) {
+    application->hovered->setValue(1);
+    const host::sPresentedFrame shown = paint();
+    store().setValue(KVRProperty::ShowLabels, false);
+    store().setValue(KVRProperty::ShowCrossSectionNumbers, false);
+    const host::sPresentedFrame hidden = paint();
+    for (const auto* label : {area->getController()->getStructureLabel().get(), area->getController()->getSliceLabel().get()}) {
+        SCOPED_TRACE(label->text().toStdString());
+        const zemMath::Rectangle<int>& box = label->bounds();
+        int inked = 0;
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x; x < box.x + box.width; ++x)
+                inked += rgbAt(shown, x, y) != rgbAt(hidden, x, y) ? 1 : 0;
+        EXPECT_GT(inked, 10);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The small sample dataset as the application's dataset, its structures
+// named by the built-in database; volumes only, without its default view.
+std::shared_ptr<Lumivor::cLumivorDataset> loadSampleVolumes() {
+    const std::string folder = std::string(LUMIVOR_SAMPLE_DATA_SMALL) + "/datasets/org.lumivor.sample.colin27/";
+    std::ifstream in(folder + "lumivor-dataset.json");
+    std::string error;
+    const json11::Json description = json11::Json::parse(std::string(std::istreambuf_iterator<char>(in), {}), error);
+    EXPECT_TRUE(error.empty()) << error;
+    // Without its default view, which the tests' application does not make.
+    json11::Json::object members = description.object_items();
+    members.erase("defaultState");
+    auto dataset = std::make_shared<Lumivor::cLumivorDataset>(
+        json11::Json(members), std::make_shared<zemIO::cFileInputStreamProducer>(zemIO::cUNCPath(zemCore::cString(folder))));
+    std::shared_ptr<zemMorphidex::cIdentifiableObjectStateModel> objects;
+    dataset->initStateModels(zemMorphidex::loadMorphidex(zemMorphidex::readBuiltInMorphidexDocument), objects, false);
+    EXPECT_TRUE(dataset->loadVolumes(nullptr));
+    return dataset;
+}
+
+// The transverse, coronal and sagittal areas side by side, the pointer over
+// a structure of the transverse one, that structure highlighted.
+TEST_F(cCrossSectionAreaPictureTest, SnapshotOfTheThreeAreasOfTheSampleDataset) {
+    if (!std::getenv("LUMIVOR_SNAPSHOTS")) GTEST_SKIP() << "LUMIVOR_SNAPSHOTS names no folder";
+    constexpr int width = 1280, height = 800, areaWidth = width / 3;
+    const auto sample = loadSampleVolumes();
+    sample->getObjectStateModel()->setAllVisible(true);
+    std::vector<std::shared_ptr<Lumivor::cCrossSectionArea>> areas;
+    for (const std::int32_t axis : {2, 1, 0})
+        areas.push_back(makeArea(axis, 0, {int(areas.size()) * (areaWidth + 1), 0, areaWidth, height}));
+    application->activate(sample);
+    // The planes through the middle of the head, the whole head in view.
+    sample->setPlaneTransform({sample->getColorVolume(0)->getCenter(), {}});
+    sample->setViewWidthMM(200.0f);
+    for (const auto& shown : areas) {
+        shown->getCrossSectionView()->setBounds({0, 0, areaWidth, height});
+        showView(*shown->getCrossSectionView());
+    }
+
+
+    const auto& transverse = *areas.front()->getCrossSectionView();
+    for (const auto& shown : areas) paintView(*shown->getCrossSectionView());
+    zemMath::Point2<int> pointer{-1, -1};
+    for (int y = height / 4; y < height && pointer.x < 0; y += 8)
+        for (int x = 0; x < areaWidth && pointer.x < 0; x += 8) {
+            areas.front()->getCrossSectionView()->pickAt({x, y});
+            const auto* hit = dynamic_cast<const zemVolumeApp::PlaneHit*>(transverse.getCurrentHit().get());
+            if (hit && hit->getMaskLabel() != 0) pointer = {x, y};
+        }
+    ASSERT_GE(pointer.x, 0);
+    areas.front()->getCrossSectionView()->setMouseInside(true);
+    store().setValue(KVRProperty::HighlightColor, zemMath::Color4<unsigned char>(255, 220, 0, 255));
+    zemUI::HitTestEventArg move;
+    move.location = pointer;
+    move.inside = true;
+    areas.front()->getCrossSectionView()->onHitTest(move);
+    areas.front()->getCrossSectionView()->onTouch(zemUI::TouchEventArg(
+        zemUI::sGestureInformation(pointer, zemUI::MouseButton::Left, 0, 0, zemUI::EventSource::Mouse),
+        zemUI::TouchAction::Tapped, 0.1f));
+    EXPECT_NE(hovered(), 0);
+    EXPECT_FALSE(areas.front()->getController()->getStructureLabel()->text().isEmpty());
+
+    zemImaging::cImage frame(zemImaging::RowOrder::TopDown, {unsigned(width), unsigned(height)},
+                             zemImaging::PixelFormat::RGBA, zemImaging::componentType8Bit);
+    std::memset(frame.data(), 40, frame.bufferSize());
+    for (std::size_t index = 0; index < areas.size(); ++index) {
+        const host::sPresentedFrame& drawn = paintView(*areas[index]->getCrossSectionView());
+        ASSERT_EQ(drawn.width, unsigned(areaWidth));
+        for (unsigned y = 0; y < drawn.height; ++y)
+            std::memcpy(frame.data() + y * frame.rowBytes() + index * (areaWidth + 1) * 4,
+                        drawn.pixels.data() + std::size_t(y) * drawn.width * 4, std::size_t(drawn.width) * 4);
+    }
+    keep(frame, "cross-section-areas.png");
+}
+
+}  // namespace
