@@ -31,8 +31,9 @@
 #include "core/Number.h"
 #include "core/math/Color3.h"
 #include "core/math/Color4.h"
+#include "core/cNativeApplication.h"
 #include "core/testing/LocaleTestSupport.h"
-#include "testing/MainLoopTestSupport.h"
+#include "core/threads/MainThread.h"
 
 #include "host/gfx/dxgi.h"
 #include "host/time/clock.h"
@@ -45,6 +46,7 @@
 #include <string>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace LumivorTest {
 
@@ -66,6 +68,9 @@ protected:
     void SetUp() override {
         cLocaleFixture::SetUp();
         setCurrentCode(u"en");
+        zemCore::recordMainThread();
+        zemCore::cNativeApplicationBase::setInstance(std::make_unique<zemCore::cNativeApplication>(
+            std::vector<zemCore::cString>{zemCore::cString(u"lumivor_tests")}));
         host::setMessageClock(clock);
         zemUtilities::cTimer::setUIApplicationCheck([](const zemCore::cApplication&) { return true; });
         application = std::make_unique<cViewsTestApplication>();
@@ -113,7 +118,7 @@ protected:
         view.reset();
         area.reset();
         root.reset();
-        lumivorTesting::handlePendingMessages();
+        handlePendingMessages();
         pins.reset();
         store().remove(Lumivor::KVRProperty::PinManager);
         store().remove(Lumivor::KVRProperty::UndoManager);
@@ -123,6 +128,7 @@ protected:
         application.reset();
         zemUtilities::cTimer::setUIApplicationCheck(nullptr);
         host::setMessageClock(nullptr);
+        zemCore::cNativeApplicationBase::setInstance(nullptr);
         zemVolumeApp::cPin::setLabelLanguage(2);
         cLocaleFixture::TearDown();
     }
@@ -149,7 +155,7 @@ protected:
             EXPECT_TRUE(images.getColorGenerator()->waitUntilFinished(kWaitMs));
             EXPECT_TRUE(images.getMaskGenerator()->waitUntilFinished(kWaitMs));
             // The images' announcement reaches the main thread.
-            lumivorTesting::handlePendingMessages();
+            handlePendingMessages();
             shown.paint();
             if (!images.getColorGenerator()->isGenerating() && !images.getMaskGenerator()->isGenerating() &&
                 !images.getColorGenerator()->hasNewImage() && !images.getMaskGenerator()->hasNewImage())
@@ -214,10 +220,19 @@ protected:
     // Main-thread timers due on the manual clock.
     void advance(std::chrono::milliseconds step) {
         clock->advance(step);
-        lumivorTesting::handlePendingMessages();
+        handlePendingMessages();
     }
 
-    static constexpr int kWaitMs = static_cast<int>(lumivorTesting::kMainLoopGuard.count());
+    static constexpr int kWaitMs = 20000;
+
+    // Handles every message the main thread's queue holds now, as the main
+    // loop would, without waiting for more.
+    static void handlePendingMessages() {
+        auto& native = static_cast<zemCore::cNativeApplication&>(*zemCore::cNativeApplicationBase::getInstance());
+        host::MSG message;
+        while (host::peekMessage(message, host::PM_REMOVE))
+            native.handleMessage(message);
+    }
 
     std::shared_ptr<host::cManualClock> clock = std::make_shared<host::cManualClock>();
     zemUITest::cRecordingPeerScope peers;
