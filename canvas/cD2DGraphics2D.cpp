@@ -452,7 +452,8 @@ detail::sLayoutKey d2dLayoutKey(const cTextRegion& region, float width, float he
     key.alignment = horizontalOf(region.alignment());
     if (region.wordWrap()) key.wrapWidth = width;
     if (ellipsisTrimming(region.trimming())) {
-        key.ellipsis = detail::Ellipsis::End;
+        key.ellipsis =
+            region.trimming() == TextTrimming::EllipsisWord ? detail::Ellipsis::EndAtWord : detail::Ellipsis::End;
         key.ellipsisWidth = width;
         key.ellipsisHeight = region.wordWrap() ? height : -1.0f;
     }

@@ -561,8 +561,8 @@ cString messageFace() {
 
 detail::Ellipsis ellipsisOf(TextTrimming trimming) {
     switch (trimming) {
-        case TextTrimming::EllipsisCharacter:
-        case TextTrimming::EllipsisWord: return detail::Ellipsis::End;
+        case TextTrimming::EllipsisCharacter: return detail::Ellipsis::End;
+        case TextTrimming::EllipsisWord: return detail::Ellipsis::EndAtWord;
         case TextTrimming::EllipsisPath: return detail::Ellipsis::Middle;
         default: return detail::Ellipsis::None;
     }

@@ -3,6 +3,7 @@
 #include "app/bookmarks/cFavoritesManager.h"
 #include "app/bookmarks/cFavoritesTableListDataSource.h"
 #include "app/bookmarks/detail/PublishedFavoritesManager.h"
+#include "app/bookmarks/detail/cFilledTextRegion.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cLumivor.h"
 #include "app/core/cPropertyStore.h"
@@ -157,27 +158,6 @@ std::shared_ptr<zemUI::cOverlayControlColoredBackgroundContainer> makeOverlay() 
     return overlay;
 }
 
-// A label over a region that every row of the class shares and fills just
-// before it draws. Such a label must not follow the region's changes: each
-// row drawn would ask every row ever made for a layout and a repaint, so a
-// pass would cost as much as the folder has rows and the repaint it asks for
-// would ask for the next one.
-class cFilledTextRegion : public zemUI::cOverlayControlTextRegion {
-public:
-    explicit cFilledTextRegion(std::shared_ptr<zemGraphics::cTextRegion> region)
-        : cOverlayControlTextRegion(nullptr), mRegion(std::move(region)) {}
-
-    void layout(zemUI::cOverlayControlRenderer& renderer) override { cOverlayControl::layout(renderer); }
-    void draw(zemUI::cOverlayControlRenderer& renderer) override {
-        const Rectangle<int>& bounds = getBounds();
-        mRegion->setBounds({0.0f, 0.0f, static_cast<float>(bounds.width), static_cast<float>(bounds.height)}, false);
-        renderer.drawText(*mRegion);
-    }
-
-private:
-    std::shared_ptr<zemGraphics::cTextRegion> mRegion;
-};
-
 // The bookmark of a row's user value; none for another value.
 std::shared_ptr<cState> bookmarkOf(const std::any& value) {
     const auto* row = std::any_cast<cFavoritesTableListDataSource::BookmarkRow>(&value);
@@ -255,7 +235,7 @@ void cBookmarkTableItem::addControls() {
     mControls.thumbnailFrame->insertControl(mControls.thumbnail, kAppend);
     add(mControls.thumbnailFrame);
 
-    mControls.name = std::make_shared<cFilledTextRegion>(look.name);
+    mControls.name = std::make_shared<detail::cFilledTextRegion>(look.name);
     add(mControls.name);
     mControls.nameEditor = std::make_shared<zemUI::cOverlayControlTextField>(false);
     mControls.nameEditor->setReturnHandler(accept);
@@ -264,7 +244,7 @@ void cBookmarkTableItem::addControls() {
     mControls.nameEditor->setVisible(false);
     add(mControls.nameEditor);
 
-    mControls.description = std::make_shared<cFilledTextRegion>(look.description);
+    mControls.description = std::make_shared<detail::cFilledTextRegion>(look.description);
     add(mControls.description);
     // Return breaks the line there.
     mControls.descriptionEditor = std::make_shared<zemUI::cOverlayControlTextBox>();

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace zemGraphics::detail {
 
@@ -141,9 +142,65 @@ sLayoutKey sLayoutKey::ofFont(const cFont& font, const cString& defaultFamily) {
     return key;
 }
 
+namespace {
+
+// Sets the layout's text to text[0, bytes). An ellipsis at a word then comes
+// after the last whole word that fits with it; only where not even the first
+// word fits does the layout's own cut within a word stand. Whether the text
+// was cut at a word.
+bool setLayoutText(PangoLayout* layout, const char* text, int bytes, bool cutAtWord) {
+    pango_layout_set_text(layout, text, bytes);
+    if (!cutAtWord || !pango_layout_is_ellipsized(layout)) return false;
+    int attrCount = 0;
+    const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout, &attrCount);
+    std::vector<int> wordEnds;  // bytes, before the text's own end
+    const char* character = text;
+    for (int position = 1; position < attrCount - 1; ++position) {
+        character = g_utf8_next_char(character);
+        if (attrs[position].is_word_end) wordEnds.push_back(static_cast<int>(character - text));
+    }
+    std::string cut;
+    int tried = -1;
+    const auto fits = [&](int end) {
+        cut.assign(text, static_cast<std::size_t>(end));
+        cut += "\u2026";
+        pango_layout_set_text(layout, cut.data(), static_cast<int>(cut.size()));
+        tried = end;
+        return !pango_layout_is_ellipsized(layout);
+    };
+    // Fitting only gets harder as the kept text grows: the last word end that fits is found by halving.
+    std::size_t low = 0;
+    std::size_t high = wordEnds.size();  // wordEnds[low, high) not yet decided
+    int best = -1;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (fits(wordEnds[middle])) {
+            best = wordEnds[middle];
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    if (best < 0) {
+        pango_layout_set_text(layout, text, bytes);
+        return false;
+    }
+    if (tried != best) fits(best);
+    return true;
+}
+
+}  // namespace
+
 struct cTextLayout::sImpl {
     PangoLayout* layout = nullptr;
     int laidOutUnits = 0;
+    bool cutAtWord = false;
+    bool cut = false;  // at a word
+
+    void setText(const cUtf16Map& map, int units) {
+        cut = setLayoutText(layout, map.utf8().data(), map.byteOfUnit(units), cutAtWord);
+        laidOutUnits = std::clamp(units, 0, map.unitCount());
+    }
     ~sImpl() {
         if (layout) g_object_unref(layout);
     }
@@ -168,14 +225,10 @@ cTextLayout::~cTextLayout() = default;
 
 void cTextLayout::setText(const cString& text) {
     mMap = std::make_unique<cUtf16Map>(std::u16string_view(text.wideChars(), static_cast<std::size_t>(text.length())));
-    pango_layout_set_text(mImpl->layout, mMap->utf8().data(), static_cast<int>(mMap->utf8().size()));
-    mImpl->laidOutUnits = mMap->unitCount();
+    mImpl->setText(*mMap, mMap->unitCount());
 }
 
-void cTextLayout::setPrefix(int units) {
-    pango_layout_set_text(mImpl->layout, mMap->utf8().data(), mMap->byteOfUnit(units));
-    mImpl->laidOutUnits = std::clamp(units, 0, mMap->unitCount());
-}
+void cTextLayout::setPrefix(int units) { mImpl->setText(*mMap, units); }
 
 void cTextLayout::setWrapWidth(float width) {
     if (width < 0) {
@@ -187,14 +240,18 @@ void cTextLayout::setWrapWidth(float width) {
 }
 
 void cTextLayout::setEllipsis(Ellipsis ellipsis, float width, float height) {
+    mImpl->cutAtWord = ellipsis == Ellipsis::EndAtWord;
     if (ellipsis == Ellipsis::None) {
         pango_layout_set_ellipsize(mImpl->layout, PANGO_ELLIPSIZE_NONE);
-        return;
+    } else {
+        pango_layout_set_ellipsize(mImpl->layout,
+                                   ellipsis == Ellipsis::Middle ? PANGO_ELLIPSIZE_MIDDLE : PANGO_ELLIPSIZE_END);
+        pango_layout_set_width(mImpl->layout, static_cast<int>(std::lround(std::max(width, 0.0f) * PANGO_SCALE)));
+        pango_layout_set_height(mImpl->layout,
+                                height >= 0 ? static_cast<int>(std::lround(height * PANGO_SCALE)) : -1);
     }
-    pango_layout_set_ellipsize(mImpl->layout, ellipsis == Ellipsis::End ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_MIDDLE);
-    pango_layout_set_width(mImpl->layout, static_cast<int>(std::lround(std::max(width, 0.0f) * PANGO_SCALE)));
-    pango_layout_set_height(mImpl->layout,
-                            height >= 0 ? static_cast<int>(std::lround(height * PANGO_SCALE)) : -1);
+    // A cut at a word depends on the box: the text set so far is cut again.
+    mImpl->setText(*mMap, mImpl->laidOutUnits);
 }
 
 void cTextLayout::setAlignment(int horizontal) {
@@ -249,7 +306,7 @@ float cTextLayout::widthWithoutTrailingWhitespace() const {
     return fromPango(std::max(widest, 0));
 }
 
-bool cTextLayout::isEllipsized() const { return pango_layout_is_ellipsized(mImpl->layout); }
+bool cTextLayout::isEllipsized() const { return mImpl->cut || pango_layout_is_ellipsized(mImpl->layout); }
 
 std::vector<sLineInfo> cTextLayout::lines() const {
     std::vector<sLineInfo> result;
@@ -382,7 +439,7 @@ std::vector<float> cTextLayout::prefixWidths() const {
         // Wrapping and ellipses may place a prefix's lines anywhere: lay each out.
         PangoLayout* prefix = pango_layout_copy(mImpl->layout);
         for (int units = 0; units <= count; ++units) {
-            pango_layout_set_text(prefix, mMap->utf8().data(), mMap->byteOfUnit(units));
+            setLayoutText(prefix, mMap->utf8().data(), mMap->byteOfUnit(units), mImpl->cutAtWord);
             PangoRectangle logical;
             pango_layout_get_extents(prefix, nullptr, &logical);
             widths.push_back(fromPango(logical.width));
@@ -453,7 +510,9 @@ std::vector<float> cTextLayout::prefixWidths() const {
 }
 
 Rectangle<float> cTextLayout::unitBox(int unit) const {
-    const int byte = mMap->byteOfUnit(unit);
+    int byte = mMap->byteOfUnit(unit);
+    // Past a cut at a word the layout holds the ellipsis, then no more.
+    if (mImpl->cut) byte = std::min(byte, static_cast<int>(std::strlen(pango_layout_get_text(mImpl->layout))));
     PangoRectangle position;
     pango_layout_index_to_pos(mImpl->layout, byte, &position);
     Rectangle<float> box = normalised(position);

@@ -40,7 +40,9 @@ private:
     std::vector<int> mByteOfUnit;  // unit count + 1 entries
 };
 
-enum class Ellipsis { None, End, Middle };
+// EndAtWord ends in the ellipsis after the last whole word that fits, and
+// within a word only when not even the first one fits.
+enum class Ellipsis { None, End, EndAtWord, Middle };
 
 // Everything besides the text that decides a layout: two layouts of equal
 // keys and texts are equal, so one may stand for the other.

@@ -246,6 +246,50 @@ TEST_P(cCanvasTextTest, EmptyInvisibleAndNegativeSizedRegionsDrawAsTheCanvasSays
     EXPECT_GT(negative.paintedCount(), 0);
 }
 
+struct sWordTrimCase {
+    const char* name;
+    bool wrap;
+    const char16_t* fitting;   // what the box is as wide as
+    const char16_t* expected;  // drawn untrimmed, or trimmed at a character when no word fits
+    TextTrimming expectedTrimming;
+};
+
+TEST_P(cCanvasTextTest, TrimmingAtAWordCutsAfterTheLastWholeWordThatFits) {
+    const sWordTrimCase cases[] = {
+        {"one line", false, u"an ox a\u2026", u"an ox\u2026", TextTrimming::None},
+        {"the last wrapped line", true, u"an ox a\u2026", u"an ox\u2026", TextTrimming::None},
+        {"not even the first word fits", false, u"a\u2026", u"an ox ambled", TextTrimming::EllipsisCharacter},
+    };
+    const auto draw = [&](cTextRegion& region, cTestSurface& surface) {
+        canvas->beginDraw(Rectangle<int>(0, 0, 0, 0), surface.context());
+        canvas->drawTextRegion(region);
+        canvas->endDraw();
+    };
+    for (const sWordTrimCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        const Dimension2<int> box = canvas->measureText(*pinnedRegion(test.fitting));
+        auto trimmed = pinnedRegion(u"an ox ambled");
+        trimmed->setTrimming(TextTrimming::EllipsisWord);
+        trimmed->setWordWrap(test.wrap);
+        auto expected = pinnedRegion(test.expected);
+        expected->setTrimming(test.expectedTrimming);
+        for (cTextRegion* region : {trimmed.get(), expected.get()}) {
+            region->setTextColor(Color4<float>(0, 0, 0, 1));
+            region->setBounds(Rectangle<float>(2, 2, static_cast<float>(box.width), static_cast<float>(box.height)),
+                              false);
+        }
+        cTestSurface trimmedSurface;
+        cTestSurface expectedSurface;
+        draw(*trimmed, trimmedSurface);
+        draw(*expected, expectedSurface);
+        ASSERT_GT(inkBox(expectedSurface).width, 0);
+        int differing = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) differing += trimmedSurface.pixel(x, y) != expectedSurface.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Canvases, cCanvasTextTest, testing::Values(Kind::D2D, Kind::GDIPlus),
                          [](const testing::TestParamInfo<Kind>& info) { return canvasTest::kindName(info.param); });
 

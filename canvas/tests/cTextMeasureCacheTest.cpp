@@ -37,7 +37,8 @@ void configureReferenceD2DLayout(cTextLayout& layout, const cTextRegion& region,
     layout.setAlignment(alignment & zemGraphics::Left ? 0 : alignment & zemGraphics::Right ? 2 : 1);
     if (region.wordWrap()) layout.setWrapWidth(width);
     if (region.trimming() == TextTrimming::EllipsisCharacter || region.trimming() == TextTrimming::EllipsisWord)
-        layout.setEllipsis(Ellipsis::End, width, region.wordWrap() ? height : -1.0f);
+        layout.setEllipsis(region.trimming() == TextTrimming::EllipsisWord ? Ellipsis::EndAtWord : Ellipsis::End, width,
+                           region.wordWrap() ? height : -1.0f);
 }
 
 float referenceD2DWidth(const cTextRegion& region) {
@@ -119,7 +120,9 @@ std::vector<Dimension2<int>> referenceGdiplusExtents(const cTextRegion& region) 
     }
     if (region.trimming() == TextTrimming::EllipsisCharacter || region.trimming() == TextTrimming::EllipsisWord ||
         region.trimming() == TextTrimming::EllipsisPath) {
-        key.ellipsis = region.trimming() == TextTrimming::EllipsisPath ? Ellipsis::Middle : Ellipsis::End;
+        key.ellipsis = region.trimming() == TextTrimming::EllipsisPath   ? Ellipsis::Middle
+                       : region.trimming() == TextTrimming::EllipsisWord ? Ellipsis::EndAtWord
+                                                                         : Ellipsis::End;
         key.ellipsisWidth = width;
         key.ellipsisHeight = region.wordWrap() ? height : -1.0f;
     }

@@ -1,10 +1,11 @@
 #include "app/bookmarks/detail/FolderRowParts.h"
 
+#include "app/bookmarks/detail/cFilledTextRegion.h"
+
 #include "ui/overlay/TemplateImageSets.h"
 #include "ui/overlay/cOverlayControlButton.h"
 #include "ui/overlay/cOverlayControlImage.h"
 #include "ui/overlay/cOverlayControlTableItem.h"
-#include "ui/overlay/cOverlayControlTextRegion.h"
 #include "ui/overlay/text/cOverlayControlTextField.h"
 
 #include "canvas/cFont.h"
@@ -68,7 +69,7 @@ sFolderRowControls addFolderRowControls(zemUI::cOverlayControlTableItem& row, co
     sFolderRowControls controls;
     controls.icon = std::make_shared<zemUI::cOverlayControlImage>();
     controls.icon->setImage(look.folderImage);
-    controls.title = std::make_shared<zemUI::cOverlayControlTextRegion>(look.titleRegion);
+    controls.title = std::make_shared<cFilledTextRegion>(look.titleRegion);
     controls.editor = std::make_shared<zemUI::cOverlayControlTextField>(false);
     controls.editor->setVisible(false);
     controls.more = makeRowButton(look.moreImages);

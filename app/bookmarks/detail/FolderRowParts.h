@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/bookmarks/detail/cFilledTextRegion.h"
+
 #include "core/math/Color4.h"
 #include "core/text/cString.h"
 
@@ -17,7 +19,6 @@ class cOverlayControlButton;
 class cOverlayControlImage;
 class cOverlayControlTableItem;
 class cOverlayControlTextField;
-class cOverlayControlTextRegion;
 }  // namespace zemUI
 
 // What the two folder rows (the prosection lists' and the bookmarks') share:
@@ -43,7 +44,8 @@ sFolderRowLook makeFolderRowLook(bool withBuilding, const zemMath::Color4<float>
 // A row's controls, in the order they are added to it.
 struct sFolderRowControls {
     std::shared_ptr<zemUI::cOverlayControlImage> icon;
-    std::shared_ptr<zemUI::cOverlayControlTextRegion> title;
+    // Filled from the look's title region as the row draws.
+    std::shared_ptr<cFilledTextRegion> title;
     std::shared_ptr<zemUI::cOverlayControlTextField> editor;
     std::shared_ptr<zemUI::cOverlayControlButton> more;
     std::shared_ptr<zemUI::cOverlayControlButton> accept;

@@ -101,22 +101,55 @@ TEST_F(cDirectoryTableItemTest, BothFolderRowsLayTheirControlsOutAlike) {
     }
 }
 
+// The rows of a class share their title region and fill it as each draws:
+// drawing one row must not send every other row of the class into a new
+// layout and repaint.
+TEST_F(cDirectoryTableItemTest, DrawingAFolderRowLeavesTheOtherRowsAlone) {
+    const std::vector<std::function<std::shared_ptr<zemUI::cOverlayControlTableItem>(const char*)>> makers = {
+        [this](const char* path) { return makeRow(cDirectoryTableItem(), path); },
+        [this](const char* path) {
+            const auto row = Lumivor::cBookmarkDirectoryTableItem().makeItem();
+            row->setUserData(cPath(path));
+            row->setBounds({0, 0, 300, 50});
+            row->layout(*renderer);
+            return row;
+        },
+    };
+    for (std::size_t kind = 0; kind < makers.size(); ++kind) {
+        SCOPED_TRACE(kind == 0 ? "folder row" : "bookmark folder row");
+        const auto drawn = makers[kind]("/Heart/");
+        const auto other = makers[kind]("/Lungs/");
+        other->clearDirtyArea();
+        ASSERT_FALSE(other->getNeedsLayout());
+        const auto draw = [&] {
+            canvas->beginDraw({0, 0, 300, 50});
+            drawn->drawInto(*renderer, true, 1.0f, {0, 0});
+            canvas->endDraw();
+        };
+        draw();
+        EXPECT_FALSE(other->getNeedsLayout());
+        EXPECT_TRUE(other->getDirtyArea().isEmpty());
+        draw();
+        EXPECT_TRUE(drawn->getDirtyArea().isEmpty()) << "a second pass asks for no further one";
+    }
+}
+
 TEST_F(cDirectoryTableItemTest, TitlesFallBackToTheLastComponentOfThePath) {
     cDirectoryTableItem plain;
     const auto row = makeRow(plain, "/Heart/Valves/");
     draw(*row);
-    EXPECT_EQ(std::string(row->getControls().title->getTextRegion()->text().utf8()), "Valves");
+    EXPECT_EQ(std::string(row->getControls().title->getFilledRegion()->text().utf8()), "Valves");
 
     cDirectoryTableItem titled;
     std::string answer;
     titled.setTitleFunction([&answer](std::shared_ptr<cDirectoryTableItem>) { return zemCore::cString(answer); });
     const auto titledRow = makeRow(titled, "/Heart/Valves/");
     draw(*titledRow);
-    EXPECT_EQ(std::string(titledRow->getControls().title->getTextRegion()->text().utf8()), "Valves")
+    EXPECT_EQ(std::string(titledRow->getControls().title->getFilledRegion()->text().utf8()), "Valves")
         << "an empty title falls back";
     answer = "Mitral and tricuspid";
     draw(*titledRow);
-    EXPECT_EQ(std::string(titledRow->getControls().title->getTextRegion()->text().utf8()), answer);
+    EXPECT_EQ(std::string(titledRow->getControls().title->getFilledRegion()->text().utf8()), answer);
 
     EXPECT_FALSE(row->getControls().more->isVisible()) << "no More without an edit handler";
     EXPECT_EQ(Lumivor::getTableItemPath(*row), cPath("/Heart/Valves/"));
