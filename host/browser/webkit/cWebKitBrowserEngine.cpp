@@ -273,6 +273,15 @@ void cWebKitBrowserEngine::stop() {
         std::lock_guard held(mLock);
         return mBrowsers.empty() && mTasks.empty();
     });
+    // The browser thread may still be in a callback that sends to this
+    // thread (a page's source on its way to a link event) and waits for the
+    // answer: this thread goes on answering until that one has ended.
+    MSG message;
+    while (mFinished.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+        while (peekMessage(message, PM_REMOVE))
+            dispatchMessage(message);
+        drainWindowTasks();
+    }
     mFinished.get();
     {
         std::lock_guard held(mLock);
