@@ -54,10 +54,11 @@ std::unique_ptr<cLumivorDataset> cLumivorDataset::open(const zemIO::cUNCPath& de
 cLumivorDataset::cLumivorDataset(const json11::Json& description, std::shared_ptr<zemIO::cInputStreamProducer> producer)
     : cVolumeAppDataset(description, std::move(producer)), mDatasetVersion(lumivorDatasetVersionOf(description)) {
     const json11::Json& defaultState = description["defaultState"];
-    if (!defaultState.is_null()) {
-        mDefaultState = getApplicationInterface().makeState(defaultState);
-        mDefaultState->setDatasetReference(getReference());
-    }
+    if (defaultState.is_null()) return;
+    // An application that makes no states leaves the dataset without a
+    // default state, as a description without one would.
+    mDefaultState = getApplicationInterface().makeState(defaultState);
+    if (mDefaultState) mDefaultState->setDatasetReference(getReference());
 }
 
 cLumivorDataset::~cLumivorDataset() = default;
@@ -170,7 +171,7 @@ void cLumivorDataset::loadVolumesAndModels(const std::shared_ptr<zemUtilities::c
 
 void cLumivorDataset::rememberState() {
     mRememberedState = getApplicationInterface().makeState(json11::Json());
-    mRememberedState->captureFromApplication();
+    if (mRememberedState) mRememberedState->captureFromApplication();
 }
 
 void cLumivorDataset::setApplyInitialState(bool enabled) {

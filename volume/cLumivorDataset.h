@@ -60,7 +60,8 @@ public:
     static std::unique_ptr<cLumivorDataset> open(const zemIO::cUNCPath& descriptionFile);
 
     // Reads "datasetVersion" ("1.0" when absent) and "defaultState", which
-    // is made to name this dataset whatever dataset its JSON names.
+    // is made to name this dataset whatever dataset its JSON names; no
+    // default state when the application makes no state of it.
     cLumivorDataset(const json11::Json& description, std::shared_ptr<zemIO::cInputStreamProducer> producer);
     ~cLumivorDataset() override;
 
@@ -87,7 +88,8 @@ public:
         return mProsectionSeries;
     }
 
-    // Captures the application's current view as the remembered state.
+    // Captures the application's current view as the remembered state;
+    // none when the application makes no state.
     void rememberState();
     void setApplyInitialState(bool enabled);
     bool getApplyInitialState() const { return mInitialStateEnabled; }

@@ -228,7 +228,7 @@ void cPinSet::setVisibleInSet(const std::shared_ptr<cPin>& pin, bool on) {
 }
 
 void cPinSet::onPinWillChange(const std::shared_ptr<cPin>& pin) {
-    if (!isEditedPin(*pin)) pinsWillChange.fire(ListChangeType::Changed, pin);
+    if (!isEditedPin(*pin) && !isUpdatedPin(*pin)) pinsWillChange.fire(ListChangeType::Changed, pin);
 }
 
 void cPinSet::onPinChangeEnd(const std::shared_ptr<cPin>& pin) {
@@ -236,7 +236,7 @@ void cPinSet::onPinChangeEnd(const std::shared_ptr<cPin>& pin) {
     if (!isEditedPin(*pin)) {
         setVisibleInSet(pin, pin->isVisible());
         refreshPinGraphics(pin, modelNode);
-        pinsDidChange.fire(ListChangeType::Changed, pin);
+        if (!isUpdatedPin(*pin)) pinsDidChange.fire(ListChangeType::Changed, pin);
         changed.fire();
     } else {
         // The model that the pin editor's pin sits on stays while it is
@@ -565,7 +565,17 @@ void cPinSet::placePin(const std::shared_ptr<cPin>& pin, std::uint16_t structure
 void cPinSet::updatePin(const std::shared_ptr<cPin>& pin, const cPin& source) {
     cPinSetLock lock(mMutex);
     pinsWillChange.fire(ListChangeType::Changed, pin);
-    pin->assign(source);
+    // The pin announces its own change inside this pair; it goes out as the
+    // pair only, so that one update reaches the listeners once.
+    const cPin* const outerUpdate = mUpdatedPin;
+    mUpdatedPin = pin.get();
+    try {
+        pin->assign(source);
+    } catch (...) {
+        mUpdatedPin = outerUpdate;
+        throw;
+    }
+    mUpdatedPin = outerUpdate;
     // The pin's own model, without the part-of walk.
     const std::shared_ptr<cMeshNodeBase> modelNode =
         mDataset && pin->getStructureId() != 0 ? modelNodeForObject(objectIdForStructure(pin->getStructureId()))
@@ -581,7 +591,7 @@ void cPinSet::orientPinLabel(const std::shared_ptr<cPin>& pin, const zemMath::Ve
     for (const auto& [scene, graph] : graphs) {
         const auto found = graph->graphicalPins.find(pin);
         if (found == graph->graphicalPins.end() || !found->second->getModelNode()) continue;
-        pinsWillChange.fire(ListChangeType::Changed, pin);
+        if (!turned) pinsWillChange.fire(ListChangeType::Changed, pin);
         found->second->setTextNormal(direction);
         turned = true;
     }

@@ -227,6 +227,8 @@ protected:
     std::shared_ptr<cPin> mEditedPin;
     std::shared_ptr<cPin> mEditSnapshot;
     std::shared_ptr<cPinScene> mEditScene;
+    // The pin updatePin is assigning to; none otherwise.
+    const cPin* mUpdatedPin = nullptr;
     // Ordered by the scene's address.
     std::map<std::shared_ptr<cPinScene>, std::shared_ptr<sPinSetGraph>> mSceneGraphs;
     std::vector<std::shared_ptr<cPinScene>> mSceneCache;
@@ -247,6 +249,8 @@ private:
     // Whether a pin's change belongs to the running pin edit, which turns it
     // into no list event.
     bool isEditedPin(const cPin& pin) const { return mEditedPin.get() == &pin; }
+    // Whether a pin's change is the one updatePin makes, inside its own pair.
+    bool isUpdatedPin(const cPin& pin) const { return mUpdatedPin == &pin; }
     void onPinWillChange(const std::shared_ptr<cPin>& pin);
     void onPinChangeEnd(const std::shared_ptr<cPin>& pin);
 

@@ -62,8 +62,8 @@ private:
     std::shared_ptr<cPinSet> mPinSet;
     // The pin as it was at the outermost will-change of a change.
     std::shared_ptr<cPin> mPinBeforeChange;
-    // Changed pairs open: a pin changed through the set (updatePin) also
-    // announces its own change inside the set's, and the two are one edit.
+    // Changed pairs open: a pair inside another belongs to the outer one's
+    // edit.
     std::int32_t mChangeDepth = 0;
 };
 

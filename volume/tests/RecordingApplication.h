@@ -63,6 +63,7 @@ public:
 class cRecordingApplication : public Lumivor::cApplicationInterface {
 public:
     std::shared_ptr<Lumivor::cStateInterface> makeState(const json11::Json& description) override {
+        if (!makesStates) return nullptr;
         return remember(description.is_null() ? "empty" : "json", description);
     }
     std::shared_ptr<Lumivor::cStateInterface> initialStateOf(Lumivor::cLumivorDataset& dataset) override {
@@ -139,6 +140,8 @@ public:
 
     std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
     std::vector<std::shared_ptr<cRecordingState>> states;
+    // False: makeState makes none, as an application without states does.
+    bool makesStates = true;
     std::shared_ptr<zemMorphidex::cMorphidex> termDatabase;
     bool unloadDatasetOnSwitch = false;
     std::set<std::string> options;

@@ -166,6 +166,19 @@ TEST_F(cLumivorDatasetTest, DescriptionGivesVersionAndDefaultState) {
     }
 }
 
+// An application that makes no states (as a quiet one in tests) leaves the
+// dataset without default and remembered state; its initial view still shows.
+TEST_F(cLumivorDatasetTest, WithoutMadeStatesTheDatasetHasNoDefaultOrRememberedState) {
+    app.application->makesStates = false;
+    const auto dataset = fromJson(R"({"name":"N","identifier":"x","defaultState":{}})");
+    EXPECT_EQ(dataset->getDefaultState(), nullptr);
+    dataset->setLoadState(DatasetLoadState::Loaded);
+    dataset->rememberState();
+    EXPECT_EQ(dataset->getRememberedState(), nullptr);
+    dataset->applyInitialState(true);
+    EXPECT_EQ(*app.application->log, std::vector<std::string>{"initial apply with dataset"});
+}
+
 TEST_F(cLumivorDatasetTest, OpenAnswersNullOrNamesTheFile) {
     writeFixtureFile(fs::path(scratch.path()) / "null.json", std::string("null"));
     writeFixtureFile(fs::path(scratch.path()) / "broken.json", std::string("{\"name\":"));

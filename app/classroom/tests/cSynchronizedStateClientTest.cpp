@@ -326,12 +326,10 @@ TEST_F(cSynchronizedStateClientTest, EachChangeReachesThePeerAsItsPartAndTheSame
              mUserPins->updatePin(pin, moved);
          },
          StateIdentifier::PinChanges,
-         // The set reports an update of a pin as often as it changes it.
+         // One update of a pin is one entry.
          [](const auto& heard) {
-             return !heard.pinChanges.empty() &&
-                    std::all_of(heard.pinChanges.begin(), heard.pinChanges.end(), [](const auto& change) {
-                        return change.action == Action::Update && change.pin->getLabel() == "tip";
-                    });
+             return heard.pinChanges.size() == 1 && heard.pinChanges[0].action == Action::Update &&
+                    heard.pinChanges[0].pin->getLabel() == "tip";
          },
          true},
     };

@@ -466,6 +466,8 @@ TEST(cPinSetGraphicsTest, UpdateAndOrientFireOneChangedPair) {
     auto set = std::make_shared<cPinSet>("User3DPins", PinSetType::User3D, nullptr, data.data.dataset);
     const auto following = makeGraphicsTestScene(cPinScene::DatasetSceneKind, true, data.data.dataset);
     set->addToScene(following);
+    // A second scene on the models: the label turns in both, in one pair.
+    set->addToScene(makeGraphicsTestScene(cPinScene::DatasetSceneKind, true, data.data.dataset));
     auto pin = std::make_shared<cPin>(PinSetType::User3D, 40, nullptr);
     set->addPin(pin);
     std::string events;
@@ -478,8 +480,8 @@ TEST(cPinSetGraphicsTest, UpdateAndOrientFireOneChangedPair) {
     set->updatePin(pin, source);
     EXPECT_EQ(pin->getLabel(), u"Received");
     EXPECT_EQ(set->getGraphicalPin(pin, following)->getModelNode(), data.meshNodeOfObject(2));
-    // The set's own notice of the pin's change comes inside the update's pair.
-    EXPECT_EQ(events, "wwdd");
+    // The pin's own notice of its change is part of the update's one pair.
+    EXPECT_EQ(events, "wd");
 
     events.clear();
     set->orientPinLabel(pin, {0.0f, 0.0f, 1.0f});

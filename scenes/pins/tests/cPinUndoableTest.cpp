@@ -169,7 +169,6 @@ TEST_F(cPinUndoTest, AChangeOfLabelColourAndPositionIsOneRecordWhoseStepsAlterna
         std::function<void(sPinUndoTestSet&, const cPin& target)> change;
     };
     const sCase cases[] = {
-        // The set announces its own pair and, inside it, the pin's.
         {"updatePin", [](sPinUndoTestSet& t, const cPin& target) { t.set->updatePin(t.b, target); }},
         {"a batch of setters",
          [](sPinUndoTestSet& t, const cPin& target) {
