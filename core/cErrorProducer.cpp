@@ -1,7 +1,6 @@
 #include "core/cErrorProducer.h"
 
 #include <cassert>
-#include <mutex>
 #include <utility>
 
 namespace zemCore {
@@ -12,16 +11,7 @@ bool& showSuppressedErrors() {
     return show;
 }
 
-// Reports come from any thread (network and worker threads among them), and
-// an event may not fire on two threads at once. Recursive, since a listener
-// may report in turn.
-std::recursive_mutex& globalFiringMutex() {
-    static std::recursive_mutex& mutex = *new std::recursive_mutex;
-    return mutex;
-}
-
 void fireGlobally(std::shared_ptr<cError> error) {
-    const std::lock_guard<std::recursive_mutex> lock(globalFiringMutex());
     cErrorProducer::globalErrorEvent().fire(std::move(error));
 }
 
@@ -31,10 +21,10 @@ bool isDropped(const cError& error) {
 
 }  // namespace
 
-cErrorProducer::ErrorEvent& cErrorProducer::globalErrorEvent() {
+cGlobalErrorEvent& cErrorProducer::globalErrorEvent() {
     // Deliberately never destroyed: errors reported while static objects are
     // destroyed at exit must still find the event.
-    static ErrorEvent& event = *new ErrorEvent;
+    static cGlobalErrorEvent& event = *new cGlobalErrorEvent;
     return event;
 }
 

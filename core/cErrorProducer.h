@@ -7,8 +7,44 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 namespace zemCore {
+
+// The process-wide error event. Reports fire it from any thread while
+// owners on the main thread join and leave it, so every firing and every
+// change of its listeners takes one lock (recursive: a listener may report,
+// join or leave in turn), and an event never fires on two threads at once.
+class cGlobalErrorEvent {
+public:
+    using Event = EventBase<std::shared_ptr<cError>>;
+
+    void addListener(std::uint64_t identifier, Event::Function function, bool ignoreDuplicate = false) {
+        const std::lock_guard held(mLock);
+        mEvent.addListener(identifier, std::move(function), ignoreDuplicate);
+    }
+    std::uint8_t addHandler(Event::Function function) {
+        const std::lock_guard held(mLock);
+        return mEvent.addHandler(std::move(function));
+    }
+    void removeListener(std::uint64_t identifier) {
+        const std::lock_guard held(mLock);
+        mEvent.removeListener(identifier);
+    }
+    bool hasListeners() {
+        const std::lock_guard held(mLock);
+        return mEvent.hasListeners();
+    }
+    void fire(std::shared_ptr<cError> error) {
+        const std::lock_guard held(mLock);
+        mEvent.fire(std::move(error));
+    }
+
+private:
+    std::recursive_mutex mLock;
+    Event mEvent;
+};
 
 // Mix-in of objects that report errors. A report goes first to the one
 // process-wide error event, where the application's handler logs and shows
@@ -16,9 +52,9 @@ namespace zemCore {
 // it.
 //
 // Reports run on the reporting thread and fire both events there. The
-// global event fires under one process-wide lock, so reports of several
-// threads reach its listeners one at a time; a producer's own event is its
-// owner's to guard. The application adds its global handler and sets the
+// global event fires, and its listeners change, under one lock of its own, so
+// reports of several threads reach its listeners one at a time; a producer's
+// own event is its owner's to guard. The application sets the
 // show-suppressed flag at start-up, before other threads report.
 class cErrorProducer {
 public:
@@ -34,7 +70,7 @@ public:
     // The process-wide event every passing report fires first. It exists from
     // its first use to the end of the process and is never destroyed, so
     // reports from static objects made or destroyed in any order reach it.
-    static ErrorEvent& globalErrorEvent();
+    static cGlobalErrorEvent& globalErrorEvent();
     // When true, suppressed errors are reported like any other (the verbose option).
     static void setShowSuppressedErrors(bool show);
     // Fires only the global event, under the same suppression rule as report,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -253,6 +254,24 @@ TEST_F(cErrorProducerTest, ReportsOfSeveralThreadsReachTheGlobalEventOneAtATime)
     cErrorProducer::globalErrorEvent().removeListener(handler);
     EXPECT_EQ(overlaps, 0);
     EXPECT_EQ(heard, kThreads * kReports);
+}
+
+// Owners join and leave the global event on one thread while another
+// reports: every change of its listeners is serialised with the firings
+// (ThreadSanitizer saw the listener list read and written at once).
+TEST(cGlobalErrorEventTest, ListenersJoinAndLeaveWhileAnotherThreadReports) {
+    std::atomic<bool> done{false};
+    std::thread reporter([&] {
+        cErrorProducer producer;
+        while (!done) producer.reportInformation(cString("busy"));
+    });
+    for (int round = 0; round < 500; ++round) {
+        cErrorProducer::globalErrorEvent().addListener(7, [](std::shared_ptr<cError>) {});
+        EXPECT_TRUE(cErrorProducer::globalErrorEvent().hasListeners());
+        cErrorProducer::globalErrorEvent().removeListener(7);
+    }
+    done = true;
+    reporter.join();
 }
 
 }  // namespace
