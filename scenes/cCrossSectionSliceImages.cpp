@@ -50,6 +50,10 @@ cCrossSectionSliceImages::cCrossSectionSliceImages(const zemCore::cString& axisN
     : mAxisName(axisName), mSlice(std::move(slice)), mChanged(std::move(changed)) {
     mSlice->colorTexture->setImage(std::make_shared<cImage>(kSliceImagesRowOrder, zemMath::Dimension2<unsigned>(1, 1),
                                                             PixelFormat::BGRA, zemImaging::componentType8Bit));
+    // The label image takes the generator's rows in its own order: in any
+    // other than the colour image's it would lie on the slice upside down.
+    mSlice->maskTexture->setImage(std::make_shared<cImage>(kSliceImagesRowOrder, zemMath::Dimension2<unsigned>(1, 1),
+                                                           PixelFormat::Grey, zemImaging::componentType16Bit));
 }
 
 cCrossSectionSliceImages::~cCrossSectionSliceImages() { destroyGenerators(); }

@@ -10,6 +10,7 @@
 #include "scene/nodes/cTransform.h"
 #include "canvas/image/cImage.h"
 #include "system/cTimer.h"
+#include "core/math/Point2.h"
 #include "core/threads/MainThread.h"
 #include "testing/MainLoopTestSupport.h"
 
@@ -293,4 +294,40 @@ TEST_F(cCrossSectionSliceImagesTest, AsksForAnImmediateRepaintWhenImagesWaitOrRe
     EXPECT_EQ(started, 2);
     ASSERT_FALSE(changes.empty());
     EXPECT_TRUE(changes[0].immediate);
+}
+
+// A point of the plane picks, in the label image, the label of the voxel
+// whose colour the colour image shows at the same pixel: both images are laid
+// onto the slice the same way up. The plane lies off the volume's middle so
+// that neither image can match the other turned over.
+TEST_F(cCrossSectionSliceImagesTest, PicksTheLabelOfTheVoxelWhoseColourIsDrawnThere) {
+    auto scene = makeSceneDataset();
+    start(scene->dataset);
+    images->setSynchronisedHandOver(true);
+    const Transform transverse = cCrossSectionSliceImages::sectionTransform(*scene->dataset, 2);
+    images->updatePlaneTransform(Transform({6.0f, 11.0f, 4.0f}, transverse.getRotation()));
+    request();
+    ASSERT_TRUE(images->getColorGenerator()->waitUntilFinished(kSliceImagesWaitMs));
+    ASSERT_TRUE(images->getMaskGenerator()->waitUntilFinished(kSliceImagesWaitMs));
+    images->takeImages();
+    const cImage& samples = *images->getGreySampleImage();
+    ASSERT_EQ(samples.width(), 32u);
+    ASSERT_TRUE(slice->hasMaskImage());
+
+    struct sVoxel {
+        int x, y;
+    };
+    const sVoxel voxels[] = {{2, 3}, {13, 1}, {4, 12}, {11, 14}, {0, 15}, {15, 0}};
+    for (const sVoxel& voxel : voxels) {
+        SCOPED_TRACE(testing::Message() << "voxel " << voxel.x << ", " << voxel.y);
+        const float x = static_cast<float>(voxel.x) + 0.5f, y = static_cast<float>(voxel.y) + 0.5f;
+        float t = 0.0f;
+        zemMath::Point2<std::int32_t> pixel;
+        ASSERT_TRUE(slice->pickPixel({x, y, 10.0f}, {x, y, -10.0f}, t, pixel));
+        std::uint8_t sample[2];
+        samples.getPixel(static_cast<unsigned>(pixel.x), static_cast<unsigned>(pixel.y), sample);
+        EXPECT_EQ(sample[0] | (sample[1] << 8), voxel.x + 16 * voxel.y + 256 * 4);
+        const int label = 1 + (voxel.x >= 8 ? 1 : 0) + (voxel.y >= 8 ? 2 : 0);
+        EXPECT_EQ(slice->maskValueAt(pixel), label);
+    }
 }

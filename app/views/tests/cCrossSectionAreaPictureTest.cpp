@@ -9,6 +9,7 @@
 
 #include "scenes/PlaneHit.h"
 #include "volume/c3DImage.h"
+#include "volume/cCoordinatedSliceImageGenerator.h"
 #include "canvas/image/PixelFormat.h"
 #include "canvas/image/cImage.h"
 #include "volume/cLumivorDataset.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -104,6 +106,11 @@ TEST_F(cCrossSectionAreaPictureTest, SnapshotOfTheThreeAreasOfTheSampleDataset) 
 
 
     const auto& transverse = *areas.front()->getCrossSectionView();
+    for (const auto& shown : areas) paintView(*shown->getCrossSectionView());
+    // A plane or width given while a view's first run was busy is requested
+    // once the generators' delay has passed; on the manual clock it never
+    // would, and that view would keep its first image.
+    advance(std::chrono::milliseconds(zemImaging::cCoordinatedSliceImageGenerator::delayMilliseconds));
     for (const auto& shown : areas) paintView(*shown->getCrossSectionView());
     zemMath::Point2<int> pointer{-1, -1};
     for (int y = height / 4; y < height && pointer.x < 0; y += 8)
