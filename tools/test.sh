@@ -39,21 +39,22 @@ tsan_tests=(lumivor_host_tests lumivor_core_tests lumivor_system_tests lumivor_n
 # The state reader runs on the shared-state manager's worker thread too.
 tsan_tests+=(lumivor_state_tests)
 tsan_tests+=(lumivor_host_p2p_tests)
-tsan_tests+=(lumivor_app_tests)
 # Run after the rest in one process, the scenes' picture tests (drawn through
 # Mesa, an uninstrumented library whose locking ThreadSanitizer sees only in
 # part) take the deadlock detector past its limit of 64 locks held by one
-# thread, and it stops the run; either half alone passes. The scenes' tests
-# run without the deadlock detector; races are still reported.
-tsan_scenes_tests=(lumivor_scenes_tests)
+# thread, and it stops the run; either half alone passes. The app tests, whose
+# views draw through Mesa too, reach the same limit (the check fails and the
+# run hangs until ctest's limit). Both run without the deadlock detector;
+# races are still reported.
+tsan_drawing_tests=(lumivor_scenes_tests lumivor_app_tests)
 cmake -S "$root" -B "$root/build/tsan" "${common[@]}" -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" \
       -DLUMIVOR_SANITIZE_THREAD=ON -DLUMIVOR_BENCHMARKS=OFF
-cmake --build "$root/build/tsan" --target "${tsan_tests[@]}" "${tsan_scenes_tests[@]}"
+cmake --build "$root/build/tsan" --target "${tsan_tests[@]}" "${tsan_drawing_tests[@]}"
 (
     cd "$root/build/tsan"
     options=${TSAN_OPTIONS:-second_deadlock_stack=1:suppressions=$root/tools/tsan.supp}
     TSAN_OPTIONS=$options ctest --output-on-failure -j "$(nproc)" -R "^($(IFS='|'; echo "${tsan_tests[*]}"))(\.[0-9]+)?\$"
     TSAN_OPTIONS=$options:detect_deadlocks=0 ctest --output-on-failure -j "$(nproc)" \
-        -R "^($(IFS='|'; echo "${tsan_scenes_tests[*]}"))(\.[0-9]+)?\$"
+        -R "^($(IFS='|'; echo "${tsan_drawing_tests[*]}"))(\.[0-9]+)?\$"
 )
