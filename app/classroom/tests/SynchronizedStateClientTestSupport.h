@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/testing/cQuietStateCoordinator.h"
 #include "app/classroom/cSynchronizedStateClient.h"
 
 #include "app/classroom/KVRSharedWorkspaceStateIO_V9.h"
@@ -98,41 +99,21 @@ public:
 
 // The views as the client reaches them: a 3D camera and the axes; no 3D
 // scene.
-class cCameraCoordinator final : public Lumivor::cApplicationStateCoordinator {
+class cCameraCoordinator final : public LumivorTest::cQuietStateCoordinator {
 public:
-    void beginLayoutChange() override {}
-    void endLayoutChange() override {}
-    void reservedHook() override {}
     void setAxesVisible(bool visible) override { axesVisible = visible; }
     bool areAxesVisible() override { return axesVisible; }
-    void resetCrossSectionViews() override {}
     void setPerAxisValues(const zemMath::Vector3<float>& values) override { perAxis = values; }
-    void setAxisValue(std::int32_t, float) override {}
     zemMath::Vector3<float> getPerAxisValues() override { return perAxis; }
-    float getAxisValue(std::int32_t) override { return 0; }
     float getSkinOpacity() override { return skinOpacity; }
     void setSkinOpacity(float opacity) override {
         skinOpacity = opacity;
         skinOpacitySetOnMain.push_back(zemCore::isMainThread());
     }
-    void setBackfaceCulling(bool) override {}
     std::shared_ptr<zemVolumeApp::c3DScene> get3DScene() override { return scene; }
     std::shared_ptr<zemVolumeApp::c3DScene> get3DScene() const override { return scene; }
-    void get3DCameraParameters(zemMath::Vector3<float>&, zemMath::Vector3<float>&, zemMath::Vector3<float>&,
-                               zemMath::Vector2<float>&) override {}
-    void set3DCamera(const zemMath::Vector3<float>&, const zemMath::Vector3<float>&, const zemMath::Vector3<float>&,
-                     const zemMath::Vector2<float>&) override {}
     std::shared_ptr<zemGraphics::cCamera> get3DCamera() override { return camera; }
     std::shared_ptr<zemGraphics::cCamera> get3DCamera() const override { return camera; }
-    void setPivotPoint(const zemMath::Vector3<float>&) override {}
-    zemMath::Vector3<float> getPivotPoint() override { return {}; }
-    void resetViews(bool) override {}
-    void getScenePlacement(zemMath::Vector3<float>&, zemMath::Quaternion&, float&) override {}
-    void setScenePlacement(const zemMath::Vector3<float>&, const zemMath::Quaternion&, float) override {}
-    void resetModelTransforms(bool) override {}
-    void showAllStructures(bool) override {}
-    void hideAllStructures(bool) override {}
-    void setAllStructureBits(std::uint8_t, bool, bool) override {}
 
     std::shared_ptr<zemGraphics::cCamera> camera = zemGraphics::cCamera::create(zemGraphics::ProjectionType::Perspective);
     bool axesVisible = false;

@@ -5,6 +5,7 @@
 #include "app/core/cApplicationStateServices.h"
 #include "app/core/cUIManager.h"
 #include "app/core/testing/cRecordingApplicationParts.h"
+#include "app/core/testing/cQuietStateCoordinator.h"
 #include "app/views/cPlaneManager.h"
 
 #include "state/cStateServices.h"
@@ -48,38 +49,12 @@ public:
 
 // The views as the popup reaches them: a 3D scene whose skin opacity the
 // coordinator reads and sets.
-class cSkinCoordinator final : public Lumivor::cApplicationStateCoordinator {
+class cSkinCoordinator final : public LumivorTest::cQuietStateCoordinator {
 public:
-    void beginLayoutChange() override {}
-    void endLayoutChange() override {}
-    void reservedHook() override {}
-    void setAxesVisible(bool) override {}
-    bool areAxesVisible() override { return true; }
-    void resetCrossSectionViews() override {}
-    void setPerAxisValues(const zemMath::Vector3<float>&) override {}
-    void setAxisValue(std::int32_t, float) override {}
-    zemMath::Vector3<float> getPerAxisValues() override { return {}; }
-    float getAxisValue(std::int32_t) override { return 0; }
     float getSkinOpacity() override { return scene->getSkinOpacity(); }
     void setSkinOpacity(float opacity) override { scene->setSkinOpacity(opacity); }
-    void setBackfaceCulling(bool) override {}
     std::shared_ptr<zemVolumeApp::c3DScene> get3DScene() override { return scene; }
     std::shared_ptr<zemVolumeApp::c3DScene> get3DScene() const override { return scene; }
-    void get3DCameraParameters(zemMath::Vector3<float>&, zemMath::Vector3<float>&, zemMath::Vector3<float>&,
-                               zemMath::Vector2<float>&) override {}
-    void set3DCamera(const zemMath::Vector3<float>&, const zemMath::Vector3<float>&, const zemMath::Vector3<float>&,
-                     const zemMath::Vector2<float>&) override {}
-    std::shared_ptr<zemGraphics::cCamera> get3DCamera() override { return nullptr; }
-    std::shared_ptr<zemGraphics::cCamera> get3DCamera() const override { return nullptr; }
-    void setPivotPoint(const zemMath::Vector3<float>&) override {}
-    zemMath::Vector3<float> getPivotPoint() override { return {}; }
-    void resetViews(bool) override {}
-    void getScenePlacement(zemMath::Vector3<float>&, zemMath::Quaternion&, float&) override {}
-    void setScenePlacement(const zemMath::Vector3<float>&, const zemMath::Quaternion&, float) override {}
-    void resetModelTransforms(bool) override {}
-    void showAllStructures(bool) override {}
-    void hideAllStructures(bool) override {}
-    void setAllStructureBits(std::uint8_t, bool, bool) override {}
 
     std::shared_ptr<cSkinScene> scene = std::make_shared<cSkinScene>();
 };

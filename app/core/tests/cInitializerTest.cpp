@@ -11,6 +11,7 @@
 #include "app/core/testing/cQuietApplicationInterface.h"
 #include "app/core/testing/cRecordingApplicationParts.h"
 #include "app/core/testing/cScopedPropertyStore.h"
+#include "app/core/testing/cQuietStateCoordinator.h"
 
 #include "volume/cApplicationInterface.h"
 #include "volume/cDatasetManager.h"
@@ -139,38 +140,9 @@ private:
 };
 
 // The coordinator of a main window that only records the culling.
-class cCullingCoordinator : public cApplicationStateCoordinator {
+class cCullingCoordinator : public LumivorTest::cQuietStateCoordinator {
 public:
-    void beginLayoutChange() override {}
-    void endLayoutChange() override {}
-    void reservedHook() override {}
-    void setAxesVisible(bool) override {}
-    bool areAxesVisible() override { return true; }
-    void resetCrossSectionViews() override {}
-    void setPerAxisValues(const zemMath::Vector3<float>&) override {}
-    void setAxisValue(std::int32_t, float) override {}
-    zemMath::Vector3<float> getPerAxisValues() override { return {}; }
-    float getAxisValue(std::int32_t) override { return 0.0f; }
-    float getSkinOpacity() override { return 0.0f; }
-    void setSkinOpacity(float) override {}
     void setBackfaceCulling(bool on) override { startLog().add(on ? "culling on" : "culling off"); }
-    std::shared_ptr<zemVolumeApp::c3DScene> get3DScene() override { return nullptr; }
-    std::shared_ptr<zemVolumeApp::c3DScene> get3DScene() const override { return nullptr; }
-    void get3DCameraParameters(zemMath::Vector3<float>&, zemMath::Vector3<float>&, zemMath::Vector3<float>&,
-                               zemMath::Vector2<float>&) override {}
-    void set3DCamera(const zemMath::Vector3<float>&, const zemMath::Vector3<float>&, const zemMath::Vector3<float>&,
-                     const zemMath::Vector2<float>&) override {}
-    std::shared_ptr<zemGraphics::cCamera> get3DCamera() override { return nullptr; }
-    std::shared_ptr<zemGraphics::cCamera> get3DCamera() const override { return nullptr; }
-    void setPivotPoint(const zemMath::Vector3<float>&) override {}
-    zemMath::Vector3<float> getPivotPoint() override { return {}; }
-    void resetViews(bool) override {}
-    void getScenePlacement(zemMath::Vector3<float>&, zemMath::Quaternion&, float&) override {}
-    void setScenePlacement(const zemMath::Vector3<float>&, const zemMath::Quaternion&, float) override {}
-    void resetModelTransforms(bool) override {}
-    void showAllStructures(bool) override {}
-    void hideAllStructures(bool) override {}
-    void setAllStructureBits(std::uint8_t, bool, bool) override {}
 };
 
 // The product's application as the UI classes make it, answering the
