@@ -291,6 +291,15 @@ CHECKED = [([disc(11.0, 11.0, 9.0)], CHECK_BLUE),
            (polyline([(6.5, 11.5), (9.8, 14.8), (15.8, 7.8)], 1.2), WHITE)]
 UNCHECKED = [(arc(11.0, 11.0, 8.3, 0, 360, 0.8, steps=32), RING_GREY)]
 
+# The lesson bar's buttons: Back and Forward as chevrons, Reload as an arrow
+# running round clockwise to its head, Home as a house with a door.
+FORWARD = polyline([(5.5, 2.5), (11.0, 8.0), (5.5, 13.5)], 1.1)
+REFRESH = (arc(8.0, 8.5, 5.2, -60, 240, 0.9, steps=24)
+           + [triangle((10.0, 0.8), (14.6, 4.2), (9.4, 6.6))])
+HOME = (polyline([(1.8, 8.2), (8.0, 2.2), (14.2, 8.2)], 0.9)
+        + polyline([(3.8, 7.0), (3.8, 14.0), (12.2, 14.0), (12.2, 7.0)], 0.9)
+        + polyline([(6.6, 14.0), (6.6, 10.0), (9.4, 10.0), (9.4, 14.0)], 0.8))
+
 # Name: shapes, (shapes, width, height) for a picture not 16 x 16, or
 # ("layers", layers, width, height) for one in colours.
 PICTURES = {
@@ -348,6 +357,10 @@ PICTURES = {
     "UncheckedIcon": ("layers", UNCHECKED, 22, 22),
     # The grip of a bookmark row, drawn larger than the tables' own.
     "DragHandleTemplate": (scaled(DRAG_HANDLE, 1.5), 24, 24),
+    "BackTemplate": BACK,
+    "ForwardTemplate": FORWARD,
+    "RefreshTemplate": REFRESH,
+    "HomeTemplate": HOME,
 }
 
 

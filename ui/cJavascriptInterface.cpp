@@ -58,6 +58,12 @@ json11::Json cJavascriptInterface::callFunction(const zemCore::cString& name, co
                                                 const zemIO::cURI& uri, zemCore::cString& errorText) const {
     if (!canCall(name, uri))
         return json11::Json(0);
+    // Put back after the call, also when the function throws.
+    struct sCallingPage {
+        zemIO::cURI& page;
+        ~sCallingPage() { page = zemIO::cURI(); }
+    } calling{mCallingPage};
+    mCallingPage = uri;
     return mFunctions.at(name).function(args, errorText);
 }
 

@@ -62,6 +62,9 @@ public:
     // when canCall answers false.
     json11::Json callFunction(const zemCore::cString& name, const json11::Json& args, const zemIO::cURI& uri,
                               zemCore::cString& errorText) const;
+    // The address of the page whose call runs now, for a function whose
+    // answer depends on who asks; empty outside a call.
+    const zemIO::cURI& getCallingPage() const { return mCallingPage; }
     // The secure-only rule (the scheme "https", ignoring case), then the
     // patterns in order; for a user-data function the folder rule first.
     static bool isAllowed(const zemIO::cURI& uri, const sJavascriptFunction& entry);
@@ -70,6 +73,7 @@ public:
 
 private:
     FunctionTable mFunctions;
+    mutable zemIO::cURI mCallingPage;
 };
 
 }  // namespace zemUI

@@ -32,7 +32,9 @@ cString firstSegment(const cString& path) {
     return end <= start ? cString() : path.substring(start, end - 1);
 }
 
-cString setting(const char16_t* key, const cString& fallback) {
+}  // namespace
+
+cString readInstallationSetting(const char16_t* key, const cString& fallback) {
     for (const auto& store : {zemUtilities::getPreferences(zemIO::SpecialFolder::Application),
                               zemUtilities::getUserPreferences()}) {
         if (!store) continue;
@@ -42,8 +44,6 @@ cString setting(const char16_t* key, const cString& fallback) {
     return fallback;
 }
 
-}  // namespace
-
 sShareSettings defaultShareSettings() {
     return {cURI(cString(u"https://api.korvane.example/"), true), cURI(cString(u"https://www.korvane.example/"), true),
             cString(u"www.search.example")};
@@ -51,9 +51,9 @@ sShareSettings defaultShareSettings() {
 
 sShareSettings readShareSettings() {
     const sShareSettings defaults = defaultShareSettings();
-    return {cURI(setting(u"sharedStateServiceAddress", defaults.webServiceAddress.toString()), true),
-            cURI(setting(u"sharedStateSiteAddress", defaults.webSiteAddress.toString()), true),
-            setting(u"sharedStateSearchRedirectHost", defaults.searchRedirectHost)};
+    return {cURI(readInstallationSetting(u"sharedStateServiceAddress", defaults.webServiceAddress.toString()), true),
+            cURI(readInstallationSetting(u"sharedStateSiteAddress", defaults.webSiteAddress.toString()), true),
+            readInstallationSetting(u"sharedStateSearchRedirectHost", defaults.searchRedirectHost)};
 }
 
 void installShareSettings(const sShareSettings& settings) {

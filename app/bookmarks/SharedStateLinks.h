@@ -16,6 +16,10 @@ struct sShareSettings {
     zemCore::cString searchRedirectHost;
 };
 
+// The setting of the program folder's preference store, else the user's,
+// else the fallback: how an installation names its own addresses.
+[[nodiscard]] zemCore::cString readInstallationSetting(const char16_t* key, const zemCore::cString& fallback);
+
 // The example addresses under the reserved ".example" name, until an
 // installation names its own.
 [[nodiscard]] sShareSettings defaultShareSettings();

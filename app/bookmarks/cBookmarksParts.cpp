@@ -2,6 +2,7 @@
 
 #include "app/bookmarks/SharedStateLinks.h"
 #include "app/bookmarks/cFavoritesManager.h"
+#include "app/bookmarks/cLessonView.h"
 #include "app/bookmarks/cSharedStateManager.h"
 
 #include "state/cState.h"
@@ -39,5 +40,23 @@ void cBookmarksParts::openSharedState(cSharedStateManager& manager, const zemIO:
         if (done) done(std::move(state));
     });
 }
+
+std::shared_ptr<cLessonView> cBookmarksParts::makeLessonView(const zemIO::cURI& home, const zemIO::cURI& localIndex) {
+    return std::make_shared<cLessonView>(home, localIndex);
+}
+
+std::shared_ptr<zemUI::cComponent> cBookmarksParts::getComponent(cLessonView& lesson) {
+    return lesson.shared_from_this();
+}
+
+void cBookmarksParts::openURL(cLessonView& lesson, const zemIO::cURI& address) {
+    lesson.openURL(address);
+}
+
+void cBookmarksParts::setTutorialAddress(cLessonView&, const zemIO::cURI&) {}
+
+void cBookmarksParts::setQuestion(cLessonView&, const std::shared_ptr<zemUI::cQuestion>&) {}
+
+void cBookmarksParts::indexLoaded(cLessonView&) {}
 
 }  // namespace Lumivor

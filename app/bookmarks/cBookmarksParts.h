@@ -7,8 +7,8 @@
 namespace Lumivor {
 
 // This room's share of the application's parts seam: the maker of the
-// favorites manager, the favorites' load, ready step and pack import, and
-// the share links. The program's one implementation of the seam derives
+// favorites manager, the favorites' load, ready step and pack import, the
+// share links, and the lesson view's maker and calls. The program's one implementation of the seam derives
 // from the share of every room (each overriding only its own members, on the
 // one virtual base).
 class cBookmarksParts : public virtual cApplicationParts {
@@ -23,6 +23,15 @@ public:
     // Every outcome but a failed load hands the state on.
     void openSharedState(cSharedStateManager& manager, const zemIO::cURI& link, unsigned applyMask,
                          std::function<void(std::shared_ptr<cStateInterface>)> done) override;
+
+    std::shared_ptr<cLessonView> makeLessonView(const zemIO::cURI& home, const zemIO::cURI& localIndex) override;
+    std::shared_ptr<zemUI::cComponent> getComponent(cLessonView& lesson) override;
+    void openURL(cLessonView& lesson, const zemIO::cURI& address) override;
+    // The lesson view has no tutorial address, question or index-loaded
+    // step of its own: these calls of the application core take nothing.
+    void setTutorialAddress(cLessonView& lesson, const zemIO::cURI& address) override;
+    void setQuestion(cLessonView& lesson, const std::shared_ptr<zemUI::cQuestion>& question) override;
+    void indexLoaded(cLessonView& lesson) override;
 };
 
 }  // namespace Lumivor

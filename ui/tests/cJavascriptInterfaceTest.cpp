@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,30 @@ TEST(cJavascriptInterfaceTest, PagesAreAdmittedByTheirAddress) {
         EXPECT_FALSE(table.canCall(cString("g"), uri));
     }
     std::filesystem::remove_all(root);
+}
+
+// A function learns which page asks while its call runs, and only then;
+// a function that throws leaves no page behind either.
+TEST(cJavascriptInterfaceTest, TheCallingPageIsKnownDuringTheCallOnly) {
+    cJavascriptInterface table;
+    std::string seen;
+    table.registerFunction(
+        cString("who"),
+        [&](const json11::Json&, cString&) {
+            seen = table.getCallingPage().toString().toStdString();
+            return json11::Json();
+        },
+        {}, false);
+    table.registerFunction(
+        cString("throws"), [](const json11::Json&, cString&) -> json11::Json { throw std::runtime_error("failed"); },
+        {}, false);
+    const zemIO::cURI page(cString("https://lessons.test/index.html"), true);
+    cString error;
+    table.callFunction(cString("who"), json11::Json(), page, error);
+    EXPECT_EQ(seen, "https://lessons.test/index.html");
+    EXPECT_TRUE(table.getCallingPage().isEmpty());
+    EXPECT_THROW(table.callFunction(cString("throws"), json11::Json(), page, error), std::runtime_error);
+    EXPECT_TRUE(table.getCallingPage().isEmpty());
 }
 
 }  // namespace
