@@ -208,6 +208,57 @@ TEST_F(cProsectionSceneViewFixture, DraggingAPinsHeadMovesIt) {
     EXPECT_GT(zemMath::length(pin->getPosition() - start), 5.0f);
 }
 
+// The camera's share of the manipulations: two fingers away from a pin
+// twist and pinch, a wheel step zooms also over a pin, one finger or a
+// button away from a pin turns or pans; anything else is dropped.
+TEST_F(cProsectionSceneViewFixture, ManipulationsMoveTheCameraAwayFromPinsAndTheWheelEverywhere) {
+    const zemMath::Point2<int> head = pinPixel(prosectionPin(), zemVolumeApp::PinPartHead);
+    const zemMath::Point2<int> surface = surfacePixel();
+    ASSERT_GE(head.x, 0);
+    ASSERT_GE(surface.x, 0);
+    using zemUI::MouseButton;
+    const struct {
+        const char* name;
+        ToolType tool;
+        bool onPin;
+        std::uint8_t fingers;
+        MouseButton button;
+        bool moves;
+    } rows[] = {
+        {"OneFingerTurns", ToolType::Highlight, false, 1, MouseButton::None, true},
+        {"OneFingerOnAPinIsDropped", ToolType::Highlight, true, 1, MouseButton::None, false},
+        {"LeftDragTurns", ToolType::Rotate, false, 0, MouseButton::Left, true},
+        {"RightDragPans", ToolType::Move, false, 0, MouseButton::Right, true},
+        {"RightDragOnAPinIsDropped", ToolType::Move, true, 0, MouseButton::Right, false},
+        {"WheelZoomsOverAPin", ToolType::Highlight, true, 0, MouseButton::None, true},
+        {"TwoFingersPinch", ToolType::Highlight, false, 2, MouseButton::None, true},
+        {"TwoFingersOnAPinAreDropped", ToolType::Highlight, true, 2, MouseButton::None, false},
+        {"PinsWithoutAPinInHandTurns", ToolType::Pins, false, 1, MouseButton::None, true},
+    };
+    auto& camera = *view->getSceneCamera();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        tools->setTool(row.tool);
+        lookFromAbove(1.2f);
+        const zemMath::Point2<int> point = row.onPin ? head : surface;
+        view->pickAt(point);
+        const Vector3<float> position = camera.position();
+        const zemMath::Quaternion turn = camera.orientation();
+        zemUI::ManipulationEventArg event;
+        static_cast<zemUI::sGestureInformation&>(event) = zemUI::sGestureInformation(
+            point, row.button, 0, row.fingers, row.fingers ? EventSource::Gesture : EventSource::Mouse);
+        event.phase = zemUI::ScrollPhase::Changed;
+        const bool wheel = row.fingers == 0 && row.button == MouseButton::None;
+        event.deltaTranslation = wheel ? zemMath::Vector2<float>(0.0f, 1.0f) : zemMath::Vector2<float>(12.0f, 8.0f);
+        if (row.fingers == 2) event.deltaScale = 1.25f;
+        view->onManipulation(event);
+        const zemMath::Quaternion now = camera.orientation();
+        const bool turned = std::abs(now.x * turn.x + now.y * turn.y + now.z * turn.z + now.w * turn.w) < 0.99999f;
+        EXPECT_EQ(zemMath::length(camera.position() - position) > 1e-3f || turned, row.moves);
+    }
+    EXPECT_TRUE(userPins().empty());
+}
+
 // The cursor over a pin, over the surface and over nothing, per tool; a
 // selected pin keeps the arrow with the Pins tool while nothing is placed.
 TEST_F(cProsectionSceneViewFixture, TheCursorFollowsPinsAndTheSurface) {
