@@ -45,6 +45,7 @@ void cProsectionSceneView::pickAt(const zemMath::Point2<int>& point) {
     mCurrentHit = mScene->pick(renderer, *mCamera, point.x, point.y, viewportSize(), origin, end);
     mSceneHit.reset(static_cast<zemGraphics::NodeHit*>(mCurrentHit->clone().release()));
     if (mSceneHit->isValid()) mSceneHit->transform(mScene->getSceneToProsectionTransform());
+    // A pin's edit button shows pressed while a button or one finger is down.
     mScene->setHoverHit(mSceneHit, pressButton() != zemUI::MouseButton::None || fingerCount() == 1);
     if (mPinManager)
         mPinManager->updateInteractivePin(mPinSetTypes, mScene, renderer, mCamera, mScene->getRootNode(), mCurrentHit);
