@@ -405,6 +405,18 @@ TEST_F(cProsectionSceneViewFixture, TheCameraAndPivotEventsWaitForThePublishedUI
     view->fitSize(100.0f, 100.0f);
     view->setPivotPoint({1.0f, 2.0f, 3.0f}, false);
     EXPECT_TRUE(fits.empty() && pivots.empty()) << "no UI manager published";
+    // A UI manager whose prosection area is of another class.
+    Lumivor::installApplicationParts(std::make_shared<LumivorTest::cRecordingApplicationParts>());
+    auto other = std::make_shared<Lumivor::cUIManager>(std::make_shared<zemUI::cFrame>(zemCore::cString(u"other")),
+                                                       nullptr, [](std::function<void()>) {});
+    store().setValue(KVRProperty::UIManager, other);
+    view->fitSize(100.0f, 100.0f);
+    view->setPivotPoint({1.0f, 2.0f, 3.0f}, false);
+    EXPECT_TRUE(fits.empty() && pivots.empty()) << "no prosection area";
+    store().remove(KVRProperty::UIManager);
+    other.reset();
+
+    Lumivor::installApplicationParts(parts);
     store().setValue(KVRProperty::UIManager, manager);
     const float fitted = view->getSceneCamera()->focalDistance;
     view->fitSize(200.0f, 200.0f);
