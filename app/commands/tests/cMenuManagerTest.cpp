@@ -29,17 +29,17 @@ using Lumivor::KVRProperty;
 using LumivorTest::menus::describeMenu;
 using LumivorTest::menus::findSubmenu;
 using zemCore::cString;
-using Strings = std::vector<std::string>;
+using MenuManagerEntries = std::vector<std::string>;
 
-const Strings allFileKeys{"Open Lesson", "Save Dissection Image As", "Save Cross Section Image As Axial",
+const MenuManagerEntries allFileKeys{"Open Lesson", "Save Dissection Image As", "Save Cross Section Image As Axial",
                           "Save Cross Section Image As Coronal", "Save Cross Section Image As Sagittal",
                           "Set Default App", "Exit"};
-const Strings allViewKeys{"Show Labels", "Show Cross Section Numbers", "Show Lumivor Lite Warning", "Fullscreen",
+const MenuManagerEntries allViewKeys{"Show Labels", "Show Cross Section Numbers", "Show Lumivor Lite Warning", "Fullscreen",
                           "Restore Factory State"};
-const Strings helpKeys{"Help", "Korvane Website", "Acknowledgments", "About"};
-const Strings editKeys{"Cut", "Copy", "Paste", "Select All", "Delete", "Undo", "Redo"};
-const Strings debugKeys{"Output Current Alpha State", "Output Morphidex Translations", "Display IDs"};
-const Strings developKeys{"Open Pins", "Save Pins", "Convert GLTF to Pins", "Convert GLTF to Pins (Multiple)",
+const MenuManagerEntries helpKeys{"Help", "Korvane Website", "Acknowledgments", "About"};
+const MenuManagerEntries editKeys{"Cut", "Copy", "Paste", "Select All", "Delete", "Undo", "Redo"};
+const MenuManagerEntries debugKeys{"Output Current Alpha State", "Output Morphidex Translations", "Display IDs"};
+const MenuManagerEntries developKeys{"Open Pins", "Save Pins", "Convert GLTF to Pins", "Convert GLTF to Pins (Multiple)",
                           "Add Identifier to Pins", "Display Pins", "Display Scene Graph"};
 
 struct sMenuCase {
@@ -49,28 +49,28 @@ struct sMenuCase {
     bool fullscreen;       // 60
     bool developerMode;    // 11
     bool debugOptions;     // 56
-    Strings file;
-    Strings view;
+    MenuManagerEntries file;
+    MenuManagerEntries view;
     // Empty: no fifth menu.
     std::string developTitle;
-    Strings develop;
+    MenuManagerEntries develop;
 };
 
-const Strings fullFile{"&Open Lesson...\tCtrl+O", "-", "Save Dissection Image As...\tCtrl+I",
+const MenuManagerEntries fullFile{"&Open Lesson...\tCtrl+O", "-", "Save Dissection Image As...\tCtrl+I",
                        "> Save Cross Sectional Image", "-", "Set Default App...", "-", "E&xit"};
-const Strings plainFile{"&Open Lesson...\tCtrl+O", "-", "Set Default App...", "-", "E&xit"};
-const Strings fullView{"> Label &Size", "Show &Labels\tCtrl+N", "Show &Cross Section Numbers",
+const MenuManagerEntries plainFile{"&Open Lesson...\tCtrl+O", "-", "Set Default App...", "-", "E&xit"};
+const MenuManagerEntries fullView{"> Label &Size", "Show &Labels\tCtrl+N", "Show &Cross Section Numbers",
                        "Show Lumivor XR Support", "Fullscreen\tCtrl+Shift+F", "-", "> &Background Color", "-",
                        "Restore Factory View"};
-const Strings plainView{"> Label &Size", "Show &Cross Section Numbers", "Show Lumivor XR Support", "-",
+const MenuManagerEntries plainView{"> Label &Size", "Show &Cross Section Numbers", "Show Lumivor XR Support", "-",
                         "> &Background Color", "-", "Restore Factory View"};
-const Strings debugItems{"Output Current Alpha State", "Output Morphidex Translations", "Display IDs"};
-const Strings developItems{"Open Pins", "Save Pins", "Convert GLTF to Pins", "Convert GLTF to Pins (Multiple)",
+const MenuManagerEntries debugItems{"Output Current Alpha State", "Output Morphidex Translations", "Display IDs"};
+const MenuManagerEntries developItems{"Open Pins", "Save Pins", "Convert GLTF to Pins", "Convert GLTF to Pins (Multiple)",
                            "Add Identifier to Pins", "Display Pins", "-", "Display Scene Graph\tCtrl+Shift+G"};
 
 void PrintTo(const sMenuCase& menuCase, std::ostream* out) { *out << menuCase.name; }
 
-Strings joined(Strings first, const Strings& second) {
+MenuManagerEntries menuManagerJoined(MenuManagerEntries first, const MenuManagerEntries& second) {
     first.insert(first.end(), second.begin(), second.end());
     return first;
 }
@@ -80,15 +80,15 @@ const sMenuCase menuCases[] = {
     {"no images, labels or full screen", false, false, false, false, false, plainFile, plainView, "", {}},
     {"images only", true, false, false, false, false, fullFile, plainView, "", {}},
     {"developer mode", false, true, false, true, false, plainFile,
-     Strings{"> Label &Size", "Show &Labels\tCtrl+N", "Show &Cross Section Numbers", "Show Lumivor XR Support", "-",
+     MenuManagerEntries{"> Label &Size", "Show &Labels\tCtrl+N", "Show &Cross Section Numbers", "Show Lumivor XR Support", "-",
              "> &Background Color", "-", "Restore Factory View"},
      "&Develop", developItems},
     {"debug options", false, false, true, false, true, plainFile,
-     Strings{"> Label &Size", "Show &Cross Section Numbers", "Show Lumivor XR Support", "Fullscreen\tCtrl+Shift+F",
+     MenuManagerEntries{"> Label &Size", "Show &Cross Section Numbers", "Show Lumivor XR Support", "Fullscreen\tCtrl+Shift+F",
              "-", "> &Background Color", "-", "Restore Factory View"},
      "&Debug", debugItems},
     {"both", true, true, true, true, true, fullFile, fullView, "&Debug/Develop",
-     joined(joined(debugItems, {"-"}), developItems)},
+     menuManagerJoined(menuManagerJoined(debugItems, {"-"}), developItems)},
 };
 
 class cMenuManagerTableTest : public testing::TestWithParam<sMenuCase> {};
@@ -104,7 +104,7 @@ TEST_P(cMenuManagerTableTest, BuildsTheMenusAndEntersTheKeysOfItsConditions) {
     const auto menus = std::make_shared<Lumivor::cMenuManager>();
     const auto bar = menus->getMenuBar();
 
-    Strings titles{"> &File", "> &Edit", "> &View", "> &Help"};
+    MenuManagerEntries titles{"> &File", "> &Edit", "> &View", "> &Help"};
     if (!menuCase.developTitle.empty()) titles.push_back("> " + menuCase.developTitle);
     EXPECT_EQ(describeMenu(*bar), titles);
     EXPECT_EQ(bar->getPresentationValue(), menuCase.developTitle.empty() ? 1 : 2);
@@ -112,21 +112,21 @@ TEST_P(cMenuManagerTableTest, BuildsTheMenusAndEntersTheKeysOfItsConditions) {
     const auto& bars = bar->getMenuComponents();
     EXPECT_EQ(describeMenu(dynamic_cast<zemUI::cMenu&>(*bars[0])), menuCase.file);
     EXPECT_EQ(describeMenu(dynamic_cast<zemUI::cMenu&>(*bars[1])),
-              (Strings{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
+              (MenuManagerEntries{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
                        "Delete\tCtrl+Del", "-", "Select &All\tCtrl+A"}));
     EXPECT_EQ(describeMenu(dynamic_cast<zemUI::cMenu&>(*bars[2])), menuCase.view);
     // Without the UI application's updater there is no "Check for Updates".
     EXPECT_EQ(describeMenu(dynamic_cast<zemUI::cMenu&>(*bars[3])),
-              (Strings{"Quillmere &Help\tCtrl+?", "-", "&Korvane Website", "-", "&Acknowledgments", "-",
+              (MenuManagerEntries{"Quillmere &Help\tCtrl+?", "-", "&Korvane Website", "-", "&Acknowledgments", "-",
                        "About Quillmere"}));
     if (!menuCase.developTitle.empty())
         EXPECT_EQ(describeMenu(dynamic_cast<zemUI::cMenu&>(*bars[4])), menuCase.develop);
     if (menuCase.exportImages)
         EXPECT_EQ(describeMenu(*findSubmenu(dynamic_cast<zemUI::cMenu&>(*bars[0]), "Save Cross Sectional Image")),
-                  (Strings{"Save Transverse Cross Section Image As...", "Save Coronal Cross Section Image As...",
+                  (MenuManagerEntries{"Save Transverse Cross Section Image As...", "Save Coronal Cross Section Image As...",
                            "Save Sagittal Cross Section Image As..."}));
 
-    const auto expectKeys = [&](const Strings& keys, const std::function<bool(const std::string&)>& present) {
+    const auto expectKeys = [&](const MenuManagerEntries& keys, const std::function<bool(const std::string&)>& present) {
         for (const auto& key : keys)
             EXPECT_EQ(menus->getMenuItem(cString(key)) != nullptr, present(key)) << key;
     };
@@ -174,9 +174,9 @@ TEST(cMenuManagerTest, LabelSizeAndBackgroundMenusFollowTheLabelFontAndTheColour
     const auto menus = std::make_shared<Lumivor::cMenuManager>();
     const auto& view = dynamic_cast<zemUI::cMenu&>(*menus->getMenuBar()->getMenuComponents()[2]);
     EXPECT_EQ(describeMenu(*findSubmenu(view, "Label &Size")),
-              (Strings{"12", "14", "16", "18 [x]", "20", "22", "24", "26", "28", "36", "48"}));
+              (MenuManagerEntries{"12", "14", "16", "18 [x]", "20", "22", "24", "26", "28", "36", "48"}));
     EXPECT_EQ(describeMenu(*findSubmenu(view, "&Background Color")),
-              (Strings{"Black [x]", "Dark Gray", "Light Gray", "White", "Blue", "Green"}));
+              (MenuManagerEntries{"Black [x]", "Dark Gray", "Light Gray", "White", "Blue", "Green"}));
     EXPECT_EQ(menus->getColorMenu()->getMenu(), findSubmenu(view, "&Background Color"));
 }
 
