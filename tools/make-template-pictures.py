@@ -291,6 +291,23 @@ CHECKED = [([disc(11.0, 11.0, 9.0)], CHECK_BLUE),
            (polyline([(6.5, 11.5), (9.8, 14.8), (15.8, 7.8)], 1.2), WHITE)]
 UNCHECKED = [(arc(11.0, 11.0, 8.3, 0, 360, 0.8, steps=32), RING_GREY)]
 
+# The colour swatches of the background colour menu, 16 x 16 on whole
+# pixels: a black square that the menu tints with the colour, in a frame of
+# the grey the tint leaves alone; the default colour's swatch has a second
+# grey frame inside.
+def box(x0, y0, x1, y1):
+    return lambda x, y: x0 <= x < x1 and y0 <= y < y1
+
+
+def frame(x0, y0, x1, y1):
+    return lambda x, y: box(x0, y0, x1, y1)(x, y) and not box(x0 + 1, y0 + 1, x1 - 1, y1 - 1)(x, y)
+
+
+SWATCH_GREY = (128, 128, 128)
+COLOR_SQUARE = [([frame(1, 1, 15, 15)], SWATCH_GREY), ([box(2, 2, 14, 14)], (0, 0, 0))]
+COLOR_SQUARE_DEFAULT = [([frame(1, 1, 15, 15), frame(4, 4, 12, 12)], SWATCH_GREY),
+                        ([lambda x, y: box(2, 2, 14, 14)(x, y) and not frame(4, 4, 12, 12)(x, y)], (0, 0, 0))]
+
 # The lesson bar's buttons: Back and Forward as chevrons, Reload as an arrow
 # running round clockwise to its head, Home as a house with a door.
 FORWARD = polyline([(5.5, 2.5), (11.0, 8.0), (5.5, 13.5)], 1.1)
@@ -361,6 +378,8 @@ PICTURES = {
     "ForwardTemplate": FORWARD,
     "RefreshTemplate": REFRESH,
     "HomeTemplate": HOME,
+    "ColorSquareMenu": ("layers", COLOR_SQUARE, 16, 16),
+    "ColorSquareDefaultMenu": ("layers", COLOR_SQUARE_DEFAULT, 16, 16),
 }
 
 
