@@ -27,6 +27,10 @@ fi
 # The sample's default bookmark pack beside the program, where its first
 # start finds it.
 ln -f "$samples/DefaultBookmarks.kbm" "$(dirname "$program")/DefaultBookmarks.kbm"
+# The sample lesson too: the lesson view's local index, "lessons/index.html"
+# of the program's folder.
+mkdir -p "$(dirname "$program")/lessons"
+ln -f "$samples/lessons/index.html" "$(dirname "$program")/lessons/index.html"
 
 # The profile: settings, datasets and caches of the program's own.
 profile="$root/build/run"

@@ -63,6 +63,11 @@ def _bookmarks(structures):
     ]
 
 
+def bookmark_identifiers(structures):
+    """The identifiers of the pack's bookmarks, in the pack's order."""
+    return [bookmark[1] for bookmark in _bookmarks(structures)]
+
+
 def _centre_mm(labels, chosen):
     """The mean world position (mm) of the voxels of the chosen labels."""
     z, y, x = np.nonzero(np.isin(labels.voxels, chosen))

@@ -20,6 +20,9 @@ Writes, in the world frame of grid.py (+X left, +Y anterior, +Z inferior):
   DefaultBookmarks.kbm                 the default bookmark pack: five
                                        bookmarks of the plain dataset in two
                                        folders (bookmarkpack.py)
+  lessons/index.html                   the sample lesson about the brain
+                                       regions of the plain dataset
+                                       (lesson.py)
   probes.json                          geometry of each file and the values
                                        expected at chosen voxels and points,
                                        the models' counts and bounds, the
@@ -50,11 +53,12 @@ import numpy as np
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
-from bookmarkpack import write_default_pack  # noqa: E402
+from bookmarkpack import bookmark_identifiers, write_default_pack  # noqa: E402
 from colorbricks import write_color_volume  # noqa: E402
 from datasets import load_keys, write_datasets  # noqa: E402
 from errors import SampleDataError  # noqa: E402
 from grid import GridVolume, label_pool, mean_pool, to_world  # noqa: E402
+from lesson import write_lesson  # noqa: E402
 from maskbricks import write_mask_volume  # noqa: E402
 from meshes import label_meshes  # noqa: E402
 from nifti import read_label_names, read_nifti  # noqa: E402
@@ -144,6 +148,7 @@ def write_sample_set(folder, t1, atlas, head, names, factor, structures, keys):
     probes.update(write_datasets(folder, finest, mean_pool(head, factor), label_meshes(labels, ATLAS_LABELS),
                                  structures, names, keys))
     write_default_pack(folder, finest, labels, structures)
+    write_lesson(folder, structures, bookmark_identifiers(structures))
     # Written last: its presence says the set is complete.
     with open(folder / "probes.json", "w", encoding="utf-8") as out:
         json.dump(probes, out, indent=1, sort_keys=True)

@@ -6,9 +6,11 @@ openssl verifies with the certificate and whose sizes and hashes are those
 of the files, a closed model for every label, OBJ models that assimp reads
 to the listed counts, enciphered files that openssl deciphers, and
 descriptions whose files exist; and of the default bookmark pack, its layout
-read back by zipfile. Run by ctest (python3 -m unittest)."""
+read back by zipfile; and of the sample lesson, read by html.parser. Run by
+ctest (python3 -m unittest)."""
 import base64
 import hashlib
+import html.parser
 import json
 import os
 import pathlib
@@ -460,6 +462,94 @@ class DefaultBookmarkPackTest(unittest.TestCase):
                     png = archive.read(entry)
                     self.assertEqual(png[:8], b"\x89PNG\r\n\x1a\n")
                     self.assertEqual(struct.unpack(">II", png[16:24]), (640, 360))
+
+
+class LessonReader(html.parser.HTMLParser):
+    """What the lesson page holds: the regions it names (structure ids and
+    text), the bookmarks its buttons apply, the addresses it refers to, the
+    character set it declares and its scripts."""
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.regions, self.bookmarks, self.addresses, self.scripts = [], [], [], []
+        self.charset, self.language = None, None
+        self._region, self._script = None, None
+
+    def handle_starttag(self, tag, attrs):
+        attributes = dict(attrs)
+        if tag == "html":
+            self.language = attributes.get("lang")
+        if tag == "meta" and "charset" in attributes:
+            self.charset = attributes["charset"]
+        if "data-structures" in attributes:
+            self._region = [attributes["data-structures"].split(), ""]
+        if "data-bookmark" in attributes:
+            self.bookmarks.append(attributes["data-bookmark"])
+        for name in ("href", "src"):
+            if name in attributes:
+                self.addresses.append((tag, attributes[name]))
+        if tag == "script":
+            self._script = ""
+
+    def handle_data(self, data):
+        if self._region is not None:
+            self._region[1] += data
+        if self._script is not None:
+            self._script += data
+
+    def handle_endtag(self, tag):
+        if tag == "li" and self._region is not None:
+            self.regions.append((self._region[0], self._region[1].strip()))
+            self._region = None
+        if tag == "script":
+            self.scripts.append(self._script)
+            self._script = None
+
+
+class SampleLessonTest(unittest.TestCase):
+    def setUp(self):
+        self.reader = LessonReader()
+        self.reader.feed((OUT / "lessons" / "index.html").read_bytes().decode("utf-8"))
+        self.reader.close()
+
+    def test_lesson_names_only_regions_of_the_structure_map_by_their_term_names(self):
+        structure_map = json.loads((OUT / DATASETS / IDENTIFIERS[0] / "structure-map.json").read_text())
+        sys.path.insert(0, str(HERE))
+        import termdb_documents
+        names = {s["id"]: s["names"]["en"][0]
+                 for s in termdb_documents.expand(termdb_documents.load_table(termdb_documents.TABLE))}
+        self.assertGreater(len(self.reader.regions), 40)
+        named = [structure for structures, _ in self.reader.regions for structure in structures]
+        self.assertEqual(len(named), len(set(named)))
+        for structures, text in self.reader.regions:
+            with self.subTest(region=text):
+                for structure in structures:
+                    self.assertIn(structure, structure_map)
+                    self.assertEqual(names[int(structure)], text)
+
+    def test_lesson_applies_only_bookmarks_of_the_default_pack(self):
+        with zipfile.ZipFile(OUT / "DefaultBookmarks.kbm") as archive:
+            identifiers = {state["identifier"]
+                           for state in json.loads(archive.read("bookmarks-v6.json"))["favorites"]}
+        self.assertTrue(self.reader.bookmarks)
+        self.assertEqual(len(self.reader.bookmarks), len(set(self.reader.bookmarks)))
+        for identifier in self.reader.bookmarks:
+            self.assertIn(identifier, identifiers)
+        script = "".join(self.reader.scripts)
+        self.assertIn('createPromise("getFavorites"', script.replace("callProgram(", "createPromise("))
+        self.assertIn('createPromise("applyFavorite"', script.replace("callProgram(", "createPromise("))
+
+    def test_lesson_is_one_english_utf8_page_without_outside_resources(self):
+        self.assertEqual(self.reader.charset.lower(), "utf-8")
+        self.assertEqual(self.reader.language, "en")
+        for tag, address in self.reader.addresses:
+            with self.subTest(address=address):
+                self.assertEqual(tag, "a")
+                self.assertNotRegex(address, r"^[A-Za-z][A-Za-z0-9+.-]*:|^//")
+        links = [address for _, address in self.reader.addresses]
+        self.assertIn("../DefaultBookmarks.kbm", links)
+        self.assertIn("#", links)
+        self.assertTrue((OUT / "DefaultBookmarks.kbm").is_file())
 
 
 if __name__ == "__main__":
