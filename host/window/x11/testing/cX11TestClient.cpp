@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <cairo.h>
 
 namespace host::testing {
@@ -61,6 +62,18 @@ sWindowShot cX11TestClient::grab(std::uintptr_t window) const {
         }
     XDestroyImage(image);
     return shot;
+}
+
+bool cX11TestClient::click(int x, int y) {
+    Display* const other = xDisplay(mConnection);
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(other, &event, &error, &major, &minor))
+        return false;
+    XTestFakeMotionEvent(other, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(other, 1, True, CurrentTime);
+    XTestFakeButtonEvent(other, 1, False, CurrentTime);
+    XSync(other, False);
+    return true;
 }
 
 void cX11TestClient::causeErrorOn(const cX11Display& display) {

@@ -43,6 +43,11 @@ public:
     // the screen shows it now.
     [[nodiscard]] sWindowShot grab(std::uintptr_t window) const;
 
+    // A user's click at a point of the root: the pointer moves there and the
+    // first button goes down and up, as the server's input (XTest); returns
+    // once the server has taken them. False without the extension.
+    bool click(int x, int y);
+
     // Maps a window that does not exist on the display's own connection and
     // waits for the server's answer, so that the error reaches whichever
     // error handler that connection has.
