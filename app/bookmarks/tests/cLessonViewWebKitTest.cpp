@@ -9,6 +9,8 @@
 #include "platform/win32/installNativePeers.h"
 
 #include "ui/cNativePeerFactory.h"
+#include "ui/overlay/cOverlayControlTheme.h"
+#include "ui/overlay/cOverlayControlWindowsTheme.h"
 #include "ui/layout/cCustomLayoutManager.h"
 #include "ui/testing/RecordingPeers.h"
 
@@ -147,6 +149,10 @@ TEST(cLessonViewWebKitTest, TheSampleLessonListsAndAppliesTheDefaultPack) {
         char* arguments[] = {program, nullptr};
         if (!CefInitialize(CefMainArgs(1, arguments), settings, nullptr, nullptr)) return "no browser layer\n";
 
+        // The bar's pictures take their tints from the theme current when
+        // they are made, as in the program.
+        const auto theme = std::make_shared<zemUI::cOverlayControlWindowsTheme>();
+        zemUI::setCurrentTheme(theme.get());
         std::string failures;
         const zemIO::cURI lesson =
             zemIO::cUNCPath(cString(LUMIVOR_SAMPLE_DATA_SMALL "/lessons/index.html")).toURI();
@@ -180,6 +186,7 @@ TEST(cLessonViewWebKitTest, TheSampleLessonListsAndAppliesTheDefaultPack) {
 
         root->setDisplayable(false);
         CefShutdown();
+        zemUI::setCurrentTheme(nullptr);
         host::destroyWindow(top);
         display->runUntilIdle();
         zemUI::installNativePeerFactory(nullptr);
