@@ -10,6 +10,7 @@
 #include "app/views/cModelManager.h"
 #include "app/views/tests/ModelSceneViewTestSupport.h"
 
+#include "app/core/cToolManager.h"
 #include "app/core/cUIManager.h"
 #include "app/core/testing/cRecordingApplicationParts.h"
 
@@ -169,9 +170,13 @@ TEST_F(cDissectionAreaTest, TheStructureLabelNamesTheHoveredObjectOrPreviewsTheL
     EXPECT_EQ(label().bounds(), (zemMath::Rectangle<int>{4, 4, 192, 42}));
     EXPECT_EQ(note().bounds(), (zemMath::Rectangle<int>{4, 54, 192, 42}));
 
+    const auto tools = std::make_shared<Lumivor::cToolManager>();
+    store().setValue(KVRProperty::ToolManager, tools);
     application.hovered->setValue(1);
     EXPECT_EQ(label().text(), cString(u"Femur"));
     EXPECT_FALSE(label().isVisible()) << "not hover-active";
+    // The pointer comes in: the view's pointer handling tells its event.
+    view().setMouseInside(true);
     view().getHoverActiveEvent().fire(true);
     EXPECT_TRUE(label().isVisible());
     store().setValue(KVRProperty::ShowLabels, false);
@@ -184,6 +189,7 @@ TEST_F(cDissectionAreaTest, TheStructureLabelNamesTheHoveredObjectOrPreviewsTheL
     EXPECT_TRUE(label().text().isEmpty());
     EXPECT_FALSE(label().isVisible());
 
+    view().setMouseInside(false);
     view().getHoverActiveEvent().fire(false);
     store().setValue(KVRProperty::LabelsAlwaysShown, true);
     EXPECT_EQ(label().text(), cString(u"Label Size: 12"));
@@ -249,6 +255,8 @@ public:
         // The object under the middle of the view, as the pointer would hover it.
         const auto middle = dataset->getModels().at(dataset->getModels().size() / 2);
         application.hovered->setValue(static_cast<int>(middle->getIdentifier()));
+        store().setValue(KVRProperty::ToolManager, std::make_shared<Lumivor::cToolManager>());
+        view().setMouseInside(true);
         view().getHoverActiveEvent().fire(true);
         for (int frame = 0; frame < 3; ++frame) paint(view());
         const auto& frame = paint(view());
