@@ -19,6 +19,10 @@
 #include "ui/windows/cFrame.h"
 #include "ui/input/cKeyEvent.h"
 #include "scenes/PinHit.h"
+#include "scenes/PlaneHit.h"
+#include "scenes/PlaneStates.h"
+#include "scenes/cPlane.h"
+#include "scenes/cPlaneHitTestValidator.h"
 #include "termdb/cColorTable.h"
 #include "termdb/cVolumeAppIdentifiableObjectStateModel.h"
 #include "scene/nodes/cSeparator.h"
@@ -30,6 +34,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -293,6 +298,50 @@ TEST_F(cModelSceneViewInputTest, ADoubleTapMovesThePivotOnlyOntoAModel) {
     }
     tools->setTool(ToolType::Rotate);
     EXPECT_TRUE(view->isDoubleClickEnabled());
+}
+
+// The transverse plane showing its slice between the cubes: a Dissect tap
+// on it over a structure toggles the structure under the plane point, a
+// double tap there leaves the pivot.
+TEST_F(cModelSceneViewInputTest, APlaneOverAStructureTakesDissectTapsButNotThePivot) {
+    // Through the octants of the labels of objects 1 and 2.
+    data.dataset->setPlaneTransform({{8.0f, 8.0f, 4.0f}, zemMath::IdentityRotation});
+    const auto planes = store().getPlaneManager(KVRProperty::PlaneManager)->getPlanes();
+    planes.at(2)->setDrawState(zemVolumeApp::PlaneDrawState::Image);
+    // The validator takes the dataset once the scene hands it over on the
+    // main thread.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!view->getScene()->getPlaneHitValidator()->dataset() && std::chrono::steady_clock::now() < deadline) {
+        handlePendingMessages();
+        paint(*view);
+        std::this_thread::yield();
+    }
+    ASSERT_NE(view->getScene()->getPlaneHitValidator()->dataset(), nullptr);
+    paint(*view);
+    zemMath::Point2<int> onPlane{-1, -1};
+    std::uint16_t label = 0;
+    for (int y = 1; y < kSide && onPlane.x < 0; y += 2)
+        for (int x = 1; x < kSide && onPlane.x < 0; x += 2) {
+            view->pickAt({x, y});
+            const auto* plane = dynamic_cast<const zemVolumeApp::PlaneHit*>(view->getCurrentHit().get());
+            if (plane && (plane->getMaskLabel() == 1 || plane->getMaskLabel() == 2)) {
+                onPlane = {x, y};
+                label = plane->getMaskLabel();
+            }
+        }
+    ASSERT_GE(onPlane.x, 0) << "the plane shows over a structure";
+
+    tools->setTool(ToolType::Dissect);
+    const bool visible = objects().isVisible(label);
+    touch(TouchAction::Tapped, onPlane);
+    EXPECT_EQ(objects().isVisible(label), !visible);
+
+    tools->setTool(ToolType::Rotate);
+    view->pickAt(onPlane);
+    ASSERT_NE(dynamic_cast<const zemVolumeApp::PlaneHit*>(view->getCurrentHit().get()), nullptr);
+    const Vector3<float> pivot = view->pivotPoint();
+    touch(TouchAction::DoubleTapped, onPlane);
+    EXPECT_EQ(view->pivotPoint(), pivot);
 }
 
 TEST_F(cModelSceneViewInputTest, TheCursorFollowsTheToolTheDragAndThePins) {
