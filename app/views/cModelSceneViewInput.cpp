@@ -70,11 +70,11 @@ bool isSceneTap(zemUI::TouchAction action) {
     return action == zemUI::TouchAction::Tapped || action == zemUI::TouchAction::NoTapped;
 }
 
-bool isWheelStep(const zemUI::ManipulationEventArg& event) {
+bool isSceneWheelStep(const zemUI::ManipulationEventArg& event) {
     return event.button == zemUI::MouseButton::None && event.fingerCount == 0;
 }
 
-bool isHoveringTool(ToolType tool) {
+bool isSceneHoverTool(ToolType tool) {
     return tool == ToolType::Highlight || tool == ToolType::Dissect || tool == ToolType::Pins;
 }
 
@@ -103,14 +103,14 @@ void cModelSceneView::onHoveredNumberChanged(const std::any& value) {
 }
 
 void cModelSceneView::onToolChanged(ToolType tool) {
-    if (mPointerIsMouse && isHoveringTool(tool) && isDisplayable())
+    if (mPointerIsMouse && isSceneHoverTool(tool) && isDisplayable())
         updateHover(getMousePosition(), true, false);
     else
         setHoveredObject(0, false, false);
     repaint();
     updateCursor();
     setDoubleClickEnabled(tool == ToolType::Move || tool == ToolType::Rotate);
-    mHoverActiveEvent.fire(isHoveringTool(tool));
+    mHoverActiveEvent.fire(isSceneHoverTool(tool));
 }
 
 void cModelSceneView::onPinActivated(const std::shared_ptr<zemVolumeApp::cPin>& pin, zemVolumeApp::PinSetType type,
@@ -222,7 +222,7 @@ void cModelSceneView::onHitTest(const zemUI::HitTestEventArg& event) {
     const ToolType tool = currentTool();
     const bool gesture = event.sourceEventType == zemUI::EventSource::Gesture;
     if ((tool == ToolType::Highlight || tool == ToolType::Dissect) && gesture) return;
-    if (isHoveringTool(tool)) {
+    if (isSceneHoverTool(tool)) {
         if (event.inside)
             updateHover(event.location, gesture, true);
         else
@@ -373,7 +373,7 @@ void cModelSceneView::onFingerCountChanged(zemUI::FingerCountChangedEventArg& ev
 }
 
 bool cModelSceneView::handlePinManipulation(const zemUI::ManipulationEventArg& event, bool onPin) {
-    if (!mPinManager || currentTool() != ToolType::Pins || isWheelStep(event)) return false;
+    if (!mPinManager || currentTool() != ToolType::Pins || isSceneWheelStep(event)) return false;
     if (event.fingerCount != 1 && event.button != zemUI::MouseButton::Left) return false;
     if (event.phase == zemUI::ScrollPhase::Began && onPin) {
         const auto* pinHit = dynamic_cast<const zemVolumeApp::PinHit*>(mCurrentHit.get());
@@ -414,7 +414,7 @@ void cModelSceneView::onManipulation(const zemUI::ManipulationEventArg& event) {
     const zemMath::Dimension2<int> size = viewSize();
     if (event.fingerCount == 2 && !onPin) {
         handleManipulation(event, size);
-    } else if (isWheelStep(event)) {
+    } else if (isSceneWheelStep(event)) {
         handleWheel(event, size);
     } else if (event.fingerCount == 1 || event.button != zemUI::MouseButton::None) {
         if (onPin || mHeld) {
