@@ -162,7 +162,6 @@ cModelSceneView::cModelSceneView(std::vector<zemVolumeApp::PinSetType> pinSetTyp
 
 cModelSceneView::~cModelSceneView() {
     mPostFrameAction = nullptr;
-    mPinEditorAction = nullptr;
     mHoverTimer->tickEvent.removeListener(listenerOwner());
     mHoverTimer.reset();
     mPopupPointer.changed.removeListener(listenerOwner());

@@ -236,7 +236,7 @@ private:
     std::shared_ptr<zemCore::Number<int>> mHovered;
     std::shared_ptr<zemVolumeApp::cPinManager> mPinManager;
     std::weak_ptr<cToolManager> mToolManager;
-    std::function<void()> mPinEditorAction;
+    // Run once after the next frame: the pin editor of an activated pin.
     std::function<void()> mPostFrameAction;
 };
 

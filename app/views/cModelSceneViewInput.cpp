@@ -118,10 +118,9 @@ void cModelSceneView::onPinActivated(const std::shared_ptr<zemVolumeApp::cPin>& 
                                      const zemMath::Vector3<float>& position) {
     if (scene != mScene || !mScene->showsPinSetType(type)) return;
     const std::weak_ptr<zemUI::cComponent> self = shared_from_this();
-    mPinEditorAction = [this, self, pin, position] {
+    mPostFrameAction = [this, self, pin, position] {
         if (self.lock()) openPinEditor(pin, position);
     };
-    mPostFrameAction = mPinEditorAction;
     repaint();
 }
 

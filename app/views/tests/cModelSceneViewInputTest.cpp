@@ -99,7 +99,7 @@ TEST_F(cModelSceneViewInputTest, EachToolActsOnTheInputsAsItsTableSays) {
     store().setValue(KVRProperty::HighlightColor, kOrange);
     // Numbered pins open no editor, so every row starts free.
     pins->setPinNameMethod(zemVolumeApp::PinNameMethod::Number);
-    enum class Input { TapCube, RightTapCube, TapEmpty, LeftDrag, RightDrag, MiddleDrag, FingerDrag, Wheel };
+    enum class Input { TapCube, RightTapCube, TapEmpty, LeftDrag, RightDrag, MiddleDrag, FingerDrag, TwoFingers, Wheel };
     struct sRow {
         ToolType tool;
         Input input;
@@ -116,6 +116,7 @@ TEST_F(cModelSceneViewInputTest, EachToolActsOnTheInputsAsItsTableSays) {
         {ToolType::Highlight, Input::RightDrag, false, false, 0, 0, Motion::Pan},
         {ToolType::Highlight, Input::MiddleDrag, false, false, 0, 0, Motion::Pan},
         {ToolType::Highlight, Input::FingerDrag, false, false, 0, 0, Motion::Turn},
+        {ToolType::Highlight, Input::TwoFingers, false, false, 0, 0, Motion::Pan},
         {ToolType::Highlight, Input::Wheel, false, false, 0, 0, Motion::Zoom},
         {ToolType::Dissect, Input::TapCube, false, true, 1, 0, Motion::None},
         {ToolType::Dissect, Input::TapEmpty, false, false, 0, 0, Motion::None},
@@ -128,6 +129,7 @@ TEST_F(cModelSceneViewInputTest, EachToolActsOnTheInputsAsItsTableSays) {
         {ToolType::Move, Input::LeftDrag, false, false, 0, 0, Motion::Pan},
         {ToolType::Move, Input::RightDrag, false, false, 0, 0, Motion::Turn},
         {ToolType::Move, Input::FingerDrag, false, false, 0, 0, Motion::Pan},
+        {ToolType::Move, Input::TwoFingers, false, false, 0, 0, Motion::Pan},
         {ToolType::Move, Input::Wheel, false, false, 0, 0, Motion::Zoom},
         {ToolType::Rotate, Input::TapCube, false, false, 0, 0, Motion::None},
         {ToolType::Rotate, Input::LeftDrag, false, false, 0, 0, Motion::Turn},
@@ -155,6 +157,7 @@ TEST_F(cModelSceneViewInputTest, EachToolActsOnTheInputsAsItsTableSays) {
         case Input::RightDrag: drag(empty, MouseButton::Right); break;
         case Input::MiddleDrag: drag(empty, MouseButton::Center); break;
         case Input::FingerDrag: drag(empty, MouseButton::None, 1); break;
+        case Input::TwoFingers: drag(empty, MouseButton::None, 2); break;
         case Input::Wheel: wheel({kSide / 2, kSide / 2}); break;
         }
         EXPECT_EQ(objects().isHighlighted(1), row.highlighted);
@@ -391,7 +394,7 @@ TEST_F(cModelSceneViewInputTest, TheCursorFollowsTheToolTheDragAndThePins) {
     EXPECT_EQ(view->getMouseCursor(), 4);
 }
 
-TEST_F(cModelSceneViewInputTest, FingerCountsAreAnsweredByToolAndHover) {
+TEST_F(cModelSceneViewInputTest, FingerCountsAndTapBehaviourAreAnsweredByToolAndHover) {
     using zemUI::FingerCountFilter;
     struct sRow {
         const char* what;
@@ -421,6 +424,18 @@ TEST_F(cModelSceneViewInputTest, FingerCountsAreAnsweredByToolAndHover) {
         EXPECT_EQ(event.filterType, row.filter);
         EXPECT_EQ(event.filterValue, row.value);
         EXPECT_EQ(hovered(), row.current > 1 ? 0 : 1);
+    }
+
+    // The recogniser waits for double taps only while the view does not
+    // hover.
+    for (const auto& [tool, behavior] : {std::pair{ToolType::Highlight, zemUI::RecognisePressAndHold},
+                                         std::pair{ToolType::Move, zemUI::WaitForDoubleTap |
+                                                                       zemUI::RecognisePressAndHold}}) {
+        tools->setTool(tool);
+        view->setMouseInside(true);
+        zemUI::TapBehaviorRequestArg request;
+        view->onTapBehaviorRequest(request);
+        EXPECT_EQ(request.tapBehavior, zemUI::TapsRecognised | behavior);
     }
 
     // With Pins a second finger drops a placement.
