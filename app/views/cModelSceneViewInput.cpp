@@ -5,12 +5,11 @@
 #include "app/views/cModelSceneView.h"
 
 #include "app/views/HoverActive.h"
-#include "app/views/cCrossSectionArea.h"
-#include "app/views/cCrossSectionView.h"
 #include "app/views/cDissectionArea.h"
 #include "app/views/cKVRPinManager.h"
 
 #include "app/core/KVRProperty.h"
+#include "app/core/cApplicationParts.h"
 #include "app/core/cPropertyStore.h"
 #include "app/core/cToolManager.h"
 #include "app/core/cUIManager.h"
@@ -20,6 +19,7 @@
 #include "scenes/PinHit.h"
 #include "scenes/PlaneHit.h"
 #include "scenes/cCrossSectionScene.h"
+#include "scenes/cCrossSectionView.h"
 #include "scenes/cGraphicalPin.h"
 #include "scenes/cKVR3DScene.h"
 #include "scenes/pins/PinHighlightState.h"
@@ -503,9 +503,10 @@ bool cModelSceneView::moveSectionToPin(const std::shared_ptr<zemVolumeApp::cPin>
     cPropertyStore& store = cPropertyStore::instance();
     if (!store.valueSlot(KVRProperty::UIManager).has_value()) return false;
     const auto ui = store.getUIManager(KVRProperty::UIManager);
-    const auto area = ui ? std::dynamic_pointer_cast<cCrossSectionArea>(ui->getAreaForAxis(axis)) : nullptr;
-    if (!area || !area->getCrossSectionView()) return false;
-    const std::shared_ptr<zemVolumeApp::cCrossSectionScene>& scene = area->getCrossSectionView()->getScene();
+    const auto area = ui ? ui->getAreaForAxis(axis) : nullptr;
+    const auto view = area ? getApplicationParts().getCrossSectionView(*area) : nullptr;
+    if (!view) return false;
+    const std::shared_ptr<zemVolumeApp::cCrossSectionScene>& scene = view->getScene();
     scene->moveAlongNormal(-scene->pinPlaneOffset(*pin, axis, true), true);
     return true;
 }

@@ -19,6 +19,9 @@
 #include "ui/windows/cFrame.h"
 #include "ui/input/cKeyEvent.h"
 #include "scenes/PinHit.h"
+#include "scenes/cCrossSectionScene.h"
+#include "scenes/cCrossSectionView.h"
+#include "scenes/cGraphicalPin.h"
 #include "scenes/PlaneHit.h"
 #include "scenes/PlaneStates.h"
 #include "scenes/cPlane.h"
@@ -281,6 +284,52 @@ TEST_F(cModelSceneViewInputTest, TapsOnAPinMoveThePlanesOrToggleItsLabel) {
     EXPECT_EQ(pin->isTextVisible(), !label);
     touch(TouchAction::Tapped, head);
     EXPECT_EQ(pin->isTextVisible(), label);
+}
+
+// A plain tap on a pin that stands on a shown plane brings the slice of
+// that plane's cross-section area to the pin, and leaves its label.
+TEST_F(cModelSceneViewInputTest, ATapOnAPinOnAPlaneBringsItsSliceToIt) {
+    pins->setPinNameMethod(zemVolumeApp::PinNameMethod::Number);
+    tools->setTool(ToolType::Pins);
+    touch(TouchAction::Tapped, second);
+    ASSERT_EQ(userPins().size(), 1u);
+    const auto pin = userPins()[0];
+    tools->setTool(ToolType::Highlight);
+
+    store().setValue(KVRProperty::LessonIndex, zemCore::cString(u"https://lessons.example/start.html"));
+    auto manager = std::make_shared<Lumivor::cUIManager>(std::make_shared<zemUI::cFrame>(zemCore::cString(u"main")),
+                                                         nullptr, [](std::function<void()>) {});
+    store().setValue(KVRProperty::UIManager, manager);
+    const auto transverse = parts->getCrossSectionView(*manager->getAreaForAxis(2));
+    ASSERT_NE(transverse, nullptr);
+    transverse->getScene()->setDataset(data.dataset);
+
+    // The transverse plane shows its slice 2 below the pin.
+    const float pinZ = pin->getPosition().z;
+    data.dataset->setPlaneTransform({{8.0f, 8.0f, pinZ - 2.0f}, zemMath::IdentityRotation});
+    store().getPlaneManager(KVRProperty::PlaneManager)->getPlanes().at(2)->setDrawState(
+        zemVolumeApp::PlaneDrawState::Image);
+    paint(*view);
+    const zemMath::Point2<int> head = pixelOfPin(pin);
+    ASSERT_GE(head.x, 0);
+    const auto graphic = pins->getPinSet(zemVolumeApp::PinSetType::User3D)->getGraphicalPin(pin, view->getScene());
+    ASSERT_NE(graphic, nullptr);
+    graphic->pinMode = zemVolumeApp::cGraphicalPin::Shown;
+    graphic->stemMode = zemVolumeApp::cGraphicalPin::FollowsPin;
+
+    const bool label = pin->isTextVisible();
+    touch(TouchAction::Tapped, head);
+    EXPECT_NEAR(data.dataset->getPlaneTransform().getTranslation().z, pinZ, 1e-3f);
+    EXPECT_EQ(pin->isTextVisible(), label);
+
+    // Off every shown plane the tap shows or hides the label instead.
+    store().getPlaneManager(KVRProperty::PlaneManager)->getPlanes().at(2)->setDrawState(
+        zemVolumeApp::PlaneDrawState::Hidden);
+    graphic->pinMode = zemVolumeApp::cGraphicalPin::Shown;
+    graphic->stemMode = zemVolumeApp::cGraphicalPin::FollowsPin;
+    view->pickAt(head);
+    touch(TouchAction::Tapped, head);
+    EXPECT_EQ(pin->isTextVisible(), !label);
 }
 
 // The pivot moves only onto a model, and only Move and Rotate ask for
