@@ -15,6 +15,9 @@
 
 #include "ui/overlay/cOffscreenOverlayControlGraphicsView2D.h"
 #include "ui/overlay/cOverlayControlButton.h"
+#include "ui/overlay/cOverlayControlColoredBackgroundContainer.h"
+#include "scene/nodes/cTexture.h"
+#include "canvas/image/cImage.h"
 #include "ui/overlay/cOverlayControlContainer.h"
 #include "ui/windows/cFrame.h"
 #include "ui/input/cKeyEvent.h"
@@ -600,6 +603,10 @@ TEST_F(cModelSceneViewInputTest, APopupInTheSceneTakesThePointerBeforeTheModels)
     auto content = std::make_shared<zemUI::cOverlayControlContainer>(zemMath::Rectangle<int>(0, 0, 60, 40));
     auto button = std::make_shared<cRecordingPopupButton>();
     content->insertControl(button, 0);
+    auto stripe = std::make_shared<zemUI::cOverlayControlColoredBackgroundContainer>();
+    stripe->setBounds({0, 0, 60, 4});
+    stripe->setCustomColor(5, {1.0f, 0.0f, 0.0f, 1.0f});
+    content->insertControl(stripe, 1);
     auto popup = std::make_shared<zemUI::cOffscreenOverlayControlGraphicsView2D>(content, zemMath::Dimension2<int>{60, 40},
                                                                                  zemMath::Vector2<float>{6.0f, 4.0f});
     // On the ray through the first cube's pixel, at z = 20 between the
@@ -654,8 +661,16 @@ TEST_F(cModelSceneViewInputTest, APopupInTheSceneTakesThePointerBeforeTheModels)
     EXPECT_EQ(actions, 0);
     EXPECT_TRUE(view->getCurrentHit()->matchesGroup(zemVolumeApp::c3DScene::ModelHitGroup));
 
-    // Drawn into its texture with the frame; a disabled popup is passed by.
+    // Drawn into its texture with the frame, the top of the content at the
+    // quad's top (the texture's last row); a disabled popup is passed by.
     paint(*view);
+    const zemImaging::cImage& texture = *popup->getTexture()->image();
+    const auto texel = [&](unsigned x, unsigned y) {
+        const std::uint8_t* p = texture.data() + y * texture.rowBytes() + x * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(texel(30, texture.height() - 1), (std::array<int, 3>{255, 0, 0})) << "the red top stripe";
+    EXPECT_NE(texel(30, 0), (std::array<int, 3>{255, 0, 0}));
     popup->getNode()->setEnabled(false);
     view->pickAt(first);
     EXPECT_FALSE(pointer.hasTarget());
