@@ -526,8 +526,9 @@ TEST_F(cModelSceneViewInputTest, TouchHoverClearsFourSecondsAfterTheLastTouchAnd
 }
 
 // A press-and-hold with Pins on a cube starts a placement, which the drag
-// moves and its end places; the next touch clears the held flag.
-TEST_F(cModelSceneViewInputTest, AHoldWithPinsPlacesAPinAtTheEndOfTheDrag) {
+// moves and its end places; the next touch clears the held flag. A drag
+// from a pin's head moves the pin.
+TEST_F(cModelSceneViewInputTest, AHoldWithPinsPlacesAPinAndADragFromItsHeadMovesIt) {
     tools->setTool(ToolType::Pins);
     pins->setPinNameMethod(zemVolumeApp::PinNameMethod::Number);
     touch(TouchAction::Held, first, EventSource::Gesture);
@@ -541,6 +542,20 @@ TEST_F(cModelSceneViewInputTest, AHoldWithPinsPlacesAPinAtTheEndOfTheDrag) {
     EXPECT_EQ(view->getStereoCamera()->position(), position) << "the drag moved the pin, not the camera";
     touch(TouchAction::Released, first, EventSource::Gesture);
     EXPECT_FALSE(view->isHeld());
+
+    // A left drag from the pin's head carries the pin to the other cube.
+    const auto pin = userPins()[0];
+    paint(*view);
+    const zemMath::Point2<int> head = pixelOfPin(pin);
+    ASSERT_GE(head.x, 0);
+    view->onManipulation(manipulation(head, MouseButton::Left, 0, zemUI::ScrollPhase::Began, {0.0f, 0.0f}));
+    EXPECT_EQ(pins->getDraggedPin(), pin);
+    view->onManipulation(manipulation(second, MouseButton::Left, 0, zemUI::ScrollPhase::Changed,
+                                      {static_cast<float>(second.x - head.x), static_cast<float>(second.y - head.y)}));
+    view->onManipulation(manipulation(second, MouseButton::Left, 0, zemUI::ScrollPhase::Ended, {0.0f, 0.0f}));
+    EXPECT_EQ(pins->getDraggedPin(), nullptr);
+    EXPECT_GT(pin->getPosition().x, 8.0f) << "on the second cube";
+    EXPECT_EQ(view->getStereoCamera()->position(), position);
 }
 
 // Each gesture is one camera event with the camera from its start, and a
