@@ -3,6 +3,7 @@
 #include "app/views/cDissectionArea.h"
 #include "app/views/cKVRPinManager.h"
 #include "app/views/cModelManager.h"
+#include "app/commands/cPinEditorPopup.h"
 #include "app/views/cModelSceneView.h"
 #include "app/views/tests/ModelSceneViewTestSupport.h"
 
@@ -111,6 +112,8 @@ protected:
     }
 
     void TearDown() override {
+        // A shown editor holds the view it is anchored to.
+        if (pins->getPinEditorPopup()) pins->getPinEditorPopup()->setVisible(false);
         root->setDisplayable(false);
         view.reset();
         handlePendingMessages();
