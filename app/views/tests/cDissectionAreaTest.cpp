@@ -438,15 +438,23 @@ public:
     host::cHeadlessDisplay display{{host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, 96}}};
 };
 
+// In a child process of its own, as the other snapshot: the native peers
+// and the display it installs are the process's.
 TEST(cDissectionAreaSnapshotTest, ShowsTwoHighlightsAndANewPinWithItsEditor) {
     if (!std::getenv("LUMIVOR_SNAPSHOTS")) GTEST_SKIP() << "only with LUMIVOR_SNAPSHOTS set";
-    zemCore::recordMainThread();
-    std::string problems;
-    {
-        cToolsSnapshot snapshot;
-        problems = snapshot.draw();
-    }
-    EXPECT_EQ(problems, "");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            zemCore::recordMainThread();
+            std::string problems;
+            {
+                cToolsSnapshot snapshot;
+                problems = snapshot.draw();
+            }
+            std::fputs(problems.c_str(), stderr);
+            std::_Exit(problems.empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(cDissectionAreaSnapshotTest, DrawsTheSmallSampleWithItsLabelsAndStatistics) {
