@@ -13,6 +13,7 @@
 #include "scenes/cKVR3DScene.h"
 #include "render/cRenderer.h"
 #include "scene/nodes/cDirectionalLight.h"
+#include "ui/layout/cBorderLayoutManager.h"
 #include "ui/layout/cColumnLayoutManager.h"
 #include "ui/widgets/cGroupPanel.h"
 #include "ui/widgets/cSlider.h"
@@ -29,7 +30,9 @@ namespace {
 constexpr int kDevelopPopupInset = 4;
 constexpr int kDevelopPopupGap = 4;
 constexpr int kDevelopGroupGap = 8;
-constexpr int kDevelopLabelPlacement = 1;
+// Each label above its slider, so that the tracks of a group line up
+// whatever the labels' widths.
+constexpr int kDevelopLabelPlacement = zemUI::cBorderLayoutManager::kTop;
 constexpr int kDevelopLabelGap = 4;
 constexpr int kDevelopPopupMinimumWidth = 400;
 constexpr float kDevelopAxisStart = 0.7f;

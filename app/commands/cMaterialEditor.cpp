@@ -3,6 +3,7 @@
 #include "app/commands/cLabeledSlider.h"
 
 #include "scene/nodes/cMaterial.h"
+#include "ui/layout/cBorderLayoutManager.h"
 #include "ui/layout/cColumnLayoutManager.h"
 #include "ui/widgets/cSlider.h"
 #include "core/math/Color3.h"
@@ -14,7 +15,9 @@ namespace Lumivor {
 namespace {
 
 constexpr int kMaterialEditorGap = 8;
-constexpr int kMaterialEditorLabelPlacement = 1;
+// Each label above its slider, so that the tracks of a group line up
+// whatever the labels' widths.
+constexpr int kMaterialEditorLabelPlacement = zemUI::cBorderLayoutManager::kTop;
 constexpr int kMaterialEditorLabelGap = 4;
 
 using MaterialSetter = void (zemGraphics::cMaterial::*)(const zemMath::Color3<float>&);
