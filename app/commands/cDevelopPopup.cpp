@@ -61,7 +61,7 @@ std::shared_ptr<cPlaneManager> developPlaneManager() {
     return cPropertyStore::instance().getPlaneManager(KVRProperty::PlaneManager);
 }
 
-std::shared_ptr<zemGraphics::cDirectionalLight> headlightOf(const std::shared_ptr<zemGraphics::cRenderer>& renderer) {
+std::shared_ptr<zemGraphics::cDirectionalLight> developHeadlight(const std::shared_ptr<zemGraphics::cRenderer>& renderer) {
     return renderer ? renderer->headlight() : nullptr;
 }
 
@@ -98,17 +98,17 @@ void cDevelopPopup::build() {
     column->setDistribution(zemUI::cColumnLayoutManager::kPreferredHeights);
     setLayoutManager(column);
 
-    const auto light = headlightOf(mRenderer);
+    const auto light = developHeadlight(mRenderer);
     auto lighting = makeDevelopGroup(u"Lighting");
     mDiffuseSlider = makeDevelopSlider(light ? std::optional(light->diffuseIntensity()) : std::nullopt, [this](float v) {
-        if (const auto headlight = headlightOf(mRenderer)) {
+        if (const auto headlight = developHeadlight(mRenderer)) {
             headlight->setDiffuseIntensity(v);
             repaintView();
         }
         return sliderValueLabel(u"Diffuse: ", v);
     });
     mSpecularSlider = makeDevelopSlider(light ? std::optional(light->specularIntensity()) : std::nullopt, [this](float v) {
-        if (const auto headlight = headlightOf(mRenderer)) {
+        if (const auto headlight = developHeadlight(mRenderer)) {
             headlight->setSpecularIntensity(v);
             repaintView();
         }
@@ -167,7 +167,7 @@ void cDevelopPopup::followUIManager() {
 }
 
 void cDevelopPopup::refreshValues() {
-    if (const auto light = headlightOf(mRenderer); light && mDiffuseSlider) {
+    if (const auto light = developHeadlight(mRenderer); light && mDiffuseSlider) {
         mDiffuseSlider->getSlider()->setValue(light->diffuseIntensity());
         mSpecularSlider->getSlider()->setValue(light->specularIntensity());
     }

@@ -20,7 +20,7 @@ constexpr int kMaterialEditorGap = 8;
 constexpr int kMaterialEditorLabelPlacement = zemUI::cBorderLayoutManager::kTop;
 constexpr int kMaterialEditorLabelGap = 4;
 
-using MaterialSetter = void (zemGraphics::cMaterial::*)(const zemMath::Color3<float>&);
+using MaterialEditorSetter = void (zemGraphics::cMaterial::*)(const zemMath::Color3<float>&);
 
 }  // namespace
 
@@ -48,7 +48,7 @@ void cMaterialEditor::build() {
         mShowingMaterial = false;
         column->addComponent(slider, 0.0f, kAppend);
     };
-    const auto colour = [this](const char16_t* prefix, MaterialSetter setter) {
+    const auto colour = [this](const char16_t* prefix, MaterialEditorSetter setter) {
         return [this, prefix, setter](float value) {
             if (mMaterial && !mShowingMaterial) {
                 ((*mMaterial).*setter)(zemMath::Color3<float>(value, value, value));

@@ -85,7 +85,7 @@ void setToolbarTitle(zemUI::cToolbarButton& button, const zemCore::cString& titl
     button.setToolTipText(title);
 }
 
-bool alwaysShowClassrooms() {
+bool toolbarAlwaysShowsClassrooms() {
     const auto* options = dynamic_cast<const zemUtilities::cUtilityApplication*>(zemCore::cApplication::instance());
     return options && options->hasOption(zemCore::cString(u"always-show-classrooms"));
 }
@@ -359,7 +359,7 @@ void cToolbarManager::onOptionsKey(zemUI::KeyType key, zemUI::KeyEventAction& ac
 void cToolbarManager::updateClassroomsButton() {
     if (!mClassroomsButton) return;
     const auto classrooms = cPropertyStore::instance().getClassroomManager(KVRProperty::ClassroomManager);
-    const bool available = (classrooms && !classrooms->getServers().empty()) || alwaysShowClassrooms();
+    const bool available = (classrooms && !classrooms->getServers().empty()) || toolbarAlwaysShowsClassrooms();
     zemUI::cToolbarPopupWindowButton& button = *mClassroomsButton;
     setToolbarTitle(button, available ? zemCore::getLocalizedString(kToolbarClassroomsString) : zemCore::cString());
     button.setImageSet(toolbarButtonPictures(available ? u"DevelopTemplate" : u"EmptyToolsOptionsToolbar"), false);

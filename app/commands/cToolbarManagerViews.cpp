@@ -35,12 +35,12 @@ constexpr std::size_t kToolbarSegmentsWithCT = 4;
 constexpr std::array<std::int32_t, 6> kToolbarPresetViews{2, 3, 0, 1, 4, 5};
 constexpr float kToolbarHalfTurn = 0.5f;
 
-std::shared_ptr<zemUI::cToolbarButtonSegment> makeViewSegment(std::int32_t title, const char16_t* picture) {
+std::shared_ptr<zemUI::cToolbarButtonSegment> makeToolbarViewSegment(std::int32_t title, const char16_t* picture) {
     return std::make_shared<zemUI::cToolbarButtonSegment>(
         zemUI::makeTemplateToggleButtonImageSet(zemCore::cString(picture)), zemCore::getLocalizedString(title));
 }
 
-std::shared_ptr<cTouchViewTemplate> currentTouchTemplate() {
+std::shared_ptr<cTouchViewTemplate> toolbarTouchTemplate() {
     const auto ui = cPropertyStore::instance().getUIManager(KVRProperty::UIManager);
     return ui ? std::dynamic_pointer_cast<cTouchViewTemplate>(ui->getCurrentViewTemplate()) : nullptr;
 }
@@ -51,10 +51,10 @@ void cToolbarManager::buildViewSegment() {
     if (!mViewSegment) {
         mViewSegment = std::make_shared<zemUI::cToolbarSegmentedButton>(zemCore::getLocalizedString(kToolbarViewString));
         mViewSegment->setSelectionMode(1);
-        mCTSegment = makeViewSegment(kToolbarCTString, u"LeftViewTemplate");
-        mCrossSectionsSegment = makeViewSegment(kToolbarCrossSectionsViewString, u"LeftViewTemplate");
-        m3DSegment = makeViewSegment(kToolbar3DString, u"CenterViewTemplate");
-        mLessonsSegment = makeViewSegment(kToolbarLessonsString, u"RightViewTemplate");
+        mCTSegment = makeToolbarViewSegment(kToolbarCTString, u"LeftViewTemplate");
+        mCrossSectionsSegment = makeToolbarViewSegment(kToolbarCrossSectionsViewString, u"LeftViewTemplate");
+        m3DSegment = makeToolbarViewSegment(kToolbar3DString, u"CenterViewTemplate");
+        mLessonsSegment = makeToolbarViewSegment(kToolbarLessonsString, u"RightViewTemplate");
         for (const auto& segment : {mCrossSectionsSegment, m3DSegment, mLessonsSegment})
             mViewSegment->insertSegment(segment, static_cast<std::size_t>(-1));
         mViewSegment->segmentSelectionWillChange.addListener(
@@ -111,7 +111,7 @@ void cToolbarManager::onViewSegmentWillChange(const std::shared_ptr<zemUI::cTool
 void cToolbarManager::updateViewSegment() {
     if (mUpdatingViews) return;
     mUpdatingViews = true;
-    if (const auto touch = currentTouchTemplate()) {
+    if (const auto touch = toolbarTouchTemplate()) {
         const TouchViewType flags = touch->getFlags();
         const std::array<std::pair<const std::shared_ptr<zemUI::cToolbarButtonSegment>*, TouchViewType>, 4> bits{{
             {&mCTSegment, kTouchAuxiliaryViews},
@@ -130,7 +130,7 @@ void cToolbarManager::updateViewSegment() {
 void cToolbarManager::applyViewSegment() {
     if (mUpdatingViews) return;
     mUpdatingViews = true;
-    if (const auto touch = currentTouchTemplate()) {
+    if (const auto touch = toolbarTouchTemplate()) {
         TouchViewType flags = 0;
         if (mViewSegment->isSegmentSelected(mCTSegment) && mViewSegment->getSegments().size() >= kToolbarSegmentsWithCT)
             flags |= kTouchAuxiliaryViews;

@@ -28,7 +28,7 @@ namespace {
 
 using Lumivor::KVRProperty;
 
-std::string labelOf(const Lumivor::cLabeledSlider& slider) { return slider.getLabel()->getText().utf8(); }
+std::string developLabelOf(const Lumivor::cLabeledSlider& slider) { return slider.getLabel()->getText().utf8(); }
 
 // The parts that make a real dissection area, over the recording double.
 class cDevelopParts : public LumivorTest::cRecordingApplicationParts {
@@ -83,11 +83,11 @@ protected:
 
 TEST_F(cDevelopPopupTest, AFreshPopupShowsItsStartValuesWithTwoDecimals) {
     popup = Lumivor::cDevelopPopup::create();
-    EXPECT_EQ(labelOf(*popup->getAxisColorSlider()), "Color: 0.70");
-    EXPECT_EQ(labelOf(*popup->getAxisAlphaSlider()), "Alpha: 0.70");
-    EXPECT_EQ(labelOf(*popup->getPlaneOpacitySlider()), "Plane Opacity: 0.35");
-    EXPECT_EQ(labelOf(*popup->getDiffuseSlider()), "Diffuse: 0.00") << "no 3D view yet";
-    EXPECT_EQ(labelOf(*popup->getMaterialEditor()->getShininessSlider()), "Shininess: 0.00");
+    EXPECT_EQ(developLabelOf(*popup->getAxisColorSlider()), "Color: 0.70");
+    EXPECT_EQ(developLabelOf(*popup->getAxisAlphaSlider()), "Alpha: 0.70");
+    EXPECT_EQ(developLabelOf(*popup->getPlaneOpacitySlider()), "Plane Opacity: 0.35");
+    EXPECT_EQ(developLabelOf(*popup->getDiffuseSlider()), "Diffuse: 0.00") << "no 3D view yet";
+    EXPECT_EQ(developLabelOf(*popup->getMaterialEditor()->getShininessSlider()), "Shininess: 0.00");
     EXPECT_GE(popup->getMinimumSize().width, 400);
 }
 
@@ -105,10 +105,10 @@ TEST_F(cDevelopPopupTest, BuildingOverTheViewChangesNeitherTheHeadlightNorTheMat
     EXPECT_EQ(headlight->specularIntensity(), 0.25f);
     EXPECT_EQ(material->diffuseColor(), (zemMath::Color3<float>{0.3f, 0.4f, 0.5f}));
     EXPECT_EQ(material->shininess(), 0.45f);
-    EXPECT_EQ(labelOf(*popup->getDiffuseSlider()), "Diffuse: 0.55");
-    EXPECT_EQ(labelOf(*popup->getSpecularSlider()), "Specular: 0.25");
-    EXPECT_EQ(labelOf(*popup->getMaterialEditor()->getDiffuseSlider()), "Diffuse: 0.30");
-    EXPECT_EQ(labelOf(*popup->getMaterialEditor()->getShininessSlider()), "Shininess: 0.45");
+    EXPECT_EQ(developLabelOf(*popup->getDiffuseSlider()), "Diffuse: 0.55");
+    EXPECT_EQ(developLabelOf(*popup->getSpecularSlider()), "Specular: 0.25");
+    EXPECT_EQ(developLabelOf(*popup->getMaterialEditor()->getDiffuseSlider()), "Diffuse: 0.30");
+    EXPECT_EQ(developLabelOf(*popup->getMaterialEditor()->getShininessSlider()), "Shininess: 0.45");
 
     popup->getDiffuseSlider()->getSlider()->setValue(0.9f);
     EXPECT_EQ(headlight->diffuseIntensity(), 0.9f);
@@ -123,7 +123,7 @@ TEST_F(cDevelopPopupTest, TheMaterialSlidersSetTheAnatomyMaterialAndRepaintTheVi
     peers.log().clear();
     editor.getShininessSlider()->getSlider()->setValue(1.0f);
     EXPECT_EQ(material->shininess(), 1.0f);
-    EXPECT_EQ(labelOf(*editor.getShininessSlider()), "Shininess: 1.00");
+    EXPECT_EQ(developLabelOf(*editor.getShininessSlider()), "Shininess: 1.00");
     EXPECT_GT(repaints(), 0) << "the 3D view repaints";
 
     const struct {
@@ -136,7 +136,7 @@ TEST_F(cDevelopPopupTest, TheMaterialSlidersSetTheAnatomyMaterialAndRepaintTheVi
         {editor.getEmissiveSlider(), [](const zemGraphics::cMaterial& m) { return m.emissiveColor(); }},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(labelOf(*row.slider));
+        SCOPED_TRACE(developLabelOf(*row.slider));
         row.slider->getSlider()->setValue(0.25f);
         EXPECT_EQ(row.colour(*material), (zemMath::Color3<float>{0.25f, 0.25f, 0.25f}));
     }
