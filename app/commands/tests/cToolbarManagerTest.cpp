@@ -219,6 +219,8 @@ TEST_F(cToolbarManagerFixture, TheOKeyOpensWhatTheOptionsButtonOffers) {
     EXPECT_NEAR(menuRect.left, (buttonRect.left + buttonRect.right) / 2, 1);
 
     tools->setTool(ToolType::Highlight);
+    const auto& shownButton = dynamic_cast<const zemUI::cContainer&>(*component).getComponents().back();
+    EXPECT_EQ(std::string(shownButton->getToolTipText().utf8()), "Highlight Color") << "the tool tip follows the tool";
     EXPECT_EQ(press(), zemUI::KeyConsumed);
     display.runUntilIdle();
     EXPECT_TRUE(toolbar.getHighlightColorPopup()->isVisible());
