@@ -212,10 +212,14 @@ void cToolbarManager::buildMainItems() {
     const auto ui = store.getUIManager(KVRProperty::UIManager);
     const auto anatomy = ui ? ui->getAnatomyView() : nullptr;
     if (!anatomy) return;
+    const auto view = getApplicationParts().getComponent(*anatomy);
+    // A view lives in one container: the popup made for an earlier UI
+    // manager lets it go first.
+    if (const auto previous = mAnatomyButton->getPopupWindow()) previous->removeComponent(view);
     auto popup = std::make_shared<zemUI::cPopupWindow>(nullptr, true, false, true);
     popup->setInsets({kToolbarAnatomyPopupInset, kToolbarAnatomyPopupInset, kToolbarAnatomyPopupInset,
                       kToolbarAnatomyPopupInset});
-    popup->insertComponent(getApplicationParts().getComponent(*anatomy), zemUI::cContainer::kAppend);
+    popup->insertComponent(view, zemUI::cContainer::kAppend);
     mAnatomyButton->setPopupWindow(popup);
 }
 

@@ -51,23 +51,19 @@ std::string describeToolbar(const Lumivor::cToolbarManager& manager) {
 }
 
 TEST_F(cToolbarManagerFixture, TheItemsFollowThePinToolDebugOptionsAndDeveloperModeAtBuildTime) {
-    const struct {
+    struct sRow {
         bool pins, debug, developer;
-        const char* items;
-    } rows[] = {
-        {true, false, false,
-         "flexible, Tools(5), options, fixed, fixed, Anatomy, Cross-Sections, Bookmarks, flexible, View(3)"},
-        {false, false, false,
-         "flexible, Tools(4), options, fixed, fixed, Anatomy, Cross-Sections, Bookmarks, flexible, View(3)"},
-        {true, true, false,
-         "flexible, Tools(5), options, fixed, fixed, Anatomy, Cross-Sections, Bookmarks, classrooms, flexible, View(3)"},
-        {false, false, true,
-         "flexible, Tools(4), options, fixed, fixed, Anatomy, Cross-Sections, Bookmarks, classrooms, Develop, "
-         "flexible, View(3)"},
-        {true, true, true,
-         "flexible, Tools(5), options, fixed, fixed, Anatomy, Cross-Sections, Bookmarks, classrooms, Develop, "
-         "flexible, View(3)"},
+        std::string items;
     };
+    std::vector<sRow> rows;
+    for (int flags = 0; flags < 8; ++flags) {
+        const bool pins = flags & 1, debug = flags & 2, developer = flags & 4;
+        rows.push_back({pins, debug, developer,
+                        std::string("flexible, Tools(") + (pins ? "5" : "4") +
+                            "), options, fixed, fixed, Anatomy, Cross-Sections, Bookmarks, " +
+                            (debug || developer ? "classrooms, " : "") + (developer ? "Develop, " : "") +
+                            "flexible, View(3)"});
+    }
     for (const auto& row : rows) {
         SCOPED_TRACE(row.items);
         store().setValue(KVRProperty::PinsEnabled, row.pins);
@@ -376,6 +372,12 @@ TEST_F(cToolbarManagerFixture, TheAnatomyButtonShowsTheUIManagersAnatomyView) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->indexOf(parts->anatomyComponent), 0);
     EXPECT_EQ(popup->getInsets().top, 6);
+
+    store().setValue(KVRProperty::UIManager, ui);
+    const auto again = toolbar.getAnatomyButton()->getPopupWindow();
+    EXPECT_EQ(again->indexOf(parts->anatomyComponent), 0) << "a popup of its own for the manager published again";
+    EXPECT_EQ(popup->indexOf(parts->anatomyComponent), -1) << "the view left the earlier popup";
+    EXPECT_EQ(parts->anatomyComponent->getParent(), again);
 }
 
 }  // namespace
