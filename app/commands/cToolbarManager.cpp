@@ -118,6 +118,7 @@ cToolbarManager::~cToolbarManager() {
     for (const auto& weak : mTouchTemplates)
         if (const auto touch = weak.lock()) touch->flagsChanged.removeListener(owner());
     if (const auto classrooms = mClassroomManager.lock()) classrooms->serversChanged.removeListener(owner());
+    mToolSegment->segmentSelectionWillChange.removeListener(owner());
     mToolSegment->segmentSelectionChanged.removeListener(owner());
     mToolOptionsButton->actionPerformed.removeListener(owner());
     mCameraOptionsMenu->cameraOptionChosen.removeListener(owner());
@@ -148,6 +149,12 @@ void cToolbarManager::buildToolSegment() {
     mToolSegment->segmentSelectionChanged.addListener(
         owner(), [this](std::shared_ptr<zemUI::cToolbarButtonSegment> segment, bool selected) {
             onToolSegmentChanged(segment, selected);
+        });
+    // A click on the current tool's segment keeps it chosen: the segment
+    // shows the tool, which stays.
+    mToolSegment->segmentSelectionWillChange.addListener(
+        owner(), [](const std::shared_ptr<zemUI::cToolbarButtonSegment>&, bool selected, bool& veto) {
+            if (!selected) veto = true;
         });
     const std::size_t count = toolbarPinsEnabled() ? kToolbarToolSegments.size() : kToolbarPinSegment;
     for (std::size_t i = 0; i < count; ++i)

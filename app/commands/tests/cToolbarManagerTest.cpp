@@ -8,7 +8,9 @@
 
 #include "termdb/cColorTable.h"
 #include "scene/manipulation/cSceneManipulator3D.h"
+#include "platform/win32/toolbar/cWIN32ToolbarSegmentedButton.h"
 #include "ui/toolbar/cNativeToolbarItem.h"
+#include "ui/widgets/cImageToggleButton.h"
 #include "canvas/imageset/cImageSet.h"
 #include "host/window/menuDisplay.h"
 #include "host/window/messages.h"
@@ -104,6 +106,22 @@ TEST_F(cToolbarManagerFixture, TheToolSegmentAndTheToolFollowEachOther) {
     }
     tools->setTool(ToolType::None);
     EXPECT_EQ(toolbar.getToolSegment()->selectedSegmentCount(), 0u) << "a tool without a segment";
+}
+
+TEST_F(cToolbarManagerFixture, ClicksOnTheToolSegmentsChooseToolsAndTheCurrentOneStaysChosen) {
+    const auto& toolbar = make();
+    showToolbar();
+    const auto native = std::dynamic_pointer_cast<zemUI::cWIN32ToolbarSegmentedButton>(
+        toolbar.getToolSegment()->getNativeItem());
+    ASSERT_TRUE(native);
+    const auto& segments = toolbar.getToolSegment()->getSegments();
+    click(*native->getSegmentButton(segments[1]));
+    EXPECT_EQ(tools->getTool(), ToolType::Rotate);
+    click(*native->getSegmentButton(segments[1]));
+    EXPECT_EQ(tools->getTool(), ToolType::Rotate);
+    EXPECT_TRUE(toolbar.getToolSegment()->isSegmentSelected(segments[1])) << "the current tool's segment";
+    EXPECT_TRUE(native->getSegmentButton(segments[1])->isSelected());
+    EXPECT_FALSE(native->getSegmentButton(segments[2])->isSelected());
 }
 
 TEST_F(cToolbarManagerFixture, WithoutThePinSegmentThePinToolKeepsTheSelectionAndShowsThePinLook) {
