@@ -357,6 +357,23 @@ HIGHLIGHT_DROP_INSIDE = [lambda x, y: HIGHLIGHT_DROP(x, y) and not HIGHLIGHT_DRO
 HIGHLIGHT_DROP_SLASHED = [lambda x, y: capsule(4.0, 4.0, 20.0, 20.0, 1.1)(x, y)
                           or (HIGHLIGHT_DROP_OUTLINE[0](x, y) and not capsule(4.0, 4.0, 20.0, 20.0, 2.6)(x, y))]
 
+# The colour swatches of the background colour menu, 16 x 16 on whole
+# pixels: a black square that the menu tints with the colour, in a frame of
+# the grey the tint leaves alone; the default colour's swatch has a second
+# grey frame inside.
+def box(x0, y0, x1, y1):
+    return lambda x, y: x0 <= x < x1 and y0 <= y < y1
+
+
+def frame(x0, y0, x1, y1):
+    return lambda x, y: box(x0, y0, x1, y1)(x, y) and not box(x0 + 1, y0 + 1, x1 - 1, y1 - 1)(x, y)
+
+
+SWATCH_GREY = (128, 128, 128)
+COLOR_SQUARE = [([frame(1, 1, 15, 15)], SWATCH_GREY), ([box(2, 2, 14, 14)], (0, 0, 0))]
+COLOR_SQUARE_DEFAULT = [([frame(1, 1, 15, 15), frame(4, 4, 12, 12)], SWATCH_GREY),
+                        ([lambda x, y: box(2, 2, 14, 14)(x, y) and not frame(4, 4, 12, 12)(x, y)], (0, 0, 0))]
+
 # Name: shapes, (shapes, width, height) for a picture not 16 x 16, or
 # ("layers", layers, width, height) for one in colours.
 PICTURES = {
@@ -435,6 +452,8 @@ PICTURES = {
     # and the drop struck through for no colour.
     "HighlightColorToolbar": ("layers", [(HIGHLIGHT_DROP_OUTLINE, WHITE), (HIGHLIGHT_DROP_INSIDE, GREY)], 24, 24),
     "HighlightDefaultColorToolbar": ("layers", [(HIGHLIGHT_DROP_SLASHED, WHITE)], 24, 24),
+    "ColorSquareMenu": ("layers", COLOR_SQUARE, 16, 16),
+    "ColorSquareDefaultMenu": ("layers", COLOR_SQUARE_DEFAULT, 16, 16),
 }
 
 
