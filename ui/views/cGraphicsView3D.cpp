@@ -231,6 +231,8 @@ std::unique_ptr<zemImaging::cImage> cGraphicsView3D::renderImage(const Dimension
     return std::make_unique<zemImaging::cImage>(target.resultImage());
 }
 
+bool cGraphicsView3D::hasRenderContext() const { return mRenderContext && mRenderContext->swapChain; }
+
 void cGraphicsView3D::releaseResources() {
     if (mRenderer) mRenderer->releaseResources();
 }

@@ -108,6 +108,10 @@ public:
     const std::shared_ptr<zemGraphics::cNativeOnscreenContext3DDX>& getRenderContext() const {
         return mRenderContext;
     }
+    // The window context with its window's buffers: made once the view is
+    // shown, released when it is hidden. Only then does the view know a size
+    // to render at, onscreen or offscreen.
+    bool hasRenderContext() const;
     const std::shared_ptr<zemGraphics::cSeparator>& getSceneRoot() const { return mSceneRoot; }
     void setSceneRoot(std::shared_ptr<zemGraphics::cSeparator> root) { mSceneRoot = std::move(root); }
     const zemMath::Color4<float>& getBackgroundColor() const { return mBackgroundColor; }
