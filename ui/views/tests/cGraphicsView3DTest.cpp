@@ -404,6 +404,7 @@ TEST_F(cGraphicsView3DTest, TheRenderedImageShowsTheWindowsBackgroundWhileTheCon
     const Rgb rendered{corner[2], corner[1], corner[0]};
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(rendered[k], shown[k], 1) << "channel " << k;
     EXPECT_NEAR(shown[1], 102, 1);
+    EXPECT_EQ(view->renderImage({0, 5}, nullptr), nullptr) << "no pixels";
 
     view->getRenderContext()->releaseBuffers();
     EXPECT_FALSE(view->hasRenderContext());
