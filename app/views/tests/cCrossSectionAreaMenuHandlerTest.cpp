@@ -1,16 +1,23 @@
-// The cross-section area's image command: the save dialog, the PNG and
-// flattened pictures without the plane lines, and the failures that end in
-// an error box with the earlier file whole; with LUMIVOR_SNAPSHOTS set to a
+// The cross-section area's menu items: the save command of its plane
+// (first colour volume, image export allowed, enabled while the view is
+// shown) and the slice numbers both ways with property 4; the image
+// command: the save dialog, the PNG and flattened pictures without the plane
+// lines, and the failures that end in an error box with the earlier file
+// whole; with LUMIVOR_SNAPSHOTS set to a
 // folder, the transverse area of the small sample dataset at 1280 x 800
 // saved there ("saved-cross-section.png" and ".jpg").
 
 #include "app/views/cCrossSectionAreaMenuHandler.h"
+
+#include "app/commands/cMenuManager.h"
+#include "app/core/testing/cRecordingApplicationParts.h"
 
 #include "app/views/tests/CrossSectionAreaTestSupport.h"
 #include "app/views/tests/SampleDatasetTestSupport.h"
 #include "app/views/tests/SaveViewImageTestSupport.h"
 
 #include "termdb/cVolumeAppIdentifiableObjectStateModel.h"
+#include "ui/menus/cMenuItem.h"
 
 #include <gtest/gtest.h>
 
@@ -39,9 +46,83 @@ protected:
         return image;
     }
 
+    // The undo manager joins its items through the parts seam.
+    void SetUp() override {
+        cCrossSectionAreaFixture::SetUp();
+        Lumivor::installApplicationParts(std::make_shared<LumivorTest::cRecordingApplicationParts>());
+    }
+    void TearDown() override {
+        cCrossSectionAreaFixture::TearDown();
+        Lumivor::installApplicationParts(nullptr);
+    }
+
+    // A menu manager made while image export is allowed, published with
+    // property 49 as given.
+    void publishMenuManager(bool exportImages) {
+        store().setValue(KVRProperty::ExportImages, true);
+        menus = std::make_shared<Lumivor::cMenuManager>();
+        store().setValue(KVRProperty::ExportImages, exportImages);
+        store().setValue(KVRProperty::MenuManager, menus);
+    }
+    std::shared_ptr<zemUI::cMenuItem> item(const char* key) const {
+        auto found = menus->getMenuItem(zemCore::cString(key));
+        EXPECT_NE(found, nullptr) << key;
+        return found;
+    }
+
     LumivorTest::cScriptedImageSaving saving;
     const zemMath::Color4<float> transparent{0.0f, 0.0f, 0.0f, 0.0f};
+    std::shared_ptr<Lumivor::cMenuManager> menus;
 };
+
+// The transverse area of the fixture is shown; a sagittal one of the first
+// volume is not yet, a coronal one shows the second volume.
+TEST_F(cCrossSectionAreaMenuHandlerTest, EachPlaneOfTheFirstVolumeSavesThroughItsItemWhileItsViewIsShown) {
+    auto sagittal = makeArea(0, 0);
+    const auto coronal = makeArea(1, 1);
+    publishMenuManager(true);
+    const auto axialItem = item("Save Cross Section Image As Axial");
+    const auto sagittalItem = item("Save Cross Section Image As Sagittal");
+    const auto coronalItem = item("Save Cross Section Image As Coronal");
+
+    saving.choose("axial.png");
+    EXPECT_TRUE(axialItem->perform());
+    EXPECT_TRUE(std::filesystem::exists(saving.scratch / "axial.png"));
+    EXPECT_FALSE(coronalItem->triggered.hasListeners()) << "the second volume saves nothing";
+    EXPECT_FALSE(coronalItem->updateRequested.hasListeners());
+
+    saving.dialogs.clear();
+    saving.choose("sagittal.png");
+    EXPECT_FALSE(sagittalItem->perform()) << "disabled without its window's context";
+    EXPECT_TRUE(saving.dialogs.empty());
+    sagittal->getCrossSectionView()->setBounds({0, 0, kSide, kSide});
+    showView(*sagittal->getCrossSectionView());
+    EXPECT_TRUE(sagittalItem->perform());
+    EXPECT_TRUE(std::filesystem::exists(saving.scratch / "sagittal.png"));
+
+    // A gone area leaves its item.
+    root->removeComponent(sagittal);
+    sagittal.reset();
+    EXPECT_FALSE(sagittalItem->triggered.hasListeners());
+    EXPECT_FALSE(sagittalItem->updateRequested.hasListeners());
+    EXPECT_TRUE(saving.errors.empty());
+}
+
+TEST_F(cCrossSectionAreaMenuHandlerTest, WithoutImageExportNoSaveItemIsJoinedAndTheNumbersStillFollowPropertyFour) {
+    publishMenuManager(false);
+    EXPECT_FALSE(item("Save Cross Section Image As Axial")->triggered.hasListeners());
+    const auto numbers = item("Show Cross Section Numbers");
+    EXPECT_TRUE(numbers->isChecked()) << "property 4 is on";
+    EXPECT_TRUE(area->getController()->getSliceLabel()->isVisible());
+
+    EXPECT_TRUE(numbers->perform());
+    EXPECT_FALSE(store().getBool(KVRProperty::ShowCrossSectionNumbers));
+    EXPECT_FALSE(area->getController()->getSliceLabel()->isVisible());
+    store().setValue(KVRProperty::ShowCrossSectionNumbers, true);
+    EXPECT_TRUE(numbers->isChecked());
+    store().remove(KVRProperty::ShowCrossSectionNumbers);
+    EXPECT_FALSE(numbers->isChecked()) << "unset is off";
+}
 
 TEST_F(cCrossSectionAreaMenuHandlerTest, APngNameInAnyCaseIsSavedTransparentWithoutThePlaneLines) {
     ASSERT_NE(area->getMenuHandler(), nullptr) << "made with the area's peer";

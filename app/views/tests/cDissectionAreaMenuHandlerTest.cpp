@@ -1,9 +1,14 @@
-// The dissection area's image command: the 3D view saved as PNG on a
-// transparent background or flattened on its own background; with
+// The dissection area's menu items: the save command, enabled while the
+// view is shown, and the XR note both ways with property 7; the image
+// command: the 3D view saved as PNG on a transparent background or
+// flattened on its own background; with
 // LUMIVOR_SNAPSHOTS set to a folder, the area over the small sample dataset
 // at 1280 x 800 saved there ("saved-dissection.png" and ".jpg").
 
 #include "app/views/cDissectionAreaMenuHandler.h"
+
+#include "app/commands/cMenuManager.h"
+#include "app/core/DefaultProperties.h"
 
 #include "app/views/cDissectionArea.h"
 #include "app/views/cDissectionAreaController.h"
@@ -12,8 +17,13 @@
 #include "app/views/tests/SampleDatasetTestSupport.h"
 #include "app/views/tests/SaveViewImageTestSupport.h"
 
+#include "render/cRenderer.h"
+#include "canvas/cTextRegion.h"
+#include "ui/menus/cMenuItem.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -32,6 +42,50 @@ protected:
     std::shared_ptr<Lumivor::cDissectionArea> area = Lumivor::cDissectionArea::create();
     LumivorTest::cScriptedImageSaving saving;
 };
+
+// As with the command-line option xr-lite-support, property 7 is on before
+// the menus are made; without image export the save item does not exist and
+// the note's toggle works alone.
+TEST_F(cDissectionAreaMenuHandlerTest, TheXRNoteToggleStartsFromPropertySevenAndTheSaveItemFromTheView) {
+    for (const bool exportImages : {true, false}) {
+        SCOPED_TRACE(exportImages ? "image export" : "no image export");
+        store().setValue(KVRProperty::BackgroundColorChoices, Lumivor::makeBackgroundColorChoices());
+        store().setValue(KVRProperty::ExportImages, exportImages);
+        store().setValue(KVRProperty::XRLiteSupport, true);
+        const auto menus = std::make_shared<Lumivor::cMenuManager>();
+        store().setValue(KVRProperty::MenuManager, menus);
+        auto& view = *area->getController()->getModelSceneView();
+        auto& note = *area->getController()->getXRNoteLabel();
+
+        const auto toggle = menus->getMenuItem(zemCore::cString(u"Show Lumivor Lite Warning"));
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_TRUE(toggle->isChecked());
+        paint(view);
+        EXPECT_TRUE(note.isVisible());
+        EXPECT_EQ(note.text(), Lumivor::cDissectionAreaController::xrNoteText(
+                                   view.getRenderer()->stageTriangleCount(zemGraphics::cRenderer::WholeFrame)));
+        EXPECT_TRUE(toggle->perform());
+        EXPECT_FALSE(store().getBool(KVRProperty::XRLiteSupport));
+        EXPECT_FALSE(note.isVisible());
+        note.setText(zemCore::cString(u"kept"));
+        paint(view);
+        EXPECT_EQ(note.text(), zemCore::cString(u"kept")) << "no longer updated";
+        store().setValue(KVRProperty::XRLiteSupport, true);
+        EXPECT_TRUE(toggle->isChecked());
+
+        const auto save = menus->getMenuItem(zemCore::cString(u"Save Dissection Image As"));
+        ASSERT_EQ(save != nullptr, exportImages);
+        if (!save) continue;
+        saving.choose("3D.png");
+        EXPECT_TRUE(save->perform());
+        EXPECT_TRUE(std::filesystem::exists(saving.scratch / "3D.png"));
+        auto& context = *view.getRenderContext();
+        context.releaseBuffers();
+        EXPECT_FALSE(save->perform()) << "disabled without its window's context";
+        context.createSwapChain(reinterpret_cast<host::HWND>(root.get()));
+        context.setViewportSize({64, 64});
+    }
+}
 
 TEST_F(cDissectionAreaMenuHandlerTest, ThePngIsTransparentAroundTheModelsAndOtherNamesAreFlattened) {
     const zemMath::Color4<float> transparent{0.0f, 0.0f, 0.0f, 0.0f};
