@@ -57,10 +57,10 @@ constexpr std::uint64_t kScenePinEditFinishDelayMs = 500;
 // The first finger waits this long for a second one.
 constexpr std::int32_t kSceneFirstFingerDelayMs = 100;
 
-constexpr zemUI::MouseCursor kSceneArrowCursor = 1;
-constexpr zemUI::MouseCursor kSceneOpenHandCursor = 3;
-constexpr zemUI::MouseCursor kSceneClosedHandCursor = 4;
-constexpr zemUI::MouseCursor kSceneArrowEastWestCursor = 6;
+constexpr int kSceneArrowCursor = 1;
+constexpr int kSceneOpenHandCursor = 3;
+constexpr int kSceneClosedHandCursor = 4;
+constexpr int kSceneArrowEastWestCursor = 6;
 
 constexpr int kDragTurning = 1;
 constexpr int kDragPanning = 2;
