@@ -296,6 +296,23 @@ CHECKED = [([disc(11.0, 11.0, 9.0)], CHECK_BLUE),
            (polyline([(6.5, 11.5), (9.8, 14.8), (15.8, 7.8)], 1.2), WHITE)]
 UNCHECKED = [(arc(11.0, 11.0, 8.3, 0, 360, 0.8, steps=32), RING_GREY)]
 
+# The colour swatches of the background colour menu, 16 x 16 on whole
+# pixels: a black square that the menu tints with the colour, in a frame of
+# the grey the tint leaves alone; the default colour's swatch has a second
+# grey frame inside.
+def box(x0, y0, x1, y1):
+    return lambda x, y: x0 <= x < x1 and y0 <= y < y1
+
+
+def frame(x0, y0, x1, y1):
+    return lambda x, y: box(x0, y0, x1, y1)(x, y) and not box(x0 + 1, y0 + 1, x1 - 1, y1 - 1)(x, y)
+
+
+SWATCH_GREY = (128, 128, 128)
+COLOR_SQUARE = [([frame(1, 1, 15, 15)], SWATCH_GREY), ([box(2, 2, 14, 14)], (0, 0, 0))]
+COLOR_SQUARE_DEFAULT = [([frame(1, 1, 15, 15), frame(4, 4, 12, 12)], SWATCH_GREY),
+                        ([lambda x, y: box(2, 2, 14, 14)(x, y) and not frame(4, 4, 12, 12)(x, y)], (0, 0, 0))]
+
 # Name: shapes, (shapes, width, height) for a picture not 16 x 16, or
 # ("layers", layers, width, height) for one in colours.
 PICTURES = {
@@ -354,6 +371,8 @@ PICTURES = {
     "UncheckedIcon": ("layers", UNCHECKED, 22, 22),
     # The grip of a bookmark row, drawn larger than the tables' own.
     "DragHandleTemplate": (scaled(DRAG_HANDLE, 1.5), 24, 24),
+    "ColorSquareMenu": ("layers", COLOR_SQUARE, 16, 16),
+    "ColorSquareDefaultMenu": ("layers", COLOR_SQUARE_DEFAULT, 16, 16),
 }
 
 

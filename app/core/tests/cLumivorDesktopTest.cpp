@@ -31,6 +31,7 @@
 #include "ui/testing/RecordingPeers.h"
 
 #include "system/PreferenceLocations.h"
+#include "system/cThreadedProgress.h"
 #include "system/cPreferences.h"
 
 #include "system/cPreferencesJSON.h"
