@@ -1,6 +1,6 @@
 #include "app/commands/cDevelopment.h"
 
-#include "app/core/cApplicationParts.h"
+#include "app/commands/cMenuManager.h"
 #include "app/core/cPropertyStore.h"
 
 #include "ui/menus/cMenuItem.h"
@@ -48,7 +48,6 @@ cDevelopment::~cDevelopment() {
     auto& store = cPropertyStore::instance();
     store.removeListeners(this);
     leaveMenuItems();
-    if (mJoinedDisplayIds) store.getEvent(KVRProperty::DisplayIds).removeListener(identity());
     if (mRefreshTimer) mRefreshTimer->stop();
     if (mSceneGraphWindow) mSceneGraphWindow->displayableChanged.removeListener(identity());
     if (mSceneGraph.container) mSceneGraph.container->boundsChangedEvent.removeListener(identity());
@@ -71,12 +70,13 @@ void cDevelopment::connectMenuItems(KVRProperty property, const std::any& value)
     if (property != KVRProperty::MenuManager || !value.has_value()) return;
     const auto menus = std::any_cast<std::shared_ptr<cMenuManager>>(value);
     if (!menus) return;
-    auto& parts = getApplicationParts();
+    // A menu manager published again replaces the one joined before.
+    leaveMenuItems();
     if (isDevelopmentMode())
-        for (const auto& [key, command] : kDevelopmentItems) joinItem(parts.getMenuItem(*menus, cString(key)), command);
+        for (const auto& [key, command] : kDevelopmentItems) joinItem(menus->getMenuItem(cString(key)), command);
     if (!isDebugOptionsEnabled()) return;
-    for (const auto& [key, command] : kDebugItems) joinItem(parts.getMenuItem(*menus, cString(key)), command);
-    joinDisplayIds(parts.getMenuItem(*menus, cString(u"Display IDs")));
+    for (const auto& [key, command] : kDebugItems) joinItem(menus->getMenuItem(cString(key)), command);
+    joinDisplayIds(menus->getMenuItem(cString(u"Display IDs")));
 }
 
 void cDevelopment::joinItem(const std::shared_ptr<zemUI::cMenuItem>& item, void (cDevelopment::*command)()) {
@@ -95,7 +95,12 @@ void cDevelopment::joinDisplayIds(const std::shared_ptr<zemUI::cMenuItem>& item)
     if (!item) return;
     auto& store = cPropertyStore::instance();
     item->checkedChanged.addListener(identity(), [](bool checked) {
-        cPropertyStore::instance().setValue(KVRProperty::DisplayIds, checked);
+        auto& properties = cPropertyStore::instance();
+        // The property's own change coming back through the item.
+        if (properties.valueSlot(KVRProperty::DisplayIds).has_value() &&
+            properties.getBool(KVRProperty::DisplayIds) == checked)
+            return;
+        properties.setValue(KVRProperty::DisplayIds, checked);
     });
     mJoinedItems.push_back({item, true});
     std::weak_ptr<zemUI::cMenuItem> weakItem = item;
@@ -121,6 +126,8 @@ void cDevelopment::leaveMenuItems() {
         item->updateRequested.removeListener(identity());
     }
     mJoinedItems.clear();
+    if (mJoinedDisplayIds) cPropertyStore::instance().getEvent(KVRProperty::DisplayIds).removeListener(identity());
+    mJoinedDisplayIds = false;
 }
 
 void cDevelopment::setTermsReader(TermsReader reader) { mTermsReader = std::move(reader); }
