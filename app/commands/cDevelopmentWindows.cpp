@@ -73,7 +73,7 @@ std::shared_ptr<zemUI::cFrame> cDevelopment::makeShell(
     const std::vector<std::shared_ptr<zemUI::cTableColumn>>& columns, const std::function<void()>& beforePane) {
     auto frame = zemUI::cFrame::create(title);
     frame->setBounds({0, 0, kInspectorSize, kInspectorSize});
-    frame->applyMinimumSize({kInspectorSize, kInspectorSize});
+    frame->setMinimumSize({kInspectorSize, kInspectorSize});
     frame->setInsets({kInspectorInset, kInspectorInset, kInspectorInset, kInspectorInset});
 
     const Rectangle<int> content = frame->getContentBounds();
@@ -88,6 +88,8 @@ std::shared_ptr<zemUI::cFrame> cDevelopment::makeShell(
     inspector.pane->setMinimumRowHeight(kInspectorRowHeight);
     inspector.pane->setShowsIndexStrip(false);
     inspector.pane->setShowsRowSeparators(true);
+    // The sources' root path has no text of its own: their top rows come first.
+    inspector.pane->setShowsRoot(false);
     inspector.pane->setDataSource(inspector.dataSource);
     inspector.container->insertControl(inspector.pane, zemUI::cOverlayControlContainer::kAppend);
 

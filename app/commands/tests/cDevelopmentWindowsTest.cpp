@@ -18,6 +18,7 @@
 #include "ui/overlay/cOverlayControlDropDown.h"
 #include "ui/overlay/cOverlayControlTheme.h"
 #include "ui/overlay/cOverlayControlWindowsTheme.h"
+#include "ui/input/AppsUseLightTheme.h"
 #include "ui/overlay/table/TreePaneNode.h"
 #include "ui/overlay/table/cOverlayControlTableTreePane.h"
 #include "ui/overlay/table/cTableTreeDataSource.h"
@@ -38,7 +39,7 @@
 #include "core/threads/MainThread.h"
 
 #include "testing/cScratchFolder.h"
-#include "testing/SampleDataPaths.h"
+#include "testing/SampleDataTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,21 @@ protected:
         return exporter.exportNodeTree(root).toStdString();
     }
 
+    // The tree's top rows and theirs opened.
+    static void openTwoLevels(zemUI::cOverlayControlTableTreePane& pane) {
+        auto* root = const_cast<zemUI::TreePaneNode*>(pane.getRootNode());
+        ASSERT_NE(root, nullptr);
+        pane.realiseChildren(root, false);
+        for (auto child = root->getFirstChild(); child; child = child->getNextSibling()) {
+            pane.realiseChildren(child.get(), false);
+            if (child->getFirstChild()) pane.expand(child.get(), false, false);
+            for (auto grand = child->getFirstChild(); grand; grand = grand->getNextSibling()) {
+                pane.realiseChildren(grand.get(), false);
+                if (grand->getFirstChild()) pane.expand(grand.get(), false, false);
+            }
+        }
+    }
+
     static void keep(const zemUI::cFrame& window, const std::string& name) {
         const char* folder = std::getenv("LUMIVOR_SNAPSHOTS");
         if (!folder) {
@@ -191,8 +207,9 @@ protected:
     std::shared_ptr<Lumivor::cUIManager> manager;
     std::shared_ptr<Lumivor::cDevelopment> development;
 
-private:
     zemUI::cOverlayControlWindowsTheme mTheme;
+
+private:
     zemUI::cOverlayControlTheme* mSavedTheme = nullptr;
     bool mOwnNative = false;
 };
@@ -336,6 +353,55 @@ TEST_F(cInspectorWindowsTest, TheExportWritesTheShownGraphAsItWasWhenItStarted) 
     });
     development->exportSceneGraph();
     EXPECT_FALSE(zemUtilities::cThreadedProgressAction::isRunning()) << "a cancelled dialog exports nothing";
+}
+
+// The two windows as a user sees them, in the light and the dark app mode:
+// the sample dataset's 3D scene and the pin manager's pins (the dataset's
+// pin and two of the user's), two levels open; with LUMIVOR_SNAPSHOTS set,
+// written there as "scene-graph-window.png" and "pins-window.png" (light)
+// and "...-dark.png".
+TEST_F(cInspectorWindowsTest, BothWindowsInTheLightAndTheDarkAppMode) {
+    ASSERT_TRUE(zemTest::sampleDataPresent());
+    // The UI manager is made twice here: no undo manager follows it.
+    store().remove(Lumivor::KVRProperty::UndoManager);
+    undo.reset();
+    const auto sample = zemVolumeAppTest::loadSampleDataset(zemTest::SampleSet::Small);
+    ASSERT_TRUE(sample);
+    parts->scene3D->setDataset(sample);
+    addUserPin(4, "Metatarsus");
+    addUserPin(9, "Third metatarsal");
+    zemUITest::cScopedDesktopRegistry registry;
+    zemUI::cOverlayControlWindowsDarkTheme darkTheme;
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        registry.setAppsUseLightTheme(!dark);
+        zemUI::forgetAppsUseLightTheme();
+        if (dark) zemUI::setCurrentTheme(&darkTheme);
+        start();
+        development->showSceneGraphWindow();
+        development->showPinsWindow();
+        display.runUntilIdle();
+        for (const auto* inspector : {&development->getSceneGraphInspector(), &development->getPinsInspector()}) {
+            openTwoLevels(*inspector->pane);
+            EXPECT_GT(inspector->pane->numberOfRows(), 10);
+            EXPECT_EQ(inspector->pane->getBounds().width, inspector->container->getBounds().width);
+            EXPECT_LE(inspector->pane->getBounds().y + inspector->pane->getBounds().height,
+                      inspector->refreshButton->getBounds().y);
+            inspector->view->repaint();
+        }
+        display.runUntilIdle();
+        const std::string suffix = dark ? "-dark.png" : ".png";
+        keep(*development->getSceneGraphWindow(), "scene-graph-window" + suffix);
+        keep(*development->getPinsWindow(), "pins-window" + suffix);
+        for (const auto& window : {development->getPinsWindow(), development->getSceneGraphWindow()})
+            window->setDisplayable(false);
+        display.runUntilIdle();
+        development.reset();
+        store().remove(Lumivor::KVRProperty::UIManager);
+        store().remove(Lumivor::KVRProperty::StateCoordinator);
+        manager.reset();
+    }
+    zemUI::setCurrentTheme(&mTheme);
 }
 
 }  // namespace
