@@ -77,12 +77,16 @@ public:
     std::int32_t exitStatus() const override { return 0; }
 };
 
-// The save dialog of the export: answers the next path, none cancels.
-class cExportChooserPeer : public zemUI::cFileChooserPeer {
+// The file dialogs: each answers the path, none cancels.
+class cChosenPathPeer : public zemUI::cFileChooserPeer {
 public:
-    cExportChooserPeer(std::weak_ptr<zemUI::cFileChooser> chooser, std::optional<std::string> choice)
+    cChosenPathPeer(std::weak_ptr<zemUI::cFileChooser> chooser, std::optional<std::string> choice)
         : mChooser(std::move(chooser)), mChoice(std::move(choice)) {}
-    zemCore::ExitStatus runOpenDialog(zemUI::cWindow*) override { return zemUI::kUserOptionCancel; }
+    zemCore::ExitStatus runOpenDialog(zemUI::cWindow*) override {
+        if (!mChoice) return zemUI::kUserOptionCancel;
+        mChooser.lock()->replaceSelectedFiles({zemIO::cFile(zemIO::cUNCPath(cString(*mChoice)))});
+        return zemUI::kUserOptionOK;
+    }
     zemCore::ExitStatus runSaveDialog(zemUI::cWindow*, const zemIO::cUNCPath&) override {
         if (!mChoice) return zemUI::kUserOptionCancel;
         mChooser.lock()->addSelectedFile(zemIO::cFile(zemIO::cUNCPath(cString(*mChoice))));
@@ -329,7 +333,7 @@ TEST_F(cInspectorWindowsTest, TheExportWritesTheShownGraphAsItWasWhenItStarted) 
         const std::string expected = mermaid(root);
         const std::string path = folder / ("export-" + std::to_string(entry) + ".txt");
         zemUI::installFileChooserPeerMaker([&path](std::weak_ptr<zemUI::cFileChooser> chooser) {
-            return std::make_shared<cExportChooserPeer>(std::move(chooser), path);
+            return std::make_shared<cChosenPathPeer>(std::move(chooser), path);
         });
         development->exportSceneGraph();
         EXPECT_TRUE(shown.empty()) << (shown.empty() ? "" : shown[0]);
@@ -349,10 +353,36 @@ TEST_F(cInspectorWindowsTest, TheExportWritesTheShownGraphAsItWasWhenItStarted) 
     }
 
     zemUI::installFileChooserPeerMaker([](std::weak_ptr<zemUI::cFileChooser> chooser) {
-        return std::make_shared<cExportChooserPeer>(std::move(chooser), std::nullopt);
+        return std::make_shared<cChosenPathPeer>(std::move(chooser), std::nullopt);
     });
     development->exportSceneGraph();
     EXPECT_FALSE(zemUtilities::cThreadedProgressAction::isRunning()) << "a cancelled dialog exports nothing";
+}
+
+// "Save Pins" writes the user's 3D pins, and only those, to the file "Open
+// Pins" recorded, in the form the dataset's reader reads.
+TEST_F(cInspectorWindowsTest, SavePinsWritesTheUsersPinsToTheRecordedFile) {
+    lumivorTesting::cScratchFolder folder;
+    const std::string path = folder / "user-pins.json";
+    zemUI::installFileChooserPeerMaker([&path](std::weak_ptr<zemUI::cFileChooser> chooser) {
+        return std::make_shared<cChosenPathPeer>(std::move(chooser), path);
+    });
+    start();
+    addUserPin(4, "Metatarsus");
+    addUserPin(9, "Third metatarsal");
+    development->openPins();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    development->savePins();
+    std::ifstream in(path, std::ios::binary);
+    std::string error;
+    const json11::Json document = json11::Json::parse(std::string(std::istreambuf_iterator<char>(in), {}), error);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_EQ(document["version"].string_value(), "1.0");
+    const auto& saved = document["pins"].array_items();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0]["structureId"].int_value(), 4);
+    EXPECT_EQ(saved[1]["structureId"].int_value(), 9);
+    EXPECT_EQ(saved[1]["label"]["name"].string_value(), "Third metatarsal");
 }
 
 // The two windows as a user sees them, in the light and the dark app mode:
