@@ -159,8 +159,8 @@ private:
 
     // A batch over files: each file under the question of that title,
     // stopping after an answer of No.
-    void runBatch(const std::vector<zemIO::cFile>& files, const zemCore::cString& title,
-                  bool (cDevelopment::*convert)(const zemIO::cFile&, const zemIO::cFile&, const ErrorHandler&),
+    using FileConversion = bool (cDevelopment::*)(const zemIO::cFile&, const zemIO::cFile&, const ErrorHandler&);
+    void runBatch(const std::vector<zemIO::cFile>& files, const zemCore::cString& title, FileConversion convert,
                   bool besideAsPins);
 
     std::shared_ptr<zemUI::cFrame> makeShell(const zemCore::cString& title, sInspector& inspector,
@@ -170,6 +170,7 @@ private:
     void finishShell(const std::shared_ptr<zemUI::cFrame>& frame, sInspector& inspector,
                      void (cDevelopment::*layout)(const zemMath::Rectangle<int>&));
     void collectSceneViews();
+    void addSceneDropDown();
     void selectScene(std::uint64_t index);
     void onSceneGraphDisplayable(bool displayable);
     std::uint64_t identity() const { return reinterpret_cast<std::uintptr_t>(this); }

@@ -87,7 +87,8 @@ void cDevelopment::outputMorphidexTranslations() {
     out->setThrowOnError(true);
     try {
         cString header(u"structure id");
-        for (const sTermLanguage& language : kept) header += cString(u"\t") + language.code + u"\tShort " + language.code;
+        for (const sTermLanguage& language : kept)
+            header += cString(u"\t") + language.code + u"\tShort " + language.code;
         out->printLine(header);
         for (const auto& structure : database->getStructures()) {
             const cString name = structure->getName(kTermTableDefaultLanguage);
@@ -120,7 +121,8 @@ void cDevelopment::outputAlphaState() {
         return;
     }
     std::string text;
-    for (const std::uint16_t identifier : states->objectsWithState(kAlphaStateVisibleFlag)) text += std::to_string(identifier) + ' ';
+    for (const std::uint16_t identifier : states->objectsWithState(kAlphaStateVisibleFlag))
+        text += std::to_string(identifier) + ' ';
     try {
         const bool whole = out->write(reinterpret_cast<const unsigned char*>(text.data()), text.size()) == text.size();
         out->close();

@@ -169,8 +169,7 @@ void cDevelopment::addIdentifiersToPins() {
     runBatch(files, cString(u"Save Pin File Error - Continue?"), &cDevelopment::rewritePinsFile, false);
 }
 
-void cDevelopment::runBatch(const std::vector<zemIO::cFile>& files, const cString& title,
-                            bool (cDevelopment::*convert)(const zemIO::cFile&, const zemIO::cFile&, const ErrorHandler&),
+void cDevelopment::runBatch(const std::vector<zemIO::cFile>& files, const cString& title, FileConversion convert,
                             bool besideAsPins) {
     zemUI::UserOption answer = zemUI::kUserOptionYes;
     const ErrorHandler ask = [&answer, &title](const cString& message) {
@@ -178,16 +177,15 @@ void cDevelopment::runBatch(const std::vector<zemIO::cFile>& files, const cStrin
     };
     for (const zemIO::cFile& file : files) {
         answer = zemUI::kUserOptionYes;
-        const zemIO::cFile output =
-            besideAsPins ? zemIO::cFile(zemIO::cUNCPath(file.getPath(), zemIO::cUNCPath(file.getFilename().getBaseName() +
-                                                                                       u"-pins.json")))
-                         : file;
+        const zemIO::cUNCPath beside(file.getFilename().getBaseName() + u"-pins.json");
+        const zemIO::cFile output = besideAsPins ? zemIO::cFile(zemIO::cUNCPath(file.getPath(), beside)) : file;
         (this->*convert)(file, output, ask);
         if (answer == zemUI::kUserOptionNo) break;
     }
 }
 
-bool cDevelopment::writePinsFromGltf(const zemIO::cFile& gltf, const zemIO::cFile& output, const ErrorHandler& onError) {
+bool cDevelopment::writePinsFromGltf(const zemIO::cFile& gltf, const zemIO::cFile& output,
+                                     const ErrorHandler& onError) {
     const auto document = readDocument(gltf, onError);
     if (!document) return false;
     const auto database = cPropertyStore::instance().getMorphidex(KVRProperty::TermDatabase);

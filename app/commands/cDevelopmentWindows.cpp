@@ -47,6 +47,8 @@ constexpr int kInspectorInset = 4;
 constexpr int kInspectorRowHeight = 20;
 constexpr int kInspectorButtonSize = 20;
 constexpr int kInspectorGap = 10;
+// Until the first layout gives it the window's width.
+const Rectangle<int> kInspectorDropDownBounds(0, 0, 10, 30);
 constexpr zemUI::OverlayThemeColorId kInspectorBackgroundId = 54;
 constexpr std::uint64_t kInspectorRefreshInterval = 2000;
 
@@ -168,6 +170,13 @@ void cDevelopment::collectSceneViews() {
     }
 }
 
+void cDevelopment::addSceneDropDown() {
+    mSceneDropDown = std::make_shared<zemUI::cOverlayControlDropDown>(kInspectorDropDownBounds);
+    for (const auto& entry : mSceneViews) mSceneDropDown->addItem(entry->name);
+    mSceneDropDown->selectionChangedEvent.addListener(identity(), [this](std::uint64_t index) { selectScene(index); });
+    mSceneGraph.container->insertControl(mSceneDropDown, zemUI::cOverlayControlContainer::kAppend);
+}
+
 void cDevelopment::selectScene(std::uint64_t index) {
     if (index >= mSceneViews.size() || !mSceneGraphSource) return;
     mShownScene = index;
@@ -184,22 +193,14 @@ void cDevelopment::showSceneGraphWindow() {
         mSceneGraphSource =
             std::make_shared<zemUI::cSceneGraphTreeDataSource>(mSceneViews[0]->camera, mSceneViews[0]->root);
         mSceneGraphWindow = makeShell(cString(u"Scene Graph"), mSceneGraph, mSceneGraphSource,
-                                      zemUI::cSceneGraphTreeDataSource::makeColumns(), [this] {
-                                          mSceneDropDown = std::make_shared<zemUI::cOverlayControlDropDown>(
-                                              Rectangle<int>(0, 0, kInspectorGap, 30));
-                                          for (const auto& entry : mSceneViews) mSceneDropDown->addItem(entry->name);
-                                          mSceneDropDown->selectionChangedEvent.addListener(
-                                              identity(), [this](std::uint64_t index) { selectScene(index); });
-                                          mSceneGraph.container->insertControl(
-                                              mSceneDropDown, zemUI::cOverlayControlContainer::kAppend);
-                                      });
+                                      zemUI::cSceneGraphTreeDataSource::makeColumns(), [this] { addSceneDropDown(); });
         mExportButton = makeIconButton({30, 0, kInspectorButtonSize, kInspectorButtonSize}, u"ExportBookmarksIcon");
         mExportButton->actionPerformed.addListener(identity(), [this] { exportSceneGraph(); });
         mSceneGraph.container->insertControl(mExportButton, zemUI::cOverlayControlContainer::kAppend);
         finishShell(mSceneGraphWindow, mSceneGraph, &cDevelopment::layoutSceneGraphWindow);
 
-        mRefreshTimer = std::make_shared<zemUtilities::cTimer>(zemUtilities::TimerMode::Repeating, kInspectorRefreshInterval,
-                                                               false, cString());
+        mRefreshTimer = std::make_shared<zemUtilities::cTimer>(zemUtilities::TimerMode::Repeating,
+                                                               kInspectorRefreshInterval, false, cString());
         mRefreshTimer->tickEvent.addListener(identity(), [this](zemUtilities::cTimer&) {
             // Only the rows' texts: the tree and its scroll offset stay.
             if (mSceneGraphSource) mSceneGraphSource->contentChanged.fire();
@@ -208,8 +209,8 @@ void cDevelopment::showSceneGraphWindow() {
     mSceneGraphWindow->setVisible(true);
     mSceneGraphWindow->setDisplayable(true);
     mRefreshTimer->start();
-    mSceneGraphWindow->displayableChanged.addListener(identity(),
-                                                      [this](bool displayable) { onSceneGraphDisplayable(displayable); });
+    mSceneGraphWindow->displayableChanged.addListener(
+        identity(), [this](bool displayable) { onSceneGraphDisplayable(displayable); });
 }
 
 void cDevelopment::onSceneGraphDisplayable(bool displayable) {

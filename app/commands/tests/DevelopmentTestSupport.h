@@ -134,7 +134,9 @@ protected:
     }
 
     std::string path(const std::string& name) const { return scratch / name; }
-    zemIO::cFile file(const std::string& name) const { return zemIO::cFile(zemIO::cUNCPath(zemCore::cString(path(name)))); }
+    zemIO::cFile file(const std::string& name) const {
+        return zemIO::cFile(zemIO::cUNCPath(zemCore::cString(path(name))));
+    }
 
     void write(const std::string& name, const std::string& text) const {
         std::filesystem::create_directories(std::filesystem::path(path(name)).parent_path());

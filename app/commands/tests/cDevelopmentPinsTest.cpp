@@ -130,8 +130,10 @@ TEST_F(cDevelopmentPinsTest, FailuresAreToldThroughTheHandlerOrTheBoxAndNeverThr
             questions.clear();
             const auto handler = withHandler ? keepErrors() : Lumivor::cDevelopment::ErrorHandler();
             bool written = true;
-            EXPECT_NO_THROW(written = c.rewrite ? development->rewritePinsFile(file(c.input), file(c.output), handler)
-                                                : development->writePinsFromGltf(file(c.input), file(c.output), handler));
+            const zemIO::cFile input = file(c.input);
+            const zemIO::cFile output = file(c.output);
+            EXPECT_NO_THROW(written = c.rewrite ? development->rewritePinsFile(input, output, handler)
+                                                : development->writePinsFromGltf(input, output, handler));
             EXPECT_FALSE(written);
             EXPECT_FALSE(read("out.json").has_value());
             std::string told;
@@ -195,7 +197,8 @@ TEST_F(cDevelopmentPinsTest, ABatchGoesOnAfterYesAndStopsAfterNo) {
 
     ASSERT_EQ(questions.size(), 2u);
     EXPECT_EQ(questions[0].message.substr(0, 21), "Failed to parse file ");
-    EXPECT_EQ(questions[1].message, "Cannot write file '" + file("batch/c-pins.json").toWindowsPath().toStdString() + "'");
+    const std::string blocked = file("batch/c-pins.json").toWindowsPath().toStdString();
+    EXPECT_EQ(questions[1].message, "Cannot write file '" + blocked + "'");
     for (const auto& question : questions) {
         EXPECT_EQ(question.title, "Save Pin Error - Continue?");
         EXPECT_EQ(question.optionSet, 2);
