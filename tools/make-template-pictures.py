@@ -152,6 +152,11 @@ EXPORT_BOOKMARKS = (polyline([(4.0, 1.5), (12.0, 1.5), (12.0, 14.5), (8.0, 11.0)
                     + [capsule(8.0, 4.5, 8.0, 9.0, 0.6)]
                     + polyline([(6.2, 6.3), (8.0, 4.5), (9.8, 6.3)], 0.6))
 
+# Reloading a list: a circle's arc ending in an arrowhead that points on
+# round it.
+REFRESH = (arc(8.0, 8.0, 5.0, 40, 330, 0.8, steps=18)
+           + [triangle((13.4, 7.4), (14.1, 4.5), (10.6, 6.5))])
+
 # A pencil, writing down to the left: its body, a notch before the ferrule
 # left open, and the pointed tip.
 EDIT = ([capsule(7.2, 8.8, 12.0, 4.0, 1.7), capsule(12.6, 3.4, 13.2, 2.8, 1.7),
@@ -383,6 +388,7 @@ PICTURES = {
     "PinnedIcon": PINNED,
     "ExportFavoriteTemplate": EXPORT,
     "ExportBookmarksIcon": EXPORT_BOOKMARKS,
+    "RefreshIcon": REFRESH,
     "EditFavoriteIconTemplate": EDIT,
     "FolderIcon": (FOLDER, 25, 25),
     "BuildingIcon": (BUILDING, 24, 29),
