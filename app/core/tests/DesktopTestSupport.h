@@ -14,6 +14,7 @@
 
 #include "system/cTimer.h"
 
+#include "io/cFile.h"
 #include "io/cURI.h"
 
 #include "core/cApplication.h"
