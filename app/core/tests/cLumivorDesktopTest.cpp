@@ -31,9 +31,11 @@
 #include "ui/testing/RecordingPeers.h"
 
 #include "system/PreferenceLocations.h"
+#include "system/cThreadedProgress.h"
 #include "system/cPreferences.h"
 
 #include "system/cPreferencesJSON.h"
+#include "system/cThreadedProgress.h"
 
 #include "io/SpecialFolder.h"
 #include "io/cFile.h"
