@@ -39,7 +39,7 @@ namespace Lumivor {
 
 namespace {
 
-using Mode = FavoritesPopupMode;
+using PopupMode = FavoritesPopupMode;
 
 constexpr std::size_t kPopupTitleCard = 0;
 constexpr std::size_t kPopupSearchCard = 1;
@@ -57,8 +57,8 @@ constexpr int kPopupPageFormat = 1;
 // Every part of a shared state is applied.
 constexpr bool kPopupApplyLink = true;
 
-bool popupShowsBottomBar(Mode mode) {
-    return mode == Mode::Edit || mode == Mode::ExportSelection || mode == Mode::MoveSelection;
+bool popupShowsBottomBar(PopupMode mode) {
+    return mode == PopupMode::Edit || mode == PopupMode::ExportSelection || mode == PopupMode::MoveSelection;
 }
 
 // A row's own object as the manager takes it: a folder's cPath, a
@@ -77,12 +77,12 @@ zemIO::cPath cFavoritesPopup::currentFolder() const { return mControls.list->get
 
 bool cFavoritesPopup::canEditFolder() const {
     const auto manager = detail::publishedFavoritesManager();
-    return mMode != Mode::Search && manager && manager->isDirectoryEditable(currentFolder());
+    return mMode != PopupMode::Search && manager && manager->isDirectoryEditable(currentFolder());
 }
 
 void cFavoritesPopup::setMode(FavoritesPopupMode mode) {
-    const Mode prior = mMode;
-    if (prior != Mode::Busy) mPreviousMode = prior;
+    const PopupMode prior = mMode;
+    if (prior != PopupMode::Busy) mPreviousMode = prior;
     mMode = mode;
     applyMode(prior);
 }
@@ -94,34 +94,34 @@ void cFavoritesPopup::applyMode(FavoritesPopupMode priorMode) {
     const bool root = folder.isRoot();
     const auto manager = detail::publishedFavoritesManager();
     const bool editable = manager && manager->isDirectoryEditable(folder);
-    const bool browsing = mMode == Mode::Browse;
+    const bool browsing = mMode == PopupMode::Browse;
 
     c.back->setEnabled(browsing && !root);
     c.add->setEnabled(browsing && editable);
     c.newFolder->setEnabled(browsing && editable);
-    if (mMode != Mode::Busy) c.titleCards->setSelectedCard(mMode == Mode::Search ? kPopupSearchCard : kPopupTitleCard);
-    const bool searchable = mMode != Mode::Busy && mMode != Mode::Edit;
+    if (mMode != PopupMode::Busy) c.titleCards->setSelectedCard(mMode == PopupMode::Search ? kPopupSearchCard : kPopupTitleCard);
+    const bool searchable = mMode != PopupMode::Busy && mMode != PopupMode::Edit;
     c.searchField->setEnabled(searchable);
     c.search->setEnabled(searchable);
     c.home->setEnabled(browsing && !root);
-    c.more->setEnabled(browsing || mMode == Mode::Search);
-    c.listCards->setSelectedCard(mMode == Mode::MoveSelection ? kPopupDestinationsCard : kPopupBookmarksCard);
+    c.more->setEnabled(browsing || mMode == PopupMode::Search);
+    c.listCards->setSelectedCard(mMode == PopupMode::MoveSelection ? kPopupDestinationsCard : kPopupBookmarksCard);
     if (const auto& table = c.list->getTablePane()) {
         const bool choosing =
-            mMode == Mode::Edit || mMode == Mode::ExportSelection || mMode == Mode::MoveSelection;
+            mMode == PopupMode::Edit || mMode == PopupMode::ExportSelection || mMode == PopupMode::MoveSelection;
         table->setSelectionMode(choosing ? kPopupMultipleSelection : kPopupNoSelection);
     }
     // No selection mode clears the selection without telling anyone.
     updateSelectionControls();
     if (popupShowsBottomBar(mMode) && !c.bottomBar->isVisible()) placeHiddenBottomBar();
     c.bottomBar->setVisible(popupShowsBottomBar(mMode));
-    if (mMode == Mode::Edit) c.bottomCards->setSelectedCard(0);
-    if (mMode == Mode::MoveSelection) c.bottomCards->setSelectedCard(1);
-    if (mMode == Mode::ExportSelection) c.bottomCards->setSelectedCard(2);
-    setCloseOnDeactivate(browsing || mMode == Mode::Search);
-    if (mMode != Mode::Busy && mMode != Mode::Search) c.searchField->setText(zemCore::cString());
-    if (mMode == Mode::Search && priorMode != Mode::Busy) c.searchField->requestFocus();
-    c.list->setNavigationLocked(mMode == Mode::Edit);
+    if (mMode == PopupMode::Edit) c.bottomCards->setSelectedCard(0);
+    if (mMode == PopupMode::MoveSelection) c.bottomCards->setSelectedCard(1);
+    if (mMode == PopupMode::ExportSelection) c.bottomCards->setSelectedCard(2);
+    setCloseOnDeactivate(browsing || mMode == PopupMode::Search);
+    if (mMode != PopupMode::Busy && mMode != PopupMode::Search) c.searchField->setText(zemCore::cString());
+    if (mMode == PopupMode::Search && priorMode != PopupMode::Busy) c.searchField->requestFocus();
+    c.list->setNavigationLocked(mMode == PopupMode::Edit);
 }
 
 // Shown at a place of its own (the top left corner before its first
@@ -145,7 +145,7 @@ void cFavoritesPopup::goHome() { mControls.list->showDirectory(zemIO::cPath(zemC
 void cFavoritesPopup::addBookmark() {
     const auto manager = detail::publishedFavoritesManager();
     if (!manager) return;
-    setMode(Mode::Busy);
+    setMode(PopupMode::Busy);
     auto [row, state] = manager->beginNewFavorite(currentFolder());
     mControls.list->beginEditingNewFavorite(row, std::move(state));
 }
@@ -153,11 +153,11 @@ void cFavoritesPopup::addBookmark() {
 void cFavoritesPopup::addFolder() {
     const auto manager = detail::publishedFavoritesManager();
     if (!manager) return;
-    setMode(Mode::Busy);
+    setMode(PopupMode::Busy);
     mControls.list->beginEditingNewDirectory(manager->beginNewDirectory(currentFolder()));
 }
 
-void cFavoritesPopup::editBookmarks() { setMode(Mode::Edit); }
+void cFavoritesPopup::editBookmarks() { setMode(PopupMode::Edit); }
 
 void cFavoritesPopup::deleteSelection() {
     const auto manager = detail::publishedFavoritesManager();
@@ -170,7 +170,7 @@ void cFavoritesPopup::deleteSelection() {
                               const auto popup = weak.lock();
                               if (!popup || !zemUI::isAffirmativeUserOption(answer)) return;
                               const zemIO::cPath folder = popup->currentFolder();
-                              popup->setMode(Mode::Browse);
+                              popup->setMode(PopupMode::Browse);
                               if (const auto current = detail::publishedFavoritesManager())
                                   current->removeItems(items, folder);
                           });
@@ -179,7 +179,7 @@ void cFavoritesPopup::deleteSelection() {
 void cFavoritesPopup::startMove(std::vector<std::any>&& items) {
     mControls.destinations->setSourcePath(currentFolder());
     mControls.destinations->setItems(std::move(items));
-    setMode(Mode::MoveSelection);
+    setMode(PopupMode::MoveSelection);
 }
 
 void cFavoritesPopup::moveSelection() {
@@ -188,12 +188,12 @@ void cFavoritesPopup::moveSelection() {
     startMove(std::move(items));
 }
 
-void cFavoritesPopup::beginExport() { setMode(Mode::ExportSelection); }
+void cFavoritesPopup::beginExport() { setMode(PopupMode::ExportSelection); }
 
 void cFavoritesPopup::exportSelection() {
     const auto manager = detail::publishedFavoritesManager();
     const std::vector<std::any> items = mControls.list->getSelectedItems();
-    setMode(Mode::Browse);
+    setMode(PopupMode::Browse);
     if (manager) manager->exportItems(kPopupPackFormat, items, nullptr);
 }
 
@@ -227,7 +227,7 @@ void cFavoritesPopup::applyBookmarkLink() {
 void cFavoritesPopup::rowStarted(cFavoritesOverlayListPane::Row row, BookmarkEditReason reason) {
     switch (reason) {
     case BookmarkEditReason::NameEditing:
-        setMode(Mode::Busy);
+        setMode(PopupMode::Busy);
         break;
     case BookmarkEditReason::Move: {
         std::any object = popupRowObject(*row);
@@ -242,13 +242,13 @@ void cFavoritesPopup::rowStarted(cFavoritesOverlayListPane::Row row, BookmarkEdi
 
 void cFavoritesPopup::rowFinished(cFavoritesOverlayListPane::Row, BookmarkEditAction action) {
     if (action == BookmarkEditAction::Deleted)
-        setMode(Mode::Browse);
+        setMode(PopupMode::Browse);
     else
         returnToPreviousMode();
 }
 
 void cFavoritesPopup::newItemEdited(cFavoritesOverlayListPane::Row, bool accepted) {
-    setMode(Mode::Browse);
+    setMode(PopupMode::Browse);
     const auto manager = detail::publishedFavoritesManager();
     if (!manager) return;
     if (accepted)
@@ -271,7 +271,7 @@ void cFavoritesPopup::updateSelectionControls() {
     const bool chosen = table && !table->getSelectedPaths().empty();
     for (const auto& button : {c.deleteButton, c.moveButton, c.exportButton, c.exportToLessonButton})
         button->setEnabled(chosen);
-    if (table) table->setShowsDragHandle(mMode == Mode::Edit && !chosen);
+    if (table) table->setShowsDragHandle(mMode == PopupMode::Edit && !chosen);
 }
 
 void cFavoritesPopup::directoryChanged(const zemIO::cPath& path) {
@@ -287,11 +287,11 @@ void cFavoritesPopup::directoryChanged(const zemIO::cPath& path) {
         c.title->setImage(editable ? nullptr : mLockedFolderImage);
     }
     // Back and Home follow from the mode applied below.
-    if (mMode == Mode::Search) {
+    if (mMode == PopupMode::Search) {
         // A folder change ends a search.
-        mPreviousMode = Mode::Search;
-        mMode = Mode::Browse;
-        applyMode(Mode::Search);
+        mPreviousMode = PopupMode::Search;
+        mMode = PopupMode::Browse;
+        applyMode(PopupMode::Search);
     } else {
         applyMode(mPreviousMode);
     }
@@ -303,7 +303,7 @@ void cFavoritesPopup::destinationChosen(unsigned) {
     if (selected.empty()) return;
     const zemIO::cPath destination = c.destinations->getDestinationPath(*selected.begin());
     const zemIO::cPath source = currentFolder();
-    setMode(Mode::Browse);
+    setMode(PopupMode::Browse);
     if (const auto manager = detail::publishedFavoritesManager())
         manager->moveItems(source, c.destinations->getItems(), destination);
 }
@@ -312,7 +312,7 @@ void cFavoritesPopup::destinationChosen(unsigned) {
 
 void cFavoritesPopup::searchToggled(bool selected) {
     if (mSyncingSearchToggle) return;
-    setMode(selected ? Mode::Search : Mode::Browse);
+    setMode(selected ? PopupMode::Search : PopupMode::Browse);
 }
 
 void cFavoritesPopup::titleCardChanged(std::size_t card) {
@@ -325,14 +325,14 @@ void cFavoritesPopup::searchTextChanged(const zemCore::cString& text) { mControl
 
 void cFavoritesPopup::searchKey(const zemUI::cKeyEvent& event, zemUI::KeyEventAction& action) {
     if (event.keyType() != zemUI::kEscapeKey) return;
-    setMode(Mode::Browse);
+    setMode(PopupMode::Browse);
     action = zemUI::KeyConsumed;
 }
 
 void cFavoritesPopup::shownChanged(bool shown) {
-    if (mMode != Mode::Search || !mBuilt) return;
+    if (mMode != PopupMode::Search || !mBuilt) return;
     const bool typed = !mControls.searchField->getText().isEmpty();
-    if (!shown && !typed) setMode(Mode::Browse);
+    if (!shown && !typed) setMode(PopupMode::Browse);
     if (shown && typed) mControls.searchField->requestFocus();
 }
 

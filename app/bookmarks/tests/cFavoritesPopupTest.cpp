@@ -59,12 +59,12 @@ namespace {
 using Lumivor::BookmarkEditAction;
 using Lumivor::BookmarkEditReason;
 using Lumivor::cFavoritesPopup;
-using Mode = Lumivor::FavoritesPopupMode;
+using FavoritesMode = Lumivor::FavoritesPopupMode;
 using zemIO::cPath;
 
-const cPath kRoot(zemCore::cString("/"));
-const cPath kLobes(zemCore::cString("/Lobes and cerebellum/"));
-const cPath kDeep(zemCore::cString("/Deep temporal structures/"));
+const cPath kPopupRoot(zemCore::cString("/"));
+const cPath kPopupLobes(zemCore::cString("/Lobes and cerebellum/"));
+const cPath kPopupDeep(zemCore::cString("/Deep temporal structures/"));
 
 // Shares and prompts into the log, noting whether the popup was still
 // shown; a shared state gets a link of the web site.
@@ -96,9 +96,9 @@ public:
 
 // The open and save dialogs: each logs its kind and filters and chooses
 // the file given, or cancels without one.
-class cScriptedChooser : public zemUI::cFileChooserPeer {
+class cPopupFileChooser : public zemUI::cFileChooserPeer {
 public:
-    cScriptedChooser(std::weak_ptr<zemUI::cFileChooser> chooser, std::optional<zemIO::cFile> choice, std::string& log)
+    cPopupFileChooser(std::weak_ptr<zemUI::cFileChooser> chooser, std::optional<zemIO::cFile> choice, std::string& log)
         : mChooser(std::move(chooser)), mChoice(std::move(choice)), mLog(log) {}
 
     zemCore::ExitStatus runOpenDialog(zemUI::cWindow*) override { return run("open", false); }
@@ -147,7 +147,7 @@ protected:
         store().setValue(Lumivor::KVRProperty::BackgroundColor, zemMath::Color3<float>(0.0f, 0.0f, 0.0f));
         const zemIO::cFile file(zemIO::cUNCPath(zemCore::cString(zemTest::sampleDataFile("DefaultBookmarks.kbm").string())));
         std::optional<int> imported;
-        manager->importPackFile(kRoot, file, {}, nullptr, [&](int count) { imported = count; });
+        manager->importPackFile(kPopupRoot, file, {}, nullptr, [&](int count) { imported = count; });
         ASSERT_EQ(imported, 5);
         manager->checkConfiguredPacks();
         manager->completeStartup();
@@ -262,7 +262,7 @@ protected:
         zemUI::installFileChooserPeerMaker([this, path](std::weak_ptr<zemUI::cFileChooser> chooser) {
             std::optional<zemIO::cFile> file;
             if (path) file = zemIO::cFile(zemIO::cUNCPath(zemCore::cString(path->string())));
-            return std::make_shared<cScriptedChooser>(std::move(chooser), file, dialogs);
+            return std::make_shared<cPopupFileChooser>(std::move(chooser), file, dialogs);
         });
     }
 
@@ -323,29 +323,29 @@ TEST_F(cFavoritesPopupTest, IsMadeAsAFixedPopupOfItsOwn) {
 // The controls of each mode, entered from Browse at the root.
 TEST_F(cFavoritesPopupTest, EachModeSetsEveryControl) {
     struct sModeCase {
-        Mode mode;
+        FavoritesMode mode;
         std::string state;
     };
     const sModeCase cases[] = {
-        {Mode::Browse, "back- add folder title search home- more list | no checks | closes"},
-        {Mode::Busy, "back- add- folder- title search- home- more- list | no checks | stays"},
-        {Mode::Edit, "back- add- folder- title search- home- more- list delete- move- done | checks handles | stays"},
-        {Mode::ExportSelection,
+        {FavoritesMode::Browse, "back- add folder title search home- more list | no checks | closes"},
+        {FavoritesMode::Busy, "back- add- folder- title search- home- more- list | no checks | stays"},
+        {FavoritesMode::Edit, "back- add- folder- title search- home- more- list delete- move- done | checks handles | stays"},
+        {FavoritesMode::ExportSelection,
          "back- add- folder- title search home- more- list export- lesson- cancel | checks | stays"},
-        {Mode::MoveSelection, "back- add- folder- title search home- more- destinations cancel | checks | stays"},
-        {Mode::Search, "back- add- folder- field search home- more list | no checks | closes | field focused"},
+        {FavoritesMode::MoveSelection, "back- add- folder- title search home- more- destinations cancel | checks | stays"},
+        {FavoritesMode::Search, "back- add- folder- field search home- more list | no checks | closes | field focused"},
     };
     for (const sModeCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
-        popup->setMode(Mode::Browse);
+        popup->setMode(FavoritesMode::Browse);
         display.runUntilIdle();
         popup->setMode(c.mode);
         display.runUntilIdle();
         EXPECT_EQ(popup->getMode(), c.mode);
-        EXPECT_EQ(popup->getPreviousMode(), Mode::Browse);
+        EXPECT_EQ(popup->getPreviousMode(), FavoritesMode::Browse);
         EXPECT_EQ(state(), c.state);
-        EXPECT_EQ(controls().search->isSelected(), c.mode == Mode::Search);
-        EXPECT_EQ(controls().list->isNavigationLocked(), c.mode == Mode::Edit);
+        EXPECT_EQ(controls().search->isSelected(), c.mode == FavoritesMode::Search);
+        EXPECT_EQ(controls().list->isNavigationLocked(), c.mode == FavoritesMode::Edit);
     }
 }
 
@@ -353,29 +353,29 @@ TEST_F(cFavoritesPopupTest, EachModeSetsEveryControl) {
 // its name, a locked one with the building, and only the commands that
 // change nothing stay on.
 TEST_F(cFavoritesPopupTest, TheTitleAndTheCommandsFollowTheFolder) {
-    manager->getTree()->getDirectory(kDeep)->editable = false;
+    manager->getTree()->getDirectory(kPopupDeep)->editable = false;
     const auto& c = controls();
     const auto title = [&c] {
         return std::string(c.title->getLabel()->getText().utf8()) + (c.title->getImageViewer()->isVisible() ? " +icon" : "");
     };
     EXPECT_EQ(title(), "Bookmarks");
-    c.list->showDirectory(kLobes);
+    c.list->showDirectory(kPopupLobes);
     EXPECT_EQ(title(), "Lobes and cerebellum");
     EXPECT_EQ(state(), "back add folder title search home more list | no checks | closes");
     EXPECT_EQ(menu(), "Add Bookmark, Add Folder, Edit Bookmarks, Share Current View, Apply Bookmark URL, Import, Export");
     press(c.back);
     EXPECT_EQ(title(), "Bookmarks");
-    c.list->showDirectory(kDeep);
+    c.list->showDirectory(kPopupDeep);
     EXPECT_EQ(title(), "Deep temporal structures +icon");
     EXPECT_EQ(state(), "back add- folder- title search home more list | no checks | closes");
     EXPECT_EQ(menu(),
               "Add Bookmark-, Add Folder-, Edit Bookmarks-, Share Current View, Apply Bookmark URL, Import-, Export-");
     press(c.home);
-    EXPECT_EQ(c.list->getCurrentPath(), kRoot);
+    EXPECT_EQ(c.list->getCurrentPath(), kPopupRoot);
     EXPECT_EQ(title(), "Bookmarks");
     EXPECT_EQ(state(), "back- add folder title search home- more list | no checks | closes");
 
-    popup->setMode(Mode::Search);
+    popup->setMode(FavoritesMode::Search);
     EXPECT_EQ(menu(),
               "Add Bookmark-, Add Folder-, Edit Bookmarks-, Share Current View, Apply Bookmark URL, Import-, Export-");
 }
@@ -384,7 +384,7 @@ TEST_F(cFavoritesPopupTest, SearchIsLeftByEscapeAFolderChangeAndHidingWithoutTex
     const auto& c = controls();
     c.search->setSelected(true);
     display.runUntilIdle();
-    EXPECT_EQ(popup->getMode(), Mode::Search);
+    EXPECT_EQ(popup->getMode(), FavoritesMode::Search);
     EXPECT_TRUE(focused());
     c.searchField->setText("vermis");
     EXPECT_EQ(table()->numberOfRows(), 1) << "the filter reaches the list";
@@ -394,16 +394,16 @@ TEST_F(cFavoritesPopupTest, SearchIsLeftByEscapeAFolderChangeAndHidingWithoutTex
     c.searchField->keyEvent.fire(
         zemUI::cKeyEvent(zemUI::KeyEventKind::Released, 0x1B, zemUI::kEscapeKey, 0, true, c.searchField), action);
     EXPECT_EQ(action, zemUI::KeyConsumed);
-    EXPECT_EQ(popup->getMode(), Mode::Browse);
+    EXPECT_EQ(popup->getMode(), FavoritesMode::Browse);
     EXPECT_FALSE(c.search->isSelected());
     EXPECT_TRUE(c.searchField->getText().isEmpty());
     EXPECT_EQ(table()->numberOfRows(), 2);
 
     // A folder change ends it.
     c.search->setSelected(true);
-    c.list->showDirectory(kLobes);
-    EXPECT_EQ(popup->getMode(), Mode::Browse);
-    EXPECT_EQ(popup->getPreviousMode(), Mode::Search);
+    c.list->showDirectory(kPopupLobes);
+    EXPECT_EQ(popup->getMode(), FavoritesMode::Browse);
+    EXPECT_EQ(popup->getPreviousMode(), FavoritesMode::Search);
     EXPECT_FALSE(c.search->isSelected());
 
     // Hidden with text it stays, and the field takes the focus again when
@@ -411,13 +411,13 @@ TEST_F(cFavoritesPopupTest, SearchIsLeftByEscapeAFolderChangeAndHidingWithoutTex
     c.search->setSelected(true);
     c.searchField->setText("cerebellum");
     hide();
-    EXPECT_EQ(popup->getMode(), Mode::Search);
+    EXPECT_EQ(popup->getMode(), FavoritesMode::Search);
     show();
-    EXPECT_EQ(popup->getMode(), Mode::Search);
+    EXPECT_EQ(popup->getMode(), FavoritesMode::Search);
     EXPECT_TRUE(focused());
     c.searchField->setText("");
     hide();
-    EXPECT_EQ(popup->getMode(), Mode::Browse);
+    EXPECT_EQ(popup->getMode(), FavoritesMode::Browse);
     show();
     EXPECT_EQ(state(), "back add folder title search home more list | no checks | closes");
 }
@@ -434,32 +434,32 @@ TEST_F(cFavoritesPopupTest, ARowsEditReturnsToItsModeAndItsDeleteToBrowse) {
     display.runUntilIdle();
     const auto folder = std::static_pointer_cast<Lumivor::cBookmarkDirectoryTableItem>(rowItem(0));
     folder->beginEditing(false);
-    EXPECT_EQ(popup->getMode(), Mode::Busy);
+    EXPECT_EQ(popup->getMode(), FavoritesMode::Busy);
     EXPECT_EQ(state(), "back- add- folder- field- search- home- more- list | no checks | stays");
     folder->cancelEditing();
     display.runUntilIdle();
-    EXPECT_EQ(popup->getMode(), Mode::Search);
+    EXPECT_EQ(popup->getMode(), FavoritesMode::Search);
     EXPECT_FALSE(focused()) << "a search entered from Busy leaves the focus";
 
-    popup->setMode(Mode::Browse);
+    popup->setMode(FavoritesMode::Browse);
     popup->editBookmarks();
-    c.list->showDirectory(kLobes);
-    EXPECT_EQ(c.list->getCurrentPath(), kRoot) << "Edit locks the navigation";
+    c.list->showDirectory(kPopupLobes);
+    EXPECT_EQ(c.list->getCurrentPath(), kPopupRoot) << "Edit locks the navigation";
     folder->beginEditing(false);
     folder->getControls().editor->setText("Deep structures");
     folder->acceptEditing();
-    EXPECT_EQ(popup->getMode(), Mode::Edit);
-    EXPECT_EQ(names(kRoot), (std::vector<std::string>{"Deep structures/", "Lobes and cerebellum/"}));
+    EXPECT_EQ(popup->getMode(), FavoritesMode::Edit);
+    EXPECT_EQ(names(kPopupRoot), (std::vector<std::string>{"Deep structures/", "Lobes and cerebellum/"}));
 
     answers = {zemUI::kUserOptionDelete};
     std::static_pointer_cast<Lumivor::cBookmarkDirectoryTableItem>(rowItem(1))->askDelete();
-    EXPECT_EQ(popup->getMode(), Mode::Browse);
-    EXPECT_EQ(names(kRoot), (std::vector<std::string>{"Deep structures/"}));
+    EXPECT_EQ(popup->getMode(), FavoritesMode::Browse);
+    EXPECT_EQ(names(kPopupRoot), (std::vector<std::string>{"Deep structures/"}));
 }
 
 TEST_F(cFavoritesPopupTest, EditModeEnablesTheBarByTheSelectionAndDeletesAfterTheQuestion) {
     const auto& c = controls();
-    c.list->showDirectory(kLobes);
+    c.list->showDirectory(kPopupLobes);
     popup->editBookmarks();
     EXPECT_EQ(state(), "back- add- folder- title search- home- more- list delete- move- done | checks handles | stays");
     choose({0, 2});
@@ -469,11 +469,11 @@ TEST_F(cFavoritesPopupTest, EditModeEnablesTheBarByTheSelectionAndDeletesAfterTh
     // Cancel leaves everything; Delete removes the chosen rows.
     answers = {zemUI::kUserOptionCancel, zemUI::kUserOptionDelete};
     press(c.deleteButton);
-    EXPECT_EQ(popup->getMode(), Mode::Edit);
-    EXPECT_EQ(names(kLobes).size(), 3u);
+    EXPECT_EQ(popup->getMode(), FavoritesMode::Edit);
+    EXPECT_EQ(names(kPopupLobes).size(), 3u);
     press(c.deleteButton);
-    EXPECT_EQ(popup->getMode(), Mode::Browse);
-    EXPECT_EQ(names(kLobes), (std::vector<std::string>{"Frontal lobes"}));
+    EXPECT_EQ(popup->getMode(), FavoritesMode::Browse);
+    EXPECT_EQ(names(kPopupLobes), (std::vector<std::string>{"Frontal lobes"}));
     ASSERT_EQ(rowLog.size(), 2u);
     EXPECT_EQ(rowLog[0], rowLog[1]);
     EXPECT_EQ(rowLog[0].rfind("asked Delete 2 bookmarks?|", 0), 0u) << rowLog[0];
@@ -489,36 +489,36 @@ TEST_F(cFavoritesPopupTest, EditModeEnablesTheBarByTheSelectionAndDeletesAfterTh
 
 TEST_F(cFavoritesPopupTest, MoveListsTheDestinationsAndMovesIntoTheChosenOne) {
     const auto& c = controls();
-    c.list->showDirectory(kLobes);
+    c.list->showDirectory(kPopupLobes);
     popup->editBookmarks();
     choose({1});
     press(c.moveButton);
-    EXPECT_EQ(popup->getMode(), Mode::MoveSelection);
-    EXPECT_EQ(popup->getPreviousMode(), Mode::Edit);
+    EXPECT_EQ(popup->getMode(), FavoritesMode::MoveSelection);
+    EXPECT_EQ(popup->getPreviousMode(), FavoritesMode::Edit);
     ASSERT_EQ(c.destinations->numberOfRows(), 3u);
     EXPECT_FALSE(c.destinations->canSelectRow(zemUI::IndexPath(2))) << "not the folder the rows come from";
     press(c.moveCancelButton);
-    EXPECT_EQ(popup->getMode(), Mode::Edit);
+    EXPECT_EQ(popup->getMode(), FavoritesMode::Edit);
     EXPECT_EQ(table()->getSelectedPaths().size(), 1u) << "the selection waits";
 
     press(c.moveButton);
     c.destinationList->setIndexPathSelected(zemUI::IndexPath(1), true, 0);
-    EXPECT_EQ(popup->getMode(), Mode::Browse);
-    EXPECT_EQ(names(kDeep), (std::vector<std::string>{"Hippocampi", "Amygdalae", "Frontal lobes"}));
+    EXPECT_EQ(popup->getMode(), FavoritesMode::Browse);
+    EXPECT_EQ(names(kPopupDeep), (std::vector<std::string>{"Hippocampi", "Amygdalae", "Frontal lobes"}));
 
     // A row's own Move takes that row alone; a destination list that loses
     // its selection chooses nothing.
     const auto folder = rowItem(0);
-    c.list->showDirectory(kRoot);
+    c.list->showDirectory(kPopupRoot);
     c.list->editReason.fire(rowItem(1).get(), BookmarkEditReason::Move);
-    EXPECT_EQ(popup->getMode(), Mode::MoveSelection);
+    EXPECT_EQ(popup->getMode(), FavoritesMode::MoveSelection);
     EXPECT_EQ(c.destinations->getItems().size(), 1u);
     c.destinationList->clearSelection();
-    EXPECT_EQ(popup->getMode(), Mode::MoveSelection);
+    EXPECT_EQ(popup->getMode(), FavoritesMode::MoveSelection);
     c.destinationList->setIndexPathSelected(zemUI::IndexPath(1), true, 0);
-    EXPECT_EQ(names(kDeep), (std::vector<std::string>{"Lobes and cerebellum/", "Hippocampi", "Amygdalae",
+    EXPECT_EQ(names(kPopupDeep), (std::vector<std::string>{"Lobes and cerebellum/", "Hippocampi", "Amygdalae",
                                                       "Frontal lobes"}));
-    EXPECT_EQ(popup->getMode(), Mode::Browse);
+    EXPECT_EQ(popup->getMode(), FavoritesMode::Browse);
 }
 
 // Export writes a pack and goes to Browse; Export to Lesson writes a page of
@@ -532,21 +532,21 @@ TEST_F(cFavoritesPopupTest, ExportsTheChosenRowsAsAPackOrAPage) {
     choose({1});
     chooseFiles(pack);
     press(c.exportButton);
-    EXPECT_EQ(popup->getMode(), Mode::Browse);
+    EXPECT_EQ(popup->getMode(), FavoritesMode::Browse);
     EXPECT_EQ(dialogs, "save kbm");
     ASSERT_TRUE(std::filesystem::exists(pack));
 
     c.search->setSelected(true);
     popup->beginExport();
-    EXPECT_EQ(popup->getPreviousMode(), Mode::Search);
+    EXPECT_EQ(popup->getPreviousMode(), FavoritesMode::Search);
     press(c.exportCancelButton);
-    EXPECT_EQ(popup->getMode(), Mode::Search);
+    EXPECT_EQ(popup->getMode(), FavoritesMode::Search);
     popup->beginExport();
     choose({0});
     dialogs.clear();
     chooseFiles(page);
     press(c.exportToLessonButton);
-    EXPECT_EQ(popup->getMode(), Mode::Search);
+    EXPECT_EQ(popup->getMode(), FavoritesMode::Search);
     EXPECT_EQ(dialogs, "save html htm");
     EXPECT_EQ(sharing->log, (std::vector<std::string>{"share 2"}));
     std::ifstream in(page, std::ios::binary);
@@ -555,16 +555,16 @@ TEST_F(cFavoritesPopupTest, ExportsTheChosenRowsAsAPackOrAPage) {
 }
 
 TEST_F(cFavoritesPopupTest, ImportsAPackIntoTheCurrentFolderAndKeepsTheMode) {
-    controls().list->showDirectory(kDeep);
+    controls().list->showDirectory(kPopupDeep);
     chooseFiles(zemTest::sampleDataFile("DefaultBookmarks.kbm"));
     controls().moreItems[5]->perform();
     EXPECT_EQ(dialogs, "open kbm");
-    EXPECT_EQ(names(kDeep), (std::vector<std::string>{"Deep temporal structures/", "Lobes and cerebellum/",
+    EXPECT_EQ(names(kPopupDeep), (std::vector<std::string>{"Deep temporal structures/", "Lobes and cerebellum/",
                                                       "Hippocampi", "Amygdalae"}));
-    EXPECT_EQ(popup->getMode(), Mode::Browse);
+    EXPECT_EQ(popup->getMode(), FavoritesMode::Browse);
     chooseFiles(std::nullopt);
     controls().moreItems[5]->perform();
-    EXPECT_EQ(names(kDeep).size(), 4u);
+    EXPECT_EQ(names(kPopupDeep).size(), 4u);
 }
 
 // Sharing the view and applying a link hide the popup first; a tapped
@@ -587,7 +587,7 @@ TEST_F(cFavoritesPopupTest, SharingApplyingAndTappingHideThePopupFirst) {
     });
     rowItem(0)->clearKeyboardFocus();
     EXPECT_EQ(applied, (std::vector<std::string>{"Cerebellum hidden"}));
-    EXPECT_EQ(popup->getMode(), Mode::Search) << "shown again in the mode it had";
+    EXPECT_EQ(popup->getMode(), FavoritesMode::Search) << "shown again in the mode it had";
     manager->favoriteApplied.removeListener(3);
 }
 
@@ -595,23 +595,23 @@ TEST_F(cFavoritesPopupTest, SharingApplyingAndTappingHideThePopupFirst) {
 // the naming commits or drops the new item and returns to Browse.
 TEST_F(cFavoritesPopupTest, NewBookmarksAndFoldersAreNamedInBusy) {
     const auto& c = controls();
-    c.list->showDirectory(kLobes);
+    c.list->showDirectory(kPopupLobes);
     press(c.add);
-    EXPECT_EQ(popup->getMode(), Mode::Busy);
+    EXPECT_EQ(popup->getMode(), FavoritesMode::Busy);
     const auto bookmark = std::static_pointer_cast<Lumivor::cBookmarkTableItem>(rowItem(3));
     ASSERT_TRUE(bookmark->isNew());
     bookmark->getControls().nameEditor->setText("Brainstem");
     bookmark->acceptEditing();
-    EXPECT_EQ(popup->getMode(), Mode::Browse);
-    EXPECT_EQ(names(kLobes).back(), "Brainstem");
-    EXPECT_TRUE(manager->findFavoriteNamed("Brainstem", kLobes, false)) << "committed";
+    EXPECT_EQ(popup->getMode(), FavoritesMode::Browse);
+    EXPECT_EQ(names(kPopupLobes).back(), "Brainstem");
+    EXPECT_TRUE(manager->findFavoriteNamed("Brainstem", kPopupLobes, false)) << "committed";
 
     c.moreItems[1]->perform();
-    EXPECT_EQ(popup->getMode(), Mode::Busy);
+    EXPECT_EQ(popup->getMode(), FavoritesMode::Busy);
     const auto folder = std::static_pointer_cast<Lumivor::cBookmarkDirectoryTableItem>(rowItem(0));
     folder->cancelEditing();
-    EXPECT_EQ(popup->getMode(), Mode::Browse);
-    EXPECT_EQ(names(kLobes).size(), 4u) << "the new folder was dropped";
+    EXPECT_EQ(popup->getMode(), FavoritesMode::Browse);
+    EXPECT_EQ(names(kPopupLobes).size(), 4u) << "the new folder was dropped";
     EXPECT_EQ(state(), "back add folder title search home more list | no checks | closes");
 }
 
@@ -631,7 +631,7 @@ TEST_F(cFavoritesPopupTest, PicturesTheRootAFolderAndEditMode) {
             EXPECT_TRUE(host::takeSnapshot(popup->getNativeHandle()).has_value());
     };
     keep("bookmarks-popup-root.png");
-    controls().list->showDirectory(kLobes);
+    controls().list->showDirectory(kPopupLobes);
     keep("bookmarks-popup-folder.png");
     popup->editBookmarks();
     choose({1});
