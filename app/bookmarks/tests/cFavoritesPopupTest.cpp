@@ -617,8 +617,9 @@ TEST_F(cFavoritesPopupTest, NewBookmarksAndFoldersAreNamedInBusy) {
 
 // With LUMIVOR_SNAPSHOTS set to a folder, the popup as a user sees it:
 // Browse at the root ("bookmarks-popup-root.png"), inside the sample pack's
-// lobes folder ("bookmarks-popup-folder.png") and in Edit there with a row
-// chosen ("bookmarks-popup-edit.png").
+// lobes folder ("bookmarks-popup-folder.png"), in Edit there with a row
+// chosen ("bookmarks-popup-edit.png") and choosing where that row moves
+// ("bookmarks-popup-move.png").
 TEST_F(cFavoritesPopupTest, PicturesTheRootAFolderAndEditMode) {
     const char* folder = std::getenv("LUMIVOR_SNAPSHOTS");
     const auto keep = [this, folder](const char* name) {
@@ -636,6 +637,8 @@ TEST_F(cFavoritesPopupTest, PicturesTheRootAFolderAndEditMode) {
     popup->editBookmarks();
     choose({1});
     keep("bookmarks-popup-edit.png");
+    press(controls().moveButton);
+    keep("bookmarks-popup-move.png");
 }
 
 }  // namespace
