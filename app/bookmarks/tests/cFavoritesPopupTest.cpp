@@ -637,6 +637,17 @@ TEST_F(cFavoritesPopupTest, PicturesTheRootAFolderAndEditMode) {
     popup->editBookmarks();
     choose({1});
     keep("bookmarks-popup-edit.png");
+    // The bottom bar, shown for the first time, leaves the header painted:
+    // the title's text inks the lower half of its row too.
+    const auto shot = host::takeSnapshot(popup->getNativeHandle());
+    ASSERT_TRUE(shot.has_value());
+    const zemMath::Rectangle<int>& title = controls().title->getBounds();
+    const zemMath::Point2<int> at = controls().title->getLocationRelativeTo(popup);
+    int inked = 0;
+    for (int y = at.y + title.height / 2; y < at.y + title.height; ++y)
+        for (int x = at.x; x < at.x + title.width; ++x)
+            inked += shot->pixels[(std::size_t(y) * std::size_t(shot->width) + std::size_t(x)) * 4] < 100 ? 1 : 0;
+    EXPECT_GT(inked, 20);
     press(controls().moveButton);
     keep("bookmarks-popup-move.png");
 }
