@@ -3,6 +3,8 @@
 
 #include "app/core/cPropertyStore.h"
 
+#include "ui/windows/cFrame.h"
+
 #include "volume/cDatasetManager.h"
 #include "volume/cLumivorDataset.h"
 #include "termdb/cMorphidex.h"

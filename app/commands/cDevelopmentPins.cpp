@@ -10,6 +10,7 @@
 #include "termdb/cMorphidex.h"
 #include "termdb/cStructure.h"
 #include "ui/overlay/OptionPane.h"
+#include "ui/windows/cFrame.h"
 #include "system/JsonFile.h"
 #include "system/cUUID.h"
 #include "io/cAtomicFileOutputStream.h"
