@@ -291,6 +291,72 @@ CHECKED = [([disc(11.0, 11.0, 9.0)], CHECK_BLUE),
            (polyline([(6.5, 11.5), (9.8, 14.8), (15.8, 7.8)], 1.2), WHITE)]
 UNCHECKED = [(arc(11.0, 11.0, 8.3, 0, 360, 0.8, steps=32), RING_GREY)]
 
+
+# The toolbar's pictures, 24 x 24 and drawn in its units: the tools, the
+# popup buttons, the view panes and the tool-options button's looks.
+def arrow_head(tip, back, half):
+    """A filled arrow head at tip, pointing away from back."""
+    dx, dy = tip[0] - back[0], tip[1] - back[1]
+    length = math.hypot(dx, dy)
+    nx, ny = -dy / length * half, dx / length * half
+    return triangle(tip, (back[0] + nx, back[1] + ny), (back[0] - nx, back[1] - ny))
+
+
+def circle_at_angle(cx, cy, radius, degrees):
+    a = math.radians(degrees)
+    return cx + radius * math.cos(a), cy + radius * math.sin(a)
+
+
+TOOL_MOVE = ([capsule(12.0, 5.0, 12.0, 19.0, 1.1), capsule(5.0, 12.0, 19.0, 12.0, 1.1)]
+             + [arrow_head(tip, back, 3.4) for tip, back in (((12.0, 1.5), (12.0, 6.5)), ((12.0, 22.5), (12.0, 17.5)),
+                                                              ((1.5, 12.0), (6.5, 12.0)), ((22.5, 12.0), (17.5, 12.0)))])
+# A turn to the left about the middle: most of a circle ending in an arrow head.
+TOOL_ROTATE = (arc(12.0, 12.0, 7.5, -60, 220, 1.2, steps=28)
+               + [arrow_head(circle_at_angle(12.0, 12.0, 7.5, -60), circle_at_angle(12.0, 12.0, 7.5, -95), 3.6)])
+# A scalpel: the blade's curved edge at the bottom left, the handle up to the right.
+TOOL_DISSECT = [capsule(12.5, 11.5, 21.0, 3.0, 1.6), capsule(11.6, 12.4, 13.4, 10.6, 2.2),
+                triangle((2.5, 21.5), (12.6, 12.6), (10.4, 10.4)), triangle((2.5, 21.5), (12.6, 12.6), (9.0, 17.0))]
+# A marker: its slanted body and its chisel tip laying down a stroke.
+TOOL_HIGHLIGHT = ([capsule(10.0, 14.0, 18.5, 5.5, 3.0), triangle((4.5, 19.5), (7.2, 12.3), (11.7, 16.8)),
+                   capsule(2.0, 22.0, 12.0, 22.0, 0.9)])
+TOOL_PIN = scaled(PINNED, 1.5)
+# A figure half covered by its skin: the outline of head and shoulders,
+# the right half filled.
+FIGURE = [disc(12.0, 7.0, 4.2), lambda x, y: y >= 14.5 and (x - 12.0) ** 2 + (y - 23.0) ** 2 <= 8.6 ** 2]
+FIGURE_INSIDE = [disc(12.0, 7.0, 2.8), lambda x, y: y >= 16.0 and (x - 12.0) ** 2 + (y - 23.0) ** 2 <= 7.2 ** 2]
+SKIN_OPACITY = [lambda x, y: any(t(x, y) for t in FIGURE) and (x >= 12.0 or not any(t(x, y) for t in FIGURE_INSIDE))]
+# Three sliders, each a track with its knob.
+PLANES = ([capsule(3.0, y, 21.0, y, 0.8) for y in (6.0, 12.0, 18.0)]
+          + [disc(x, y, 2.6) for x, y in ((8.0, 6.0), (16.0, 12.0), (10.0, 18.0))])
+TOOLBAR_BOOKMARK = scaled(BOOKMARK, 1.5)
+# A gear: a ring with eight teeth around a hole.
+GEAR = [lambda x, y: ((disc(12.0, 12.0, 7.2)(x, y)
+                       or any(capsule(*circle_at_angle(12.0, 12.0, 6.0, a), *circle_at_angle(12.0, 12.0, 9.3, a), 1.7)(x, y)
+                              for a in range(0, 360, 45)))
+                      and not disc(12.0, 12.0, 3.0)(x, y))]
+# The window's three panes side by side, the shown one filled.
+PANE_FRAME = rounded_square(2.0, 4.0, 22.0, 20.0, 2.0, 0.8) + [capsule(8.7, 4.0, 8.7, 20.0, 0.7),
+                                                                capsule(15.3, 4.0, 15.3, 20.0, 0.7)]
+def pane(x0, x1):
+    return [lambda x, y: x0 <= x <= x1 and 4.0 <= y <= 20.0]
+LEFT_VIEW = PANE_FRAME + pane(2.5, 8.7)
+CENTER_VIEW = PANE_FRAME + pane(8.7, 15.3)
+RIGHT_VIEW = PANE_FRAME + pane(15.3, 21.5)
+OPTIONS_RING = arc(12.0, 12.0, 10.0, 0, 360, 0.8, steps=40)
+PIN_OPTIONS = OPTIONS_RING + [lambda x, y: (disc(12.0, 9.5, 3.6)(x, y) or triangle((8.8, 11.0), (15.2, 11.0), (12.0, 17.5))(x, y))
+                              and not disc(12.0, 9.5, 1.4)(x, y)]
+CAMERA_OPTIONS = OPTIONS_RING + [lambda x, y: (6.0 <= x <= 18.0 and 9.0 <= y <= 16.5 or
+                                               triangle((9.5, 9.5), (14.5, 9.5), (12.0, 6.8))(x, y))
+                                 and not disc(12.0, 12.7, 2.4)(x, y)]
+HIGHLIGHT_DROP_BODY = disc(12.0, 14.5, 6.4)
+HIGHLIGHT_DROP_TIP = triangle((6.2, 12.3), (17.8, 12.3), (12.0, 2.0))
+HIGHLIGHT_DROP = lambda x, y: HIGHLIGHT_DROP_BODY(x, y) or HIGHLIGHT_DROP_TIP(x, y)
+HIGHLIGHT_DROP_OUTLINE = [lambda x, y: HIGHLIGHT_DROP(x, y) and not (disc(12.0, 14.5, 4.9)(x, y)
+                                                                 or triangle((7.6, 13.0), (16.4, 13.0), (12.0, 5.0))(x, y))]
+HIGHLIGHT_DROP_INSIDE = [lambda x, y: HIGHLIGHT_DROP(x, y) and not HIGHLIGHT_DROP_OUTLINE[0](x, y)]
+HIGHLIGHT_DROP_SLASHED = [lambda x, y: capsule(4.0, 4.0, 20.0, 20.0, 1.1)(x, y)
+                          or (HIGHLIGHT_DROP_OUTLINE[0](x, y) and not capsule(4.0, 4.0, 20.0, 20.0, 2.6)(x, y))]
+
 # The colour swatches of the background colour menu, 16 x 16 on whole
 # pixels: a black square that the menu tints with the colour, in a frame of
 # the grey the tint leaves alone; the default colour's swatch has a second
@@ -365,6 +431,27 @@ PICTURES = {
     "UncheckedIcon": ("layers", UNCHECKED, 22, 22),
     # The grip of a bookmark row, drawn larger than the tables' own.
     "DragHandleTemplate": (scaled(DRAG_HANDLE, 1.5), 24, 24),
+    # The toolbar, 24 x 24 each.
+    "MoveTemplate": (TOOL_MOVE, 24, 24),
+    "RotateTemplate": (TOOL_ROTATE, 24, 24),
+    "DissectTemplate": (TOOL_DISSECT, 24, 24),
+    "HighlightTemplate": (TOOL_HIGHLIGHT, 24, 24),
+    "PinnedTemplate": (TOOL_PIN, 24, 24),
+    "SkinOpacityTemplate": (SKIN_OPACITY, 24, 24),
+    "PlanesTemplate": (PLANES, 24, 24),
+    "BookmarksTemplate": (TOOLBAR_BOOKMARK, 24, 24),
+    "DevelopTemplate": (GEAR, 24, 24),
+    "LeftViewTemplate": (LEFT_VIEW, 24, 24),
+    "CenterViewTemplate": (CENTER_VIEW, 24, 24),
+    "RightViewTemplate": (RIGHT_VIEW, 24, 24),
+    # The tool-options button with nothing to offer keeps its place.
+    "EmptyToolsOptionsToolbar": ([], 24, 24),
+    "PinToolOptionsToolbar": (PIN_OPTIONS, 24, 24),
+    "CameraToolsOptionsToolbar": (CAMERA_OPTIONS, 24, 24),
+    # The highlight colour: a white drop whose grey inside takes the colour,
+    # and the drop struck through for no colour.
+    "HighlightColorToolbar": ("layers", [(HIGHLIGHT_DROP_OUTLINE, WHITE), (HIGHLIGHT_DROP_INSIDE, GREY)], 24, 24),
+    "HighlightDefaultColorToolbar": ("layers", [(HIGHLIGHT_DROP_SLASHED, WHITE)], 24, 24),
     "ColorSquareMenu": ("layers", COLOR_SQUARE, 16, 16),
     "ColorSquareDefaultMenu": ("layers", COLOR_SQUARE_DEFAULT, 16, 16),
 }

@@ -2,6 +2,7 @@
 
 #include "app/commands/cApplicationMenuHandler.h"
 #include "app/commands/cMenuManager.h"
+#include "app/commands/cToolbarManager.h"
 
 #include "ui/menus/cClipboardMenuController.h"
 #include "ui/menus/cMenuBar.h"
@@ -24,5 +25,9 @@ std::shared_ptr<zemUI::cMenuItem> cCommandsParts::getMenuItem(cMenuManager& menu
 std::shared_ptr<zemUI::cClipboardMenuController> cCommandsParts::getEditClipboardController(cMenuManager& menus) {
     return menus.getClipboardMenuController();
 }
+
+std::shared_ptr<cToolbarManager> cCommandsParts::makeToolbarManager() { return std::make_shared<cToolbarManager>(); }
+
+std::shared_ptr<zemUI::cToolbar> cCommandsParts::getToolbar(cToolbarManager& toolbar) { return toolbar.getToolbar(); }
 
 }  // namespace Lumivor

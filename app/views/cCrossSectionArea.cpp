@@ -1,6 +1,7 @@
 #include "app/views/cCrossSectionArea.h"
 
 #include "app/views/cCrossSectionAreaController.h"
+#include "app/views/cCrossSectionAreaMenuHandler.h"
 #include "app/views/cCrossSectionView.h"
 
 #include "app/core/KVRProperty.h"
@@ -45,6 +46,9 @@ void cCrossSectionArea::setSelected(bool selected) {
 
 void cCrossSectionArea::ensurePeer() {
     cPanel::ensurePeer();
+    if (!mMenuHandler)
+        mMenuHandler = std::make_shared<cCrossSectionAreaMenuHandler>(
+            std::static_pointer_cast<cCrossSectionArea>(shared_from_this()));
     if (indexOf(mView) >= 0) return;
     auto layout = std::make_shared<zemUI::cBorderLayoutManager>(0);
     setLayoutManager(layout);

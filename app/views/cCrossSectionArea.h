@@ -12,6 +12,7 @@
 namespace Lumivor {
 
 class cCrossSectionAreaController;
+class cCrossSectionAreaMenuHandler;
 class cCrossSectionView;
 class cDatasetManager;
 class cLumivorDataset;
@@ -39,11 +40,14 @@ public:
     const std::shared_ptr<cCrossSectionView>& getCrossSectionView() const { return mView; }
     std::shared_ptr<zemUI::cComponent> getViewComponent() const;
     const std::shared_ptr<cCrossSectionAreaController>& getController() const { return mController; }
+    // Null until the peer is made.
+    const std::shared_ptr<cCrossSectionAreaMenuHandler>& getMenuHandler() const { return mMenuHandler; }
     std::int32_t getAxis() const { return mAxis; }
     bool isSelected() const { return mSelected; }
     void setSelected(bool selected);
 
-    // The view fills the area once its peer is made.
+    // The view fills the area and the menu handler is made once its peer
+    // is made.
     void ensurePeer() override;
 
 private:
@@ -53,6 +57,7 @@ private:
 
     std::shared_ptr<cCrossSectionView> mView;
     std::shared_ptr<cCrossSectionAreaController> mController;
+    std::shared_ptr<cCrossSectionAreaMenuHandler> mMenuHandler;
     const std::int32_t mAxis;
     bool mSelected = false;
     std::weak_ptr<cDatasetManager> mDatasetManager;

@@ -1,6 +1,7 @@
 #include "app/views/cDissectionArea.h"
 
 #include "app/views/cDissectionAreaController.h"
+#include "app/views/cDissectionAreaMenuHandler.h"
 #include "app/views/cModelSceneView.h"
 
 #include "app/core/KVRProperty.h"
@@ -27,8 +28,10 @@ cDissectionArea::~cDissectionArea() {
 }
 
 void cDissectionArea::init() {
-    const std::weak_ptr<cComponent> self = shared_from_this();
+    const auto area = std::static_pointer_cast<cDissectionArea>(shared_from_this());
+    const std::weak_ptr<cComponent> self = area;
     mController = std::make_shared<cDissectionAreaController>();
+    mMenuHandler = std::make_shared<cDissectionAreaMenuHandler>(area);
     cPropertyStore::instance().connect(KVRProperty::DatasetManager, this, [this, self](KVRProperty, std::any) {
         if (self.lock()) followDatasetManager(cPropertyStore::instance().getDatasetManager(KVRProperty::DatasetManager));
     });

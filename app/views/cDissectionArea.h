@@ -20,6 +20,7 @@ namespace Lumivor {
 
 class cDatasetManager;
 class cDissectionAreaController;
+class cDissectionAreaMenuHandler;
 
 // The panel of the 3D view: its controller makes the model scene view and
 // keeps it on the dataset manager's current dataset. The view fires the
@@ -34,7 +35,8 @@ public:
     cDissectionArea();
     ~cDissectionArea() override;
 
-    // Makes the controller and follows the dataset manager of property 29.
+    // Makes the controller and the menu handler and follows the dataset
+    // manager of property 29.
     // Throws std::bad_weak_ptr for an area no shared pointer holds.
     void init();
 
@@ -42,6 +44,7 @@ public:
     void ensurePeer() override;
 
     const std::shared_ptr<cDissectionAreaController>& getController() const { return mController; }
+    const std::shared_ptr<cDissectionAreaMenuHandler>& getMenuHandler() const { return mMenuHandler; }
     std::shared_ptr<zemUI::cComponent> getViewComponent() const;
     // The view at its own size; null while it cannot render offscreen.
     std::unique_ptr<zemImaging::cImage> renderImage(const zemMath::Color4<float>* background);
@@ -55,6 +58,7 @@ private:
     std::uint64_t listenerOwner() const { return reinterpret_cast<std::uintptr_t>(this); }
 
     std::shared_ptr<cDissectionAreaController> mController;
+    std::shared_ptr<cDissectionAreaMenuHandler> mMenuHandler;
     std::weak_ptr<cDatasetManager> mDatasetManager;
     bool mViewAdded = false;
 };

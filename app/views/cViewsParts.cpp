@@ -10,9 +10,12 @@
 #include "app/views/cModelManager.h"
 #include "app/views/cModelSceneView.h"
 #include "app/views/cPlaneManager.h"
+#include "app/views/cProsectionArea.h"
+#include "app/views/cProsectionSceneView.h"
 
 #include "scenes/cKVR3DScene.h"
 #include "scenes/cPlane.h"
+#include "scene/nodes/cCamera.h"
 #include "ui/cComponent.h"
 
 namespace Lumivor {
@@ -67,8 +70,22 @@ std::shared_ptr<zemUI::cGraphicsView3D> cViewsParts::createClone(zemUI::cGraphic
     return view ? view->createClone() : nullptr;
 }
 
+std::shared_ptr<zemUI::cComponent> cViewsParts::makeProsectionArea() { return cProsectionArea::create(); }
+
+bool cViewsParts::isProsectionArea(const zemUI::cComponent& area) {
+    return dynamic_cast<const cProsectionArea*>(&area) != nullptr;
+}
+
+std::shared_ptr<zemUI::cGraphicsView3D> cViewsParts::getProsectionSceneView(zemUI::cComponent& prosectionArea) {
+    const auto* area = dynamic_cast<cProsectionArea*>(&prosectionArea);
+    return area ? area->getProsectionSceneView() : nullptr;
+}
+
 void cViewsParts::showStandardView(zemUI::cGraphicsView3D& sceneView, int view) {
-    if (auto* modelView = dynamic_cast<cModelSceneView*>(&sceneView)) modelView->rotateToStandardView(view);
+    if (auto* modelView = dynamic_cast<cModelSceneView*>(&sceneView))
+        modelView->rotateToStandardView(view);
+    else if (auto* prosectionView = dynamic_cast<cProsectionSceneView*>(&sceneView))
+        prosectionView->rotateToStandardView(view);
 }
 
 void cViewsParts::setCamera(zemUI::cGraphicsView3D& sceneView, const zemMath::Vector3<float>& position,
@@ -76,6 +93,17 @@ void cViewsParts::setCamera(zemUI::cGraphicsView3D& sceneView, const zemMath::Ve
                             const zemMath::Vector2<float>& viewExtent) {
     if (auto* modelView = dynamic_cast<cModelSceneView*>(&sceneView))
         modelView->lookFrom(position, target, up, viewExtent);
+    else if (auto* prosectionView = dynamic_cast<cProsectionSceneView*>(&sceneView))
+        prosectionView->lookFrom(position, target, up, viewExtent);
+}
+
+void cViewsParts::fitViewExtent(zemUI::cGraphicsView3D& prosectionSceneView) {
+    auto* view = dynamic_cast<cProsectionSceneView*>(&prosectionSceneView);
+    const zemMath::Rectangle<int> pixels = view ? view->getBoundsInPixels() : zemMath::Rectangle<int>();
+    // A view without a size shows no extent to keep.
+    if (pixels.width <= 0 || pixels.height <= 0) return;
+    const zemMath::Vector2<float> extent = view->getSceneCamera()->viewSize({pixels.width, pixels.height});
+    view->fitSize(extent.x, extent.y);
 }
 
 std::shared_ptr<cDissectionAreaInterface> cViewsParts::getDissectionAreaInterface(zemUI::cComponent& area) {

@@ -8,10 +8,11 @@
 namespace Lumivor {
 
 // This room's share of the application's parts seam: the makers of the plane,
-// pin and model managers, of the anatomy view, the dissection area and the
-// cross-section areas, the calls the core makes on the plane manager and the
-// anatomy view, and those the UI manager and undo make on the dissection area
-// and its 3D view and on a cross-section area. The program's one
+// pin and model managers, of the anatomy view, the dissection area, the
+// cross-section areas and the prosection area, the calls the core makes on
+// the plane manager and the anatomy view, and those the UI manager and undo
+// make on the dissection area and its 3D view, on a cross-section area and on
+// the prosection area and its scene view. The program's one
 // implementation of the seam derives from the share of every room (each
 // overriding only its own members, on the one virtual base).
 class cViewsParts : public virtual cApplicationParts {
@@ -33,12 +34,18 @@ public:
     std::shared_ptr<zemUI::cGraphicsView3D> getModelSceneView(zemUI::cComponent& dissectionArea) override;
     std::shared_ptr<zemVolumeApp::c3DScene> get3DScene(zemUI::cGraphicsView3D& modelSceneView) override;
     std::shared_ptr<zemUI::cGraphicsView3D> createClone(zemUI::cGraphicsView3D& modelSceneView) override;
-    // A model scene view's standard views and camera; another view is left
-    // as it is.
+    std::shared_ptr<zemUI::cComponent> makeProsectionArea() override;
+    bool isProsectionArea(const zemUI::cComponent& area) override;
+    std::shared_ptr<zemUI::cGraphicsView3D> getProsectionSceneView(zemUI::cComponent& prosectionArea) override;
+    // The standard views and camera of a model or prosection scene view;
+    // another view is left as it is.
     void showStandardView(zemUI::cGraphicsView3D& sceneView, int view) override;
     void setCamera(zemUI::cGraphicsView3D& sceneView, const zemMath::Vector3<float>& position,
                    const zemMath::Vector3<float>& target, const zemMath::Vector3<float>& up,
                    const zemMath::Vector2<float>& viewExtent) override;
+    // A prosection scene view fits the extent it shows now to its size;
+    // another view is left as it is.
+    void fitViewExtent(zemUI::cGraphicsView3D& prosectionSceneView) override;
     std::shared_ptr<cDissectionAreaInterface> getDissectionAreaInterface(zemUI::cComponent& area) override;
 
     // A cLumivorDataset's first colour volume without a marker, its second

@@ -8,6 +8,7 @@
 #include "render/dx11/cDXTexture.h"
 #include "render/dx11/cNativeContext3DDX.h"
 #include "render/dx11/detail/checkResult.h"
+#include "render/dx11/detail/clearColour.h"
 #include "scene/nodes/cTexture.h"
 
 namespace zemGraphics {
@@ -141,7 +142,9 @@ void cDXTextureRenderTarget::render(cRenderer& renderer, std::shared_ptr<cNode> 
 
     ID3D11RenderTargetView* const views[1] = {renderTargetView.get()};
     immediate->OMSetRenderTargets(1, views, depthStencilView.get());
-    immediate->ClearRenderTargetView(renderTargetView.get(), clearColor);
+    float colour[4];
+    clearColourForTarget(clearColor, mContext->isSRGB(), colour);
+    immediate->ClearRenderTargetView(renderTargetView.get(), colour);
     immediate->ClearDepthStencilView(depthStencilView.get(), D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL, 1.0f, 0);
 
     renderer.setViewportSize(allocatedSize);

@@ -4,8 +4,7 @@
 #include "core/cExceptionBase.h"
 #include "render/dx11/cDXAdapter.h"
 #include "render/dx11/detail/checkResult.h"
-
-#include <cmath>
+#include "render/dx11/detail/clearColour.h"
 
 namespace zemGraphics {
 
@@ -16,8 +15,6 @@ namespace {
 void throwIfNull(const void* object) {
     if (!object) throw zemCore::cExceptionBase(zemCore::cString::format("HRESULT = %08X", static_cast<unsigned>(E_POINTER)));
 }
-
-float toLinear(float c) { return c <= 0.0404482372f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
 
 D3D11_DEPTH_STENCIL_DESC depthTestDesc() {
     D3D11_DEPTH_STENCIL_DESC depth{};
@@ -178,11 +175,8 @@ void cNativeOnscreenContext3DDX::setEye(unsigned newEye) {
 
 void cNativeOnscreenContext3DDX::clear(float depth) {
     if (!depthStencilView.get()) return;
-    float colour[4] = {clearColor.red, clearColor.green, clearColor.blue, clearColor.alpha};
-    // An sRGB view encodes what it is given: the colour the user chose is
-    // an encoded one, so it goes in linear.
-    if (isSRGB())
-        for (int i = 0; i < 3; ++i) colour[i] = toLinear(colour[i]);
+    float colour[4];
+    clearColourForTarget({clearColor.red, clearColor.green, clearColor.blue, clearColor.alpha}, isSRGB(), colour);
     const bool msaa = msaaRenderTargetView.get() != nullptr;
     ID3D11RenderTargetView* target = msaa                ? msaaRenderTargetView.get()
                                      : eye == RightEye ? rightRenderTargetView.get()

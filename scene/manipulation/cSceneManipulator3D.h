@@ -79,6 +79,7 @@ public:
     // The camera orientation of the Anterior view; the camera does not move.
     void setBaseOrientation(const zemMath::Quaternion& orientation) { mBaseOrientation = orientation; }
     void setRotationMode(ManipulatorRotationMode mode) { mRotationMode = mode; }
+    ManipulatorRotationMode getRotationMode() const { return mRotationMode; }
 
     // Turns the camera about the pivot point into the view, keeping its
     // distance to the pivot and the pivot's place on the screen; then fires

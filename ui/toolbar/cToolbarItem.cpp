@@ -19,6 +19,12 @@ void cToolbarItem::setEnabled(bool enabled) {
     enabledChanged.fire(enabled, self);
 }
 
+void cToolbarItem::setToolTipText(const cString& text) {
+    if (text == mToolTipText) return;
+    mToolTipText = text;
+    toolTipChanged.fire(mToolTipText);
+}
+
 void cToolbarItem::setLabel(const cString& label) {
     if (label == mLabel) return;
     mLabel = label;

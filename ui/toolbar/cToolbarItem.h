@@ -30,6 +30,7 @@ public:
 
     zemCore::EventBase<bool, std::shared_ptr<cToolbarItem>> enabledChanged;
     zemCore::EventBase<const cString&> labelChanged;
+    zemCore::EventBase<const cString&> toolTipChanged;
     zemCore::EventBase<const Dimension2<int>&> sizeChanged;
     zemCore::EventBase<const Dimension2<int>&> fixedSizeChanged;
 
@@ -46,9 +47,9 @@ public:
     const cString& getIdentifier() const { return mIdentifier; }
     const cString& getLabel() const { return mLabel; }
     void setLabel(const cString& label);
-    // Shown over the item's button; read when its component is made.
+    // Shown over the item's button; its native item follows a change.
     const cString& getToolTipText() const { return mToolTipText; }
-    void setToolTipText(const cString& text) { mToolTipText = text; }
+    void setToolTipText(const cString& text);
     const Dimension2<int>& getSize() const { return mSize; }
     void setSize(const Dimension2<int>& size);
     const Dimension2<int>& getFixedSize() const { return mFixedSize; }

@@ -212,6 +212,8 @@ std::unique_ptr<zemImaging::cImage> cGraphicsView3D::renderImage(const Dimension
     if (!mOffscreenRenderingEnabled || !mRenderer || !camera()) return nullptr;
     const Dimension2<int> targetSize =
         size.width == 0 && size.height == 0 ? mRenderContext->viewportSize() : size;
+    // A target without pixels has no texture to read back.
+    if (targetSize.width <= 0 || targetSize.height <= 0) return nullptr;
     // Resolved into a single-sample output when multisampled, so it reads back.
     zemGraphics::cDXTextureRenderTarget target(targetSize, offscreenPixelFormat, mRenderContext->multisampleCount,
                                                true, mRenderContext->isSRGB());
@@ -230,6 +232,8 @@ std::unique_ptr<zemImaging::cImage> cGraphicsView3D::renderImage(const Dimension
     target.endRender();
     return std::make_unique<zemImaging::cImage>(target.resultImage());
 }
+
+bool cGraphicsView3D::hasRenderContext() const { return mRenderContext && mRenderContext->swapChain; }
 
 void cGraphicsView3D::releaseResources() {
     if (mRenderer) mRenderer->releaseResources();

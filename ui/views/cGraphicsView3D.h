@@ -72,8 +72,8 @@ public:
     virtual void renderRightEye();
     // The scene offscreen at size pixels ((0, 0): the window's size), cleared
     // with background or else the view's background colour; null while
-    // offscreen rendering is off or without a renderer and a camera. A new
-    // target is made for every call.
+    // offscreen rendering is off, without a renderer and a camera, or for a
+    // size without pixels. A new target is made for every call.
     virtual std::unique_ptr<zemImaging::cImage> renderImage(const zemMath::Dimension2<int>& size,
                                                             const zemMath::Color4<float>* background);
     // The renderer's own GPU objects.
@@ -108,6 +108,10 @@ public:
     const std::shared_ptr<zemGraphics::cNativeOnscreenContext3DDX>& getRenderContext() const {
         return mRenderContext;
     }
+    // The window context with its window's buffers: made once the view is
+    // shown, released when it is hidden. Only then does the view know a size
+    // to render at, onscreen or offscreen.
+    bool hasRenderContext() const;
     const std::shared_ptr<zemGraphics::cSeparator>& getSceneRoot() const { return mSceneRoot; }
     void setSceneRoot(std::shared_ptr<zemGraphics::cSeparator> root) { mSceneRoot = std::move(root); }
     const zemMath::Color4<float>& getBackgroundColor() const { return mBackgroundColor; }

@@ -242,6 +242,13 @@ public:
     std::shared_ptr<zemUI::cClipboardMenuController> getEditClipboardController(Lumivor::cMenuManager& menus) override {
         return cCommandsParts::getEditClipboardController(menus);
     }
+    // No toolbar here: the recording stand-ins.
+    std::shared_ptr<Lumivor::cToolbarManager> makeToolbarManager() override {
+        return cRecordingApplicationParts::makeToolbarManager();
+    }
+    std::shared_ptr<zemUI::cToolbar> getToolbar(Lumivor::cToolbarManager& toolbar) override {
+        return cRecordingApplicationParts::getToolbar(toolbar);
+    }
 };
 
 // A state that counts how often it is applied, and the application answers

@@ -9,6 +9,7 @@
 #include "system/PreferenceLocations.h"
 #include "system/cPreferences.h"
 
+#include "io/cExtensionFileFilter.h"
 #include "io/cFile.h"
 #include "io/cUNCPath.h"
 

@@ -35,6 +35,7 @@
 #include "system/cPreferences.h"
 
 #include "system/cPreferencesJSON.h"
+#include "system/cThreadedProgress.h"
 
 #include "io/SpecialFolder.h"
 #include "io/cFile.h"

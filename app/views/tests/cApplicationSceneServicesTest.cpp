@@ -2,12 +2,15 @@
 
 #include "app/views/cModelManager.h"
 #include "app/views/cPlaneManager.h"
+#include "app/views/cProsectionArea.h"
+#include "app/views/cProsectionSceneView.h"
 #include "app/views/cViewsParts.h"
 #include "app/views/testing/cViewsTestDataset.h"
 #include "app/core/cApplicationParts.h"
 #include "app/core/testing/cRecordingApplicationParts.h"
 
 #include "scenes/cPlane.h"
+#include "scene/nodes/cCamera.h"
 #include "scene/nodes/cMaterial.h"
 #include "scene/nodes/cMeshNodeBase.h"
 #include "volume/cMeshModel.h"
@@ -57,6 +60,12 @@ public:
     std::shared_ptr<zemUI::cGraphicsView3D> createClone(zemUI::cGraphicsView3D& view) override {
         return cViewsParts::createClone(view);
     }
+    std::shared_ptr<zemUI::cComponent> makeProsectionArea() override { return cViewsParts::makeProsectionArea(); }
+    bool isProsectionArea(const zemUI::cComponent& area) override { return cViewsParts::isProsectionArea(area); }
+    std::shared_ptr<zemUI::cGraphicsView3D> getProsectionSceneView(zemUI::cComponent& area) override {
+        return cViewsParts::getProsectionSceneView(area);
+    }
+    void fitViewExtent(zemUI::cGraphicsView3D& view) override { cViewsParts::fitViewExtent(view); }
     void showStandardView(zemUI::cGraphicsView3D& view, int standard) override {
         cViewsParts::showStandardView(view, standard);
     }
@@ -192,6 +201,42 @@ TEST_F(cApplicationSceneServicesTest, PartsSeamMakesThePlaneManagerAndInstallsTh
     const auto material = fixture.dataset->getModelForObject(1)->getMeshNode()->ownMaterial();
     EXPECT_TRUE(material->isEnabled());
     EXPECT_FLOAT_EQ(material->highlightColor().alpha, 0.70f);
+}
+
+}  // namespace
+
+namespace {
+
+// The prosection area of the seam: its scene view, the standard views of
+// that view (any value outside 0 to 5 the first) and its camera.
+TEST_F(cApplicationSceneServicesTest, PartsSeamMakesTheProsectionAreaAndMovesItsView) {
+    Lumivor::installApplicationParts(std::make_shared<cViewsOverRecordingParts>());
+    Lumivor::cApplicationParts& parts = Lumivor::getApplicationParts();
+    const auto area = parts.makeProsectionArea();
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(parts.isProsectionArea(*area));
+    EXPECT_FALSE(parts.isDissectionArea(*area));
+    const auto view = parts.getProsectionSceneView(*area);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view, std::dynamic_pointer_cast<Lumivor::cProsectionArea>(area)->getSceneView());
+    EXPECT_FALSE(parts.isProsectionArea(*view));
+    EXPECT_EQ(parts.getProsectionSceneView(*view), nullptr);
+
+    const auto& camera = *view->camera();
+    parts.showStandardView(*view, 0);
+    const zemMath::Vector3<float> first = camera.position();
+    for (const int asked : {9, -1}) {
+        parts.showStandardView(*view, 3);
+        EXPECT_GT(zemMath::length(camera.position() - first), 1.0f);
+        parts.showStandardView(*view, asked);
+        EXPECT_LT(zemMath::length(camera.position() - first), 1e-2f) << asked;
+    }
+
+    parts.setCamera(*view, {0.0f, 0.0f, 500.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {100.0f, 100.0f});
+    EXPECT_EQ(camera.position(), (zemMath::Vector3<float>{0.0f, 0.0f, 500.0f})) << "the fit waits for a frame";
+    EXPECT_NEAR(camera.viewDirection().z, -1.0f, 1e-5f);
+    parts.fitViewExtent(*view);
+    EXPECT_EQ(camera.position(), (zemMath::Vector3<float>{0.0f, 0.0f, 500.0f})) << "no extent without a size";
 }
 
 }  // namespace

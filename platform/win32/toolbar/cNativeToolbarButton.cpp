@@ -25,6 +25,7 @@ cNativeToolbarButton::cNativeToolbarButton(std::shared_ptr<cToolbarButton> butto
     if (!button) return;
     const auto join = mButtonEvents.joining(button, this);
     join(button->titleChanged, &cNativeToolbarButton::onTitleChanged);
+    join(button->toolTipChanged, &cNativeToolbarButton::onToolTipChanged);
     join(button->imageSetChanged, &cNativeToolbarButton::onImageSetChanged);
     join(button->selectedChanged, &cNativeToolbarButton::onSelectedChanged);
     join(button->enabledChanged, &cNativeToolbarButton::onEnabledChanged);
@@ -105,6 +106,10 @@ void cNativeToolbarButton::onButtonAction() {
 
 void cNativeToolbarButton::onTitleChanged(const cString& title, std::shared_ptr<cToolbarButton>) {
     if (mTitleLabel) mTitleLabel->setText(title);
+}
+
+void cNativeToolbarButton::onToolTipChanged(const cString& text) {
+    if (mImageButton) mImageButton->setToolTipText(text);
 }
 
 void cNativeToolbarButton::onImageSetChanged(std::shared_ptr<cImageButtonImageSet>) {

@@ -388,6 +388,28 @@ TEST_F(cGraphicsView3DTest, RenderImageTakesTheWindowSizeForZeroAndNothingWhileO
     EXPECT_EQ(view->renderImage({0, 0}, nullptr), nullptr);
 }
 
+// The image holds what the window shows, a mid-tone background included
+// (the sRGB targets take the chosen colour encoded); the window context
+// counts only while the window's buffers exist.
+TEST_F(cGraphicsView3DTest, TheRenderedImageShowsTheWindowsBackgroundWhileTheContextHasItsBuffers) {
+    EXPECT_FALSE(std::make_shared<cSphereView>(1)->hasRenderContext()) << "never shown";
+    show(1);
+    EXPECT_TRUE(view->hasRenderContext());
+    view->setBackgroundColor({0.2f, 0.4f, 0.6f, 1.0f});
+    const Rgb shown = pixel(paint(), 0, 0);
+    const auto image = view->renderImage({0, 0}, nullptr);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->pixelFormat(), zemImaging::PixelFormat::BGRA);
+    const std::uint8_t* corner = image->data();
+    const Rgb rendered{corner[2], corner[1], corner[0]};
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(rendered[k], shown[k], 1) << "channel " << k;
+    EXPECT_NEAR(shown[1], 102, 1);
+    EXPECT_EQ(view->renderImage({0, 5}, nullptr), nullptr) << "no pixels";
+
+    view->getRenderContext()->releaseBuffers();
+    EXPECT_FALSE(view->hasRenderContext());
+}
+
 // A view whose subclass has not set its renderer yet.
 class cEmptyView : public cGraphicsView3D, public cTestNamed {
 public:

@@ -666,6 +666,8 @@ TEST_F(cWIN32ToolbarTest, AButtonsToolTipFollowsItsItem) {
     const auto& children = dynamic_cast<const cContainer&>(component).getComponents();
     ASSERT_FALSE(children.empty());
     EXPECT_EQ(children.back()->getToolTipText(), cString("Open a dataset"));
+    button->setToolTipText(cString("Open another dataset"));
+    EXPECT_EQ(children.back()->getToolTipText(), cString("Open another dataset")) << "a change after it shows";
 }
 
 TEST_F(cWIN32ToolbarTest, SnapshotOfAWindowWithAToolbar) {
