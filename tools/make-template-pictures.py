@@ -152,6 +152,11 @@ EXPORT_BOOKMARKS = (polyline([(4.0, 1.5), (12.0, 1.5), (12.0, 14.5), (8.0, 11.0)
                     + [capsule(8.0, 4.5, 8.0, 9.0, 0.6)]
                     + polyline([(6.2, 6.3), (8.0, 4.5), (9.8, 6.3)], 0.6))
 
+# Reloading a list: a circle's arc ending in an arrowhead that points on
+# round it.
+REFRESH = (arc(8.0, 8.0, 5.0, 40, 330, 0.8, steps=18)
+           + [triangle((13.4, 7.4), (14.1, 4.5), (10.6, 6.5))])
+
 # A pencil, writing down to the left: its body, a notch before the ferrule
 # left open, and the pointed tip.
 EDIT = ([capsule(7.2, 8.8, 12.0, 4.0, 1.7), capsule(12.6, 3.4, 13.2, 2.8, 1.7),
@@ -283,6 +288,18 @@ CAMERA = (polyline([(8.0, 8.0), (15.0, 8.0), (18.0, 3.5), (26.0, 3.5), (29.0, 8.
                     (38.5, 22.5), (36.0, 25.0), (8.0, 25.0), (5.5, 22.5), (5.5, 10.5), (8.0, 8.0)], 1.1)
           + arc(22.0, 16.0, 6.0, 0, 360, 1.1, steps=32) + [disc(22.0, 16.0, 2.4), disc(33.5, 12.5, 1.3)])
 
+# Adding a bookmark: a ribbon and a plus beside it.
+ADD_FAVORITE = (polyline([(1.5, 1.5), (8.5, 1.5), (8.5, 13.5), (5.0, 10.5), (1.5, 13.5), (1.5, 1.5)], 0.8)
+                + [capsule(12.8, 9.0, 12.8, 14.0, 0.8), capsule(10.6, 11.5, 15.0, 11.5, 0.8)])
+# Adding a folder: a folder with its tab and a plus on its front.
+ADD_FOLDER = (polyline([(1.5, 3.0), (6.0, 3.0), (7.5, 4.5), (14.5, 4.5), (14.5, 13.5), (1.5, 13.5), (1.5, 3.0)], 0.7)
+              + [capsule(1.5, 6.5, 14.5, 6.5, 0.7), capsule(8.0, 8.3, 8.0, 11.7, 0.7),
+                 capsule(6.3, 10.0, 9.7, 10.0, 0.7)])
+# Home: a house with its roof and door.
+HOME = (polyline([(1.5, 8.0), (8.0, 1.8), (14.5, 8.0)], 0.8)
+        + polyline([(3.5, 6.5), (3.5, 14.0), (12.5, 14.0), (12.5, 6.5)], 0.8)
+        + polyline([(6.5, 14.0), (6.5, 10.0), (9.5, 10.0), (9.5, 14.0)], 0.7))
+
 # The check marks of a list's rows, 22 x 22 in colour: a blue disc with a
 # white tick, and an empty grey ring.
 CHECK_BLUE = (0, 120, 215)
@@ -383,6 +400,7 @@ PICTURES = {
     "PinnedIcon": PINNED,
     "ExportFavoriteTemplate": EXPORT,
     "ExportBookmarksIcon": EXPORT_BOOKMARKS,
+    "RefreshIcon": REFRESH,
     "EditFavoriteIconTemplate": EDIT,
     "FolderIcon": (FOLDER, 25, 25),
     "BuildingIcon": (BUILDING, 24, 29),
@@ -431,6 +449,12 @@ PICTURES = {
     "UncheckedIcon": ("layers", UNCHECKED, 22, 22),
     # The grip of a bookmark row, drawn larger than the tables' own.
     "DragHandleTemplate": (scaled(DRAG_HANDLE, 1.5), 24, 24),
+    # The bookmarks popup's header.
+    "AddFavoriteTemplate": (scaled(ADD_FAVORITE, 1.5), 24, 24),
+    "AddBookmarkFolderTemplate": (scaled(ADD_FOLDER, 1.5), 24, 24),
+    "HomeMediumTemplate": (scaled(HOME, 1.5), 24, 24),
+    # Beside the title of a folder that a configured pack locks.
+    "BuildingTemplate": (BUILDING, 24, 29),
     # The toolbar, 24 x 24 each.
     "MoveTemplate": (TOOL_MOVE, 24, 24),
     "RotateTemplate": (TOOL_ROTATE, 24, 24),

@@ -7,10 +7,10 @@
 namespace Lumivor {
 
 // This room's share of the application's parts seam: the makers of the
-// menu manager, the application menu handler and the toolbar manager, and
-// the calls the core makes on them (the menu bar, an item by key, the Edit
-// menu's clipboard controller, the toolbar), on the one virtual base, as
-// every room's share.
+// menus, the toolbar and the developer tools, and the calls the core makes
+// on them. The program's one implementation of the seam derives from the
+// share of every room (each overriding only its own members, on the one
+// virtual base).
 class cCommandsParts : public virtual cApplicationParts {
 public:
     std::shared_ptr<cMenuManager> makeMenuManager() override;
@@ -21,6 +21,8 @@ public:
 
     std::shared_ptr<cToolbarManager> makeToolbarManager() override;
     std::shared_ptr<zemUI::cToolbar> getToolbar(cToolbarManager& toolbar) override;
+    // Made only with the option "develop": development mode on.
+    std::shared_ptr<cDevelopment> makeDevelopment() override;
 };
 
 }  // namespace Lumivor

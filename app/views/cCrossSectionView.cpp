@@ -17,6 +17,7 @@
 #include "scenes/pins/cPinManager.h"
 #include "scenes/pins/cPinSet.h"
 #include "volume/cVolumeAppDataset.h"
+#include "ui/input/cMouseCursorType.h"
 #include "render/cRenderer.h"
 #include "render/cSliceVisualization.h"
 #include "scene/hits/NodeHit.h"

@@ -1,5 +1,6 @@
 #include "app/views/cDissectionAreaController.h"
 
+#include "app/views/HoverActive.h"
 #include "app/views/LabelSizePreview.h"
 #include "app/views/cModelSceneView.h"
 
@@ -64,10 +65,7 @@ cDissectionAreaController::cDissectionAreaController()
             mStructureLabel->setBounds({4.0f, 4.0f, w - 8.0f, h - 8.0f}, false);
             mXRNoteLabel->setBounds({4.0f, h + 4.0f, w - 8.0f, h - 8.0f}, false);
         });
-    mView->getHoverActiveEvent().addListener(listenerOwner(), [this](bool active) {
-        mHoverActive = active;
-        updateLabelVisibility();
-    });
+    mView->getHoverActiveEvent().addListener(listenerOwner(), [this](bool) { updateLabelVisibility(); });
 
     store.connectMany({KVRProperty::HoveredStructure, KVRProperty::ShowLabels, KVRProperty::LabelsAlwaysShown}, this,
                       [this](KVRProperty property, std::any value) { onLabelProperty(property, std::move(value)); });
@@ -162,7 +160,10 @@ void cDissectionAreaController::updateStructureLabel() {
 
 void cDissectionAreaController::updateLabelVisibility() {
     cPropertyStore& store = cPropertyStore::instance();
-    const bool show = mHoverActive && store.getBool(KVRProperty::ShowLabels);
+    // A hold with Move or Rotate names what lies under the finger too.
+    const bool held = (isCurrentTool(*mView, ToolType::Move) || isCurrentTool(*mView, ToolType::Rotate)) &&
+                      mView->isHeld();
+    const bool show = (isHoverActive(*mView) || held) && store.getBool(KVRProperty::ShowLabels);
     mStructureLabel->setVisible((show || store.getBool(KVRProperty::LabelsAlwaysShown)) &&
                                 !mStructureLabel->text().isEmpty());
     mXRNoteLabel->setVisible(store.getBool(KVRProperty::XRLiteSupport));

@@ -60,8 +60,6 @@ private:
     std::shared_ptr<cModelSceneView> mView;
     std::shared_ptr<zemGraphics::cTextRegion> mStructureLabel;
     std::shared_ptr<zemGraphics::cTextRegion> mXRNoteLabel;
-    // What the view's hover-active event said last.
-    bool mHoverActive = false;
     std::shared_ptr<zemCore::Number<int>> mHovered;
     // The label font whose size the preview follows, while it does.
     std::shared_ptr<zemGraphics::cFont> mFollowedFont;

@@ -10,6 +10,7 @@
 #include "scenes/cKVR3DScene.h"
 #include "scenes/cPlane.h"
 #include "scenes/pins/cPinManager.h"
+#include "scenes/pins/cPinSet.h"
 #include "volume/c3DImage.h"
 #include "volume/cLumivorDataset.h"
 #include "volume/cMeshModel.h"
@@ -20,6 +21,10 @@
 #include "scene/nodes/cSeparator.h"
 #include "scene/nodes/cStereoscopicCamera.h"
 #include "scene/nodes/cTriangleMeshNode.h"
+#include "scene/hits/NodeHit.h"
+#include "system/cTimer.h"
+#include "ui/input/cKeyEvent.h"
+#include "core/Number.h"
 #include "canvas/cTextRegion.h"
 #include "canvas/image/cImage.h"
 #include "ui/windows/cMonitorDescriptor.h"
@@ -31,6 +36,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <utility>
 
 using zemGraphics::cCamera;
 using zemMath::Quaternion;
@@ -41,6 +47,7 @@ namespace Lumivor {
 
 namespace {
 
+constexpr std::uint64_t kSceneHoverClearMs = 4000;
 constexpr float kQuarterTurn = std::numbers::pi_v<float> / 4.0f;
 // The manipulator's reference (Anterior) orientation: -90 degrees about x.
 const Quaternion kAnterior(std::sin(-kQuarterTurn), 0.0f, 0.0f, std::cos(-kQuarterTurn));
@@ -82,10 +89,17 @@ zemMath::Dimension2<int> pixelSize(const zemUI::cComponent& view) {
 }  // namespace
 
 cModelSceneView::cModelSceneView(std::vector<zemVolumeApp::PinSetType> pinSetTypes)
-    : cGraphicsView3D(4), mPinSetTypes(std::move(pinSetTypes)) {
+    : cGraphicsView3D(4),
+      mPinSetTypes(std::move(pinSetTypes)),
+      mPopupPointer(zemGraphics::cSeparator::create(zemCore::cString(u"mSepPopups"))),
+      mCurrentHit(std::make_shared<zemGraphics::NodeHit>(nullptr)) {
     setBaseOrientation(kAnterior);
     setPressAndHoldEnabled(true);
     setHideCursorOnTouch(true);
+    // Double clicks move the pivot, and only the Move and Rotate tools ask
+    // for them.
+    setInteractiveCenterOfRotationEnabled(true);
+    setDoubleClickEnabled(false);
 
     cPropertyStore& store = cPropertyStore::instance();
     store.setValue(KVRProperty::DebugOutputMode, debugOutputOption());
@@ -113,7 +127,7 @@ cModelSceneView::cModelSceneView(std::vector<zemVolumeApp::PinSetType> pinSetTyp
 
     const auto& root = mScene->getRootNode();
     attachCenterOfRotationMarker(root, nullptr, nullptr);
-    root->addNode(zemGraphics::cSeparator::create(zemCore::cString(u"mSepPopups")));
+    root->addNode(mPopupPointer.getPopupsNode());
     setSceneRoot(root);
     root->setEnabled(false);
 
@@ -126,9 +140,47 @@ cModelSceneView::cModelSceneView(std::vector<zemVolumeApp::PinSetType> pinSetTyp
                   [this](KVRProperty property, std::any value) { onPinManager(property, std::move(value)); });
 
     getRenderContext()->presented.connect(this, &cModelSceneView::repaintClones);
+
+    mHoverTimer = std::make_unique<zemUtilities::cTimer>(zemUtilities::TimerMode::OneShot, kSceneHoverClearMs, false,
+                                                         zemCore::cString("ModelSceneHover"));
+    mHoverTimer->tickEvent.addListener(listenerOwner(), [this](zemUtilities::cTimer&) {
+        if (mHovered && mHovered->getValue() != 0) {
+            mHovered->setValue(0);
+            repaint();
+        }
+    });
+    mPopupPointer.changed.addListener(listenerOwner(), [this] { repaint(); });
+    pivotPointChanged.addListener(listenerOwner(), [this](const Vector3<float>& point, const Vector3<float>& old) {
+        onPivotPointChanged(point, old);
+    });
+    keyEvent.addListener(listenerOwner(),
+                         [this](const zemUI::cKeyEvent& event, zemUI::KeyEventAction&) { onKey(event); });
+    store.connect(KVRProperty::HoveredStructure, this,
+                  [this](KVRProperty, const std::any& value) { onHoveredNumberChanged(value); });
+    store.connect(KVRProperty::ToolManager, this, [this](KVRProperty, const std::any& value) { onToolManager(value); });
 }
 
 cModelSceneView::~cModelSceneView() {
+    mPostFrameAction = nullptr;
+    mHoverTimer->tickEvent.removeListener(listenerOwner());
+    mHoverTimer.reset();
+    mPopupPointer.changed.removeListener(listenerOwner());
+    pivotPointChanged.removeListener(listenerOwner());
+    keyEvent.removeListener(listenerOwner());
+    if (mHovered) mHovered->changed.removeListener(listenerOwner());
+    if (mPinManager) {
+        mPinManager->pinEditRequested.removeListener(listenerOwner());
+        // The sets hold the scenes they draw in: left there, the scene, its
+        // dataset and the sets would keep each other.
+        for (const auto& pinSet : mPinManager->getPinSets(mPinSetTypes)) {
+            mScene->removePinSetGraph(pinSet);
+            pinSet->removeFromScene(mScene);
+        }
+    }
+    // Taken down while the scene is still shared: its pins lay themselves
+    // out again as the dataset goes.
+    mScene->setDataset(nullptr);
+    if (const auto tools = mToolManager.lock()) tools->toolChanged.removeListener(listenerOwner());
     cPropertyStore::instance().removeListeners(this);
     getRenderContext()->presented.disconnect(this, &cModelSceneView::repaintClones);
     mCamera->changed.disconnect(this, &cModelSceneView::onCameraChanged);
@@ -155,9 +207,17 @@ void cModelSceneView::onBackgroundColor(KVRProperty, std::any value) {
 
 void cModelSceneView::onPinManager(KVRProperty, std::any value) {
     if (!value.has_value()) return;
-    const auto manager = std::any_cast<std::shared_ptr<zemVolumeApp::cPinManager>>(value);
+    auto manager = std::any_cast<std::shared_ptr<zemVolumeApp::cPinManager>>(value);
+    if (manager == mPinManager) return;
+    if (mPinManager) mPinManager->pinEditRequested.removeListener(listenerOwner());
+    mPinManager = std::move(manager);
+    if (!mPinManager) return;
     // A scene is bound to one pin manager for its life.
-    if (manager && !mScene->getPinManager()) mScene->setPinManager(manager, mPinSetTypes);
+    if (!mScene->getPinManager()) mScene->setPinManager(mPinManager, mPinSetTypes);
+    mPinManager->pinEditRequested.addListener(
+        listenerOwner(), [this](std::shared_ptr<zemVolumeApp::cPin> pin, zemVolumeApp::PinSetType type,
+                                std::shared_ptr<zemVolumeApp::cPinScene> scene,
+                                zemMath::Vector3<float> position) { onPinActivated(pin, type, scene, position); });
 }
 
 void cModelSceneView::onSceneChanged(bool now) {
@@ -231,14 +291,19 @@ void cModelSceneView::setCameraPose(const Vector3<float>& position, const Quater
     copyCamera(mSnapshot, *mCamera);
 }
 
-void cModelSceneView::fireCameraChanged() {
+std::shared_ptr<cDissectionArea> cModelSceneView::dissectionArea() const {
     // The UI manager makes its areas, and a dataset may be framed, before it
     // is published: then there is nobody to tell.
     cPropertyStore& store = cPropertyStore::instance();
-    if (!store.valueSlot(KVRProperty::UIManager).has_value()) return;
+    if (!store.valueSlot(KVRProperty::UIManager).has_value()) return nullptr;
     const auto manager = store.getUIManager(KVRProperty::UIManager);
-    const auto area = manager ? std::dynamic_pointer_cast<cDissectionArea>(manager->getDissectionArea()) : nullptr;
-    if (area) area->cameraChanged.fire(*mCamera, mSnapshot);
+    return manager ? std::dynamic_pointer_cast<cDissectionArea>(manager->getDissectionArea()) : nullptr;
+}
+
+void cModelSceneView::takeCameraSnapshot() { copyCamera(mSnapshot, *mCamera); }
+
+void cModelSceneView::fireCameraChanged() {
+    if (const auto area = dissectionArea()) area->cameraChanged.fire(*mCamera, mSnapshot);
 }
 
 Vector2<float> cModelSceneView::getViewSizeAtFocus() const {
@@ -288,6 +353,7 @@ void cModelSceneView::render() {
         fitSize(size.x, size.y);
     }
     willRender.fire();
+    mPopupPointer.renderPopups();
     mScene->applyPlaneImages();
     const auto& renderer = getRenderer();
     if (mDataset) mScene->updateCulling(mCamera->transform(), mCamera->projectionMatrix(pixelSize(*this)), false);
@@ -303,6 +369,10 @@ void cModelSceneView::render() {
     renderer->setupPixelCamera(zemGraphics::cRenderer::TopLeft);
     writeStatistics(output);
     for (const auto& region : mTextRegions) drawOverlayText(*region);
+    if (mPostFrameAction) {
+        const std::function<void()> action = std::exchange(mPostFrameAction, nullptr);
+        action();
+    }
 }
 
 void cModelSceneView::writeStatistics(DebugOutput output) {

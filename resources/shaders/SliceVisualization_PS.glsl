@@ -63,9 +63,12 @@ vec4 applySliceMask(vec4 color, vec2 texCoord) {
         discard;
     if ((state & 4u) == 0u)
         return color;
+    // The fragment is already in the template's sRGB space, which the
+    // template's final conversion takes to linear light; the table colour is
+    // read as the template reads its texel. Converted once more each, the
+    // tint would come out darker and weaker than its weight.
     const vec3 table = linearToSRGB(loadMaskColor(entry)).rgb;
-    const vec4 fragment = linearToSRGB(color);
-    return sRGBToLinear(vec4(highlightAlpha * table + (1.0 - highlightAlpha) * fragment.rgb, fragment.a));
+    return vec4(highlightAlpha * table + (1.0 - highlightAlpha) * color.rgb, color.a);
 }
 </FORWARD>
 <ShaderLNT>

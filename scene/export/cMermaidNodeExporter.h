@@ -24,6 +24,9 @@ class cNode;
 // the UI thread; one exporter may export several trees in turn.
 class cMermaidNodeExporter {
 public:
+    // How many children of a node are written.
+    static constexpr int kChildLimit = 10;
+
     cMermaidNodeExporter() = default;
     cMermaidNodeExporter(const cMermaidNodeExporter&) = delete;
     cMermaidNodeExporter& operator=(const cMermaidNodeExporter&) = delete;
@@ -46,7 +49,7 @@ private:
     // How many of the node's children the passes visit.
     std::uint64_t visitedChildren(const cNode& node) const;
 
-    int mChildLimit = 10;
+    int mChildLimit = kChildLimit;
     zemMath::Color4<float> mEnabledColor{0, 0, 0, 0};
     zemMath::Color4<float> mDisabledColor{0, 0, 0, 0};
     // The identifier of every node written in the running export, keyed by

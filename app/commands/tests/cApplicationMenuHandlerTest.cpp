@@ -242,7 +242,10 @@ public:
     std::shared_ptr<zemUI::cClipboardMenuController> getEditClipboardController(Lumivor::cMenuManager& menus) override {
         return cCommandsParts::getEditClipboardController(menus);
     }
-    // No toolbar here: the recording stand-ins.
+    // No toolbar or developer tools here: the recording stand-ins.
+    std::shared_ptr<Lumivor::cDevelopment> makeDevelopment() override {
+        return cRecordingApplicationParts::makeDevelopment();
+    }
     std::shared_ptr<Lumivor::cToolbarManager> makeToolbarManager() override {
         return cRecordingApplicationParts::makeToolbarManager();
     }

@@ -9,6 +9,7 @@
 #include "termdb/cColorTable.h"
 #include "scene/manipulation/cSceneManipulator3D.h"
 #include "platform/win32/toolbar/cWIN32ToolbarSegmentedButton.h"
+#include "ui/menus/cMenuItem.h"
 #include "ui/toolbar/cNativeToolbarItem.h"
 #include "ui/widgets/cImageToggleButton.h"
 #include "canvas/imageset/cImageSet.h"

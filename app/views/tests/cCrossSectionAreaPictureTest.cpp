@@ -8,6 +8,7 @@
 
 
 #include "scenes/PlaneHit.h"
+#include "scenes/cCrossSectionSliceImages.h"
 #include "volume/c3DImage.h"
 #include "volume/cCoordinatedSliceImageGenerator.h"
 #include "canvas/image/PixelFormat.h"
@@ -21,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -60,6 +63,116 @@ TEST_F(cCrossSectionAreaPictureTest, TheLabelsInkTheirRectangles) {
                 inked += rgbAt(shown, x, y) != rgbAt(hidden, x, y) ? 1 : 0;
         EXPECT_GT(inked, 10);
     }
+}
+
+// What lies under each pixel of the 64 x 64 view: the slice's label there
+// and the grey of the voxel, as the window of the fixture maps the voxel
+// value x + 16 y + 256 z onto 0 to 255; label -1 for a pixel off the slice
+// or over a plane line.
+struct sSlicePixel {
+    int label = -1;
+    float grey = 0.0f;
+};
+
+class cCrossSectionHighlightPictureTest : public cCrossSectionAreaFixture {
+protected:
+    std::vector<sSlicePixel> slicePixels() const {
+        const auto& scene = *view->getScene();
+        const auto& slice = *scene.getSliceVisualization();
+        const zemVolumeApp::cVolumeAppDataset::Transform section =
+            zemVolumeApp::cCrossSectionSliceImages::sectionTransform(*data->dataset, 2);
+        const auto& volume = *data->dataset->getColorVolume(0);
+        std::vector<sSlicePixel> pixels(std::size_t(kSide) * kSide);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                if (view->getScene()->isOverPlaneLine(float(x), float(y))) continue;
+                zemMath::Vector3<float> origin;
+                const zemMath::Vector3<float> ray =
+                    view->getRenderer()->pixelRay(*view->getScene()->getCamera(), x, y, {kSide, kSide}, origin);
+                float t = 0.0f;
+                zemMath::Point2<std::int32_t> pixel;
+                if (!slice.pickPixel(origin, origin + ray, t, pixel)) continue;
+                // The voxel nearest to the pixel's centre, only well inside
+                // it, where neighbouring image pixels agree.
+                const zemMath::Point2<float> onPlane = scene.toPlanePosition(float(x) + 0.5f, float(y) + 0.5f);
+                const zemMath::Vector3<float> nearest = volume.worldToVoxel(
+                    section.transformPoint(zemMath::Vector3<float>(onPlane.x, onPlane.y, 0.0f)));
+                const float at[3] = {nearest.x + 0.5f, nearest.y + 0.5f, nearest.z + 0.5f};
+                int voxel[3];
+                bool inside = true;
+                for (int k = 0; k < 3; ++k) {
+                    const float fraction = at[k] - std::floor(at[k]);
+                    voxel[k] = int(std::floor(at[k]));
+                    inside = inside && fraction >= 0.15f && fraction <= 0.85f && voxel[k] >= 0 && voxel[k] < 16;
+                }
+                if (!inside) continue;
+                const int vx = voxel[0], vy = voxel[1], vz = voxel[2];
+                // Only where the label image names the voxel's octant: at
+                // an octant's edge its coarser pixels may name the next.
+                const int label = slice.maskValueAt(pixel);
+                if (label != 1 + (vx >= 8) + 2 * (vy >= 8) + 4 * (vz >= 8)) continue;
+                sSlicePixel& probe = pixels[std::size_t(y) * kSide + std::size_t(x)];
+                probe.label = label;
+                probe.grey = float(vx + 16 * vy + 256 * vz) * 255.0f / 4096.0f;
+            }
+        return pixels;
+    }
+
+    static int channelDistance(const Rgb& shown, const std::array<float, 3>& expected) {
+        int worst = 0;
+        for (int channel = 0; channel < 3; ++channel)
+            worst = std::max(worst, int(std::lround(std::fabs(float(shown[channel]) - expected[channel]))));
+        return worst;
+    }
+};
+
+// A highlighted octant's slice pixels are its voxels' grey blended with the
+// highlight colour at 0.3; the other octants keep their grey, and the plain
+// slice comes back once the highlight is taken off.
+TEST_F(cCrossSectionHighlightPictureTest, AHighlightedOctantIsTintedAtThirtyPercentAndComesBackPlain) {
+    // Labels would cover the slice where the pointer leaves them.
+    store().setValue(KVRProperty::ShowLabels, false);
+    store().setValue(KVRProperty::ShowCrossSectionNumbers, false);
+    const zemMath::Color4<unsigned char> colour{250, 40, 10, 255};
+    store().setValue(KVRProperty::HighlightColor, colour);
+    // The planes given while the first run was busy are asked for once the
+    // generators' delay has passed, which the manual clock must pass.
+    advance(std::chrono::milliseconds(zemImaging::cCoordinatedSliceImageGenerator::delayMilliseconds));
+    paint();
+    const zemMath::Point2<int> first = pixelOfLabel(1);
+    ASSERT_GE(first.x, 0);
+    const std::vector<sSlicePixel> pixels = slicePixels();
+    const host::sPresentedFrame plain = paint();
+
+    touch(zemUI::TouchAction::Tapped, first);
+    ASSERT_TRUE(data->dataset->getObjectStateModel()->isHighlighted(1));
+    const host::sPresentedFrame tinted = paint();
+    touch(zemUI::TouchAction::Tapped, first);
+    ASSERT_FALSE(data->dataset->getObjectStateModel()->isHighlighted(1));
+    const host::sPresentedFrame again = paint();
+
+    int highlighted = 0, others = 0;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const sSlicePixel& probe = pixels[std::size_t(y) * kSide + std::size_t(x)];
+            if (probe.label < 1) continue;
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y) + " label " + std::to_string(probe.label));
+            const std::array<float, 3> grey{probe.grey, probe.grey, probe.grey};
+            EXPECT_LE(channelDistance(rgbAt(plain, x, y), grey), 2) << "the plain slice shows the voxel";
+            EXPECT_LE(channelDistance(rgbAt(again, x, y), grey), 2) << "the plain slice comes back";
+            if (probe.label != 1) {
+                ++others;
+                EXPECT_LE(channelDistance(rgbAt(tinted, x, y), grey), 2) << "another octant keeps its grey";
+                continue;
+            }
+            ++highlighted;
+            const std::array<float, 3> blend{0.3f * colour.red + 0.7f * probe.grey,
+                                             0.3f * colour.green + 0.7f * probe.grey,
+                                             0.3f * colour.blue + 0.7f * probe.grey};
+            EXPECT_LE(channelDistance(rgbAt(tinted, x, y), blend), 3) << "the voxel's grey under 30 % of the colour";
+        }
+    EXPECT_GT(highlighted, 20);
+    EXPECT_GT(others, 20);
 }
 
 }  // namespace

@@ -7,9 +7,14 @@
 #include "app/views/cDissectionArea.h"
 
 #include "app/views/cDissectionAreaController.h"
+#include "app/views/cKVRPinManager.h"
 #include "app/views/cModelManager.h"
+#include "app/commands/cPinEditorPopup.h"
 #include "app/views/tests/ModelSceneViewTestSupport.h"
 
+#include "app/core/cApplicationStateServices.h"
+#include "app/core/cToolManager.h"
+#include "state/cStateServices.h"
 #include "app/core/cUIManager.h"
 #include "app/core/testing/cRecordingApplicationParts.h"
 
@@ -23,7 +28,20 @@
 #include "render/cRenderer.h"
 #include "scene/nodes/cStereoscopicCamera.h"
 #include "canvas/cTextRegion.h"
+#include "platform/win32/installNativePeers.h"
+#include "scenes/pins/cPin.h"
+#include "scenes/pins/cPinSet.h"
+#include "scene/hits/NodeHit.h"
+#include "ui/cNativePeerFactory.h"
 #include "ui/layout/cBorderLayoutManager.h"
+#include "ui/overlay/cOverlayControlTheme.h"
+#include "ui/overlay/cOverlayControlWindowsTheme.h"
+#include "ui/windows/cMonitorDescriptor.h"
+#include "host/gdi/snapshots.h"
+#include "host/gfx/dxgi.h"
+#include "host/window/windowPos.h"
+#include "host/window/headless/cHeadlessDisplay.h"
+#include "system/cTimer.h"
 #include "ui/windows/cFrame.h"
 #include "system/cUtilityApplication.h"
 #include "testing/SampleDataPaths.h"
@@ -32,6 +50,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -169,9 +189,13 @@ TEST_F(cDissectionAreaTest, TheStructureLabelNamesTheHoveredObjectOrPreviewsTheL
     EXPECT_EQ(label().bounds(), (zemMath::Rectangle<int>{4, 4, 192, 42}));
     EXPECT_EQ(note().bounds(), (zemMath::Rectangle<int>{4, 54, 192, 42}));
 
+    const auto tools = std::make_shared<Lumivor::cToolManager>();
+    store().setValue(KVRProperty::ToolManager, tools);
     application.hovered->setValue(1);
     EXPECT_EQ(label().text(), cString(u"Femur"));
     EXPECT_FALSE(label().isVisible()) << "not hover-active";
+    // The pointer comes in: the view's pointer handling tells its event.
+    view().setMouseInside(true);
     view().getHoverActiveEvent().fire(true);
     EXPECT_TRUE(label().isVisible());
     store().setValue(KVRProperty::ShowLabels, false);
@@ -184,6 +208,7 @@ TEST_F(cDissectionAreaTest, TheStructureLabelNamesTheHoveredObjectOrPreviewsTheL
     EXPECT_TRUE(label().text().isEmpty());
     EXPECT_FALSE(label().isVisible());
 
+    view().setMouseInside(false);
     view().getHoverActiveEvent().fire(false);
     store().setValue(KVRProperty::LabelsAlwaysShown, true);
     EXPECT_EQ(label().text(), cString(u"Label Size: 12"));
@@ -249,6 +274,8 @@ public:
         // The object under the middle of the view, as the pointer would hover it.
         const auto middle = dataset->getModels().at(dataset->getModels().size() / 2);
         application.hovered->setValue(static_cast<int>(middle->getIdentifier()));
+        store().setValue(KVRProperty::ToolManager, std::make_shared<Lumivor::cToolManager>());
+        view().setMouseInside(true);
         view().getHoverActiveEvent().fire(true);
         for (int frame = 0; frame < 3; ++frame) paint(view());
         const auto& frame = paint(view());
@@ -261,6 +288,174 @@ public:
         return problems;
     }
 };
+
+// The tools on the small sample in a 1280 x 800 main frame of the headless
+// display, on the native peers: two structures highlighted by Highlight
+// taps, a pin placed by a Pins tap with its editor open beside it
+// ("3d-tools.png", the frame with the editor drawn where it shows).
+class cToolsSnapshot : public cSnapshotRows {
+public:
+    std::string draw() {
+        zemUI::cOverlayControlWindowsTheme theme;
+        zemUI::cOverlayControlTheme* const savedTheme = zemUI::getCurrentTheme();
+        zemUI::setCurrentTheme(&theme);
+        zemUI::installNativePeers();
+        zemUtilities::cTimer::setUIApplicationCheck([](const zemCore::cApplication&) { return true; });
+        zemUI::cMonitorDescriptor::refreshMonitors();
+
+        Lumivor::installStateServices(std::make_shared<Lumivor::cApplicationStateServices>(store()));
+        const auto dataset = sampleDataset();
+        store().setValue(KVRProperty::ModelManager, std::make_shared<Lumivor::cModelManager>());
+        store().setValue(KVRProperty::BackgroundColor, zemMath::Color3<float>{0.2f, 0.2f, 0.25f});
+        store().setValue(KVRProperty::HighlightColor, zemMath::Color4<unsigned char>{232, 135, 26, 255});
+        store().setValue(KVRProperty::PinsEnabled, true);
+        const auto tools = std::make_shared<Lumivor::cToolManager>();
+        tools->setTool(Lumivor::ToolType::Highlight);
+        store().setValue(KVRProperty::ToolManager, tools);
+        const auto pins = std::make_shared<Lumivor::cKVRPinManager>();
+        store().setValue(KVRProperty::PinManager, std::shared_ptr<zemVolumeApp::cPinManager>(pins));
+
+        auto frame = zemUI::cFrame::create(cString(u"Lumivor"));
+        frame->setBounds({0, 0, 1280, 800});
+        frame->insertComponent(area, 0);
+        frame->setDisplayable(true);
+        frame->setVisible(true);
+        application.activate(dataset);
+        pins->setDataset(dataset);
+        for (int turn = 0; turn < 4; ++turn) {
+            view().repaint();
+            display.runUntilIdle();
+        }
+
+        // Three structures around the middle, apart enough to be told apart:
+        // two to highlight, one for the pin.
+        std::vector<std::pair<std::int64_t, zemMath::Point2<int>>> found;
+        const zemMath::Rectangle<int> bounds = view().getBounds();
+        for (int y = bounds.height / 4; y < bounds.height * 3 / 4 && found.size() < 3; y += 12)
+            for (int x = bounds.width / 4; x < bounds.width * 3 / 4 && found.size() < 3; x += 12) {
+                view().pickAt({x, y});
+                const auto& hit = *view().getCurrentHit();
+                if (!hit.isValid() || !hit.matchesGroup(zemVolumeApp::c3DScene::ModelHitGroup) || hit.object() == 0)
+                    continue;
+                bool known = false;
+                for (const auto& [object, point] : found)
+                    known = known || object == hit.object() || std::abs(point.x - x) + std::abs(point.y - y) < 180;
+                if (!known) found.emplace_back(hit.object(), zemMath::Point2<int>{x, y});
+            }
+        std::string problems;
+        if (found.size() < 3) problems += "fewer than three structures found; ";
+        const auto tap = [&](const zemMath::Point2<int>& point) {
+            view().onTouch(zemUI::TouchEventArg(
+                zemUI::sGestureInformation(point, zemUI::MouseButton::Left, 0, 0, zemUI::EventSource::Mouse),
+                zemUI::TouchAction::Tapped, 0.1f));
+        };
+        for (std::size_t i = 0; i < 2 && i < found.size(); ++i) tap(found[i].second);
+        if (found.size() == 3) {
+            tools->setTool(Lumivor::ToolType::Pins);
+            tap(found[2].second);
+        }
+        for (int turn = 0; turn < 4; ++turn) {
+            view().repaint();
+            display.runUntilIdle();
+        }
+        const auto editor = pins->getPinEditorPopup();
+        if (!editor || !editor->isVisible()) problems += "no pin editor; ";
+
+        auto picture = host::takeSnapshot(frame->getNativeHandle());
+        if (!picture) problems += "no frame snapshot; ";
+        const auto& chain = view().getRenderContext()->swapChain;
+        host::POINT viewOrigin{0, 0};
+        const zemMath::Rectangle<int> window = frame->getBounds();
+        if (!chain || !host::clientToScreen(view().getNativeHandle(), viewOrigin)) problems += "the view has no surface; ";
+        if (picture && chain) {
+            // The view draws into a swap chain of its own: its last frame
+            // goes into the picture where the view lies.
+            const host::sPresentedFrame& shown = host::presentedFrame(*chain.get());
+            for (unsigned y = 0; y < shown.height; ++y)
+                for (unsigned x = 0; x < shown.width; ++x) {
+                    const int tx = viewOrigin.x - window.x + static_cast<int>(x);
+                    const int ty = viewOrigin.y - window.y + static_cast<int>(y);
+                    if (tx < 0 || ty < 0 || tx >= picture->width || ty >= picture->height) continue;
+                    const std::uint8_t* from = &shown.pixels[(static_cast<std::size_t>(y) * shown.width + x) * 4];
+                    std::uint8_t* to = &picture->pixels[(static_cast<std::size_t>(ty) * picture->width + tx) * 4];
+                    to[0] = from[2];
+                    to[1] = from[1];
+                    to[2] = from[0];
+                    to[3] = 255;
+                }
+        }
+        if (picture && editor && editor->isVisible()) {
+            // The editor is a window of its own: drawn into the frame's
+            // picture where it shows on the screen.
+            const auto popup = host::takeSnapshot(editor->getNativeHandle());
+            const zemMath::Rectangle<int> at = editor->getBounds();
+            if (at.x < window.x || at.y < window.y || at.x + at.width > window.x + window.width ||
+                at.y + at.height > window.y + window.height)
+                problems += "the editor leaves the window; ";
+            for (int y = 0; popup && y < popup->height; ++y)
+                for (int x = 0; x < popup->width; ++x) {
+                    const int tx = at.x - window.x + x;
+                    const int ty = at.y - window.y + y;
+                    if (tx < 0 || ty < 0 || tx >= picture->width || ty >= picture->height) continue;
+                    std::memcpy(&picture->pixels[(static_cast<std::size_t>(ty) * picture->width + tx) * 4],
+                                &popup->pixels[(static_cast<std::size_t>(y) * popup->width + x) * 4], 4);
+                }
+        }
+        if (picture) {
+            zemImaging::cImage image(zemImaging::RowOrder::TopDown,
+                                     {static_cast<unsigned>(picture->width), static_cast<unsigned>(picture->height)},
+                                     zemImaging::PixelFormat::RGBA, zemImaging::componentType8Bit);
+            for (int y = 0; y < picture->height; ++y)
+                for (int x = 0; x < picture->width; ++x) {
+                    const std::uint8_t* from = &picture->pixels[(static_cast<std::size_t>(y) * picture->width + x) * 4];
+                    std::uint8_t* to = image.data() + y * image.rowBytes() + x * 4;
+                    to[0] = from[2];
+                    to[1] = from[1];
+                    to[2] = from[0];
+                    to[3] = 255;
+                }
+            const char* folder = std::getenv("LUMIVOR_SNAPSHOTS");
+            zemImaging::writeImageToPath(
+                image, cString((std::filesystem::path(folder) / "3d-tools.png").string().c_str()), 0);
+        }
+        for (std::size_t i = 0; i < 2 && i < found.size(); ++i)
+            if (!dataset->getObjectStateModel()->isHighlighted(static_cast<std::uint16_t>(found[i].first)))
+                problems += "a tapped structure is not highlighted; ";
+
+        if (editor) editor->setVisible(false);
+        display.runUntilIdle();
+        frame->setDisplayable(false);
+        display.runUntilIdle();
+        application.activate(nullptr);
+        store().remove(KVRProperty::PinManager);
+        Lumivor::installStateServices(nullptr);
+        zemUI::installNativePeerFactory(nullptr);
+        zemUtilities::cTimer::setUIApplicationCheck(nullptr);
+        zemUI::setCurrentTheme(savedTheme);
+        return problems;
+    }
+
+    host::cHeadlessDisplay display{{host::sMonitorSetup{host::RECT{0, 0, 1920, 1080}, host::RECT{}, 96}}};
+};
+
+// In a child process of its own, as the other snapshot: the native peers
+// and the display it installs are the process's.
+TEST(cDissectionAreaSnapshotTest, ShowsTwoHighlightsAndANewPinWithItsEditor) {
+    if (!std::getenv("LUMIVOR_SNAPSHOTS")) GTEST_SKIP() << "only with LUMIVOR_SNAPSHOTS set";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            zemCore::recordMainThread();
+            std::string problems;
+            {
+                cToolsSnapshot snapshot;
+                problems = snapshot.draw();
+            }
+            std::fputs(problems.c_str(), stderr);
+            std::_Exit(problems.empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
 
 TEST(cDissectionAreaSnapshotTest, DrawsTheSmallSampleWithItsLabelsAndStatistics) {
     if (!std::getenv("LUMIVOR_SNAPSHOTS")) GTEST_SKIP() << "only with LUMIVOR_SNAPSHOTS set";

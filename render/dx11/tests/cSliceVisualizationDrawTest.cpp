@@ -171,7 +171,7 @@ protected:
             if (state & 4) {
                 const std::uint8_t* table = colourTable->image()->data() + label * 4;
                 for (int k = 0; k < 3; ++k)
-                    colour[k] = toLinear(alpha * toSRGB(table[k] / 255.0) + (1.0 - alpha) * toSRGB(colour[k]));
+                    colour[k] = alpha * toSRGB(table[k] / 255.0) + (1.0 - alpha) * colour[k];
             }
         }
         for (double& c : colour) c = toLinear(c);
