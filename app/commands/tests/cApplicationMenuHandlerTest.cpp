@@ -166,7 +166,9 @@ TEST_F(cApplicationMenuHandlerTest, TheBackgroundColourFollowsPropertyTwentyTwoB
 
 TEST_F(cApplicationMenuHandlerTest, HelpAndTheWebSiteOpenTheirAddressesInTheBrowser) {
     makeHandler();
+    // One at a time: two openers at once may write in either order.
     ASSERT_TRUE(item(u"Help")->perform());
+    ASSERT_EQ(openedDocuments(1).size(), 1u);
     ASSERT_TRUE(item(u"Korvane Website")->perform());
     const auto opened = openedDocuments(2);
     ASSERT_EQ(opened.size(), 2u);
