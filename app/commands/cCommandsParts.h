@@ -13,6 +13,12 @@ namespace Lumivor {
 // virtual base).
 class cCommandsParts : public virtual cApplicationParts {
 public:
+    std::shared_ptr<cMenuManager> makeMenuManager() override;
+    std::shared_ptr<cApplicationMenuHandler> makeMenuHandler() override;
+    std::shared_ptr<zemUI::cMenuBar> getMenuBar(cMenuManager& menus) override;
+    std::shared_ptr<zemUI::cMenuItem> getMenuItem(cMenuManager& menus, const zemCore::cString& key) override;
+    std::shared_ptr<zemUI::cClipboardMenuController> getEditClipboardController(cMenuManager& menus) override;
+
     std::shared_ptr<cToolbarManager> makeToolbarManager() override;
     std::shared_ptr<zemUI::cToolbar> getToolbar(cToolbarManager& toolbar) override;
     // Made only with the option "develop": development mode on.

@@ -35,9 +35,6 @@ public:
     void setFont(std::shared_ptr<zemGraphics::cFont> font);
     const std::shared_ptr<zemGraphics::cFont>& getFont() const { return mFont; }
 
-    // 12, 14, ..., 28, 36 and 48.
-    const std::vector<int>& getSizes() const { return mSizes; }
-
 protected:
     // Marks exactly the item of the size; none when it is not listed.
     virtual void onSizeChanged(int size);
@@ -52,6 +49,7 @@ private:
 
     std::shared_ptr<zemGraphics::cFont> mFont;
     std::shared_ptr<zemUI::cMenu> mMenu;
+    // 12 to 28 in steps of 2, 36 and 48.
     std::vector<int> mSizes{12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48};
 };
 

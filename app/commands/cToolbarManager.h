@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/commands/cCameraOptionsMenu.h"
+#include "app/core/KVRProperty.h"
 #include "app/core/cToolManager.h"
 
 #include "ui/input/InputEventTypes.h"

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,10 @@ constexpr COLORREF kItemHotColour = rgb(204, 228, 247);
 constexpr COLORREF kSeparatorColour = rgb(215, 215, 215);
 constexpr COLORREF kTextColour = rgb(0, 0, 0);
 constexpr COLORREF kGrayedColour = rgb(160, 160, 160);
+// The frame that marks a checked item with a picture, as themed menus show
+// one: around the picture, in place of the check mark.
+constexpr COLORREF kCheckedPictureFrameColour = rgb(0, 120, 215);
+constexpr BLENDFUNCTION kPictureBlend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
 
 std::int32_t scaled(std::int32_t value, UINT dpi) {
     return mulDiv(value, static_cast<std::int32_t>(dpi), 96);
@@ -204,7 +209,27 @@ void paintPopupMenu(HWND popup) {
         const COLORREF colour = item.grayed ? kGrayedColour : kTextColour;
         const std::int32_t middle = (rect.top + rect.bottom) / 2;
         const std::int32_t mark = rect.left + check / 2;
-        if (item.checked && item.radio) {
+        BITMAP picture;
+        const auto bitmap = reinterpret_cast<HBITMAP>(item.bitmap);
+        if (item.bitmap != 0 && getObject(bitmap, picture) && picture.bmWidth > 0 && picture.bmHeight != 0) {
+            const std::int32_t sourceHeight = std::abs(picture.bmHeight);
+            const std::int32_t width = scaled(picture.bmWidth, dpi);
+            const std::int32_t height = scaled(sourceHeight, dpi);
+            const RECT place{mark - width / 2, middle - height / 2, mark - width / 2 + width, middle - height / 2 + height};
+            if (item.checked) {
+                const std::int32_t pad = scaled(2, dpi);
+                fill(dc, RECT{place.left - pad, place.top - pad, place.right + pad, place.bottom + pad},
+                     kCheckedPictureFrameColour);
+            }
+            const HDC memory = createCompatibleDC(dc);
+            if (memory != nullptr) {
+                const HGDIOBJ previous = selectObject(memory, bitmap);
+                alphaBlend(dc, place.left, place.top, width, height, memory, 0, 0, picture.bmWidth, sourceHeight,
+                           kPictureBlend);
+                selectObject(memory, previous);
+                deleteDC(memory);
+            }
+        } else if (item.checked && item.radio) {
             // A round dot, row by row.
             const std::int32_t radius = scaled(3, dpi);
             for (std::int32_t dy = -radius; dy < radius; ++dy) {

@@ -60,6 +60,8 @@ struct sPopupMenuItemView {
     bool grayed = false;
     bool submenu = false;
     bool hot = false;
+    // The item's bitmap (hbmpItem), drawn in the check column; 0 for none.
+    std::uintptr_t bitmap = 0;
 };
 struct sPopupMenuView {
     HMENU menu = nullptr;

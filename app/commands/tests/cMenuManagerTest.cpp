@@ -6,6 +6,8 @@
 
 #include "ui/menus/cClipboardMenuController.h"
 #include "ui/menus/cEditMenu.h"
+#include "ui/menus/cTextToggleMenuItem.h"
+#include "core/testing/LocaleTestSupport.h"
 #include "ui/menus/cMenuBar.h"
 
 #include "io/cExtensionFileFilter.h"
@@ -201,6 +203,58 @@ TEST(cMenuManagerTest, MakesAcceleratedItemsAndExtensionFilters) {
     EXPECT_EQ(filter->getPatternText(), cString(u"*.kbm; *.KBMX"));
     EXPECT_TRUE(filter->accept(zemIO::cFile(cString(u"/tmp/pack.KBM"))));
     EXPECT_FALSE(filter->accept(zemIO::cFile(cString(u"/tmp/pack.zip"))));
+}
+
+}  // namespace
+
+namespace {
+
+// The menus are built in the start language: in each interface language
+// every title and item has a text of that language's table, none left empty,
+// shown as its id's number or left in English (but the sizes' numbers).
+void collectMenuTexts(const zemUI::cMenuContainer& menu, std::vector<std::string>& texts) {
+    for (const auto& child : menu.getMenuComponents()) {
+        if (const auto* item = dynamic_cast<const zemUI::cMenuItem*>(child.get()); item && item->isSeparator()) continue;
+        texts.push_back(child->getText().toStdString());
+        if (const auto* container = dynamic_cast<const zemUI::cMenuContainer*>(child.get()))
+            collectMenuTexts(*container, texts);
+    }
+}
+
+class cMenuManagerLanguageTest : public zemTest::cLocaleFixture {
+protected:
+    static std::vector<std::string> menuTextsIn(const char16_t* code);
+};
+
+std::vector<std::string> cMenuManagerLanguageTest::menuTextsIn(const char16_t* code) {
+    setCurrentCode(code);
+    LumivorTest::menus::cMenuPropertyStore store;
+    store.set(KVRProperty::ExportImages, true);
+    store.set(KVRProperty::DisableHideCheck, true);
+    store.set(KVRProperty::Fullscreen, true);
+    const auto menus = std::make_shared<Lumivor::cMenuManager>();
+    std::vector<std::string> texts;
+    collectMenuTexts(*menus->getMenuBar(), texts);
+    const auto toggle = std::dynamic_pointer_cast<zemUI::cTextToggleMenuItem>(menus->getMenuItem(cString(u"Show Labels")));
+    texts.push_back(toggle->getCheckedText().toStdString());
+    return texts;
+}
+
+TEST_F(cMenuManagerLanguageTest, EveryMenuTextComesFromTheLanguagesTable) {
+    const auto english = menuTextsIn(u"en");
+    ASSERT_EQ(english.size(), 48u);
+    for (const char16_t* code : {u"ja", u"es-MX", u"pt-BR", u"zh-Hans"}) {
+        SCOPED_TRACE(zemCore::cString(code).toStdString());
+        const auto texts = menuTextsIn(code);
+        ASSERT_EQ(texts.size(), english.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_FALSE(texts[i].empty()) << english[i];
+            if (std::isdigit(static_cast<unsigned char>(english[i][0]))) continue;
+            EXPECT_NE(texts[i], english[i]);
+            // A missing entry shows as its id's number.
+            EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(texts[i][0]))) << english[i] << ": " << texts[i];
+        }
+    }
 }
 
 }  // namespace

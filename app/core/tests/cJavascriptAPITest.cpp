@@ -1,4 +1,5 @@
 #include "app/core/cJavascriptAPI.h"
+#include "app/core/cLumivor.h"
 
 #include "app/core/tests/UIManagerTestSupport.h"
 

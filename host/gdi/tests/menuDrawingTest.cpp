@@ -8,6 +8,7 @@
 #include "host/window/menus.h"
 #include "host/window/windowPos.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -87,6 +88,68 @@ TEST_F(cPaintTest, TheMenuBarAndItsOpenMenuAreDrawnInTheFlatLook) {
     EXPECT_EQ(seen, (std::vector<COLORREF>{rgb(204, 228, 247), rgb(255, 255, 255), rgb(204, 228, 247),
                                            rgb(249, 249, 249)}));
     destroyWindow(top);
+}
+
+// An item's picture is drawn in the check column; a checked item with a
+// picture shows it on a blue frame instead of the check mark.
+TEST_F(cPaintTest, PicturesOfPopupItemsAreDrawnAndAMarkedOneIsFramed) {
+    installMenuDrawing();
+    const HWND top = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 400, 300});
+    BITMAPINFO info;
+    info.bmiHeader.biWidth = 16;
+    info.bmiHeader.biHeight = -16;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    const HBITMAP swatch = createDIBSection(nullptr, info, DIB_RGB_COLORS, &bits);
+    ASSERT_NE(swatch, nullptr);
+    auto* bytes = static_cast<std::uint8_t*>(bits);
+    for (int i = 0; i < 16 * 16; ++i) {
+        bytes[4 * i] = 30;       // blue
+        bytes[4 * i + 1] = 160;  // green
+        bytes[4 * i + 2] = 200;  // red
+        bytes[4 * i + 3] = 255;
+    }
+    const HMENU bar = createMenu();
+    const HMENU colours = createPopupMenu();
+    appendMenu(colours, MF_STRING, 1, u"&Amber");
+    appendMenu(colours, MF_STRING | MF_CHECKED, 2, u"&Marked");
+    for (UINT position = 0; position < 2; ++position) {
+        MENUITEMINFOW item;
+        item.fMask = MIIM_BITMAP;
+        item.hbmpItem = reinterpret_cast<std::uintptr_t>(swatch);
+        ASSERT_TRUE(setMenuItemInfo(colours, position, true, item));
+    }
+    appendMenu(bar, MF_POPUP, reinterpret_cast<std::uintptr_t>(colours), u"&Colours");
+    ASSERT_TRUE(setMenu(top, bar));
+    mDisplay.runUntilIdle();
+    RECT coloursItem;
+    ASSERT_TRUE(getMenuItemRect(top, bar, 0, coloursItem));
+
+    mDisplay.click(VK_LBUTTON, middle(coloursItem));
+    std::vector<COLORREF> seen;
+    mDisplay.whileMenuShows([&] {
+        const HWND popup = findWindow(nullptr, u"#32768", std::nullopt);
+        ASSERT_NE(popup, nullptr);
+        const auto picture = takeSnapshot(popup);
+        ASSERT_TRUE(picture);
+        const auto view = popupMenuView(popup);
+        ASSERT_EQ(view.items.size(), 2u);
+        EXPECT_EQ(view.items[1].bitmap, reinterpret_cast<std::uintptr_t>(swatch));
+        // The check column is 28 pixels wide at 96 DPI, the picture in its middle.
+        for (const auto& item : view.items) {
+            const int centreX = item.rect.left + 14;
+            const int centreY = (item.rect.top + item.rect.bottom) / 2;
+            seen.push_back(at(*picture, centreX, centreY));
+            seen.push_back(at(*picture, centreX - 9, centreY));
+        }
+        mDisplay.keyDown(0x1B);
+        mDisplay.keyDown(0x1B);
+    });
+    mDisplay.runUntilIdle();
+    EXPECT_EQ(seen, (std::vector<COLORREF>{rgb(200, 160, 30), rgb(249, 249, 249), rgb(200, 160, 30),
+                                           rgb(0, 120, 215)}));
+    destroyWindow(top);
+    deleteObject(swatch);
 }
 
 }  // namespace

@@ -82,10 +82,11 @@ std::vector<sMenuEntry> readMenuEntries(HMENU menu) {
     const int count = getMenuItemCount(menu);
     for (int position = 0; position < count; ++position) {
         MENUITEMINFOW info;
-        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
+        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING | MIIM_BITMAP;
         if (!getMenuItemInfo(menu, static_cast<UINT>(position), true, info))
             break;
-        entries.push_back(sMenuEntry{std::move(info.dwTypeData), info.fType, info.fState, info.wID, info.hSubMenu});
+        entries.push_back(
+            sMenuEntry{std::move(info.dwTypeData), info.fType, info.fState, info.wID, info.hSubMenu, info.hbmpItem});
     }
     return entries;
 }

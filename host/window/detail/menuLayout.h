@@ -23,6 +23,7 @@ struct sMenuEntry {
     UINT state = 0;
     UINT id = 0;
     HMENU submenu = nullptr;
+    std::uintptr_t bitmap = 0;
     [[nodiscard]] bool separator() const { return (type & MFT_SEPARATOR) != 0; }
     [[nodiscard]] bool grayed() const { return (state & MFS_GRAYED) != 0; }
 };

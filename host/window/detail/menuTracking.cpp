@@ -582,6 +582,7 @@ sPopupMenuView popupMenuView(HWND popup) {
             item.grayed = entry.grayed();
             item.submenu = entry.submenu != nullptr;
             item.hot = level.hot == static_cast<int>(i);
+            item.bitmap = entry.bitmap;
             view.items.push_back(std::move(item));
         }
     }
