@@ -4,6 +4,10 @@
 #include "app/core/cPropertyStore.h"
 
 #include "ui/menus/cMenuItem.h"
+#include "ui/overlay/cOverlayControlContainer.h"
+#include "ui/windows/cFrame.h"
+
+#include "system/cTimer.h"
 
 #include <array>
 #include <typeinfo>
