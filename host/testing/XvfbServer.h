@@ -21,12 +21,12 @@ extern char** environ;
 namespace host::testing {
 
 // An Xvfb of the test's own on a free display number (-displayfd, so that
-// parallel runs never collide), 1280 x 1024 at 24 bits, no TCP; ended with
-// the object; it does not start over between connections. Never the
-// user's display.
+// parallel runs never collide), 1280 x 1024 at 24 bits unless the test asks
+// for another screen ("1920x1080x24"), no TCP; ended with the object; it
+// does not start over between connections. Never the user's display.
 class cXvfbServer {
 public:
-    cXvfbServer();
+    explicit cXvfbServer(const std::string& screen = "1280x1024x24");
     ~cXvfbServer();
     cXvfbServer(const cXvfbServer&) = delete;
     cXvfbServer& operator=(const cXvfbServer&) = delete;
@@ -61,7 +61,7 @@ inline std::string findProgram(std::string_view name) {
 
 }  // namespace detail
 
-inline cXvfbServer::cXvfbServer() {
+inline cXvfbServer::cXvfbServer(const std::string& screen) {
     const std::string program = detail::findProgram("Xvfb");
     if (program.empty()) {
         mFailure = "Xvfb is not installed (Debian package xvfb)";
@@ -82,7 +82,7 @@ inline cXvfbServer::cXvfbServer() {
     // -noreset: the server would otherwise start over, refusing
     // connections meanwhile, each time a test's last connection closes.
     std::vector<std::string> arguments = {program, "-displayfd", "3",   "-screen", "0",
-                                          "1280x1024x24", "-nolisten", "tcp", "-noreset"};
+                                          screen,  "-nolisten", "tcp", "-noreset"};
     std::vector<char*> argv;
     for (auto& argument : arguments)
         argv.push_back(argument.data());

@@ -6,7 +6,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <cairo.h>
+#include <poll.h>
 
 namespace host::testing {
 
@@ -19,8 +21,11 @@ Display* xDisplay(void* connection) { return static_cast<Display*>(connection); 
 cX11TestClient::cX11TestClient(const std::string& displayName) : mConnection(XOpenDisplay(displayName.c_str())) {}
 
 cX11TestClient::~cX11TestClient() {
-    if (mConnection != nullptr)
-        XCloseDisplay(xDisplay(mConnection));
+    if (mConnection == nullptr)
+        return;
+    if (mDamage != 0)
+        XDamageDestroy(xDisplay(mConnection), static_cast<Damage>(mDamage));
+    XCloseDisplay(xDisplay(mConnection));
 }
 
 void cX11TestClient::announceFrameDrawingWindowManager() {
@@ -62,6 +67,43 @@ sWindowShot cX11TestClient::grab(std::uintptr_t window) const {
         }
     XDestroyImage(image);
     return shot;
+}
+
+sWindowShot cX11TestClient::grabScreen() const {
+    return grab(DefaultRootWindow(xDisplay(mConnection)));
+}
+
+bool cX11TestClient::waitForScreenChange(std::chrono::milliseconds timeout) {
+    Display* const other = xDisplay(mConnection);
+    if (mDamage == 0) {
+        int error = 0;
+        if (!XDamageQueryExtension(other, &mDamageEvent, &error))
+            return false;
+        mDamage = XDamageCreate(other, DefaultRootWindow(other), XDamageReportNonEmpty);
+        XSync(other, False);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        while (XPending(other) > 0) {
+            XEvent event;
+            XNextEvent(other, &event);
+            if (event.type == mDamageEvent + XDamageNotify) {
+                // Everything damaged so far is taken, so that the next wait
+                // hears only what changes after it.
+                XDamageSubtract(other, static_cast<Damage>(mDamage), None, None);
+                XSync(other, False);
+                while (XPending(other) > 0)
+                    XNextEvent(other, &event);
+                return true;
+            }
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd connection{ConnectionNumber(other), POLLIN, 0};
+        poll(&connection, 1, static_cast<int>(left.count()));
+        XEventsQueued(other, QueuedAfterReading);
+    }
 }
 
 bool cX11TestClient::click(int x, int y) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,6 +43,15 @@ public:
     // The X window `window` (an id such as cX11Display::xWindowOf gives) as
     // the screen shows it now.
     [[nodiscard]] sWindowShot grab(std::uintptr_t window) const;
+    // The whole screen: the root window with every window on it.
+    [[nodiscard]] sWindowShot grabScreen() const;
+
+    // From the first call on, the screen's changes are collected (the
+    // Damage extension on the root window); each call waits until the
+    // screen changed since the previous one, at most `timeout`, and says
+    // whether it did. For tests that wait for what another program draws
+    // without polling on a clock.
+    bool waitForScreenChange(std::chrono::milliseconds timeout);
 
     // A user's click at a point of the root: the pointer moves there and the
     // first button goes down and up, as the server's input (XTest); returns
@@ -55,6 +65,8 @@ public:
 
 private:
     void* mConnection = nullptr;  // Display*
+    std::uintptr_t mDamage = 0;    // Damage on the root, once watched
+    int mDamageEvent = 0;          // the extension's first event number
 };
 
 // Writes `shot` to `path` as PNG; false when it could not.
