@@ -7,6 +7,7 @@
 #include "host/window/menus.h"
 #include "host/window/messages.h"
 #include "host/window/nativeDisplay.h"
+#include "host/window/paint.h"
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
 
@@ -252,6 +253,19 @@ void onButton(sX11State& state, const XButtonEvent& event) {
     }
 }
 
+// The exposed area of a native child's X window, which covers the child's
+// window rectangle, in the child's client coordinates.
+void invalidateChildArea(HWND child, const XExposeEvent& exposed) {
+    RECT window;
+    POINT client{0, 0};
+    if (!getWindowRect(child, window) || !clientToScreen(child, client))
+        return;
+    const int left = exposed.x + window.left - client.x;
+    const int top = exposed.y + window.top - client.y;
+    const RECT area{left, top, left + exposed.width, top + exposed.height};
+    invalidateRect(child, &area, false);
+}
+
 }  // namespace
 
 void handleEvent(sX11State& state, XEvent& event) {
@@ -266,6 +280,13 @@ void handleEvent(sX11State& state, XEvent& event) {
             std::lock_guard held(state.dirtyLock);
             const auto found = state.dirty.find(top->hwnd);
             state.dirty[top->hwnd] = found == state.dirty.end() ? area : unionRect(found->second, area);
+        } else if (const auto child = state.children.find(state.windowOf(event.xany.window));
+                   child != state.children.end() && child->second.window == event.xany.window) {
+            // A native child's picture is drawn into its X window, which the
+            // server does not keep: what it uncovers, and all of it after a
+            // resize that came after the child's last paint, is the
+            // program's to draw again.
+            invalidateChildArea(child->second.hwnd, event.xexpose);
         }
         break;
     case MapNotify:

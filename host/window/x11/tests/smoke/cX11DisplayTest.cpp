@@ -191,6 +191,39 @@ TEST_F(cX11WindowsTest, ANativeChildHasAnXWindowThatFollowsIt) {
     EXPECT_EQ(geometry().map_state, IsUnmapped);
 }
 
+TEST_F(cX11WindowsTest, ANativeChildThatTheServerExposesIsPaintedAgain) {
+    const HWND top = make(0, WS_POPUP | WS_VISIBLE, RECT{100, 100, 300, 250});
+    const HWND view = make(0, WS_CHILD | WS_VISIBLE, RECT{20, 30, 84, 94}, top);
+    ASSERT_TRUE(setNativeChild(view));
+    const auto native = static_cast<Window>(nativeWindowHandle(view).window);
+    ASSERT_NE(native, 0u);
+    RECT painted{};
+    int viewPaints = 0;
+    paintProcs[view] = [&](HWND hwnd) {
+        const auto area = takePaintArea(hwnd);
+        ASSERT_TRUE(area.has_value());
+        painted = area->update;
+        ++viewPaints;
+    };
+    idle();
+    viewPaints = 0;
+    painted = {};
+    // Only the server knows: another program covers part of the child and
+    // goes, as a window passing over it would.
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    const Window cover = XCreateWindow(other, DefaultRootWindow(other), 100 + 20 + 8, 100 + 30 + 16, 24, 20, 0,
+                                       CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapRaised(other, cover);
+    XSync(other, False);
+    idle();
+    XDestroyWindow(other, cover);
+    XSync(other, False);
+    idle();
+    EXPECT_EQ(viewPaints, 1);
+    EXPECT_EQ(painted, (RECT{8, 16, 32, 36})) << "the uncovered area, in client coordinates";
+}
+
 TEST_F(cX11WindowsTest, TheCursorShownIsTheWindowSystemsPicture) {
     // An opaque 8 x 8 picture with its hot spot off the corner.
     std::vector<std::uint8_t> pixels;
