@@ -68,10 +68,6 @@ cNativeUIApplication::cNativeUIApplication(std::vector<zemCore::cString> argumen
     const zemCore::cString name = errorPaneTitle();
     mProbeMessage = host::registerWindowMessage(std::u16string(name.wideChars()));
     mInstanceOpenedMessage = host::registerWindowMessage(std::u16string((name + u"InstanceOpened").wideChars()));
-    if (auto* application = getUIApplication()) {
-        application->exitQuery.connect(this, &cNativeUIApplication::onExitRequested);
-        application->exitRequested.connect(this, &cNativeUIApplication::onQuit);
-    }
     selectSystemTheme();
 }
 
@@ -81,6 +77,16 @@ cNativeUIApplication::~cNativeUIApplication() {
         application->exitQuery.disconnect(this, &cNativeUIApplication::onExitRequested);
         application->exitRequested.disconnect(this, &cNativeUIApplication::onQuit);
     }
+}
+
+std::int32_t cNativeUIApplication::start() {
+    // Joined here, not when made: an application that asks for its version
+    // while it is made makes this object before it exists itself.
+    if (auto* application = getUIApplication()) {
+        application->exitQuery.connect(this, &cNativeUIApplication::onExitRequested);
+        application->exitRequested.connect(this, &cNativeUIApplication::onQuit);
+    }
+    return cNativeApplication::start();
 }
 
 std::int32_t cNativeUIApplication::run() {

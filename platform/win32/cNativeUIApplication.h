@@ -35,6 +35,9 @@ public:
     cNativeUIApplication& operator=(const cNativeUIApplication&) = delete;
     ~cNativeUIApplication() override;
 
+    // Joins the UI application's exit query and exit request, then starts
+    // it.
+    std::int32_t start() override;
     // The top-level message loop: 1 when its quit code was 0, else 2.
     std::int32_t run() override;
     // An error pane without owner, titled with the application's name, with

@@ -72,6 +72,18 @@ TEST(ProcessEntryProcessTest, AnExitEndsTheLoopWithTheStatussCode) {
     }
 }
 
+// Closing the main window ends the program as an asked exit does, also
+// when the application made the native application while it was made.
+TEST(ProcessEntryProcessTest, ClosingTheMainWindowEndsTheLoop) {
+    const std::vector<std::string> cases[] = {{"exit=1", "close"}, {"exit=1", "close", "version"}, {"exit=1", "version"}};
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(arguments.back());
+        const sRun run = runHelper(arguments);
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.lines.back(), "main window destroyed");
+    }
+}
+
 // The exit asks the open browser to close and is held back (answer 2);
 // once the browser has closed, the quit follows by itself.
 TEST(ProcessEntryProcessTest, AnExitWaitsForTheOpenBrowser) {

@@ -90,6 +90,16 @@ void cWIN32PaintScheduler::requestRepaint(cNativeComponent& peer, const sRepaint
                     std::max(state->dirty.right, box->right), std::max(state->dirty.bottom, box->bottom)};
 }
 
+void cWIN32PaintScheduler::markUncovered(cNativeComponent& peer) {
+    if (!showing(peer)) return;
+    auto& shared = table();
+    std::lock_guard held(shared.lock);
+    sPaintState* state = find(shared.states, peer);
+    if (!state || state->pending()) return;
+    state->requestTime = now();
+    state->dirty = kWholeView;
+}
+
 void cWIN32PaintScheduler::setRedraw(cNativeComponent& peer, bool on) {
     auto& shared = table();
     std::lock_guard held(shared.lock);
@@ -113,6 +123,9 @@ void cWIN32PaintScheduler::handleMessage(cNativeComponent& peer, host::HWND wind
         case host::WM_SETREDRAW:
         case host::WM_SHOWWINDOW:
             setRedraw(peer, wParam != 0);
+            break;
+        case host::WM_PAINT:
+            markUncovered(peer);
             break;
         default:
             break;

@@ -36,11 +36,17 @@ public:
     // view) or off (no request).
     static void setRedraw(cNativeComponent& peer, bool on);
     // Every message of the peer's window comes here first: WM_SIZE asks for
-    // a repaint, WM_SETREDRAW and WM_SHOWWINDOW set the redraw state.
+    // a repaint, WM_SETREDRAW and WM_SHOWWINDOW set the redraw state, and a
+    // WM_PAINT that nobody asked for (a window uncovered on a screen that
+    // keeps no copy of it, such as X11 without a compositor) asks for the
+    // whole view, so that a view that must hand the turn on still gets it.
     static void handleMessage(cNativeComponent& peer, host::HWND window, host::UINT message, host::WPARAM wParam);
     // On WM_PAINT: whether the peer paints now. Always for a peer that is
     // not registered.
     [[nodiscard]] static bool mayPaintNow(cNativeComponent& peer);
+
+private:
+    static void markUncovered(cNativeComponent& peer);
 };
 
 }  // namespace zemUI

@@ -7,6 +7,10 @@
 //   exit=N      start shows the main window and asks for the exit, with
 //               exit status N
 //   browser     with exit: a browser is open, and closes when asked
+//   close       with exit: the main window is closed, as its close button
+//               does, instead of the exit being asked for
+//   version     the application asks for its version while it is made,
+//               which makes the native application first
 //   throw       start throws
 //   fail-loop   start shows the main window and leaves a failure for the loop
 //   runtime=R   ok: sub-processes end with 9, the browser starts;
@@ -62,7 +66,10 @@ public:
 
 class cHelperApplication final : public zemUI::cUIApplication {
 public:
-    cHelperApplication() { setName("Entry Helper"); }
+    cHelperApplication() {
+        setName("Entry Helper");
+        if (options.contains("version")) static_cast<void>(version());
+    }
 
     std::int32_t exitStatus() const override { return mExitStatus; }
 
@@ -80,6 +87,10 @@ public:
             auto browser = std::make_shared<cHelperBrowser>();
             browser->self = browser;
             zemUI::registerOpenBrowser(browser);
+        }
+        if (options.contains("close")) {
+            host::postMessage(mainWindow, host::WM_CLOSE, 0, 0);
+            return 1;
         }
         zemUtilities::performLater([this] { note(std::string("exit ") + (requestExit() ? "requested" : "refused")); });
         return 1;

@@ -137,6 +137,20 @@ TEST_F(cWIN32PaintSchedulerTest, HiddenOrNotRedrawingWindowsWaitForNothing) {
     EXPECT_EQ(take(), tRepaints{"a whole"});
 }
 
+TEST_F(cWIN32PaintSchedulerTest, AnUncoveredViewThatHandsTheTurnOnGetsItNext) {
+    cWIN32PaintScheduler::requestRepaint(a, nullptr);
+    EXPECT_TRUE(cWIN32PaintScheduler::mayPaintNow(a));
+    clock->advance(100ms);
+    cWIN32PaintScheduler::requestRepaint(b, nullptr);
+    // The screen lost a's picture: its paint comes unasked while b waits.
+    cWIN32PaintScheduler::handleMessage(a, a.getNativeWindow(), host::WM_PAINT, 0);
+    EXPECT_FALSE(cWIN32PaintScheduler::mayPaintNow(a));
+    EXPECT_EQ(take(), tRepaints{"b whole"});
+    EXPECT_TRUE(cWIN32PaintScheduler::mayPaintNow(b));
+    EXPECT_EQ(take(), tRepaints{"a whole"}) << "b hands the turn back to the uncovered view";
+    EXPECT_TRUE(cWIN32PaintScheduler::mayPaintNow(a));
+}
+
 TEST_F(cWIN32PaintSchedulerTest, TheTurnRepaintsWhatWasAskedForAndAnUnregisteredViewAlwaysPaints) {
     const sRepaintBox first{2, 3, 10, 12};
     const sRepaintBox second{5, 1, 20, 8};
