@@ -183,6 +183,9 @@ public:
     void apply(bool includeDatasetPart, std::function<void()> completion) override;
     // A new structure part captured from the model.
     void setStructureState(const std::shared_ptr<zemMorphidex::cMorphidexStateModel>& model) override;
+    // A 3D part read from a document without one has its camera at its own
+    // target, which places nothing.
+    bool placesCamera() const override { return m3DState && m3DState->position != m3DState->target; }
 
     zemCore::cString getIdentifier() const { return mIdentifier; }
     // A new upper-case identifier, without an event (a state imported as a

@@ -280,15 +280,21 @@ void cState::applyContent(std::uint32_t flags) {
 
     if (mViewState && (flags & StateApplyFlag::ViewLayout) && services->getViewStateEnabled())
         services->applyViewState(*mViewState);
-    if (m3DState && (flags & StateApplyFlag::ThreeDView)) {
+    // A view part that the document did not hold reads as zeros: a camera
+    // at its own target, a rotation of no length, a width of nothing (a
+    // dataset's default state often names only its structures). Applied,
+    // they would leave the views showing nothing, so the views keep theirs.
+    if (placesCamera() && (flags & StateApplyFlag::ThreeDView)) {
         services->set3DCamera(sStateCamera{m3DState->position, m3DState->target, m3DState->up,
                                            m3DState->viewPlaneWidth, m3DState->viewPlaneHeight});
         services->setCenterOfRotation(m3DState->centerOfRotation);
         services->setSkinOpacity(m3DState->skinOpacity);
     }
     if (mMPRState && (flags & StateApplyFlag::CrossSectionView)) {
-        services->setCrossSectionPose(mMPRState->transform);
-        services->setCrossSectionViewWidth(mMPRState->viewWidthMM);
+        const zemMath::Quaternion& rotation = mMPRState->transform.getRotation();
+        if (rotation.x != 0.0f || rotation.y != 0.0f || rotation.z != 0.0f || rotation.w != 0.0f)
+            services->setCrossSectionPose(mMPRState->transform);
+        if (mMPRState->viewWidthMM > 0.0f) services->setCrossSectionViewWidth(mMPRState->viewWidthMM);
     }
     if (flags & StateApplyFlag::Planes) {
         if (mPlanesState)

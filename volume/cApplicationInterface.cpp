@@ -16,6 +16,7 @@ std::shared_ptr<cApplicationInterface>& installedApplicationInterface() {
 }  // namespace
 
 cStateInterface::~cStateInterface() = default;
+bool cStateInterface::placesCamera() const { return true; }
 cApplicationInterface::~cApplicationInterface() = default;
 
 void installApplicationInterface(std::shared_ptr<cApplicationInterface> application) {

@@ -37,6 +37,9 @@ public:
     virtual void apply(bool includeDatasetPart, std::function<void()> completion) = 0;
     // Replaces the structure part by one captured from the model.
     virtual void setStructureState(const std::shared_ptr<zemMorphidex::cMorphidexStateModel>& model) = 0;
+    // Whether applying it places the 3D view's camera (yes unless told
+    // otherwise); the 3D view frames a dataset whose default state does not.
+    virtual bool placesCamera() const;
 };
 
 }  // namespace Lumivor

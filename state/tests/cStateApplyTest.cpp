@@ -1,5 +1,6 @@
 #include "state/cState.h"
 
+#include "state/readStateText.h"
 #include "state/tests/StateTestSupport.h"
 
 #include "scenes/cPlane.h"
@@ -268,6 +269,30 @@ TEST(cStateApplyTest, SkipsATransformWithoutAModelAndResetsWhatTheStateLacks) {
     environment.services->log.clear();
     state->apply([](StateApplyResult) {}, StateApplyFlag::Structures | StateApplyFlag::ModelTransforms, false);
     EXPECT_EQ(environment.services->log[1], "reset model transforms true");
+}
+
+TEST(cStateApplyTest, ViewPartsTheDocumentLacksLeaveTheViewsAsTheyAre) {
+    cStateTestEnvironment environment;
+    // As a dataset's default state often is: its structures and nothing of
+    // the views.
+    const auto state = readStateText(R"({"version": "3.0", "state": {"anatomy": {"visible": [12]}}})", cString("test"));
+    ASSERT_TRUE(state && state->get3DState() && state->getMPRState());
+    EXPECT_FALSE(state->placesCamera());
+    state->apply([](StateApplyResult) {}, StateApplyFlag::ThreeDView | StateApplyFlag::CrossSectionView, false);
+    EXPECT_EQ(environment.services->log, (std::vector<std::string>{"begin update", "end update"}));
+
+    // A part with only the pose, or only the width, applies what it holds.
+    state->getMPRState()->transform = Transform(zemMath::Vector3<float>(7, 8, 9), zemMath::Quaternion());
+    environment.services->log.clear();
+    state->apply([](StateApplyResult) {}, StateApplyFlag::CrossSectionView, false);
+    EXPECT_EQ(environment.services->log, (std::vector<std::string>{"begin update", "property 3 7,8,9", "end update"}));
+    state->getMPRState()->transform = Transform(zemMath::Vector3<float>(), zemMath::Quaternion(0, 0, 0, 0));
+    state->getMPRState()->viewWidthMM = 250.0f;
+    environment.services->log.clear();
+    state->apply([](StateApplyResult) {}, StateApplyFlag::CrossSectionView, false);
+    EXPECT_EQ(environment.services->log, (std::vector<std::string>{"begin update", "property 6 250", "end update"}));
+    state->get3DState()->position = {1, 2, 3};
+    EXPECT_TRUE(state->placesCamera());
 }
 
 TEST(cStateApplyTest, AStateWithoutContentOrDatasetAppliesNothing) {
