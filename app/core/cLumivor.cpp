@@ -97,6 +97,10 @@ cLumivor::~cLumivor() {
     if (mDatasetManager) mDatasetManager->datasetChanged.removeListener(listenerOwner(this));
 }
 
+bool cLumivor::allowsMultipleInstances() const {
+    return false;
+}
+
 cLumivor* cLumivor::getInstance() {
     return dynamic_cast<cLumivor*>(zemCore::cApplication::instance());
 }

@@ -66,6 +66,10 @@ public:
     cLumivor(const cLumivor&) = delete;
     cLumivor& operator=(const cLumivor&) = delete;
 
+    // One interactive instance a user: a second start hands its command line
+    // to the running one and ends.
+    bool allowsMultipleInstances() const override;
+
     virtual std::shared_ptr<zemCore::cProgress> getStartupProgress();
     virtual void setStartupProgress(std::shared_ptr<zemCore::cProgress> progress);
     // Publishes the manager (property 29) and the model manager made for it

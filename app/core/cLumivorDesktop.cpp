@@ -51,8 +51,12 @@ cLumivorDesktop::cLumivorDesktop()
     // The per-user folders are named after the company and the full name.
     setName(getApplicationFullName());
     setCompany(getApplicationCompany());
-    mFileVersion = version();
-    mFileVersion.keepComponents(0, 2);
+}
+
+zemCore::cVersion cLumivorDesktop::getFileVersion() {
+    zemCore::cVersion fileVersion = version();
+    fileVersion.keepComponents(0, 2);
+    return fileVersion;
 }
 
 cLumivorDesktop::~cLumivorDesktop() {

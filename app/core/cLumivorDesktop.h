@@ -46,7 +46,11 @@ public:
 
     const zemCore::cString& getIdentifier() const { return mIdentifier; }
     // The executable's version to its third component, and the product's.
-    const zemCore::cVersion& getFileVersion() const { return mFileVersion; }
+    // The executable's version to two components. Read when asked, not while
+    // this object is made: reading it makes the platform application, which
+    // registers the single-instance messages under this application's name,
+    // and the name is not there before this object is.
+    zemCore::cVersion getFileVersion();
     const zemCore::cVersion& getProductVersion() const { return mProductVersion; }
 
 private:
@@ -54,7 +58,6 @@ private:
     void offerPack(const zemCore::cString& path);
 
     zemCore::cString mIdentifier;
-    zemCore::cVersion mFileVersion;
     zemCore::cVersion mProductVersion;
 };
 

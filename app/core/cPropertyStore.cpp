@@ -24,6 +24,10 @@ std::uint64_t ownerIdentifier(const void* owner) {
 }  // namespace
 
 cPropertyStore::~cPropertyStore() {
+    releaseValues();
+}
+
+void cPropertyStore::releaseValues() {
     // A value that ends may set or remove others: released until none is left.
     while (!mValues.empty()) {
         const std::map<KVRProperty, std::any> values = std::exchange(mValues, {});

@@ -67,6 +67,13 @@ public:
     // listeners from the store as it ends, when the process's own store
     // goes at exit.
     ~cPropertyStore();
+    // Releases every value, also those that releasing others sets; the
+    // events and their listeners stay. The program calls it once its message
+    // loop has ended, so that the managers, the UI manager and its windows go
+    // while the services they end with (the window system, the paint
+    // scheduler, the display) are still there rather than among the
+    // process's static values at exit, whose order no one chooses.
+    void releaseValues();
     cPropertyStore(const cPropertyStore&) = delete;
     cPropertyStore& operator=(const cPropertyStore&) = delete;
 

@@ -71,6 +71,7 @@ TEST(cLumivorDesktopTest, TakesItsNamesFromTheIdentity) {
         if (application.name() != cString(u"Quillmere 6") || application.company() != cString(u"Korvane"))
             failures << "names " << application.name().toStdString() << "; ";
         if (application.getIdentifier() != cString(u"net.korvane.Quillmere")) failures << "identifier; ";
+        if (application.allowsMultipleInstances()) failures << "several instances allowed; ";
         if (application.getProductVersion().toString(0) != cString(u"6.0")) failures << "product version; ";
         const std::string folder = zemUtilities::getUserPreferences()->file().getPath().toString().toStdString();
         if (folder.find("Korvane/Quillmere 6") == std::string::npos) failures << "folder " << folder << "; ";

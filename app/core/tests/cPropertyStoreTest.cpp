@@ -197,6 +197,27 @@ TEST(cPropertyStoreEndTest, ValuesThatLeaveTheStoreAsTheyEndAreReleasedFirst) {
     store.reset();
 }
 
+TEST(cPropertyStoreEndTest, ReleasingTheValuesTakesThoseSetMeanwhileAndKeepsTheListeners) {
+    cPropertyStore store;
+    std::weak_ptr<cLeavingManager> manager;
+    {
+        auto made = std::make_shared<cLeavingManager>(store, true);
+        manager = made;
+        store.setValue(KVRProperty::UIManager, std::move(made));
+    }
+    int heard = 0;
+    store.addListener(KVRProperty::LessonPane, [&heard](KVRProperty, const std::any&) { ++heard; });
+
+    store.releaseValues();
+
+    EXPECT_TRUE(manager.expired());
+    EXPECT_FALSE(store.valueSlot(KVRProperty::UIManager).has_value());
+    // What the manager set as it ended is gone too.
+    EXPECT_FALSE(store.valueSlot(KVRProperty::LessonIndex).has_value());
+    store.setValue(KVRProperty::LessonPane, 3);
+    EXPECT_EQ(heard, 1);
+}
+
 TEST(cPropertyStoreInstanceTest, ScopedStoreIsInstalledForItsLifetimeOnly) {
     cPropertyStore& process = cPropertyStore::instance();
     {
