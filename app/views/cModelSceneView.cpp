@@ -14,6 +14,7 @@
 #include "volume/c3DImage.h"
 #include "volume/cLumivorDataset.h"
 #include "volume/cMeshModel.h"
+#include "volume/cStateInterface.h"
 #include "render/cRenderer.h"
 #include "render/dx11/cDXRenderer.h"
 #include "render/dx11/cNativeOnscreenContext3DDX.h"
@@ -241,7 +242,9 @@ void cModelSceneView::setDataset(std::shared_ptr<cLumivorDataset> dataset) {
                                 const zemVolumeApp::cVolumeAppDataset::Transform&) { repaint(); });
 
     const auto volume = mDataset->getColorVolume(0);
-    if (mDataset->getDefaultState() || !volume) return;
+    // A default state that places the camera does so once it is applied.
+    const auto& initial = mDataset->getDefaultState();
+    if ((initial && initial->placesCamera()) || !volume) return;
     const Vector3<float> centre = mDataset->getPlaneTransform().getTranslation();
     const zemMath::cBoundingBox<float> bounds = volume->getBounds();
     const float width = bounds.maximum.x - bounds.minimum.x;

@@ -137,4 +137,12 @@ std::shared_ptr<cCrossSectionAreaInterface> cViewsParts::getCrossSectionAreaInte
     return std::dynamic_pointer_cast<cCrossSectionArea>(area.shared_from_this());
 }
 
+std::shared_ptr<zemGraphics::cTransform> cViewsParts::getPlacementNode(zemVolumeApp::c3DScene&) {
+    return nullptr;
+}
+
+std::shared_ptr<zemGraphics::cTransform> cViewsParts::getScaleNode(zemVolumeApp::c3DScene&) {
+    return nullptr;
+}
+
 }  // namespace Lumivor

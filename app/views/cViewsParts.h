@@ -47,6 +47,11 @@ public:
     // another view is left as it is.
     void fitViewExtent(zemUI::cGraphicsView3D& prosectionSceneView) override;
     std::shared_ptr<cDissectionAreaInterface> getDissectionAreaInterface(zemUI::cComponent& area) override;
+    // The desktop program's 3D scene has neither node (nothing makes them:
+    // the scene shows the models where the dataset puts them), so both
+    // answer none and the UI manager leaves the scene's placement alone.
+    std::shared_ptr<zemGraphics::cTransform> getPlacementNode(zemVolumeApp::c3DScene& scene) override;
+    std::shared_ptr<zemGraphics::cTransform> getScaleNode(zemVolumeApp::c3DScene& scene) override;
 
     // A cLumivorDataset's first colour volume without a marker, its second
     // with one.

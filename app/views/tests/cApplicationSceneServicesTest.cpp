@@ -57,6 +57,12 @@ public:
     std::shared_ptr<zemVolumeApp::c3DScene> get3DScene(zemUI::cGraphicsView3D& view) override {
         return cViewsParts::get3DScene(view);
     }
+    std::shared_ptr<zemGraphics::cTransform> getPlacementNode(zemVolumeApp::c3DScene& scene) override {
+        return cViewsParts::getPlacementNode(scene);
+    }
+    std::shared_ptr<zemGraphics::cTransform> getScaleNode(zemVolumeApp::c3DScene& scene) override {
+        return cViewsParts::getScaleNode(scene);
+    }
     std::shared_ptr<zemUI::cGraphicsView3D> createClone(zemUI::cGraphicsView3D& view) override {
         return cViewsParts::createClone(view);
     }

@@ -180,37 +180,52 @@ TEST_F(cModelSceneViewTest, ADatasetWithoutDefaultStateIsFramedAndTheFitWaitsFor
     EXPECT_EQ(view->getCameraSnapshot().position(), camera.position());
 }
 
-// A default state, of which the view only asks whether there is one.
+// A default state, of which the view only asks whether there is one and
+// whether it places the camera.
 class cHeldState : public Lumivor::cStateInterface {
 public:
+    explicit cHeldState(bool placing) : mPlacing(placing) {}
+    bool placesCamera() const override { return mPlacing; }
     std::int32_t getStateType() const override { return 1; }
     void setDatasetReference(const zemImaging::cDatasetReference&) override {}
     void captureFromApplication() override {}
     void apply(bool, std::function<void()>) override {}
     void setStructureState(const std::shared_ptr<zemMorphidex::cMorphidexStateModel>&) override {}
+
+private:
+    bool mPlacing;
 };
 
 class cStatefulApplication : public LumivorTest::cQuietApplicationInterface {
 public:
+    explicit cStatefulApplication(bool placing) : mPlacing(placing) {}
     std::shared_ptr<Lumivor::cStateInterface> makeState(const json11::Json&) override {
-        return std::make_shared<cHeldState>();
+        return std::make_shared<cHeldState>(mPlacing);
     }
+
+private:
+    bool mPlacing;
 };
 
-TEST_F(cModelSceneViewTest, ADatasetWithADefaultStateKeepsTheCamera) {
-    Lumivor::installApplicationInterface(std::make_shared<cStatefulApplication>());
-    auto dataset = std::make_shared<Lumivor::cLumivorDataset>(
-        zemImagingTest::parseFixtureJson(R"({"identifier": "stateful", "colorVolumes": ["color.vol"],
-                                             "maskVolume": "labels.vol", "defaultState": {}})"),
-        zemImagingTest::folderProducer(data.files.mFolder.path()));
-    Lumivor::installApplicationInterface(std::make_shared<LumivorTest::cQuietApplicationInterface>());
-    ASSERT_NE(dataset->getDefaultState(), nullptr);
-    ASSERT_TRUE(dataset->loadVolumes(nullptr));
-    auto view = makeView();
-    const Vector3<float> before = view->getStereoCamera()->position();
-    view->setDataset(dataset);
-    EXPECT_EQ(view->getStereoCamera()->position(), before);
-    EXPECT_EQ(view->getScene()->getDataset(), dataset);
+// A default state that places the camera does so when it is applied; one
+// that names only structures leaves the framing to the view.
+TEST_F(cModelSceneViewTest, ADatasetWithADefaultStateKeepsTheCameraUnlessTheStatePlacesNone) {
+    for (const bool placing : {true, false}) {
+        SCOPED_TRACE(placing ? "placing the camera" : "naming only structures");
+        Lumivor::installApplicationInterface(std::make_shared<cStatefulApplication>(placing));
+        auto dataset = std::make_shared<Lumivor::cLumivorDataset>(
+            zemImagingTest::parseFixtureJson(R"({"identifier": "stateful", "colorVolumes": ["color.vol"],
+                                                 "maskVolume": "labels.vol", "defaultState": {}})"),
+            zemImagingTest::folderProducer(data.files.mFolder.path()));
+        Lumivor::installApplicationInterface(std::make_shared<LumivorTest::cQuietApplicationInterface>());
+        ASSERT_NE(dataset->getDefaultState(), nullptr);
+        ASSERT_TRUE(dataset->loadVolumes(nullptr));
+        auto view = makeView();
+        const Vector3<float> before = view->getStereoCamera()->position();
+        view->setDataset(dataset);
+        EXPECT_EQ(view->getStereoCamera()->position() == before, placing);
+        EXPECT_EQ(view->getScene()->getDataset(), dataset);
+    }
 }
 
 TEST_F(cModelSceneViewTest, LookFromIgnoresAPositionAtTheTargetAndAZeroUp) {
