@@ -1,0 +1,349 @@
+// The program as a user meets it: started on an X server of the test's own
+// with the small sample dataset placed as ./tools/run.sh places the full one,
+// driven through xdotool, watched through screenshots of the whole screen.
+// Every wait is for an event under a deadline: the program's end, a window,
+// a change of the screen.
+#include "host/testing/ProgramRun.h"
+#include "host/testing/XvfbServer.h"
+#include "host/window/x11/testing/cX11TestClient.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using host::testing::cProgramRun;
+using host::testing::runCommand;
+using host::testing::sWindowShot;
+
+struct sBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    [[nodiscard]] bool holds(int px, int py) const {
+        return px >= x && py >= y && px < x + width && py < y + height;
+    }
+};
+
+struct sRgb {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+};
+
+sRgb pixelAt(const sWindowShot& shot, int x, int y) {
+    const std::uint8_t* p = &shot.pixels[(static_cast<std::size_t>(y) * shot.width + x) * 4];
+    return {p[2], p[1], p[0]};
+}
+
+// The program, its X server, its scratch home and what drives it.
+class ProgramEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(mServer.installed()) << mServer.failure();
+        ASSERT_FALSE(mServer.displayName().empty()) << mServer.failure();
+        mClient = std::make_unique<host::testing::cX11TestClient>(mServer.displayName());
+        ASSERT_TRUE(mClient->isConnected());
+        // The first call starts the watch; what changes from here on counts.
+        mClient->waitForScreenChange(0ms);
+
+        mScratch = std::filesystem::path(LUMIVOR_ENDTOEND_SCRATCH) /
+                   std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+        std::filesystem::remove_all(mScratch);
+        std::filesystem::create_directories(mScratch / "home");
+        std::filesystem::create_directories(mScratch / "runtime");
+        std::filesystem::permissions(mScratch / "runtime", std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
+        std::filesystem::create_directories(mScratch / "log");
+        std::filesystem::create_directories(snapshots());
+        const auto profile = runCommand({LUMIVOR_SOURCE_DIR "/tools/make-sample-profile.sh", LUMIVOR_SAMPLE_DATA_SMALL,
+                                         (mScratch / "profile").string()},
+                                        baseEnvironment(), 60s);
+        ASSERT_EQ(profile.code, 0) << profile.output;
+    }
+
+    void TearDown() override {
+        if (HasFailure() && mProgram) {
+            writeShot("e2e-failure.png");
+            std::ifstream log(mScratch / "log" / "ZEMLog.log");
+            std::stringstream text;
+            text << log.rdbuf();
+            std::cerr << "Program log:\n" << text.str() << "\nProgram output:\n";
+            std::ifstream output(mScratch / "output.txt");
+            std::cerr << output.rdbuf();
+        }
+    }
+
+    static std::filesystem::path snapshots() { return std::filesystem::path(LUMIVOR_ENDTOEND_SNAPSHOTS); }
+
+    std::vector<std::string> baseEnvironment() const {
+        std::vector<std::string> environment = {"DISPLAY=" + mServer.displayName(),
+                                                "HOME=" + (mScratch / "home").string(),
+                                                "XDG_CONFIG_HOME=" + (mScratch / "profile" / "config").string(),
+                                                "XDG_DATA_HOME=" + (mScratch / "profile" / "data").string(),
+                                                "XDG_CACHE_HOME=" + (mScratch / "profile" / "cache").string(),
+                                                "XDG_RUNTIME_DIR=" + (mScratch / "runtime").string(),
+                                                "LANG=C.UTF-8"};
+        for (const char* passed : {"PATH", "UBSAN_OPTIONS", "TSAN_OPTIONS"})
+            if (const char* value = std::getenv(passed)) environment.push_back(std::string(passed) + "=" + value);
+        // Any sanitizer report still ends the program with a failure, but
+        // not the leak check at its exit: the datasets and the pin manager
+        // are still held by one another when the process ends.
+        environment.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
+        return environment;
+    }
+
+    std::unique_ptr<cProgramRun> start(const std::vector<std::string>& arguments) {
+        std::vector<std::string> command = {LUMIVOR_PROGRAM, "-debug-log", (mScratch / "log").string()};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        auto run = std::make_unique<cProgramRun>(command, baseEnvironment(), (mScratch / "output.txt").string());
+        EXPECT_TRUE(run->started());
+        return run;
+    }
+
+    host::testing::sCommandResult xdotool(std::vector<std::string> arguments, std::chrono::milliseconds timeout = 10s) {
+        arguments.insert(arguments.begin(), "xdotool");
+        return runCommand(arguments, baseEnvironment(), timeout);
+    }
+
+    // The program's visible windows, by the process id it gives them.
+    std::vector<std::string> windows() {
+        const auto found = xdotool({"search", "--onlyvisible", "--pid", std::to_string(mProgram->pid())});
+        std::vector<std::string> ids;
+        std::istringstream lines(found.output);
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty()) ids.push_back(line);
+        return ids;
+    }
+
+    sBox geometry(const std::string& window) {
+        const auto shell = xdotool({"getwindowgeometry", "--shell", window});
+        sBox box;
+        std::istringstream lines(shell.output);
+        for (std::string line; std::getline(lines, line);) {
+            const auto equals = line.find('=');
+            if (equals == std::string::npos) continue;
+            const std::string name = line.substr(0, equals);
+            const int value = std::atoi(line.c_str() + equals + 1);
+            if (name == "X") box.x = value;
+            if (name == "Y") box.y = value;
+            if (name == "WIDTH") box.width = value;
+            if (name == "HEIGHT") box.height = value;
+        }
+        return box;
+    }
+
+    // Waits until the program shows a window for which `wanted` holds;
+    // every look follows a change of the screen.
+    std::optional<std::pair<std::string, sBox>> waitForWindow(const std::function<bool(const sBox&)>& wanted,
+                                                              std::chrono::milliseconds timeout) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            for (const std::string& window : windows()) {
+                const sBox box = geometry(window);
+                if (wanted(box)) return std::make_pair(window, box);
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || !mClient->waitForScreenChange(left)) return std::nullopt;
+        }
+    }
+
+    // Waits until a screenshot satisfies `wanted`, looking again after each
+    // change of the screen; the last screenshot either way.
+    std::pair<bool, sWindowShot> waitForScreen(const std::function<bool(const sWindowShot&)>& wanted,
+                                               std::chrono::milliseconds timeout) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            sWindowShot shot = mClient->grabScreen();
+            if (wanted(shot)) return {true, std::move(shot)};
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || !mClient->waitForScreenChange(left)) return {false, std::move(shot)};
+        }
+    }
+
+    // What the program shows, for a failure's message.
+    std::string describeWindows() {
+        std::ostringstream text;
+        for (const std::string& window : windows()) {
+            const sBox box = geometry(window);
+            text << window << " at " << box.x << "," << box.y << " " << box.width << "x" << box.height << "; ";
+        }
+        return text.str();
+    }
+
+    bool windowShown(const std::string& window) {
+        const std::vector<std::string> shown = windows();
+        return std::find(shown.begin(), shown.end(), window) != shown.end();
+    }
+
+    void writeShot(const std::string& name) { host::testing::writePng(mClient->grabScreen(), (snapshots() / name).string()); }
+
+    std::string logText() const {
+        std::ifstream log(mScratch / "log" / "ZEMLog.log");
+        std::stringstream text;
+        text << log.rdbuf();
+        return text.str();
+    }
+
+    host::testing::cXvfbServer mServer{"1920x1080x24"};
+    std::unique_ptr<host::testing::cX11TestClient> mClient;
+    std::filesystem::path mScratch;
+    std::unique_ptr<cProgramRun> mProgram;
+};
+
+// How many pixels of the box are of the start-up window's progress colour,
+// a saturated blue.
+int progressPixels(const sWindowShot& shot, const sBox& box) {
+    int count = 0;
+    for (int y = box.y; y < box.y + box.height && y < shot.height; ++y)
+        for (int x = box.x; x < box.x + box.width && x < shot.width; ++x) {
+            const sRgb c = pixelAt(shot, x, y);
+            if (c.b > 180 && c.r < 80 && c.g > 60 && c.g < 160) ++count;
+        }
+    return count;
+}
+
+// Pixels of a warm tint (red well above blue): the highlight colours.
+int warmPixels(const sWindowShot& shot, const sBox& box) {
+    int count = 0;
+    for (int y = box.y; y < box.y + box.height; ++y)
+        for (int x = box.x; x < box.x + box.width; ++x) {
+            const sRgb c = pixelAt(shot, x, y);
+            if (c.r - c.b > 25) ++count;
+        }
+    return count;
+}
+
+int distinctColours(const sWindowShot& shot, const sBox& box) {
+    std::set<std::uint32_t> colours;
+    for (int y = box.y; y < box.y + box.height; y += 2)
+        for (int x = box.x; x < box.x + box.width; x += 2) {
+            const sRgb c = pixelAt(shot, x, y);
+            // Quantised, so that shading steps of one colour count once.
+            colours.insert(static_cast<std::uint32_t>((c.r >> 5) << 6 | (c.g >> 5) << 3 | (c.b >> 5)));
+        }
+    return static_cast<int>(colours.size());
+}
+
+TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsHandsOverAndQuits) {
+    mProgram = start({});
+
+    // 1. The start-up window: smaller than the screen, with its picture, and
+    // its progress bar filling.
+    const auto startup =
+        waitForWindow([](const sBox& box) { return box.width > 200 && box.width < 1000 && box.height > 200; }, 60s);
+    ASSERT_TRUE(startup) << "no start-up window among " << describeWindows();
+    const sBox startupBox = startup->second;
+    const auto [pictured, firstShot] = waitForScreen(
+        [&](const sWindowShot& shot) { return distinctColours(shot, startupBox) >= 8; }, 30s);
+    ASSERT_TRUE(pictured) << "the start-up window shows no picture";
+    host::testing::writePng(firstShot, (snapshots() / "e2e-startup.png").string());
+    const int firstProgress = progressPixels(firstShot, startupBox);
+    const auto [filled, laterShot] = waitForScreen(
+        [&](const sWindowShot& shot) { return progressPixels(shot, startupBox) > firstProgress; }, 60s);
+    EXPECT_TRUE(filled) << "the progress bar never filled further than " << firstProgress << " pixels";
+
+    // A first start asks whether the program opens the links of its scheme;
+    // this user says No.
+    const auto question = waitForWindow(
+        [](const sBox& box) { return box.width > 200 && box.width < 700 && box.height < 300; }, 120s);
+    ASSERT_TRUE(question) << "no link-scheme question among " << describeWindows();
+    const sBox q = question->second;
+    xdotool({"mousemove", std::to_string(q.x + q.width - 51), std::to_string(q.y + q.height - 24), "click", "1"});
+
+    // 2. The main window over the whole screen, with the menu bar, the
+    // toolbar and the four views drawn once the question has gone.
+    const auto main = waitForWindow([](const sBox& box) { return box.width >= 1280 && box.height >= 800; }, 120s);
+    ASSERT_TRUE(main) << "no main window among " << describeWindows();
+    const sBox window = main->second;
+    const auto [gone, ignored] =
+        waitForScreen([&](const sWindowShot&) { return !windowShown(question->first); }, 60s);
+    ASSERT_TRUE(gone) << "the link-scheme question stays";
+    // The 3D view is the second column of the layout, under the toolbar.
+    const sBox view3D{window.x + window.width * 27 / 100, window.y + window.height / 10, window.width / 5,
+                      window.height * 7 / 10};
+    const sBox transverse{window.x + window.width / 50, window.y + window.height / 10, window.width / 5,
+                          window.height / 5};
+    const auto [drawn, mainShot] = waitForScreen(
+        [&](const sWindowShot& shot) {
+            // The question's place is drawn over again, not its old picture.
+            const sRgb under = pixelAt(shot, q.x + 12, q.y + q.height / 2);
+            const bool questionLeft = under.r > 225 && under.g > 225 && under.b > 225;
+            return !questionLeft && distinctColours(shot, view3D) >= 6 && distinctColours(shot, transverse) >= 6 &&
+                   distinctColours(shot, {window.x, window.y, window.width, window.height / 20}) >= 2;
+        },
+        120s);
+    host::testing::writePng(mainShot, (snapshots() / "e2e-main.png").string());
+    EXPECT_TRUE(drawn) << "the views, menu bar or toolbar are not drawn";
+
+    // 3. Highlight: the H key takes the Highlight tool, a click on the model
+    // in the middle of the 3D view tints the structure under it.
+    const int cx = view3D.x + view3D.width / 2;
+    const int cy = view3D.y + view3D.height * 2 / 5;
+    const int warmBefore = warmPixels(mainShot, view3D);
+    xdotool({"mousemove", std::to_string(cx), std::to_string(cy)});
+    xdotool({"windowfocus", main->first});
+    xdotool({"key", "h"});
+    xdotool({"click", "1"});
+    const auto [highlighted, highlightShot] = waitForScreen(
+        [&](const sWindowShot& shot) { return warmPixels(shot, view3D) > warmBefore + 200; }, 60s);
+    host::testing::writePng(highlightShot, (snapshots() / "e2e-highlight.png").string());
+    EXPECT_TRUE(highlighted) << "no structure took the highlight colour (" << warmBefore << " warm pixels before)";
+
+    // 5. A second start with a bookmark pack hands its command line to the
+    // running program and ends with 0; the running one asks whether to
+    // import the pack, which Escape answers No.
+    const std::filesystem::path pack = mScratch / "Brain Regions.kbm";
+    std::filesystem::copy_file(LUMIVOR_SAMPLE_DATA_SMALL "/DefaultBookmarks.kbm", pack);
+    {
+        cProgramRun second({LUMIVOR_PROGRAM, pack.string()}, baseEnvironment(), (mScratch / "second.txt").string());
+        const std::optional<int> handed = second.waitForExit(60s);
+        ASSERT_TRUE(handed) << "the second start did not end";
+        EXPECT_EQ(*handed, 0);
+    }
+    const auto importQuestion = waitForWindow(
+        [&](const sBox& box) { return box.width < 1000 && box.height < 400; }, 60s);
+    ASSERT_TRUE(importQuestion) << "no import question among " << describeWindows();
+    writeShot("e2e-handover.png");
+    const sBox iq = importQuestion->second;
+    xdotool({"mousemove", std::to_string(iq.x + iq.width - 51), std::to_string(iq.y + iq.height - 24), "click", "1"});
+    const auto [answered, afterImport] =
+        waitForScreen([&](const sWindowShot&) { return !windowShown(importQuestion->first); }, 30s);
+    EXPECT_TRUE(answered) << "No left the import question open";
+    const std::vector<std::string> shown = windows();
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                            [&](const std::string& each) { return geometry(each).width >= 1280; }),
+              1)
+        << "not one main window among " << describeWindows();
+
+    // 6. File > Exit, as a user: the File menu opened with a click, its
+    // last item chosen with the keys. The program ends with 0 and keeps what
+    // the user did not want asked again.
+    xdotool({"mousemove", std::to_string(window.x + 16), std::to_string(window.y + 8), "click", "1"});
+    xdotool({"key", "Up", "Return"});
+    const std::optional<int> code = mProgram->waitForExit(60s);
+    ASSERT_TRUE(code) << "the program did not end";
+    EXPECT_EQ(*code, 0);
+    std::ifstream preferences(mScratch / "profile" / "config" / "Korvane" / "Quillmere 6" / "preferences-v6.json");
+    std::stringstream text;
+    text << preferences.rdbuf();
+    EXPECT_NE(text.str().find("\"first time user\": false"), std::string::npos) << text.str();
+}
+
+}  // namespace
