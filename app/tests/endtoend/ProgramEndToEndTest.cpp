@@ -149,6 +149,18 @@ protected:
         return box;
     }
 
+    // Waits for the next change of the screen, or half a second at most:
+    // what the window list says can lag behind the change that came with
+    // it, and a program waiting for its user changes nothing more. False
+    // once the deadline has passed.
+    bool waitForChangeBefore(std::chrono::steady_clock::time_point deadline) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        mClient->waitForScreenChange(std::min(left, std::chrono::milliseconds(500)));
+        return true;
+    }
+
     // Waits until the program shows a window for which `wanted` holds;
     // every look follows a change of the screen.
     std::optional<std::pair<std::string, sBox>> waitForWindow(const std::function<bool(const sBox&)>& wanted,
@@ -159,8 +171,7 @@ protected:
                 const sBox box = geometry(window);
                 if (wanted(box)) return std::make_pair(window, box);
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || !mClient->waitForScreenChange(left)) return std::nullopt;
+            if (!waitForChangeBefore(deadline)) return std::nullopt;
         }
     }
 
@@ -172,8 +183,7 @@ protected:
         for (;;) {
             sWindowShot shot = mClient->grabScreen();
             if (wanted(shot)) return {true, std::move(shot)};
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || !mClient->waitForScreenChange(left)) return {false, std::move(shot)};
+            if (!waitForChangeBefore(deadline)) return {false, std::move(shot)};
         }
     }
 
@@ -241,7 +251,7 @@ int distinctColours(const sWindowShot& shot, const sBox& box) {
     return static_cast<int>(colours.size());
 }
 
-TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsHandsOverAndQuits) {
+TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
     mProgram = start({});
 
     // 1. The start-up window: smaller than the screen, with its picture, and
@@ -305,6 +315,15 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsHandsOverAndQuits) {
         [&](const sWindowShot& shot) { return warmPixels(shot, view3D) > warmBefore + 200; }, 60s);
     host::testing::writePng(highlightShot, (snapshots() / "e2e-highlight.png").string());
     EXPECT_TRUE(highlighted) << "no structure took the highlight colour (" << warmBefore << " warm pixels before)";
+
+    // 4. Undo through the Edit menu, its first item: one step takes the
+    // highlight back.
+    xdotool({"mousemove", std::to_string(window.x + 50), std::to_string(window.y + 8), "click", "1"});
+    xdotool({"mousemove", std::to_string(window.x + 150), std::to_string(window.y + 32), "click", "1"});
+    const auto [undone, undoShot] = waitForScreen(
+        [&](const sWindowShot& shot) { return warmPixels(shot, view3D) < warmBefore + 50; }, 60s);
+    host::testing::writePng(undoShot, (snapshots() / "e2e-undo.png").string());
+    EXPECT_TRUE(undone) << "Undo left the highlight";
 
     // 5. A second start with a bookmark pack hands its command line to the
     // running program and ends with 0; the running one asks whether to
