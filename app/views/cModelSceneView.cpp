@@ -1,5 +1,6 @@
 #include "app/views/cModelSceneView.h"
 
+#include "app/views/SceneViewCamera.h"
 #include "app/views/cDissectionArea.h"
 #include "app/views/cPlaneManager.h"
 
@@ -28,7 +29,6 @@
 #include "core/Number.h"
 #include "canvas/cTextRegion.h"
 #include "canvas/image/cImage.h"
-#include "ui/windows/cMonitorDescriptor.h"
 #include "system/cUtilityApplication.h"
 #include "core/cApplication.h"
 #include "core/math/Color3.h"
@@ -66,20 +66,6 @@ DebugOutput debugOutputOption() {
     if (value == u"performance") return DebugOutput::Performance;
     if (value == u"camera") return DebugOutput::Camera;
     return DebugOutput::None;
-}
-
-// The snapshot takes the pose, lens and limits; a camera node's assignment
-// is deleted (its events and children are not values).
-void copyCamera(cCamera& to, const cCamera& from) {
-    to.projectionType = from.projectionType;
-    to.setPosition(from.position());
-    to.setOrientation(from.orientation());
-    to.focalDistance = from.focalDistance;
-    to.orthographicViewSize = from.orthographicViewSize;
-    to.setPerspectiveViewAngle(from.perspectiveViewAngle());
-    to.setFarDistance(from.farDistance());
-    to.setNearDistance(from.nearDistance());
-    to.setViewResizePolicy(from.viewResizePolicy());
 }
 
 zemMath::Dimension2<int> pixelSize(const zemUI::cComponent& view) {
@@ -263,7 +249,7 @@ void cModelSceneView::setDataset(std::shared_ptr<cLumivorDataset> dataset) {
 void cModelSceneView::lookFrom(const Vector3<float>& position, const Vector3<float>& target, const Vector3<float>& up,
                                const Vector2<float>& size) {
     if (position == target || up == Vector3<float>(0.0f, 0.0f, 0.0f)) return;
-    copyCamera(mSnapshot, *mCamera);
+    copyCameraValues(mSnapshot, *mCamera);
     mCamera->setPosition(position);
     mCamera->lookAt(target, up, {1.0f, 0.0f, 0.0f});
     fitSize(size.x, size.y);
@@ -281,17 +267,17 @@ void cModelSceneView::fitSize(float width, float height) {
     mCamera->setFocalDistance(distance);
     mCamera->setPosition(position);
     fireCameraChanged();
-    copyCamera(mSnapshot, *mCamera);
+    copyCameraValues(mSnapshot, *mCamera);
 }
 
 void cModelSceneView::setCameraPose(const Vector3<float>& position, const Quaternion& orientation,
                                     float focalDistance) {
-    copyCamera(mSnapshot, *mCamera);
+    copyCameraValues(mSnapshot, *mCamera);
     mCamera->setFocalDistance(focalDistance);
     mCamera->setOrientation(orientation);
     mCamera->setPosition(position);
     fireCameraChanged();
-    copyCamera(mSnapshot, *mCamera);
+    copyCameraValues(mSnapshot, *mCamera);
 }
 
 std::shared_ptr<cDissectionArea> cModelSceneView::dissectionArea() const {
@@ -303,7 +289,7 @@ std::shared_ptr<cDissectionArea> cModelSceneView::dissectionArea() const {
     return manager ? std::dynamic_pointer_cast<cDissectionArea>(manager->getDissectionArea()) : nullptr;
 }
 
-void cModelSceneView::takeCameraSnapshot() { copyCamera(mSnapshot, *mCamera); }
+void cModelSceneView::takeCameraSnapshot() { copyCameraValues(mSnapshot, *mCamera); }
 
 void cModelSceneView::fireCameraChanged() {
     if (const auto area = dissectionArea()) area->cameraChanged.fire(*mCamera, mSnapshot);
@@ -321,14 +307,7 @@ void cModelSceneView::rotateToStandardView(int view) { setStandardView(static_ca
 
 void cModelSceneView::onBoundsChanged(const zemMath::Rectangle<int>& bounds, const zemMath::Rectangle<int>& old) {
     cGraphicsView3D::onBoundsChanged(bounds, old);
-    const zemMath::Rectangle<int> monitor = zemUI::cMonitorDescriptor(*this).bounds;
-    const zemMath::Dimension2<int> pixels = pixelSize(*this);
-    if (monitor.width == 0 || bounds.width == 0 || bounds.height == 0) return;
-    const bool landscape = monitor.height < monitor.width;
-    mCamera->setViewResizePolicy(landscape ? zemGraphics::ViewResizePolicy::Width : zemGraphics::ViewResizePolicy::Height);
-    mCamera->setPerspectiveViewAngle(
-        landscape ? static_cast<float>(pixels.width) * kQuarterTurn / static_cast<float>(monitor.width)
-                  : static_cast<float>(pixels.height) * kQuarterTurn / static_cast<float>(monitor.height));
+    applyMonitorViewAngle(*this, bounds, *mCamera);
 }
 
 void cModelSceneView::addTextRegion(std::shared_ptr<zemGraphics::cTextRegion> region) {
