@@ -42,11 +42,14 @@ tsan_tests+=(lumivor_host_p2p_tests)
 # Run after the rest in one process, the scenes' picture tests (drawn through
 # Mesa, an uninstrumented library whose locking ThreadSanitizer sees only in
 # part) take the deadlock detector past its limit of 64 locks held by one
-# thread, and it stops the run; either half alone passes. The app tests, whose
-# views draw through Mesa too, reach the same limit (the check fails and the
-# run hangs until ctest's limit). Both run without the deadlock detector;
-# races are still reported.
-tsan_drawing_tests=(lumivor_scenes_tests lumivor_app_tests)
+# thread, and it stops the run; either half alone passes. They run without
+# the deadlock detector; races are still reported. The app tests are not
+# built here: with the program's rooms their ThreadSanitizer build (the
+# application library, the native peers and the HTML panes once more) took
+# a cold run to 67 CPU-minutes, past CI's budget; the threads they use are
+# the state reader's, the classroom's peer layer and the transfers, whose own
+# tests run here.
+tsan_drawing_tests=(lumivor_scenes_tests)
 cmake -S "$root" -B "$root/build/tsan" "${common[@]}" -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" \
       -DLUMIVOR_SANITIZE_THREAD=ON -DLUMIVOR_BENCHMARKS=OFF
