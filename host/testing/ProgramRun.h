@@ -19,6 +19,20 @@
 // process descriptor rather than a clock polled in a loop.
 namespace host::testing {
 
+namespace detail {
+
+// The strings as the spawn calls take them, ending with a null; they point
+// into `strings`, which must outlive them.
+inline std::vector<char*> nullTerminated(const std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (const std::string& each : strings)
+        pointers.push_back(const_cast<char*>(each.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+}  // namespace detail
+
 // One started program; killed and reaped with the object unless it ended
 // before.
 class cProgramRun {
@@ -34,14 +48,8 @@ public:
         posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (const std::string& variable : environment)
-            envp.push_back(const_cast<char*>(variable.c_str()));
-        envp.push_back(nullptr);
+        std::vector<char*> argv = detail::nullTerminated(arguments);
+        std::vector<char*> envp = detail::nullTerminated(environment);
         pid_t child = -1;
         if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
             mPid = child;
@@ -109,14 +117,8 @@ inline sCommandResult runCommand(const std::vector<std::string>& arguments, cons
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const std::string& variable : environment)
-        envp.push_back(const_cast<char*>(variable.c_str()));
-    envp.push_back(nullptr);
+    std::vector<char*> argv = detail::nullTerminated(arguments);
+    std::vector<char*> envp = detail::nullTerminated(environment);
     pid_t child = -1;
     const bool spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
     posix_spawn_file_actions_destroy(&actions);
