@@ -36,6 +36,8 @@ public:
     [[nodiscard]] const std::string& failure() const { return mFailure; }
     // False when the machine has no Xvfb: the tests skip then.
     [[nodiscard]] bool installed() const { return mInstalled; }
+    // The server's process, for a test that tells it from what it started.
+    [[nodiscard]] int processId() const { return mProcess; }
 
 private:
     int mProcess = -1;

@@ -5,6 +5,8 @@
 // a change of the screen.
 #include "host/testing/ProgramRun.h"
 #include "host/testing/XvfbServer.h"
+#include "host/testing/childProcesses.h"
+#include "host/text/Json.h"
 #include "host/window/x11/testing/cX11TestClient.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +62,8 @@ protected:
         ASSERT_FALSE(mServer.displayName().empty()) << mServer.failure();
         mClient = std::make_unique<host::testing::cX11TestClient>(mServer.displayName());
         ASSERT_TRUE(mClient->isConnected());
+        // What the program leaves running when it ends becomes the test's.
+        ASSERT_TRUE(host::testing::adoptOrphans());
         // The first call starts the watch; what changes from here on counts.
         mClient->waitForScreenChange(0ms);
 
@@ -251,6 +255,55 @@ int distinctColours(const sWindowShot& shot, const sBox& box) {
     return static_cast<int>(colours.size());
 }
 
+// What a cross-section view shows: the template's grey levels spread over a
+// wide range, the black background around the head, and the red, green and
+// blue of the planes' lines and frames.
+struct sSectionLook {
+    int darkestGrey = 255;
+    int brightestGrey = 0;
+    int background = 0;
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+
+    [[nodiscard]] bool showsTheTemplate() const {
+        return brightestGrey - darkestGrey >= 120 && background >= 1000 && red >= 40 && green >= 40 && blue >= 40;
+    }
+};
+
+sSectionLook lookAtSection(const sWindowShot& shot, const sBox& box) {
+    sSectionLook look;
+    for (int y = box.y; y < box.y + box.height; ++y)
+        for (int x = box.x; x < box.x + box.width; ++x) {
+            const sRgb c = pixelAt(shot, x, y);
+            const int high = std::max({c.r, c.g, c.b});
+            const int low = std::min({c.r, c.g, c.b});
+            if (high < 8) {
+                ++look.background;
+            } else if (high - low < 12) {
+                look.darkestGrey = std::min(look.darkestGrey, low);
+                look.brightestGrey = std::max(look.brightestGrey, high);
+            } else if (high >= 40) {
+                // One channel alone: the lines are drawn dimmer than the
+                // frames, over black.
+                const int others = c.r + c.g + c.b - high;
+                if (others * 4 < high * 2) {
+                    if (c.r == high) ++look.red;
+                    else if (c.g == high) ++look.green;
+                    else ++look.blue;
+                }
+            }
+        }
+    return look;
+}
+
+std::string describe(const sSectionLook& look) {
+    std::ostringstream text;
+    text << "grey " << look.darkestGrey << ".." << look.brightestGrey << ", background " << look.background
+         << ", red " << look.red << ", green " << look.green << ", blue " << look.blue;
+    return text.str();
+}
+
 TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
     mProgram = start({});
 
@@ -288,19 +341,31 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
     // The 3D view is the second column of the layout, under the toolbar.
     const sBox view3D{window.x + window.width * 27 / 100, window.y + window.height / 10, window.width / 5,
                       window.height * 7 / 10};
-    const sBox transverse{window.x + window.width / 50, window.y + window.height / 10, window.width / 5,
-                          window.height / 5};
+    // The cross-sections are the first column, transverse, sagittal and
+    // coronal from the top, each with its frame.
+    std::vector<sBox> sections;
+    for (int row = 0; row < 3; ++row)
+        sections.push_back({window.x + 2, window.y + window.height * (66 + row * 312) / 1000, window.width / 3,
+                            window.height * 300 / 1000});
+    const sBox menuRow{window.x, window.y, window.width, window.height / 80};
+    const sBox toolbarRow{window.x, window.y + window.height / 50, window.width, window.height / 30};
     const auto [drawn, mainShot] = waitForScreen(
         [&](const sWindowShot& shot) {
             // The question's place is drawn over again, not its old picture.
             const sRgb under = pixelAt(shot, q.x + 12, q.y + q.height / 2);
             const bool questionLeft = under.r > 225 && under.g > 225 && under.b > 225;
-            return !questionLeft && distinctColours(shot, view3D) >= 6 && distinctColours(shot, transverse) >= 6 &&
-                   distinctColours(shot, {window.x, window.y, window.width, window.height / 20}) >= 2;
+            return !questionLeft && distinctColours(shot, view3D) >= 6 &&
+                   std::all_of(sections.begin(), sections.end(),
+                               [&](const sBox& box) { return lookAtSection(shot, box).showsTheTemplate(); }) &&
+                   distinctColours(shot, menuRow) >= 2 && distinctColours(shot, toolbarRow) >= 3;
         },
         120s);
     host::testing::writePng(mainShot, (snapshots() / "e2e-main.png").string());
-    EXPECT_TRUE(drawn) << "the views, menu bar or toolbar are not drawn";
+    EXPECT_TRUE(drawn) << "the views, menu bar or toolbar are not drawn: 3D view " << distinctColours(mainShot, view3D)
+                       << " colours; transverse " << describe(lookAtSection(mainShot, sections[0])) << "; sagittal "
+                       << describe(lookAtSection(mainShot, sections[1])) << "; coronal "
+                       << describe(lookAtSection(mainShot, sections[2])) << "; menu "
+                       << distinctColours(mainShot, menuRow) << ", toolbar " << distinctColours(mainShot, toolbarRow);
 
     // 3. Highlight: the H key takes the Highlight tool, a click on the model
     // in the middle of the 3D view tints the structure under it.
@@ -359,10 +424,16 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
     const std::optional<int> code = mProgram->waitForExit(60s);
     ASSERT_TRUE(code) << "the program did not end";
     EXPECT_EQ(*code, 0);
+    const std::vector<std::string> left = host::testing::waitForChildrenToEnd({mServer.processId()}, 30s);
+    EXPECT_TRUE(left.empty()) << "still running after the program: " << left.front();
     std::ifstream preferences(mScratch / "profile" / "config" / "Korvane" / "Quillmere 6" / "preferences-v6.json");
+    ASSERT_TRUE(preferences) << "no preferences-v6.json";
     std::stringstream text;
     text << preferences.rdbuf();
-    EXPECT_NE(text.str().find("\"first time user\": false"), std::string::npos) << text.str();
+    std::string error;
+    const json11::Json saved = json11::Json::parse(text.str(), error);
+    ASSERT_TRUE(error.empty()) << error << "\n" << text.str();
+    EXPECT_TRUE(saved["first time user"].is_bool() && !saved["first time user"].bool_value()) << text.str();
 }
 
 }  // namespace
