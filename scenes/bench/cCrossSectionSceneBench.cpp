@@ -85,6 +85,10 @@ std::shared_ptr<cSectionBenchDataset> sectionBenchDataset() {
         std::shared_ptr<zemMorphidex::cIdentifiableObjectStateModel> objects;
         made->initStateModels(zemMorphidex::cMorphidex::create(json11::Json::array()), objects, false);
         made->loadVolumes(nullptr);
+        // A dataset without a view state has its planes at the world's
+        // origin, outside the volume: the slices are cut through its centre.
+        made->setPlaneTransform(
+            Transform(made->getColorVolume(0)->getCenter(), made->getPlaneTransform().getRotation()));
         return made;
     }();
     return dataset;

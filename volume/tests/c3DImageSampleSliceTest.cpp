@@ -236,12 +236,15 @@ TEST_P(cSampleSliceAgainstReference, EveryPixelMatchesThePlainRules) {
         Vector3f u(unit(random), unit(random), unit(random));
         Vector3f v(unit(random), unit(random), unit(random));
         // Some planes with rows along one voxel axis (x, y or z in turn, either
-        // way, some at half a voxel a pixel): a zero step must not shorten a
-        // row, and the rows along an axis take the same voxels as any other.
+        // way, some at half a voxel a pixel, some with steps of rounding size
+        // on the other axes, as a plane turned by quarter turns has them): a
+        // zero step must not shorten a row, and the rows along an axis take
+        // the same voxels as any other.
         if (zeroStep(random) == 0) {
             const float step = (plane % 2 ? 1.0f : -1.0f) * (plane % 5 == 0 ? 0.5f : 1.0f);
             const int axis = (plane / 2) % 3;
-            u = Vector3f(axis == 0 ? step : 0.0f, axis == 1 ? step : 0.0f, axis == 2 ? step : 0.0f);
+            const float drift = plane % 3 == 1 ? 3e-7f : 0.0f;
+            u = Vector3f(axis == 0 ? step : drift, axis == 1 ? step : -drift, axis == 2 ? step : drift);
         }
         if (zeroStep(random) == 0) v = Vector3f(0.0f, 0.0f, plane % 3 ? 0.5f : -1.0f);
         // The widths the generators ask for: one 16-bit channel of 16-bit

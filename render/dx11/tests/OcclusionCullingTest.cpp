@@ -1,25 +1,32 @@
 // Occlusion culling in the opaque pass: two renderers draw the same scenes
 // into their own 64 x 64 targets, one with culling and one without, frame
 // after frame as the camera moves, and the pictures must be the same byte
-// for byte; the culling statistics are checked on a scene where a known
-// number of models is hidden. A picture that differs is written out as PNG.
+// for byte, on synthetic scenes and on the region models of the small
+// sample dataset; the culling statistics are checked on a scene where a
+// known number of models is hidden. A picture that differs is written out as
+// PNG.
 
 #include "render/dx11/cDXRenderer.h"
 #include "render/dx11/cDXTextureRenderTarget.h"
+#include "render/dx11/testing/ModelFrames.h"
 #include "render/dx11/testing/OrganMesh.h"
 
 #include "canvas/image/ImageLoading.h"
 #include "canvas/image/cImage.h"
 #include "geometry/cTriangleMesh.h"
 #include "scene/nodes/cCamera.h"
+#include "scene/nodes/cFaceRenderOption.h"
 #include "scene/nodes/cMaterial.h"
 #include "scene/nodes/cSeparator.h"
 #include "scene/nodes/cShaderProgram.h"
 #include "scene/nodes/cTriangleMeshNode.h"
 #include "system/ResourceText.h"
+#include "testing/SampleDataPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -104,9 +111,23 @@ void writeOut(sView& view, const std::string& name) {
     ADD_FAILURE() << "picture written to " << path;
 }
 
-// The clip-plane program of the scenes, cutting away everything nearer to
-// the eye than the given distance.
-std::shared_ptr<cShaderProgram> clipNearerThan(float distance) {
+// Moves the clip program's one plane across the view to the given distance
+// from the eye, keeping what lies nearer (keepNear) or farther; the compiled
+// program hears of it.
+void placeClipPlane(cShaderProgram& program, float distance, bool keepNear) {
+    std::int32_t words = 0;
+    const float position[3] = {0.0f, 0.0f, -distance};
+    const float normal[3] = {0.0f, 0.0f, keepNear ? 1.0f : -1.0f};
+    for (const auto& [name, values] :
+         {std::pair{"clipPlanePositions", position}, std::pair{"clipPlaneNormals", normal}}) {
+        ShaderArgument* argument = program.argument(zemCore::cString(name), words);
+        std::memcpy(argument->values.data(), values, 3 * sizeof(float));
+        program.argumentChanged.fire(*argument);
+    }
+}
+
+// The clip-plane program of the scenes with one such plane.
+std::shared_ptr<cShaderProgram> clipAcrossView(float distance, bool keepNear) {
     zemIO::TextEncoding encoding{};
     auto program = std::make_shared<cShaderProgram>(zemCore::cString("clip"));
     program->setPixelShaderText(zemUtilities::readResourceText(zemCore::cString("PlaneClipping_PS.hlsl"), encoding));
@@ -114,13 +135,8 @@ std::shared_ptr<cShaderProgram> clipNearerThan(float distance) {
     program->addArgument(zemCore::cString("clipPlanePositions"), ShaderArgumentType::Float, 3, 5);
     program->addArgument(zemCore::cString("clipPlaneNormals"), ShaderArgumentType::Float, 3, 5);
     std::int32_t words = 0;
-    const float position[3] = {0.0f, 0.0f, -distance};
-    const float normal[3] = {0.0f, 0.0f, 1.0f};
-    std::memcpy(program->argument(zemCore::cString("clipPlanePositions"), words)->values.data(), position,
-                sizeof position);
-    std::memcpy(program->argument(zemCore::cString("clipPlaneNormals"), words)->values.data(), normal,
-                sizeof normal);
     program->argument(zemCore::cString("clipPlaneCount"), words)->values[0] = 1;
+    placeClipPlane(*program, distance, keepNear);
     return program;
 }
 
@@ -157,7 +173,7 @@ TEST_F(cOcclusionCullingTest, PicturesAreByteEqualWithCullingOnAndOff) {
             auto root = cSeparator::create();
             const auto camera = cameraAt(frames[0].eye, frames[0].at);
             root->addNode(camera);
-            if (clip > 0.0f) root->addNode(clipNearerThan(clip));
+            if (clip > 0.0f) root->addNode(clipAcrossView(clip, true));
             root->addNode(model(organ, {0.8f, 0.3f, 0.25f}));
             root->addNode(model(placed(*organ, 0.3f, {0.0f, 0.0f, -1.5f}), {0.2f, 0.8f, 0.3f}));
             if (skin) root->addNode(model(placed(*organ, 1.6f, {0.0f, 0.0f, 0.0f}), {0.9f, 0.8f, 0.7f}));
@@ -180,6 +196,84 @@ TEST_F(cOcclusionCullingTest, PicturesAreByteEqualWithCullingOnAndOff) {
             // Else the comparison proves nothing.
             EXPECT_GT(skipped, 0) << (skin ? "skin" : "no skin") << ", clip " << clip;
         }
+    }
+}
+
+// The sample atlas: the regions of the small sample dataset, whose faces
+// meet their neighbours' where two regions touch, inside the skin, drawn as
+// a model view draws them (back faces culled, each region in its colour).
+// Cameras outside (where the skin hides every region), inside the skin among
+// the regions, close to it and from the side, each again with a clip plane
+// through the middle that opens the skin onto the regions behind it.
+TEST_F(cOcclusionCullingTest, TheSampleAtlasIsByteEqualWithCullingOnAndOff) {
+    const std::vector<renderBench::sSceneModel> models = renderBench::readDatasetModels(
+        (zemTest::sampleDataFolder() / "datasets" / "org.lumivor.sample.colin27" / "models").string());
+    ASSERT_GT(models.size(), 100u);
+    zemMath::cBoundingBox<float> bounds = models.front().mesh->bounds(false);
+    for (const auto& entry : models) {
+        const auto box = entry.mesh->bounds(false);
+        bounds.minimum = {std::min(bounds.minimum.x, box.minimum.x), std::min(bounds.minimum.y, box.minimum.y),
+                          std::min(bounds.minimum.z, box.minimum.z)};
+        bounds.maximum = {std::max(bounds.maximum.x, box.maximum.x), std::max(bounds.maximum.y, box.maximum.y),
+                          std::max(bounds.maximum.z, box.maximum.z)};
+    }
+    const Vector3<float> centre = (bounds.minimum + bounds.maximum) * 0.5f;
+    const Vector3<float> half = (bounds.maximum - bounds.minimum) * 0.5f;
+    const float radius = std::sqrt(half.x * half.x + half.y * half.y + half.z * half.z);
+    struct sFrame {
+        const char* name;
+        Vector3<float> eye;
+        Vector3<float> at;
+    };
+    // The body's front is +y, its top -z.
+    const sFrame frames[] = {
+        {"front", centre + Vector3<float>{0.0f, 2.5f * radius, 0.0f}, centre},
+        {"front again", centre + Vector3<float>{0.0f, 2.5f * radius, 0.0f}, centre},
+        {"above", centre + Vector3<float>{0.3f * radius, 0.2f * radius, -2.5f * radius}, centre},
+        {"the side", centre + Vector3<float>{2.5f * radius, 0.5f * radius, 0.0f}, centre},
+        {"inside the skin", centre + Vector3<float>{0.0f, -0.2f * half.y, 0.0f},
+         centre + Vector3<float>{0.0f, half.y, 0.0f}},
+        {"close to the skin", centre + Vector3<float>{0.0f, 1.3f * half.y, 0.0f}, centre},
+        {"front once more", centre + Vector3<float>{0.0f, 2.5f * radius, 0.0f}, centre},
+    };
+    for (const bool clipped : {false, true}) {
+        auto root = cSeparator::create();
+        auto camera = cCamera::create(ProjectionType::Perspective);
+        camera->setNearDistance(0.01f * radius);
+        camera->setFarDistance(6.0f * radius);
+        root->addNode(camera);
+        // Moved with the camera through the middle of the models: the near half is cut away.
+        std::shared_ptr<cShaderProgram> clip;
+        if (clipped) {
+            clip = clipAcrossView(radius, false);
+            root->addNode(clip);
+        }
+        auto faces = cFaceRenderOption::create();
+        faces->faceCulling = FaceCulling::CW;
+        faces->faceLighting = FaceLighting::Front;
+        root->addNode(faces);
+        for (const auto& entry : models) root->addNode(model(entry.mesh, entry.colour));
+        int skipped = 0;
+        for (const sFrame& frame : frames) {
+            const std::string name = std::string(frame.name) + (clipped ? ", clipped" : "");
+            SCOPED_TRACE(name);
+            camera->setPosition(frame.eye);
+            camera->lookAt(frame.at, {0.0f, 0.0f, -1.0f}, {1.0f, 0.0f, 0.0f});
+            if (clip) {
+                const Vector3<float> toCentre = centre - frame.eye;
+                placeClipPlane(*clip, std::sqrt(toCentre.x * toCentre.x + toCentre.y * toCentre.y +
+                                                toCentre.z * toCentre.z),
+                               false);
+            }
+            const auto expected = plain.draw(root);
+            const auto actual = culled.draw(root);
+            skipped += culled.renderer->statistics().skipped;
+            if (actual != expected) {
+                writeOut(culled, "atlas-culled");
+                writeOut(plain, "atlas-plain");
+            }
+        }
+        EXPECT_GT(skipped, 0) << (clipped ? "clipped" : "whole");
     }
 }
 
