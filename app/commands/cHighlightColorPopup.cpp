@@ -78,7 +78,6 @@ void cHighlightColorPopup::ensurePeer() {
 
 void cHighlightColorPopup::build() {
     auto layout = std::make_shared<zemUI::cCustomLayoutManager>();
-    mLayout = layout;
     setLayoutManager(layout);
     auto content = std::make_shared<zemUI::cPanel>();
     mContent = content;
@@ -88,6 +87,10 @@ void cHighlightColorPopup::build() {
     // The more button is hidden with one palette and then takes no room.
     border->setIncludeInvisible(false);
     content->setLayoutManager(border);
+    // The content fills the popup, whose limits are then the content's and
+    // follow the palette's rows; a placed content would keep the popup to
+    // the limits of the placement's last size update, taken while a palette
+    // was being rebuilt.
     layout->addComponent(content, {0, 0, 0, 0}, kAppend);
 
     mColorPanel = std::make_shared<cColorSelectionPanel>(kHighlightSwatchSize);
@@ -198,9 +201,6 @@ void cHighlightColorPopup::fitToContent() {
     const zemMath::Dimension2<int> wanted(std::max(preferred.width, minimum.width),
                                           std::max(preferred.height, minimum.height));
     if (wanted.width <= 0 || wanted.height <= 0) return;
-    // The layout counts a placed child's rectangle into the popup's limits,
-    // which the popup's size must fit.
-    mLayout->setComponentBounds(mContent, {0, 0, wanted.width, wanted.height});
     const zemMath::Rectangle<int>& bounds = getBounds();
     if (wanted.width != bounds.width || wanted.height != bounds.height)
         setBounds({bounds.x, bounds.y, wanted.width, wanted.height});

@@ -9,7 +9,6 @@
 
 namespace zemUI {
 class cCircularColorButton;
-class cCustomLayoutManager;
 class cColorPalette;
 class cImageButton;
 class cMenu;
@@ -65,7 +64,6 @@ private:
 
     std::vector<std::shared_ptr<zemUI::cColorPalette>> mPalettes;
     std::shared_ptr<zemUI::cColorPalette> mCurrentPalette;
-    std::shared_ptr<zemUI::cCustomLayoutManager> mLayout;
     std::shared_ptr<zemUI::cPanel> mContent;
     std::shared_ptr<zemUI::cCircularColorButton> mDefaultButton;
     std::shared_ptr<zemUI::cImageButton> mResetButton;

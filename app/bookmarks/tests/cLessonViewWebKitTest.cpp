@@ -156,7 +156,10 @@ TEST(cLessonViewWebKitTest, TheSampleLessonListsAndAppliesTheDefaultPack) {
         std::string failures;
         const zemIO::cURI lesson =
             zemIO::cUNCPath(cString(LUMIVOR_SAMPLE_DATA_SMALL "/lessons/index.html")).toURI();
-        auto view = std::make_shared<Lumivor::cLessonView>(lesson, lesson);
+        // A home page whose name does not resolve gives way to the local
+        // lesson, as an unreachable web site does offline.
+        auto view = std::make_shared<Lumivor::cLessonView>(zemIO::cURI(cString("https://lessons.invalid/"), true),
+                                                           lesson);
         layout->addComponent(view, {0, 0, 640, 480}, static_cast<std::size_t>(-1));
         display->runUntilIdle();
         std::string title;

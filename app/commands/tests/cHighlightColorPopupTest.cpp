@@ -145,6 +145,49 @@ TEST_F(cHighlightColorPopupTest, TheMoreButtonAndMenuOnlyWithTwoPalettes) {
     EXPECT_EQ(menuItems(), (std::vector<std::string>{"Default Colors", "Warm *"}));
 }
 
+// The popup grows and shrinks with its palette's rows: every swatch and the
+// side column's two buttons lie inside it, also after a palette of one row
+// and again after the twelve default colours.
+TEST_F(cHighlightColorPopupTest, EverySwatchAndTheSideButtonsLieInsideThePopup) {
+    const auto defaults = std::any_cast<std::vector<std::shared_ptr<zemUI::cColorPalette>>>(
+        store().valueSlot(Lumivor::KVRProperty::ColorPalettes));
+    auto warm = std::make_shared<zemUI::cColorPalette>(zemCore::cString(u"Warm"));
+    warm->setColors({{250, 80, 20, 255}, {240, 200, 40, 255}});
+    // The bounds of a component of the popup in the popup's coordinates.
+    const auto inPopup = [&](const std::shared_ptr<zemUI::cComponent>& component) {
+        zemMath::Rectangle<int> bounds = component->getBounds();
+        for (auto parent = component->getParent(); parent && parent.get() != popup.get(); parent = parent->getParent()) {
+            bounds.x += parent->getBounds().x;
+            bounds.y += parent->getBounds().y;
+        }
+        return bounds;
+    };
+    const auto expectInside = [&](std::size_t swatches, int height) {
+        const zemMath::Rectangle<int>& popupBounds = popup->getBounds();
+        EXPECT_GE(popupBounds.height, height);
+        std::vector<std::shared_ptr<zemUI::cComponent>> buttons{popup->getDefaultButton(), popup->getResetButton()};
+        for (const auto& swatch : popup->getColorPanel()->getButtons()) buttons.push_back(swatch);
+        EXPECT_EQ(buttons.size(), swatches + 2);
+        for (const auto& button : buttons) {
+            const zemMath::Rectangle<int> bounds = inPopup(button);
+            EXPECT_GE(bounds.x, 6);
+            EXPECT_GE(bounds.y, 6);
+            EXPECT_LE(bounds.x + bounds.width, popupBounds.width - 6);
+            EXPECT_LE(bounds.y + bounds.height, popupBounds.height - 6) << bounds.y << " of " << popupBounds.height;
+        }
+    };
+    // Three rows of 45 with gaps of 6 inside insets of 6.
+    expectInside(12, 6 + 3 * 45 + 2 * 6 + 6);
+    store().setValue(Lumivor::KVRProperty::ColorPalette, warm);
+    store().setValue(Lumivor::KVRProperty::ColorPalettes, std::vector<std::shared_ptr<zemUI::cColorPalette>>{warm});
+    display.runUntilIdle();
+    // One row of swatches: the side column's two buttons and their gap of 7.
+    expectInside(2, 6 + 2 * 45 + 7 + 6);
+    store().setValue(Lumivor::KVRProperty::ColorPalettes, defaults);
+    display.runUntilIdle();
+    expectInside(12, 6 + 3 * 45 + 2 * 6 + 6);
+}
+
 TEST_F(cHighlightColorPopupTest, ASnapshotWithOrangeSelected) {
     store().setValue(Lumivor::KVRProperty::HighlightColor, Colour4{232, 135, 26, 255});
     display.runUntilIdle();

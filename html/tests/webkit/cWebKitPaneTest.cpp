@@ -9,6 +9,7 @@
 #include "ui/testing/RecordingPeers.h"
 
 #include "testing/MainLoopTestSupport.h"
+#include "testing/cClosedPort.h"
 #include "testing/cScratchFolder.h"
 #include "testing/loopback/cLoopbackServer.h"
 
@@ -203,6 +204,32 @@ TEST_F(cWebKitPaneTest, LessonPageShowsAndRepaintsInItsPane) {
         return !shot.pixels.empty() && rgbAt(shot, 32, 32) == 0xFF4000;
     })) << "the view froze after its first frame";
     EXPECT_TRUE(writeScreenshot(shot, "webkit-lesson-recoloured.png"));
+}
+
+// A page that cannot be reached (a refused connection) gives way to the
+// page that a load error listener puts in its place; another failure, left
+// to the pane, shows WebKit's own error page.
+TEST_F(cWebKitPaneTest, AFailedLoadShowsThePageAListenerPutsInItsPlace) {
+    const std::string local = page("local.html", "<!DOCTYPE html><title>Local lesson</title>");
+    const zemTest::cClosedPort closed;
+    const std::string unreachable = closed.url("/lessons/");
+    auto pane = addPane({20, 20, 64, 64});
+    std::vector<std::string> failed;
+    pane->loadErrorEvent.addListener(
+        1, [&](const zemIO::cURI& address, zemUI::HyperlinkErrorType, zemIO::cURI& replacement) {
+            failed.push_back(address.toString().toStdString());
+            if (failed.back() == unreachable) replacement = uri(local);
+        });
+    std::string title;
+    pane->titleChanged.addListener(1, [&](const zemCore::cString& text) { title = text.toStdString(); });
+    pane->loadURL(uri(unreachable));
+    ASSERT_TRUE(pumpUntil([&] { return title == "Local lesson"; })) << "the title is \"" << title << "\"";
+    EXPECT_EQ(failed, std::vector<std::string>{unreachable});
+
+    const zemTest::cClosedPort other;
+    pane->loadURL(uri(other.url("/other/")));
+    ASSERT_TRUE(pumpUntil([&] { return failed.size() == 2 && title != "Local lesson"; }))
+        << "the title is \"" << title << "\"";
 }
 
 // What a page's script wrote into its title once its bridge calls settled.

@@ -431,10 +431,14 @@ bool cWebKitBrowser::loadFailed(int event, const char* uri, const void* failure)
     if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
         g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
         code = ERR_ABORTED;
+    const unsigned asked = mLoadsAsked;
     if (const auto handler = mClient->GetLoadHandler())
         handler->OnLoadError(this, mMainFrame, code, CefString(error != nullptr ? error->message : ""),
                              CefString(fromViewUrl(uri)));
-    return false;
+    // A handler that put another page in the failed one's place (a local
+    // page for an unreachable site) handles the failure: WebKit's own error
+    // page, loaded after it, would take the place of the page it asked for.
+    return mLoadsAsked != asked;
 }
 
 bool cWebKitBrowser::decidePolicy(void* decision, int type) {

@@ -60,6 +60,9 @@ public:
     // layer's own page). Any thread.
     std::string url() const;
     void load(const std::string& url);
+    // A frame was asked to load an address (the load itself follows on the
+    // browser thread). Any thread.
+    void loadAsked() { ++mLoadsAsked; }
     void sendToPage(std::uint64_t pageFrameId, const CefRefPtr<CefProcessMessage>& message);
 
     // The view's signals.
@@ -95,6 +98,8 @@ private:
     bool mClosed = false;
     // The main frame's load failed: its end is no OnLoadEnd.
     bool mLoadFailed = false;
+    // How many loads the frames were asked for.
+    std::atomic<unsigned> mLoadsAsked{0};
     // The X window of the popup once it is inside the child's; 0 before.
     std::atomic<std::uintptr_t> mPopupWindow{0};
 

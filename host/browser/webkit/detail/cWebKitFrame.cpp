@@ -41,6 +41,8 @@ void cWebKitFrame::onBrowser(std::function<void(cWebKitBrowser& browser)> work) 
 
 void cWebKitFrame::LoadURL(const CefString& url) {
     // WebKit loads into the view; an embedded frame's load is the page's.
+    if (const auto browser = GetBrowser())
+        static_cast<cWebKitBrowser*>(browser.get())->loadAsked();
     onBrowser([url = url.ToString()](cWebKitBrowser& browser) { browser.load(url); });
 }
 
