@@ -233,15 +233,34 @@ int progressPixels(const sWindowShot& shot, const sBox& box) {
     return count;
 }
 
-// Pixels of a warm tint (red well above blue): the highlight colours.
-int warmPixels(const sWindowShot& shot, const sBox& box) {
-    int count = 0;
+sRgb meanColour(const sWindowShot& shot, const sBox& box) {
+    long r = 0;
+    long g = 0;
+    long b = 0;
     for (int y = box.y; y < box.y + box.height; ++y)
         for (int x = box.x; x < box.x + box.width; ++x) {
             const sRgb c = pixelAt(shot, x, y);
-            if (c.r - c.b > 25) ++count;
+            r += c.r;
+            g += c.g;
+            b += c.b;
         }
-    return count;
+    const long count = std::max(1, box.width * box.height);
+    return {static_cast<int>(r / count), static_cast<int>(g / count), static_cast<int>(b / count)};
+}
+
+// How far a colour has moved towards orange: red up, blue down.
+int orangeShift(const sRgb& from, const sRgb& to) {
+    return (to.r - from.r) + (from.b - to.b);
+}
+
+int distance(const sRgb& one, const sRgb& other) {
+    return std::max({std::abs(one.r - other.r), std::abs(one.g - other.g), std::abs(one.b - other.b)});
+}
+
+std::string describe(const sRgb& c) {
+    std::ostringstream text;
+    text << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+    return text.str();
 }
 
 int distinctColours(const sWindowShot& shot, const sBox& box) {
@@ -339,7 +358,7 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
         waitForScreen([&](const sWindowShot&) { return !windowShown(question->first); }, 60s);
     ASSERT_TRUE(gone) << "the link-scheme question stays";
     // The 3D view is the second column of the layout, under the toolbar.
-    const sBox view3D{window.x + window.width * 27 / 100, window.y + window.height / 10, window.width / 5,
+    const sBox view3D{window.x + window.width * 36 / 100, window.y + window.height / 10, window.width * 28 / 100,
                       window.height * 7 / 10};
     // The cross-sections are the first column, transverse, sagittal and
     // coronal from the top, each with its frame.
@@ -367,28 +386,49 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
                        << describe(lookAtSection(mainShot, sections[2])) << "; menu "
                        << distinctColours(mainShot, menuRow) << ", toolbar " << distinctColours(mainShot, toolbarRow);
 
-    // 3. Highlight: the H key takes the Highlight tool, a click on the model
-    // in the middle of the 3D view tints the structure under it.
+    // 3. Highlight: the H key takes the Highlight tool, the O key opens its
+    // colour popup, whose third swatch is orange; a click on the model in
+    // the middle of the 3D view tints the structure under it.
     const int cx = view3D.x + view3D.width / 2;
     const int cy = view3D.y + view3D.height * 2 / 5;
-    const int warmBefore = warmPixels(mainShot, view3D);
+    const sBox aroundClick{cx - 20, cy - 20, 40, 40};
+    const sBox nameStrip{view3D.x, window.y + window.height * 68 / 1000, view3D.width, window.height * 27 / 1000};
     xdotool({"mousemove", std::to_string(cx), std::to_string(cy)});
     xdotool({"windowfocus", main->first});
     xdotool({"key", "h"});
-    xdotool({"click", "1"});
+    xdotool({"key", "o"});
+    const auto colours = waitForWindow(
+        [](const sBox& box) { return box.width > 150 && box.width < 500 && box.height > 60 && box.height < 300; },
+        30s);
+    ASSERT_TRUE(colours) << "O opened no colour popup among " << describeWindows();
+    // Insets of 6, swatches of 45 with gaps of 6: the third one's centre.
+    const sBox popup = colours->second;
+    xdotool({"mousemove", std::to_string(popup.x + 6 + 2 * (45 + 6) + 22), std::to_string(popup.y + 6 + 22),
+             "click", "1"});
+    const auto [chosen, ignoredChoice] =
+        waitForScreen([&](const sWindowShot&) { return !windowShown(colours->first); }, 30s);
+    EXPECT_TRUE(chosen) << "the colour popup stays after a swatch was chosen";
+    const sRgb before = meanColour(mainShot, aroundClick);
+    xdotool({"mousemove", std::to_string(cx), std::to_string(cy), "click", "1"});
     const auto [highlighted, highlightShot] = waitForScreen(
-        [&](const sWindowShot& shot) { return warmPixels(shot, view3D) > warmBefore + 200; }, 60s);
+        [&](const sWindowShot& shot) {
+            return orangeShift(before, meanColour(shot, aroundClick)) > 20 && distinctColours(shot, nameStrip) >= 3;
+        },
+        60s);
     host::testing::writePng(highlightShot, (snapshots() / "e2e-highlight.png").string());
-    EXPECT_TRUE(highlighted) << "no structure took the highlight colour (" << warmBefore << " warm pixels before)";
+    EXPECT_TRUE(highlighted) << "the structure under the click is not orange with its name above the view: mean "
+                             << describe(meanColour(highlightShot, aroundClick)) << " against " << describe(before)
+                             << ", " << distinctColours(highlightShot, nameStrip) << " colours above the view";
 
     // 4. Undo through the Edit menu, its first item: one step takes the
-    // highlight back.
+    // colour and the highlight back.
     xdotool({"mousemove", std::to_string(window.x + 50), std::to_string(window.y + 8), "click", "1"});
     xdotool({"mousemove", std::to_string(window.x + 150), std::to_string(window.y + 32), "click", "1"});
     const auto [undone, undoShot] = waitForScreen(
-        [&](const sWindowShot& shot) { return warmPixels(shot, view3D) < warmBefore + 50; }, 60s);
+        [&](const sWindowShot& shot) { return distance(before, meanColour(shot, aroundClick)) <= 6; }, 60s);
     host::testing::writePng(undoShot, (snapshots() / "e2e-undo.png").string());
-    EXPECT_TRUE(undone) << "Undo left the highlight";
+    EXPECT_TRUE(undone) << "Undo left the highlight: mean " << describe(meanColour(undoShot, aroundClick))
+                        << " against " << describe(before);
 
     // 5. A second start with a bookmark pack hands its command line to the
     // running program and ends with 0; the running one asks whether to
