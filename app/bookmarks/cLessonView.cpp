@@ -230,7 +230,13 @@ bool cLessonView::openURL(const zemIO::cURI& uri) {
         else
             rest = cString("https://") + rest;
         const cURI link(rest, true);
-        return isStateSharingOn() && isShareLink(link) && openURL(link);
+        // The program's own links come from outside (another start hands
+        // them over): the log says what became of each.
+        const bool opens = isStateSharingOn() && isShareLink(link);
+        reportInformation(cString("The lesson view received the link ") + uri.toString() +
+                          (opens ? cString(" and opens the shared state ") + link.toString()
+                                 : cString(", which opens nothing: it names no shared state, or state sharing is off")));
+        return opens && openURL(link);
     }
     if (isStateSharingOn() && isShareLink(uri)) {
         zemUtilities::performLater([uri] {

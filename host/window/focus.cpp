@@ -5,6 +5,8 @@
 #include "host/window/messages.h"
 #include "host/window/windows.h"
 
+#include "host/process/threads.h"
+
 #include <mutex>
 #include <utility>
 
@@ -270,11 +272,19 @@ std::int16_t getKeyState(int virtualKey) {
     auto& system = messageSystem();
     std::lock_guard held(system.lock);
     const auto key = static_cast<std::size_t>(virtualKey);
-    return static_cast<std::int16_t>((system.input.keyDown[key] ? 0x8000 : 0) | (system.input.keyToggled[key] ? 1 : 0));
+    // A thread without a queue took no key message: nothing is down for it.
+    const auto queue = system.findQueue(currentThreadId());
+    if (!queue)
+        return 0;
+    return static_cast<std::int16_t>((queue->keyDown[key] ? 0x8000 : 0) | (queue->keyToggled[key] ? 1 : 0));
 }
 
 std::int16_t getAsyncKeyState(int virtualKey) {
-    return static_cast<std::int16_t>(getKeyState(virtualKey) & static_cast<std::int16_t>(0x8000));
+    if (virtualKey < 0 || virtualKey > 255)
+        return 0;
+    auto& system = messageSystem();
+    std::lock_guard held(system.lock);
+    return static_cast<std::int16_t>(system.input.keyDown[static_cast<std::size_t>(virtualKey)] ? 0x8000 : 0);
 }
 
 bool getCursorPos(POINT& point) {

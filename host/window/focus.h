@@ -81,9 +81,13 @@ bool trackMouseEvent(const TRACKMOUSEEVENT& track);
 bool enableWindow(HWND hwnd, bool enable);
 [[nodiscard]] bool isWindowEnabled(HWND hwnd);
 
-// The key state as the display last reported it: the high bit (the value is
-// negative) while down, bit 0 while toggled.
+// The key state as of the input message the calling thread took last (the
+// keys and buttons that the presses and releases it took so far left
+// down), as a message loop needs it while it handles that message: the high
+// bit (the value is negative) while down, bit 0 while toggled.
 [[nodiscard]] std::int16_t getKeyState(int virtualKey);
+// The state as the display last reported it, before any thread took the
+// messages: the high bit while down.
 [[nodiscard]] std::int16_t getAsyncKeyState(int virtualKey);
 
 [[nodiscard]] bool getCursorPos(POINT& point);

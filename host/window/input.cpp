@@ -83,15 +83,30 @@ void endTracking(detail::cMessageSystem& system) {
     system.input.trackingNonClient = false;
 }
 
-// Queues input for the window's thread. Needs the lock.
-void queueInput(detail::cMessageSystem& system, const MSG& msg, std::u16string_view characters = {},
-                LPARAM extraInfo = 0, std::shared_ptr<const std::vector<POINTER_INFO>> pointerFrame = nullptr) {
+// A key or button that went down or up; 0 for input that changes none.
+struct sKeyChange {
+    int key = 0;
+    bool down = false;
+};
+
+// Queues input for the window's thread; false when there is no such window.
+// Needs the lock.
+bool queueInput(detail::cMessageSystem& system, const MSG& msg, std::u16string_view characters = {},
+                LPARAM extraInfo = 0, std::shared_ptr<const std::vector<POINTER_INFO>> pointerFrame = nullptr,
+                sKeyChange change = {}) {
     auto* window = system.findWindow(msg.hwnd);
     if (window == nullptr)
-        return;
-    window->owner->input.push_back(
-        detail::sInputMessage{msg, std::u16string(characters), extraInfo, std::move(pointerFrame)});
+        return false;
+    window->owner->input.push_back(detail::sInputMessage{msg, std::u16string(characters), extraInfo,
+                                                         std::move(pointerFrame), change.key, change.down});
     window->owner->waiter->wake();
+    return true;
+}
+
+// A change that no message carries reaches the calling thread's key state
+// at once. Needs the lock.
+void applyUnqueuedChange(detail::cMessageSystem& system, sKeyChange change) {
+    detail::cMessageSystem::applyKeyChange(*system.currentQueue(), change.key, change.down);
 }
 
 // The window that has the point, asked with WM_NCHITTEST (not while a window
@@ -112,7 +127,8 @@ HWND hitTest(POINT screen, LRESULT& hitCode) {
     return hit;
 }
 
-void deliverMouse(POINT screen, UINT clientMessage, LPARAM extraInfo) {
+// True when a message went to a window's queue; `change` goes with it.
+bool deliverMouse(POINT screen, UINT clientMessage, LPARAM extraInfo, sKeyChange change = {}) {
     auto& system = messageSystem();
     const LPARAM screenParam = makeLParam(screen.x, screen.y);
     LRESULT hitCode = HTCLIENT;
@@ -129,7 +145,7 @@ void deliverMouse(POINT screen, UINT clientMessage, LPARAM extraInfo) {
         capture = system.input.capture;
         target = capture != nullptr ? capture : hit;
         if (target == nullptr || !system.isEnabledWindow(target))
-            return;
+            return false;
     }
     const bool press = clientMessage == WM_LBUTTONDOWN || clientMessage == WM_RBUTTONDOWN ||
                        clientMessage == WM_MBUTTONDOWN;
@@ -152,12 +168,12 @@ void deliverMouse(POINT screen, UINT clientMessage, LPARAM extraInfo) {
         detail::send(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
                      makeLParam(static_cast<std::int32_t>(hitCode), static_cast<std::int32_t>(clientMessage)));
     if (eat)
-        return;
+        return false;
 
     std::lock_guard held(system.lock);
     auto* window = system.findWindow(target);
     if (window == nullptr)
-        return;
+        return false;
     auto& input = system.input;
     UINT message = clientMessage;
     if (press) {
@@ -177,14 +193,13 @@ void deliverMouse(POINT screen, UINT clientMessage, LPARAM extraInfo) {
     }
     if (hitCode == HTCLIENT) {
         const POINT origin = system.clientOrigin(target);
-        queueInput(system, MSG{target, message, mouseKeyState(input),
-                               makeLParam(screen.x - origin.x, screen.y - origin.y)},
-                   {}, extraInfo);
-    } else {
-        queueInput(system, MSG{target, message - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hitCode),
-                               screenParam},
-                   {}, extraInfo);
+        return queueInput(system, MSG{target, message, mouseKeyState(input),
+                                      makeLParam(screen.x - origin.x, screen.y - origin.y)},
+                          {}, extraInfo, nullptr, change);
     }
+    return queueInput(system, MSG{target, message - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hitCode),
+                                  screenParam},
+                      {}, extraInfo, nullptr, change);
 }
 
 }  // namespace
@@ -201,12 +216,16 @@ void routeMouseLeave() {
 }
 
 void routeMouseButton(int button, POINT screen, bool down, LPARAM extraInfo) {
+    auto& system = messageSystem();
     {
-        auto& system = messageSystem();
         std::lock_guard held(system.lock);
         system.input.keyDown[static_cast<std::size_t>(button)] = down;
     }
-    deliverMouse(screen, buttonMessage(button, down), extraInfo);
+    const sKeyChange change{button, down};
+    if (deliverMouse(screen, buttonMessage(button, down), extraInfo, change))
+        return;
+    std::lock_guard held(system.lock);
+    applyUnqueuedChange(system, change);
 }
 
 void routeWheel(POINT screen, int delta, bool horizontal) {
@@ -231,17 +250,16 @@ void routeKeyDown(const sKeyStroke& key) {
     const auto index = static_cast<std::size_t>(key.virtualKey & 0xFF);
     const bool wasDown = input.keyDown[index];
     input.keyDown[index] = true;
-    if (!wasDown)
-        input.keyToggled[index] = !input.keyToggled[index];
+    const sKeyChange change{key.virtualKey, true};
     const HWND target = input.focus != nullptr ? input.focus : input.active;
-    if (target == nullptr || !system.isEnabledWindow(target))
-        return;
     const bool alt = input.keyDown[VK_MENU];
     const bool sys = alt || key.virtualKey == kVkF10;
-    queueInput(system,
-               MSG{target, sys ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<WPARAM>(key.virtualKey),
-                   keyLParam(key, alt, wasDown, false)},
-               key.characters);
+    if (target == nullptr || !system.isEnabledWindow(target) ||
+        !queueInput(system,
+                    MSG{target, sys ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<WPARAM>(key.virtualKey),
+                        keyLParam(key, alt, wasDown, false)},
+                    key.characters, 0, nullptr, change))
+        applyUnqueuedChange(system, change);
 }
 
 void routeKeyUp(const sKeyStroke& key) {
@@ -249,19 +267,22 @@ void routeKeyUp(const sKeyStroke& key) {
     std::lock_guard held(system.lock);
     auto& input = system.input;
     input.keyDown[static_cast<std::size_t>(key.virtualKey & 0xFF)] = false;
+    const sKeyChange change{key.virtualKey, false};
     const HWND target = input.focus != nullptr ? input.focus : input.active;
-    if (target == nullptr || !system.isEnabledWindow(target))
-        return;
     const bool alt = input.keyDown[VK_MENU] || key.virtualKey == VK_MENU;
     const bool sys = alt || key.virtualKey == kVkF10;
-    queueInput(system, MSG{target, sys ? WM_SYSKEYUP : WM_KEYUP, static_cast<WPARAM>(key.virtualKey),
-                           keyLParam(key, alt, true, true)});
+    if (target == nullptr || !system.isEnabledWindow(target) ||
+        !queueInput(system,
+                    MSG{target, sys ? WM_SYSKEYUP : WM_KEYUP, static_cast<WPARAM>(key.virtualKey),
+                        keyLParam(key, alt, true, true)},
+                    {}, 0, nullptr, change))
+        applyUnqueuedChange(system, change);
 }
 
 void clearKeyState() {
     auto& system = messageSystem();
     std::lock_guard held(system.lock);
-    system.input.keyDown.fill(false);
+    system.releaseAllKeys();
 }
 
 void routeCharacter(char16_t unit) {

@@ -13,7 +13,10 @@
 // cursor set with WM_SETCURSOR; two presses of one button within 500 ms and 2
 // pixels on a window whose class has CS_DBLCLKS make a double click); keys
 // and characters to the focus, else the active window. Disabled windows and
-// their children get none of it. Points are in screen coordinates.
+// their children get none of it. Points are in screen coordinates. A key or
+// button's press or release reaches the key state of the thread it goes to
+// (getKeyState) when that thread takes its message, at once when no window
+// gets it.
 //
 // Called on the thread that owns the windows, without the window system's
 // lock; what it routes is queued as that thread's input.

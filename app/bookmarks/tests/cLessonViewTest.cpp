@@ -39,9 +39,15 @@ public:
 // Links by scheme: "x-kvr" links become web addresses that only a share
 // link may come from, share links go to the shared-state manager while
 // sharing is on (the page stays, its address goes back into the field),
-// bookmark packs are never loaded, and anything else is loaded.
+// bookmark packs are never loaded, and anything else is loaded. The log
+// tells of every "x-kvr" link the view received and what became of it.
 TEST_F(cLessonViewTest, OpenURLFollowsTheLinkRules) {
     makeView();
+    std::vector<std::string> logged;
+    view->errorEvent.addListener(1, [&](const std::shared_ptr<zemCore::cError>& entry) {
+        EXPECT_EQ(entry->severity(), 0);
+        logged.push_back(entry->message().utf8());
+    });
     const struct {
         const char* link;
         bool sharing;
@@ -69,12 +75,22 @@ TEST_F(cLessonViewTest, OpenURLFollowsTheLinkRules) {
         store().setValue(Lumivor::KVRProperty::StateSharing, row.sharing);
         const std::string before = shown();
         sharing->opened.clear();
+        logged.clear();
         static_cast<void>(bar().getAddressField()->setText(cString("typed over")));
         EXPECT_EQ(view->openURL(uri(row.link)), row.answer);
         settle();
         EXPECT_EQ(sharing->opened, std::string(row.opened).empty() ? std::vector<std::string>{}
                                                                      : std::vector<std::string>{row.opened});
         EXPECT_EQ(shown(), std::string(row.loaded).empty() ? before : std::string(row.loaded));
+        const std::string opened(row.opened);
+        if (std::string(row.link).starts_with("x-kvr:"))
+            EXPECT_EQ(logged, std::vector<std::string>{"The lesson view received the link " + std::string(row.link) +
+                                                       (opened.empty() ? ", which opens nothing: it names no shared "
+                                                                         "state, or state sharing is off"
+                                                                       : " and opens the shared state " +
+                                                                             opened.substr(0, opened.size() - 5))});
+        else
+            EXPECT_TRUE(logged.empty());
         // A share link handed over leaves the field as the page it stays on.
         if (row.opened == std::string(kShareLink) + " 1023")
             EXPECT_EQ(std::string(bar().getAddressField()->getText().utf8()), before);

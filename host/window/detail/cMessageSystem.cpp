@@ -112,7 +112,13 @@ void cMessageSystem::removeWindow(HWND hwnd) {
         return;
     auto& queue = *window->owner;
     std::erase_if(queue.posted, [&](const MSG& msg) { return msg.hwnd == hwnd; });
-    std::erase_if(queue.input, [&](const sInputMessage& input) { return input.msg.hwnd == hwnd; });
+    std::erase_if(queue.input, [&](const sInputMessage& input) {
+        if (input.msg.hwnd != hwnd)
+            return false;
+        // A release meant for the window still ends the press.
+        applyKeyChange(queue, input.changedKey, input.changedKeyDown);
+        return true;
+    });
     if (queue.lastKeyPress && queue.lastKeyPress->msg.hwnd == hwnd)
         queue.lastKeyPress.reset();
     std::erase_if(queue.timers, [&](const sTimer& timer) { return timer.hwnd == hwnd; });
@@ -172,6 +178,24 @@ std::shared_ptr<void> cMessageSystem::replaceClock(std::shared_ptr<const cClock>
 void cMessageSystem::wakeAll() {
     for (auto& [id, queue] : mQueues)
         queue->waiter->wake();
+}
+
+void cMessageSystem::applyKeyChange(cThreadQueue& queue, int key, bool down) {
+    if (key == 0)
+        return;
+    const auto index = static_cast<std::size_t>(key & 0xFF);
+    if (down && !queue.keyDown[index])
+        queue.keyToggled[index] = !queue.keyToggled[index];
+    queue.keyDown[index] = down;
+}
+
+void cMessageSystem::releaseAllKeys() {
+    input.keyDown.fill(false);
+    for (const auto& [id, queue] : mQueues) {
+        queue->keyDown.fill(false);
+        for (auto& waiting : queue->input)
+            waiting.changedKey = 0;
+    }
 }
 
 void cMessageSystem::complete(sSentMessage& sent, LRESULT result) {
@@ -237,6 +261,7 @@ bool cMessageSystem::takeNext(cThreadQueue& queue, MSG& msg, bool remove) {
         if (remove) {
             queue.lastExtraInfo = queue.input.front().extraInfo;
             queue.currentPointerFrame = std::move(queue.input.front().pointerFrame);
+            applyKeyChange(queue, queue.input.front().changedKey, queue.input.front().changedKeyDown);
             if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
                 queue.lastKeyPress = std::move(queue.input.front());
             queue.input.pop_front();

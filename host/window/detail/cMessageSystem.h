@@ -51,6 +51,10 @@ struct sInputMessage {
     LPARAM extraInfo = 0;
     // A pointer message's whole frame, shared by the frame's messages.
     std::shared_ptr<const std::vector<POINTER_INFO>> pointerFrame;
+    // The key or button whose press (or release) came with the message, 0
+    // for none: the thread's key state follows it when the thread takes it.
+    int changedKey = 0;
+    bool changedKeyDown = false;
 };
 
 struct sTimer {
@@ -84,6 +88,11 @@ struct cThreadQueue {
     // pointer message, its frame (null otherwise).
     LPARAM lastExtraInfo = 0;
     std::shared_ptr<const std::vector<POINTER_INFO>> currentPointerFrame;
+    // The keys and buttons as the input this thread took says (getKeyState):
+    // a key pressed and released before the thread reached its press is
+    // still down while the thread handles the press.
+    std::array<bool, 256> keyDown{};
+    std::array<bool, 256> keyToggled{};
     std::vector<sTimer> timers;
     std::shared_ptr<cMessageWaiter> waiter;
 };
@@ -160,7 +169,6 @@ struct sMonitor {
 struct sInputState {
     POINT cursor;
     std::array<bool, 256> keyDown{};
-    std::array<bool, 256> keyToggled{};
     HWND capture = nullptr;
     HWND focus = nullptr;
     HWND active = nullptr;
@@ -221,6 +229,12 @@ public:
     // Sleeps until woken (a reply, a message sent to the queue) or `until`:
     // a sender's own timers wait for its loop, so they must not end the wait.
     void waitForReply(std::unique_lock<std::mutex>& held, cThreadQueue& queue, std::optional<cClock::TimePoint> until);
+    // The thread's key state takes a press or release (a press of a key up
+    // toggles it).
+    static void applyKeyChange(cThreadQueue& queue, int key, bool down);
+    // Every key and button up, for the display and every thread, with no
+    // press still waiting in a queue to put one down again.
+    void releaseAllKeys();
     static void complete(sSentMessage& sent, LRESULT result);
     // Ends the sender's wait without an answer: the receiver went or failed.
     static void abandon(sSentMessage& sent);

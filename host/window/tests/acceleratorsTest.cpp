@@ -2,6 +2,7 @@
 
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/focus.h"
+#include "host/window/messages.h"
 #include "host/window/windows.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,61 @@ TEST(cAcceleratorTest, KeysWithTheirModifiersBecomeCommands) {
     EXPECT_EQ(createAcceleratorTable({}), nullptr);
     EXPECT_TRUE(destroyAcceleratorTable(reused));
     destroyWindow(hwnd);
+    display.runUntilIdle();
+}
+
+// A display reads the keys of a chord in one go (Ctrl down, Z down, Ctrl up,
+// Z up, as xdotool sends them) before the loop takes the first: while the
+// loop handles the Z press, Ctrl is still down for it.
+TEST(cAcceleratorTest, TheKeyStateIsThatOfTheMessagesTaken) {
+    cHeadlessDisplay display;
+    std::vector<WPARAM> commands;
+    std::vector<bool> controlAtPress;
+    WNDCLASSEXW windowClass;
+    windowClass.lpszClassName = u"cAcceleratorStateTest";
+    windowClass.lpfnWndProc = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_COMMAND)
+            commands.push_back(wParam);
+        if (message == WM_KEYDOWN)
+            controlAtPress.push_back(getKeyState(VK_CONTROL) < 0);
+        return defWindowProc(hwnd, message, wParam, lParam);
+    };
+    ASSERT_NE(registerClassEx(windowClass), 0);
+    const HWND hwnd = createWindowEx(0, u"cAcceleratorStateTest", u"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr,
+                                     0, nullptr);
+    setFocus(hwnd);
+    const std::array entries{ACCEL{FVIRTKEY | FCONTROL, 'Z', 10}};
+    const HACCEL table = createAcceleratorTable(entries);
+    const auto loop = [&] {
+        MSG msg;
+        while (peekMessage(msg, PM_REMOVE))
+            if (!translateAccelerator(hwnd, table, msg))
+                dispatchMessage(msg);
+    };
+
+    display.keyDown(VK_CONTROL);
+    display.keyDown('Z');
+    display.keyUp(VK_CONTROL);
+    display.keyUp('Z');
+    EXPECT_GE(getKeyState(VK_CONTROL), 0) << "no press taken yet";
+    loop();
+    EXPECT_EQ(commands, (std::vector<WPARAM>{(WPARAM{1} << 16) | 10}));
+    EXPECT_EQ(controlAtPress, std::vector<bool>{true}) << "only the Ctrl press reaches the window";
+    EXPECT_GE(getKeyState(VK_CONTROL), 0);
+
+    // A release queued for a window that goes before the loop takes it still
+    // ends the press; with no window for them, keys change the state at once.
+    display.keyDown(VK_CONTROL);
+    loop();
+    EXPECT_LT(getKeyState(VK_CONTROL), 0);
+    display.keyUp(VK_CONTROL);
+    destroyWindow(hwnd);
+    EXPECT_GE(getKeyState(VK_CONTROL), 0);
+    display.keyDown(VK_SHIFT);
+    EXPECT_LT(getKeyState(VK_SHIFT), 0);
+    display.keyUp(VK_SHIFT);
+    EXPECT_GE(getKeyState(VK_SHIFT), 0);
+    EXPECT_TRUE(destroyAcceleratorTable(table));
     display.runUntilIdle();
 }
 

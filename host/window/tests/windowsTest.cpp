@@ -589,7 +589,7 @@ TEST_F(cWindowsTest, KeysAndCharactersGoToTheFocusWhileItIsEnabled) {
     });
     mDisplay.keyDown(VK_SHIFT);
     mDisplay.keyDown(VK_SHIFT);  // held: a repeat
-    EXPECT_LT(getKeyState(VK_SHIFT), 0);
+    EXPECT_LT(getAsyncKeyState(VK_SHIFT), 0);
     mDisplay.character(u'A');
     mDisplay.keyUp(VK_SHIFT);
     mDisplay.keyDown(VK_MENU);
@@ -597,7 +597,7 @@ TEST_F(cWindowsTest, KeysAndCharactersGoToTheFocusWhileItIsEnabled) {
     constexpr int kF10 = 0x79;  // a system key without Alt
     mDisplay.keyDown(kF10);
     mDisplay.keyUp(kF10);
-    EXPECT_GE(getKeyState(VK_SHIFT), 0);
+    EXPECT_GE(getAsyncKeyState(VK_SHIFT), 0);
     mDisplay.runUntilIdle();
     struct sKey {
         UINT message;

@@ -100,6 +100,7 @@ cTaskDialogWindow::cTaskDialogWindow(const host::TASKDIALOGCONFIG& config, std::
     join(closeRequestedChanged, &cTaskDialogWindow::onCloseRequestedChanged);
     join(contentBoundsChanged, &cTaskDialogWindow::onContentBoundsChanged);
     join(activeChanged, &cTaskDialogWindow::onActiveChanged);
+    join(focusOwnerChanged, &cTaskDialogWindow::onFocusOwnerChanged);
 }
 
 void cTaskDialogWindow::loadPage(const host::TASKDIALOGCONFIG& config) {
@@ -300,9 +301,27 @@ void cTaskDialogWindow::onContentBoundsChanged(const Rectangle<int>& content, co
 }
 
 void cTaskDialogWindow::onActiveChanged(bool active) {
-    if (!active || !mFocusPending) return;
-    mFocusPending = false;
-    if (const auto button = findButton(mDefaultButtonId)) button->requestFocus();
+    if (!active) return;
+    if (mFocusPending) {
+        mFocusPending = false;
+        if (const auto button = findButton(mDefaultButtonId)) button->requestFocus();
+        return;
+    }
+    // Active again after another window was (the main window shown behind
+    // it, another program): the part that had the focus takes it back, as
+    // in a dialog, so that Tab goes on from there.
+    if (const auto part = getFocusOwner()) part->requestFocus();
+}
+
+void cTaskDialogWindow::onFocusOwnerChanged(std::shared_ptr<cComponent> part) {
+    // As among a dialog's push buttons: the focused button is the default
+    // one, with its look and Enter, and elsewhere the configured one is.
+    for (const auto& button : mButtons)
+        if (button == part) {
+            setDefaultButton(button);
+            return;
+        }
+    setDefaultButton(findButton(mDefaultButtonId));
 }
 
 void cTaskDialogWindow::placeOverOwner() {
@@ -337,7 +356,8 @@ void cTaskDialogWindow::onDisplayableChanged(bool displayable) {
 void cTaskDialogWindow::keyPressed(const cKeyEvent& event, KeyEventAction& action) {
     if (event.action() == KeyEventKind::Typed && event.keyType() == kEnterKey) {
         action = KeyConsumed;
-        pressButton(mDefaultButtonId);
+        if (const auto button = std::dynamic_pointer_cast<cTaskDialogButton>(getDefaultButton()))
+            pressButton(button->getButtonId());
         return;
     }
     if (event.action() == KeyEventKind::Typed && event.keyType() == kEscapeKey) {

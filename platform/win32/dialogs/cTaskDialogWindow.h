@@ -29,7 +29,9 @@ class cTaskDialogIcon;
 // (on its monitor without one).
 //
 // The default button (the configured one, else the first) has the default
-// look, takes the focus and answers Enter. Escape and the close box answer
+// look, takes the focus and answers Enter; while another button has the
+// focus, that one is the default. Activated again, the dialog gives the
+// focus back to the part that had it. Escape and the close box answer
 // Cancel when the dialog has a Cancel button and do nothing otherwise. The
 // button that closed the dialog and the check box's state are kept for the
 // caller to read.
@@ -96,6 +98,7 @@ private:
     void placeOverOwner();
     void onContentBoundsChanged(const Rectangle<int>& content, const Rectangle<int>& old);
     void onActiveChanged(bool active);
+    void onFocusOwnerChanged(std::shared_ptr<cComponent> part);
     void notify(host::UINT notification);
     static host::LRESULT dialogMessages(host::HWND window, host::UINT message, host::WPARAM wParam,
                                         host::LPARAM lParam, host::UINT_PTR id, host::DWORD_PTR data);

@@ -28,7 +28,7 @@ std::vector<HWND> ownTopLevels(const sX11State& state) {
 
 bool anyButtonDown() {
     return std::ranges::any_of(std::array{VK_LBUTTON, VK_RBUTTON, VK_MBUTTON},
-                               [](int button) { return getKeyState(button) < 0; });
+                               [](int button) { return getAsyncKeyState(button) < 0; });
 }
 
 void syncStacking(sX11State& state, const std::vector<HWND>& order) {

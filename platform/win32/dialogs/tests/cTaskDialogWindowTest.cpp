@@ -23,6 +23,7 @@
 #include "host/window/focus.h"
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/messages.h"
+#include "host/window/nativeDisplay.h"
 #include "host/window/taskDialogs.h"
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
@@ -40,6 +41,7 @@ namespace {
 using namespace zemUI;
 
 constexpr int kTaskDialogTestEscapeKey = 0x1B;
+constexpr int kTaskDialogTestTabKey = 0x09;
 
 // A dialog of the program's own over a shown frame, driven as a user would:
 // clicks at the buttons' places, keys to the focus.
@@ -183,6 +185,40 @@ TEST_F(cTaskDialogWindowTest, DefaultButtonLooksTheDefaultHasTheFocusAndAnswersE
         EXPECT_FALSE(window->isDisplayable());
         EXPECT_TRUE(owner->isEnabled());
     }
+}
+
+// A keyboard user's No: Tab moves the focus and the default look to No,
+// which Enter then answers, also after the dialog lost the activation to
+// another program and got it back.
+TEST_F(cTaskDialogWindowTest, TheFocusedButtonAnswersEnterAndKeepsTheFocusAcrossActivation) {
+    show(2, 4, u"Do not ask again");
+    const auto yes = window->findButton(host::IDYES);
+    const auto no = window->findButton(host::IDNO);
+    ASSERT_TRUE(yes && no);
+    const auto looksDefault = [](const std::shared_ptr<cTaskDialogButton>& button) {
+        const auto* peer = dynamic_cast<const cNativeOwnerDrawnButton*>(button->getPeer().get());
+        return peer != nullptr && peer->isDefaultButton();
+    };
+    display.keyDown(kTaskDialogTestTabKey);
+    type(u'\t');
+    display.keyUp(kTaskDialogTestTabKey);
+    EXPECT_EQ(host::getFocus(), no->getNativeHandle());
+    EXPECT_EQ(window->getDefaultButton(), no);
+    EXPECT_TRUE(looksDefault(no));
+    EXPECT_FALSE(looksDefault(yes));
+
+    host::activateFromDisplay(nullptr);
+    display.runUntilIdle();
+    EXPECT_EQ(host::getFocus(), nullptr);
+    host::activateFromDisplay(window->getNativeHandle());
+    display.runUntilIdle();
+    EXPECT_EQ(host::getFocus(), no->getNativeHandle());
+
+    display.keyDown(host::VK_RETURN);
+    type(u'\r');
+    display.keyUp(host::VK_RETURN);
+    EXPECT_EQ(window->getPressedButton(), host::IDNO);
+    EXPECT_FALSE(window->isDisplayable());
 }
 
 TEST_F(cTaskDialogWindowTest, ClickOnACustomButtonAnswersItWithTheCheckBoxsState) {

@@ -8,6 +8,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <memory>
 #include <vector>
 
 using namespace host;
@@ -83,6 +84,8 @@ TEST_F(cX11InputTest, ClicksDoubleClicksAndWheelNotches) {
     EXPECT_EQ(horizontal, (std::vector<std::int16_t>{120}));
 }
 
+// Each chord is read in one go, as xdotool's come: its key's press still
+// finds the modifier held that was released before the loop took the press.
 TEST_F(cX11InputTest, KeysCarryTheirCharacters) {
     struct sTyped {
         const char* what;
@@ -92,17 +95,30 @@ TEST_F(cX11InputTest, KeysCarryTheirCharacters) {
         WPARAM virtualKey;
         UINT charMessage;
         WPARAM unit;
+        int modifier;  // the virtual key of what is held, 0 for none
     };
     const sTyped cases[] = {
-        {"a", {}, XK_a, WM_KEYDOWN, 'A', WM_CHAR, u'a'},
-        {"Shift+1", {XK_Shift_L}, XK_1, WM_KEYDOWN, '1', WM_CHAR, u'!'},
-        {"Ctrl+P", {XK_Control_L}, XK_p, WM_KEYDOWN, 'P', WM_CHAR, 16},
-        {"Alt+F", {XK_Alt_L}, XK_f, WM_SYSKEYDOWN, 'F', WM_SYSCHAR, u'f'},
+        {"a", {}, XK_a, WM_KEYDOWN, 'A', WM_CHAR, u'a', 0},
+        {"Shift+1", {XK_Shift_L}, XK_1, WM_KEYDOWN, '1', WM_CHAR, u'!', VK_SHIFT},
+        {"Ctrl+P", {XK_Control_L}, XK_p, WM_KEYDOWN, 'P', WM_CHAR, 16, VK_CONTROL},
+        {"Alt+F", {XK_Alt_L}, XK_f, WM_SYSKEYDOWN, 'F', WM_SYSCHAR, u'f', VK_MENU},
+    };
+    // Shared with the hook, which the fixture keeps past an early return.
+    const auto heldAtPress = std::make_shared<std::vector<int>>();
+    hooks[mTop] = [heldAtPress](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && wParam != VK_SHIFT && wParam != VK_CONTROL &&
+            wParam != VK_MENU)
+            for (const int modifier : {VK_SHIFT, VK_CONTROL, VK_MENU})
+                if (getKeyState(modifier) < 0)
+                    heldAtPress->push_back(modifier);
+        return std::nullopt;
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.what);
         log.clear();
+        heldAtPress->clear();
         type(row.held, row.keysym);
+        EXPECT_EQ(*heldAtPress, row.modifier != 0 ? std::vector<int>{row.modifier} : std::vector<int>{});
         std::vector<MSG> keys;
         std::vector<MSG> characters;
         for (const auto& msg : log) {
