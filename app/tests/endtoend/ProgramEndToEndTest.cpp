@@ -215,6 +215,17 @@ protected:
         return text.str();
     }
 
+    // A later start with `arguments`: it hands them to the running program
+    // and ends with 0.
+    void handOver(const std::vector<std::string>& arguments, const std::string& name) {
+        std::vector<std::string> command = {LUMIVOR_PROGRAM};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        cProgramRun later(command, baseEnvironment(), (mScratch / (name + ".txt")).string());
+        const std::optional<int> handed = later.waitForExit(60s);
+        ASSERT_TRUE(handed) << "the " << name << " start did not end";
+        EXPECT_EQ(*handed, 0) << "the " << name << " start";
+    }
+
     host::testing::cXvfbServer mServer{"1920x1080x24"};
     std::unique_ptr<host::testing::cX11TestClient> mClient;
     std::filesystem::path mScratch;
@@ -420,10 +431,8 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
                              << describe(meanColour(highlightShot, aroundClick)) << " against " << describe(before)
                              << ", " << distinctColours(highlightShot, nameStrip) << " colours above the view";
 
-    // 4. Undo through the Edit menu, its first item: one step takes the
-    // colour and the highlight back.
-    xdotool({"mousemove", std::to_string(window.x + 50), std::to_string(window.y + 8), "click", "1"});
-    xdotool({"mousemove", std::to_string(window.x + 150), std::to_string(window.y + 32), "click", "1"});
+    // 4. Ctrl+Z: one step takes the colour and the highlight back.
+    xdotool({"key", "ctrl+z"});
     const auto [undone, undoShot] = waitForScreen(
         [&](const sWindowShot& shot) { return distance(before, meanColour(shot, aroundClick)) <= 6; }, 60s);
     host::testing::writePng(undoShot, (snapshots() / "e2e-undo.png").string());
@@ -432,21 +441,18 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
 
     // 5. A second start with a bookmark pack hands its command line to the
     // running program and ends with 0; the running one asks whether to
-    // import the pack, which Escape answers No.
+    // import the pack. A Yes/No question takes no Escape (it has no Cancel):
+    // the user tabs to No and presses Return.
     const std::filesystem::path pack = mScratch / "Brain Regions.kbm";
     std::filesystem::copy_file(LUMIVOR_SAMPLE_DATA_SMALL "/DefaultBookmarks.kbm", pack);
-    {
-        cProgramRun second({LUMIVOR_PROGRAM, pack.string()}, baseEnvironment(), (mScratch / "second.txt").string());
-        const std::optional<int> handed = second.waitForExit(60s);
-        ASSERT_TRUE(handed) << "the second start did not end";
-        EXPECT_EQ(*handed, 0);
-    }
+    handOver({pack.string()}, "second");
+    if (HasFatalFailure()) return;
     const auto importQuestion = waitForWindow(
         [&](const sBox& box) { return box.width < 1000 && box.height < 400; }, 60s);
     ASSERT_TRUE(importQuestion) << "no import question among " << describeWindows();
     writeShot("e2e-handover.png");
-    const sBox iq = importQuestion->second;
-    xdotool({"mousemove", std::to_string(iq.x + iq.width - 51), std::to_string(iq.y + iq.height - 24), "click", "1"});
+    xdotool({"windowfocus", importQuestion->first});
+    xdotool({"key", "Tab", "Return"});
     const auto [answered, afterImport] =
         waitForScreen([&](const sWindowShot&) { return !windowShown(importQuestion->first); }, 30s);
     EXPECT_TRUE(answered) << "No left the import question open";
@@ -455,6 +461,18 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
                             [&](const std::string& each) { return geometry(each).width >= 1280; }),
               1)
         << "not one main window among " << describeWindows();
+
+    // A third start with a link of the program's scheme hands over too; the
+    // running program's lesson view receives it.
+    const std::string link = "x-kvr://www.korvane.example/lesson/1";
+    handOver({"-url", link}, "third");
+    if (HasFatalFailure()) return;
+    const auto [received, ignoredLink] = waitForScreen(
+        [&](const sWindowShot&) {
+            return logText().find("The lesson view received the link " + link) != std::string::npos;
+        },
+        30s);
+    EXPECT_TRUE(received) << "the lesson view logged no link:\n" << logText();
 
     // 6. File > Exit, as a user: the File menu opened with a click, its
     // last item chosen with the keys. The program ends with 0 and keeps what
