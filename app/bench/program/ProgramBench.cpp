@@ -4,8 +4,8 @@
 // measures and app/README.md gives the figures. One screenshot watcher
 // (the Damage extension's events on the root, then a screenshot) serves
 // every program: a start counts from exec to the first screenshot whose
-// watched boxes already show what they show once the screen has stayed
-// still for kQuiet.
+// watched boxes already show what they show once the whole screen has
+// stayed still for kQuiet with something in every box.
 
 #include "app/bench/program/ViewPaint.h"
 
@@ -131,11 +131,15 @@ struct sStart {
     sWindowShot settled;
 };
 
-// Watches the screen from `exec` until the boxes have stayed still for
-// kQuiet; the start's first frame is the first screenshot whose boxes
-// already hold the settled picture, which must show something in every
-// box. None, with `failure` set, when the screen never settled or showed
-// nothing.
+bool showsAll(const sWindowShot& shot, const std::vector<sBox>& boxes) {
+    return std::all_of(boxes.begin(), boxes.end(), [&](const sBox& box) { return distinctColours(shot, box) >= 6; });
+}
+
+// Watches the screen from `exec` until all of it has stayed still for
+// kQuiet with something shown in every box (a start-up window alone can
+// stay still that long on a busy machine); the start's first frame is the
+// first screenshot whose boxes already hold that settled picture. None,
+// with `failure` set, when the program ended or the deadline passed first.
 std::optional<sStart> watchStart(cProgramRun& program, Clock::time_point exec, const std::vector<sBox>& boxes,
                                  std::string& failure) {
     struct sSeen {
@@ -143,36 +147,32 @@ std::optional<sStart> watchStart(cProgramRun& program, Clock::time_point exec, c
         sTiles tiles;
     };
     std::vector<sSeen> seen;
+    sTiles last;
     sWindowShot shot;
     auto lastChange = Clock::now();
     double noticed = secondsSince(exec);
     for (;;) {
         shot = run->watcher->grabScreen();
         sTiles tiles = tileHashes(shot);
-        if (seen.empty() || !sameInBoxes(tiles, seen.back().tiles, boxes)) {
-            lastChange = Clock::now();
-            seen.push_back({noticed, std::move(tiles)});
-        }
-        if (Clock::now() - lastChange >= kQuiet) break;
+        if (tiles.hashes != last.hashes) lastChange = Clock::now();
+        if (seen.empty() || !sameInBoxes(tiles, seen.back().tiles, boxes)) seen.push_back({noticed, tiles});
+        last = std::move(tiles);
+        const auto still = Clock::now() - lastChange;
+        if (still >= kQuiet && showsAll(shot, boxes)) break;
         if (Clock::now() - exec > kStartDeadline) {
-            failure = "the screen did not settle within the deadline";
+            failure = "the screen did not settle on a picture in every box within the deadline";
             return std::nullopt;
         }
         if (program.waitForExit(0ms)) {
             failure = "the program ended during its start";
             return std::nullopt;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(kQuiet - (Clock::now() - lastChange));
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(still < kQuiet ? kQuiet - still : kQuiet);
         run->watcher->waitForScreenChange(std::max(left, 1ms));
         noticed = secondsSince(exec);
     }
-    for (const sBox& box : boxes)
-        if (distinctColours(shot, box) < 6) {
-            failure = "the settled screen shows nothing in a watched box";
-            return std::nullopt;
-        }
     for (const sSeen& each : seen)
-        if (sameInBoxes(each.tiles, seen.back().tiles, boxes)) return sStart{each.seconds, std::move(shot)};
+        if (sameInBoxes(each.tiles, last, boxes)) return sStart{each.seconds, std::move(shot)};
     return std::nullopt;
 }
 
