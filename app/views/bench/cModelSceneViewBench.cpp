@@ -8,6 +8,7 @@
 #include "app/views/cApplicationSceneServices.h"
 #include "app/views/cModelSceneView.h"
 #include "app/views/cPlaneManager.h"
+#include "app/views/testing/FullSampleDataset.h"
 
 #include "app/core/KVRProperty.h"
 #include "app/core/cPropertyStore.h"
@@ -17,33 +18,22 @@
 #include "scenes/cKVR3DScene.h"
 #include "scenes/cPlane.h"
 #include "scenes/cSceneServices.h"
-#include "scenes/testing/cPinlessDatasetObjectFactory.h"
 #include "volume/cApplicationInterface.h"
-#include "volume/cDatasetObjectFactory.h"
 #include "volume/cLumivorDataset.h"
-#include "volume/cMeshModel.h"
-#include "io/cFileInputStreamProducer.h"
-#include "io/cUNCPath.h"
-#include "host/text/Json.h"
-#include "termdb/cMorphidex.h"
 #include "render/dx11/cNativeOnscreenContext3DDX.h"
 #include "render/dx11/testing/ModelFrames.h"
 #include "scene/nodes/cStereoscopicCamera.h"
-#include "scene/nodes/cTriangleMeshNode.h"
 #include "geometry/cTriangleMesh.h"
 #include "canvas/cFont.h"
 #include "ui/testing/RecordingPeers.h"
 #include "system/cUtilityApplication.h"
-#include "testing/SampleDataPaths.h"
 #include "core/cApplication.h"
 #include "core/math/Color4.h"
 #include "host/gfx/dxgi.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace {
 
@@ -51,44 +41,6 @@ class cBenchApplication : public zemCore::cApplication, public zemUtilities::cUt
 public:
     std::int32_t exitStatus() const override { return 0; }
 };
-
-// The full sample as the application's dataset, without the default state
-// (this benchmark has no application state to apply it).
-std::shared_ptr<Lumivor::cLumivorDataset> loadFullSample() {
-    const auto folder = zemTest::sampleDataFile("datasets/org.lumivor.sample.colin27", zemTest::SampleSet::Full);
-    std::ifstream in(folder / "lumivor-dataset.json");
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string error;
-    json11::Json::object description = json11::Json::parse(text.str(), error).object_items();
-    description.erase("defaultState");
-    auto dataset = std::make_shared<Lumivor::cLumivorDataset>(
-        json11::Json(description),
-        std::make_shared<zemIO::cFileInputStreamProducer>(zemIO::cUNCPath(zemCore::cString(folder.string() + "/"))));
-    std::shared_ptr<zemMorphidex::cIdentifiableObjectStateModel> objects;
-    dataset->initStateModels(zemMorphidex::cMorphidex::create(json11::Json::array()), objects, false);
-    dataset->loadVolumes(nullptr);
-    zemVolumeApp::installDatasetObjectFactory(std::make_shared<zemVolumeAppTest::cPinlessDatasetObjectFactory>());
-    dataset->loadModels(nullptr);
-    zemVolumeApp::installDatasetObjectFactory(nullptr);
-    dataset->setLoadState(Lumivor::DatasetLoadState::Loaded);
-    for (const auto& model : dataset->getModels()) model->setVisible(true);
-    if (const auto& skin = dataset->getSkinModel()) skin->setVisible(true);
-    return dataset;
-}
-
-// Every model's vertices (the skin's too): the bounds that the scenes'
-// frame is framed by.
-ulkGeometry::cTriangleMesh allVertices(const Lumivor::cLumivorDataset& dataset) {
-    ulkGeometry::cTriangleMesh merged;
-    auto models = dataset.getModels();
-    if (dataset.getSkinModel()) models.push_back(dataset.getSkinModel());
-    for (const auto& model : models) {
-        const auto& vertices = model->getTriangleMeshNode()->mesh()->vertices();
-        for (std::uint64_t i = 0; i < vertices.count(); ++i) merged.vertices().append(vertices.at(i));
-    }
-    return merged;
-}
 
 void modelSceneViewFrame(benchmark::State& state) {
     constexpr int width = renderBench::cModelFrames::Width, height = renderBench::cModelFrames::Height;
@@ -113,7 +65,7 @@ void modelSceneViewFrame(benchmark::State& state) {
     const auto planes = std::make_shared<Lumivor::cPlaneManager>();
     store.setValue(Lumivor::KVRProperty::PlaneManager, planes);
     for (const auto& plane : planes->getPlanes()) plane->setDrawState(zemVolumeApp::PlaneDrawState::Outlined);
-    const auto dataset = loadFullSample();
+    const auto dataset = LumivorTest::loadFullSampleDataset();
     store.setValue(Lumivor::KVRProperty::ActiveDataset, dataset);
 
     {
@@ -131,7 +83,7 @@ void modelSceneViewFrame(benchmark::State& state) {
         context.createSwapChain(reinterpret_cast<host::HWND>(root.get()));
         context.setViewportSize({width, height});
 
-        ulkGeometry::cTriangleMesh vertices = allVertices(*dataset);
+        ulkGeometry::cTriangleMesh vertices = LumivorTest::allModelVertices(*dataset);
         const auto framing = renderBench::framingCamera(vertices, {width, height});
         view->getStereoCamera()->setPerspectiveViewAngle(framing->perspectiveViewAngle());
         view->setCameraPose(framing->position(), framing->orientation(), framing->focalDistance);

@@ -8,6 +8,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <cairo.h>
+#include <cstring>
 #include <poll.h>
 
 namespace host::testing {
@@ -44,29 +45,58 @@ void cX11TestClient::announceFrameDrawingWindowManager() {
     XSync(other, False);
 }
 
+namespace {
+
+// The rectangle of `window` as the screen shows it.
+sWindowShot grabRectangle(Display* other, Window window, int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0)
+        return {};
+    XImage* image = XGetImage(other, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return {};
+    sWindowShot shot{width, height, {}};
+    shot.pixels.resize(static_cast<std::size_t>(width) * height * 4);
+    // The server's own layout is already BGRX at 24 and 32 bits deep: rows
+    // copied whole, which the benchmarks' screenshot watchers need to keep
+    // up with a program's frames.
+    const bool bgrx = image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xFF0000 &&
+                      image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
+    for (int row = 0; row < height; ++row) {
+        std::uint8_t* out = &shot.pixels[static_cast<std::size_t>(row) * width * 4];
+        if (bgrx) {
+            std::memcpy(out, image->data + static_cast<std::ptrdiff_t>(row) * image->bytes_per_line,
+                        static_cast<std::size_t>(width) * 4);
+            for (int column = 0; column < width; ++column)
+                out[column * 4 + 3] = 0xFF;
+            continue;
+        }
+        for (int column = 0; column < width; ++column, out += 4) {
+            const unsigned long pixel = XGetPixel(image, column, row);
+            out[0] = pixel & 0xFF;
+            out[1] = (pixel >> 8) & 0xFF;
+            out[2] = (pixel >> 16) & 0xFF;
+            out[3] = 0xFF;
+        }
+    }
+    XDestroyImage(image);
+    return shot;
+}
+
+}  // namespace
+
 sWindowShot cX11TestClient::grab(std::uintptr_t window) const {
     if (window == 0)
         return {};
     Display* const other = xDisplay(mConnection);
     XWindowAttributes attributes{};
     XGetWindowAttributes(other, static_cast<Window>(window), &attributes);
-    sWindowShot shot{attributes.width, attributes.height, {}};
-    XImage* image = XGetImage(other, static_cast<Window>(window), 0, 0, static_cast<unsigned>(shot.width),
-                              static_cast<unsigned>(shot.height), AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return {};
-    shot.pixels.resize(static_cast<std::size_t>(shot.width) * shot.height * 4);
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x) {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            std::uint8_t* out = &shot.pixels[(static_cast<std::size_t>(y) * shot.width + x) * 4];
-            out[0] = pixel & 0xFF;
-            out[1] = (pixel >> 8) & 0xFF;
-            out[2] = (pixel >> 16) & 0xFF;
-            out[3] = 0xFF;
-        }
-    XDestroyImage(image);
-    return shot;
+    return grabRectangle(other, static_cast<Window>(window), 0, 0, attributes.width, attributes.height);
+}
+
+sWindowShot cX11TestClient::grabScreenArea(int x, int y, int width, int height) const {
+    Display* const other = xDisplay(mConnection);
+    return grabRectangle(other, DefaultRootWindow(other), x, y, width, height);
 }
 
 sWindowShot cX11TestClient::grabScreen() const {
@@ -88,12 +118,17 @@ bool cX11TestClient::waitForScreenChange(std::chrono::milliseconds timeout) {
             XEvent event;
             XNextEvent(other, &event);
             if (event.type == mDamageEvent + XDamageNotify) {
-                // Everything damaged so far is taken, so that the next wait
-                // hears only what changes after it.
-                XDamageSubtract(other, static_cast<Damage>(mDamage), None, None);
+                // The server reports nothing more while the damage stays
+                // non-empty, so the events queued so far are stale: dropped
+                // first, then everything damaged so far is taken, so that
+                // the next change sends the next wait its event. Dropping
+                // after taking could drop that event and leave the watch
+                // deaf for good.
                 XSync(other, False);
                 while (XPending(other) > 0)
                     XNextEvent(other, &event);
+                XDamageSubtract(other, static_cast<Damage>(mDamage), None, None);
+                XFlush(other);
                 return true;
             }
         }

@@ -45,6 +45,8 @@ public:
     [[nodiscard]] sWindowShot grab(std::uintptr_t window) const;
     // The whole screen: the root window with every window on it.
     [[nodiscard]] sWindowShot grabScreen() const;
+    // A rectangle of the screen, which must lie on it.
+    [[nodiscard]] sWindowShot grabScreenArea(int x, int y, int width, int height) const;
 
     // From the first call on, the screen's changes are collected (the
     // Damage extension on the root window); each call waits until the

@@ -1,0 +1,185 @@
+// One paint of the dissection area's 3D view (cModelSceneView) with the full
+// sample dataset (every model shown, the skin opaque, the three planes
+// outlined) at 1280 x 800, as the program paints it on X11: rendered and
+// presented through the EGL window surface of a shown X window of the run's
+// Xvfb (viewPaintX11), beside the same view painted into an offscreen swap
+// chain and read back (viewPaintOffscreen), in the same process on the same
+// X11 platform context.
+
+#include "app/bench/program/ViewPaint.h"
+
+#include "app/views/cApplicationSceneServices.h"
+#include "app/views/cModelSceneView.h"
+#include "app/views/cPlaneManager.h"
+#include "app/views/testing/FullSampleDataset.h"
+
+#include "app/core/KVRProperty.h"
+#include "app/core/cPropertyStore.h"
+#include "app/core/testing/cQuietApplicationInterface.h"
+#include "app/core/testing/cScopedPropertyStore.h"
+
+#include "scenes/cKVR3DScene.h"
+#include "scenes/cPlane.h"
+#include "scenes/cSceneServices.h"
+#include "volume/cApplicationInterface.h"
+#include "render/dx11/cNativeOnscreenContext3DDX.h"
+#include "render/dx11/testing/ModelFrames.h"
+#include "scene/nodes/cStereoscopicCamera.h"
+#include "ui/testing/RecordingPeers.h"
+#include "system/cUtilityApplication.h"
+#include "core/cApplication.h"
+#include "core/math/Color4.h"
+#include "host/gfx/dxgi.h"
+#include "host/window/messages.h"
+#include "host/window/nativeDisplay.h"
+#include "host/window/windows.h"
+
+#include <benchmark/benchmark.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 800;
+
+Display* connection = nullptr;
+
+class cBenchApplication : public zemCore::cApplication, public zemUtilities::cUtilityApplication {
+public:
+    std::int32_t exitStatus() const override { return 0; }
+};
+
+// A shown X window of the view's size and the native child that stands for
+// it, while one benchmark runs.
+class cShownWindow {
+public:
+    cShownWindow() {
+        const int screen = DefaultScreen(connection);
+        mWindow = XCreateSimpleWindow(connection, RootWindow(connection, screen), 0, 0, kWidth, kHeight, 0, 0, 0);
+        XMapWindow(connection, mWindow);
+        XSync(connection, False);
+        host::WNDCLASSEXW windowClass;
+        windowClass.lpszClassName = u"ViewPaintBench";
+        windowClass.lpfnWndProc = host::defWindowProc;
+        (void)host::registerClassEx(windowClass);
+        mTop = host::createWindowEx(0, windowClass.lpszClassName, u"", host::WS_POPUP, 0, 0, kWidth, kHeight, nullptr,
+                                    0, nullptr);
+        child = host::createWindowEx(0, windowClass.lpszClassName, u"", host::WS_CHILD | host::WS_VISIBLE, 0, 0,
+                                     kWidth, kHeight, mTop, 0, nullptr);
+        host::setNativeChild(child);
+        const auto visual = static_cast<std::uint32_t>(XVisualIDFromVisual(DefaultVisual(connection, screen)));
+        const host::HWND shown = child;
+        const Window window = mWindow;
+        host::setNativeWindowProvider([shown, window, visual](host::HWND hwnd) {
+            return hwnd == shown ? host::sNativeWindow{connection, window, visual} : host::sNativeWindow{};
+        });
+    }
+    ~cShownWindow() {
+        host::setNativeWindowProvider(nullptr);
+        host::destroyWindow(mTop);
+        XDestroyWindow(connection, mWindow);
+        XSync(connection, False);
+    }
+    cShownWindow(const cShownWindow&) = delete;
+    cShownWindow& operator=(const cShownWindow&) = delete;
+
+    host::HWND child = nullptr;
+
+private:
+    Window mWindow = 0;
+    host::HWND mTop = nullptr;
+};
+
+void viewPaint(benchmark::State& state, bool onWindow) {
+    static const bool applicationMade = [] {
+        zemCore::cApplication::setFactory([] { return std::make_unique<cBenchApplication>(); });
+        return zemCore::cApplication::instance() != nullptr;
+    }();
+    benchmark::DoNotOptimize(applicationMade);
+
+    LumivorTest::cScopedPropertyStore scoped;
+    Lumivor::cPropertyStore& store = scoped.store();
+    Lumivor::installApplicationInterface(std::make_shared<LumivorTest::cQuietApplicationInterface>());
+    store.setValue(Lumivor::KVRProperty::LabelBackgroundColor, zemMath::Color4<float>{0.4f, 0.4f, 0.4f, 0.8f});
+    store.setValue(Lumivor::KVRProperty::LabelBorderColor, zemMath::Color4<float>{0.1f, 0.1f, 0.1f, 0.8f});
+    Lumivor::installSceneServices(std::make_shared<Lumivor::cApplicationSceneServices>());
+    const auto planes = std::make_shared<Lumivor::cPlaneManager>();
+    store.setValue(Lumivor::KVRProperty::PlaneManager, planes);
+    for (const auto& plane : planes->getPlanes()) plane->setDrawState(zemVolumeApp::PlaneDrawState::Outlined);
+    const auto dataset = LumivorTest::loadFullSampleDataset();
+    store.setValue(Lumivor::KVRProperty::ActiveDataset, dataset);
+    {
+        cShownWindow shown;
+        zemUITest::cRecordingPeerScope peers;
+        const auto root = std::make_shared<zemUITest::cTestContainer>("root", true);
+        auto view = std::make_shared<Lumivor::cModelSceneView>(
+            std::vector<zemVolumeApp::PinSetType>{zemVolumeApp::PinSetType::Dataset, zemVolumeApp::PinSetType::User3D});
+        view->setDataset(dataset);
+        view->getScene()->setSkinOpacity(1.0f);
+        root->insertComponent(view, zemUI::cContainer::kAppend);
+        view->setBounds({0, 0, kWidth, kHeight});
+        root->setDisplayable(true);
+        dynamic_cast<zemUITest::cRecordingPeer&>(*view->getPeer()).giveWindow(96);
+        auto& context = *view->getRenderContext();
+        context.createSwapChain(onWindow ? shown.child : reinterpret_cast<host::HWND>(root.get()));
+        context.setViewportSize({kWidth, kHeight});
+
+        ulkGeometry::cTriangleMesh vertices = LumivorTest::allModelVertices(*dataset);
+        const auto framing = renderBench::framingCamera(vertices, {kWidth, kHeight});
+        view->getStereoCamera()->setPerspectiveViewAngle(framing->perspectiveViewAngle());
+        view->setCameraPose(framing->position(), framing->orientation(), framing->focalDistance);
+
+        const auto paint = [&] {
+            view->paint();
+            if (onWindow)
+                // Shown once the server has put the picture up.
+                XSync(connection, False);
+            else
+                benchmark::DoNotOptimize(host::presentedFrame(*context.swapChain.get()).pixels.data());
+        };
+        // The first paint draws nothing; the next ones upload the meshes.
+        paint();
+        paint();
+        paint();
+        if (onWindow == !host::presentedFrame(*context.swapChain.get()).pixels.empty()) {
+            state.SkipWithError(onWindow ? "not on a window surface" : "not offscreen");
+        } else {
+            for (auto _ : state) paint();
+            state.counters["fps"] =
+                benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        }
+        root->setDisplayable(false);
+    }
+    store.remove(Lumivor::KVRProperty::ActiveDataset);
+    Lumivor::installSceneServices(nullptr);
+    Lumivor::installApplicationInterface(nullptr);
+}
+
+void viewPaintX11(benchmark::State& state) { viewPaint(state, true); }
+void viewPaintOffscreen(benchmark::State& state) { viewPaint(state, false); }
+BENCHMARK(viewPaintX11)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(viewPaintOffscreen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+}  // namespace
+
+namespace LumivorBench {
+
+bool openViewPaintDisplay(const std::string& name) {
+    connection = XOpenDisplay(name.c_str());
+    if (connection == nullptr) return false;
+    host::setNativeDisplayConnection(connection);
+    return true;
+}
+
+void closeViewPaintDisplay() {
+    if (connection == nullptr) return;
+    host::setNativeDisplayConnection(nullptr);
+    XCloseDisplay(connection);
+    connection = nullptr;
+}
+
+}  // namespace LumivorBench
