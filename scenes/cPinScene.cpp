@@ -169,7 +169,10 @@ std::int32_t cPinScene::handlePinGesture(const zemUI::ManipulationEventArg& even
 
 void cPinScene::refreshPins(cVolumeAppDataset& dataset, const std::vector<std::int32_t>& axes, bool orientToCamera) {
     if (!mPinManager) return;
-    if (const auto combined = mPinManager->combinePinSets(mShownPinSetTypes)) {
+    // A scene no longer shared is being destroyed (a derived scene taking
+    // its dataset down on the way): its pins are not laid out again.
+    const bool shared = !weak_from_this().expired();
+    if (const auto combined = shared ? mPinManager->combinePinSets(mShownPinSetTypes) : nullptr) {
         for (const auto& pinSet : combined->getPinSets())
             pinSet->forEachVisiblePin([&](const std::shared_ptr<cPin>& pin) {
                 refreshPin(pin, *combined, dataset, axes, orientToCamera);

@@ -16,6 +16,9 @@
 #include "termdb/cMorphidexStateModel.h"
 #include "core/text/LocalizedString.h"
 
+#include <any>
+#include <array>
+#include <cstddef>
 #include <utility>
 
 namespace Lumivor {
@@ -152,10 +155,21 @@ void cUndoManager::onMenuManager() {
 }
 
 void cUndoManager::onUIManager() {
-    mDissectionAreaProducer->attachArea(mServices->getDissectionArea());
+    std::shared_ptr<cDissectionAreaInterface> dissection;
+    std::array<std::shared_ptr<cCrossSectionAreaInterface>, 3> crossSections;
+    // The property also fires as the UI manager goes (removed, or set to
+    // none): its areas are then let go, not asked for.
+    try {
+        dissection = mServices->getDissectionArea();
+        for (std::int32_t axis = 0; axis < 3; ++axis)
+            crossSections[static_cast<std::size_t>(axis)] = mServices->getCrossSectionArea(axis);
+    } catch (const std::bad_any_cast&) {
+        dissection.reset();
+        crossSections = {};
+    }
+    mDissectionAreaProducer->attachArea(std::move(dissection));
     mCrossSectionAreaProducer->detachAreas();
-    for (std::int32_t axis = 0; axis < 3; ++axis)
-        mCrossSectionAreaProducer->attachArea(mServices->getCrossSectionArea(axis));
+    for (auto& area : crossSections) mCrossSectionAreaProducer->attachArea(std::move(area));
 }
 
 void cUndoManager::onPinManager() {

@@ -120,7 +120,7 @@ std::shared_ptr<zemUI::cComponent> cPinEditorPopup::buildLabelRow() {
     mLabelField->setCompletionOption(zemUI::cTextField::kOptionLinesPerRow, english ? 1 : 2);
     mLabelField->setCompletionOption(zemUI::cTextField::kOptionMinimumRowHeight, english ? 24 : 36);
     mLabelField->editingStarted.addListener(owner(), [this] {
-        if (const auto pins = pinManager()) pins->beginPinEditing(mPin, mScene);
+        if (const auto pins = pinManager()) pins->beginPinEditing(mPin, mScene.lock());
     });
     mLabelField->editingEnded.addListener(owner(), [] {
         if (const auto pins = pinManager()) pins->endPinEditing();
@@ -235,7 +235,7 @@ void cPinEditorPopup::setPin(std::shared_ptr<zemVolumeApp::cPin> pin, zemVolumeA
     if (mPin) mPin->changed.removeListener(owner());
     mPin = std::move(pin);
     mPinSetType = type;
-    mScene = std::move(scene);
+    mScene = scene;
     mEditAction = zemVolumeApp::PinEditAction::Deselect;
     refreshSuggestions();
     if (mPin) {

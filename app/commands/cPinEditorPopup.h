@@ -90,7 +90,9 @@ private:
 
     std::shared_ptr<zemVolumeApp::cPin> mPin;
     zemVolumeApp::PinSetType mPinSetType = zemVolumeApp::PinSetType::None;
-    std::shared_ptr<zemVolumeApp::cPinScene> mScene;
+    // Weak: the scene's pin manager keeps this popup, and the scene goes
+    // with its view while the popup may still be open.
+    std::weak_ptr<zemVolumeApp::cPinScene> mScene;
     std::shared_ptr<cPinEditorRelatedStructureManager> mRelatedStructures;
     zemVolumeApp::PinEditAction mEditAction = zemVolumeApp::PinEditAction::Deselect;
     std::shared_ptr<zemUI::cTextField> mLabelField;

@@ -265,7 +265,7 @@ void cPinSet::beginPinEdit(std::shared_ptr<cPin> pin, std::shared_ptr<cPinScene>
     if (!pin) return;
     mEditSnapshot = std::make_shared<cPin>(*pin);
     mEditedPin = std::move(pin);
-    mEditScene = std::move(scene);
+    mEditScene = scene;
 }
 
 // Every attribute counts, not only the label and the structure: a colour
@@ -278,7 +278,7 @@ void cPinSet::endPinEdit() {
     mEditSnapshot.reset();
     if (pin->sameAttributes(*snapshot)) return;
     pinsWillChange.fire(ListChangeType::Changed, snapshot);
-    if (const auto graphic = getGraphicalPin(pin, mEditScene)) refreshPinLabel(*graphic, *pin);
+    if (const auto graphic = getGraphicalPin(pin, mEditScene.lock())) refreshPinLabel(*graphic, *pin);
     pinsDidChange.fire(ListChangeType::Changed, pin);
 }
 

@@ -226,7 +226,8 @@ protected:
     std::shared_ptr<cVolumeAppDataset> mDataset;
     std::shared_ptr<cPin> mEditedPin;
     std::shared_ptr<cPin> mEditSnapshot;
-    std::shared_ptr<cPinScene> mEditScene;
+    // Weak: the scene holds the pin manager that holds this set.
+    std::weak_ptr<cPinScene> mEditScene;
     // The pin updatePin is assigning to; none otherwise.
     const cPin* mUpdatedPin = nullptr;
     // Ordered by the scene's address.

@@ -2,6 +2,8 @@
 
 #include "scenes/cDatasetHitTester.h"
 #include "scenes/cPlane.h"
+#include "scenes/pins/cPin.h"
+#include "scenes/pins/cPinManager.h"
 #include "scenes/pins/cPinSet.h"
 #include "scenes/testing/cPinlessDatasetObjectFactory.h"
 #include "scenes/testing/cSceneTestDataset.h"
@@ -392,4 +394,32 @@ TEST(c3DSceneTest, PinSetGraphsHangByKind) {
     EXPECT_EQ(pinsNode->childCount(), 0u);
     EXPECT_FALSE(user->visiblePinsChanged.hasListeners());
     EXPECT_EQ(scene->getProsectionSpaceNode()->childCount(), 1u);
+}
+
+// The 3D view takes the pin sets out of its scene and lets the scene go
+// while the dataset, the planes and the pin manager with a shown pin live
+// on: the scene takes its dataset down as it goes, without laying out again
+// the pins of a scene that is no longer shared.
+TEST(c3DSceneTest, GoesWhileItsDatasetPlanesAndPinManagerLiveOn) {
+    const auto a = scene3DDataset("A", true);
+    const auto pins = std::make_shared<zemVolumeApp::cPinManager>();
+    const auto user = std::make_shared<zemVolumeApp::cPinSet>("User3DPins", zemVolumeApp::PinSetType::User3D, nullptr,
+                                                              nullptr);
+    pins->registerPinSet(user, zemVolumeApp::PinSetType::User3D);
+    const auto pin = std::make_shared<zemVolumeApp::cPin>(zemVolumeApp::PinSetType::User3D, 0, nullptr);
+    pin->setVisible(true);
+    user->addPin(pin);
+    const auto plane = std::make_shared<cPlane>(0, zemVolumeApp::planeColorForAxis(0), zemVolumeApp::axisNameForAxis(0),
+                                                zemCore::cString());
+    plane->setDrawState(PlaneDrawState::Image);
+
+    auto scene = std::make_shared<cScene3DUnderTest>();
+    scene->addPlane(plane);
+    scene->setPinManager(pins, {zemVolumeApp::PinSetType::User3D});
+    scene->setDataset(a->dataset);
+    scene->removePinSetGraph(user);
+    user->removeFromScene(scene);
+    const std::weak_ptr<c3DScene> gone = scene;
+    scene.reset();
+    EXPECT_TRUE(gone.expired());
 }

@@ -15,12 +15,12 @@ std::shared_ptr<cPopupWindow> cPopupWindow::create(std::shared_ptr<cContainer> o
 
 cPopupWindow::cPopupWindow(std::shared_ptr<cContainer> owner, bool closeOnDeactivate, bool topmost,
                            bool activatable)
-    : mCloseOnDeactivate(closeOnDeactivate), mTopmost(topmost), mActivatable(activatable), mOwner(std::move(owner)) {
+    : mCloseOnDeactivate(closeOnDeactivate), mTopmost(topmost), mActivatable(activatable), mOwner(owner) {
     setVisible(false);
 }
 
 cPopupWindow::~cPopupWindow() {
-    ownerChanged.fire(nullptr, mOwner);
+    ownerChanged.fire(nullptr, mOwner.lock());
     mOwner.reset();
 }
 
@@ -37,7 +37,7 @@ void cPopupWindow::setCloseOnDeactivate(bool closeOnDeactivate) {
 }
 
 void cPopupWindow::setOwner(std::shared_ptr<cContainer> owner) {
-    auto old = std::exchange(mOwner, owner);
+    auto old = std::exchange(mOwner, owner).lock();
     if (!mTopmost)
         setParent(owner);
     ownerChanged.fire(std::move(owner), std::move(old));

@@ -46,10 +46,11 @@ public:
     void setCloseOnDeactivate(bool closeOnDeactivate);
     bool isTopmost() const { return mTopmost; }
     bool isActivatable() const { return mActivatable; }
-    std::shared_ptr<cContainer> getOwner() const { return mOwner; }
+    std::shared_ptr<cContainer> getOwner() const { return mOwner.lock(); }
     // A popup that is not topmost also takes the owner as its parent (the
     // link only: the owner does not list it), so it is effectively visible
-    // only while the owner is.
+    // only while the owner is. The owner is held weakly, as the anchor is:
+    // whoever keeps the popup is usually kept by the owner's window.
     void setOwner(std::shared_ptr<cContainer> owner);
 
     // The anchor is held weakly: it usually holds the popup. The rectangle is
@@ -64,7 +65,7 @@ private:
     bool mCloseOnDeactivate;
     const bool mTopmost;
     const bool mActivatable;
-    std::shared_ptr<cContainer> mOwner;
+    std::weak_ptr<cContainer> mOwner;
     std::weak_ptr<cComponent> mAnchor;
     Rectangle<int> mAnchorRect;
     int mPreferredSide = sideBelow;

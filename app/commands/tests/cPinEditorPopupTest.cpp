@@ -16,6 +16,7 @@
 #include "ui/widgets/cTextField.h"
 #include "ui/windows/cFrame.h"
 #include "ui/windows/cMonitorDescriptor.h"
+#include "scenes/cPinScene.h"
 #include "scenes/pins/cPin.h"
 #include "scenes/pins/cPinSet.h"
 #include "termdb/StructureSide.h"
@@ -44,6 +45,15 @@ namespace {
 
 using zemVolumeApp::PinEditAction;
 using zemVolumeApp::PinSetType;
+
+// A scene of the pin manager that shows none of its sets.
+class cEditedPinScene : public zemVolumeApp::cPinScene {
+public:
+    cEditedPinScene() : cPinScene(false) {}
+    std::shared_ptr<zemVolumeApp::cVolumeAppDataset> getDataset() override { return nullptr; }
+    void addPinSetGraph(std::shared_ptr<zemVolumeApp::cPinSet>) override {}
+    void removePinSetGraph(std::shared_ptr<zemVolumeApp::cPinSet>) override {}
+};
 
 // The pin editor over a 1280 x 800 main frame of the headless display, on
 // the native peers, shown by the product pin manager at a point of a panel
@@ -148,6 +158,23 @@ TEST_F(cPinEditorPopupTest, ReturnAndDeleteCloseTheEditorWithTheirActionsOnce) {
     click(*second->getDeleteButton());
     EXPECT_EQ(actions, (std::vector<int>{0, 1}));
     EXPECT_FALSE(pins->getPinEditorPopup());
+}
+
+// The scene holds the pin manager, which holds the editor and the pin's set:
+// neither the open editor nor the edit its label field starts keeps the
+// scene, which goes with its view.
+TEST_F(cPinEditorPopupTest, AnOpenEditorKeepsNotTheSceneOfItsPin) {
+    const auto pin = addUserPin(13, "first");
+    auto scene = std::make_shared<cEditedPinScene>();
+    scene->setPinManager(pins, {});
+    pins->showPinEditor(pin, scene, {400.7f, 300.2f}, view, nullptr);
+    display.runUntilIdle();
+    ASSERT_TRUE(pins->getPinEditorPopup());
+    pins->beginPinEditing(pin, scene);
+    const std::weak_ptr<zemVolumeApp::cPinScene> gone = scene;
+    scene.reset();
+    EXPECT_TRUE(gone.expired());
+    pins->endPinEditing();
 }
 
 TEST_F(cPinEditorPopupTest, SelectingAnotherPinClosesTheEditorAndReports) {

@@ -4,6 +4,8 @@
 #include "app/core/cPropertyStore.h"
 #include "app/core/tests/UIManagerTestSupport.h"
 
+#include "state/cStateServices.h"
+#include "state/cUndoManager.h"
 #include "state/cViewState.h"
 
 #include "scenes/pins/cPinManager.h"
@@ -113,6 +115,22 @@ TEST_F(cApplicationStateServicesTest, ReachesTheAreasPlanesAndMenuItemsThroughTh
     manager->captureViewState(state);
     EXPECT_EQ(services->getViewState().toJson().dump(), state.toJson().dump());
     store().remove(KVRProperty::StateCoordinator);
+}
+
+// The undo manager follows the UI manager's areas; the UI manager leaving
+// the store, removed or emptied, lets them go rather than asking for them.
+TEST_F(cApplicationStateServicesTest, TheUndoManagerLetsTheAreasGoWhenTheUIManagerLeaves) {
+    Lumivor::installStateServices(services);
+    make();
+    store().setValue(KVRProperty::StateCoordinator, std::shared_ptr<Lumivor::cApplicationStateCoordinator>(manager));
+    auto undo = std::make_shared<Lumivor::cUndoManager>();
+    EXPECT_NO_THROW(store().remove(KVRProperty::UIManager));
+    EXPECT_NO_THROW(store().setValue(KVRProperty::UIManager, std::shared_ptr<Lumivor::cUIManager>()));
+    store().setValue(KVRProperty::UIManager, manager);
+    EXPECT_NO_THROW(store().remove(KVRProperty::UIManager));
+    undo.reset();
+    store().remove(KVRProperty::StateCoordinator);
+    Lumivor::installStateServices(nullptr);
 }
 
 TEST_F(cApplicationStateServicesTest, OwnerBoundListenersGoWithTheirOwner) {

@@ -38,7 +38,7 @@ cWIN32PopupWindow::~cWIN32PopupWindow() {
         popup->focusOwnerChanged.disconnect(this, &cWIN32PopupWindow::onPopupFocusOwnerChanged);
     }
     leaveOwner();
-    if (mOwnerTopLevel) mOwnerTopLevel->enableEvents();
+    if (const auto topLevel = mOwnerTopLevel.lock()) topLevel->enableEvents();
     if (const auto topLevel = mShownOver.lock())
         if (auto* window = dynamic_cast<cWIN32Window*>(topLevel->getPeer().get())) window->setActivePopup(nullptr);
 }
@@ -103,11 +103,14 @@ void cWIN32PopupWindow::updateOwnerWhileUp() {
         window->setActivePopup(shown ? getNativeWindow() : nullptr);
     mShownOver = shown ? topLevel : nullptr;
     const bool up = mActivatable && shown;
-    if (up && !mOwnerTopLevel) {
-        mOwnerTopLevel = owner->getTopLevelContainer();
-        if (mOwnerTopLevel) mOwnerTopLevel->disableEvents();
-    } else if (!up && mOwnerTopLevel) {
-        std::exchange(mOwnerTopLevel, nullptr)->enableEvents();
+    const auto disabled = mOwnerTopLevel.lock();
+    if (up && !disabled) {
+        const auto topLevel = owner->getTopLevelContainer();
+        mOwnerTopLevel = topLevel;
+        if (topLevel) topLevel->disableEvents();
+    } else if (!up && disabled) {
+        mOwnerTopLevel.reset();
+        disabled->enableEvents();
     }
 }
 

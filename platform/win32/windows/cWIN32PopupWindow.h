@@ -67,8 +67,9 @@ private:
     const bool mActivatable;
     // When the popup was last about to hide; none since a show.
     std::optional<host::cClock::TimePoint> mHiddenAt;
-    // The owner's top-level whose events are off while this popup is up.
-    std::shared_ptr<cComponent> mOwnerTopLevel;
+    // The owner's top-level whose events are off while this popup is up;
+    // weak, as the popup's owner is.
+    std::weak_ptr<cComponent> mOwnerTopLevel;
     // The owner's top-level window whose active popup this one is.
     std::weak_ptr<cComponent> mShownOver;
     // The owner followed, and its events.

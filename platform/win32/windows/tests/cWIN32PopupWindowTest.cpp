@@ -53,7 +53,7 @@ protected:
 
     void TearDown() override {
         popup->setDisplayable(false);
-        owner->setDisplayable(false);
+        if (owner) owner->setDisplayable(false);
     }
 
     void show() {
@@ -102,6 +102,17 @@ TEST_F(cWIN32PopupWindowTest, TheOwnersTopLevelTakesNoEventsWhileTheActivatableP
     passive->setDisplayable(true);
     EXPECT_TRUE(owner->isEventsEnabled()) << "a popup that never activates leaves the owner alone";
     passive->setDisplayable(false);
+}
+
+// Whoever keeps a popup is usually kept by its owner's window: the popup,
+// up over that window, does not keep the window alive.
+TEST_F(cWIN32PopupWindowTest, AnUpPopupKeepsNotItsOwnerAlive) {
+    show();
+    ASSERT_FALSE(owner->isEventsEnabled());
+    const std::weak_ptr<cFrame> gone = owner;
+    owner.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(popup->getOwner(), nullptr);
 }
 
 TEST_F(cWIN32PopupWindowTest, WithoutAnAnchorItIsCentredOnTheOwnersMonitorAndFollowsTheOwner) {
