@@ -106,10 +106,11 @@ protected:
                                                 "LANG=C.UTF-8"};
         for (const char* passed : {"PATH", "UBSAN_OPTIONS", "TSAN_OPTIONS"})
             if (const char* value = std::getenv(passed)) environment.push_back(std::string(passed) + "=" + value);
-        // Any sanitizer report still ends the program with a failure, but
-        // not the leak check at its exit: the datasets and the pin manager
-        // are still held by one another when the process ends.
-        environment.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
+        // Any sanitizer report, leaks at the exit among them, ends the
+        // program with a failure; the system libraries' own caches are
+        // those the browser tests know.
+        environment.push_back("ASAN_OPTIONS=detect_leaks=1:abort_on_error=1");
+        environment.push_back("LSAN_OPTIONS=suppressions=" LUMIVOR_SOURCE_DIR "/html/tests/webkit/lsan.supp");
         return environment;
     }
 
