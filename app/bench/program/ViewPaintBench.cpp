@@ -33,11 +33,9 @@
 #include "host/window/messages.h"
 #include "host/window/nativeDisplay.h"
 #include "host/window/windows.h"
+#include "host/window/x11/testing/cX11BareWindow.h"
 
 #include <benchmark/benchmark.h>
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <memory>
 
@@ -46,22 +44,19 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 
-Display* connection = nullptr;
+// The server's window that the view presents into, and its connection.
+std::unique_ptr<host::testing::cX11BareWindow> bareWindow;
 
 class cBenchApplication : public zemCore::cApplication, public zemUtilities::cUtilityApplication {
 public:
     std::int32_t exitStatus() const override { return 0; }
 };
 
-// A shown X window of the view's size and the native child that stands for
-// it, while one benchmark runs.
+// The native child that stands for the server's window while one
+// benchmark runs.
 class cShownWindow {
 public:
     cShownWindow() {
-        const int screen = DefaultScreen(connection);
-        mWindow = XCreateSimpleWindow(connection, RootWindow(connection, screen), 0, 0, kWidth, kHeight, 0, 0, 0);
-        XMapWindow(connection, mWindow);
-        XSync(connection, False);
         host::WNDCLASSEXW windowClass;
         windowClass.lpszClassName = u"ViewPaintBench";
         windowClass.lpfnWndProc = host::defWindowProc;
@@ -71,18 +66,15 @@ public:
         child = host::createWindowEx(0, windowClass.lpszClassName, u"", host::WS_CHILD | host::WS_VISIBLE, 0, 0,
                                      kWidth, kHeight, mTop, 0, nullptr);
         host::setNativeChild(child);
-        const auto visual = static_cast<std::uint32_t>(XVisualIDFromVisual(DefaultVisual(connection, screen)));
         const host::HWND shown = child;
-        const Window window = mWindow;
-        host::setNativeWindowProvider([shown, window, visual](host::HWND hwnd) {
-            return hwnd == shown ? host::sNativeWindow{connection, window, visual} : host::sNativeWindow{};
+        const host::sNativeWindow native = bareWindow->nativeWindow();
+        host::setNativeWindowProvider([shown, native](host::HWND hwnd) {
+            return hwnd == shown ? native : host::sNativeWindow{};
         });
     }
     ~cShownWindow() {
         host::setNativeWindowProvider(nullptr);
         host::destroyWindow(mTop);
-        XDestroyWindow(connection, mWindow);
-        XSync(connection, False);
     }
     cShownWindow(const cShownWindow&) = delete;
     cShownWindow& operator=(const cShownWindow&) = delete;
@@ -90,7 +82,6 @@ public:
     host::HWND child = nullptr;
 
 private:
-    Window mWindow = 0;
     host::HWND mTop = nullptr;
 };
 
@@ -137,7 +128,7 @@ void viewPaint(benchmark::State& state, bool onWindow) {
             view->paint();
             if (onWindow)
                 // Shown once the server has put the picture up.
-                XSync(connection, False);
+                bareWindow->sync();
             else
                 benchmark::DoNotOptimize(host::presentedFrame(*context.swapChain.get()).pixels.data());
         };
@@ -169,17 +160,10 @@ BENCHMARK(viewPaintOffscreen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUT
 namespace LumivorBench {
 
 bool openViewPaintDisplay(const std::string& name) {
-    connection = XOpenDisplay(name.c_str());
-    if (connection == nullptr) return false;
-    host::setNativeDisplayConnection(connection);
-    return true;
+    bareWindow = std::make_unique<host::testing::cX11BareWindow>(name, kWidth, kHeight);
+    return bareWindow->isOpen();
 }
 
-void closeViewPaintDisplay() {
-    if (connection == nullptr) return;
-    host::setNativeDisplayConnection(nullptr);
-    XCloseDisplay(connection);
-    connection = nullptr;
-}
+void closeViewPaintDisplay() { bareWindow.reset(); }
 
 }  // namespace LumivorBench
