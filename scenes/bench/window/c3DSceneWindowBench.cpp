@@ -16,11 +16,9 @@
 #include "host/window/messages.h"
 #include "host/window/nativeDisplay.h"
 #include "host/window/windows.h"
+#include "host/window/x11/testing/cX11BareWindow.h"
 
 #include <benchmark/benchmark.h>
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <cstdio>
 #include <memory>
@@ -34,12 +32,11 @@ using zemVolumeAppBench::sBenchInputs;
 constexpr int kWidth = renderBench::cModelFrames::Width;
 constexpr int kHeight = renderBench::cModelFrames::Height;
 
-// The server, the connection and a native child whose X window is shown,
-// for the whole run.
+// The server, its window and a native child that stands for it, for the
+// whole run.
 struct sShownChild {
     host::testing::cXvfbServer server;
-    Display* connection = nullptr;
-    Window window = 0;
+    std::unique_ptr<host::testing::cX11BareWindow> window;
     host::HWND child = nullptr;
 };
 sShownChild* shown = nullptr;
@@ -49,15 +46,9 @@ bool showChild(sShownChild& made) {
         std::fprintf(stderr, "no Xvfb: %s\n", made.server.failure().c_str());
         return false;
     }
-    made.connection = XOpenDisplay(made.server.displayName().c_str());
-    if (made.connection == nullptr)
+    made.window = std::make_unique<host::testing::cX11BareWindow>(made.server.displayName(), kWidth, kHeight);
+    if (!made.window->isOpen())
         return false;
-    host::setNativeDisplayConnection(made.connection);
-    const int screen = DefaultScreen(made.connection);
-    made.window = XCreateSimpleWindow(made.connection, RootWindow(made.connection, screen), 0, 0, kWidth, kHeight,
-                                      0, 0, 0);
-    XMapWindow(made.connection, made.window);
-    XSync(made.connection, False);
     host::WNDCLASSEXW windowClass;
     windowClass.lpszClassName = u"c3DSceneWindowBench";
     windowClass.lpfnWndProc = host::defWindowProc;
@@ -67,10 +58,9 @@ bool showChild(sShownChild& made) {
     made.child = host::createWindowEx(0, windowClass.lpszClassName, u"", host::WS_CHILD | host::WS_VISIBLE, 0, 0,
                                       kWidth, kHeight, top, 0, nullptr);
     host::setNativeChild(made.child);
-    const auto visual = static_cast<std::uint32_t>(XVisualIDFromVisual(DefaultVisual(made.connection, screen)));
-    host::setNativeWindowProvider([&made, visual](host::HWND hwnd) {
-        return hwnd == made.child ? host::sNativeWindow{made.connection, made.window, visual}
-                                  : host::sNativeWindow{};
+    const host::sNativeWindow native = made.window->nativeWindow();
+    host::setNativeWindowProvider([&made, native](host::HWND hwnd) {
+        return hwnd == made.child ? native : host::sNativeWindow{};
     });
     return true;
 }
@@ -93,7 +83,7 @@ void windowSceneFrame(benchmark::State& state) {
         renderer->render(scene.root());
         context->present();
         // Shown once the server has put the picture up.
-        XSync(shown->connection, False);
+        shown->window->sync();
     };
     // The first frames upload the meshes and draw the skin once nearly clear.
     frame();
