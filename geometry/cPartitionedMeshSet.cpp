@@ -234,6 +234,83 @@ private:
     std::atomic<std::size_t> mNext{0};
 };
 
+// What a cache read checks against the meshes and its own bytes: each
+// mesh's fingerprint and drawable triangles and that its leaves list each of
+// its triangles at most once, one mesh at a time on the workers, the largest
+// first, and the checksum of the bytes alongside them (first, as it is the
+// longest). On one thread they took as long as reading the tree.
+class cCacheCheckRunnable : public zemCore::cPartitionedRunnable {
+public:
+    struct sResults {
+        std::vector<std::uint64_t> fingerprints, drawable;
+        // Per object, whether its listed triangles are its own, each once.
+        std::vector<std::uint8_t> listedOnce;
+        std::uint64_t checksum = 0;
+    };
+    // The triangle lists of the leaf entries, by object: listings from
+    // firstListingOf[o] to firstListingOf[o + 1].
+    struct sListings {
+        std::vector<std::span<const std::uint32_t>> lists;
+        std::vector<std::uint64_t> firstListingOf;
+    };
+
+    cCacheCheckRunnable(std::uint32_t workers, const cPartitionedMeshSet::Meshes& meshes, std::string_view checked,
+                        const sListings& listings, sResults& results)
+        : cPartitionedRunnable(workers, zemCore::cString("PartitionedMeshSetCheck")),
+          mMeshes(meshes),
+          mChecked(checked),
+          mListings(listings),
+          mResults(results),
+          mOrder(meshes.count()) {
+        std::iota(mOrder.begin(), mOrder.end(), 0u);
+        const auto size = [&](std::uint32_t i) {
+            const auto& mesh = mMeshes.at(i);
+            return mesh ? mesh->triangles().count() + mesh->vertices().count() : 0;
+        };
+        std::stable_sort(mOrder.begin(), mOrder.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return size(a) > size(b); });
+    }
+
+    static void runOne(const cPartitionedMeshSet::Meshes& meshes, std::string_view checked, const sListings& listings,
+                       sResults& results, std::size_t task, const std::vector<std::uint32_t>* order) {
+        if (task == 0) {
+            results.checksum = cacheHash(reinterpret_cast<const unsigned char*>(checked.data()), checked.size(), 0);
+            return;
+        }
+        const std::uint32_t object = order ? (*order)[task - 1] : static_cast<std::uint32_t>(task - 1);
+        const cTriangleMesh* mesh = meshes.at(object).get();
+        results.fingerprints[object] = fingerprintOf(mesh);
+        results.drawable[object] = drawableTriangles(mesh);
+        const std::uint64_t triangleCount = mesh ? mesh->triangles().count() : 0;
+        std::vector<std::uint64_t> listed((triangleCount + 63) / 64, 0);
+        for (std::uint64_t l = listings.firstListingOf[object]; l < listings.firstListingOf[object + 1]; ++l)
+            for (const std::uint32_t triangle : listings.lists[l]) {
+                if (triangle >= triangleCount) return;
+                std::uint64_t& word = listed[triangle / 64];
+                const std::uint64_t bit = std::uint64_t(1) << (triangle % 64);
+                if (word & bit) return;
+                word |= bit;
+            }
+        results.listedOnce[object] = 1;
+    }
+
+protected:
+    void prepare() override { mNext = 0; }
+    void runPartition(std::uint8_t) override {
+        for (std::size_t task = mNext++; task <= mOrder.size(); task = mNext++)
+            runOne(mMeshes, mChecked, mListings, mResults, task, &mOrder);
+    }
+    void finish() override {}
+
+private:
+    const cPartitionedMeshSet::Meshes& mMeshes;
+    std::string_view mChecked;
+    const sListings& mListings;
+    sResults& mResults;
+    std::vector<std::uint32_t> mOrder;
+    std::atomic<std::size_t> mNext{0};
+};
+
 // Little-endian output gathered whole, so that its checksum is one pass
 // over one block.
 class cCacheWriter {
@@ -315,9 +392,28 @@ public:
         }
         return true;
     }
+    // count floats into the block at `floats` (of packed floats only), in
+    // one copy on a little-endian host.
+    bool f32s(void* floats, std::size_t count) {
+        if (count > (mSize - mPosition) / 4) return false;
+        if (count == 0) return true;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(floats, mData + mPosition, 4 * count);
+            mPosition += 4 * count;
+        } else {
+            for (std::size_t i = 0; i < count; ++i) {
+                float value = 0;
+                f32(value);
+                std::memcpy(static_cast<unsigned char*>(floats) + 4 * i, &value, 4);
+            }
+        }
+        return true;
+    }
     std::size_t position() const { return mPosition; }
-    // The checksum of the bytes from `from` to the current position.
-    std::uint64_t checksum(std::size_t from) const { return cacheHash(mData + from, mPosition - from, 0); }
+    // The bytes from `from` to the current position.
+    std::string_view since(std::size_t from) const {
+        return {reinterpret_cast<const char*>(mData) + from, mPosition - from};
+    }
 
 private:
     const unsigned char* mData;
@@ -430,7 +526,7 @@ void cPartitionedMeshSet::build(std::uint32_t splitThreshold, bool parallel) {
     nameObjectsOfInnerPartitions();
 }
 
-void cPartitionedMeshSet::nameObjectsOfInnerPartitions() {
+void cPartitionedMeshSet::nameObjectsOfInnerPartitions(const std::vector<std::uint32_t>* ownerOf) {
     // Children come after their parent, so going backwards finds every
     // child's objects named before its parent's.
     std::vector<std::uint32_t> objects;
@@ -440,10 +536,16 @@ void cPartitionedMeshSet::nameObjectsOfInnerPartitions() {
         const sPartition& a = mPartitions.at(static_cast<std::uint64_t>(p.firstChild));
         const sPartition& b = mPartitions.at(static_cast<std::uint64_t>(p.secondChild));
         objects.clear();
-        for (const sPartition* child : {&a, &b})
-            for (std::uint64_t k = 0; k < child->data.count(); ++k) objects.push_back(child->data.at(k).objectIndex);
-        std::sort(objects.begin(), objects.end());
-        objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+        if (ownerOf && (*ownerOf)[i] != NoOwner) {
+            // Below an object's root only that object is named.
+            if (a.data.count() != 0 || b.data.count() != 0) objects.push_back((*ownerOf)[i]);
+        } else {
+            for (const sPartition* child : {&a, &b})
+                for (std::uint64_t k = 0; k < child->data.count(); ++k)
+                    objects.push_back(child->data.at(k).objectIndex);
+            std::sort(objects.begin(), objects.end());
+            objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+        }
         p.data.clear();
         p.data.reserve(objects.size());
         for (std::uint32_t object : objects) {
@@ -504,13 +606,10 @@ bool cPartitionedMeshSet::readCache(zemIO::cInputStream& cache, std::uint32_t wo
     if (!in.u32(version) || version != CacheVersion || !in.u32(objectCount) || objectCount != mObjects.count())
         return false;
 
-    // Every drawable triangle of every object, for the exactly-once test.
-    std::vector<std::uint64_t> drawableOf(objectCount);
-    // Compared once the leaves are read, which may refuse the cache sooner.
+    // Compared with the meshes' own once the rest is read, which may refuse
+    // the cache sooner.
     std::vector<std::uint64_t> fingerprints(objectCount);
-    // Where each object's triangles start in leafOf.
-    std::vector<std::uint64_t> firstTriangleOf(objectCount + 1, 0);
-    std::uint64_t drawable = 0;
+    std::uint64_t triangleTotal = 0;
     for (std::uint32_t i = 0; i < objectCount; ++i) {
         const cTriangleMesh* mesh = mObjects.at(i).object.get();
         std::uint32_t vertices = 0, triangles = 0;
@@ -521,21 +620,19 @@ bool cPartitionedMeshSet::readCache(zemIO::cInputStream& cache, std::uint32_t wo
             return false;
         mObjects.at(i).rootPartition = root;
         fingerprints[i] = fingerprint;
-        drawableOf[i] = drawableTriangles(mesh);
-        drawable += drawableOf[i];
-        firstTriangleOf[i + 1] = firstTriangleOf[i] + (mesh ? mesh->triangles().count() : 0);
+        triangleTotal += mesh ? mesh->triangles().count() : 0;
     }
 
     // A tree has at most one leaf per listed triangle or object, and as many
-    // inner partitions less one.
+    // inner partitions less one; no more triangles are listed than there are.
     std::uint32_t partitionCount = 0;
-    if (!in.u32(partitionCount) || partitionCount == 0 || partitionCount > 2 * (drawable + objectCount) + 1)
+    if (!in.u32(partitionCount) || partitionCount == 0 || partitionCount > 2 * (triangleTotal + objectCount) + 1)
         return false;
 
     // Checked as the partitions are read, while their bytes are at hand:
     // children come after their parent, so a partition's object (the one
     // whose root partition is above it) is known before it is read.
-    constexpr std::uint32_t NoObject = 0xFFFFFFFFu;
+    constexpr std::uint32_t NoObject = NoOwner;
     std::vector<std::uint32_t> objectOf(partitionCount, NoObject);
     for (std::uint32_t object = 0; object < objectCount; ++object) {
         const std::int32_t root = mObjects.at(object).rootPartition;
@@ -544,9 +641,9 @@ bool cPartitionedMeshSet::readCache(zemIO::cInputStream& cache, std::uint32_t wo
     }
     std::vector<std::uint8_t> parents(partitionCount, 0);
     std::vector<std::uint64_t> found(objectCount, 0);
-    // The leaf listing each triangle, by object.
-    constexpr std::uint32_t NoLeaf = 0xFFFFFFFFu;
-    std::vector<std::uint32_t> leafOf(firstTriangleOf[objectCount], NoLeaf);
+    // The leaves' triangle lists and their objects, for the exactly-once
+    // test on the workers.
+    std::vector<std::uint32_t> listingOwners;
     mPartitions.reserve(partitionCount);
     std::uint64_t listed = 0;
     for (std::uint32_t i = 0; i < partitionCount; ++i) {
@@ -586,16 +683,11 @@ bool cPartitionedMeshSet::readCache(zemIO::cInputStream& cache, std::uint32_t wo
                 if (owner != NoObject && entry.objectIndex != owner) return false;
                 if (count != 0 && owner == NoObject) return false;
                 listed += count;
-                if (listed > drawable) return false;
+                if (listed > triangleTotal) return false;
                 entry.triangles.resize(count, true);
                 if (!in.u32s(entry.triangles.data(), count)) return false;
                 if (count == 0) continue;
-                const std::uint64_t triangleCount = firstTriangleOf[owner + 1] - firstTriangleOf[owner];
-                std::uint32_t* leaves = leafOf.data() + firstTriangleOf[owner];
-                for (const std::uint32_t triangle : std::span(entry.triangles.data(), count)) {
-                    if (triangle >= triangleCount || leaves[triangle] != NoLeaf) return false;
-                    leaves[triangle] = i;
-                }
+                listingOwners.push_back(owner);
                 found[owner] += count;
             }
         }
@@ -606,22 +698,56 @@ bool cPartitionedMeshSet::readCache(zemIO::cInputStream& cache, std::uint32_t wo
     std::vector<std::uint32_t> slots(slotCount);
     if (!in.u32s(slots.data(), slotCount) || !in.u32(groupCount) || groupCount > listed) return false;
     std::vector<sTriangleGroupBox> groupBoxes(groupCount);
-    for (sTriangleGroupBox& box : groupBoxes)
-        for (float* corner : {box.minimum, box.maximum})
-            for (int axis = 0; axis < 3; ++axis)
-                if (!in.f32(corner[axis])) return false;
-    const std::uint64_t expected = in.checksum(CacheMagicLength);
+    static_assert(sizeof(sTriangleGroupBox) == 6 * sizeof(float), "a group's box is read as six floats");
+    if (!in.f32s(groupBoxes.data(), 6 * std::size_t(groupCount))) return false;
+    const std::string_view checked = in.since(CacheMagicLength);
     std::uint64_t checksum = 0;
-    if (!in.u64(checksum) || checksum != expected || listed != drawable) return false;
+    if (!in.u64(checksum)) return false;
     for (std::uint32_t i = 1; i < partitionCount; ++i)
         if (parents[i] != 1) return false;
 
+    // The listings by object, in partition order within each.
+    cCacheCheckRunnable::sListings listings;
+    listings.firstListingOf.assign(objectCount + 1, 0);
+    for (const std::uint32_t owner : listingOwners) ++listings.firstListingOf[owner + 1];
+    for (std::uint32_t object = 0; object < objectCount; ++object)
+        listings.firstListingOf[object + 1] += listings.firstListingOf[object];
+    listings.lists.resize(listingOwners.size());
+    {
+        std::vector<std::uint64_t> next(listings.firstListingOf.begin(), listings.firstListingOf.end() - 1);
+        std::size_t l = 0;
+        for (std::uint32_t i = 0; i < partitionCount; ++i) {
+            const sPartition& p = *mPartitions.elementAt(i);
+            if (p.firstChild >= 0) continue;
+            for (std::uint64_t k = 0; k < p.data.count(); ++k) {
+                const zemCore::cArray<std::uint32_t>& list = p.data.elementAt(k)->triangles;
+                if (list.count() == 0) continue;
+                listings.lists[next[listingOwners[l++]]++] = std::span(list.data(), list.count());
+            }
+        }
+    }
+    cCacheCheckRunnable::sResults results;
+    results.fingerprints.resize(objectCount);
+    results.drawable.resize(objectCount);
+    results.listedOnce.resize(objectCount, 0);
+    Meshes meshes;
+    meshes.reserve(objectCount);
+    for (std::uint32_t object = 0; object < objectCount; ++object) meshes.append(mObjects.at(object).object);
+    if (workers > 1 && objectCount > 3) {
+        cCacheCheckRunnable runnable(std::min<std::uint32_t>(workers, objectCount + 1), meshes, checked, listings,
+                                     results);
+        runnable.run();
+    } else {
+        for (std::size_t task = 0; task <= objectCount; ++task)
+            cCacheCheckRunnable::runOne(meshes, checked, listings, results, task, nullptr);
+    }
+    if (checksum != results.checksum) return false;
     // Each object lists each of its drawable triangles once; that they are
     // live, inside their leaves' boxes and in their groups' boxes is checked
     // group by group as the pick's index is taken, below.
     for (std::uint32_t object = 0; object < objectCount; ++object)
-        if (fingerprints[object] != fingerprintOf(mObjects.at(object).object.get()) ||
-            found[object] != drawableOf[object])
+        if (fingerprints[object] != results.fingerprints[object] || !results.listedOnce[object] ||
+            found[object] != results.drawable[object])
             return false;
     std::vector<std::uint8_t> holdsTriangles(partitionCount, 0);
     for (std::uint32_t i = 0; i < partitionCount; ++i) {
@@ -641,7 +767,7 @@ bool cPartitionedMeshSet::readCache(zemIO::cInputStream& cache, std::uint32_t wo
                 holdsTriangles[i] = 1;
             }
     }
-    nameObjectsOfInnerPartitions();
+    nameObjectsOfInnerPartitions(&objectOf);
     return adoptRayQueries(std::move(slots), std::move(groupBoxes), workers);
 }
 
