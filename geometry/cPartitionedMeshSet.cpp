@@ -11,6 +11,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <numeric>
 #include <span>
 #include <thread>
@@ -234,81 +235,64 @@ private:
     std::atomic<std::size_t> mNext{0};
 };
 
-// What a cache read checks against the meshes and its own bytes: each
-// mesh's fingerprint and drawable triangles and that its leaves list each of
-// its triangles at most once, one mesh at a time on the workers, the largest
-// first, and the checksum of the bytes alongside them (first, as it is the
-// longest). On one thread they took as long as reading the tree.
-class cCacheCheckRunnable : public zemCore::cPartitionedRunnable {
-public:
-    struct sResults {
-        std::vector<std::uint64_t> fingerprints, drawable;
-        // Per object, whether its listed triangles are its own, each once.
-        std::vector<std::uint8_t> listedOnce;
-        std::uint64_t checksum = 0;
-    };
-    // The triangle lists of the leaf entries, by object: listings from
-    // firstListingOf[o] to firstListingOf[o + 1].
-    struct sListings {
-        std::vector<std::span<const std::uint32_t>> lists;
-        std::vector<std::uint64_t> firstListingOf;
-    };
+// What a cache read checks against the meshes and its own bytes, as tasks
+// for the workers that check the leaves (adoptRayQueries): the checksum of
+// the bytes (task 0, the longest) and, one mesh a task, the largest first,
+// each mesh's fingerprint and drawable triangles and that its leaves list
+// each of its triangles at most once. On one thread they took as long as
+// reading the tree.
+struct sCacheChecks {
+    // The triangle lists of the leaf entries, by object: lists from
+    // firstListOf[o] to firstListOf[o + 1].
+    std::vector<std::span<const std::uint32_t>> lists;
+    std::vector<std::uint64_t> firstListOf;
+    // The meshes, largest first, for tasks 1 onwards.
+    std::vector<std::uint32_t> order;
+    std::string_view checked;
 
-    cCacheCheckRunnable(std::uint32_t workers, const cPartitionedMeshSet::Meshes& meshes, std::string_view checked,
-                        const sListings& listings, sResults& results)
-        : cPartitionedRunnable(workers, zemCore::cString("PartitionedMeshSetCheck")),
-          mMeshes(meshes),
-          mChecked(checked),
-          mListings(listings),
-          mResults(results),
-          mOrder(meshes.count()) {
-        std::iota(mOrder.begin(), mOrder.end(), 0u);
+    std::vector<std::uint64_t> fingerprints, drawable;
+    // Per object, whether its listed triangles are its own, each once.
+    std::vector<std::uint8_t> listedOnce;
+    std::uint64_t checksum = 0;
+
+    sCacheChecks(const cPartitionedMeshSet::Meshes& meshes, std::string_view bytes)
+        : firstListOf(meshes.count() + 1, 0),
+          order(meshes.count()),
+          checked(bytes),
+          fingerprints(meshes.count()),
+          drawable(meshes.count()),
+          listedOnce(meshes.count(), 0) {
+        std::iota(order.begin(), order.end(), 0u);
         const auto size = [&](std::uint32_t i) {
-            const auto& mesh = mMeshes.at(i);
+            const auto& mesh = meshes.at(i);
             return mesh ? mesh->triangles().count() + mesh->vertices().count() : 0;
         };
-        std::stable_sort(mOrder.begin(), mOrder.end(),
-                         [&](std::uint32_t a, std::uint32_t b) { return size(a) > size(b); });
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return size(a) > size(b); });
     }
 
-    static void runOne(const cPartitionedMeshSet::Meshes& meshes, std::string_view checked, const sListings& listings,
-                       sResults& results, std::size_t task, const std::vector<std::uint32_t>* order) {
+    std::size_t taskCount() const { return order.size() + 1; }
+
+    void run(const cPartitionedMeshSet::Meshes& meshes, std::size_t task) {
         if (task == 0) {
-            results.checksum = cacheHash(reinterpret_cast<const unsigned char*>(checked.data()), checked.size(), 0);
+            checksum = cacheHash(reinterpret_cast<const unsigned char*>(checked.data()), checked.size(), 0);
             return;
         }
-        const std::uint32_t object = order ? (*order)[task - 1] : static_cast<std::uint32_t>(task - 1);
+        const std::uint32_t object = order[task - 1];
         const cTriangleMesh* mesh = meshes.at(object).get();
-        results.fingerprints[object] = fingerprintOf(mesh);
-        results.drawable[object] = drawableTriangles(mesh);
+        fingerprints[object] = fingerprintOf(mesh);
+        drawable[object] = drawableTriangles(mesh);
         const std::uint64_t triangleCount = mesh ? mesh->triangles().count() : 0;
         std::vector<std::uint64_t> listed((triangleCount + 63) / 64, 0);
-        for (std::uint64_t l = listings.firstListingOf[object]; l < listings.firstListingOf[object + 1]; ++l)
-            for (const std::uint32_t triangle : listings.lists[l]) {
+        for (std::uint64_t l = firstListOf[object]; l < firstListOf[object + 1]; ++l)
+            for (const std::uint32_t triangle : lists[l]) {
                 if (triangle >= triangleCount) return;
                 std::uint64_t& word = listed[triangle / 64];
                 const std::uint64_t bit = std::uint64_t(1) << (triangle % 64);
                 if (word & bit) return;
                 word |= bit;
             }
-        results.listedOnce[object] = 1;
+        listedOnce[object] = 1;
     }
-
-protected:
-    void prepare() override { mNext = 0; }
-    void runPartition(std::uint8_t) override {
-        for (std::size_t task = mNext++; task <= mOrder.size(); task = mNext++)
-            runOne(mMeshes, mChecked, mListings, mResults, task, &mOrder);
-    }
-    void finish() override {}
-
-private:
-    const cPartitionedMeshSet::Meshes& mMeshes;
-    std::string_view mChecked;
-    const sListings& mListings;
-    sResults& mResults;
-    std::vector<std::uint32_t> mOrder;
-    std::atomic<std::size_t> mNext{0};
 };
 
 // Little-endian output gathered whole, so that its checksum is one pass
@@ -641,9 +625,9 @@ bool cPartitionedMeshSet::readCache(zemIO::cInputStream& cache, std::uint32_t wo
     }
     std::vector<std::uint8_t> parents(partitionCount, 0);
     std::vector<std::uint64_t> found(objectCount, 0);
-    // The leaves' triangle lists and their objects, for the exactly-once
-    // test on the workers.
-    std::vector<std::uint32_t> listingOwners;
+    // The objects of the leaves' triangle lists, for the exactly-once test
+    // on the workers.
+    std::vector<std::uint32_t> listOwners;
     mPartitions.reserve(partitionCount);
     std::uint64_t listed = 0;
     for (std::uint32_t i = 0; i < partitionCount; ++i) {
@@ -687,7 +671,7 @@ bool cPartitionedMeshSet::readCache(zemIO::cInputStream& cache, std::uint32_t wo
                 entry.triangles.resize(count, true);
                 if (!in.u32s(entry.triangles.data(), count)) return false;
                 if (count == 0) continue;
-                listingOwners.push_back(owner);
+                listOwners.push_back(owner);
                 found[owner] += count;
             }
         }
@@ -706,49 +690,6 @@ bool cPartitionedMeshSet::readCache(zemIO::cInputStream& cache, std::uint32_t wo
     for (std::uint32_t i = 1; i < partitionCount; ++i)
         if (parents[i] != 1) return false;
 
-    // The listings by object, in partition order within each.
-    cCacheCheckRunnable::sListings listings;
-    listings.firstListingOf.assign(objectCount + 1, 0);
-    for (const std::uint32_t owner : listingOwners) ++listings.firstListingOf[owner + 1];
-    for (std::uint32_t object = 0; object < objectCount; ++object)
-        listings.firstListingOf[object + 1] += listings.firstListingOf[object];
-    listings.lists.resize(listingOwners.size());
-    {
-        std::vector<std::uint64_t> next(listings.firstListingOf.begin(), listings.firstListingOf.end() - 1);
-        std::size_t l = 0;
-        for (std::uint32_t i = 0; i < partitionCount; ++i) {
-            const sPartition& p = *mPartitions.elementAt(i);
-            if (p.firstChild >= 0) continue;
-            for (std::uint64_t k = 0; k < p.data.count(); ++k) {
-                const zemCore::cArray<std::uint32_t>& list = p.data.elementAt(k)->triangles;
-                if (list.count() == 0) continue;
-                listings.lists[next[listingOwners[l++]]++] = std::span(list.data(), list.count());
-            }
-        }
-    }
-    cCacheCheckRunnable::sResults results;
-    results.fingerprints.resize(objectCount);
-    results.drawable.resize(objectCount);
-    results.listedOnce.resize(objectCount, 0);
-    Meshes meshes;
-    meshes.reserve(objectCount);
-    for (std::uint32_t object = 0; object < objectCount; ++object) meshes.append(mObjects.at(object).object);
-    if (workers > 1 && objectCount > 3) {
-        cCacheCheckRunnable runnable(std::min<std::uint32_t>(workers, objectCount + 1), meshes, checked, listings,
-                                     results);
-        runnable.run();
-    } else {
-        for (std::size_t task = 0; task <= objectCount; ++task)
-            cCacheCheckRunnable::runOne(meshes, checked, listings, results, task, nullptr);
-    }
-    if (checksum != results.checksum) return false;
-    // Each object lists each of its drawable triangles once; that they are
-    // live, inside their leaves' boxes and in their groups' boxes is checked
-    // group by group as the pick's index is taken, below.
-    for (std::uint32_t object = 0; object < objectCount; ++object)
-        if (fingerprints[object] != results.fingerprints[object] || !results.listedOnce[object] ||
-            found[object] != results.drawable[object])
-            return false;
     std::vector<std::uint8_t> holdsTriangles(partitionCount, 0);
     for (std::uint32_t i = 0; i < partitionCount; ++i) {
         const sPartition& p = *mPartitions.elementAt(i);
@@ -768,7 +709,38 @@ bool cPartitionedMeshSet::readCache(zemIO::cInputStream& cache, std::uint32_t wo
             }
     }
     nameObjectsOfInnerPartitions(&objectOf);
-    return adoptRayQueries(std::move(slots), std::move(groupBoxes), workers);
+
+    // The lists by object, in partition order within each.
+    Meshes meshes;
+    meshes.reserve(objectCount);
+    for (std::uint32_t object = 0; object < objectCount; ++object) meshes.append(mObjects.at(object).object);
+    sCacheChecks checks(meshes, checked);
+    for (const std::uint32_t owner : listOwners) ++checks.firstListOf[owner + 1];
+    for (std::uint32_t object = 0; object < objectCount; ++object)
+        checks.firstListOf[object + 1] += checks.firstListOf[object];
+    checks.lists.resize(listOwners.size());
+    std::vector<std::uint64_t> next(checks.firstListOf.begin(), checks.firstListOf.end() - 1);
+    std::size_t l = 0;
+    for (std::uint32_t i = 0; i < partitionCount; ++i) {
+        const sPartition& p = *mPartitions.elementAt(i);
+        if (p.firstChild >= 0) continue;
+        for (std::uint64_t k = 0; k < p.data.count(); ++k) {
+            const zemCore::cArray<std::uint32_t>& list = p.data.elementAt(k)->triangles;
+            if (list.count() != 0) checks.lists[next[listOwners[l++]]++] = std::span(list.data(), list.count());
+        }
+    }
+    const std::function<void(std::size_t)> check = [&](std::size_t task) { checks.run(meshes, task); };
+    if (!adoptRayQueries(std::move(slots), std::move(groupBoxes), workers, checks.taskCount(), check) ||
+        checksum != checks.checksum)
+        return false;
+    // Each object lists each of its drawable triangles once; that they are
+    // live, inside their leaves' boxes and in their groups' boxes was
+    // checked group by group as the pick's index was taken.
+    for (std::uint32_t object = 0; object < objectCount; ++object)
+        if (fingerprints[object] != checks.fingerprints[object] || !checks.listedOnce[object] ||
+            found[object] != checks.drawable[object])
+            return false;
+    return true;
 }
 
 }  // namespace ulkGeometry

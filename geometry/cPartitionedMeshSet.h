@@ -22,8 +22,8 @@ namespace ulkGeometry {
 // worker threads named "PartitionedMeshSetBuilder[i]", each taking whole
 // meshes; the tree is the
 // same either way. A read checks the meshes' fingerprints, their triangle
-// lists and its checksum on workers named "PartitionedMeshSetCheck[i]" the
-// same way, one mesh at a time. A partition holding more triangles than the split
+// lists and its checksum, one mesh at a time, on the workers that check the
+// pick's groups ("PartitionedSetGroups[i]"). A partition holding more triangles than the split
 // threshold is split in two at the median of their centres along the
 // longest side; objects are split the same way until each has its own
 // partition.
