@@ -239,19 +239,27 @@ constexpr std::size_t LeavesPerChunk = 64;
 
 // Runs a function over chunks of a range on the workers, each taking the
 // next chunk as it finishes one: leaves differ in size, so a fixed share
-// each would leave workers idle.
+// each would leave workers idle. Single tasks, where given, are taken one
+// at a time before the chunks.
 class cChunkRunnable : public zemCore::cPartitionedRunnable {
 public:
     cChunkRunnable(std::uint32_t workers, std::size_t count, std::size_t chunk,
-                   const std::function<void(std::size_t, std::size_t)>& work)
+                   const std::function<void(std::size_t, std::size_t)>& work, std::size_t singles = 0,
+                   const std::function<void(std::size_t)>* single = nullptr)
         : cPartitionedRunnable(workers, zemCore::cString("PartitionedSetGroups")),
           mCount(count),
           mChunk(chunk),
-          mWork(work) {}
+          mWork(work),
+          mSingles(single ? singles : 0),
+          mSingle(single) {}
 
 protected:
-    void prepare() override { mNext = 0; }
+    void prepare() override {
+        mNext = 0;
+        mNextSingle = 0;
+    }
     void runPartition(std::uint8_t) override {
+        for (std::size_t task = mNextSingle++; task < mSingles; task = mNextSingle++) (*mSingle)(task);
         for (std::size_t begin = mNext.fetch_add(mChunk); begin < mCount; begin = mNext.fetch_add(mChunk))
             mWork(begin, std::min(begin + mChunk, mCount));
     }
@@ -261,7 +269,10 @@ private:
     std::size_t mCount;
     std::size_t mChunk;
     const std::function<void(std::size_t, std::size_t)>& mWork;
+    std::size_t mSingles;
+    const std::function<void(std::size_t)>* mSingle;
     std::atomic<std::size_t> mNext{0};
+    std::atomic<std::size_t> mNextSingle{0};
 };
 
 }  // namespace
@@ -320,7 +331,8 @@ void cAABBPartitionedSet::prepareRayQueries(std::uint32_t workers) {
 }
 
 bool cAABBPartitionedSet::adoptRayQueries(std::vector<std::uint32_t> slots, std::vector<sTriangleGroupBox> boxes,
-                                          std::uint32_t workers) {
+                                          std::uint32_t workers, std::size_t alongsideTasks,
+                                          const std::function<void(std::size_t)>& alongside) {
     const std::uint64_t groups = indexLeafEntries();
     if (slots.size() != mSlots.size() || boxes.size() != groups) return false;
     std::vector<std::uint64_t> leaves;
@@ -394,9 +406,12 @@ bool cAABBPartitionedSet::adoptRayQueries(std::vector<std::uint32_t> slots, std:
         }
     };
     if (workers <= 1 || leaves.size() < 4 * LeavesPerChunk) {
+        if (alongside)
+            for (std::size_t task = 0; task < alongsideTasks; ++task) alongside(task);
         checkLeaves(0, leaves.size());
     } else {
-        cChunkRunnable runnable(workers, leaves.size(), LeavesPerChunk, checkLeaves);
+        cChunkRunnable runnable(workers, leaves.size(), LeavesPerChunk, checkLeaves, alongsideTasks,
+                                alongside ? &alongside : nullptr);
         runnable.run();
     }
     if (refused.load()) return false;

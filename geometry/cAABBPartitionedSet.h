@@ -6,7 +6,9 @@
 #include "core/cArray.h"
 #include "core/math/cBoundingBox.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -114,9 +116,13 @@ protected:
     // live one of its mesh, with corners the mesh has, inside its leaf's
     // box; and each group box must hold what the builder's would. False,
     // with the index to be made again, for anything else. The leaves are
-    // checked on that many threads, as prepareRayQueries makes them.
+    // checked on that many threads, as prepareRayQueries makes them; the
+    // maker's own tasks 0 to alongsideTasks - 1 (its checks of the cache),
+    // where given, run on the same threads first, one at a time, so that
+    // one team of threads serves both.
     [[nodiscard]] bool adoptRayQueries(std::vector<std::uint32_t> slots, std::vector<sTriangleGroupBox> boxes,
-                                       std::uint32_t workers);
+                                       std::uint32_t workers, std::size_t alongsideTasks = 0,
+                                       const std::function<void(std::size_t)>& alongside = {});
     // Per listed triangle, entry by entry: its position in the entry's list,
     // in the order of the groups; and the groups' boxes in the same order.
     const std::vector<std::uint32_t>& groupSlots() const { return mSlots; }

@@ -378,7 +378,9 @@ private:
         if (known != offsets.end()) return known->second;
         const auto offset = static_cast<std::uint32_t>(target.count());
         reserveFor(target, values->size());
-        for (const T& value : *values) target.append(value);
+        // In one copy: appending value by value cost a call each.
+        target.resize(offset + std::uint64_t(values->size()), false);
+        std::copy(values->begin(), values->end(), target.data() + offset);
         offsets.emplace(values, offset);
         return offset;
     }

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <numeric>
 #include <span>
 #include <thread>
@@ -234,6 +235,66 @@ private:
     std::atomic<std::size_t> mNext{0};
 };
 
+// What a cache read checks against the meshes and its own bytes, as tasks
+// for the workers that check the leaves (adoptRayQueries): the checksum of
+// the bytes (task 0, the longest) and, one mesh a task, the largest first,
+// each mesh's fingerprint and drawable triangles and that its leaves list
+// each of its triangles at most once. On one thread they took as long as
+// reading the tree.
+struct sCacheChecks {
+    // The triangle lists of the leaf entries, by object: lists from
+    // firstListOf[o] to firstListOf[o + 1].
+    std::vector<std::span<const std::uint32_t>> lists;
+    std::vector<std::uint64_t> firstListOf;
+    // The meshes, largest first, for tasks 1 onwards.
+    std::vector<std::uint32_t> order;
+    std::string_view checked;
+
+    std::vector<std::uint64_t> fingerprints, drawable;
+    // Per object, whether its listed triangles are its own, each once.
+    std::vector<std::uint8_t> listedOnce;
+    std::uint64_t checksum = 0;
+
+    sCacheChecks(const cPartitionedMeshSet::Meshes& meshes, std::string_view bytes)
+        : firstListOf(meshes.count() + 1, 0),
+          order(meshes.count()),
+          checked(bytes),
+          fingerprints(meshes.count()),
+          drawable(meshes.count()),
+          listedOnce(meshes.count(), 0) {
+        std::iota(order.begin(), order.end(), 0u);
+        const auto size = [&](std::uint32_t i) {
+            const auto& mesh = meshes.at(i);
+            return mesh ? mesh->triangles().count() + mesh->vertices().count() : 0;
+        };
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return size(a) > size(b); });
+    }
+
+    std::size_t taskCount() const { return order.size() + 1; }
+
+    void run(const cPartitionedMeshSet::Meshes& meshes, std::size_t task) {
+        if (task == 0) {
+            checksum = cacheHash(reinterpret_cast<const unsigned char*>(checked.data()), checked.size(), 0);
+            return;
+        }
+        const std::uint32_t object = order[task - 1];
+        const cTriangleMesh* mesh = meshes.at(object).get();
+        fingerprints[object] = fingerprintOf(mesh);
+        drawable[object] = drawableTriangles(mesh);
+        const std::uint64_t triangleCount = mesh ? mesh->triangles().count() : 0;
+        std::vector<std::uint64_t> listed((triangleCount + 63) / 64, 0);
+        for (std::uint64_t l = firstListOf[object]; l < firstListOf[object + 1]; ++l)
+            for (const std::uint32_t triangle : lists[l]) {
+                if (triangle >= triangleCount) return;
+                std::uint64_t& word = listed[triangle / 64];
+                const std::uint64_t bit = std::uint64_t(1) << (triangle % 64);
+                if (word & bit) return;
+                word |= bit;
+            }
+        listedOnce[object] = 1;
+    }
+};
+
 // Little-endian output gathered whole, so that its checksum is one pass
 // over one block.
 class cCacheWriter {
@@ -315,9 +376,28 @@ public:
         }
         return true;
     }
+    // count floats into the block at `floats` (of packed floats only), in
+    // one copy on a little-endian host.
+    bool f32s(void* floats, std::size_t count) {
+        if (count > (mSize - mPosition) / 4) return false;
+        if (count == 0) return true;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(floats, mData + mPosition, 4 * count);
+            mPosition += 4 * count;
+        } else {
+            for (std::size_t i = 0; i < count; ++i) {
+                float value = 0;
+                f32(value);
+                std::memcpy(static_cast<unsigned char*>(floats) + 4 * i, &value, 4);
+            }
+        }
+        return true;
+    }
     std::size_t position() const { return mPosition; }
-    // The checksum of the bytes from `from` to the current position.
-    std::uint64_t checksum(std::size_t from) const { return cacheHash(mData + from, mPosition - from, 0); }
+    // The bytes from `from` to the current position.
+    std::string_view since(std::size_t from) const {
+        return {reinterpret_cast<const char*>(mData) + from, mPosition - from};
+    }
 
 private:
     const unsigned char* mData;
@@ -430,7 +510,7 @@ void cPartitionedMeshSet::build(std::uint32_t splitThreshold, bool parallel) {
     nameObjectsOfInnerPartitions();
 }
 
-void cPartitionedMeshSet::nameObjectsOfInnerPartitions() {
+void cPartitionedMeshSet::nameObjectsOfInnerPartitions(const std::vector<std::uint32_t>* ownerOf) {
     // Children come after their parent, so going backwards finds every
     // child's objects named before its parent's.
     std::vector<std::uint32_t> objects;
@@ -440,10 +520,16 @@ void cPartitionedMeshSet::nameObjectsOfInnerPartitions() {
         const sPartition& a = mPartitions.at(static_cast<std::uint64_t>(p.firstChild));
         const sPartition& b = mPartitions.at(static_cast<std::uint64_t>(p.secondChild));
         objects.clear();
-        for (const sPartition* child : {&a, &b})
-            for (std::uint64_t k = 0; k < child->data.count(); ++k) objects.push_back(child->data.at(k).objectIndex);
-        std::sort(objects.begin(), objects.end());
-        objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+        if (ownerOf && (*ownerOf)[i] != NoOwner) {
+            // Below an object's root only that object is named.
+            if (a.data.count() != 0 || b.data.count() != 0) objects.push_back((*ownerOf)[i]);
+        } else {
+            for (const sPartition* child : {&a, &b})
+                for (std::uint64_t k = 0; k < child->data.count(); ++k)
+                    objects.push_back(child->data.at(k).objectIndex);
+            std::sort(objects.begin(), objects.end());
+            objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+        }
         p.data.clear();
         p.data.reserve(objects.size());
         for (std::uint32_t object : objects) {
@@ -504,13 +590,10 @@ bool cPartitionedMeshSet::readCache(zemIO::cInputStream& cache, std::uint32_t wo
     if (!in.u32(version) || version != CacheVersion || !in.u32(objectCount) || objectCount != mObjects.count())
         return false;
 
-    // Every drawable triangle of every object, for the exactly-once test.
-    std::vector<std::uint64_t> drawableOf(objectCount);
-    // Compared once the leaves are read, which may refuse the cache sooner.
+    // Compared with the meshes' own once the rest is read, which may refuse
+    // the cache sooner.
     std::vector<std::uint64_t> fingerprints(objectCount);
-    // Where each object's triangles start in leafOf.
-    std::vector<std::uint64_t> firstTriangleOf(objectCount + 1, 0);
-    std::uint64_t drawable = 0;
+    std::uint64_t triangleTotal = 0;
     for (std::uint32_t i = 0; i < objectCount; ++i) {
         const cTriangleMesh* mesh = mObjects.at(i).object.get();
         std::uint32_t vertices = 0, triangles = 0;
@@ -521,21 +604,19 @@ bool cPartitionedMeshSet::readCache(zemIO::cInputStream& cache, std::uint32_t wo
             return false;
         mObjects.at(i).rootPartition = root;
         fingerprints[i] = fingerprint;
-        drawableOf[i] = drawableTriangles(mesh);
-        drawable += drawableOf[i];
-        firstTriangleOf[i + 1] = firstTriangleOf[i] + (mesh ? mesh->triangles().count() : 0);
+        triangleTotal += mesh ? mesh->triangles().count() : 0;
     }
 
     // A tree has at most one leaf per listed triangle or object, and as many
-    // inner partitions less one.
+    // inner partitions less one; no more triangles are listed than there are.
     std::uint32_t partitionCount = 0;
-    if (!in.u32(partitionCount) || partitionCount == 0 || partitionCount > 2 * (drawable + objectCount) + 1)
+    if (!in.u32(partitionCount) || partitionCount == 0 || partitionCount > 2 * (triangleTotal + objectCount) + 1)
         return false;
 
     // Checked as the partitions are read, while their bytes are at hand:
     // children come after their parent, so a partition's object (the one
     // whose root partition is above it) is known before it is read.
-    constexpr std::uint32_t NoObject = 0xFFFFFFFFu;
+    constexpr std::uint32_t NoObject = NoOwner;
     std::vector<std::uint32_t> objectOf(partitionCount, NoObject);
     for (std::uint32_t object = 0; object < objectCount; ++object) {
         const std::int32_t root = mObjects.at(object).rootPartition;
@@ -544,9 +625,9 @@ bool cPartitionedMeshSet::readCache(zemIO::cInputStream& cache, std::uint32_t wo
     }
     std::vector<std::uint8_t> parents(partitionCount, 0);
     std::vector<std::uint64_t> found(objectCount, 0);
-    // The leaf listing each triangle, by object.
-    constexpr std::uint32_t NoLeaf = 0xFFFFFFFFu;
-    std::vector<std::uint32_t> leafOf(firstTriangleOf[objectCount], NoLeaf);
+    // The objects of the leaves' triangle lists, for the exactly-once test
+    // on the workers.
+    std::vector<std::uint32_t> listOwners;
     mPartitions.reserve(partitionCount);
     std::uint64_t listed = 0;
     for (std::uint32_t i = 0; i < partitionCount; ++i) {
@@ -586,16 +667,11 @@ bool cPartitionedMeshSet::readCache(zemIO::cInputStream& cache, std::uint32_t wo
                 if (owner != NoObject && entry.objectIndex != owner) return false;
                 if (count != 0 && owner == NoObject) return false;
                 listed += count;
-                if (listed > drawable) return false;
+                if (listed > triangleTotal) return false;
                 entry.triangles.resize(count, true);
                 if (!in.u32s(entry.triangles.data(), count)) return false;
                 if (count == 0) continue;
-                const std::uint64_t triangleCount = firstTriangleOf[owner + 1] - firstTriangleOf[owner];
-                std::uint32_t* leaves = leafOf.data() + firstTriangleOf[owner];
-                for (const std::uint32_t triangle : std::span(entry.triangles.data(), count)) {
-                    if (triangle >= triangleCount || leaves[triangle] != NoLeaf) return false;
-                    leaves[triangle] = i;
-                }
+                listOwners.push_back(owner);
                 found[owner] += count;
             }
         }
@@ -606,23 +682,14 @@ bool cPartitionedMeshSet::readCache(zemIO::cInputStream& cache, std::uint32_t wo
     std::vector<std::uint32_t> slots(slotCount);
     if (!in.u32s(slots.data(), slotCount) || !in.u32(groupCount) || groupCount > listed) return false;
     std::vector<sTriangleGroupBox> groupBoxes(groupCount);
-    for (sTriangleGroupBox& box : groupBoxes)
-        for (float* corner : {box.minimum, box.maximum})
-            for (int axis = 0; axis < 3; ++axis)
-                if (!in.f32(corner[axis])) return false;
-    const std::uint64_t expected = in.checksum(CacheMagicLength);
+    static_assert(sizeof(sTriangleGroupBox) == 6 * sizeof(float), "a group's box is read as six floats");
+    if (!in.f32s(groupBoxes.data(), 6 * std::size_t(groupCount))) return false;
+    const std::string_view checked = in.since(CacheMagicLength);
     std::uint64_t checksum = 0;
-    if (!in.u64(checksum) || checksum != expected || listed != drawable) return false;
+    if (!in.u64(checksum)) return false;
     for (std::uint32_t i = 1; i < partitionCount; ++i)
         if (parents[i] != 1) return false;
 
-    // Each object lists each of its drawable triangles once; that they are
-    // live, inside their leaves' boxes and in their groups' boxes is checked
-    // group by group as the pick's index is taken, below.
-    for (std::uint32_t object = 0; object < objectCount; ++object)
-        if (fingerprints[object] != fingerprintOf(mObjects.at(object).object.get()) ||
-            found[object] != drawableOf[object])
-            return false;
     std::vector<std::uint8_t> holdsTriangles(partitionCount, 0);
     for (std::uint32_t i = 0; i < partitionCount; ++i) {
         const sPartition& p = *mPartitions.elementAt(i);
@@ -641,8 +708,39 @@ bool cPartitionedMeshSet::readCache(zemIO::cInputStream& cache, std::uint32_t wo
                 holdsTriangles[i] = 1;
             }
     }
-    nameObjectsOfInnerPartitions();
-    return adoptRayQueries(std::move(slots), std::move(groupBoxes), workers);
+    nameObjectsOfInnerPartitions(&objectOf);
+
+    // The lists by object, in partition order within each.
+    Meshes meshes;
+    meshes.reserve(objectCount);
+    for (std::uint32_t object = 0; object < objectCount; ++object) meshes.append(mObjects.at(object).object);
+    sCacheChecks checks(meshes, checked);
+    for (const std::uint32_t owner : listOwners) ++checks.firstListOf[owner + 1];
+    for (std::uint32_t object = 0; object < objectCount; ++object)
+        checks.firstListOf[object + 1] += checks.firstListOf[object];
+    checks.lists.resize(listOwners.size());
+    std::vector<std::uint64_t> next(checks.firstListOf.begin(), checks.firstListOf.end() - 1);
+    std::size_t l = 0;
+    for (std::uint32_t i = 0; i < partitionCount; ++i) {
+        const sPartition& p = *mPartitions.elementAt(i);
+        if (p.firstChild >= 0) continue;
+        for (std::uint64_t k = 0; k < p.data.count(); ++k) {
+            const zemCore::cArray<std::uint32_t>& list = p.data.elementAt(k)->triangles;
+            if (list.count() != 0) checks.lists[next[listOwners[l++]]++] = std::span(list.data(), list.count());
+        }
+    }
+    const std::function<void(std::size_t)> check = [&](std::size_t task) { checks.run(meshes, task); };
+    if (!adoptRayQueries(std::move(slots), std::move(groupBoxes), workers, checks.taskCount(), check) ||
+        checksum != checks.checksum)
+        return false;
+    // Each object lists each of its drawable triangles once; that they are
+    // live, inside their leaves' boxes and in their groups' boxes was
+    // checked group by group as the pick's index was taken.
+    for (std::uint32_t object = 0; object < objectCount; ++object)
+        if (fingerprints[object] != checks.fingerprints[object] || !checks.listedOnce[object] ||
+            found[object] != checks.drawable[object])
+            return false;
+    return true;
 }
 
 }  // namespace ulkGeometry

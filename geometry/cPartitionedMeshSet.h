@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace zemIO {
 class cInputStream;
@@ -20,7 +21,9 @@ namespace ulkGeometry {
 // with the parallel flag and more than 3 meshes, on the calling thread and
 // worker threads named "PartitionedMeshSetBuilder[i]", each taking whole
 // meshes; the tree is the
-// same either way. A partition holding more triangles than the split
+// same either way. A read checks the meshes' fingerprints, their triangle
+// lists and its checksum, one mesh at a time, on the workers that check the
+// pick's groups ("PartitionedSetGroups[i]"). A partition holding more triangles than the split
 // threshold is split in two at the median of their centres along the
 // longest side; objects are split the same way until each has its own
 // partition.
@@ -70,7 +73,11 @@ public:
 private:
     bool readCache(zemIO::cInputStream& cache, std::uint32_t workers);
     void build(std::uint32_t splitThreshold, bool parallel);
-    void nameObjectsOfInnerPartitions();
+    // ownerOf, where given, names for each partition the object whose root
+    // is at or above it (NoOwner for none).
+    void nameObjectsOfInnerPartitions(const std::vector<std::uint32_t>* ownerOf = nullptr);
+
+    static constexpr std::uint32_t NoOwner = 0xFFFFFFFFu;
 
     bool mReadFromCache = false;
 };

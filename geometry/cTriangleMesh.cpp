@@ -170,11 +170,12 @@ void cTriangleMesh::unifyVertexIndices() {
         }
     }
 
+    // The checks passed, so the triangles take their unified numbers in
+    // place: a fresh array filled one triangle at a time cost more than
+    // renumbering them.
     std::vector<std::uint32_t> vertexPicks, attributePicks[3];
     vertexPicks.reserve(mVertices.count());
-    Triangles triangles;
-    triangles.reserve(triangleCount);
-    const cTriangleSimplex* const given = mTriangles.data();
+    cTriangleSimplex* const given = mTriangles.data();
     if (byVertexAlone) {
         // A corner is its vertex: its unified number once a corner used it,
         // and every attribute picked as the vertex is.
@@ -191,7 +192,7 @@ void cTriangleMesh::unifyVertexIndices() {
                     index = known;
                 }
             }
-            triangles.append(t);
+            given[i] = t;
         }
     } else {
         cCornerTable vertexOf(mVertices.count());
@@ -212,7 +213,7 @@ void cTriangleMesh::unifyVertexIndices() {
                     t.index[corner] = unified;
                 }
             }
-            triangles.append(t);
+            given[i] = t;
         }
     }
 
@@ -224,7 +225,6 @@ void cTriangleMesh::unifyVertexIndices() {
     if (sources[0].present) copyPicked(mNormals, picksOf(0));
     if (sources[1].present) copyPicked(mTextureCoordinates, picksOf(1));
     if (sources[2].present) copyPicked(mColors, picksOf(2));
-    mTriangles = std::move(triangles);
     mNormalIndices.clear();
     mTextureCoordinateIndices.clear();
     mColorIndices.clear();

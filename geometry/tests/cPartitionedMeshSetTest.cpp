@@ -12,8 +12,11 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace geometryTest;
@@ -365,6 +368,20 @@ TEST(cPartitionedMeshSetTest, CachedPickGroupsAreTakenOnlyWhenTheyHoldTheirTrian
     }
 }
 
+// A set whose leaves can be altered before it writes its cache, so that
+// the checksum fits what was altered.
+class cLeafProbe : public cPartitionedMeshSet {
+public:
+    using cPartitionedMeshSet::cPartitionedMeshSet;
+    // The first leaf entry listing two triangles or more.
+    zemCore::cArray<std::uint32_t>& someList() {
+        for (std::uint64_t i = 0; i < mPartitions.count(); ++i)
+            for (std::uint64_t k = 0; k < mPartitions.at(i).data.count(); ++k)
+                if (mPartitions.at(i).data.at(k).triangles.count() >= 2) return mPartitions.at(i).data.at(k).triangles;
+        throw std::logic_error("no leaf lists two triangles");
+    }
+};
+
 TEST(cPartitionedMeshSetTest, CachesThatDoNotFitAreRebuilt) {
     std::mt19937 random(5);
     const cPartitionedMeshSet::Meshes meshes = randomScene(random, 4, 120);
@@ -407,6 +424,18 @@ TEST(cPartitionedMeshSetTest, CachesThatDoNotFitAreRebuilt) {
         std::swap(renumbered.at(0), renumbered.at(1));
         cases.push_back({"meshes in another order", good, renumbered});
     }
+    // Leaves that list a triangle twice or one the mesh lacks, with a
+    // checksum that fits.
+    using Alter = void (*)(zemCore::cArray<std::uint32_t>&);
+    for (const auto& [name, alter] : std::initializer_list<std::pair<const char*, Alter>>{
+             {"a triangle listed twice", [](zemCore::cArray<std::uint32_t>& list) { list.at(1) = list.at(0); }},
+             {"a triangle beyond its mesh", [](zemCore::cArray<std::uint32_t>& list) { list.at(0) = 100000; }}}) {
+        cLeafProbe altered(meshes, 12, nullptr, false);
+        alter(altered.someList());
+        cMemoryOutputStream bytes;
+        ASSERT_TRUE(altered.write(bytes));
+        cases.push_back({name, bytes.data, meshes});
+    }
     // A partition count far beyond what the meshes can need, with a
     // checksum that fits: refused before anything is reserved for it.
     {
@@ -415,14 +444,16 @@ TEST(cPartitionedMeshSetTest, CachesThatDoNotFitAreRebuilt) {
         cases.push_back({"absurd partition count", huge, meshes});
     }
 
-    for (const sCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto stream = streamOver(c.bytes);
-        const cPartitionedMeshSet set(c.meshes, 12, stream.get(), false);
-        EXPECT_FALSE(set.wasReadFromCache());
-        const cPartitionedMeshSet fresh(c.meshes, 12, nullptr, false);
-        expectSameTree(fresh, set);
-    }
+    // In parallel the meshes and the lists are checked on the workers.
+    for (const sCase& c : cases)
+        for (const bool parallel : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (parallel ? ", in parallel" : ""));
+            auto stream = streamOver(c.bytes);
+            const cPartitionedMeshSet set(c.meshes, 12, stream.get(), parallel);
+            EXPECT_FALSE(set.wasReadFromCache());
+            const cPartitionedMeshSet fresh(c.meshes, 12, nullptr, false);
+            expectSameTree(fresh, set);
+        }
 }
 
 TEST(cPartitionedMeshSetTest, EmptySets) {
