@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -83,7 +84,9 @@ using zemUI::sJavascriptFunction;
 
 // The calling page's address against a function's registration.
 TEST(cJavascriptInterfaceTest, PagesAreAdmittedByTheirAddress) {
-    const std::string root = testing::TempDir() + "jsinterface-allow";
+    // Its own folder: other runs of the tests may share the temporary one.
+    const std::string root = testing::TempDir() + "jsinterface-allow-" +
+                             std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root + "/lessons/sub");
     std::filesystem::create_directories(root + "/beside");
