@@ -2,8 +2,11 @@
 #include "volume/cUncompressedVolume.h"
 #include "volume/tests/VolumeTestSupport.h"
 
+#include "core/cExceptionBase.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -214,6 +217,16 @@ std::unique_ptr<c3DImage> generic(unsigned bytes, zemMath::Vector3<std::uint32_t
     return volume;
 }
 
+// What an action throws, empty when it throws nothing.
+std::string thrownMessage(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const zemCore::cExceptionBase& error) {
+        return error.message.utf8();
+    }
+    return {};
+}
+
 class cSampleSliceAgainstReference : public testing::TestWithParam<sVolumeCase> {};
 
 }  // namespace
@@ -228,9 +241,12 @@ TEST_P(cSampleSliceAgainstReference, EveryPixelMatchesThePlainRules) {
     const Vector3f size(float(volume->getWidth()), float(volume->getHeight()), float(volume->getDepth()));
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
     std::uniform_int_distribution<int> zeroStep(0, 5);
-    const unsigned width = 23;
-    const unsigned rows = 17;
+    // Image sizes that are no multiples of the tiles of a tiled walk (a
+    // part of an image starts at any row), with several tiles a row.
+    const unsigned sizes[][2] = {{23, 17}, {70, 37}};
     for (int plane = 0; plane < 60; ++plane) {
+        const unsigned width = sizes[plane % 2][0];
+        const unsigned rows = sizes[plane % 2][1];
         Vector3f origin(offset.x + size.x * (0.5f + 1.2f * unit(random)), offset.y + size.y * (0.5f + 1.2f * unit(random)),
                         offset.z + size.z * (0.5f + 1.2f * unit(random)));
         Vector3f u(unit(random), unit(random), unit(random));
@@ -276,7 +292,91 @@ INSTANTIATE_TEST_SUITE_P(
                     [](std::mt19937& r) { return uncompressed(1, {5, 9, 4}, {3, -2, 7}, r); }},
         sVolumeCase{"UncompressedColourOffset",
                     [](std::mt19937& r) { return uncompressed(2, {9, 4, 6}, {-4, 11, 2}, r); }},
+        sVolumeCase{"UncompressedSignedLarger",
+                    [](std::mt19937& r) { return uncompressed(1, {37, 29, 19}, {0, 0, 0}, r); }},
+        sVolumeCase{"UncompressedColourLarger",
+                    [](std::mt19937& r) { return uncompressed(2, {31, 26, 23}, {1, 2, 3}, r); }},
         sVolumeCase{"GenericShort", [](std::mt19937& r) { return generic(2, {6, 3, 5}, {1, 1, 1}, r); }},
         sVolumeCase{"GenericColour", [](std::mt19937& r) { return generic(3, {3, 7, 5}, {0, -5, 0}, r); }},
         sVolumeCase{"SingleVoxel", [](std::mt19937& r) { return uncompressed(2, {1, 1, 1}, {2, 2, 2}, r); }}),
     [](const testing::TestParamInfo<sVolumeCase>& info) { return info.param.name; });
+
+// A volume whose accessors throw outside samples planes inside it as the
+// reference does, and throws the accessors' exception for a plane that
+// reaches outside, in every voxel width and interpolation.
+TEST(c3DImageSampleSliceTest, VolumesThatThrowOutsideSampleByThePlainRules) {
+    std::mt19937 random(77);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    for (std::int32_t kind : {cUncompressedVolume::Signed16, cUncompressedVolume::Colour24}) {
+        auto volume = uncompressed(kind, {12, 11, 10}, {2, -3, 1}, random);
+        volume->setThrowsOutside(true);
+        const auto& offset = volume->getOriginOffset();
+        const unsigned pixelBytes = kind == cUncompressedVolume::Colour24 ? 4 : 2;
+        for (int plane = 0; plane < 20; ++plane) {
+            // Six by five pixels of at most 0.3 voxels a step from a corner
+            // at least 3 voxels from every face: every sample and majority
+            // neighbour inside.
+            const Vector3f origin(offset.x + 3.0f + 3.0f * (1.0f + unit(random)),
+                                  offset.y + 3.0f + 2.5f * (1.0f + unit(random)),
+                                  offset.z + 3.0f + 2.0f * (1.0f + unit(random)));
+            const Vector3f u(0.3f * unit(random), 0.3f * unit(random), 0.3f * unit(random));
+            const Vector3f v(0.3f * unit(random), 0.3f * unit(random), 0.3f * unit(random));
+            for (int interpolation : {0, 1, 2}) {
+                SCOPED_TRACE(testing::Message() << "kind " << kind << ", plane " << plane << ", interpolation "
+                                                << interpolation);
+                auto expected = clearedImage(*volume, pixelBytes, 6, 5);
+                auto actual = expected;
+                cReferenceSampler(*volume, pixelBytes).sample(expected, origin, u, v, 6, 0, 5, interpolation);
+                volume->sampleSlice(actual.data(), pixelBytes, origin, u, v, 6, 0, 5, interpolation, nullptr);
+                ASSERT_EQ(expected, actual);
+            }
+        }
+        for (int interpolation : {0, 1, 2}) {
+            auto image = clearedImage(*volume, pixelBytes, 6, 5);
+            EXPECT_EQ(thrownMessage([&] {
+                          volume->sampleSlice(image.data(), pixelBytes, {float(offset.x) + 9.0f, float(offset.y), 4.0f},
+                                              {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, 6, 0, 5, interpolation, nullptr);
+                      }),
+                      "Specified voxel is outside the bounds of the volume (12 x 11 x 10).")
+                << "interpolation " << interpolation;
+        }
+    }
+}
+
+// The array's own axis copies take the voxels (and throw) as the generic
+// copy through the accessors does, for either voxel width, every pixel
+// width, both directions and copies that leave the volume.
+TEST(c3DImageSampleSliceTest, AxisCopiesOfTheArrayMatchTheGenericCopy) {
+    std::mt19937 random(4242);
+    std::uniform_int_distribution<int> start(-3, 10);
+    std::uniform_int_distribution<int> axis(0, 2);
+    std::uniform_int_distribution<int> direction(0, 1);
+    for (std::int32_t kind : {cUncompressedVolume::Unsigned16, cUncompressedVolume::Colour24}) {
+        auto volume = uncompressed(kind, {8, 7, 6}, {5, 0, -2}, random);
+        const std::vector<unsigned> widths = kind == cUncompressedVolume::Colour24 ? std::vector<unsigned>{3, 4}
+                                                                                    : std::vector<unsigned>{2, 4};
+        for (int copy = 0; copy < 40; ++copy) {
+            const auto columns = std::uint8_t(axis(random));
+            const auto rowAxis = std::uint8_t((columns + 1 + direction(random)) % 3);
+            const std::array<std::int8_t, 2> steps = {std::int8_t(direction(random) ? 1 : -1),
+                                                      std::int8_t(direction(random) ? 1 : -1)};
+            const std::array<std::int32_t, 3> first = {start(random), start(random), start(random)};
+            volume->setThrowsOutside(copy % 4 == 3);
+            for (unsigned pixelBytes : widths) {
+                SCOPED_TRACE(testing::Message() << "kind " << kind << ", copy " << copy << ", " << pixelBytes
+                                                << " bytes");
+                std::vector<std::uint8_t> expected(9 * 5 * pixelBytes, 0x5a);
+                std::vector<std::uint8_t> actual = expected;
+                const std::string expectedFailure = thrownMessage([&] {
+                    volume->c3DImage::copyAxisSlice(expected.data(), pixelBytes, {9, 5}, {columns, rowAxis}, steps, 0,
+                                                    5, first);
+                });
+                const std::string actualFailure = thrownMessage([&] {
+                    volume->copyAxisSlice(actual.data(), pixelBytes, {9, 5}, {columns, rowAxis}, steps, 0, 5, first);
+                });
+                EXPECT_EQ(expectedFailure, actualFailure);
+                ASSERT_EQ(expected, actual);
+            }
+        }
+    }
+}
