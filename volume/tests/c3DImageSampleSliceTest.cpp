@@ -1,11 +1,16 @@
 #include "volume/c3DImage.h"
 #include "volume/cUncompressedVolume.h"
+#include "volume/loadVolumeFile.h"
+#include "volume/testing/VolumeFileWriter.h"
 #include "volume/tests/VolumeTestSupport.h"
 
+#include "core/cBuffer.h"
 #include "core/cExceptionBase.h"
+#include "io/cBufferInputStream.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -227,6 +232,36 @@ std::string thrownMessage(const std::function<void()>& action) {
     return {};
 }
 
+// A colour volume of 6-bit palette bricks of 8^3 voxels as a file holds it
+// (a size that leaves the last bricks partly outside), each brick of a
+// random palette of its own, black in it now and then, or of one colour.
+std::unique_ptr<c3DImage> colourBricks(zemMath::Vector3<std::uint32_t> size, zemMath::Vector3<std::int32_t> offset,
+                                       std::mt19937& random) {
+    using namespace zemImagingTest;
+    sHeaderFields header;
+    header.type = "Color6BitBrickVolume";
+    header.size[0] = size.x, header.size[1] = size.y, header.size[2] = size.z;
+    header.offset[0] = offset.x, header.offset[1] = offset.y, header.offset[2] = offset.z;
+    Bytes file = typedHeader(header);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> paletteSize(1, 12);
+    const std::uint32_t bricks = ((size.x + 7) / 8) * ((size.y + 7) / 8) * ((size.z + 7) / 8);
+    for (std::uint32_t brick = 0; brick < bricks; ++brick) {
+        std::vector<sColour> palette(std::size_t(paletteSize(random)));
+        for (auto& colour : palette)
+            colour = {std::uint8_t(byte(random)), std::uint8_t(byte(random)), std::uint8_t(byte(random))};
+        if (palette.size() > 1 && byte(random) < 96) palette[0] = {0, 0, 0};
+        std::uniform_int_distribution<std::size_t> entry(0, palette.size() - 1);
+        std::vector<sColour> voxels(512);
+        for (auto& voxel : voxels) voxel = palette[entry(random)];
+        append(file, colourBrick(palette.size() > 1 ? voxels : std::vector<sColour>{}, palette));
+    }
+    auto buffer = std::make_shared<zemCore::cBuffer<unsigned char, int>>();
+    buffer->resize(int(file.size()));
+    std::copy(file.begin(), file.end(), buffer->data());
+    return loadVolumeFile(std::make_shared<zemIO::cBufferInputStream>(buffer), nullptr);
+}
+
 class cSampleSliceAgainstReference : public testing::TestWithParam<sVolumeCase> {};
 
 }  // namespace
@@ -296,6 +331,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [](std::mt19937& r) { return uncompressed(1, {37, 29, 19}, {0, 0, 0}, r); }},
         sVolumeCase{"UncompressedColourLarger",
                     [](std::mt19937& r) { return uncompressed(2, {31, 26, 23}, {1, 2, 3}, r); }},
+        sVolumeCase{"ColourBricksOffset",
+                    [](std::mt19937& r) { return colourBricks({19, 13, 10}, {-3, 4, 1}, r); }},
         sVolumeCase{"GenericShort", [](std::mt19937& r) { return generic(2, {6, 3, 5}, {1, 1, 1}, r); }},
         sVolumeCase{"GenericColour", [](std::mt19937& r) { return generic(3, {3, 7, 5}, {0, -5, 0}, r); }},
         sVolumeCase{"SingleVoxel", [](std::mt19937& r) { return uncompressed(2, {1, 1, 1}, {2, 2, 2}, r); }}),
@@ -343,18 +380,19 @@ TEST(c3DImageSampleSliceTest, VolumesThatThrowOutsideSampleByThePlainRules) {
     }
 }
 
-// The array's own axis copies take the voxels (and throw) as the generic
-// copy through the accessors does, for either voxel width, every pixel
-// width, both directions and copies that leave the volume.
+// The array's and the colour bricks' own axis copies take the voxels (and
+// throw) as the generic copy through the accessors does, for every voxel
+// and pixel width, both directions and copies that leave the volume.
 TEST(c3DImageSampleSliceTest, AxisCopiesOfTheArrayMatchTheGenericCopy) {
     std::mt19937 random(4242);
     std::uniform_int_distribution<int> start(-3, 10);
     std::uniform_int_distribution<int> axis(0, 2);
     std::uniform_int_distribution<int> direction(0, 1);
-    for (std::int32_t kind : {cUncompressedVolume::Unsigned16, cUncompressedVolume::Colour24}) {
-        auto volume = uncompressed(kind, {8, 7, 6}, {5, 0, -2}, random);
-        const std::vector<unsigned> widths = kind == cUncompressedVolume::Colour24 ? std::vector<unsigned>{3, 4}
-                                                                                    : std::vector<unsigned>{2, 4};
+    for (int kind : {0, 1, 2}) {
+        auto volume = kind < 2 ? uncompressed(kind == 0 ? cUncompressedVolume::Unsigned16 : cUncompressedVolume::Colour24,
+                                              {8, 7, 6}, {5, 0, -2}, random)
+                               : colourBricks({11, 9, 7}, {5, 0, -2}, random);
+        const std::vector<unsigned> widths = kind == 0 ? std::vector<unsigned>{2, 4} : std::vector<unsigned>{3, 4};
         for (int copy = 0; copy < 40; ++copy) {
             const auto columns = std::uint8_t(axis(random));
             const auto rowAxis = std::uint8_t((columns + 1 + direction(random)) % 3);
