@@ -155,24 +155,15 @@ void c3DImage::copyAxisSlice(std::uint8_t* output, unsigned pixelBytes, const ze
                              const std::array<std::uint8_t, 2>& axes, const std::array<std::int8_t, 2>& steps,
                              unsigned firstRow, unsigned rowCount,
                              const std::array<std::int32_t, 3>& startVoxel) const {
-    const unsigned bytes = getBytesPerVoxel();
-    if (pixelBytes < bytes) throw cExceptionBase(cString("Target image pixel size less than voxel size."));
+    checkAxisCopy(pixelBytes, axes);
+    sliceSampling::copyAxisRows(sVirtualVoxelFetch{*this}, output, pixelBytes, std::min(getBytesPerVoxel(), 3u),
+                                size.width, axes, steps, firstRow, rowCount, startVoxel);
+}
+
+void c3DImage::checkAxisCopy(unsigned pixelBytes, const std::array<std::uint8_t, 2>& axes) const {
+    if (pixelBytes < getBytesPerVoxel()) throw cExceptionBase(cString("Target image pixel size less than voxel size."));
     if (axes[0] > 2 || axes[1] > 2)
         throw cExceptionBase(cString::format("Slice axes %u and %u are not voxel axes.", axes[0], axes[1]));
-    const unsigned cleared = std::min(bytes, 3u);
-    for (unsigned i = 0; i < rowCount; ++i) {
-        std::int64_t position[3] = {startVoxel[0], startVoxel[1], startVoxel[2]};
-        position[axes[1]] += static_cast<std::int64_t>(i) * steps[1];
-        std::uint8_t* pixel =
-            output + (static_cast<std::size_t>(firstRow + i) * size.width) * static_cast<std::size_t>(pixelBytes);
-        for (unsigned j = 0; j < size.width; ++j, pixel += pixelBytes) {
-            if (!getVoxelRel(sliceSampling::toCoordinate(position[0]), sliceSampling::toCoordinate(position[1]),
-                             sliceSampling::toCoordinate(position[2]), pixel))
-                std::memset(pixel, 0, cleared);
-            if (pixelBytes > 3) pixel[3] = (pixel[0] | pixel[1] | pixel[2]) != 0 ? 255 : 0;
-            position[axes[0]] += steps[0];
-        }
-    }
 }
 
 bool c3DImage::containsVoxel(std::uint32_t x, std::uint32_t y, std::uint32_t z) const {

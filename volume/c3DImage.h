@@ -79,7 +79,8 @@ public:
     // pixel along a row and one row down. Each row is clipped to the pixels
     // that can reach the volume; pixels outside that span are never written,
     // so the caller clears the image first. A set cancel byte stops before
-    // the next row. Runs on worker threads, each on its own rows.
+    // the next row (a class that walks planes in tiles of rows: before the
+    // next band of them). Runs on worker threads, each on its own rows.
     virtual void sampleSlice(std::uint8_t* output, unsigned pixelBytes, const Vector3f& origin,
                              const Vector3f& uStep, const Vector3f& vStep, unsigned outputWidth,
                              unsigned firstRow, unsigned rowCount, int interpolation,
@@ -142,6 +143,9 @@ protected:
     // construction; the caller calls setAxes afterwards.
     void setGeometry(const zemMath::Vector3<std::uint32_t>& size, const zemMath::Vector3<std::int32_t>& offset,
                      const Vector3f& voxelSize);
+    // copyAxisSlice's argument checks: throws for a pixel narrower than a
+    // voxel and for axes other than 0, 1 and 2.
+    void checkAxisCopy(unsigned pixelBytes, const std::array<std::uint8_t, 2>& axes) const;
     // The outside test of the voxel accessors: false, or the exception of
     // checkVoxel when throwsOutside is set.
     bool outsideResult() const;

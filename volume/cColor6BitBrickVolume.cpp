@@ -1,5 +1,7 @@
 #include "volume/cColor6BitBrickVolume.h"
 
+#include "volume/detail/SliceSampler.h"
+
 #include <cstring>
 
 namespace zemImaging {
@@ -54,8 +56,9 @@ bool cColor6BitBrickVolume::getVoxel(std::uint32_t x, std::uint32_t y, std::uint
                        z - static_cast<std::uint32_t>(originOffset.z), out);
 }
 
-bool cColor6BitBrickVolume::getVoxelRel(std::uint32_t x, std::uint32_t y, std::uint32_t z, std::uint8_t* out) const {
-    if (!checkVoxel(x, y, z)) return false;
+inline bool cColor6BitBrickVolume::readVoxel(std::uint32_t x, std::uint32_t y, std::uint32_t z,
+                                             std::uint8_t* out) const {
+    if (x >= width || y >= height || z >= depth) return false;
     const std::uint8_t* brick = brickTable[brickIndexOf(x, y, z)];
     if (brick == nullptr) {
         std::memset(out, 0, 3);
@@ -65,6 +68,52 @@ bool cColor6BitBrickVolume::getVoxelRel(std::uint32_t x, std::uint32_t y, std::u
     return true;
 }
 
+bool cColor6BitBrickVolume::getVoxelRel(std::uint32_t x, std::uint32_t y, std::uint32_t z, std::uint8_t* out) const {
+    if (!checkVoxel(x, y, z)) return false;
+    return readVoxel(x, y, z, out);
+}
+
 void cColor6BitBrickVolume::getOutsideValue(std::uint8_t* out) const { std::memset(out, 0, 3); }
+
+// The sampler's reads, decoded in line.
+struct cColor6BitBrickVolume::sBrickFetch {
+    const cColor6BitBrickVolume& volume;
+    bool read(std::uint32_t x, std::uint32_t y, std::uint32_t z, std::uint8_t* out) const {
+        return volume.readVoxel(x, y, z, out);
+    }
+    void outside(std::uint8_t* out) const { std::memset(out, 0, 3); }
+};
+
+void cColor6BitBrickVolume::sampleSlice(std::uint8_t* output, unsigned pixelBytes, const Vector3f& origin,
+                                        const Vector3f& uStep, const Vector3f& vStep, unsigned outputWidth,
+                                        unsigned firstRow, unsigned rowCount, int interpolation,
+                                        const CancelFlag* cancel) const {
+    // The accessors throw outside the volume when told to: the generic
+    // path keeps that.
+    if (throwsOutside) {
+        c3DImage::sampleSlice(output, pixelBytes, origin, uStep, vStep, outputWidth, firstRow, rowCount, interpolation,
+                              cancel);
+        return;
+    }
+    const std::uint32_t size[3] = {width, height, depth};
+    const Vector3f relative = origin - Vector3f(static_cast<float>(originOffset.x), static_cast<float>(originOffset.y),
+                                                static_cast<float>(originOffset.z));
+    sliceSampling::sampleRows(sBrickFetch{*this}, size, output, pixelBytes, relative, uStep, vStep, outputWidth,
+                              firstRow, rowCount, interpolation, cancel);
+}
+
+void cColor6BitBrickVolume::copyAxisSlice(std::uint8_t* output, unsigned pixelBytes,
+                                          const zemMath::Dimension2<unsigned>& size,
+                                          const std::array<std::uint8_t, 2>& axes,
+                                          const std::array<std::int8_t, 2>& steps, unsigned firstRow,
+                                          unsigned rowCount, const std::array<std::int32_t, 3>& startVoxel) const {
+    if (throwsOutside) {
+        c3DImage::copyAxisSlice(output, pixelBytes, size, axes, steps, firstRow, rowCount, startVoxel);
+        return;
+    }
+    checkAxisCopy(pixelBytes, axes);
+    sliceSampling::copyAxisRows(sBrickFetch{*this}, output, pixelBytes, 3, size.width, axes, steps, firstRow, rowCount,
+                                startVoxel);
+}
 
 }  // namespace zemImaging

@@ -30,6 +30,16 @@ public:
     bool getVoxel(std::uint32_t x, std::uint32_t y, std::uint32_t z, std::uint8_t* out) const override;
     bool getVoxelRel(std::uint32_t x, std::uint32_t y, std::uint32_t z, std::uint8_t* out) const override;
     void getOutsideValue(std::uint8_t* out) const override;
+    // The generic sampler decoding the bricks directly: the same pixels
+    // with one virtual call a part of a slice rather than one a voxel.
+    void sampleSlice(std::uint8_t* output, unsigned pixelBytes, const Vector3f& origin, const Vector3f& uStep,
+                     const Vector3f& vStep, unsigned outputWidth, unsigned firstRow, unsigned rowCount,
+                     int interpolation, const CancelFlag* cancel) const override;
+    // The same for the generic axis copy.
+    void copyAxisSlice(std::uint8_t* output, unsigned pixelBytes, const zemMath::Dimension2<unsigned>& size,
+                       const std::array<std::uint8_t, 2>& axes, const std::array<std::int8_t, 2>& steps,
+                       unsigned firstRow, unsigned rowCount,
+                       const std::array<std::int32_t, 3>& startVoxel) const override;
     void allocateBrickStore(std::uint64_t bytes) override;
 
     // For the loader: the store, and where each brick starts in it.
@@ -38,6 +48,10 @@ public:
     void setBrickStart(std::uint32_t brick, const std::uint8_t* start) { brickTable[brick] = start; }
 
 private:
+    struct sBrickFetch;
+    // getVoxelRel inside the volume, outside false without the exception.
+    bool readVoxel(std::uint32_t x, std::uint32_t y, std::uint32_t z, std::uint8_t* out) const;
+
     std::unique_ptr<const std::uint8_t*[]> brickTable;
     Store<std::uint8_t> brickBytes;
     std::uint64_t brickByteCount = 0;

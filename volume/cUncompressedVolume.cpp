@@ -50,16 +50,24 @@ std::uint64_t byteCountOf(const zemMath::Vector3<std::uint32_t>& size, std::uint
 
 // Direct array reads for the sampler: the accessors' results, inlined. The
 // voxel size is a constant of the instance, so that each fetch is a move of
-// known width rather than a library copy of a run-time length.
-template <unsigned bytes>
+// known width rather than a library copy of a run-time length. A volume
+// that throws outside has its reads throw there as getVoxelRel does, and
+// keeps the row order, so that the same pixels are written before the
+// exception.
+template <unsigned bytes, bool throwing>
 struct sArrayVoxelFetch {
+    static constexpr bool walksTiles = !throwing;
+    const c3DImage& volume;
     const std::uint8_t* voxels;
     std::uint32_t width;
     std::uint32_t height;
     std::uint32_t depth;
     const std::uint8_t* outsideValue;
     bool read(std::uint32_t x, std::uint32_t y, std::uint32_t z, std::uint8_t* out) const {
-        if (x >= width || y >= height || z >= depth) return false;
+        if (x >= width || y >= height || z >= depth) {
+            if constexpr (throwing) return volume.checkVoxel(x, y, z);
+            return false;
+        }
         const std::size_t index = (static_cast<std::size_t>(z) * height + y) * width + x;
         std::memcpy(out, voxels + index * bytes, bytes);
         return true;
@@ -181,16 +189,11 @@ void cUncompressedVolume::sampleSlice(std::uint8_t* output, unsigned pixelBytes,
                                       const Vector3f& uStep, const Vector3f& vStep, unsigned outputWidth,
                                       unsigned firstRow, unsigned rowCount, int interpolation,
                                       const CancelFlag* cancel) const {
-    if (throwsOutside) {
-        // The accessors throw outside the volume; keep that through the
-        // generic path.
-        c3DImage::sampleSlice(output, pixelBytes, origin, uStep, vStep, outputWidth, firstRow, rowCount, interpolation,
-                              cancel);
-        return;
-    }
     const Vector3f relative = origin - Vector3f(static_cast<float>(originOffset.x), static_cast<float>(originOffset.y),
                                                 static_cast<float>(originOffset.z));
-    if (interpolation != Trilinear && interpolation != Majority && pixelBytes >= 2) {
+    // The accessors throw outside the volume when told to: such a volume
+    // samples by the generic rules only, whose reads throw as they do.
+    if (interpolation != Trilinear && interpolation != Majority && pixelBytes >= 2 && !throwsOutside) {
         // Rows along one voxel axis, to within steps on the other two that
         // a whole row cannot turn into another voxel (a plane turned by
         // rotations that are whole quarter turns but for rounding).
@@ -207,19 +210,40 @@ void cUncompressedVolume::sampleSlice(std::uint8_t* output, unsigned pixelBytes,
                       cancel);
 }
 
+template <class Use>
+void cUncompressedVolume::withFetch(Use&& use) const {
+    const std::uint8_t* array = voxels.get();
+    if (bytesPerVoxel == 2 && !throwsOutside)
+        use(sArrayVoxelFetch<2, false>{*this, array, width, height, depth, outsideValue});
+    else if (bytesPerVoxel == 2)
+        use(sArrayVoxelFetch<2, true>{*this, array, width, height, depth, outsideValue});
+    else if (!throwsOutside)
+        use(sArrayVoxelFetch<3, false>{*this, array, width, height, depth, outsideValue});
+    else
+        use(sArrayVoxelFetch<3, true>{*this, array, width, height, depth, outsideValue});
+}
+
 void cUncompressedVolume::sampleGenericRows(std::uint8_t* output, unsigned pixelBytes, const Vector3f& relativeOrigin,
                                             const Vector3f& uStep, const Vector3f& vStep, unsigned outputWidth,
                                             unsigned firstRow, unsigned rowCount, int interpolation,
                                             const CancelFlag* cancel) const {
     const std::uint32_t size[3] = {width, height, depth};
-    const auto sample = [&](const auto& fetch) {
+    withFetch([&](const auto& fetch) {
         sliceSampling::sampleRows(fetch, size, output, pixelBytes, relativeOrigin, uStep, vStep, outputWidth,
                                   firstRow, rowCount, interpolation, cancel);
-    };
-    if (bytesPerVoxel == 2)
-        sample(sArrayVoxelFetch<2>{voxels.get(), width, height, depth, outsideValue});
-    else
-        sample(sArrayVoxelFetch<3>{voxels.get(), width, height, depth, outsideValue});
+    });
+}
+
+void cUncompressedVolume::copyAxisSlice(std::uint8_t* output, unsigned pixelBytes,
+                                        const zemMath::Dimension2<unsigned>& size,
+                                        const std::array<std::uint8_t, 2>& axes,
+                                        const std::array<std::int8_t, 2>& steps, unsigned firstRow,
+                                        unsigned rowCount, const std::array<std::int32_t, 3>& startVoxel) const {
+    checkAxisCopy(pixelBytes, axes);
+    withFetch([&](const auto& fetch) {
+        sliceSampling::copyAxisRows(fetch, output, pixelBytes, std::min<unsigned>(bytesPerVoxel, 3), size.width, axes,
+                                    steps, firstRow, rowCount, startVoxel);
+    });
 }
 
 const std::uint8_t* cUncompressedVolume::line(std::uint32_t y, std::uint32_t z) const {

@@ -37,6 +37,12 @@ public:
     void sampleSlice(std::uint8_t* output, unsigned pixelBytes, const Vector3f& origin, const Vector3f& uStep,
                      const Vector3f& vStep, unsigned outputWidth, unsigned firstRow, unsigned rowCount,
                      int interpolation, const CancelFlag* cancel) const override;
+    // The generic axis copy reading the array directly, each voxel a move of
+    // its width.
+    void copyAxisSlice(std::uint8_t* output, unsigned pixelBytes, const zemMath::Dimension2<unsigned>& size,
+                       const std::array<std::uint8_t, 2>& axes, const std::array<std::int8_t, 2>& steps,
+                       unsigned firstRow, unsigned rowCount,
+                       const std::array<std::int32_t, 3>& startVoxel) const override;
 
     // 2 or 3; throws for a kind other than 0, 1 or 2.
     static std::uint8_t bytesOfKind(std::int32_t voxelKind);
@@ -53,6 +59,10 @@ public:
     const std::uint8_t* getVoxels() const { return voxels.get(); }
 
 private:
+    // Calls use with the reader of the array for this volume's voxel width
+    // and outside rule.
+    template <class Use>
+    void withFetch(Use&& use) const;
     // The sampler over the array, for any plane and interpolation.
     void sampleGenericRows(std::uint8_t* output, unsigned pixelBytes, const Vector3f& relativeOrigin,
                            const Vector3f& uStep, const Vector3f& vStep, unsigned outputWidth, unsigned firstRow,

@@ -3,10 +3,12 @@
 #include "volume/c3DImage.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 // The slice sampler of every volume class, written once over a voxel
 // fetcher so that a class with direct access to its voxels gets exactly the
@@ -16,7 +18,10 @@
 // A fetcher offers:
 //   bool read(std::uint32_t x, std::uint32_t y, std::uint32_t z, std::uint8_t* out) const;
 //     relative coordinates, getVoxelRel's contract;
-//   void outside(std::uint8_t* out) const;   getOutsideValue.
+//   void outside(std::uint8_t* out) const;   getOutsideValue;
+// and may offer prefetch hints, cube reads (below) and
+//   static constexpr bool walksTiles = true;
+//     trilinear planes across the volume's rows walk in tiles (walkTiles).
 namespace zemImaging::sliceSampling {
 
 using Vector3f = zemMath::Vector3<float>;
@@ -277,6 +282,59 @@ inline void walkRows(Kernel&& kernel, Prefetch&& prefetch, const std::uint32_t (
     }
 }
 
+// The edge of the output tiles of a tiled walk, in pixels: a tile's rows
+// read voxels near each other, so that the lines one row brings in are
+// still in the first-level cache when the next row of the tile reads them.
+constexpr unsigned tileEdge = 16;
+
+// walkRows's pixels, in the same positions, in another order: bands of
+// tileEdge rows (each row clipped and its position advanced by v as
+// walkRows does), each band walked tile by tile, a tile row by row. A
+// pixel asks for the voxels of the pixel below it in its tile (for a
+// tile's last row, of the first row one tile on). A set cancel byte stops
+// before the next band.
+template <class Kernel, class Prefetch>
+inline void walkTiles(Kernel&& kernel, Prefetch&& prefetch, const std::uint32_t (&size)[3], std::uint8_t* output,
+                      unsigned pixelBytes, Vector3f p, const Vector3f& u, const Vector3f& v, unsigned outputWidth,
+                      unsigned firstRow, unsigned rowCount, const c3DImage::CancelFlag* cancel) {
+    const std::uint64_t end = static_cast<std::uint64_t>(firstRow) + rowCount;
+    Vector3f starts[tileEdge];
+    unsigned firsts[tileEdge];
+    unsigned lasts[tileEdge];
+    bool reached[tileEdge];
+    for (std::uint64_t band = firstRow; band < end; band += tileEdge) {
+        if (cancel != nullptr && cancel->load(std::memory_order_relaxed) != 0) return;
+        const auto rows = static_cast<unsigned>(std::min<std::uint64_t>(tileEdge, end - band));
+        unsigned lowest = outputWidth;
+        unsigned highest = 0;
+        for (unsigned k = 0; k < rows; ++k) {
+            starts[k] = p;
+            reached[k] = clipRow(p, u, size, outputWidth, firsts[k], lasts[k]);
+            if (reached[k]) {
+                lowest = std::min(lowest, firsts[k]);
+                highest = std::max(highest, lasts[k]);
+            }
+            p += v;
+        }
+        for (std::uint64_t column = lowest; column <= highest; column += tileEdge) {
+            const auto columnEnd = static_cast<unsigned>(std::min<std::uint64_t>(highest, column + tileEdge - 1));
+            for (unsigned k = 0; k < rows; ++k) {
+                const unsigned from = std::max(firsts[k], static_cast<unsigned>(column));
+                const unsigned to = std::min(lasts[k], columnEnd);
+                if (!reached[k] || from > to) continue;
+                const bool lastOfTile = k + 1 == rows;
+                const Vector3f& below = lastOfTile ? starts[0] : starts[k + 1];
+                const unsigned shift = lastOfTile ? tileEdge : 0;
+                std::uint8_t* pixel = output + ((band + k) * outputWidth + from) * pixelBytes;
+                for (unsigned i = from; i <= to; ++i, pixel += pixelBytes) {
+                    prefetch(below + static_cast<float>(i + shift) * u);
+                    kernel(starts[k] + static_cast<float>(i) * u, pixel);
+                }
+            }
+        }
+    }
+}
+
 template <class Fetch>
 void sampleRows(const Fetch& fetch, const std::uint32_t (&size)[3], std::uint8_t* output, unsigned pixelBytes,
                 const Vector3f& p, const Vector3f& u, const Vector3f& v, unsigned outputWidth, unsigned firstRow,
@@ -293,33 +351,68 @@ void sampleRows(const Fetch& fetch, const std::uint32_t (&size)[3], std::uint8_t
     // Rows that stay within a few voxel rows read memory in order, which
     // the processor fetches ahead by itself: telling it costs more there.
     const bool alongRows = (std::abs(u.y) + std::abs(u.z)) * static_cast<float>(outputWidth) <= 4.0f;
-    const auto walk = [&](auto&& kernel, auto&& ahead) {
+    // Rows across them walk in tiles when told to (tiles: a std::bool_constant).
+    const auto walk = [&](auto&& kernel, auto&& ahead, auto tiles) {
         if (alongRows)
             walkRows(kernel, [](const Vector3f&) {}, size, output, pixelBytes, p, u, v, outputWidth, firstRow,
                      rowCount, cancel);
+        else if constexpr (decltype(tiles)::value)
+            walkTiles(kernel, ahead, size, output, pixelBytes, p, u, v, outputWidth, firstRow, rowCount, cancel);
         else
             walkRows(kernel, ahead, size, output, pixelBytes, p, u, v, outputWidth, firstRow, rowCount, cancel);
     };
+    // A trilinear cube spans two voxel rows, which the output row below
+    // reads again: tiles keep them in the first-level cache in between.
+    // Nearest samples read a voxel row once (the row below lies a voxel
+    // on), so tiles gain nothing there and the rows keep their order.
+    constexpr bool tiledCubes = requires { requires Fetch::walksTiles; };
+    const std::bool_constant<tiledCubes> cubeTiles;
+    const std::false_type rowsOnly;
     const bool colour = pixelBytes >= 3;
     switch (interpolation) {
     case c3DImage::Trilinear:
         if (colour)
             walk([&](const Vector3f& x, std::uint8_t* pixel) { trilinearColour(fetch, x, pixel, pixelBytes); },
-                 cubeAhead);
+                 cubeAhead, cubeTiles);
         else
-            walk([&](const Vector3f& x, std::uint8_t* pixel) { trilinearShort(fetch, x, pixel); }, cubeAhead);
+            walk([&](const Vector3f& x, std::uint8_t* pixel) { trilinearShort(fetch, x, pixel); }, cubeAhead,
+                 cubeTiles);
         break;
     case c3DImage::Majority:
         walk([&](const Vector3f& x, std::uint8_t* pixel) { majority(fetch, x, u, v, pixel, colour ? 3 : 2); },
-             nearestAhead);
+             nearestAhead, rowsOnly);
         break;
     default:
         if (colour)
             walk([&](const Vector3f& x, std::uint8_t* pixel) { nearestColour(fetch, x, pixel, pixelBytes); },
-                 nearestAhead);
+                 nearestAhead, rowsOnly);
         else
-            walk([&](const Vector3f& x, std::uint8_t* pixel) { nearestShort(fetch, x, pixel); }, nearestAhead);
+            walk([&](const Vector3f& x, std::uint8_t* pixel) { nearestShort(fetch, x, pixel); }, nearestAhead,
+                 rowsOnly);
         break;
+    }
+}
+
+// copyAxisSlice's rows: pixel j of row i takes the voxel startVoxel + j
+// steps along axes[0] + i steps along axes[1] (relative coordinates), no
+// resampling; a voxel outside clears the pixel's first `cleared` bytes, and
+// a fourth byte says whether the first three are other than black.
+template <class Fetch>
+void copyAxisRows(const Fetch& fetch, std::uint8_t* output, unsigned pixelBytes, unsigned cleared,
+                  unsigned outputWidth, const std::array<std::uint8_t, 2>& axes,
+                  const std::array<std::int8_t, 2>& steps, unsigned firstRow, unsigned rowCount,
+                  const std::array<std::int32_t, 3>& startVoxel) {
+    for (unsigned i = 0; i < rowCount; ++i) {
+        std::int64_t position[3] = {startVoxel[0], startVoxel[1], startVoxel[2]};
+        position[axes[1]] += static_cast<std::int64_t>(i) * steps[1];
+        std::uint8_t* pixel =
+            output + (static_cast<std::size_t>(firstRow + i) * outputWidth) * static_cast<std::size_t>(pixelBytes);
+        for (unsigned j = 0; j < outputWidth; ++j, pixel += pixelBytes) {
+            if (!fetch.read(toCoordinate(position[0]), toCoordinate(position[1]), toCoordinate(position[2]), pixel))
+                std::memset(pixel, 0, cleared);
+            if (pixelBytes > 3) pixel[3] = (pixel[0] | pixel[1] | pixel[2]) != 0 ? 255 : 0;
+            position[axes[0]] += steps[0];
+        }
     }
 }
 

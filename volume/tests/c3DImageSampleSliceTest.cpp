@@ -1,9 +1,17 @@
 #include "volume/c3DImage.h"
 #include "volume/cUncompressedVolume.h"
+#include "volume/loadVolumeFile.h"
+#include "volume/testing/VolumeFileWriter.h"
 #include "volume/tests/VolumeTestSupport.h"
+
+#include "core/cBuffer.h"
+#include "core/cExceptionBase.h"
+#include "io/cBufferInputStream.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -214,6 +222,46 @@ std::unique_ptr<c3DImage> generic(unsigned bytes, zemMath::Vector3<std::uint32_t
     return volume;
 }
 
+// What an action throws, empty when it throws nothing.
+std::string thrownMessage(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const zemCore::cExceptionBase& error) {
+        return error.message.utf8();
+    }
+    return {};
+}
+
+// A colour volume of 6-bit palette bricks of 8^3 voxels as a file holds it
+// (a size that leaves the last bricks partly outside), each brick of a
+// random palette of its own, black in it now and then, or of one colour.
+std::unique_ptr<c3DImage> colourBricks(zemMath::Vector3<std::uint32_t> size, zemMath::Vector3<std::int32_t> offset,
+                                       std::mt19937& random) {
+    using namespace zemImagingTest;
+    sHeaderFields header;
+    header.type = "Color6BitBrickVolume";
+    header.size[0] = size.x, header.size[1] = size.y, header.size[2] = size.z;
+    header.offset[0] = offset.x, header.offset[1] = offset.y, header.offset[2] = offset.z;
+    Bytes file = typedHeader(header);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> paletteSize(1, 12);
+    const std::uint32_t bricks = ((size.x + 7) / 8) * ((size.y + 7) / 8) * ((size.z + 7) / 8);
+    for (std::uint32_t brick = 0; brick < bricks; ++brick) {
+        std::vector<sColour> palette(std::size_t(paletteSize(random)));
+        for (auto& colour : palette)
+            colour = {std::uint8_t(byte(random)), std::uint8_t(byte(random)), std::uint8_t(byte(random))};
+        if (palette.size() > 1 && byte(random) < 96) palette[0] = {0, 0, 0};
+        std::uniform_int_distribution<std::size_t> entry(0, palette.size() - 1);
+        std::vector<sColour> voxels(512);
+        for (auto& voxel : voxels) voxel = palette[entry(random)];
+        append(file, colourBrick(palette.size() > 1 ? voxels : std::vector<sColour>{}, palette));
+    }
+    auto buffer = std::make_shared<zemCore::cBuffer<unsigned char, int>>();
+    buffer->resize(int(file.size()));
+    std::copy(file.begin(), file.end(), buffer->data());
+    return loadVolumeFile(std::make_shared<zemIO::cBufferInputStream>(buffer), nullptr);
+}
+
 class cSampleSliceAgainstReference : public testing::TestWithParam<sVolumeCase> {};
 
 }  // namespace
@@ -228,9 +276,12 @@ TEST_P(cSampleSliceAgainstReference, EveryPixelMatchesThePlainRules) {
     const Vector3f size(float(volume->getWidth()), float(volume->getHeight()), float(volume->getDepth()));
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
     std::uniform_int_distribution<int> zeroStep(0, 5);
-    const unsigned width = 23;
-    const unsigned rows = 17;
+    // Image sizes that are no multiples of the tiles of a tiled walk (a
+    // part of an image starts at any row), with several tiles a row.
+    const unsigned sizes[][2] = {{23, 17}, {70, 37}};
     for (int plane = 0; plane < 60; ++plane) {
+        const unsigned width = sizes[plane % 2][0];
+        const unsigned rows = sizes[plane % 2][1];
         Vector3f origin(offset.x + size.x * (0.5f + 1.2f * unit(random)), offset.y + size.y * (0.5f + 1.2f * unit(random)),
                         offset.z + size.z * (0.5f + 1.2f * unit(random)));
         Vector3f u(unit(random), unit(random), unit(random));
@@ -276,7 +327,94 @@ INSTANTIATE_TEST_SUITE_P(
                     [](std::mt19937& r) { return uncompressed(1, {5, 9, 4}, {3, -2, 7}, r); }},
         sVolumeCase{"UncompressedColourOffset",
                     [](std::mt19937& r) { return uncompressed(2, {9, 4, 6}, {-4, 11, 2}, r); }},
+        sVolumeCase{"UncompressedSignedLarger",
+                    [](std::mt19937& r) { return uncompressed(1, {37, 29, 19}, {0, 0, 0}, r); }},
+        sVolumeCase{"UncompressedColourLarger",
+                    [](std::mt19937& r) { return uncompressed(2, {31, 26, 23}, {1, 2, 3}, r); }},
+        sVolumeCase{"ColourBricksOffset",
+                    [](std::mt19937& r) { return colourBricks({19, 13, 10}, {-3, 4, 1}, r); }},
         sVolumeCase{"GenericShort", [](std::mt19937& r) { return generic(2, {6, 3, 5}, {1, 1, 1}, r); }},
         sVolumeCase{"GenericColour", [](std::mt19937& r) { return generic(3, {3, 7, 5}, {0, -5, 0}, r); }},
         sVolumeCase{"SingleVoxel", [](std::mt19937& r) { return uncompressed(2, {1, 1, 1}, {2, 2, 2}, r); }}),
     [](const testing::TestParamInfo<sVolumeCase>& info) { return info.param.name; });
+
+// A volume whose accessors throw outside samples planes inside it as the
+// reference does, and throws the accessors' exception for a plane that
+// reaches outside, in every voxel width and interpolation.
+TEST(c3DImageSampleSliceTest, VolumesThatThrowOutsideSampleByThePlainRules) {
+    std::mt19937 random(77);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    for (std::int32_t kind : {cUncompressedVolume::Signed16, cUncompressedVolume::Colour24}) {
+        auto volume = uncompressed(kind, {12, 11, 10}, {2, -3, 1}, random);
+        volume->setThrowsOutside(true);
+        const auto& offset = volume->getOriginOffset();
+        const unsigned pixelBytes = kind == cUncompressedVolume::Colour24 ? 4 : 2;
+        for (int plane = 0; plane < 20; ++plane) {
+            // Six by five pixels of at most 0.3 voxels a step from a corner
+            // at least 3 voxels from every face: every sample and majority
+            // neighbour inside.
+            const Vector3f origin(offset.x + 3.0f + 3.0f * (1.0f + unit(random)),
+                                  offset.y + 3.0f + 2.5f * (1.0f + unit(random)),
+                                  offset.z + 3.0f + 2.0f * (1.0f + unit(random)));
+            const Vector3f u(0.3f * unit(random), 0.3f * unit(random), 0.3f * unit(random));
+            const Vector3f v(0.3f * unit(random), 0.3f * unit(random), 0.3f * unit(random));
+            for (int interpolation : {0, 1, 2}) {
+                SCOPED_TRACE(testing::Message() << "kind " << kind << ", plane " << plane << ", interpolation "
+                                                << interpolation);
+                auto expected = clearedImage(*volume, pixelBytes, 6, 5);
+                auto actual = expected;
+                cReferenceSampler(*volume, pixelBytes).sample(expected, origin, u, v, 6, 0, 5, interpolation);
+                volume->sampleSlice(actual.data(), pixelBytes, origin, u, v, 6, 0, 5, interpolation, nullptr);
+                ASSERT_EQ(expected, actual);
+            }
+        }
+        for (int interpolation : {0, 1, 2}) {
+            auto image = clearedImage(*volume, pixelBytes, 6, 5);
+            EXPECT_EQ(thrownMessage([&] {
+                          volume->sampleSlice(image.data(), pixelBytes, {float(offset.x) + 9.0f, float(offset.y), 4.0f},
+                                              {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, 6, 0, 5, interpolation, nullptr);
+                      }),
+                      "Specified voxel is outside the bounds of the volume (12 x 11 x 10).")
+                << "interpolation " << interpolation;
+        }
+    }
+}
+
+// The array's and the colour bricks' own axis copies take the voxels (and
+// throw) as the generic copy through the accessors does, for every voxel
+// and pixel width, both directions and copies that leave the volume.
+TEST(c3DImageSampleSliceTest, AxisCopiesOfTheArrayMatchTheGenericCopy) {
+    std::mt19937 random(4242);
+    std::uniform_int_distribution<int> start(-3, 10);
+    std::uniform_int_distribution<int> axis(0, 2);
+    std::uniform_int_distribution<int> direction(0, 1);
+    for (int kind : {0, 1, 2}) {
+        auto volume = kind < 2 ? uncompressed(kind == 0 ? cUncompressedVolume::Unsigned16 : cUncompressedVolume::Colour24,
+                                              {8, 7, 6}, {5, 0, -2}, random)
+                               : colourBricks({11, 9, 7}, {5, 0, -2}, random);
+        const std::vector<unsigned> widths = kind == 0 ? std::vector<unsigned>{2, 4} : std::vector<unsigned>{3, 4};
+        for (int copy = 0; copy < 40; ++copy) {
+            const auto columns = std::uint8_t(axis(random));
+            const auto rowAxis = std::uint8_t((columns + 1 + direction(random)) % 3);
+            const std::array<std::int8_t, 2> steps = {std::int8_t(direction(random) ? 1 : -1),
+                                                      std::int8_t(direction(random) ? 1 : -1)};
+            const std::array<std::int32_t, 3> first = {start(random), start(random), start(random)};
+            volume->setThrowsOutside(copy % 4 == 3);
+            for (unsigned pixelBytes : widths) {
+                SCOPED_TRACE(testing::Message() << "kind " << kind << ", copy " << copy << ", " << pixelBytes
+                                                << " bytes");
+                std::vector<std::uint8_t> expected(9 * 5 * pixelBytes, 0x5a);
+                std::vector<std::uint8_t> actual = expected;
+                const std::string expectedFailure = thrownMessage([&] {
+                    volume->c3DImage::copyAxisSlice(expected.data(), pixelBytes, {9, 5}, {columns, rowAxis}, steps, 0,
+                                                    5, first);
+                });
+                const std::string actualFailure = thrownMessage([&] {
+                    volume->copyAxisSlice(actual.data(), pixelBytes, {9, 5}, {columns, rowAxis}, steps, 0, 5, first);
+                });
+                EXPECT_EQ(expectedFailure, actualFailure);
+                ASSERT_EQ(expected, actual);
+            }
+        }
+    }
+}
