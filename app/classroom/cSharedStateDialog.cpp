@@ -78,7 +78,9 @@ void cSharedStateDialog::addButtonPanel() {
 
     mMessageLabel = std::make_shared<zemUI::cLabel>();
     mMessageLabel->setTransparent(true);
-    mMessageLabel->setLineBreakMode(zemUI::LineBreakMode::WordWrap);
+    // Wrapped at words into the lines of its box; the line break mode alone
+    // would keep a long message on one line, cut at the box's right edge.
+    mMessageLabel->setWordWrap(true);
     contentLayout->addComponent(mMessageLabel, Rectangle<int>(70, 30, 370, 80), zemUI::cContainer::kAppend);
 
     getButtonPanelLayout()->addComponent(content, zemUI::cBorderLayoutManager::kCentre, zemUI::cContainer::kAppend);

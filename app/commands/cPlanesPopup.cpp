@@ -30,6 +30,7 @@
 #include <functional>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace Lumivor {
 
@@ -328,26 +329,38 @@ std::shared_ptr<zemUI::cPanel> cPlanesPopup::buildOpacityPanel() {
 
 std::shared_ptr<zemUI::cPanel> cPlanesPopup::buildPlanesPanel() {
     mPlanesPanel = std::make_shared<zemUI::cPanel>();
-    // Weighted without weights: the columns share the width equally, the
-    // separators keep to their one pixel.
     auto row = std::make_shared<zemUI::cRowLayoutManager>(kPlanesRowGap);
     mPlanesPanel->setLayoutManager(row);
     const auto planes = cPropertyStore::instance().getPlaneManager(KVRProperty::PlaneManager);
-    for (const std::int32_t axis : kPlanesColumnAxes) {
+    std::vector<std::shared_ptr<zemVolumeApp::cPlane>> shown;
+    for (const std::int32_t axis : kPlanesColumnAxes)
         // A plane the manager lacks leaves its column out.
-        const auto plane = planes ? planes->getPlane(axis) : nullptr;
-        if (!plane) continue;
+        if (auto plane = planes ? planes->getPlane(axis) : nullptr) shown.push_back(std::move(plane));
+    // The columns hold every weight and share the width equally; the
+    // separators, weightless, keep to their one pixel. With the weights
+    // shared among all children instead, a column held by its minimum would
+    // be placed again at the last free child's larger share and run the row
+    // past the popup's edge.
+    const float weight = shown.empty() ? 0.0f : 1.0f / static_cast<float>(shown.size());
+    for (const auto& plane : shown) {
         if (!mPlanesPanel->getComponents().empty()) row->addComponent(makePlanesSeparator(0), 0.0f, kAppend);
-        row->addComponent(std::make_shared<cPlanesPopupOptions>(plane), 0.0f, kAppend);
+        row->addComponent(std::make_shared<cPlanesPopupOptions>(plane), weight, kAppend);
     }
     return mPlanesPanel;
 }
 
 std::shared_ptr<zemUI::cPanel> cPlanesPopup::buildAxesPanel() {
+    // A row of preferred widths is no wider than they are, and as the
+    // popup's bottom strip it would hold the popup to that width, narrower
+    // than the columns: the row keeps to the left of a strip that can grow.
     auto panel = std::make_shared<zemUI::cPanel>();
+    auto strip = std::make_shared<zemUI::cBorderLayoutManager>(0);
+    panel->setLayoutManager(strip);
+    auto rowPanel = std::make_shared<zemUI::cPanel>();
     auto row = std::make_shared<zemUI::cRowLayoutManager>(kPlanesAxesGap);
     row->setUsePreferredWidths(true);
-    panel->setLayoutManager(row);
+    rowPanel->setLayoutManager(row);
+    strip->addComponent(rowPanel, zemUI::cBorderLayoutManager::kLeft, kAppend);
     mShowAxesCheckBox = std::make_shared<zemUI::cCheckBox>(zemCore::getLocalizedString(kPlanesShowAxesString), true);
     mShowAxesCheckBox->selectedChanged.addListener(owner(), [](bool visible) {
         if (const auto ui = cPropertyStore::instance().getUIManager(KVRProperty::UIManager))

@@ -9,6 +9,10 @@
 #include "ui/widgets/cButton.h"
 #include "ui/widgets/cLabel.h"
 #include "ui/testing/RecordingPeers.h"
+#include "platform/win32/installNativePeers.h"
+#include "platform/win32/widgets/cNativeLabel.h"
+#include "ui/cNativePeerFactory.h"
+#include "canvas/cFont.h"
 #include "system/cTimer.h"
 #include "core/cApplication.h"
 #include "core/testing/LocaleTestSupport.h"
@@ -16,6 +20,10 @@
 #include "core/cNativeApplication.h"
 #include "host/time/clock.h"
 #include "host/window/messages.h"
+#include "host/gdi/gdi.h"
+#include "host/gdi/windowDC.h"
+#include "host/window/headless/cHeadlessDisplay.h"
+#include "host/window/windowPos.h"
 
 #include <gtest/gtest.h>
 
@@ -262,6 +270,61 @@ TEST_F(cSharedStateDialogWindowTest, OKAndCancelGoThroughTheModes) {
     dialog->requestClose();
     EXPECT_FALSE(dialog->isDisplayable());
     EXPECT_EQ(dialog->getResult(), 3);
+}
+
+// On the display with the native peers: a long message wraps at words into
+// lines that each fit the message's box, and all of them fit its height.
+class cSharedStateDialogNativeTest : public zemTest::cLocaleFixture {
+protected:
+    void SetUp() override {
+        cLocaleFixture::SetUp();
+        zemUI::installNativePeers();
+    }
+    void TearDown() override {
+        zemUI::installNativePeerFactory(nullptr);
+        cLocaleFixture::TearDown();
+    }
+
+    host::cHeadlessDisplay mDisplay;
+};
+
+TEST_F(cSharedStateDialogNativeTest, ALongMessageWrapsIntoLinesThatFitTheDialog) {
+    const char16_t* const message =
+        u"Your Lumivor view could not be loaded because you either are not connected to the Internet or the "
+        u"sharing website is down. If the problem persists, please contact support@lumivor.example for "
+        u"assistance.";
+    const auto dialog = cSharedStateDialog::create(std::make_shared<cState>(), 0);
+    dialog->display();
+    dialog->setMode(3, cString(message));
+    mDisplay.runUntilIdle();
+    const auto& label = dialog->getMessageLabel();
+    const zemUI::Rectangle<int>& box = label->getBounds();
+    const auto at = label->getLocationRelativeTo(dialog);
+    EXPECT_LE(at.x + box.width, dialog->getBounds().width - dialog->getInsets().right);
+
+    // The label's own measure: its font in its window and the format its
+    // peer draws with.
+    const host::HWND window = label->getNativeHandle();
+    ASSERT_NE(window, nullptr);
+    host::RECT client;
+    ASSERT_TRUE(host::getClientRect(window, client));
+    // A label without a font of its own shows the message font.
+    const auto font = zemGraphics::cFont::systemFont(nullptr);
+    ASSERT_TRUE(font->nativeFont());
+    const host::HDC dc = host::getDC(window);
+    ASSERT_NE(dc, nullptr);
+    const host::HGDIOBJ previous = host::selectObject(dc, font->nativeFont()->fontHandle(1.0f));
+    host::RECT single{0, 0, client.right, client.bottom};
+    const int lineHeight = host::drawText(dc, u"M", single, host::DT_CALCRECT | host::DT_SINGLELINE | host::DT_NOPREFIX);
+    host::RECT wrapped{0, 0, client.right, client.bottom};
+    const unsigned format =
+        zemUI::cNativeLabel::drawTextFormat(label->getAlignment(), label->getLineBreakMode(), label->isWordWrap());
+    const int height = host::drawText(dc, message, wrapped, host::DT_CALCRECT | format);
+    host::selectObject(dc, previous);
+    host::releaseDC(window, dc);
+    EXPECT_GE(height, 3 * lineHeight) << "several lines";
+    EXPECT_LE(wrapped.right, client.right) << "every line within the box";
+    EXPECT_LE(height, client.bottom) << "every line shown";
 }
 
 }  // namespace

@@ -264,6 +264,48 @@ TEST_F(cPlanesPopupTest, ASnapshotWithOneAnatomyAndOneColourPlane) {
     keep(*popup, "planes-popup.png");
 }
 
+// The popup is as wide and tall as its content: the three columns, the
+// opacity rows and the axes row lie inside it, within its insets.
+TEST_F(cPlanesPopupTest, EveryControlLiesInsideThePopup) {
+    std::vector<std::pair<std::string, std::shared_ptr<zemUI::cComponent>>> controls{
+        {"opacity label", popup->getOpacityLabel()},
+        {"opacity slider", popup->getOpacitySlider()},
+        {"show axes", popup->getShowAxesCheckBox()},
+        {"reset axes", popup->getResetAxesButton()}};
+    const auto shown = columns();
+    ASSERT_EQ(shown.size(), 3u);
+    for (const auto& options : shown) {
+        const std::string name = options->getNameLabel()->getText().utf8();
+        controls.insert(controls.end(), {{name, options->getNameLabel()},
+                                         {name + " visible", options->getVisibleCheckBox()},
+                                         {name + " anatomy", options->getAnatomyRadioButton()},
+                                         {name + " colour", options->getColorRadioButton()},
+                                         {name + " flip", options->getFlipCheckBox()}});
+    }
+    const zemMath::Rectangle<int>& content = popup->getContentBounds();
+    const zemMath::Rectangle<int>& bounds = popup->getBounds();
+    // Within its own limits, to which the window manager holds the window.
+    EXPECT_GE(bounds.width, popup->getMinimumSize().width);
+    EXPECT_GE(bounds.height, popup->getMinimumSize().height);
+    EXPECT_LE(bounds.width, popup->getMaximumSize().width);
+    EXPECT_LE(bounds.height, popup->getMaximumSize().height);
+    EXPECT_LE(content.x + content.width, bounds.width);
+    EXPECT_LE(content.y + content.height, bounds.height);
+    for (const auto& [name, control] : controls) {
+        SCOPED_TRACE(name);
+        const auto at = control->getLocationRelativeTo(popup);
+        const zemMath::Rectangle<int>& size = control->getBounds();
+        EXPECT_GT(size.width, 0);
+        EXPECT_GT(size.height, 0);
+        EXPECT_GE(at.x, content.x);
+        EXPECT_GE(at.y, content.y);
+        EXPECT_LE(at.x + size.width, content.x + content.width) << "of a popup " << bounds.width << " wide";
+        EXPECT_LE(at.y + size.height, content.y + content.height) << "of a popup " << bounds.height << " tall";
+        // No control is narrower than it asks: its text shows whole.
+        EXPECT_GE(size.width, control->getPreferredSize().width);
+    }
+}
+
 }  // namespace
 
 namespace {
