@@ -604,6 +604,13 @@ void c3DScene::fitPlanes(const zemMath::RigidBodyTransformT<float>& planes) {
             if (plane.getDrawState() == PlaneDrawState::Filled) filledUpdated = true;
         }
     }
+    // Hidden planes that clip nothing are no part of the picture (and lay
+    // out no pin): their nodes and generators keep up, but no view needs a
+    // frame for them.
+    const bool pictured = std::any_of(mPlanes.begin(), mPlanes.end(), [](const std::shared_ptr<cPlane>& plane) {
+        return plane->isShown() || plane->isClipping();
+    });
+    if (!pictured) return;
     if (filledUpdated && !imageMoved)
         sceneChanged.fire(false);
     else

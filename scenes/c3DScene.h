@@ -127,7 +127,8 @@ public:
     // Before each frame: planes that show their image take their
     // generator's finished image.
     void applyPlaneImages();
-    // Refits every plane's rectangle and generator to the planes' transform.
+    // Refits every plane's rectangle and generator to the planes' transform;
+    // announces a change only while some plane is shown or clips.
     void fitPlanes(const zemMath::RigidBodyTransformT<float>& planes);
 
     // The clip planes of the current frame.

@@ -172,7 +172,10 @@ cModelSceneView::~cModelSceneView() {
     getRenderContext()->presented.disconnect(this, &cModelSceneView::repaintClones);
     mCamera->changed.disconnect(this, &cModelSceneView::onCameraChanged);
     mScene->sceneChanged.disconnect(this, &cModelSceneView::onSceneChanged);
-    if (mDataset) mDataset->modelTransformChanged.removeListener(listenerOwner());
+    if (mDataset) {
+        mDataset->modelTransformChanged.removeListener(listenerOwner());
+        mDataset->planeTransformChanged.removeListener(listenerOwner());
+    }
     for (const auto& region : mTextRegions) {
         region->textChanged.removeListener(listenerOwner());
         region->visibleChanged.removeListener(listenerOwner());
@@ -219,13 +222,25 @@ void cModelSceneView::repaintClones() {
 }
 
 void cModelSceneView::setDataset(std::shared_ptr<cLumivorDataset> dataset) {
-    if (mDataset) mDataset->modelTransformChanged.removeListener(listenerOwner());
+    if (mDataset) {
+        mDataset->modelTransformChanged.removeListener(listenerOwner());
+        mDataset->planeTransformChanged.removeListener(listenerOwner());
+    }
     mDataset = std::move(dataset);
     mScene->setDataset(mDataset);
     if (!mDataset) return;
     mDataset->modelTransformChanged.addListener(
         listenerOwner(), [this](unsigned, const zemVolumeApp::cVolumeAppDataset::Transform&,
                                 const zemVolumeApp::cVolumeAppDataset::Transform&) { repaint(); });
+    // The camera statistics show the planes' frame, whose moves the scene
+    // leaves unannounced while the planes are hidden.
+    mDataset->planeTransformChanged.addListener(
+        listenerOwner(),
+        [this](const zemVolumeApp::cVolumeAppDataset::Transform&, const zemVolumeApp::cVolumeAppDataset::Transform&) {
+            if (std::any_cast<DebugOutput>(cPropertyStore::instance().valueSlot(KVRProperty::DebugOutputMode)) ==
+                DebugOutput::Camera)
+                repaint();
+        });
 
     const auto volume = mDataset->getColorVolume(0);
     // A default state that places the camera does so once it is applied.

@@ -7,6 +7,8 @@
 #include "app/views/tests/ModelSceneViewTestSupport.h"
 
 #include "scenes/cKVR3DScene.h"
+#include "scenes/cPlane.h"
+#include "scenes/pins/cPinManager.h"
 #include "render/cRenderer.h"
 #include "scene/nodes/cSeparator.h"
 #include "scene/nodes/cStereoscopicCamera.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -62,6 +65,7 @@ public:
     using cModelSceneViewTest::data;
     using cModelSceneViewTest::makeView;
     using cModelSceneViewTest::paint;
+    using cModelSceneViewTest::peers;
     using cModelSceneViewTest::root;
     using cModelSceneViewTest::show;
     using cModelSceneViewTest::store;
@@ -117,11 +121,18 @@ TEST(cModelSceneViewOptionsTest, TheDebugOptionsChooseTheStatisticsOfTheNextFram
                 const auto at = text.find("\nRendered Triangles: ");
                 triangles = at == std::string::npos ? "" : text.substr(at + 21, text.find('\n', at + 1) - at - 21);
             }
+            // The planes are hidden: only the camera statistics, which show
+            // their frame, ask for a frame when they move.
+            fixture.peers.log().clear();
+            data.dataset->setPlaneTransform({{5.0f, 6.0f, 8.0f}, zemMath::IdentityRotation});
+            const bool repainted = std::count(fixture.peers.log().begin(), fixture.peers.log().end(), "? repaint") > 0;
+            data.dataset->setPlaneTransform({{5.0f, 6.0f, 7.0f}, zemMath::IdentityRotation});
             if (output != row.output || shown != !begins.empty() || (shown && text.rfind(begins, 0) != 0) ||
-                warned != row.warning || (output == DebugOutput::Performance && std::atoi(triangles.c_str()) <= 10))
+                warned != row.warning || (output == DebugOutput::Performance && std::atoi(triangles.c_str()) <= 10) ||
+                repainted != (output == DebugOutput::Camera))
                 failures += (row.arguments.empty() ? std::string("(none)") : std::string(row.arguments.back())) +
                             ": " + std::to_string(static_cast<int>(output)) + " shown " + std::to_string(shown) +
-                            " [" + text + "]\n";
+                            " repainted " + std::to_string(repainted) + " [" + text + "]\n";
             root->removeComponent(view);
         }
         return failures;
@@ -298,6 +309,63 @@ TEST_F(cModelSceneViewTest, TheSecondFrameDrawsTheFramedCubesAndOverlayInkStaysI
         }
     EXPECT_GT(inkInside, 10);
     EXPECT_EQ(inkOutside, 0);
+}
+
+// A move of the planes asks the 3D view for a frame only while its picture
+// follows them: a plane shown, or one clipping (which it keeps after its
+// image is hidden). A pin manager is bound, whose pin layout the scene
+// refreshes on every announced move.
+TEST_F(cModelSceneViewTest, APlaneMoveRepaintsOnlyWhileAPlaneIsShownOrClips) {
+    using zemVolumeApp::PlaneClipState;
+    using zemVolumeApp::PlaneDrawState;
+    store().setValue(KVRProperty::PinManager, std::make_shared<zemVolumeApp::cPinManager>());
+    const Vector3<float> centre{8.0f, 8.0f, 8.0f};
+    data.dataset->setPlaneTransform({centre, zemMath::IdentityRotation});
+    auto view = makeView();
+    view->setDataset(data.dataset);
+    show(view);
+    paint(*view);
+    paint(*view);
+    const auto coronal = store().getPlaneManager(KVRProperty::PlaneManager)->getPlane(1);
+    ASSERT_NE(coronal, nullptr);
+
+    struct sRow {
+        const char* name;
+        PlaneDrawState shown;
+        PlaneClipState clip;
+        PlaneDrawState after;
+        bool repaints;
+    };
+    const sRow rows[] = {
+        {"hidden", PlaneDrawState::Hidden, PlaneClipState::Disabled, PlaneDrawState::Hidden, false},
+        {"outlined", PlaneDrawState::Outlined, PlaneClipState::Disabled, PlaneDrawState::Outlined, true},
+        {"filled", PlaneDrawState::Filled, PlaneClipState::Disabled, PlaneDrawState::Filled, true},
+        {"image", PlaneDrawState::Image, PlaneClipState::Disabled, PlaneDrawState::Image, true},
+        {"hidden, clipping", PlaneDrawState::Image, PlaneClipState::Enabled, PlaneDrawState::Hidden, true},
+        {"hidden again", PlaneDrawState::Hidden, PlaneClipState::Disabled, PlaneDrawState::Hidden, false},
+    };
+    bool away = false;
+    for (const sRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        coronal->setClipState(PlaneClipState::Disabled);
+        coronal->setDrawState(row.shown);
+        coronal->setClipState(row.clip);
+        coronal->setDrawState(row.after);
+        paint(*view);
+        const Vector3<float> before = coronal->transform->getTranslation();
+        peers.log().clear();
+        away = !away;
+        data.dataset->setPlaneTransform(
+            {away ? centre + Vector3<float>(1.0f, 1.0f, 1.0f) : centre, zemMath::IdentityRotation});
+        const auto repaints = std::count_if(peers.log().begin(), peers.log().end(), [](const std::string& line) {
+            return line == "? repaint" || line == "? repaintNow";
+        });
+        EXPECT_EQ(repaints > 0, row.repaints);
+        // A plane that never showed its image follows at once, hidden or
+        // not: shown again, it stands where the planes are.
+        if (row.shown != PlaneDrawState::Image) EXPECT_NE(coronal->transform->getTranslation(), before);
+    }
+    store().remove(KVRProperty::PinManager);
 }
 
 // A clone draws the source's scene from the source's current camera; the
