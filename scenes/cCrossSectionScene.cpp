@@ -298,12 +298,11 @@ void cCrossSectionScene::rotatePlanes(float angle) {
 
 void cCrossSectionScene::resize(const zemMath::Dimension2<unsigned>& size, float pixelScale) {
     if (!zemCore::isMainThread() || size.width == 0 || size.height == 0 || !mDataset) return;
-    const unsigned oldWidth = mGeometry.viewport.width;
     mGeometry.viewport = size;
     mGeometry.pixelScale = pixelScale;
     layout();
     updateImageSize();
-    if (oldWidth == 0) updatePlaneTransform();
+    updatePlaneTransform();
 }
 
 void cCrossSectionScene::layout() {
@@ -354,7 +353,14 @@ void cCrossSectionScene::updateImageSize() {
 
 void cCrossSectionScene::updatePlaneTransform() {
     if (mGeometry.viewport.width == 0 || !mDataset) return;
-    mImages.updatePlaneTransform(cCrossSectionSliceImages::sectionTransform(*mDataset, mAxis));
+    const float mm = mGeometry.mmPerPixel();
+    const float halfWidth = static_cast<float>(mGeometry.viewport.width) * 0.5f * mm;
+    const float halfHeight = static_cast<float>(mGeometry.viewport.height) * 0.5f * mm;
+    const float cosine = std::abs(std::cos(mGeometry.rotation)), sine = std::abs(std::sin(mGeometry.rotation));
+    const cCrossSectionSliceImages::sSectionView view{
+        {-mGeometry.centre.x, -mGeometry.centre.y},
+        {halfWidth * cosine + halfHeight * sine, halfWidth * sine + halfHeight * cosine}};
+    mImages.updatePlaneTransform(cCrossSectionSliceImages::sectionTransform(*mDataset, mAxis), view);
 }
 
 void cCrossSectionScene::onPlaneTransformChanged() {
@@ -367,6 +373,7 @@ void cCrossSectionScene::onViewWidthChanged() {
     layout();
     sceneChanged.fire(false);
     mImages.updatePixelSize(mGeometry.mmPerDevicePixel());
+    updatePlaneTransform();
 }
 
 void cCrossSectionScene::onWindowChanged() { mImages.onWindowChanged(); }
@@ -384,6 +391,7 @@ void cCrossSectionScene::setViewState(float rotation, const Point2<float>& centr
     if (!mDataset) return;
     updateCamera();
     layoutPlaneLines();
+    updatePlaneTransform();
     sceneChanged.fire(false);
 }
 
@@ -461,6 +469,7 @@ void cCrossSectionScene::handleGesture(float dx, float dy, float rotation, float
                 viewStateChanged.fire(mGeometry.rotation, mGeometry.centre, mGeometry.rotation, oldCentre);
             movePlanesInView(kept.x, kept.y);
             layoutPlaneLines();
+            updatePlaneTransform();
         } else {
             const zemMath::Vector2<float> pan = geometry.panOffset(dx, dy);
             movePlanesInView(pan.x, pan.y);
@@ -478,6 +487,7 @@ void cCrossSectionScene::handleGesture(float dx, float dy, float rotation, float
                 viewStateChanged.fire(mGeometry.rotation, mGeometry.centre, oldRotation, oldCentre);
                 rotatePlanes(mRotationEnabled && modifier ? 0.0f : -*sum);
                 layoutPlaneLines();
+                updatePlaneTransform();
             }
         }
     }

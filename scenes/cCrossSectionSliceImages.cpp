@@ -8,8 +8,10 @@
 #include "scene/nodes/cTransform.h"
 #include "canvas/image/PixelFormat.h"
 #include "canvas/image/cImage.h"
+#include "core/math/Quaternion.h"
 #include "core/math/TransformT.h"
 
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -41,6 +43,26 @@ constexpr std::uint64_t kSliceImagesListener = 1;
 // whose texture has transparency. Its transparent pixels (outside the volume)
 // are black, and the slice program drops black pixels itself.
 void markSliceOpaque(cImage& image) { image.setHasTransparency(false); }
+
+// The generators' own tolerance of a slice's move along its normal.
+constexpr float kSliceImagesPlaneTolerance = 0.01f;
+
+// The slice the generator was last asked for lies in the section's plane and
+// covers the view: another plane's move slid the section within its plane
+// (the planes' common point is its origin), and a new slice would hold the
+// same samples.
+bool keepsSlice(const cCoordinatedSliceImageGenerator& generator, const cCrossSectionSliceImages::Transform& section,
+                const cCrossSectionSliceImages::sSectionView& view) {
+    const zemMath::TransformT<float>& slice = generator.getRequestedPlane();
+    if (!zemMath::Quaternion::isEquivalent(slice.getRotation(), section.getRotation())) return false;
+    zemMath::Quaternion inverse = section.getRotation();
+    inverse.invert();
+    const zemMath::Vector3<float> offset = inverse.rotate(section.getTranslation() - slice.getTranslation());
+    if (std::abs(offset.z) > kSliceImagesPlaneTolerance) return false;
+    const zemMath::Vector3<float>& extent = slice.getScaleFactor();
+    return std::abs(offset.x + view.centre.x) + view.halfBox.x <= extent.x * 0.5f &&
+           std::abs(offset.y + view.centre.y) + view.halfBox.y <= extent.y * 0.5f;
+}
 
 }  // namespace
 
@@ -145,13 +167,13 @@ void cCrossSectionSliceImages::updatePixelSize(float mmPerDevicePixel) {
     if (mMaskGenerator) mMaskGenerator->setPixelSize(mmPerDevicePixel);
 }
 
-void cCrossSectionSliceImages::updatePlaneTransform(const Transform& section) {
+void cCrossSectionSliceImages::updatePlaneTransform(const Transform& section, const sSectionView& view) {
     if ((mColorGenerator && mColorGenerator->hasNewImage()) || (mMaskGenerator && mMaskGenerator->hasNewImage()))
         mChanged(true);
     // Each generator ignores a pose within its tolerance and requests an
     // image itself when enabled.
-    if (mColorGenerator) mColorGenerator->setPlaneTransform(section);
-    if (mMaskGenerator) mMaskGenerator->setPlaneTransform(section);
+    for (cCoordinatedSliceImageGenerator* generator : {mColorGenerator.get(), mMaskGenerator.get()})
+        if (generator && !keepsSlice(*generator, section, view)) generator->setPlaneTransform(section);
 }
 
 void cCrossSectionSliceImages::takeImages() {

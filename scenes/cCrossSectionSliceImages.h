@@ -2,6 +2,7 @@
 
 #include "core/math/Dimension2.h"
 #include "core/math/RigidBodyTransformT.h"
+#include "core/math/Vector2.h"
 #include "core/text/cString.h"
 #include "core/threads/cThreadBoundary.h"
 
@@ -71,9 +72,19 @@ public:
     // Square images of size pixels, of mmPerDevicePixel millimetres each.
     void updateImageSize(const zemMath::Dimension2<unsigned>& size, float mmPerDevicePixel);
     void updatePixelSize(float mmPerDevicePixel);
-    // Both generators slice the section there from now on; an image already
-    // waiting asks for an immediate repaint first.
-    void updatePlaneTransform(const Transform& section);
+    // What a cross-section view shows of its section, in millimetres along
+    // the section's axes: the view centre's offset from the section's
+    // origin, and the half sizes of the box around the (turned) view.
+    struct sSectionView {
+        zemMath::Vector2<float> centre;
+        zemMath::Vector2<float> halfBox;
+    };
+    // Both generators slice the section there from now on, except while
+    // the section has only slid within its own plane and the slice a
+    // generator was last asked for still covers the view: that slice shows
+    // the same samples, so it is kept. An image already waiting asks for an
+    // immediate repaint first.
+    void updatePlaneTransform(const Transform& section, const sSectionView& view);
 
     // Moves finished images into the slice visualisation's textures. Waits at
     // most 1 ms for the colour run and 5 ms for the mask run that produced

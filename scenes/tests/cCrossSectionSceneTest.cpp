@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -251,6 +252,49 @@ TEST_F(cCrossSectionSceneTest, MovesAndTurnsThePlanes) {
     const float z = data.dataset->getPlaneTransform().getTranslation().z;
     scene->moveAlongNormal(2.0f, false);
     EXPECT_NEAR(data.dataset->getPlaneTransform().getTranslation().z, z - 2.0f, 1e-3f);
+}
+
+// Dragging the coronal line, or panning the view (which moves the coronal
+// plane when vertical), moves only the planes' common point within the
+// transverse section: its generators keep their slice, which still covers
+// the view. Moving the transverse plane itself asks both for a new one.
+TEST_F(cCrossSectionSceneTest, AsksForNewSlicesOnlyWhenItsOwnPlaneMoves) {
+    show();
+    scene->setGeneratorsEnabled(true);
+    const auto& images = scene->getSliceImages();
+    const std::vector<zemImaging::cCoordinatedSliceImageGenerator*> generators = {images.getColorGenerator(),
+                                                                                 images.getMaskGenerator()};
+    ASSERT_NE(generators[1], nullptr);
+    std::atomic<int> started{0};
+    for (auto* generator : generators) {
+        ASSERT_TRUE(generator->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
+        generator->generationStarted.addListener(3, [&](auto&&...) { ++started; });
+    }
+    scene->prepareRender();
+    const auto asked = [&] { return started > 0 || generators[0]->isPending() || generators[1]->isPending(); };
+
+    struct sGesture {
+        const char* name;
+        float x, y;
+        CrossSectionAction action;
+    };
+    const sGesture gestures[] = {{"the coronal line dragged", 300.0f, 152.0f, CrossSectionAction::LineDrag},
+                                 {"the view panned", 250.0f, 200.0f, CrossSectionAction::Pan}};
+    for (const sGesture& gesture : gestures) {
+        SCOPED_TRACE(gesture.name);
+        const Transform before = data.dataset->getPlaneTransform();
+        ASSERT_EQ(scene->probeAction(gesture.x, gesture.y, true), gesture.action);
+        for (int step = 0; step < 4; ++step) scene->handleGesture(0.0f, -1.0f, 0.0f, 1.0f, false);
+        scene->resetPlaneLines();
+        const auto moved = data.dataset->getPlaneTransform().getTranslation() - before.getTranslation();
+        EXPECT_NEAR(std::abs(moved.y), 4.0f * scene->getGeometry().mmPerPixel(), 1e-4f);
+        EXPECT_NEAR(moved.x, 0.0f, 1e-4f);
+        EXPECT_NEAR(moved.z, 0.0f, 1e-4f);
+        EXPECT_FALSE(asked());
+    }
+
+    scene->moveAlongNormal(2.0f, true);
+    EXPECT_TRUE(asked());
 }
 
 TEST_F(cCrossSectionSceneTest, HangsTheShownPinSetsUnderPinsAndShowsThePinsNearItsPlane) {

@@ -36,6 +36,8 @@ namespace {
 
 // How long a test waits for a generator's run before it fails.
 constexpr int kSliceImagesWaitMs = static_cast<int>(lumivorTesting::kMainLoopGuard.count());
+// A view of 20 mm square centred on the section's origin.
+constexpr cCrossSectionSliceImages::sSectionView kSliceImagesView{{0.0f, 0.0f}, {10.0f, 10.0f}};
 
 // Holds a generator's run inside its imageGenerated listeners, after it has
 // published: the image is new but its run is still busy.
@@ -170,7 +172,7 @@ TEST_F(cCrossSectionSliceImagesTest, HandsFinishedImagesOverToTheTextures) {
         changes.clear();
         start(scene->dataset);
         images->setSynchronisedHandOver(c.synchronised);
-        images->updatePlaneTransform(cCrossSectionSliceImages::sectionTransform(*scene->dataset, 2));
+        images->updatePlaneTransform(cCrossSectionSliceImages::sectionTransform(*scene->dataset, 2), kSliceImagesView);
         cSliceImagesRunGate maskGate;
         maskGate.hold(*images->getMaskGenerator());
         request();
@@ -205,7 +207,7 @@ TEST_F(cCrossSectionSliceImagesTest, ShowsColourSlicesOfADatasetWithoutAMask) {
     auto scene = makeSceneDataset();
     start(scene->dataset, false);
     images->setSynchronisedHandOver(true);
-    images->updatePlaneTransform(cCrossSectionSliceImages::sectionTransform(*scene->dataset, 2));
+    images->updatePlaneTransform(cCrossSectionSliceImages::sectionTransform(*scene->dataset, 2), kSliceImagesView);
     request();
     ASSERT_TRUE(images->getColorGenerator()->waitUntilFinished(kSliceImagesWaitMs));
     ASSERT_TRUE(lumivorTesting::pumpUntil([&] { return !changes.empty(); }));
@@ -219,7 +221,7 @@ TEST_F(cCrossSectionSliceImagesTest, ShowsColourSlicesOfADatasetWithoutAMask) {
 TEST_F(cCrossSectionSliceImagesTest, TurnsGreySamplesIntoColoursThroughTheWindow) {
     auto scene = makeSceneDataset();
     start(scene->dataset);
-    images->updatePlaneTransform(cCrossSectionSliceImages::sectionTransform(*scene->dataset, 2));
+    images->updatePlaneTransform(cCrossSectionSliceImages::sectionTransform(*scene->dataset, 2), kSliceImagesView);
     request();
     ASSERT_TRUE(images->getColorGenerator()->waitUntilFinished(kSliceImagesWaitMs));
     ASSERT_TRUE(images->getMaskGenerator()->waitUntilFinished(kSliceImagesWaitMs));
@@ -282,7 +284,7 @@ TEST_F(cCrossSectionSliceImagesTest, AsksForAnImmediateRepaintWhenImagesWaitOrRe
     lumivorTesting::handlePendingMessages();
 
     changes.clear();
-    images->updatePlaneTransform(Transform({8.0f, 8.0f, 3.0f}, {}));
+    images->updatePlaneTransform(Transform({8.0f, 8.0f, 3.0f}, {}), kSliceImagesView);
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_TRUE(changes[0].immediate);
 
@@ -296,6 +298,53 @@ TEST_F(cCrossSectionSliceImagesTest, AsksForAnImmediateRepaintWhenImagesWaitOrRe
     EXPECT_TRUE(changes[0].immediate);
 }
 
+// The 32 mm slice of each generator is kept while the section only slides
+// within its plane and the slice still covers the view (another plane moved
+// the planes' common point); anything else asks both generators for a new one.
+TEST_F(cCrossSectionSliceImagesTest, KeepsTheSliceOfASectionThatOnlySlidWithinItsPlane) {
+    using zemMath::Vector3;
+    struct sCase {
+        const char* name;
+        Vector3<float> slide;  // along the section's axes
+        float turn;
+        cCrossSectionSliceImages::sSectionView view;
+        bool asks;
+    };
+    const sCase cases[] = {
+        {"slid, the view staying where it was", {5.0f, 0.0f, 0.0f}, 0.0f, {{-5.0f, 0.0f}, {10.0f, 10.0f}}, false},
+        {"slid with the view inside the slice", {5.0f, 0.0f, 0.0f}, 0.0f, kSliceImagesView, false},
+        {"slid with the view past the slice's edge", {0.0f, 7.0f, 0.0f}, 0.0f, kSliceImagesView, true},
+        {"moved along its normal", {0.0f, 0.0f, 0.02f}, 0.0f, kSliceImagesView, true},
+        {"turned about its normal", {0.0f, 0.0f, 0.0f}, 0.01f, kSliceImagesView, true},
+    };
+    auto scene = makeSceneDataset();
+    const Transform base = cCrossSectionSliceImages::sectionTransform(*scene->dataset, 2);
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(scene->dataset);
+        images->updatePlaneTransform(base, kSliceImagesView);
+        request();
+        std::atomic<int> started{0};
+        const std::vector<cCoordinatedSliceImageGenerator*> generators = {images->getColorGenerator(),
+                                                                         images->getMaskGenerator()};
+        for (cCoordinatedSliceImageGenerator* generator : generators) {
+            ASSERT_TRUE(generator->waitUntilFinished(kSliceImagesWaitMs));
+            generator->generationStarted.addListener(3, [&](auto&&...) { ++started; });
+        }
+        images->takeImages();
+
+        const Transform moved(base.getTranslation() + base.getRotation().rotate(c.slide),
+                              base.getRotation() * zemMath::Quaternion::fromAxisAngle(c.turn, Vector3<float>(0, 0, 1)));
+        images->updatePlaneTransform(moved, c.view);
+        for (cCoordinatedSliceImageGenerator* generator : generators) {
+            EXPECT_EQ(started > 0 || generator->isPending(), c.asks);
+            const Transform& wanted = c.asks ? moved : base;
+            EXPECT_TRUE(generator->getRequestedPlane().isEqual(wanted, 1e-4f));
+        }
+        images.reset();
+    }
+}
+
 // A point of the plane picks, in the label image, the label of the voxel
 // whose colour the colour image shows at the same pixel: both images are laid
 // onto the slice the same way up. The plane lies off the volume's middle so
@@ -305,7 +354,7 @@ TEST_F(cCrossSectionSliceImagesTest, PicksTheLabelOfTheVoxelWhoseColourIsDrawnTh
     start(scene->dataset);
     images->setSynchronisedHandOver(true);
     const Transform transverse = cCrossSectionSliceImages::sectionTransform(*scene->dataset, 2);
-    images->updatePlaneTransform(Transform({6.0f, 11.0f, 4.0f}, transverse.getRotation()));
+    images->updatePlaneTransform(Transform({6.0f, 11.0f, 4.0f}, transverse.getRotation()), kSliceImagesView);
     request();
     ASSERT_TRUE(images->getColorGenerator()->waitUntilFinished(kSliceImagesWaitMs));
     ASSERT_TRUE(images->getMaskGenerator()->waitUntilFinished(kSliceImagesWaitMs));
