@@ -172,8 +172,17 @@ void cCrossSectionSliceImages::updatePlaneTransform(const Transform& section, co
         mChanged(true);
     // Each generator ignores a pose within its tolerance and requests an
     // image itself when enabled.
-    for (cCoordinatedSliceImageGenerator* generator : {mColorGenerator.get(), mMaskGenerator.get()})
-        if (generator && !keepsSlice(*generator, section, view)) generator->setPlaneTransform(section);
+    // A kept slice brings no image, whose announcement would repaint the
+    // view on the moved section; the move announces itself.
+    bool keptMoved = false;
+    for (cCoordinatedSliceImageGenerator* generator : {mColorGenerator.get(), mMaskGenerator.get()}) {
+        if (!generator) continue;
+        if (!keepsSlice(*generator, section, view))
+            generator->setPlaneTransform(section);
+        else if (!generator->getRequestedPlane().isEqual(section, kSliceImagesPlaneTolerance))
+            keptMoved = true;
+    }
+    if (keptMoved) mChanged(false);
 }
 
 void cCrossSectionSliceImages::takeImages() {

@@ -82,8 +82,9 @@ public:
     // Both generators slice the section there from now on, except while
     // the section has only slid within its own plane and the slice a
     // generator was last asked for still covers the view: that slice shows
-    // the same samples, so it is kept. An image already waiting asks for an
-    // immediate repaint first.
+    // the same samples, so it is kept and the view is asked to repaint on
+    // the moved section. An image already waiting asks for an immediate
+    // repaint first.
     void updatePlaneTransform(const Transform& section, const sSectionView& view);
 
     // Moves finished images into the slice visualisation's textures. Waits at

@@ -335,7 +335,11 @@ TEST_F(cCrossSectionSliceImagesTest, KeepsTheSliceOfASectionThatOnlySlidWithinIt
 
         const Transform moved(base.getTranslation() + base.getRotation().rotate(c.slide),
                               base.getRotation() * zemMath::Quaternion::fromAxisAngle(c.turn, Vector3<float>(0, 0, 1)));
+        changes.clear();
         images->updatePlaneTransform(moved, c.view);
+        // A kept slice of a moved section still repaints the view.
+        EXPECT_EQ(changes.size(), c.asks ? 0u : 1u);
+        for (const sChange& change : changes) EXPECT_FALSE(change.immediate);
         for (cCoordinatedSliceImageGenerator* generator : generators) {
             EXPECT_EQ(started > 0 || generator->isPending(), c.asks);
             const Transform& wanted = c.asks ? moved : base;
