@@ -4,6 +4,7 @@
 #include "app/bookmarks/cLessonView.h"
 #include "app/bookmarks/cSharedStateManager.h"
 #include "app/bookmarks/testing/FolderRowTestSupport.h"
+#include "core/testing/MessagePump.h"
 
 #include "html/cHTMLPane.h"
 #include "html/cNativeHTMLPane.h"
@@ -149,18 +150,7 @@ protected:
     }
 
     bool pumpUntil(const std::function<bool()>& done) {
-        auto& native = static_cast<zemCore::cNativeApplication&>(*zemCore::cNativeApplicationBase::getInstance());
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        host::MSG message;
-        while (!done()) {
-            if (host::peekMessage(message, host::PM_REMOVE)) {
-                native.handleMessage(message);
-                continue;
-            }
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            host::waitMessage(std::chrono::milliseconds(2));
-        }
-        return true;
+        return zemCoreTest::pumpMessagesUntil(done, std::chrono::seconds(20));
     }
 
     // Lets the browser thread run what is queued, a step per round (a load

@@ -20,6 +20,7 @@
 
 #include "core/cNativeApplication.h"
 #include "core/threads/MainThread.h"
+#include "core/testing/MessagePump.h"
 
 #include "host/browser/CefApp.h"
 #include "host/browser/webkit/cWebKitBrowserEngine.h"
@@ -57,18 +58,7 @@ public:
 // The main thread's messages until `done`; false when the guard passed
 // first (a page takes a web process's start and a first paint).
 bool pumpLessonUntil(const std::function<bool()>& done) {
-    auto& native = static_cast<zemCore::cNativeApplication&>(*zemCore::cNativeApplicationBase::getInstance());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    host::MSG message;
-    while (!done()) {
-        if (host::peekMessage(message, host::PM_REMOVE)) {
-            native.handleMessage(message);
-            continue;
-        }
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        host::waitMessage(std::chrono::milliseconds(2));
-    }
-    return true;
+    return zemCoreTest::pumpMessagesUntil(done, std::chrono::seconds(60));
 }
 
 std::uint32_t lessonPixel(const host::testing::sWindowShot& shot, int x, int y) {
