@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Draws the program's icon as an ICO file with a 32- and a 16-pixel picture,
-each 32-bit (blue, green, red, alpha rows bottom-up) with its AND mask.
+each 32-bit (blue, green, red, alpha rows bottom-up) with its AND mask, or,
+for a name ending in .png, as one 128-pixel PNG picture (the desktop entry's
+icon: desktops read PNG, not ICO).
 
     tools/make-program-icon.py resources/pictures/ProgramIcon.ico
+    tools/make-program-icon.py lumivor.png
 
 Standard library only. Shapes are given in a 32-unit square and filled by
 sampling each pixel 4 x 4 times, later shapes over earlier ones: a rounded
@@ -10,6 +13,7 @@ teal tile with a white figure (head, body and arms) and a red heart.
 """
 import struct
 import sys
+import zlib
 
 TEAL = (24, 120, 132, 255)
 WHITE = (250, 250, 250, 255)
@@ -104,9 +108,23 @@ def bitmap_entry(size):
     return header + pixels + bytes(mask)
 
 
+def png(size):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    raw = b"".join(b"\0" + bytes(v for pixel in row for v in pixel) for row in render(size))
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
+            + chunk(b"IEND", b""))
+
+
 def main():
     if len(sys.argv) != 2:
-        sys.exit("usage: make-program-icon.py <file.ico>")
+        sys.exit("usage: make-program-icon.py <file.ico|file.png>")
+    if sys.argv[1].endswith(".png"):
+        with open(sys.argv[1], "wb") as f:
+            f.write(png(128))
+        return
     sizes = [32, 16]
     images = [bitmap_entry(size) for size in sizes]
     out = struct.pack("<HHH", 0, 1, len(images))

@@ -82,7 +82,7 @@ struct sArrayVoxelFetch {
     // read (its x neighbours share them but at a line's end); nothing when
     // the cube is not wholly inside. Truncation suffices for a hint and
     // costs less than the sampler's floor.
-    void prefetchCube(const Vector3<float>& at) const {
+    void prefetchCube(const zemMath::Vector3<float>& at) const {
         if (!(at.x >= 0.0f && at.y >= 0.0f && at.z >= 0.0f)) return;
         if (!(at.x < static_cast<float>(width) - 1.0f && at.y < static_cast<float>(height) - 1.0f &&
               at.z < static_cast<float>(depth) - 1.0f))

@@ -13,6 +13,7 @@
 #include "app/core/cUIManager.h"
 
 #include "state/cState.h"
+#include "ui/UserOption.h"
 #include "ui/dialogs/cFileChooser.h"
 #include "ui/windows/cFrame.h"
 #include "ui/windows/cWindow.h"

@@ -20,6 +20,7 @@
 #include "ui/dialogs/cFileChooser.h"
 #include "ui/layout/cBorderLayoutManager.h"
 #include "ui/overlay/OptionPane.h"
+#include "ui/windows/cFrame.h"
 #include "ui/windows/cWindow.h"
 
 #include "system/cFutureAction.h"

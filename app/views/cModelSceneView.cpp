@@ -6,6 +6,7 @@
 
 #include "app/core/KVRProperty.h"
 #include "app/core/cPropertyStore.h"
+#include "app/core/cToolManager.h"
 #include "app/core/cUIManager.h"
 
 #include "scenes/cKVR3DScene.h"

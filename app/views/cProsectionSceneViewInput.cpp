@@ -19,6 +19,7 @@
 #include "render/cRenderer.h"
 #include "scene/hits/NodeHit.h"
 #include "scene/nodes/cMeshNodeBase.h"
+#include "scene/nodes/cSeparator.h"
 #include "ui/input/cMouseCursorType.h"
 
 namespace Lumivor {

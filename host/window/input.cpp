@@ -1,5 +1,6 @@
 #include "host/window/input.h"
 
+#include "host/window/cMessageWaiter.h"
 #include "host/window/detail/activation.h"
 #include "host/window/detail/cMessageSystem.h"
 #include "host/window/detail/windowGeometry.h"

@@ -6,6 +6,7 @@
 #include "host/window/focus.h"
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/messages.h"
+#include "host/window/windowPos.h"
 #include "host/window/windows.h"
 
 #include <gtest/gtest.h>

@@ -11,6 +11,7 @@
 #include "volume/cMeshModel.h"
 #include "scene/hits/NodeHit.h"
 #include "scene/nodes/cCamera.h"
+#include "scene/nodes/cMeshNodeBase.h"
 #include "scene/nodes/cSeparator.h"
 #include "testing/MainLoopTestSupport.h"
 

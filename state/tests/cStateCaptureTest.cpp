@@ -6,6 +6,7 @@
 #include "scenes/pins/cPin.h"
 #include "scenes/pins/cPinManager.h"
 #include "scenes/pins/cPinSet.h"
+#include "scenes/prosections/cProsection.h"
 #include "scenes/prosections/cProsectionSeries.h"
 #include "volume/cDatasetManager.h"
 #include "termdb/cColorTable.h"

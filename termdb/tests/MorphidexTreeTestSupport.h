@@ -4,6 +4,7 @@
 #include "termdb/cMorphidex.h"
 #include "termdb/cMorphidexStateModel.h"
 #include "termdb/cMorphidexView.h"
+#include "termdb/cStructure.h"
 #include "termdb/cVolumeAppIdentifiableObjectStateModel.h"
 #include "termdb/tests/MorphidexTestSupport.h"
 

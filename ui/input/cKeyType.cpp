@@ -28,7 +28,6 @@ static_assert(std::size(firstKeyCodes) == 73, "key types 1 to 73");
 
 constexpr KeyType firstDigit = 108;         // '0' to '9'
 constexpr KeyType firstLetter = 118;        // 'A', 'a', 'B', 'b', ... 'z'
-constexpr KeyType lastKeyType = 183;
 
 struct sSymbolKey {
     KeyType key;

@@ -6,6 +6,7 @@
 #include "core/cError.h"
 #include "core/text/LocalizedString.h"
 #include "io/cUNCPath.h"
+#include "system/cConcreteProgress.h"
 #include "system/cThreadedProgressAction.h"
 #include "termdb/cMorphidex.h"
 #include "testing/MainLoopTestSupport.h"

@@ -14,6 +14,7 @@
 #include "io/SpecialFolder.h"
 #include "net/NetworkSwitches.h"
 #include "system/PreferenceLocations.h"
+#include "system/cConcreteProgress.h"
 #include "system/cPreferencesJSON.h"
 #include "system/cThreadedProgress.h"
 #include "system/cThreadedProgressAction.h"
@@ -45,6 +46,7 @@ using Lumivor::cDownloadedDatasetManager;
 using zemCore::cString;
 using zemIO::cUNCPath;
 using namespace LumivorTest;
+using zemImagingTest::cScopedRecordingFactory;
 
 const std::string kPlain = "org.lumivor.sample.colin27";
 const std::string kPacked = "org.lumivor.sample.colin27.packed";

@@ -4,6 +4,7 @@
 
 #include "system/PreferenceLocations.h"
 #include "core/cError.h"
+#include "core/cExceptionBase.h"
 #include "core/cProgress.h"
 #include "core/text/Base64.h"
 #include "host/text/Json.h"

@@ -13,6 +13,7 @@
 #include "ui/input/cKeyEvent.h"
 #include "ui/input/cKeyType.h"
 #include "ui/layout/cCardLayoutManager.h"
+#include "ui/menus/cMenu.h"
 #include "ui/menus/cMenuItem.h"
 #include "ui/overlay/table/cOverlayControlTableListPane.h"
 #include "ui/overlay/table/cTableColumn.h"

@@ -4,6 +4,7 @@
 #include "state/cUndoManager.h"
 #include "ui/dialogs/cTextDialog.h"
 #include "core/cError.h"
+#include "core/cUndoable.h"
 
 #include <gtest/gtest.h>
 

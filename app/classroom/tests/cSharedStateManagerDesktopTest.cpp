@@ -3,6 +3,7 @@
 #include "system/cPreferencesJSON.h"
 #include "core/text/JsonText.h"
 #include "host/text/Json.h"
+#include "ui/menus/ClipboardText.h"
 
 #include <gtest/gtest.h>
 

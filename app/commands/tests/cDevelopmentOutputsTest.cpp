@@ -5,6 +5,7 @@
 #include "volume/cStateInterface.h"
 #include "core/cLocale.h"
 #include "core/threads/MainThread.h"
+#include "termdb/cVolumeAppIdentifiableObjectStateModel.h"
 
 #include <gtest/gtest.h>
 

@@ -26,6 +26,7 @@
 #include "volume/cCoordinatedSliceImageGenerator.h"
 
 #include "render/dx11/cDXRenderer.h"
+#include "render/dx11/cNativeOnscreenContext3DDX.h"
 
 #include "scene/nodes/cCamera.h"
 #include "scene/nodes/cSeparator.h"

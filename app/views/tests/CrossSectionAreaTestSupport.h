@@ -38,6 +38,7 @@
 #include "host/gfx/dxgi.h"
 #include "host/time/clock.h"
 #include "host/window/messages.h"
+#include "termdb/cMorphidexStateModel.h"
 
 #include <gtest/gtest.h>
 

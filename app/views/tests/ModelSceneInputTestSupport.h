@@ -14,6 +14,7 @@
 
 #include "state/cStateServices.h"
 #include "state/cUndoManager.h"
+#include "termdb/cMorphidexStateModel.h"
 #include "termdb/cVolumeAppIdentifiableObjectStateModel.h"
 #include "scenes/cKVR3DScene.h"
 #include "scenes/pins/cPin.h"

@@ -24,6 +24,7 @@
 #include "termdb/cMorphidexStateModel.h"
 #include "termdb/cVolumeAppIdentifiableObjectStateModel.h"
 #include "termdb/loadMorphidex.h"
+#include "volume/c3DImage.h"
 #include "volume/cDatasetObjectFactory.h"
 #include "render/cRenderer.h"
 #include "scene/nodes/cStereoscopicCamera.h"

@@ -34,6 +34,7 @@
 #include "scene/nodes/cSeparator.h"
 #include "scene/nodes/cTransform.h"
 #include "canvas/cTextRegion.h"
+#include "render/cRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "host/window/pointer.h"
 
+#include "host/window/focus.h"
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/input.h"
 #include "host/window/messages.h"

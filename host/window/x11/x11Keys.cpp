@@ -3,6 +3,7 @@
 #include <X11/keysym.h>
 
 #include <cstddef>
+#include <initializer_list>
 
 namespace host::x11 {
 

@@ -5,6 +5,7 @@
 #include "platform/win32/detail/toU16String.h"
 
 #include "ui/cComponent.h"
+#include "ui/cContainer.h"
 #include "ui/input/AppsUseLightTheme.h"
 
 #include "system/cFutureAction.h"

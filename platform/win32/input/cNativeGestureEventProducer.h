@@ -106,7 +106,7 @@ private:
     std::int64_t mContactTime = 0;
     std::int64_t mContactClockMs = 0;
     TapBehavior mTapBehavior = TapsRecognised;
-    Inset<float> mTapSlop{0, 0, 0, 0};
+    zemMath::Inset<float> mTapSlop{0, 0, 0, 0};
     std::int64_t mTapStartTime = 0;  // message clock milliseconds
     std::int32_t mTapCount = 0;
     Point2<float> mTapStartPoint;

@@ -47,7 +47,7 @@ private:
     void showSelection();
 
     void onButtonAction();
-    void onToolTipChanged(const cString& text);
+    void onToolTipChanged(const zemCore::cString& text);
     void onTitleChanged(const zemCore::cString& title, std::shared_ptr<cToolbarButton>);
     void onImageSetChanged(std::shared_ptr<cImageButtonImageSet>);
     void onSelectedChanged(bool);

@@ -23,8 +23,6 @@ namespace {
 
 using zemGraphics::Alignment;
 
-constexpr Color4<float> kMarkColor{0.15f, 0.15f, 0.15f, 1};
-
 // A filled triangle pointing down, in pixels: its top edge from (left, top)
 // to (left + 7, top), its tip at (left + 3, top + 4), below the edge's
 // middle; rows of whole pixels keep it sharp.

@@ -4,11 +4,13 @@
 
 #include "ui/overlay/cOverlayControlTheme.h"
 
-#include "host/gdi/gdi.h"
-#include "host/window/focus.h"
 #include "host/gdi/controls/standardControls.h"
+#include "host/gdi/gdi.h"
+#include "host/gdi/windowDC.h"
+#include "host/window/focus.h"
 #include "host/window/messages.h"
 #include "host/window/paint.h"
+#include "host/window/windowPos.h"
 #include "host/window/windows.h"
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "TouchTestSupport.h"
 
+#include "host/window/focus.h"
 #include "host/window/messages.h"
 #include "host/window/pointer.h"
 #include "host/window/touch.h"

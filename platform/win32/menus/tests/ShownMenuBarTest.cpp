@@ -10,6 +10,7 @@
 #include "ui/windows/cMonitorDescriptor.h"
 
 #include "host/gdi/snapshots.h"
+#include "host/window/focus.h"
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/menuDisplay.h"
 #include "host/window/menus.h"

@@ -4,6 +4,7 @@
 
 #include "platform/win32/tests/SnapshotFolder.h"
 
+#include "ui/cNativePeerFactory.h"
 #include "ui/input/AppsUseLightTheme.h"
 #include "ui/menus/cMenu.h"
 #include "ui/menus/cMenuBar.h"

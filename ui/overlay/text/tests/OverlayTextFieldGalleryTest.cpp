@@ -1,5 +1,6 @@
 #include "ui/overlay/text/cOverlayControlTextField.h"
 
+#include "ui/input/cKeyEvent.h"
 #include "ui/input/tests/InputTestSupport.h"
 #include "ui/overlay/TemplateImageSets.h"
 #include "ui/overlay/cOverlayControlContainer.h"

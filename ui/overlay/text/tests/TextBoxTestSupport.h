@@ -5,6 +5,7 @@
 #include "ui/input/cKeyEvent.h"
 #include "ui/input/cKeyType.h"
 #include "ui/input/tests/InputTestSupport.h"
+#include "ui/overlay/cControllerContainer.h"
 #include "ui/overlay/cOverlayControlContainer.h"
 #include "ui/overlay/cOverlayControlRenderer.h"
 #include "ui/overlay/cOverlayControlTheme.h"
