@@ -304,7 +304,8 @@ TEST_F(cConfiguredPacksTest, AHeldDownloadHoldsTheStartThirtySecondsAndThePackFo
     const auto clock = std::make_shared<cWatchedClock>();
     manager->setClock(clock);
     const std::string gate = zemTest::freshTag("held-pack");
-    const sServedPack held = serve("held", "Amygdala", zemTest::freshTag("held"));
+    const std::string tag = zemTest::freshTag("held");
+    const sServedPack held = serve("held", "Amygdala", tag);
     ASSERT_TRUE(zemTest::setFault("/files/packs/held.kbm", {.gate = gate}));
     configure({{held.url, "held", "Held", held.hash}});
     manager->checkConfiguredPacks();
@@ -314,6 +315,9 @@ TEST_F(cConfiguredPacksTest, AHeldDownloadHoldsTheStartThirtySecondsAndThePackFo
     const auto guard = std::chrono::steady_clock::now() + 20s;
     while (clock->watchers == 0 && std::chrono::steady_clock::now() < guard) std::this_thread::yield();
     EXPECT_EQ(clock->watchers, 1);
+    // The download is under way, held by the server, before time passes.
+    while (zemTest::requestsInFlight(tag) < 1 && std::chrono::steady_clock::now() < guard) std::this_thread::yield();
+    EXPECT_EQ(zemTest::requestsInFlight(tag), 1);
     clock->advance(29s);
     EXPECT_EQ(done.wait_for(0s), std::future_status::timeout);
     clock->advance(1s);
