@@ -193,7 +193,7 @@ void cSharedStateManagerDesktop::startWorker(const PendingList& list, Progress p
     run->client = std::make_shared<zemWebServices::cRESTClient>();
     run->client->setBaseURI(mServiceAddress);
     run->client->setBodyLimit(mStateBodyLimit);
-    run->client->setTimeout(kRequestDeadlineMilliseconds);
+    run->client->setTimeout(mRequestDeadline);
 
     auto runnable = std::make_shared<zemCore::cConcreteRunnable>([run](std::shared_ptr<zemCore::cRunnable> self) {
         runWorker(*run, *self);

@@ -79,8 +79,10 @@ public:
     // request, connection and body, ends within the deadline.
     static constexpr int kStateBodyLimit = 4 * 1024 * 1024;
     static constexpr std::int32_t kRequestDeadlineMilliseconds = 10000;
-    // kStateBodyLimit unless set (tests serve smaller states).
+    // kStateBodyLimit and kRequestDeadlineMilliseconds unless set (tests
+    // serve smaller states and wait less).
     void setStateBodyLimit(int bytes) { mStateBodyLimit = bytes; }
+    void setRequestDeadline(std::int32_t milliseconds) { mRequestDeadline = milliseconds; }
 
     // Reads the share settings and "sharedStates".
     cSharedStateManagerDesktop();
@@ -153,6 +155,7 @@ private:
     PendingList mPending;
     SharedStateLoadError mLoadError = SharedStateLoadError::None;
     int mStateBodyLimit = kStateBodyLimit;
+    std::int32_t mRequestDeadline = kRequestDeadlineMilliseconds;
     std::vector<zemIO::cURI> mSharedStates;
     zemCore::cThreadBoundary mBoundary;
 };

@@ -199,6 +199,25 @@ TEST_F(cSharedStateLoadTest, ASlowLoadShowsLoadingUntilTheAnswerComes) {
     EXPECT_EQ(opened[0].state->getName(), "Slow");
 }
 
+// A service that holds its answer past the request's deadline fails the
+// load as one that cannot be reached.
+TEST_F(cSharedStateLoadTest, AnAnswerHeldPastTheDeadlineFailsTheLoad) {
+    sharing->setRequestDeadline(300);
+    const std::string gate = zemTest::freshTag("held");
+    serve("Ab12Cd", 200, kStateType, stateDocument("3.0", "Held"), gate);
+    open(shareLink("Ab12Cd"));
+    ASSERT_TRUE(waitForMessage());
+    whileModal([&] {
+        ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == 3; }));
+        EXPECT_TRUE(message().starts_with("Your Lumivor view could not be loaded")) << message();
+        dialog->getCancelButton()->actionPerformed.fire();
+    });
+    poll(1);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_FALSE(opened[0].loaded);
+    EXPECT_TRUE(zemTest::openGate(gate));
+}
+
 TEST_F(cSharedStateLoadTest, RetryFetchesTheSameStateAgain) {
     ASSERT_TRUE(zemTest::scriptWebService("GET", "/bookmarks/Ab12Cd", {.status = 500, .body = "down"}));
     open(shareLink("Ab12Cd"));
