@@ -2,6 +2,7 @@
 
 #include "html/cHTMLPane.h"
 #include "html/cNativeHTMLPane.h"
+#include "html/cPopupGate.h"
 
 #include "platform/win32/OpenBrowsers.h"
 
@@ -119,7 +120,7 @@ bool CefHandler::OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame
                                const CefPopupFeatures& popupFeatures, CefWindowInfo& windowInfo,
                                CefRefPtr<CefClient>& client, CefBrowserSettings& settings,
                                CefRefPtr<CefDictionaryValue>& extraInfo, bool* noJavascriptAccess) {
-    mBoundary.send([pane = mPane, target = targetUrl.ToString()] {
+    mBoundary.send([pane = mPane, target = targetUrl.ToString(), userGesture] {
         const auto nativePane = pane.lock();
         const auto htmlPane = nativePane ? nativePane->getHTMLPane() : nullptr;
         if (!htmlPane)
@@ -132,6 +133,13 @@ bool CefHandler::OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame
         if (!mayOpenExternally(uri)) {
             if (auto* application = zemCore::cApplication::instance())
                 application->log(1, zemCore::cString("A page's new window was not opened: " + target));
+            return;
+        }
+        if (!cPopupGate::shared().tryOpen(userGesture)) {
+            if (auto* application = zemCore::cApplication::instance())
+                application->log(1, zemCore::cString("A page's new window was not opened: " + target +
+                                                     (userGesture ? " (another opened less than a second before)"
+                                                                  : " (no click or key in the page asked for it)")));
             return;
         }
         // An argument list for the opener, never a shell command line. The

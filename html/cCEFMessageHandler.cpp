@@ -5,10 +5,12 @@
 
 #include "io/cURI.h"
 
+#include "core/cApplication.h"
 #include "core/text/cString.h"
 
 #include "host/text/Json.h"
 
+#include <exception>
 #include <string>
 
 namespace zemUI {
@@ -17,6 +19,17 @@ namespace {
 
 void refuse(const CefRefPtr<CefMessageRouterBrowserSide::Callback>& callback) {
     callback->Failure(CefMessageRouterBrowserSide::kCanceledCode, CefMessageRouterBrowserSide::kCanceledMessage);
+}
+
+// The call is answered with an error and the log names the function and
+// the page.
+void failed(const CefRefPtr<CefMessageRouterBrowserSide::Callback>& callback, const zemCore::cString& name,
+            const zemIO::cURI& page, const std::string& what) {
+    const zemCore::cString text = zemCore::cString("The page function \"") + name + "\" called by " +
+                                  page.toString() + " failed: " + zemCore::cString(what);
+    if (auto* application = zemCore::cApplication::instance())
+        application->log(2, text);
+    callback->Failure(0, CefString(text.toStdString()));
 }
 
 }  // namespace
@@ -44,7 +57,18 @@ bool cCEFMessageHandler::OnQuery(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFra
             return;
         }
         zemCore::cString error;
-        const json11::Json result = htmlPane->callFunction(name, args, uri, error);
+        json11::Json result;
+        // A page decides when a function runs and with what: a function
+        // that throws fails its call, never the main loop.
+        try {
+            result = htmlPane->callFunction(name, args, uri, error);
+        } catch (const std::exception& exception) {
+            failed(callback, name, uri, exception.what());
+            return;
+        } catch (...) {
+            failed(callback, name, uri, "an exception that is no std::exception");
+            return;
+        }
         if (!error.isEmpty())
             callback->Failure(0, CefString(error.toStdString()));
         else

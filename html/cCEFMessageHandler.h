@@ -17,7 +17,9 @@ class cNativeHTMLPane;
 // there and the browser thread never waits for it.
 //
 // Answers: the result's compact JSON text ("null" for a null result), or
-// Failure(0, error text) when the function set one. A query the table does
+// Failure(0, error text) when the function set one, and Failure(0, a text
+// naming the function and what it threw) when it threw, which the log tells
+// too: the program goes on. A query the table does
 // not admit, from a pane that is gone, or that is no JSON, gets the router's
 // own answer to a query nobody takes: Failure(-1, "The query has been
 // canceled"). Made and used on the browser thread by the browser client.

@@ -141,6 +141,37 @@ bool cURI::matchesHostPattern(const cString& pattern) const {
     return host.compareIgnoreCase(pattern) == 0;
 }
 
+std::optional<int> cURI::getPort() const {
+    const auto authority = unitsOf(mAuthority);
+    const auto at = authority.find(u'@');
+    const auto colon = authority.find(u':', at == npos ? 0 : at + 1);
+    if (colon == npos || colon + 1 == authority.size()) {
+        if (mScheme.equalsIgnoreCase(cString("http"))) return 80;
+        if (mScheme.equalsIgnoreCase(cString("https"))) return 443;
+        return std::nullopt;
+    }
+    const auto digits = authority.substr(colon + 1);
+    if (digits.size() > 5) return std::nullopt;
+    int port = 0;
+    for (const char16_t unit : digits) {
+        if (unit < u'0' || unit > u'9') return std::nullopt;
+        port = port * 10 + (unit - u'0');
+    }
+    return port >= 1 && port <= 65535 ? std::optional<int>(port) : std::nullopt;
+}
+
+bool cURI::matchesOriginPattern(const cString& scheme, const cString& pattern) const {
+    if (!mScheme.equalsIgnoreCase(scheme)) return false;
+    const std::int32_t colon = pattern.indexOf(u':');
+    const cString hostPattern = colon < 0 ? pattern : colon == 0 ? cString() : pattern.substring(0, colon - 1);
+    if (!matchesHostPattern(hostPattern)) return false;
+    cURI origin;
+    origin.mScheme = mScheme;
+    if (colon >= 0) origin.mAuthority = pattern.substring(colon);
+    const std::optional<int> port = getPort();
+    return port && port == origin.getPort();
+}
+
 std::map<cString, cString> cURI::getQueryParameters() const {
     std::map<cString, cString> parameters;
     const auto query = unitsOf(mQuery);

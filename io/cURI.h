@@ -5,6 +5,7 @@
 #include "core/text/cString.h"
 
 #include <map>
+#include <optional>
 
 namespace zemIO {
 
@@ -61,6 +62,15 @@ public:
     // any other pattern only the host equal to it. A lone "*" matches no
     // host; a "*" elsewhere is an ordinary character.
     bool matchesHostPattern(const cString& pattern) const;
+    // The port the authority writes after the host, else the scheme's
+    // default (80 for http, 443 for https); none for another scheme without
+    // one, or a port that is no number from 1 to 65535.
+    std::optional<int> getPort() const;
+    // Whether the address lies in the origin of the scheme (ignoring case)
+    // and the pattern: its host by matchesHostPattern of the pattern's host,
+    // its port (getPort) that of the pattern's ":port", or the scheme's
+    // default when the pattern writes none.
+    bool matchesOriginPattern(const cString& scheme, const cString& pattern) const;
 
     // The query's parameters by name (ordinal order); a piece without '='
     // has the empty name, '+' in a value is a space, and the first

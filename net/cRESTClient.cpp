@@ -89,7 +89,9 @@ cRESTResponse cRESTClient::send(HTTPMethod method, const zemCore::cString& path,
 
     if (received.isOverLimit()) {
         const std::string limit = "the reply body is longer than " + std::to_string(mBodyLimit) + " bytes";
-        return cRESTResponse(RESTOutcome::Failure, response, replyBody, zemCore::cString(limit));
+        cRESTResponse refused(RESTOutcome::Failure, response, replyBody, zemCore::cString(limit));
+        refused.setBodyOverLimit(true);
+        return refused;
     }
     if (result.error != host::TransferError::None) {
         const zemCore::cString text = zemNetworking::downloadErrorText(zemNetworking::detail::downloadErrorOf(result.error));

@@ -30,12 +30,17 @@ public:
     // Null when there is no body.
     std::shared_ptr<zemNetworking::cByteBuffer> getBody() const { return mBody; }
     const zemCore::cString& getErrorMessage() const { return mErrorMessage; }
+    // A failure because the reply body passed the client's body limit (the
+    // body holds the part within it).
+    bool isBodyOverLimit() const { return mBodyOverLimit; }
+    void setBodyOverLimit(bool overLimit) { mBodyOverLimit = overLimit; }
 
 private:
     RESTOutcome mOutcome;
     std::shared_ptr<zemNetworking::cHTTPResponse> mResponse;
     std::shared_ptr<zemNetworking::cByteBuffer> mBody;
     zemCore::cString mErrorMessage;
+    bool mBodyOverLimit = false;
 };
 
 }  // namespace zemWebServices

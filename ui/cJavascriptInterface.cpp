@@ -71,7 +71,10 @@ bool cJavascriptInterface::isAllowed(const zemIO::cURI& uri, const sJavascriptFu
     if (entry.userDataFolder) {
         if (hasScheme(uri, "file"))
             return isInsideFolder(uri, *entry.userDataFolder);
-        return hasScheme(uri, "https") && matchesAnyPattern(uri, entry.urlPatterns);
+        // As an origin: another port of the same host is another site.
+        return std::any_of(entry.urlPatterns.begin(), entry.urlPatterns.end(), [&](const zemCore::cString& pattern) {
+            return uri.matchesOriginPattern(zemCore::cString("https"), pattern);
+        });
     }
     if (entry.secureOnly && !hasScheme(uri, "https"))
         return false;

@@ -28,7 +28,9 @@ struct sJavascriptFunction {
     bool secureOnly = false;
     // Set for a function that reads or changes the user's data: file pages
     // inside this folder (native path; empty: none) may call it, and
-    // otherwise only https pages its patterns admit, none with no patterns.
+    // otherwise only https pages of the origins its patterns name (host
+    // pattern and port, 443 when the pattern writes none:
+    // zemIO::cURI::matchesOriginPattern), none with no patterns.
     std::optional<zemCore::cString> userDataFolder;
 };
 

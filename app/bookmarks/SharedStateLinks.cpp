@@ -5,6 +5,7 @@
 #include "io/cPath.h"
 
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <string>
 
@@ -30,6 +31,39 @@ cString firstSegment(const cString& path) {
     const std::int32_t start = path.startsWith(cString(u"/")) ? 1 : 0;
     const std::int32_t end = path.indexOf(u'/', start);
     return end <= start ? cString() : path.substring(start, end - 1);
+}
+
+bool isDirectShareLink(const cURI& address) {
+    return address.getAuthority() == getShareSettings().webSiteAddress.getAuthority() &&
+           firstSegment(address.getPath().toString()).equalsIgnoreCase(cString(u"share"));
+}
+
+// The address one search redirect wraps, without the redirect's further
+// parameters (from the first "&" on); none when the address is no redirect
+// of the search engine's host.
+std::optional<cURI> redirectTarget(const cURI& address) {
+    const cString query = address.getQuery();
+    if (!address.getAuthority().equalsIgnoreCase(getShareSettings().searchRedirectHost) ||
+        !address.getPath().toString().equalsIgnoreCase(cString(u"/url")) || !query.startsWithIgnoreCase(cString(u"q=")))
+        return std::nullopt;
+    cString target = query.substring(2);
+    const std::int32_t parameters = target.indexOf(u'&');
+    if (parameters >= 0) target = parameters == 0 ? cString() : target.substring(0, parameters - 1);
+    return cURI(target, true);
+}
+
+// The share link itself, or the one behind at most kMaxSearchRedirectDepth
+// redirects. A loop, not recursion: a link of thousands of layers costs
+// the few layers looked at, not the stack.
+std::optional<cURI> shareLinkBehindRedirects(const cURI& address) {
+    cURI current = address;
+    for (int layer = 0;; ++layer) {
+        if (isDirectShareLink(current)) return current;
+        if (layer == kMaxSearchRedirectDepth) return std::nullopt;
+        std::optional<cURI> target = redirectTarget(current);
+        if (!target) return std::nullopt;
+        current = std::move(*target);
+    }
 }
 
 }  // namespace
@@ -71,26 +105,15 @@ cString getSharePrefix() {
 }
 
 bool isShareLink(const cURI& address) {
-    if (address.getAuthority() == getShareSettings().webSiteAddress.getAuthority() &&
-        firstSegment(address.getPath().toString()).equalsIgnoreCase(cString(u"share")))
-        return true;
-    return isSearchRedirectLink(address);
+    return shareLinkBehindRedirects(address).has_value();
 }
 
 bool isSearchRedirectLink(const cURI& address) {
-    const cString query = address.getQuery();
-    if (!address.getAuthority().equalsIgnoreCase(getShareSettings().searchRedirectHost) ||
-        !address.getPath().toString().equalsIgnoreCase(cString(u"/url")) || !query.startsWithIgnoreCase(cString(u"q=")))
-        return false;
-    return isShareLink(cURI(query.substring(2), true));
+    return redirectTarget(address).has_value() && isShareLink(address);
 }
 
 cURI unwrapSearchRedirectLink(const cURI& address) {
-    if (!isSearchRedirectLink(address)) return address;
-    cString target = address.getQuery().substring(2);
-    const std::int32_t parameters = target.indexOf(u'&');
-    if (parameters >= 0) target = parameters == 0 ? cString() : target.substring(0, parameters - 1);
-    return cURI(target, true);
+    return shareLinkBehindRedirects(address).value_or(address);
 }
 
 bool isValidSharedStateInput(const cString& text) {

@@ -35,14 +35,19 @@ void installShareSettings(const sShareSettings& settings);
 // The web site's address followed by "share/".
 [[nodiscard]] zemCore::cString getSharePrefix();
 
+// Search engines wrap a link in one redirect; a few layers are taken (a
+// redirect of a redirect), deeper nesting is no share link.
+inline constexpr int kMaxSearchRedirectDepth = 3;
+
 // A share link: on the web site with the first path segment "share" (any
-// case), or a search engine's redirect link to one.
+// case), or a search engine's redirect link to one, wrapped at most
+// kMaxSearchRedirectDepth times.
 [[nodiscard]] bool isShareLink(const zemIO::cURI& address);
 // On the search engine's host, the path "/url", a query starting "q=" whose
-// rest is a share link.
+// rest, up to the first "&", is a share link.
 [[nodiscard]] bool isSearchRedirectLink(const zemIO::cURI& address);
-// The share link a redirect link wraps, without the redirect's further
-// parameters; a copy of any other address.
+// The share link a redirect link wraps, through every layer, without the
+// redirects' further parameters; a copy of any other address.
 [[nodiscard]] zemIO::cURI unwrapSearchRedirectLink(const zemIO::cURI& address);
 // What the "Apply Bookmark URL" prompt accepts: a share link that names
 // something after "share/", or six letters and digits.

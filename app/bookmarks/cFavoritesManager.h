@@ -153,8 +153,9 @@ public:
     // The folder attributes that record which pack a root folder holds.
     static constexpr const char* kPackIdentifierAttribute = "packIdentifier";
     static constexpr const char* kPackHashAttribute = "packHash";
-    // How long the installation waits for the check and the download action
-    // to hand over before it goes on without the packs.
+    // How long the installation waits for the check and the downloads,
+    // together, before the start goes on without the packs; they are
+    // installed when their downloads end.
     static constexpr std::chrono::seconds kPackHandOverLimit{30};
 
     zemCore::EventBase<> loaded;
@@ -409,10 +410,12 @@ public:
     // called from another one; when it cannot start, the hand-over is done
     // at once.
     void checkConfiguredPacks();
-    // Waits for the check and the downloads (at most kPackHandOverLimit),
-    // then removes the packs no longer listed, installs the downloaded ones
-    // into locked root folders and puts the pack folders first, in order;
-    // one save.
+    // Waits for the check and the downloads (at most kPackHandOverLimit on
+    // the manager's clock, both together), then removes the packs no longer
+    // listed, installs the downloaded ones into locked root folders and puts
+    // the pack folders first, in order; one save. When the wait ends first,
+    // the installed packs are locked and the rest follows on the main
+    // thread once the downloads end.
     void installConfiguredPacks();
     // installConfiguredPacks, then the startup-complete flag and
     // `startupCompleted`.
@@ -444,7 +447,13 @@ private:
     zemUtilities::cThreadedProgressAction::Status downloadConfiguredPacks();
     void startPackDownload();
     void setPackCheckDone();
-    bool waitForPackCheck();
+    zemUtilities::cThreadedProgressAction::Status transferConfiguredPacks();
+    void setDownloading(bool downloading);
+    void onPackDownloadEnded();
+    // Until the flag's value is `until` or the deadline passes; false, and
+    // the installation marked as late, when the deadline passed first.
+    bool waitForPackHandOver(const bool& flag, bool until, std::chrono::steady_clock::time_point deadline);
+    void installArrivedPacks();
     bool installPack(PackRecord& record, const zemIO::cPath& path, const std::vector<InstalledPack>& replaced);
     std::uint64_t listenerIdentity() const { return reinterpret_cast<std::uintptr_t>(this); }
 
@@ -469,12 +478,15 @@ private:
     std::vector<PackRecord> mPackRecords;
     std::vector<InstalledPack> mObsoletePacks;
     zemCore::cMutex mPackLock;
-    std::atomic<bool> mDownloading{false};
-    // The hand-over: set once the check or the download action is done with
-    // the records, on every path.
+    // The hand-over, guarded by mPackCheckLock: the check done (set once the
+    // check or the download action is done with the records, on every
+    // path), the downloads running, and whether the installation gave up
+    // waiting and is left to the action's end.
     std::mutex mPackCheckLock;
     std::condition_variable mPackCheckChanged;
     bool mPackCheckDone = false;
+    bool mDownloading = false;
+    bool mPackInstallLate = false;
     std::shared_ptr<const host::cClock> mClock;
     // Carries the start of the download action to the main thread.
     zemCore::cThreadBoundary mMainThread;

@@ -5,8 +5,11 @@
 //
 // The hand-over between the threads always ends: the check or the download
 // action sets the check-done flag on every path, and the installation waits
-// for it at most kPackHandOverLimit on the manager's clock. A changed pack
-// keeps its installed folder until its new file has passed the hash check.
+// for it and for the downloads at most kPackHandOverLimit on the manager's
+// clock. A pack server that trickles its bytes does not hold the start: the
+// packs that arrive after the wait are installed on the main thread when the
+// action ends. A changed pack keeps its installed folder until its new file
+// has passed the hash check.
 
 #include "app/bookmarks/cFavoritesManager.h"
 
@@ -141,7 +144,9 @@ void cFavoritesManager::startPackDownload() {
                 const auto self = weak.lock();
                 return self ? self->downloadConfiguredPacks() : endedWith(2);
             },
-            {});
+            [weak = weak_from_this()](zemUtilities::cThreadedProgressAction::Status) {
+                if (const auto self = weak.lock()) self->onPackDownloadEnded();
+            });
     } catch (const zemCore::cExceptionBase& exception) {
         reportWarning("The configured bookmark packs are not downloaded: " + exception.message, true);
         setPackCheckDone();
@@ -158,7 +163,25 @@ void cFavoritesManager::setPackCheckDone() {
 
 // --- The downloads (the progress action's thread) ---
 
+void cFavoritesManager::setDownloading(bool downloading) {
+    {
+        const std::lock_guard lock(mPackCheckLock);
+        mDownloading = downloading;
+        if (downloading) mPackCheckDone = true;
+    }
+    mPackCheckChanged.notify_all();
+}
+
 zemUtilities::cThreadedProgressAction::Status cFavoritesManager::downloadConfiguredPacks() {
+    // The end is told on every path, also when the transfers throw.
+    struct sEnded {
+        cFavoritesManager& manager;
+        ~sEnded() { manager.setDownloading(false); }
+    } ended{*this};
+    return transferConfiguredPacks();
+}
+
+zemUtilities::cThreadedProgressAction::Status cFavoritesManager::transferConfiguredPacks() {
     zemNetworking::cDownloadManager downloads;
     std::vector<std::pair<std::shared_ptr<zemNetworking::cDownloadableFile>, PackRecord*>> requests;
     for (PackRecord& record : mPackRecords) {
@@ -179,8 +202,7 @@ zemUtilities::cThreadedProgressAction::Status cFavoritesManager::downloadConfigu
         return endedWith(3);
     }
     const std::lock_guard packLock(mPackLock);
-    mDownloading = true;
-    setPackCheckDone();
+    setDownloading(true);
 
     // The manager's stop cancels what still runs, so the run is waited for
     // first; each transfer ends by its own time-outs.
@@ -226,24 +248,31 @@ zemUtilities::cThreadedProgressAction::Status cFavoritesManager::downloadConfigu
             file.remove();
         }
     }
-    mDownloading = false;
     return endedWith(lastPassed ? 1 : 2);
+}
+
+// The action's completion, on the main thread: the packs the start did not
+// wait for.
+void cFavoritesManager::onPackDownloadEnded() {
+    bool late = false;
+    {
+        const std::lock_guard lock(mPackCheckLock);
+        late = std::exchange(mPackInstallLate, false);
+    }
+    if (late) installArrivedPacks();
 }
 
 // --- The installation (start-up, before the main window shows) ---
 
-bool cFavoritesManager::waitForPackCheck() {
-    if (!mClock) mClock = std::make_shared<host::cSteadyClock>();
-    const host::cClock::TimePoint deadline = mClock->now() + kPackHandOverLimit;
-    // A clock moved by hand wakes the wait so that it looks again.
-    const std::shared_ptr<void> watch = mClock->watchMoves([this] {
-        { const std::lock_guard lock(mPackCheckLock); }
-        mPackCheckChanged.notify_all();
-    });
+bool cFavoritesManager::waitForPackHandOver(const bool& flag, bool until,
+                                            std::chrono::steady_clock::time_point deadline) {
     std::unique_lock lock(mPackCheckLock);
-    while (!mPackCheckDone) {
+    while (flag != until) {
         const host::cClock::TimePoint now = mClock->now();
-        if (now >= deadline) return false;
+        if (now >= deadline) {
+            mPackInstallLate = true;
+            return false;
+        }
         mPackCheckChanged.wait_for(lock, deadline - now);
     }
     return true;
@@ -251,7 +280,26 @@ bool cFavoritesManager::waitForPackCheck() {
 
 void cFavoritesManager::installConfiguredPacks() {
     const bool locked = !lockedEditAllowed();
-    if (!waitForPackCheck()) {
+    if (!mClock) mClock = std::make_shared<host::cSteadyClock>();
+    // One deadline for the check and the downloads together.
+    const host::cClock::TimePoint deadline = mClock->now() + kPackHandOverLimit;
+    // A clock moved by hand wakes the wait so that it looks again.
+    const std::shared_ptr<void> watch = mClock->watchMoves([this] {
+        { const std::lock_guard lock(mPackCheckLock); }
+        mPackCheckChanged.notify_all();
+    });
+    bool handedOver = waitForPackHandOver(mPackCheckDone, true, deadline);
+    if (handedOver && [this] {
+            const std::lock_guard lock(mPackCheckLock);
+            return mDownloading;
+        }()) {
+        cString label;
+        for (const PackRecord& record : mPackRecords)
+            if (record.status != PackUpToDate) label += (label.isEmpty() ? cString() : cString(", ")) + record.name;
+        showStartupText(zemCore::getLocalizedString(kDownloadingString) + " " + label);
+        handedOver = waitForPackHandOver(mDownloading, false, deadline);
+    }
+    if (!handedOver) {
         const cString text("The configured bookmark packs did not arrive in time; starting without them");
         if (auto* application = zemCore::cApplication::instance()) application->log(1, text);
         reportWarning(text, true);
@@ -261,12 +309,11 @@ void cFavoritesManager::installConfiguredPacks() {
                 if (const auto folder = mTree->getDirectory(rootFolder(pack.name))) folder->editable = false;
         return;
     }
-    if (mDownloading) {
-        cString label;
-        for (const PackRecord& record : mPackRecords)
-            if (record.status != PackUpToDate) label += (label.isEmpty() ? cString() : cString(", ")) + record.name;
-        showStartupText(zemCore::getLocalizedString(kDownloadingString) + " " + label);
-    }
+    installArrivedPacks();
+}
+
+void cFavoritesManager::installArrivedPacks() {
+    const bool locked = !lockedEditAllowed();
     const std::lock_guard packLock(mPackLock);
     ++mBatchDepth;
     try {

@@ -37,6 +37,7 @@
 #include "host/text/Json.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Lumivor {
@@ -186,7 +187,9 @@ void cLessonView::build() {
 void cLessonView::registerBookmarkFunctions() {
     const cString lessonsFolder = mFallback.getPath().getParent().toString();
     std::vector<cString> hosts;
-    if (!mHome.getHost().isEmpty()) hosts.push_back(mHome.getHost());
+    // The home's origin: its port too, when it is not the default one.
+    if (const std::optional<int> port = mHome.getPort(); !mHome.getHost().isEmpty())
+        hosts.push_back(port && *port != 443 ? mHome.getHost() + ":" + cString(std::int32_t{*port}) : mHome.getHost());
     if (!mSettings.productWebDomain.isEmpty()) hosts.push_back(mSettings.productWebDomain);
 
     mPane->registerUserDataFunction(
@@ -220,17 +223,33 @@ void cLessonView::registerBookmarkFunctions() {
         lessonsFolder, hosts);
 }
 
+std::int32_t cLessonView::writtenLength(const zemIO::cURI& uri) {
+    return uri.getScheme().length() + 1 + uri.getSchemeSpecificPart().length() + uri.getFragment().length();
+}
+
+zemIO::cURI cLessonView::programLinkTarget(const zemIO::cURI& uri) {
+    cString rest = uri.getSchemeSpecificPart() + uri.getFragment();
+    // Linear: the link comes from outside and may hold any number of them.
+    std::int32_t slashes = 0;
+    while (slashes < rest.length() && rest.wideChars()[slashes] == u'/') ++slashes;
+    rest = rest.substring(slashes);
+    const std::int32_t slash = rest.indexOf(u'/');
+    if ((rest.startsWithIgnoreCase(cString("http")) || rest.startsWithIgnoreCase(cString("file"))) && slash > 0)
+        rest = rest.substring(0, slash - 1) + ":/" + rest.substring(slash);
+    else
+        rest = cString("https://") + rest;
+    return cURI(rest, true);
+}
+
 bool cLessonView::openURL(const zemIO::cURI& uri) {
     if (!mPane) return false;
+    if (const std::int32_t length = writtenLength(uri); length > kMaxLinkLength) {
+        reportInformation(cString("The lesson view refused a link of ") + cString(length) +
+                          " characters: longer than " + cString(kMaxLinkLength));
+        return false;
+    }
     if (uri.getScheme().equalsIgnoreCase(cString("x-kvr"))) {
-        cString rest = uri.getSchemeSpecificPart() + uri.getFragment();
-        while (rest.startsWith(cString("/"))) rest = rest.substring(1);
-        const std::int32_t slash = rest.indexOf(u'/');
-        if ((rest.startsWithIgnoreCase(cString("http")) || rest.startsWithIgnoreCase(cString("file"))) && slash > 0)
-            rest = rest.substring(0, slash - 1) + ":/" + rest.substring(slash);
-        else
-            rest = cString("https://") + rest;
-        const cURI link(rest, true);
+        const cURI link = programLinkTarget(uri);
         // The program's own links come from outside (another start hands
         // them over): the log says what became of each.
         const bool opens = isStateSharingOn() && isShareLink(link);

@@ -8,6 +8,7 @@
 #include "core/cErrorProducer.h"
 #include "core/text/cString.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace zemUI {
@@ -57,6 +58,20 @@ public:
     zemCore::EventBase<bool> atHomeChanged;
 
     void ensurePeer() override;
+
+    // The longest link openURL takes, in UTF-16 units: what a browser's
+    // address bar keeps. Links come from outside (pages, the command line,
+    // another start), and a longer one is refused with a log line.
+    static constexpr std::int32_t kMaxLinkLength = 64 * 1024;
+
+    // The length of the link as it writes itself (scheme, ":", the
+    // scheme-specific part and the fragment), which openURL holds to
+    // kMaxLinkLength: the composed text may have dropped slashes.
+    [[nodiscard]] static std::int32_t writtenLength(const zemIO::cURI& uri);
+    // The web address an "x-kvr" link stands for: its text after the
+    // leading slashes, whose first segment is taken for the scheme when it
+    // starts with "http" or "file" (any case), else an https address.
+    [[nodiscard]] static zemIO::cURI programLinkTarget(const zemIO::cURI& uri);
 
     // True when the link was handed to the pane.
     bool openURL(const zemIO::cURI& uri);

@@ -39,8 +39,8 @@ public:
     // state has a link and none was cancelled.
     virtual bool shareStates(std::vector<std::shared_ptr<cState>> states) = 0;
     // Asks for a share link or an identifier; with apply, opens it. The
-    // completion hears the link once its load has answered, an empty link
-    // when the user cancels.
+    // completion hears the link once its load has answered (without apply,
+    // once the user has given it), an empty link when the user cancels.
     virtual void promptForSharedState(PromptCompletion completion, bool apply) = 0;
 };
 

@@ -81,7 +81,7 @@ void cClassroomManagerDesktop::loadServerList(const zemIO::cURI& base, const cSt
         return;
     }
     const zemIO::cURI address(base, cString(segment), false);
-    zemNetworking::cFileDownloader downloader(address, 0);
+    zemNetworking::cFileDownloader downloader(address, static_cast<std::int32_t>(mListDeadline.count()));
 
     // The signer escapes the path as sent once more (each '%' as "%25"):
     // that is the canonical path the registry checks.

@@ -38,8 +38,16 @@ public:
     // The system clock unless set (tests sign at a fixed time).
     void setSigningClock(SigningClock clock) { mSigningClock = std::move(clock); }
 
+    // The start asks for the list on its own thread: a registry that does
+    // not answer within this time (connection and body together) fails the
+    // request, and the program starts without the list.
+    static constexpr std::chrono::milliseconds kListDeadline{10000};
+    // kListDeadline unless set (tests wait less).
+    void setListDeadline(std::chrono::milliseconds deadline) { mListDeadline = deadline; }
+
 private:
     SigningClock mSigningClock;
+    std::chrono::milliseconds mListDeadline = kListDeadline;
 };
 
 }  // namespace Lumivor

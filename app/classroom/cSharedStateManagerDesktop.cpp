@@ -192,6 +192,8 @@ void cSharedStateManagerDesktop::startWorker(const PendingList& list, Progress p
     run->progress = std::move(progress);
     run->client = std::make_shared<zemWebServices::cRESTClient>();
     run->client->setBaseURI(mServiceAddress);
+    run->client->setBodyLimit(mStateBodyLimit);
+    run->client->setTimeout(mRequestDeadline);
 
     auto runnable = std::make_shared<zemCore::cConcreteRunnable>([run](std::shared_ptr<zemCore::cRunnable> self) {
         runWorker(*run, *self);

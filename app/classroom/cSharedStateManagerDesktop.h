@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,16 @@ public:
     using Progress = std::function<void(StatePointer)>;
     using LoadProgress = std::function<void(zemNetworking::DownloadState)>;
 
+    // Bounds of the service's replies, which come from outside: a state is a
+    // few KiB, and a longer reply is refused as an unreadable state; each
+    // request, connection and body, ends within the deadline.
+    static constexpr int kStateBodyLimit = 4 * 1024 * 1024;
+    static constexpr std::int32_t kRequestDeadlineMilliseconds = 10000;
+    // kStateBodyLimit and kRequestDeadlineMilliseconds unless set (tests
+    // serve smaller states and wait less).
+    void setStateBodyLimit(int bytes) { mStateBodyLimit = bytes; }
+    void setRequestDeadline(std::int32_t milliseconds) { mRequestDeadline = milliseconds; }
+
     // Reads the share settings and "sharedStates".
     cSharedStateManagerDesktop();
     ~cSharedStateManagerDesktop() override;
@@ -92,6 +103,13 @@ public:
     const std::vector<zemIO::cURI>& getSharedStates() const { return mSharedStates; }
     SharedStateOperation getOperation() const { return mOperation; }
     SharedStateLoadError getLoadError() const { return mLoadError; }
+
+    // The service's reply to a state's fetch read into the state, as the
+    // worker reads it: None when the reply is of the state media type (the
+    // Content-Type holds it) and the body a JSON object the state reads as
+    // content; NewerVersion for a state of a newer version, Incompatible
+    // for anything else. Any thread; the reply comes from outside.
+    [[nodiscard]] static SharedStateLoadError readStateReply(bool stateType, std::string_view body, cState& state);
 
 private:
     // What one worker works on and what it found; the worker writes it, the
@@ -136,6 +154,8 @@ private:
     bool mBatch = false;
     PendingList mPending;
     SharedStateLoadError mLoadError = SharedStateLoadError::None;
+    int mStateBodyLimit = kStateBodyLimit;
+    std::int32_t mRequestDeadline = kRequestDeadlineMilliseconds;
     std::vector<zemIO::cURI> mSharedStates;
     zemCore::cThreadBoundary mBoundary;
 };

@@ -171,7 +171,10 @@ void cSharedStateManagerDesktop::promptForSharedState(PromptCompletion completio
         }
         const cString text = prompt ? prompt->getText() : cString();
         const zemIO::cURI link(text.length() == 6 ? prefix + text : text, true);
-        if (!apply) return;
+        if (!apply) {
+            if (completion) completion(link);
+            return;
+        }
         self->openSharedState(link, kSharedAllParts, [completion, link](bool, std::shared_ptr<cState>) {
             if (completion) completion(link);
         });

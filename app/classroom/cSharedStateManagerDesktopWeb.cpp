@@ -120,6 +120,12 @@ bool cSharedStateManagerDesktop::fetchState(sWorkerRun& run, const StatePointer&
         run.client->send(zemNetworking::HTTPMethod::Get, cString(u"/bookmarks/") + sharedPathSegment(identifier),
                          {zemNetworking::cHTTPHeader(zemNetworking::HTTPHeaderKind::Accept, accept)}));
     const cRESTResponse& reply = *run.lastResponse;
+    // A state is a few KiB: a longer reply is no state, refused as one
+    // that cannot be read.
+    if (reply.isBodyOverLimit()) {
+        run.loadError = SharedStateLoadError::Incompatible;
+        return false;
+    }
     if (!reply.isSuccess()) {
         const auto response = reply.getResponse();
         run.loadError = response && response->getStatusNumber() == 404 ? SharedStateLoadError::InvalidLink
@@ -127,21 +133,24 @@ bool cSharedStateManagerDesktop::fetchState(sWorkerRun& run, const StatePointer&
         return false;
     }
     if (runnable.isCancelled()) return false;
-    if (hasStateContentType(reply)) {
+    run.loadError = readStateReply(hasStateContentType(reply), sharedBodyText(reply.getBody()), *state);
+    return run.loadError == SharedStateLoadError::None;
+}
+
+SharedStateLoadError cSharedStateManagerDesktop::readStateReply(bool stateType, std::string_view body, cState& state) {
+    if (stateType) {
         std::string error;
-        const json11::Json document = json11::Json::parse(std::string(sharedBodyText(reply.getBody())), error);
+        const json11::Json document = json11::Json::parse(std::string(body), error);
         if (document.is_object()) {
             try {
-                state->readJson(document);
+                state.readJson(document);
             } catch (const zemCore::cExceptionBase&) {
                 // Unreadable: told apart from a newer version below.
             }
-            if (state->getStatus() == StateStatus::Content) return true;
+            if (state.getStatus() == StateStatus::Content) return SharedStateLoadError::None;
         }
     }
-    run.loadError =
-        state->getUnreadableReason() == 2 ? SharedStateLoadError::NewerVersion : SharedStateLoadError::Incompatible;
-    return false;
+    return state.getUnreadableReason() == 2 ? SharedStateLoadError::NewerVersion : SharedStateLoadError::Incompatible;
 }
 
 }  // namespace Lumivor

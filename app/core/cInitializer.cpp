@@ -149,8 +149,10 @@ zemCore::ExitStatus cInitializer::runStartup() {
 
     cPropertyStore& store = cPropertyStore::instance();
     cApplicationParts& parts = getApplicationParts();
-    if (store.getBool(KVRProperty::DeveloperToolsShown) &&
-        (!user || user->getString(cString(u"classrooms/accessKey"), cString()).isEmpty())) {
+    // The registry lists the classrooms of the key that signs the request:
+    // without a stored key there is nothing to ask for.
+    if (store.getBool(KVRProperty::DeveloperToolsShown) && user &&
+        !user->getString(cString(u"classrooms/accessKey"), cString()).isEmpty()) {
         if (const auto classrooms = mApplication.getClassroomManager()) parts.requestClassroomList(*classrooms);
     }
 

@@ -354,10 +354,10 @@ std::future<bool> cFakeBrowserEngine::followLink(int browserId, const std::strin
 }
 
 std::future<bool> cFakeBrowserEngine::requestPopup(int browserId, const std::string& target,
-                                                   WindowOpenDisposition disposition) {
+                                                   WindowOpenDisposition disposition, bool userGesture) {
     return onBrowser<bool>(
         browserId,
-        [this, target, disposition](detail::cFakeBrowser& browser, const auto& promise) {
+        [this, target, disposition, userGesture](detail::cFakeBrowser& browser, const auto& promise) {
             bool cancelled = false;
             if (const auto handler = browser.client()->GetLifeSpanHandler()) {
                 CefWindowInfo windowInfo;
@@ -366,7 +366,7 @@ std::future<bool> cFakeBrowserEngine::requestPopup(int browserId, const std::str
                 CefRefPtr<CefDictionaryValue> extraInfo;
                 bool noJavascriptAccess = false;
                 cancelled = handler->OnBeforePopup(&browser, browser.GetMainFrame(), 0, target, CefString(),
-                                                   disposition, true, CefPopupFeatures{}, windowInfo, client,
+                                                   disposition, userGesture, CefPopupFeatures{}, windowInfo, client,
                                                    settings, extraInfo, &noJavascriptAccess);
             }
             if (!cancelled)

@@ -131,7 +131,9 @@ public:
     // False when the browser is not open or no frame shows frameUrl.
     std::future<bool> followLink(int browserId, const std::string& frameUrl, const std::string& target);
     // True when the pop-up was cancelled (no window was opened).
-    std::future<bool> requestPopup(int browserId, const std::string& target, WindowOpenDisposition disposition);
+    // userGesture: a click or key in the page asked for it.
+    std::future<bool> requestPopup(int browserId, const std::string& target, WindowOpenDisposition disposition,
+                                   bool userGesture);
     std::future<sFakeAuthAnswer> challengeAuthentication(int browserId, const sFakeAuthChallenge& challenge);
     // The page script of the frame showing frameUrl asks (the main frame's
     // when empty); the library names that frame's address as the origin.

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 namespace htmlTesting {
 namespace {
 
@@ -37,6 +41,12 @@ TEST(cCEFMessageHandlerTest, PagesGetTheBridgesAnswers) {
         },
         {}, false);
     pane->registerFunction(
+        "throws", [&](const json11::Json&, zemCore::cString&) -> json11::Json {
+            onMain();
+            throw std::runtime_error("no bookmarks file");
+        },
+        {}, false);
+    pane->registerFunction(
         "", [&](const json11::Json&, zemCore::cString&) { onMain(); return json11::Json("empty name"); }, {}, false);
     pane->registerFunction(
         "secure", [&](const json11::Json&, zemCore::cString&) { onMain(); return json11::Json(true); }, {}, true);
@@ -60,6 +70,9 @@ TEST(cCEFMessageHandlerTest, PagesGetTheBridgesAnswers) {
         // A null result resolves the page's promise with null.
         {"https://lesson.test/", R"({"name":"echo"})", State::Succeeded, 0, "null"},
         {"https://lesson.test/", R"({"name":"fails"})", State::Failed, 0, "no such bookmark"},
+        // Caught at the bridge: the call fails, the next ones are answered.
+        {"https://lesson.test/", R"({"name":"throws"})", State::Failed, 0,
+         R"(The page function "throws" called by https://lesson.test/ failed: no bookmarks file)"},
         {"https://lesson.test/", R"({"name":"unknown"})", State::Failed, -1, "The query has been canceled"},
         {"https://lesson.test/", R"({"name":5})", State::Succeeded, 0, R"("empty name")"},
         {"https://lesson.test/", "not json", State::Failed, -1, "The query has been canceled"},
@@ -70,6 +83,7 @@ TEST(cCEFMessageHandlerTest, PagesGetTheBridgesAnswers) {
         {"http://embed.test/", R"({"name":"secure"})", State::Failed, -1, "The query has been canceled"},
         {"http://embed.test/", R"({"name":"getName"})", State::Succeeded, 0, R"("Lumivor")"},
     };
+    const lumivorTesting::cScopedEventLog log;
     for (const auto& testCase : cases) {
         SCOPED_TRACE(std::string(testCase.frame) + " " + testCase.request);
         const auto query = window.engine->query(window.onlyBrowser(), testCase.frame, testCase.request);
@@ -79,6 +93,10 @@ TEST(cCEFMessageHandlerTest, PagesGetTheBridgesAnswers) {
         EXPECT_EQ(query->text(), testCase.text);
     }
     EXPECT_TRUE(allOnMainThread);
+    std::vector<std::string> logged;
+    for (const auto& entry : log.entries()) logged.push_back(entry.text);
+    EXPECT_EQ(logged, std::vector<std::string>{
+                          R"(The page function "throws" called by https://lesson.test/ failed: no bookmarks file)"});
 }
 
 TEST(cCEFMessageHandlerTest, QueryAfterThePaneIsGoneIsNotTaken) {

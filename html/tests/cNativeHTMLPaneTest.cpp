@@ -114,6 +114,9 @@ TEST(cNativeHTMLPaneTest, BrowserWindowFollowsTheClientAreaButNotAMinimise) {
     EXPECT_EQ(host::sendMessage(paneWindow, host::WM_ERASEBKGND, 0, 0), 1);
 }
 
+// Pop-ups open no window of their own; only a web address that a click or
+// key in the page asked for reaches the desktop, and what is refused is
+// logged.
 TEST(cNativeHTMLPaneTest, PopupsOpenNoWindowAndOnlyWebAddressesReachTheDesktop) {
     lumivorTesting::cScratchFolder scratch;
     const std::string log = scratch.path() + "/opened";
@@ -134,10 +137,20 @@ TEST(cNativeHTMLPaneTest, PopupsOpenNoWindowAndOnlyWebAddressesReachTheDesktop) 
         asked.push_back(target.toString().toStdString());
     });
     const int browser = window.onlyBrowser();
-    EXPECT_TRUE(window.await(window.engine->requestPopup(browser, "file:///etc/passwd", CEF_WOD_NEW_POPUP)));
-    EXPECT_TRUE(window.await(window.engine->requestPopup(browser, "https://next.test/", CEF_WOD_NEW_FOREGROUND_TAB)));
+    const lumivorTesting::cScopedEventLog events;
+    EXPECT_TRUE(window.await(window.engine->requestPopup(browser, "file:///etc/passwd", CEF_WOD_NEW_POPUP, true)));
+    // A script's own window.open, without a click or key in the page.
+    EXPECT_TRUE(window.await(window.engine->requestPopup(browser, "https://script.test/", CEF_WOD_NEW_POPUP, false)));
+    EXPECT_TRUE(
+        window.await(window.engine->requestPopup(browser, "https://next.test/", CEF_WOD_NEW_FOREGROUND_TAB, true)));
     EXPECT_TRUE(window.engine->popupsOpened().empty());
-    EXPECT_EQ(asked, (std::vector<std::string>{"file:///etc/passwd", "https://next.test/"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"file:///etc/passwd", "https://script.test/", "https://next.test/"}));
+    std::vector<std::string> logged;
+    for (const auto& entry : events.entries()) logged.push_back(entry.text);
+    EXPECT_EQ(logged, (std::vector<std::string>{
+                          "A page's new window was not opened: file:///etc/passwd",
+                          "A page's new window was not opened: https://script.test/ (no click or key in the page "
+                          "asked for it)"}));
     // The opener runs on its own: wait for what it wrote.
     std::string opened;
     EXPECT_TRUE(lumivorTesting::waitUntil([&] {

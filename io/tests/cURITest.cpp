@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -234,6 +235,39 @@ TEST(cURITest, HostDropsUserInformationAndPort) {
     for (const auto& [text, host] : cases) {
         SCOPED_TRACE(utf8(text));
         EXPECT_EQ(utf8(cURI(text, true).getHost()), host);
+    }
+}
+
+// An origin is scheme, host and port; a port not written is the scheme's
+// default (RFC 6454).
+TEST(cURITest, PortsAndOriginsTakeTheSchemesDefaultPort) {
+    const std::pair<const char16_t*, std::optional<int>> ports[] = {
+        {u"https://h/", 443},         {u"HTTP://h/", 80},          {u"https://user:pw@h:8443/", 8443},
+        {u"https://h:/", 443},        {u"https://h:0/", std::nullopt}, {u"https://h:65536/", std::nullopt},
+        {u"https://h:44x/", std::nullopt}, {u"ftp://h/", std::nullopt}, {u"file:///x", std::nullopt},
+    };
+    for (const auto& [text, port] : ports) {
+        SCOPED_TRACE(utf8(text));
+        EXPECT_EQ(cURI(text, true).getPort(), port);
+    }
+    const struct {
+        const char16_t* uri;
+        const char16_t* pattern;
+        bool matches;
+    } origins[] = {
+        {u"https://lessons.test/", u"lessons.test", true},
+        {u"https://lessons.test:443/", u"lessons.test", true},
+        {u"https://lessons.test:8443/", u"lessons.test", false},
+        {u"https://lessons.test:8443/", u"lessons.test:8443", true},
+        {u"https://lessons.test/", u"lessons.test:8443", false},
+        {u"https://a.lessons.test/", u"*.lessons.test", true},
+        {u"https://a.lessons.test:8443/", u"*.lessons.test", false},
+        {u"http://lessons.test/", u"lessons.test", false},
+        {u"https://other.test/", u"lessons.test", false},
+    };
+    for (const auto& row : origins) {
+        SCOPED_TRACE(utf8(row.uri) + " " + utf8(row.pattern));
+        EXPECT_EQ(cURI(row.uri, true).matchesOriginPattern(u"https", row.pattern), row.matches);
     }
 }
 

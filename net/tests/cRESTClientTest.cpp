@@ -136,6 +136,7 @@ TEST_F(cRESTClientTest, ReplyLongerThanTheBodyLimitFails) {
         client.setBodyLimit(c.limit);
         const auto response = client.send(HTTPMethod::Get, zemCore::cString("/files/limited.bin"));
         EXPECT_EQ(response.isSuccess(), c.success) << response.getErrorMessage().utf8();
+        EXPECT_EQ(response.isBodyOverLimit(), !c.success);
         ASSERT_NE(response.getBody(), nullptr);
         EXPECT_LE(response.getBody()->length(), c.limit);
         if (c.success) {

@@ -115,6 +115,9 @@ TEST(cJavascriptInterfaceTest, PagesAreAdmittedByTheirAddress) {
     const sRegistration userData{"user data", [&](auto& table, const auto& f) {
                                      table.registerUserDataFunction("f", f, lessons, {cString("lessons.test")});
                                  }};
+    const sRegistration userDataPort{"user data, port 8443", [&](auto& table, const auto& f) {
+                                         table.registerUserDataFunction("f", f, lessons, {cString("lessons.test:8443")});
+                                     }};
     const sRegistration userDataNoFolder{"user data, no folder", [](auto& table, const auto& f) {
                                              table.registerUserDataFunction("f", f, cString(), {});
                                          }};
@@ -145,6 +148,13 @@ TEST(cJavascriptInterfaceTest, PagesAreAdmittedByTheirAddress) {
         {userData, fileUri("/lessons/../beside/index.html"), false},
         {userData, fileUri("/lessons/link/index.html"), false},
         {userData, "https://lessons.test/", true},
+        // The origin: scheme, host and port, 443 when none is written.
+        {userData, "https://lessons.test:443/", true},
+        {userData, "https://lessons.test:8443/", false},
+        {userData, "https://user@lessons.test:8443/", false},
+        {userData, "https://lessons.test:x/", false},
+        {userDataPort, "https://lessons.test:8443/", true},
+        {userDataPort, "https://lessons.test/", false},
         {userData, "http://lessons.test/", false},
         {userData, "https://other.test/", false},
         {userDataNoFolder, fileUri("/lessons/index.html"), false},

@@ -31,12 +31,19 @@ TEST_F(cSharedStateLinksTest, SharePrefixIsTheWebSiteAndShare) {
     EXPECT_EQ(std::string(getSharePrefix().utf8()), "https://www.lumivor.test/share/");
 }
 
+// The share link wrapped in `layers` redirects, each without escapes.
+std::string wrapped(int layers) {
+    std::string link = "https://www.lumivor.test/share/Ab12Cd";
+    for (int layer = 0; layer < layers; ++layer) link = "https://www.search.test/url?q=" + link;
+    return link;
+}
+
 TEST_F(cSharedStateLinksTest, RecognisesShareLinksDirectlyAndThroughRedirects) {
     const struct {
-        const char* link;
+        std::string link;
         bool share;
         bool redirect;
-        const char* unwrapped;  // what unwrapSearchRedirectLink gives
+        std::string unwrapped;  // what unwrapSearchRedirectLink gives
     } rows[] = {
         {"https://www.lumivor.test/share/Ab12Cd", true, false, "https://www.lumivor.test/share/Ab12Cd"},
         // The prefix alone is a share link, though nothing names a state.
@@ -59,13 +66,24 @@ TEST_F(cSharedStateLinksTest, RecognisesShareLinksDirectlyAndThroughRedirects) {
          "https://www.search.test/url?q=https://elsewhere.test/share/Ab12Cd"},
         {"https://www.search.test/search?q=https://www.lumivor.test/share/Ab12Cd", false, false,
          "https://www.search.test/search?q=https://www.lumivor.test/share/Ab12Cd"},
+        // Nesting: every layer is unwrapped, up to three of them; the
+        // further parameters of each layer go.
+        {wrapped(2), true, true, "https://www.lumivor.test/share/Ab12Cd"},
+        {"https://www.search.test/url?q=https%3A%2F%2Fwww.search.test%2Furl%3Fq%3Dhttps%253A%252F%252F"
+         "www.lumivor.test%252Fshare%252FAb12Cd%26sa%3DU&sa=X",
+         true, true, "https://www.lumivor.test/share/Ab12Cd"},
+        {wrapped(3), true, true, "https://www.lumivor.test/share/Ab12Cd"},
+        {wrapped(4), false, false, wrapped(4)},
+        // Thousands of layers (a link of about 60 KB): refused, without
+        // exhausting the stack.
+        {wrapped(2000), false, false, wrapped(2000)},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.link);
-        EXPECT_EQ(isShareLink(uri(row.link)), row.share);
-        EXPECT_EQ(isSearchRedirectLink(uri(row.link)), row.redirect);
-        EXPECT_EQ(std::string(unwrapSearchRedirectLink(uri(row.link)).toString().utf8()),
-                  std::string(uri(row.unwrapped).toString().utf8()));
+        SCOPED_TRACE(row.link.substr(0, 200));
+        EXPECT_EQ(isShareLink(uri(row.link.c_str())), row.share);
+        EXPECT_EQ(isSearchRedirectLink(uri(row.link.c_str())), row.redirect);
+        EXPECT_EQ(std::string(unwrapSearchRedirectLink(uri(row.link.c_str())).toString().utf8()),
+                  std::string(uri(row.unwrapped.c_str()).toString().utf8()));
     }
 }
 

@@ -295,6 +295,52 @@ TEST_F(cConfiguredPacksTest, InstallationGoesOnWithoutThePacksAfterThirtySeconds
     }));
 }
 
+// A pack server that holds its answer holds the start no longer than the
+// limit, the check and the download together; the pack is installed when
+// its download ends after all, locked as at the start.
+TEST_F(cConfiguredPacksTest, AHeldDownloadHoldsTheStartThirtySecondsAndThePackFollows) {
+    ASSERT_TRUE(zemCore::isMainThread());
+    zemCore::cErrorProducer::setShowSuppressedErrors(true);
+    const auto clock = std::make_shared<cWatchedClock>();
+    manager->setClock(clock);
+    const std::string gate = zemTest::freshTag("held-pack");
+    const std::string tag = zemTest::freshTag("held");
+    const sServedPack held = serve("held", "Amygdala", tag);
+    ASSERT_TRUE(zemTest::setFault("/files/packs/held.kbm", {.gate = gate}));
+    configure({{held.url, "held", "Held", held.hash}});
+    manager->checkConfiguredPacks();
+    std::packaged_task<void()> install([this] { manager->installConfiguredPacks(); });
+    std::future<void> done = install.get_future();
+    std::thread installer(std::move(install));
+    const auto guard = std::chrono::steady_clock::now() + 20s;
+    while (clock->watchers == 0 && std::chrono::steady_clock::now() < guard) std::this_thread::yield();
+    EXPECT_EQ(clock->watchers, 1);
+    // The download is under way, held by the server, before time passes.
+    while (zemTest::requestsInFlight(tag) < 1 && std::chrono::steady_clock::now() < guard) std::this_thread::yield();
+    EXPECT_EQ(zemTest::requestsInFlight(tag), 1);
+    clock->advance(29s);
+    EXPECT_EQ(done.wait_for(0s), std::future_status::timeout);
+    clock->advance(1s);
+    const bool wentOn = done.wait_for(20s) == std::future_status::ready;
+    EXPECT_TRUE(wentOn) << "the start waited for the held download";
+    if (wentOn) EXPECT_EQ(rootText(), "");
+    EXPECT_TRUE(zemTest::openGate(gate));
+    installer.join();
+    EXPECT_TRUE(zemTest::clearFault("/files/packs/held.kbm"));
+
+    // The action's end, on the main thread (here the test's), installs it.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (zemUtilities::cThreadedProgressAction::isRunning() && std::chrono::steady_clock::now() < deadline) {
+        if (auto* running = zemCore::cApplication::instance()) running->runWorkerRecords();
+        std::this_thread::yield();
+    }
+    ASSERT_FALSE(zemUtilities::cThreadedProgressAction::isRunning()) << "the held download did not end";
+    EXPECT_EQ(rootText(), "Held#[Amygdala]");
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const auto& error) {
+        return std::string(error->message().utf8()).find("did not arrive in time") != std::string::npos;
+    }));
+}
+
 TEST_F(cConfiguredPacksTest, ADownloadThatCannotStartHandsOverAtOnce) {
     // From a thread of its own and without a main loop, the action cannot
     // be started; the installation must not wait for it. The test's thread

@@ -97,6 +97,40 @@ TEST_F(cLessonViewTest, OpenURLFollowsTheLinkRules) {
     }
 }
 
+// Links come from outside: any number of leading slashes of an "x-kvr" link
+// is taken at once, and a link longer than the limit opens nothing and is
+// logged, whatever it names.
+TEST_F(cLessonViewTest, LinksLongerThanTheLimitAreRefusedWithALogLine) {
+    makeView();
+    std::vector<std::string> logged;
+    view->errorEvent.addListener(1, [&](const std::shared_ptr<zemCore::cError>& entry) {
+        logged.push_back(entry->message().utf8());
+    });
+    store().setValue(Lumivor::KVRProperty::StateSharing, true);
+    constexpr std::size_t kLimit = Lumivor::cLessonView::kMaxLinkLength;
+    const std::string share = "https/www.korvane.example/share/Ab12Cd";
+    const struct {
+        std::string link;
+        bool opens;
+    } rows[] = {
+        // Within the limit with its scheme: "x-kvr:" and the slashes.
+        {"x-kvr:" + std::string(kLimit - 6 - share.size(), '/') + share, true},
+        {"x-kvr:" + std::string(kLimit - 5 - share.size(), '/') + share, false},
+        {std::string(kShareLink) + "?" + std::string(kLimit, 'a'), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.link.size()) + " " + row.link.substr(0, 20));
+        sharing->opened.clear();
+        logged.clear();
+        EXPECT_FALSE(view->openURL(uri(row.link.c_str())));
+        settle();
+        EXPECT_EQ(sharing->opened, row.opens ? std::vector<std::string>{std::string(kShareLink) + " 1023"}
+                                             : std::vector<std::string>{});
+        ASSERT_EQ(logged.size(), 1U);
+        EXPECT_EQ(logged.front().find("The lesson view refused a link of ") == 0, !row.opens) << logged.front();
+    }
+}
+
 // Typed text without one of the five schemes (as written) is an https
 // address; Return in the field opens it, and an address that does not open
 // puts the shown one back. The view's answer to each navigation comes

@@ -165,6 +165,21 @@ TEST_F(cClassroomRegistryTest, ARegistryThatDoesNotResolveIsReportedWithTheDownl
     EXPECT_EQ(listsTold, std::vector<std::size_t>{0});
 }
 
+// A registry that accepts the connection and never answers ends the request
+// at the deadline: the start goes on without the list.
+TEST_F(cClassroomRegistryTest, ARegistryThatNeverAnswersIsGivenUpAtTheDeadline) {
+    useRegistry(zemTest::cLoopbackServer::instance().silentUrl("/"));
+    classrooms->setListDeadline(std::chrono::milliseconds(300));
+    classrooms->parseServerList(cString(R"({"servers": [{"name": "Kept"}]})"), {});
+    listsTold.clear();
+    classrooms->requestServerList();
+    EXPECT_TRUE(std::string(classrooms->getLastErrorText().utf8())
+                    .starts_with("Classroom registry load failure: \nNo response from registry server"))
+        << classrooms->getLastErrorText().utf8();
+    EXPECT_EQ(describe(classrooms->getServers()), "Kept :0 0 ");
+    EXPECT_EQ(listsTold, std::vector<std::size_t>{0});
+}
+
 TEST_F(cClassroomRegistryTest, TheAccessKeyIsReadDecipheredAndEmptyWithoutOne) {
     EXPECT_EQ(Lumivor::cClassroomManagerDesktop::readAccessKey(), std::make_pair(cString(), cString()));
     storeAccessKey(kKeyId, kSecret);

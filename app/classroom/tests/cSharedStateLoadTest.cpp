@@ -109,6 +109,10 @@ TEST_F(cSharedStateLoadTest, LinksNameTheirIdentifierAsOnePathSegment) {
 }
 
 TEST_F(cSharedStateLoadTest, FailedLoadsShowTheirErrorAndCancelLeavesOnlyTheLink) {
+    // Smaller than the program's, so that the service can serve a longer
+    // state: the others here are far shorter.
+    constexpr int kBodyLimit = 4096;
+    sharing->setStateBodyLimit(kBodyLimit);
     const struct {
         const char* what;
         int status;
@@ -121,6 +125,9 @@ TEST_F(cSharedStateLoadTest, FailedLoadsShowTheirErrorAndCancelLeavesOnlyTheLink
         {"500", 500, "text/plain", "down", 3, "Your Lumivor view could not be loaded"},
         {"plain JSON", 200, "application/json", stateDocument("3.0", "Plain"), 2, "This bookmark is incompatible"},
         {"not an object", 200, kStateType, "[1, 2]", 2, "This bookmark is incompatible"},
+        // A readable state, but past the body limit: refused before it is read.
+        {"larger than the limit", 200, kStateType, stateDocument("3.0", std::string(kBodyLimit, 'a').c_str()), 2,
+         "This bookmark is incompatible"},
         {"newer version", 200, std::string(kStateType) + "; version=3.1", stateDocument("3.1", "Newer"), 4,
          "This bookmark was created with a newer version"},
     };
@@ -191,6 +198,25 @@ TEST_F(cSharedStateLoadTest, ASlowLoadShowsLoadingUntilTheAnswerComes) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(opened[0].loaded);
     EXPECT_EQ(opened[0].state->getName(), "Slow");
+}
+
+// A service that holds its answer past the request's deadline fails the
+// load as one that cannot be reached.
+TEST_F(cSharedStateLoadTest, AnAnswerHeldPastTheDeadlineFailsTheLoad) {
+    sharing->setRequestDeadline(300);
+    const std::string gate = zemTest::freshTag("held");
+    serve("Ab12Cd", 200, kStateType, stateDocument("3.0", "Held"), gate);
+    open(shareLink("Ab12Cd"));
+    ASSERT_TRUE(waitForMessage());
+    whileModal([&] {
+        ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == 3; }));
+        EXPECT_TRUE(message().starts_with("Your Lumivor view could not be loaded")) << message();
+        dialog->getCancelButton()->actionPerformed.fire();
+    });
+    poll(1);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_FALSE(opened[0].loaded);
+    EXPECT_TRUE(zemTest::openGate(gate));
 }
 
 TEST_F(cSharedStateLoadTest, RetryFetchesTheSameStateAgain) {
@@ -266,17 +292,20 @@ TEST_F(cSharedStatePromptTest, TakesAnIdentifierOrALinkAndCancelGivesAnEmptyLink
     const struct {
         const char* typed;  // null: cancelled
         const char* link;
+        bool apply = true;  // without: the link is heard at once, nothing loads
     } rows[] = {
         {"Ab12Cd", "https://www.lumivor.test/share/Ab12Cd"},
         {"https://www.lumivor.test/share/Ab12Cd", "https://www.lumivor.test/share/Ab12Cd"},
         {nullptr, ""},
+        {"Ab12Cd", "https://www.lumivor.test/share/Ab12Cd", false},
+        {nullptr, "", false},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.typed ? row.typed : "cancelled");
+        SCOPED_TRACE(std::string(row.typed ? row.typed : "cancelled") + (row.apply ? " apply" : ""));
         links.clear();
         opened.clear();
         sharing->promptForSharedState([this](const zemIO::cURI& link) { links.push_back(link.toString().utf8()); },
-                                      true);
+                                      row.apply);
         const auto dialog = prompt();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->getTitle(), "Apply Bookmark URL");
@@ -290,6 +319,11 @@ TEST_F(cSharedStatePromptTest, TakesAnIdentifierOrALinkAndCancelGivesAnEmptyLink
         dialog->setText(cString(row.typed));
         ASSERT_TRUE(dialog->getOKButton()->isEnabled());
         dialog->getOKButton()->actionPerformed.fire();
+        if (!row.apply) {
+            EXPECT_EQ(links, std::vector<std::string>{row.link});
+            EXPECT_EQ(sharing->getOperation(), Lumivor::SharedStateOperation::None);
+            continue;
+        }
         EXPECT_TRUE(links.empty()) << "only once the load has answered";
         ASSERT_TRUE(waitForMessage());
         poll(1);

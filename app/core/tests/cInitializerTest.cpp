@@ -434,14 +434,15 @@ TEST(cInitializerTest, AFailedDatasetLoadExitsAsAFailedStart) {
     }
 }
 
-// The classroom list is asked for only when the developer tools show and no
-// access key is kept.
-TEST(cInitializerTest, RequestsTheClassroomListOnlyWithDeveloperToolsAndNoAccessKey) {
+// The classroom list is asked for only when the developer tools show and an
+// access key is kept: the registry lists the classrooms of the key that
+// signs the request.
+TEST(cInitializerTest, RequestsTheClassroomListOnlyWithDeveloperToolsAndAnAccessKey) {
     const struct {
         bool developerTools;
         const char* accessKey;
         bool requested;
-    } rows[]{{true, "", true}, {true, "a2V5", false}, {false, "", false}};
+    } rows[]{{true, "", false}, {true, "a2V5", true}, {false, "a2V5", false}, {false, "", false}};
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.developerTools ? "tools " : "no tools ") + row.accessKey);
         runStartupCase({}, [&](cStartupApplication& application) -> std::string {

@@ -266,7 +266,7 @@ TEST(cFakeBrowserEngineTest, DriverPromptsReachTheClientAndItsAnswersComeBack) {
     EXPECT_EQ(engine.frameCommands(), (std::vector<std::string>{"copy"}));
 
     // A pop-up the client lets through is a window the library opens.
-    EXPECT_FALSE(await(engine.requestPopup(id, "https://b.test/", CEF_WOD_NEW_POPUP)));
+    EXPECT_FALSE(await(engine.requestPopup(id, "https://b.test/", CEF_WOD_NEW_POPUP, true)));
     EXPECT_EQ(engine.popupsOpened(), (std::vector<std::string>{"https://b.test/"}));
     // A browser that is not open answers with the fallbacks.
     EXPECT_FALSE(await(engine.challengeAuthentication(id + 100, {"basic", "a.test", 443, "", false})).given);

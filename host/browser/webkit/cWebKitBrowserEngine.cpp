@@ -168,9 +168,11 @@ void cWebKitBrowserEngine::run(const CefSettings& settings, std::function<void(b
                      }),
                      this);
     state.settings = webkit_settings_new();
-    // The layer never opens a window for a page: every window.open reaches
-    // the client's OnBeforePopup, which decides where it goes.
-    webkit_settings_set_javascript_can_open_windows_automatically(state.settings, TRUE);
+    // The layer never opens a window for a page. A script's window.open
+    // that no click or key in the page asked for is refused by WebKit
+    // already; the others reach the client's OnBeforePopup with their user
+    // gesture, and the client decides where they go.
+    webkit_settings_set_javascript_can_open_windows_automatically(state.settings, FALSE);
     if (!hasGpu())
         webkit_settings_set_hardware_acceleration_policy(state.settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     state.loop = g_main_loop_new(nullptr, FALSE);

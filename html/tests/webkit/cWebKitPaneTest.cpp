@@ -586,9 +586,10 @@ TEST_F(cWebKitPaneTest, ScriptDialogsAreTheClientsToAnswer) {
     host::destroyWindow(parent);
 }
 
-// A page's window.open of an http address goes to the desktop's opener, of
-// a file address nowhere; once both panes are closed and the layer ends, no
-// process of WebKit is left.
+// A page's window.open goes to the desktop's opener only when a click in
+// the page asked for it, and only for a web address: the script's own calls
+// open nothing. Once both panes are closed and the layer ends, no process of
+// WebKit is left.
 TEST_F(cWebKitPaneTest, PopupsGoToTheOpenerAndNoWebProcessOutlivesTheLayer) {
     const lumivorTesting::cScratchFolder scratch;
     const std::string log = scratch / "opened.txt";
@@ -598,8 +599,12 @@ TEST_F(cWebKitPaneTest, PopupsGoToTheOpenerAndNoWebProcessOutlivesTheLayer) {
     const std::string previous = host::setDocumentOpener(opener);
 
     const std::string next = page("next.html", "<title>Next</title>");
-    const std::string url = page("opens.html", "<script>window.open('file:///etc/hostname'); window.open('" + next +
-                                                   "'); document.title = 'Opened';</script>");
+    const std::string clicked = page("clicked.html", "<title>Clicked</title>");
+    const std::string url = page(
+        "opens.html", "<body style='margin:0'><div style='width:64px;height:64px'></div><script>"
+                      "window.open('file:///etc/hostname'); window.open('" + next + "');"
+                      " document.onclick = function() { window.open('" + clicked + "'); };"
+                      " document.title = 'Opened';</script></body>");
     auto first = addPane({0, 0, 64, 64});
     auto second = addPane({100, 0, 64, 64});
     std::string title;
@@ -608,12 +613,16 @@ TEST_F(cWebKitPaneTest, PopupsGoToTheOpenerAndNoWebProcessOutlivesTheLayer) {
     second->loadURL(uri(next));
     ASSERT_TRUE(pumpUntil([&] { return title == "Opened"; }));
     std::string opened;
-    ASSERT_TRUE(pumpUntil([&] {
+    const auto readOpened = [&] {
         std::ifstream in(log);
         opened.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         return !opened.empty();
-    }));
-    EXPECT_EQ(opened, next + "\n");
+    };
+    // The page is shown before it is clicked: the click must land on it.
+    ASSERT_TRUE(pumpUntil([&] { return !grab(first).pixels.empty(); }));
+    ASSERT_TRUE(cXvfbEnvironment::other->click(32, 32)) << "no XTest";
+    ASSERT_TRUE(pumpUntil(readOpened)) << "the click opened nothing";
+    EXPECT_EQ(opened, clicked + "\n");
     host::setDocumentOpener(previous);
 
     root->setDisplayable(false);
