@@ -22,18 +22,21 @@ const zemCore::cString kThumbnailFolder(u"thumbnails/");
 
 bool hasBit(StateType parts, StateType bit) { return hasStateType(parts, bit); }
 
-// An address as the readers take it back: the query is read %-decoded but
-// held and composed as it is, so a "%" in it is written as "%25". Texts
-// without "%" there come out exactly as composed.
+// An address as the readers take it back: the query is read %-decoded up to
+// its first "?" and kept as it came from there on, but held and composed as
+// it is, so a "%" before that "?" is written as "%25" and the rest as held.
+// Texts without "%" there come out exactly as composed.
 std::string uriText(const zemIO::cURI& uri) {
-    const zemCore::cString percent(u"%");
     const zemCore::cString query = uri.getQuery();
-    if (!query.contains(percent)) return uri.toString().toStdString();
-    return (uri.compose(false, false, true) + u"?" + query.replaceAll(percent, zemCore::cString(u"%25")) +
+    const std::int32_t question = query.indexOf(u'?');
+    const zemCore::cString decoded = question < 0 ? query : query.substring(0, question - 1);
+    const zemCore::cString percent(u"%");
+    if (!decoded.contains(percent)) return uri.toString().toStdString();
+    const zemCore::cString kept = question < 0 ? zemCore::cString() : query.substring(question);
+    return (uri.compose(false, false, true) + u"?" + decoded.replaceAll(percent, zemCore::cString(u"%25")) + kept +
             uri.getFragment())
         .toStdString();
 }
-
 
 zemCore::cString stringOf(const json11::Json& value) { return zemCore::cString(value.string_value()); }
 
@@ -150,7 +153,9 @@ void cState::readJsonVersion(const json11::Json& document, std::int32_t version)
     if (document["created"].is_string()) {
         zemCore::cTimestamp created;
         created.parse(stringOf(document["created"]));
-        setCreated(created);
+        // Without its date a time would be written as half a timestamp,
+        // which reads as none.
+        if (!created.date.isNull()) setCreated(created);
     }
 
     const json11::Json& content = document["state"];
