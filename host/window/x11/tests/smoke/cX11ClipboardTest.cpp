@@ -87,7 +87,7 @@ private:
 
 // Another program that owns the clipboard and answers UTF8_STRING in pieces
 // (INCR) of `piece` bytes, `count` of them, then the empty end; each piece
-// moves the message clock on by `step`.
+// moves the message clock on by `step`. Every other target is refused.
 class cPiecesOwner {
 public:
     cPiecesOwner(const std::string& displayName, std::size_t piece, int count, host::cManualClock& clock,
@@ -120,7 +120,16 @@ private:
             while (XPending(mDisplay) > 0) {
                 XEvent event;
                 XNextEvent(mDisplay, &event);
-                if (event.type == SelectionRequest && event.xselectionrequest.target == utf8) {
+                if (event.type == SelectionRequest && event.xselectionrequest.target != utf8) {
+                    const auto& request = event.xselectionrequest;
+                    XEvent answer{};
+                    answer.xselection.type = SelectionNotify;
+                    answer.xselection.requestor = request.requestor;
+                    answer.xselection.selection = request.selection;
+                    answer.xselection.target = request.target;
+                    answer.xselection.property = None;
+                    XSendEvent(mDisplay, request.requestor, False, NoEventMask, &answer);
+                } else if (event.type == SelectionRequest) {
                     const auto& request = event.xselectionrequest;
                     requestor = request.requestor;
                     property = request.property;
@@ -313,8 +322,9 @@ TEST_F(cX11ClipboardTest, AnotherProgramsTextIsReadAndASilentOwnerGivesNothing) 
     }
 }
 
-// A paste in pieces ends at its deadline, however fast the pieces come, and
-// a transfer whose requestor stops asking for pieces is dropped.
+// A paste in pieces ends at its deadline, however fast the pieces come, or
+// at its size, and a transfer whose requestor stops asking for pieces is
+// dropped.
 TEST_F(cX11ClipboardTest, TransfersInPiecesEndAtTheirDeadlines) {
     const auto clock = std::make_shared<host::cManualClock>();
     host::setMessageClock(clock);
@@ -325,6 +335,14 @@ TEST_F(cX11ClipboardTest, TransfersInPiecesEndAtTheirDeadlines) {
         idle();
         EXPECT_FALSE(paste());
         EXPECT_LE(owner.sent, 11);
+    }
+    {
+        // Announced as more than 64 MiB: refused at the announcement (whose
+        // deletion, and the next request's, each still bring a piece).
+        cPiecesOwner owner(XDisplayString(other), 16, 5'000'000, *clock, std::chrono::milliseconds(1));
+        idle();
+        EXPECT_FALSE(paste());
+        EXPECT_LE(owner.sent, 2);
     }
     {
         // Within the time: the whole text.
