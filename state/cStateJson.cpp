@@ -9,6 +9,8 @@
 #include "core/cExceptionBase.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,6 +38,36 @@ std::string uriText(const zemIO::cURI& uri) {
     return (uri.compose(false, false, true) + u"?" + decoded.replaceAll(percent, zemCore::cString(u"%25")) + kept +
             uri.getFragment())
         .toStdString();
+}
+
+// A number that a float cannot hold (beyond its range, not finite) would be
+// written as null, which reads as 0: it reads as 0 at once, so that the
+// first writing of a state is also its second.
+bool holdsFloat(const json11::Json& value) { return std::abs(value.number_value()) <= FLT_MAX; }
+
+bool holdsOnlyFloats(const json11::Json& value) {
+    if (value.is_number()) return holdsFloat(value);
+    for (const json11::Json& item : value.array_items())
+        if (!holdsOnlyFloats(item)) return false;
+    for (const auto& [key, item] : value.object_items())
+        if (!holdsOnlyFloats(item)) return false;
+    return true;
+}
+
+json11::Json withFloatsOnly(const json11::Json& value) {
+    if (value.is_number()) return holdsFloat(value) ? value : json11::Json();
+    if (value.is_array()) {
+        json11::Json::array items;
+        items.reserve(value.array_items().size());
+        for (const json11::Json& item : value.array_items()) items.push_back(withFloatsOnly(item));
+        return items;
+    }
+    if (value.is_object()) {
+        json11::Json::object items;
+        for (const auto& [key, item] : value.object_items()) items.emplace(key, withFloatsOnly(item));
+        return items;
+    }
+    return value;
 }
 
 zemCore::cString stringOf(const json11::Json& value) { return zemCore::cString(value.string_value()); }
@@ -124,12 +156,19 @@ void cState::readJson(const json11::Json& document) {
         versionText = stringOf(inner);
     const zemCore::cVersion version(versionText);
 
+    // Copied only when it holds such a number.
+    const auto read = [&document](const auto& reader) {
+        if (holdsOnlyFloats(document))
+            reader(document);
+        else
+            reader(withFloatsOnly(document));
+    };
     if (version == zemCore::cVersion(zemCore::cString(u"1.0"))) {
-        readLegacyJson(document);
+        read([this](const json11::Json& readable) { readLegacyJson(readable); });
     } else if (version == zemCore::cVersion(zemCore::cString(u"2.0"))) {
-        readJsonVersion(document, 2);
+        read([this](const json11::Json& readable) { readJsonVersion(readable, 2); });
     } else if (version == zemCore::cVersion(kWrittenVersion)) {
-        readJsonVersion(document, 3);
+        read([this](const json11::Json& readable) { readJsonVersion(readable, 3); });
     } else {
         mKeptJson = document;
         readJsonVersion(document, 3);

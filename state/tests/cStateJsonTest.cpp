@@ -413,6 +413,20 @@ TEST_F(cStateJsonTest, KeepsACreationTimeOnlyWithItsDate) {
     }
 }
 
+// A float would hold them as infinite, which is written as null and read
+// as 0: they read as 0 at once.
+TEST_F(cStateJsonTest, ReadsNumbersBeyondAFloatAsZero) {
+    const json11::Json first =
+        readText(R"({"version": "3.0", "state": {"mpr": {"viewWidthMM": 1e300, "transform": {"rotation": )"
+                 R"({"angle": -1e39, "axis": {"x": 1, "y": 0, "z": 0}}, "translation": {"x": 1e999, "y": 2}}}}})")
+            ->toJson(StateType::All);
+    const json11::Json& mpr = first["state"]["mpr"];
+    EXPECT_EQ(mpr["viewWidthMM"].dump(), "0");
+    EXPECT_EQ(mpr["transform"]["rotation"]["angle"].dump(), "0");
+    EXPECT_EQ(mpr["transform"]["translation"].dump(), R"({"x": 0, "y": 2, "z": 0})");
+    EXPECT_EQ(readText(first.dump())->toJson(StateType::All).dump(), first.dump());
+}
+
 TEST_F(cStateJsonTest, RefusesADocumentOverItsSizeBeforeReadingIt) {
     const std::string head = R"({"version": "3.0", "name": ")";
     const std::string tail = R"("})";
