@@ -9,6 +9,8 @@
 #include "core/cExceptionBase.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,18 +24,51 @@ const zemCore::cString kThumbnailFolder(u"thumbnails/");
 
 bool hasBit(StateType parts, StateType bit) { return hasStateType(parts, bit); }
 
-// An address as the readers take it back: the query is read %-decoded but
-// held and composed as it is, so a "%" in it is written as "%25". Texts
-// without "%" there come out exactly as composed.
+// An address as the readers take it back: the query is read %-decoded up to
+// its first "?" and kept as it came from there on, but held and composed as
+// it is, so a "%" before that "?" is written as "%25" and the rest as held.
+// Texts without "%" there come out exactly as composed.
 std::string uriText(const zemIO::cURI& uri) {
-    const zemCore::cString percent(u"%");
     const zemCore::cString query = uri.getQuery();
-    if (!query.contains(percent)) return uri.toString().toStdString();
-    return (uri.compose(false, false, true) + u"?" + query.replaceAll(percent, zemCore::cString(u"%25")) +
+    const std::int32_t question = query.indexOf(u'?');
+    const zemCore::cString decoded = question < 0 ? query : query.substring(0, question - 1);
+    const zemCore::cString percent(u"%");
+    if (!decoded.contains(percent)) return uri.toString().toStdString();
+    const zemCore::cString kept = question < 0 ? zemCore::cString() : query.substring(question);
+    return (uri.compose(false, false, true) + u"?" + decoded.replaceAll(percent, zemCore::cString(u"%25")) + kept +
             uri.getFragment())
         .toStdString();
 }
 
+// A number that a float cannot hold (beyond its range, not finite) would be
+// written as null, which reads as 0: it reads as 0 at once, so that the
+// first writing of a state is also its second.
+bool holdsFloat(const json11::Json& value) { return std::abs(value.number_value()) <= FLT_MAX; }
+
+bool holdsOnlyFloats(const json11::Json& value) {
+    if (value.is_number()) return holdsFloat(value);
+    for (const json11::Json& item : value.array_items())
+        if (!holdsOnlyFloats(item)) return false;
+    for (const auto& [key, item] : value.object_items())
+        if (!holdsOnlyFloats(item)) return false;
+    return true;
+}
+
+json11::Json withFloatsOnly(const json11::Json& value) {
+    if (value.is_number()) return holdsFloat(value) ? value : json11::Json();
+    if (value.is_array()) {
+        json11::Json::array items;
+        items.reserve(value.array_items().size());
+        for (const json11::Json& item : value.array_items()) items.push_back(withFloatsOnly(item));
+        return items;
+    }
+    if (value.is_object()) {
+        json11::Json::object items;
+        for (const auto& [key, item] : value.object_items()) items.emplace(key, withFloatsOnly(item));
+        return items;
+    }
+    return value;
+}
 
 zemCore::cString stringOf(const json11::Json& value) { return zemCore::cString(value.string_value()); }
 
@@ -121,12 +156,19 @@ void cState::readJson(const json11::Json& document) {
         versionText = stringOf(inner);
     const zemCore::cVersion version(versionText);
 
+    // Copied only when it holds such a number.
+    const auto read = [&document](const auto& reader) {
+        if (holdsOnlyFloats(document))
+            reader(document);
+        else
+            reader(withFloatsOnly(document));
+    };
     if (version == zemCore::cVersion(zemCore::cString(u"1.0"))) {
-        readLegacyJson(document);
+        read([this](const json11::Json& readable) { readLegacyJson(readable); });
     } else if (version == zemCore::cVersion(zemCore::cString(u"2.0"))) {
-        readJsonVersion(document, 2);
+        read([this](const json11::Json& readable) { readJsonVersion(readable, 2); });
     } else if (version == zemCore::cVersion(kWrittenVersion)) {
-        readJsonVersion(document, 3);
+        read([this](const json11::Json& readable) { readJsonVersion(readable, 3); });
     } else {
         mKeptJson = document;
         readJsonVersion(document, 3);
@@ -150,7 +192,9 @@ void cState::readJsonVersion(const json11::Json& document, std::int32_t version)
     if (document["created"].is_string()) {
         zemCore::cTimestamp created;
         created.parse(stringOf(document["created"]));
-        setCreated(created);
+        // Without its date a time would be written as half a timestamp,
+        // which reads as none.
+        if (!created.date.isNull()) setCreated(created);
     }
 
     const json11::Json& content = document["state"];

@@ -277,9 +277,12 @@ std::shared_ptr<cDownloadedDatasetManifest::cDatasetInfo> cDownloadedDatasetMani
         name = cString(payload["name"].string_value());
         for (const json11::Json& entry : payload["files"].array_items()) {
             const std::string& url = entry["url"].string_value();
+            // Quoted and escaped as JSON: a control character or a NUL
+            // would hide the rest of the message.
             if (!isManifestEntryInsideFolder(url))
-                throw zemCore::cExceptionBase("The manifest " + manifestPathText(manifestFile) + " is damaged: the entry \"" +
-                                              cString(url) + "\" is not a file inside the dataset folder.");
+                throw zemCore::cExceptionBase("The manifest " + manifestPathText(manifestFile) + " is damaged: the entry " +
+                                              cString(json11::Json(url).dump()) +
+                                              " is not a file inside the dataset folder.");
             const std::int64_t size = manifestEntrySize(entry["size"].number_value());
             auto request = std::make_shared<cDownloadableFile>(
                 zemIO::cURI(mReference.getManifestUri(), cString(url), true));

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zemImaging {
@@ -195,7 +196,8 @@ std::unique_ptr<std::uint8_t[]> inflateMembers(cMemberInput& input, std::uint64_
 // voxel size holds the lengths, setAxes takes unit vectors, and its image
 // transform is half a turn about x from the rotation of its axes, so each
 // direction goes in with y and z negated. Only a rotated grid can be placed:
-// directions not at right angles, or a mirrored frame, are refused.
+// directions not at right angles are refused (a mirrored frame is turned
+// into a rotated one first, by mirroredToRotated).
 void placeByDirections(c3DImage& volume, const std::array<zemMath::Vector3<float>, 3>& directions) {
     std::array<zemMath::Vector3<float>, 3> unit;
     for (int i = 0; i < 3; ++i) unit[i] = directions[i].normalized();
@@ -203,10 +205,22 @@ void placeByDirections(c3DImage& volume, const std::array<zemMath::Vector3<float
     if (std::abs(dot(unit[0], unit[1])) > rightAngle || std::abs(dot(unit[0], unit[2])) > rightAngle ||
         std::abs(dot(unit[1], unit[2])) > rightAngle)
         throw cExceptionBase(cString("NRRD space directions are not at right angles to one another."));
-    if (dot(cross(unit[0], unit[1]), unit[2]) < 0.0f)
-        throw cExceptionBase(cString("NRRD space directions form a mirrored frame, which would show the volume mirrored."));
     const auto turned = [](const zemMath::Vector3<float>& v) { return zemMath::Vector3<float>(v.x, -v.y, -v.z); };
     volume.setAxes(turned(unit[0]), turned(unit[1]), turned(unit[2]));
+}
+
+// A mirrored (left-handed) frame is the rotated one whose last axis steps
+// the other way: the slices are taken in the other order, the last
+// direction negated and the origin moved to the last slice, so that every
+// voxel keeps its world position.
+void mirroredToRotated(std::array<zemMath::Vector3<float>, 3>& directions, std::optional<zemMath::Vector3<float>>& origin,
+                       std::uint8_t* voxels, const zemMath::Vector3<std::uint32_t>& size) {
+    if (dot(cross(directions[0], directions[1]), directions[2]) >= 0.0f) return;
+    const std::size_t slice = std::size_t{2} * size.x * size.y;
+    for (std::uint32_t front = 0, back = size.z - 1; front < back; ++front, --back)
+        std::swap_ranges(voxels + front * slice, voxels + (front + 1) * slice, voxels + back * slice);
+    if (origin) *origin = *origin + directions[2] * static_cast<float>(size.z - 1);
+    directions[2] = -directions[2];
 }
 
 // Puts voxel 0 at the space origin, held to whole voxels: the grid moves by
@@ -331,9 +345,11 @@ std::unique_ptr<cUncompressedVolume> readNrrdVolume(const std::shared_ptr<zemIO:
 
     cMemberInput input(*stream);
     auto voxels = inflateMembers(input, static_cast<std::uint64_t>(wanted), progress);
+    std::array<zemMath::Vector3<float>, 3> steps = d;
+    mirroredToRotated(steps, origin, voxels.get(), size);
     auto volume = std::make_unique<cUncompressedVolume>(*kind, size, zemMath::Vector3<std::int32_t>{}, voxelSize,
                                                         std::move(voxels));
-    placeByDirections(*volume, d);
+    placeByDirections(*volume, steps);
     if (origin) placeAtOrigin(*volume, *origin);
     return volume;
 }

@@ -22,8 +22,10 @@ class cUncompressedVolume;
 // at the blank line of standard files, or at the first byte of the gzip
 // data in files without one. "type", "sizes" and "space directions" are
 // required; the voxel size is the length of each direction and voxel axis i
-// runs along direction i from the world box's corner (directions of a
-// rotated grid only: skewed or mirrored ones are refused); the origin offset
+// runs along direction i from the world box's corner (directions at right
+// angles only: skewed ones are refused; in a mirrored frame the slices are
+// taken in the other order, so that the last axis steps against its
+// direction and each voxel keeps its world position); the origin offset
 // is the "space origin" in whole voxels (0 without one) and the outside
 // value 0. The gzip
 // member's header is read as RFC 1952 lays it out, and its trailer's CRC-32

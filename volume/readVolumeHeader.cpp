@@ -62,11 +62,13 @@ void checkVolumeSize(const std::uint32_t (&size)[3]) {
 
 namespace {
 
-constexpr double smallestLength = 1e-6;
-constexpr double largestLength = 1e6;
+// Of the files' own precision, so that a length written as the nearest float
+// to a bound is inside.
+constexpr float smallestLength = 1e-6f;
+constexpr float largestLength = 1e6f;
 constexpr std::int32_t largestOffset = 1 << 24;
 
-bool isLength(double value) { return std::isfinite(value) && value >= smallestLength && value <= largestLength; }
+bool isLength(float value) { return std::isfinite(value) && value >= smallestLength && value <= largestLength; }
 
 }  // namespace
 
@@ -90,7 +92,7 @@ void checkAxes(const std::array<zemMath::Vector3<float>, 4>& axes) {
         const zemMath::Vector3<float>& v = axes[axis];
         const double length = std::sqrt(static_cast<double>(v.x) * v.x + static_cast<double>(v.y) * v.y +
                                         static_cast<double>(v.z) * v.z);
-        if (!isLength(length))
+        if (!isLength(static_cast<float>(length)))
             throw cExceptionBase(cString::format("Volume axis %c (%g, %g, %g) is no direction.", "xyz"[axis],
                                                  static_cast<double>(v.x), static_cast<double>(v.y),
                                                  static_cast<double>(v.z)));

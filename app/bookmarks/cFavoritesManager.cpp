@@ -156,9 +156,10 @@ cPath cFavoritesManager::setDirectoryName(const cPath& path, const cString& name
 void cFavoritesManager::recaptureFavorite(const StatePointer& state) {
     if (!state) return;
     const bool thumbnails = thumbnailsEnabled();
+    // The old picture stays until the new one takes its place, or until a
+    // save no longer names it: a crash in between keeps a picture.
     if (thumbnails && hasThumbnailFile(state)) {
-        zemIO::cFile file = getThumbnailFile(state);
-        file.remove();
+        mUnlistedThumbnails.push_back(getThumbnailFile(state));
         mThumbnailCache.erase(state->getIdentifier());
         state->setThumbnail(zemIO::cURI());
     }
@@ -201,7 +202,9 @@ void cFavoritesManager::moveItems(const cPath& from, const Items& items, const c
 
 void cFavoritesManager::removeFavorite(const StatePointer& state, const cPath& path) {
     if (rowOfFavorite(state, path) == npos) return;
-    if (zemIO::cFile file = getThumbnailFile(state); file.isFile()) file.remove();
+    // Deleted after the save: a crash before it keeps the old store, which
+    // still names the picture.
+    if (zemIO::cFile file = getThumbnailFile(state); file.isFile()) mUnlistedThumbnails.push_back(file);
     mThumbnailCache.erase(state->getIdentifier());
     disconnectStateListeners(state);
     const auto folder = mTree->getDirectory(path);
@@ -265,11 +268,14 @@ void cFavoritesManager::endBatch() {
 void cFavoritesManager::save() {
     if (mPendingFavorite || mBatchDepth > 0) return;
     tell(SaveStep::Started);
-    if (!writeStore())
+    if (!writeStore()) {
         report(std::make_shared<zemCore::cError>(
                    2, zemCore::getLocalizedString(kSaveErrorString).replaceAll("<SUPPORT_EMAIL>", LUMIVOR_SUPPORT_EMAIL),
                    cString()),
                false);
+        return;
+    }
+    removeUnlistedThumbnails();
 }
 
 // --- Queries ---

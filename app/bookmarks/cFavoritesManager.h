@@ -289,8 +289,9 @@ public:
     // that would leave that folder ("..", absolute, a drive, a "file"
     // address elsewhere), so nothing is written or deleted outside it.
     zemIO::cFile getThumbnailFile(const StatePointer& state) const;
-    // The image as PNG into the thumbnail's file, then the state's thumbnail
-    // is identifier + ".png"; false on any failure, the state unchanged.
+    // The image as PNG into a file beside the thumbnail's, which then takes
+    // its place in one rename, and the state's thumbnail is identifier +
+    // ".png"; false on any failure, the state and the old picture unchanged.
     bool writeThumbnail(const StatePointer& state, const zemImaging::cImage& image);
     // The current view through the UI manager while thumbnails are on.
     std::shared_ptr<zemImaging::cImage> makeThumbnailWhenEnabled() const;
@@ -437,6 +438,15 @@ private:
     }
     zemIO::cFile storageFile(const zemCore::cString& name) const;
     void takeContent(FavoritesFileContent content);
+    // The pictures of the thumbnail folder that a bookmark names.
+    std::vector<zemIO::cFile> namedThumbnails() const;
+    // After a save: the pictures of removed bookmarks, but those a bookmark
+    // names again.
+    void removeUnlistedThumbnails();
+    // At load: the pictures of the thumbnail folder itself that no bookmark
+    // names and that are older than the store's file, which a save after
+    // them would have listed.
+    void removeOrphanThumbnails(const zemIO::cFile& store);
     void migrateFromLegacyFolder();
     bool migrateWithinStorageFolder();
     void answerImportConflict(std::shared_ptr<zemUI::cComponent> owner, QuestionPresenter presenter,
@@ -465,6 +475,8 @@ private:
     std::shared_ptr<Tree> mTree;
     // Filled by the reads of getThumbnail.
     mutable std::map<zemCore::cString, std::shared_ptr<zemImaging::cImage>> mThumbnailCache;
+    // Pictures that go once a save no longer lists their bookmarks.
+    std::vector<zemIO::cFile> mUnlistedThumbnails;
     int mBatchDepth = 0;
     bool mLoaded = false;
     std::atomic<bool> mStartupComplete{false};

@@ -17,14 +17,18 @@
 #include "io/cTextOutput.h"
 #include "io/cURI.h"
 #include "io/cUNCPath.h"
+#include "io/nativePath.h"
 #include "core/cExceptionBase.h"
+#include "host/files/files.h"
 #include "core/text/JsonText.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 #include <string>
+#include <utility>
 
 namespace Lumivor {
 
@@ -188,7 +192,10 @@ void cFavoritesManager::load() {
             if (!copy.exists()) current.copyTo(copy);
         }
     }
+    // Only a store read from its own file tells which pictures are orphans.
+    const bool readTheFile = content && current.isFile() && current.getName() == kFileName;
     if (content) takeContent(std::move(*content));
+    if (readTheFile) removeOrphanThumbnails(current);
     if (!mTree) mTree = std::make_shared<Tree>();
     migrateFromLegacyFolder();
     // The renamed older file is read by a new run, which also joins the
@@ -231,6 +238,39 @@ bool cFavoritesManager::migrateWithinStorageFolder() {
     return true;
 }
 
+std::vector<cFile> cFavoritesManager::namedThumbnails() const {
+    std::vector<cFile> named;
+    for (const StatePointer& state : mFavorites)
+        if (cFile file = getThumbnailFile(state); !file.getPath().isEmpty()) named.push_back(std::move(file));
+    if (mPendingFavorite)
+        if (cFile file = getThumbnailFile(mPendingFavorite); !file.getPath().isEmpty()) named.push_back(std::move(file));
+    return named;
+}
+
+void cFavoritesManager::removeUnlistedThumbnails() {
+    if (mUnlistedThumbnails.empty()) return;
+    const std::vector<cFile> named = namedThumbnails();
+    for (cFile& file : std::exchange(mUnlistedThumbnails, {}))
+        if (std::find(named.begin(), named.end(), file) == named.end()) file.remove();
+}
+
+void cFavoritesManager::removeOrphanThumbnails(const cFile& store) {
+    const auto storePath = zemIO::nativePath(store.getPath());
+    const auto storeAttributes = storePath ? host::fileAttributes(*storePath) : std::nullopt;
+    if (!storeAttributes) return;
+    const std::vector<cFile> named = namedThumbnails();
+    // A missing folder would list the files of the store's own.
+    const cFile folder = storageFile(kThumbnailFolder + "/");
+    if (!folder.isDirectory()) return;
+    for (cFile& file : folder.listFiles(0, false)) {
+        if (std::find(named.begin(), named.end(), file) != named.end()) continue;
+        const auto path = zemIO::nativePath(file.getPath());
+        const auto attributes = path ? host::fileAttributes(*path) : std::nullopt;
+        if (attributes && !attributes->isDirectory && attributes->lastWriteTime < storeAttributes->lastWriteTime)
+            file.remove();
+    }
+}
+
 void cFavoritesManager::takeContent(FavoritesFileContent content) {
     mFileVersion = content.version;
     mFavorites.insert(mFavorites.end(), content.states.begin(), content.states.end());
@@ -263,13 +303,23 @@ cFile cFavoritesManager::getThumbnailFile(const StatePointer& state) const {
 bool cFavoritesManager::writeThumbnail(const StatePointer& state, const zemImaging::cImage& image) {
     const cFile file = getThumbnailFile(state);
     if (file.getPath().isEmpty()) return false;
+    // Beside it first: a crash while writing leaves the old picture.
+    cFile written(zemIO::cUNCPath(file.getPath().getParent(), zemIO::cUNCPath(file.getName() + kNewSuffix)));
     try {
-        zemIO::cFileOutputStream out(file, zemIO::FileWriteMode::Truncate);
+        zemIO::cFileOutputStream out(written, zemIO::FileWriteMode::Truncate);
         zemImaging::cPngStreamIO().writeImage(image, out, 0);
         out.close();
     } catch (const zemCore::cExceptionBase&) {
+        written.remove();
         return false;
     }
+    const auto from = zemIO::nativePath(written.getPath());
+    const auto to = zemIO::nativePath(file.getPath());
+    if (!from || !to || !host::replaceFile(*from, *to)) {
+        written.remove();
+        return false;
+    }
+    mThumbnailCache.erase(state->getIdentifier());
     state->setThumbnail(zemIO::cURI(state->getIdentifier() + ".png", true));
     return true;
 }

@@ -3,6 +3,7 @@
 #include "html/cHTMLPane.h"
 
 #include "ui/UserOption.h"
+#include "ui/overlay/OptionPane.h"
 #include "ui/dialogs/cFileChooser.h"
 #include "ui/layout/cBorderLayoutManager.h"
 #include "ui/widgets/cButton.h"
@@ -19,11 +20,14 @@
 #include "io/cInputStreamProducer.h"
 #include "io/cNEHash.h"
 #include "io/cURI.h"
+#include "io/nativePath.h"
 
 #include "core/math/Inset.h"
 #include "core/text/LocalizedString.h"
 #include "core/threads/MainThread.h"
 #include "core/threads/cThreadBoundary.h"
+
+#include "host/files/files.h"
 
 #include <array>
 #include <cstdint>
@@ -40,6 +44,8 @@ constexpr std::int32_t agreeText = 441;
 constexpr std::int32_t declineText = 442;
 constexpr std::int32_t agreementTitleText = 443;
 constexpr std::int32_t pdfFilesText = 545;
+constexpr zemUI::QuestionOptionSet okButtonOnly = 4;
+constexpr zemUI::QuestionMessageType errorMessageIcon = 1;
 constexpr int minimumWidth = 600;
 constexpr int minimumHeight = 420;
 
@@ -152,10 +158,21 @@ void cEULADialog::saveAgreementCopy() {
     const zemIO::cFile source(mCopyLocation);
     // Nothing to copy is not worth a message: the dialog stays as it is.
     if (!source.exists()) return;
-    zemIO::cFile destination = chooser->getSelectedFiles().front();
-    // The save dialog has asked whether to replace a file that exists.
-    if (destination.exists()) destination.remove();
-    source.copyTo(destination);
+    const zemIO::cFile destination = chooser->getSelectedFiles().front();
+    // The save dialog has asked whether to replace a file that exists; the
+    // copy is made beside it and takes its place in one rename, so a failure
+    // leaves the old file as it was.
+    zemIO::cFile written(zemIO::cUNCPath(destination.getPath().getParent(),
+                                         zemIO::cUNCPath(destination.getName() + cString(u".part"))));
+    written.remove();
+    const auto from = zemIO::nativePath(written.getPath());
+    const auto to = zemIO::nativePath(destination.getPath());
+    if (source.copyTo(written) && from && to && host::replaceFile(*from, *to)) return;
+    written.remove();
+    zemUI::showOptionPane(self,
+                          cString(u"The agreement could not be saved as ") + zemIO::displayPathText(destination.getPath()) +
+                              cString(u"."),
+                          zemCore::getLocalizedString(agreementTitleText), okButtonOnly, errorMessageIcon);
 }
 
 std::shared_ptr<cEULADialog> makeAgreementDialog() {

@@ -68,8 +68,10 @@ public:
     ~cEULADialog() override;
 
     void addButtonPanel() override;
-    // The chooser for a PDF file over this dialog; on a choice the copy
-    // goes there. A copy that fails (none to copy) says nothing.
+    // The chooser for a PDF file over this dialog; on a choice the copy is
+    // written beside the chosen file and renamed over it. Nothing to copy
+    // says nothing; a copy that fails leaves the chosen file as it was and
+    // says so in an error message over this dialog.
     void saveAgreementCopy();
 
     void setCopyLocation(const zemIO::cUNCPath& copy) { mCopyLocation = copy; }

@@ -16,9 +16,11 @@ struct sDecodedImage {
     std::vector<std::uint8_t> pixels;
 };
 
-// The most pixels a decoded picture may have; a larger one is refused as
-// soon as its header is read, before the loader allocates it.
-inline constexpr std::uint64_t largestDecodedPixels = std::uint64_t{1} << 27;
+// The most pixels a decoded picture may have, those of 4,096 x 4,096 (64 MiB
+// decoded): a larger one is refused as soon as its header is read, before
+// the loader allocates it. A GIF's few bytes may claim a screen of
+// 32,768 x 4,096 that the loader would fill whole.
+inline constexpr std::uint64_t largestDecodedPixels = std::uint64_t{1} << 24;
 
 // Decodes a BMP, GIF, ICO or TIFF picture (the formats the Windows imaging
 // component reads out of the box), recognised by its first bytes, through

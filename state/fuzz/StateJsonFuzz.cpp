@@ -1,12 +1,11 @@
 // Reads any bytes as a state document, then writes and reads the state three
 // times. Refusals are cExceptionBase. A state written and read again must
-// settle: the second and third texts are equal but for the cross-section
-// rotation, which is compared by number (its angle and axis lose the
-// quaternion's length), and so are the first and second, but for the values
-// the first text writes as null (non-finite numbers, which read back as 0),
-// unless the state holds a thumbnail in the thumbnails folder (one read from
-// version 1.0, which settles a writing later). Anything else escaping, every crash, leak or sanitizer report
-// is a finding.
+// give the same text: the first, second and third writings are equal but
+// for the cross-section rotation, which is compared by number (its angle and
+// axis lose the quaternion's length), and but for the first of a state that
+// holds a thumbnail in the thumbnails folder (one read from version 1.0,
+// which settles a writing later). Anything else escaping, every crash, leak
+// or sanitizer report is a finding.
 
 #include "state/cState.h"
 #include "state/cStateServices.h"
@@ -54,17 +53,15 @@ bool holdsNull(const json11::Json& value) {
     return false;
 }
 
-// Equal trees, a null of the first against a 0 of the second when allowed.
-void checkSameTree(const json11::Json& a, const json11::Json& b, bool nullReadsAsZero) {
-    if (nullReadsAsZero && a.is_null() && (b.is_null() || (b.is_number() && b.number_value() == 0.0))) return;
+void checkSameTree(const json11::Json& a, const json11::Json& b) {
     check(a.type() == b.type());
     if (a.is_array()) {
         check(a.array_items().size() == b.array_items().size());
         for (std::size_t at = 0; at < a.array_items().size(); ++at)
-            checkSameTree(a.array_items()[at], b.array_items()[at], nullReadsAsZero);
+            checkSameTree(a.array_items()[at], b.array_items()[at]);
     } else if (a.is_object()) {
         for (const auto& [key, item] : b.object_items()) check(a.object_items().count(key) != 0);
-        for (const auto& [key, item] : a.object_items()) checkSameTree(item, b[key], nullReadsAsZero);
+        for (const auto& [key, item] : a.object_items()) checkSameTree(item, b[key]);
     } else {
         check(a == b);
     }
@@ -82,10 +79,10 @@ json11::Json withoutRotation(json11::Json document) {
     return top;
 }
 
-void checkSettled(const json11::Json& a, const json11::Json& b, bool first) {
+void checkSettled(const json11::Json& a, const json11::Json& b) {
     const json11::Json& rotation = a["state"]["mpr"]["transform"]["rotation"];
     if (!holdsNull(rotation)) checkSameRotation(rotation, b["state"]["mpr"]["transform"]["rotation"]);
-    checkSameTree(withoutRotation(a), withoutRotation(b), first);
+    checkSameTree(withoutRotation(a), withoutRotation(b));
 }
 
 }  // namespace
@@ -103,13 +100,19 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     } catch (const zemCore::cExceptionBase&) {
         return 0;
     }
-    const json11::Json first = state->toJson(Lumivor::StateType::All);
-    const json11::Json second = Lumivor::readStateText(first.dump(), origin)->toJson(Lumivor::StateType::All);
-    const json11::Json third = Lumivor::readStateText(second.dump(), origin)->toJson(Lumivor::StateType::All);
-    checkSettled(second, third, false);
+    // The texts written, as read back: a number kept from another version's
+    // document that no text can hold is compared as the null written.
+    const auto written = [](const Lumivor::cState& from) {
+        std::string error;
+        return json11::Json::parse(from.toJson(Lumivor::StateType::All).dump(), error);
+    };
+    const json11::Json first = written(*state);
+    const json11::Json second = written(*Lumivor::readStateText(first.dump(), origin));
+    const json11::Json third = written(*Lumivor::readStateText(second.dump(), origin));
+    checkSettled(second, third);
     // A state read from version 1.0 holds a thumbnail in the thumbnails
     // folder and lacks parts the current reader always makes: it settles at
     // its second writing.
-    if (first["thumbnail"].string_value().rfind("thumbnails/", 0) != 0) checkSettled(first, second, true);
+    if (first["thumbnail"].string_value().rfind("thumbnails/", 0) != 0) checkSettled(first, second);
     return 0;
 }

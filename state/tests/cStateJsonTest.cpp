@@ -366,6 +366,7 @@ TEST_F(cStateJsonTest, RefusesWhatIsNoStateDocumentNamingTheOrigin) {
     EXPECT_EQ(state.toJson(StateType::All)["version"].string_value(), "");
 }
 
+// Written once, the link is read and written again to the same text.
 TEST_F(cStateJsonTest, WritesAPercentInTheLinkSoThatItReadsBack) {
     struct sRow {
         const char* url;
@@ -375,14 +376,66 @@ TEST_F(cStateJsonTest, WritesAPercentInTheLinkSoThatItReadsBack) {
         {"https://share.example/s/AB12", "https://share.example/s/AB12"},
         {"https://share.example/s/a%2520b?q=1%25", "https://share.example/s/a%2520b?q=1%25"},
         {"https://share.example/s?q=%41#x%25y", "https://share.example/s?q=A#x%25y"},
+        // The query is decoded up to a "?" inside it and kept from there on.
+        {"https://share.example/s?next=/a?b&p=50%25", "https://share.example/s?next=/a?b&p=50%25"},
+        {"https://share.example/s?n=%25%3F%25?p=%25", "https://share.example/s?n=%25?%?p=%25"},
+    };
+    const auto writtenLink = [](const std::string& url) {
+        return readText(std::string(R"({"version": "3.0", "url": ")") + url + R"("})")
+            ->toJson(StateType::All)["url"]
+            .string_value();
     };
     for (const sRow& row : rows) {
         SCOPED_TRACE(row.url);
-        const auto state = readText(std::string(R"({"version": "3.0", "url": ")") + row.url + R"("})");
-        const std::string written = state->toJson(StateType::All)["url"].string_value();
+        const std::string written = writtenLink(row.url);
         EXPECT_EQ(written, row.written);
-        EXPECT_EQ(readText(std::string(R"({"version": "3.0", "url": ")") + written + R"("})")->getLink().toString(),
-                  state->getLink().toString());
+        EXPECT_EQ(writtenLink(written), written);
+    }
+}
+
+TEST_F(cStateJsonTest, KeepsACreationTimeOnlyWithItsDate) {
+    struct sRow {
+        const char* created;
+        const char* written;  // none for an empty text
+    };
+    const sRow rows[] = {
+        {"03/15/2024_14:05:09:7", "03/15/2024_14:05:09:7"},
+        {"03/15/2024_", "03/15/2024_00:00:00:0"},
+        {"yesterday_02:53:58:0", ""},
+        {"_02:53:58:0", ""},
+    };
+    for (const sRow& row : rows) {
+        SCOPED_TRACE(row.created);
+        const json11::Json first =
+            readText(std::string(R"({"version": "3.0", "created": ")") + row.created + R"("})")->toJson(StateType::All);
+        EXPECT_EQ(first["created"].string_value(), row.written);
+        EXPECT_EQ(readText(first.dump())->toJson(StateType::All).dump(), first.dump());
+    }
+}
+
+// A float would hold them as infinite, which is written as null and read
+// as 0: they read as 0 at once.
+TEST_F(cStateJsonTest, ReadsNumbersBeyondAFloatAsZero) {
+    const json11::Json first =
+        readText(R"({"version": "3.0", "state": {"mpr": {"viewWidthMM": 1e300, "transform": {"rotation": )"
+                 R"({"angle": -1e39, "axis": {"x": 1, "y": 0, "z": 0}}, "translation": {"x": 1e999, "y": 2}}}}})")
+            ->toJson(StateType::All);
+    const json11::Json& mpr = first["state"]["mpr"];
+    EXPECT_EQ(mpr["viewWidthMM"].dump(), "0");
+    EXPECT_EQ(mpr["transform"]["rotation"]["angle"].dump(), "0");
+    EXPECT_EQ(mpr["transform"]["translation"].dump(), R"({"x": 0, "y": 2, "z": 0})");
+    EXPECT_EQ(readText(first.dump())->toJson(StateType::All).dump(), first.dump());
+}
+
+TEST_F(cStateJsonTest, RefusesADocumentOverItsSizeBeforeReadingIt) {
+    const std::string head = R"({"version": "3.0", "name": ")";
+    const std::string tail = R"("})";
+    std::string text = head + std::string(largestStateText - head.size() - tail.size() + 1, 'a') + tail;
+    try {
+        (void)readStateText(text, cString("share"));
+        ADD_FAILURE() << "read";
+    } catch (const zemCore::cExceptionBase& failure) {
+        EXPECT_EQ(failure.message, cString("share: State document of 16777217 bytes is over the 16 MiB a state may have"));
     }
 }
 

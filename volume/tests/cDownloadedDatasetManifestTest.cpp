@@ -467,7 +467,9 @@ TEST_F(cDownloadedDatasetManifestTest, AnEntryOutsideTheDatasetFolderDamagesTheM
         } catch (const zemCore::cExceptionBase& error) {
             const std::string message = error.message.utf8();
             EXPECT_NE(message.find(file), std::string::npos) << message;
-            EXPECT_NE(message.find("\"" + url.substr(0, url.find('\0'))), std::string::npos) << message;
+            // The entry whole, quoted and escaped as JSON.
+            EXPECT_NE(message.find("the entry " + json11::Json(url).dump() + " is not a file inside"), std::string::npos)
+                << message;
         }
     }
 }

@@ -425,6 +425,12 @@ TEST(loadVolumeFileTest, DamagedFilesGiveTheirErrors) {
     }
     // The undamaged tables of those cases load.
     EXPECT_EQ(loadFailure(colourWithTables(0, 8, 8)), "(nothing thrown)");
+    // The bounds are compared in the file's own precision: the nearest float
+    // to each is inside.
+    for (const auto& [at, value] : {std::pair{52, 1e-6f}, std::pair{56, 1e6f}, std::pair{64, 1e-6f}}) {
+        SCOPED_TRACE(at);
+        EXPECT_EQ(loadFailure(withField(mask, at, std::bit_cast<std::uint32_t>(value))), "(nothing thrown)");
+    }
 }
 
 TEST(loadVolumeFileTest, ReadsASubRangeOfBricksAsTheWholeHasThem) {

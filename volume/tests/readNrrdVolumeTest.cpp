@@ -21,6 +21,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace zemImaging;
@@ -190,13 +191,68 @@ TEST_F(cNrrdFileTest, PlacesEachVoxelAxisAlongItsSpaceDirection) {
     }
 }
 
+// Mirrored frames unu makes: every voxel of the file has the value unu gave
+// it at the world position its header gives, origin + i d0 + j d1 + k d2.
+TEST_F(cNrrdFileTest, ReadsAMirroredFrameToTheSameVoxelsAtTheSamePlaces) {
+    // Each origin lies a whole number of steps along the directions. The
+    // grid is held to whole voxels of the world box, so an oblique one lies
+    // within half a voxel of its place, and each voxel is the nearest.
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"(-1,0,0) (0,2,0) (0,0,0.5)", "(3,-6,1.5)", true},
+        {"(1,0,0) (0,-2,0) (0,0,0.5)", "(3,-6,1.5)", true},
+        {"(1,0,0) (0,2,0) (0,0,-0.5)", "(3,-6,1.5)", true},
+        {"(-1,0,0) (0,-2,0) (0,0,-0.5)", "(3,-6,1.5)", true},
+        {"(0,1.5,0) (2,0,0) (0,0,1)", "(4,-3,2)", true},
+        {"(0.6,0.8,0) (1.6,-1.2,0) (0,0,0.5)", "(3,-6,1.5)", false},
+    };
+    for (const auto& [directions, placed, axisAligned] : cases) {
+        SCOPED_TRACE(directions);
+        ASSERT_EQ(unu(std::string("make -i voxels.raw -t short -s 4 3 2 -e raw -en little -spc RAS -dirs \"") +
+                      directions + "\" -orig \"" + placed + "\" -o made.nrrd"),
+                  0);
+        ASSERT_EQ(unu("save -f nrrd -e gzip -i made.nrrd -o mirrored.nrrd"), 0);
+        const NrrdBytes bytes = file("mirrored.nrrd");
+        const std::string text(bytes.begin(), bytes.end());
+        zemMath::Vector3<float> d[3], origin;
+        ASSERT_EQ(std::sscanf(text.c_str() + text.find("space directions: "),
+                              "space directions: (%f,%f,%f) (%f,%f,%f) (%f,%f,%f)", &d[0].x, &d[0].y, &d[0].z, &d[1].x,
+                              &d[1].y, &d[1].z, &d[2].x, &d[2].y, &d[2].z),
+                  9);
+        ASSERT_EQ(std::sscanf(text.c_str() + text.find("space origin: "), "space origin: (%f,%f,%f)", &origin.x,
+                              &origin.y, &origin.z),
+                  3);
+        const auto volume = loadVolumeFile(nrrdStream(bytes), nullptr);
+        const auto* read = dynamic_cast<const cUncompressedVolume*>(volume.get());
+        ASSERT_NE(read, nullptr);
+        const auto* values = reinterpret_cast<const std::int16_t*>(read->getVoxels());
+        const auto& first = volume->getOriginOffset();
+        for (int k = 0; k < 2; ++k)
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 4; ++i) {
+                    const auto world = origin + d[0] * static_cast<float>(i) + d[1] * static_cast<float>(j) +
+                                       d[2] * static_cast<float>(k);
+                    const auto at = volume->worldToVoxel(world);
+                    const int x = static_cast<int>(std::lround(at.x)) - first.x;
+                    const int y = static_cast<int>(std::lround(at.y)) - first.y;
+                    const int z = static_cast<int>(std::lround(at.z)) - first.z;
+                    ASSERT_TRUE(x >= 0 && x < 4 && y >= 0 && y < 3 && z >= 0 && z < 2)
+                        << i << " " << j << " " << k << " lies at " << x << " " << y << " " << z;
+                    const float within = axisAligned ? 1e-4f : 0.45f;
+                    EXPECT_NEAR(at.x, static_cast<float>(x + first.x), within);
+                    EXPECT_NEAR(at.y, static_cast<float>(y + first.y), within);
+                    EXPECT_NEAR(at.z, static_cast<float>(z + first.z), within);
+                    EXPECT_EQ(values[x + 4 * (y + 3 * z)], voxels[static_cast<std::size_t>(i + 4 * (j + 3 * k))])
+                        << i << " " << j << " " << k;
+                }
+    }
+}
+
 TEST_F(cNrrdFileTest, RefusesDirectionsOfNoRotatedGrid) {
     struct sCase {
         const char* directions;
         const char* message;
     };
     const sCase cases[] = {
-        {"(-1,0,0) (0,2,0) (0,0,0.5)", "NRRD space directions form a mirrored frame, which would show the volume mirrored."},
         {"(1,0,0) (1,1,0) (0,0,1)", "NRRD space directions are not at right angles to one another."},
         {"(0,0,0) (0,1,0) (0,0,1)",
          "Volume space directions 0 x 1 x 1 is not a length of 1e-06 to 1e+06 mm on every axis."},

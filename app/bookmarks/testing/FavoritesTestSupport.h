@@ -17,6 +17,7 @@
 #include "testing/cScratchFolder.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,12 +30,15 @@ class cThumbnailStateServices : public LumivorStateTesting::cReaderStateServices
 public:
     std::shared_ptr<zemImaging::cImage> makeThumbnail() override {
         ++thumbnails;
+        if (capturing) capturing();
         return thumbnail;
     }
 
     std::shared_ptr<zemImaging::cImage> thumbnail = std::make_shared<zemImaging::cImage>(
         zemMath::Dimension2<unsigned>(4, 4), zemImaging::PixelFormat::BGRA, 0, nullptr);
     int thumbnails = 0;
+    // Called as each thumbnail is made.
+    std::function<void()> capturing;
 };
 
 // A favorites manager in a property store of its own, with thumbnails on,

@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
+#include <chrono>
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
@@ -394,6 +396,73 @@ TEST_F(cFavoritesFileTest, ANewBookmarksThumbnailIsWrittenReadBackAndRemovedWith
 
     manager->removeFavorite(pending, cPath("/"));
     EXPECT_FALSE(manager->hasThumbnailFile(pending));
+}
+
+// A picture goes only once a save no longer lists its bookmark, and a new
+// one takes the old one's place in one rename: a crash at any point keeps a
+// picture for every bookmark the store on the disk lists.
+TEST_F(cFavoritesFileTest, APictureOutlivesEveryStoreThatNamesIt) {
+    const auto pictureOf = [this](const Lumivor::cFavoritesManager::StatePointer& state) {
+        return folder() / "thumbnails-v6" / (std::string(state->getIdentifier().utf8()) + ".png");
+    };
+    const auto first = manager->beginNewFavorite(cPath("/")).second;
+    manager->commitNewItem();
+    const auto second = manager->beginNewFavorite(cPath("/")).second;
+    manager->commitNewItem();
+    ASSERT_TRUE(std::filesystem::is_regular_file(pictureOf(first)));
+
+    std::vector<std::string> seen;
+    manager->setSaveObserver([&](cFavoritesManager::SaveStep step) {
+        if (step == cFavoritesManager::SaveStep::Started)
+            seen.push_back(std::filesystem::exists(pictureOf(first)) ? "picture" : "none");
+    });
+    const std::string firstName = "thumbnails-v6/" + std::string(first->getIdentifier().utf8()) + ".png";
+    std::string atCapture;
+    services->capturing = [&] { atCapture = get(firstName); };
+    const std::string before = get(firstName);
+    manager->recaptureFavorite(first);
+    EXPECT_EQ(atCapture, before);
+    EXPECT_TRUE(std::filesystem::is_regular_file(pictureOf(first)));
+    EXPECT_FALSE(std::filesystem::exists(pictureOf(first).string() + ".new"));
+
+    seen.clear();
+    manager->removeItems({std::any(first), std::any(second)}, cPath("/"));
+    EXPECT_EQ(seen, std::vector<std::string>{"picture"});
+    EXPECT_FALSE(std::filesystem::exists(pictureOf(first)));
+    EXPECT_FALSE(std::filesystem::exists(pictureOf(second)));
+}
+
+// Pictures written before a save that was never made are removed by the
+// next load, once the store is newer than they are.
+TEST_F(cFavoritesFileTest, LoadRemovesThePicturesNoBookmarkNamesOlderThanTheStore) {
+    const auto kept = manager->beginNewFavorite(cPath("/")).second;
+    manager->commitNewItem();
+    const auto thumbnails = folder() / "thumbnails-v6";
+    const auto storeTime = std::filesystem::last_write_time(folder() / "bookmarks-v6.json");
+    const std::string keptName = std::string(kept->getIdentifier().utf8()) + ".png";
+    std::filesystem::last_write_time(thumbnails / keptName, storeTime - std::chrono::hours(1));
+    for (const char* name : {"orphan.png", "half-written.png.new", "newer.png"}) put(std::string("thumbnails-v6/") + name, "x");
+    std::filesystem::create_directories(thumbnails / "folder");
+    for (const char* name : {"orphan.png", "half-written.png.new", "folder"})
+        std::filesystem::last_write_time(thumbnails / name, storeTime - std::chrono::hours(1));
+    std::filesystem::last_write_time(thumbnails / "newer.png", storeTime + std::chrono::hours(1));
+
+    EXPECT_EQ(loaded()->getAllFavorites().size(), 1u);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(thumbnails)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected{keptName, "folder", "newer.png"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+
+    // A store that does not read removes nothing.
+    put("bookmarks-v6.json", "{");
+    std::filesystem::remove(folder() / "bookmarks-v6.json.bak");
+    put("thumbnails-v6/orphan.png", "x");
+    std::filesystem::last_write_time(thumbnails / "orphan.png", storeTime - std::chrono::hours(2));
+    EXPECT_TRUE(loaded()->getAllFavorites().empty());
+    EXPECT_TRUE(std::filesystem::exists(thumbnails / "orphan.png"));
+    EXPECT_TRUE(std::filesystem::exists(thumbnails / keptName));
 }
 
 // A save killed after each of its steps leaves the old store or the new

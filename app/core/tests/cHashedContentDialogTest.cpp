@@ -21,6 +21,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -149,20 +150,30 @@ private:
     std::string& mAsked;
 };
 
-TEST(cHashedContentDialogTest, SavesTheAgreementsCopyWhereTheUserChoosesAndFailsSilently) {
+// The copy takes the chosen file's place only once it is whole: a copy that
+// fails (here the agreement's copy is a folder) leaves the old file and says
+// so; nothing to copy says nothing.
+TEST(cHashedContentDialogTest, SavesTheAgreementsCopyOverTheChosenFileOrSaysItCouldNot) {
     runDesktopCase({}, [](sDesktopWorld& world) -> std::string {
         sAgreement agreement(world);
         const fs::path destination = fs::path(world.folder.path()) / "mine.pdf";
+        enum class Copy { None, File, Folder };
         const struct {
             bool chosen;
-            bool copyExists;
-            bool copied;
-        } rows[]{{false, true, false}, {true, false, false}, {true, true, true}};
+            Copy copy;
+            const char* left;  // the destination's bytes afterwards
+            bool reported;
+        } rows[]{{false, Copy::File, "old", false},
+                 {true, Copy::None, "old", false},
+                 {true, Copy::File, "%PDF-1.4 terms", false},
+                 {true, Copy::Folder, "old", true}};
         std::ostringstream failures;
+        std::size_t messages = 0;
         for (const auto& row : rows) {
-            fs::remove(destination);
-            fs::remove(agreement.pdf);
-            if (row.copyExists) writeFile(agreement.pdf, "%PDF-1.4 terms");
+            fs::remove_all(agreement.pdf);
+            writeFile(destination, "old");
+            if (row.copy == Copy::File) writeFile(agreement.pdf, "%PDF-1.4 terms");
+            if (row.copy == Copy::Folder) fs::create_directories(agreement.pdf / "inside");
             std::string asked;
             zemUI::installFileChooserPeerMaker([&](std::weak_ptr<zemUI::cFileChooser> chooser) {
                 return std::make_shared<cSavingPeer>(
@@ -173,9 +184,21 @@ TEST(cHashedContentDialogTest, SavesTheAgreementsCopyWhereTheUserChoosesAndFails
             agreement.dialog->saveAgreementCopy();
             if (asked != "pdf " + zemCore::getLocalizedString(545).toStdString() + " agreement.pdf owned")
                 failures << "asked " << asked << "; ";
-            if (fs::exists(destination) != row.copied) failures << "copied " << fs::exists(destination) << "; ";
+            std::ifstream left(destination, std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(left), std::istreambuf_iterator<char>()};
+            if (bytes != row.left) failures << "left \"" << bytes << "\"; ";
+            if (fs::exists(destination.string() + ".part")) failures << "a part left; ";
+            const auto shown = agreement.answers->asked();
+            if (shown.size() != messages + row.reported) {
+                failures << shown.size() - messages << " messages; ";
+            } else if (row.reported) {
+                const sAsked& message = shown.back();
+                if (message.message != "The agreement could not be saved as " + destination.string() + "." ||
+                    message.messageType != 1 || !message.owned)
+                    failures << "told \"" << message.message << "\" " << message.messageType << "; ";
+            }
+            messages = shown.size();
         }
-        if (!agreement.answers->asked().empty()) failures << "a message was shown; ";
         zemUI::installFileChooserPeerMaker(nullptr);
         return failures.str();
     });

@@ -153,24 +153,29 @@ TEST(cWICStreamIOTest, TakesOnlyTheFormatsOfTheWindowsImagingComponent) {
 class cWICLimitTest : public cScratchFolderTest {};
 
 TEST_F(cWICLimitTest, RefusesPicturesOfTooManyPixelsBeforeTheLoaderAllocatesThem) {
-    // The GIF fixture with its logical screen set to 16,384 x 16,384: within
-    // 32,768 a side, but 2^28 pixels that its few bytes do not hold.
-    std::vector<unsigned char> bytes = readBytes(dataPath("wic/picture.gif"));
-    for (std::size_t at : {6u, 8u}) {
-        bytes[at] = 0x00;
-        bytes[at + 1] = 0x40;
-    }
-    const std::string path = at("screen.gif");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-    const cResidentGrowth growth;
-    EXPECT_EQ(messageOf([&] {
-                  zemIO::cFileInputStream in{zemIO::cFile(zemIO::cUNCPath(cString(path)))};
-                  cWICStreamIO().readImage(in, 0);
-              }),
-              "HRESULT = 80004003");
-    if (const auto grown = growth.bytes()) {
-        EXPECT_LT(*grown, modestGrowth);
+    // The GIF fixture with its logical screen enlarged: within 32,768 a side,
+    // but more pixels than 4,096 x 4,096, which its few bytes do not hold
+    // and the loader would fill whole.
+    const std::pair<std::uint16_t, std::uint16_t> screens[] = {{16384, 16384}, {4864, 16389}, {4097, 4096}};
+    for (const auto& [width, height] : screens) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        std::vector<unsigned char> bytes = readBytes(dataPath("wic/picture.gif"));
+        bytes[6] = static_cast<unsigned char>(width & 0xFF);
+        bytes[7] = static_cast<unsigned char>(width >> 8);
+        bytes[8] = static_cast<unsigned char>(height & 0xFF);
+        bytes[9] = static_cast<unsigned char>(height >> 8);
+        const std::string path = at("screen.gif");
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        const cResidentGrowth growth;
+        EXPECT_EQ(messageOf([&] {
+                      zemIO::cFileInputStream in{zemIO::cFile(zemIO::cUNCPath(cString(path)))};
+                      cWICStreamIO().readImage(in, 0);
+                  }),
+                  "HRESULT = 80004003");
+        if (const auto grown = growth.bytes()) {
+            EXPECT_LT(*grown, modestGrowth);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "host/window/x11/x11Touch.h"
 
 #include "host/process/threads.h"
+#include "host/time/clock.h"
 #include "host/window/clipboard.h"
 #include "host/window/handles.h"
 #include "host/window/monitors.h"
@@ -101,7 +102,12 @@ private:
         int format;
         std::string bytes;
         std::size_t sent;
+        // Dropped when the requestor has not asked for the next piece by then.
+        cClock::TimePoint deadline;
     };
+
+    // Those past their deadline, at every request and deletion.
+    void dropStalledTransfers();
 
     sX11State& mState;
     std::mutex mLock;  // guards mPending and mHasPending, set from any thread

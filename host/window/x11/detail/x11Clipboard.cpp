@@ -19,6 +19,14 @@ namespace {
 
 // How long a read waits for another program, on the message clock.
 constexpr auto kAnswerTime = std::chrono::seconds(1);
+// The most a paste takes, in bytes and in time from its request: the
+// display's thread reads it and serves nothing else meanwhile.
+constexpr std::size_t kLargestPaste = std::size_t{64} << 20;
+constexpr auto kPasteTime = std::chrono::seconds(10);
+// A transfer we serve in pieces is dropped when its requestor has not asked
+// for the next piece this long: one that never deletes its property would
+// keep a copy of the text for ever.
+constexpr auto kServedPieceTime = std::chrono::seconds(10);
 
 // The most one property change may carry: the server's limit less the
 // request's own header.
@@ -32,15 +40,21 @@ struct sProperty {
     std::string bytes;
 };
 
+// At most kLargestPaste bytes; a larger value reads as none (type None).
 sProperty takeProperty(sX11State& state, XId window, XId property) {
     sProperty read;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
     Atom type = None;
-    if (XGetWindowProperty(state.display, window, property, 0, 0x1FFFFFFF, True, AnyPropertyType, &type,
+    if (XGetWindowProperty(state.display, window, property, 0, kLargestPaste / 4, True, AnyPropertyType, &type,
                            &read.format, &count, &after, &data) != Success)
         return read;
+    if (after > 0) {
+        if (data != nullptr)
+            XFree(data);
+        return read;
+    }
     read.type = type;
     if (data != nullptr) {
         // 32-bit items come as longs.
@@ -83,7 +97,9 @@ std::optional<sProperty> convert(sX11State& state, XId target, bool& late) {
     XConvertSelection(state.display, atoms.clipboard, target, atoms.lumivorSelection, state.clipboardWindow,
                       CurrentTime);
     XFlush(state.display);
-    auto deadline = messageClock()->now() + kAnswerTime;
+    const auto clock = messageClock();
+    const auto pasteDeadline = clock->now() + kPasteTime;
+    auto deadline = clock->now() + kAnswerTime;
     XEvent event;
     if (!awaitEvent(state, event, deadline, [&](const XEvent& each) {
             return each.type == SelectionNotify && each.xselection.requestor == state.clipboardWindow;
@@ -96,11 +112,20 @@ std::optional<sProperty> convert(sX11State& state, XId target, bool& late) {
     auto first = takeProperty(state, state.clipboardWindow, atoms.lumivorSelection);
     if (first.type != atoms.incr)
         return first;
+    // The announced size is the least the transfer holds.
+    if (first.format == 32 && first.bytes.size() >= sizeof(long) &&
+        static_cast<unsigned long>(*reinterpret_cast<const long*>(first.bytes.data())) > kLargestPaste)
+        return std::nullopt;
     // In pieces: each new value of the property is the next one, an empty
-    // one the end; deleting it (in takeProperty) asks for the next.
+    // one the end; deleting it (in takeProperty) asks for the next. The
+    // whole is bounded in size and time, however fast the pieces come.
     sProperty whole;
     for (;;) {
-        deadline = messageClock()->now() + kAnswerTime;
+        if (clock->now() >= pasteDeadline) {
+            late = true;
+            return std::nullopt;
+        }
+        deadline = std::min(clock->now() + kAnswerTime, pasteDeadline);
         if (!awaitEvent(state, event, deadline, [&](const XEvent& each) {
                 return each.type == PropertyNotify && each.xproperty.window == state.clipboardWindow &&
                        each.xproperty.atom == atoms.lumivorSelection && each.xproperty.state == PropertyNewValue;
@@ -109,6 +134,8 @@ std::optional<sProperty> convert(sX11State& state, XId target, bool& late) {
             return std::nullopt;
         }
         auto piece = takeProperty(state, state.clipboardWindow, atoms.lumivorSelection);
+        if (piece.type == None || whole.bytes.size() + piece.bytes.size() > kLargestPaste)
+            return std::nullopt;
         if (piece.bytes.empty())
             return whole;
         whole.type = piece.type;
@@ -200,10 +227,23 @@ void cX11Clipboard::sync() {
 
 void cX11Clipboard::onSelectionClear() {
     mOffered.reset();
+    for (const sTransfer& transfer : mTransfers)
+        XSelectInput(mState.display, transfer.requestor, NoEventMask);
     mTransfers.clear();
 }
 
+void cX11Clipboard::dropStalledTransfers() {
+    const auto now = messageClock()->now();
+    std::erase_if(mTransfers, [&](const sTransfer& transfer) {
+        if (transfer.deadline > now)
+            return false;
+        XSelectInput(mState.display, transfer.requestor, NoEventMask);
+        return true;
+    });
+}
+
 void cX11Clipboard::onSelectionRequest(const XEvent& event) {
+    dropStalledTransfers();
     const auto& request = event.xselectionrequest;
     const auto& atoms = mState.atoms;
     // Clients of old name no property: the target is the property then.
@@ -243,7 +283,8 @@ void cX11Clipboard::onSelectionRequest(const XEvent& event) {
         XSelectInput(mState.display, request.requestor, PropertyChangeMask);
         XChangeProperty(mState.display, request.requestor, property, atoms.incr, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&size), 1);
-        mTransfers.push_back(sTransfer{request.requestor, property, type, format, std::move(bytes), 0});
+        mTransfers.push_back(sTransfer{request.requestor, property, type, format, std::move(bytes), 0,
+                                       messageClock()->now() + kServedPieceTime});
     } else {
         XChangeProperty(mState.display, request.requestor, property, type, format, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(bytes.data()),
@@ -253,6 +294,7 @@ void cX11Clipboard::onSelectionRequest(const XEvent& event) {
 }
 
 bool cX11Clipboard::onPropertyDeleted(XId window, XId property) {
+    dropStalledTransfers();
     const auto transfer = std::find_if(mTransfers.begin(), mTransfers.end(), [&](const sTransfer& each) {
         return each.requestor == window && each.property == property;
     });
@@ -263,6 +305,7 @@ bool cX11Clipboard::onPropertyDeleted(XId window, XId property) {
                     reinterpret_cast<const unsigned char*>(transfer->bytes.data() + transfer->sent),
                     static_cast<int>(piece));
     transfer->sent += piece;
+    transfer->deadline = messageClock()->now() + kServedPieceTime;
     if (piece == 0) {
         XSelectInput(mState.display, window, NoEventMask);
         mTransfers.erase(transfer);

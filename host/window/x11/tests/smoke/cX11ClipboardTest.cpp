@@ -1,6 +1,8 @@
 #include "host/window/x11/tests/smoke/X11TestSupport.h"
 
 #include "host/text/utf.h"
+#include "host/time/clock.h"
+#include "host/window/messages.h"
 #include "host/window/clipboard.h"
 
 #include <X11/Xatom.h>
@@ -8,6 +10,7 @@
 #include <poll.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <future>
 #include <optional>
@@ -78,6 +81,90 @@ private:
     Window mWindow = 0;
     std::string mText;
     bool mAnswers;
+    std::atomic<bool> mStop{false};
+    std::thread mThread;
+};
+
+// Another program that owns the clipboard and answers UTF8_STRING in pieces
+// (INCR) of `piece` bytes, `count` of them, then the empty end; each piece
+// moves the message clock on by `step`. Every other target is refused.
+class cPiecesOwner {
+public:
+    cPiecesOwner(const std::string& displayName, std::size_t piece, int count, host::cManualClock& clock,
+                 host::cClock::Duration step)
+        : mPiece(piece, 'x'), mCount(count), mClock(clock), mStep(step) {
+        mDisplay = XOpenDisplay(displayName.c_str());
+        mWindow = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(mDisplay, XInternAtom(mDisplay, "CLIPBOARD", False), mWindow, CurrentTime);
+        XSync(mDisplay, False);
+        mThread = std::thread([this] { serve(); });
+    }
+    ~cPiecesOwner() {
+        mStop = true;
+        mThread.join();
+        XCloseDisplay(mDisplay);
+    }
+
+    std::atomic<int> sent{0};
+
+private:
+    void serve() {
+        const Atom utf8 = XInternAtom(mDisplay, "UTF8_STRING", False);
+        const Atom incr = XInternAtom(mDisplay, "INCR", False);
+        Window requestor = None;
+        Atom property = None;
+        while (!mStop) {
+            // A guard against hanging, not a delay: it ends as soon as asked.
+            pollfd watched{ConnectionNumber(mDisplay), POLLIN, 0};
+            poll(&watched, 1, 20);
+            while (XPending(mDisplay) > 0) {
+                XEvent event;
+                XNextEvent(mDisplay, &event);
+                if (event.type == SelectionRequest && event.xselectionrequest.target != utf8) {
+                    const auto& request = event.xselectionrequest;
+                    XEvent answer{};
+                    answer.xselection.type = SelectionNotify;
+                    answer.xselection.requestor = request.requestor;
+                    answer.xselection.selection = request.selection;
+                    answer.xselection.target = request.target;
+                    answer.xselection.property = None;
+                    XSendEvent(mDisplay, request.requestor, False, NoEventMask, &answer);
+                } else if (event.type == SelectionRequest) {
+                    const auto& request = event.xselectionrequest;
+                    requestor = request.requestor;
+                    property = request.property;
+                    XSelectInput(mDisplay, requestor, PropertyChangeMask);
+                    const long size = static_cast<long>(mPiece.size()) * mCount;
+                    XChangeProperty(mDisplay, requestor, property, incr, 32, PropModeReplace,
+                                    reinterpret_cast<const unsigned char*>(&size), 1);
+                    XEvent answer{};
+                    answer.xselection.type = SelectionNotify;
+                    answer.xselection.requestor = requestor;
+                    answer.xselection.selection = request.selection;
+                    answer.xselection.target = request.target;
+                    answer.xselection.property = property;
+                    XSendEvent(mDisplay, requestor, False, NoEventMask, &answer);
+                } else if (event.type == PropertyNotify && event.xproperty.window == requestor &&
+                           event.xproperty.atom == property && event.xproperty.state == PropertyDelete &&
+                           sent <= mCount) {
+                    const bool last = sent == mCount;
+                    XChangeProperty(mDisplay, requestor, property, utf8, 8, PropModeReplace,
+                                    reinterpret_cast<const unsigned char*>(mPiece.data()),
+                                    last ? 0 : static_cast<int>(mPiece.size()));
+                    ++sent;
+                    mClock.advance(mStep);
+                }
+                XFlush(mDisplay);
+            }
+        }
+    }
+
+    Display* mDisplay = nullptr;
+    Window mWindow = 0;
+    std::string mPiece;
+    int mCount;
+    host::cManualClock& mClock;
+    host::cClock::Duration mStep;
     std::atomic<bool> mStop{false};
     std::thread mThread;
 };
@@ -170,6 +257,26 @@ protected:
         return text.substr(0, text.find(u'\0'));
     }
 
+    // The other program asks for our clipboard as `target` into `property`
+    // and reads the answer's type (INCR for a text in pieces) without
+    // deleting it, which would ask for the first piece.
+    std::optional<Atom> announced(const char* target, const char* property) {
+        XConvertSelection(other, atom("CLIPBOARD"), atom(target), atom(property), mRequestor, CurrentTime);
+        const auto notified = otherEvent([&](const XEvent& event) { return event.type == SelectionNotify; });
+        if (!notified || notified->xselection.property == None)
+            return std::nullopt;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(other, mRequestor, atom(property), 0, 1, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data);
+        if (data != nullptr)
+            XFree(data);
+        return type;
+    }
+
     Window mRequestor = 0;
 };
 
@@ -213,6 +320,63 @@ TEST_F(cX11ClipboardTest, AnotherProgramsTextIsReadAndASilentOwnerGivesNothing) 
         EXPECT_FALSE(paste());
         EXPECT_FALSE(isClipboardFormatAvailable(CF_UNICODETEXT));
     }
+}
+
+// A paste in pieces ends at its deadline, however fast the pieces come, or
+// at its size, and a transfer whose requestor stops asking for pieces is
+// dropped.
+TEST_F(cX11ClipboardTest, TransfersInPiecesEndAtTheirDeadlines) {
+    const auto clock = std::make_shared<host::cManualClock>();
+    host::setMessageClock(clock);
+    const std::shared_ptr<void> restore(nullptr, [](void*) { host::setMessageClock(nullptr); });
+    {
+        // A piece a second for 30 seconds: the paste gives up at 10.
+        cPiecesOwner owner(XDisplayString(other), 16, 30, *clock, std::chrono::seconds(1));
+        idle();
+        EXPECT_FALSE(paste());
+        EXPECT_LE(owner.sent, 11);
+    }
+    {
+        // Announced as more than 64 MiB: refused at the announcement (whose
+        // deletion, and the next request's, each still bring a piece).
+        cPiecesOwner owner(XDisplayString(other), 16, 5'000'000, *clock, std::chrono::milliseconds(1));
+        idle();
+        EXPECT_FALSE(paste());
+        EXPECT_LE(owner.sent, 2);
+    }
+    {
+        // Within the time: the whole text.
+        cPiecesOwner owner(XDisplayString(other), 16, 30, *clock, std::chrono::milliseconds(100));
+        idle();
+        EXPECT_EQ(paste(), std::optional<std::u16string>(std::u16string(16 * 30, u'x')));
+    }
+
+    std::u16string big(300 * 1024, u'x');
+    copy(big);
+    idle();
+    // Announced, then never taken: once the requestor has kept its property
+    // past the deadline the transfer is gone, and deleting the property later
+    // brings no piece. The next request comes after the deletion, so its
+    // answer comes after any piece would.
+    EXPECT_EQ(announced("UTF8_STRING", "STALLED"), std::optional<Atom>(atom("INCR")));
+    clock->advance(std::chrono::seconds(11));
+    XDeleteProperty(other, mRequestor, atom("STALLED"));
+    XConvertSelection(other, atom("CLIPBOARD"), atom("TARGETS"), atom("LATER"), mRequestor, CurrentTime);
+    bool piece = false;
+    const auto notified = otherEvent([&](const XEvent& event) {
+        if (event.type == PropertyNotify && event.xproperty.atom == atom("STALLED") &&
+            event.xproperty.state == PropertyNewValue)
+            piece = true;
+        return event.type == SelectionNotify;
+    });
+    EXPECT_TRUE(notified);
+    EXPECT_FALSE(piece);
+    // A transfer taken in time still comes whole.
+    bool inPieces = false;
+    const auto received = request("UTF8_STRING", inPieces);
+    EXPECT_TRUE(inPieces);
+    ASSERT_TRUE(received);
+    EXPECT_EQ(received->size(), big.size());
 }
 
 }  // namespace
