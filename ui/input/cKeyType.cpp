@@ -28,6 +28,8 @@ static_assert(std::size(firstKeyCodes) == 73, "key types 1 to 73");
 
 constexpr KeyType firstDigit = 108;         // '0' to '9'
 constexpr KeyType firstLetter = 118;        // 'A', 'a', 'B', 'b', ... 'z'
+// Read only by an assertion, which a release build leaves out.
+[[maybe_unused]] constexpr KeyType lastKeyType = 183;
 
 struct sSymbolKey {
     KeyType key;
