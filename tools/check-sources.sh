@@ -27,15 +27,18 @@ while [[ $# -gt 0 ]]; do
         *) files+=("$1"); shift ;;
     esac
 done
+# Warnings are errors with clang, as in the test builds; GCC warns of more
+# (dangling else in the test macros, a test fixture's member of a file-local
+# type) in code that no gating build compiles with it: there only errors count.
 case "$compiler" in
-    clang) cc=clang; cxx=clang++ ;;
-    gcc) cc=gcc; cxx=g++ ;;
+    clang) cc=clang; cxx=clang++; werror=ON ;;
+    gcc) cc=gcc; cxx=g++; werror=OFF ;;
     *) echo "check-sources: --compiler takes clang or gcc, not '$compiler'" >&2; exit 2 ;;
 esac
 
 build="$root/build/sources-$compiler"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
-      -DCMAKE_UNITY_BUILD=OFF -DCMAKE_BUILD_TYPE=Release -DLUMIVOR_WARNINGS_AS_ERRORS=ON \
+      -DCMAKE_UNITY_BUILD=OFF -DCMAKE_BUILD_TYPE=Release -DLUMIVOR_WARNINGS_AS_ERRORS=$werror \
       -DLUMIVOR_BENCHMARKS=ON >/dev/null
 
 if [[ -n "$since" ]]; then
