@@ -45,6 +45,7 @@ SIMPLIFY_TOLERANCE = 0.25
 SURFACE_REACH = 0.9
 SURFACE_CANDIDATES = 8
 SIMPLIFY_ROUNDS = 8
+COORDINATE_DECIMALS = 4
 MESHOPT_LOCK_BORDER = 1
 
 
@@ -247,7 +248,9 @@ def _surface(inside, offset, voxel_size):
     vertices = vertices[:, ::-1] - 1.0 + np.asarray(offset, dtype=np.float64)
     triangles = triangles.astype(np.int64)
     vertices, triangles = _simplified(vertices, _smoothed(vertices, triangles), triangles)
-    vertices = vertices * voxel_size
+    # To the ten-thousandths of a millimetre the files write, so that the
+    # bounds and pins the tool reports are those of the files.
+    vertices = np.round(vertices * voxel_size, COORDINATE_DECIMALS)
     triangles = _orient_outward(vertices, triangles)
     return Mesh(vertices, _vertex_normals(vertices, triangles), triangles)
 
@@ -301,7 +304,7 @@ def iv_text(mesh, comment):
         "#Inventor V2.1 ascii\n\n",
         f"# {comment}\n",
         "Separator {\n",
-        "Coordinate3 { point [\n", _rows(mesh.vertices, "%.6g"), "] }\n",
+        "Coordinate3 { point [\n", _rows(mesh.vertices, f"%.{COORDINATE_DECIMALS}f"), "] }\n",
         "Normal { vector [\n", _rows(mesh.normals, "%.5f"), "] }\n",
         "IndexedFaceSet { coordIndex [\n", _rows(faces, "%d").replace(" ", ", "), "] }\n",
         "}\n",
@@ -313,7 +316,7 @@ def obj_texts(mesh, name, colour, comment):
     one material of the colour (0-255 red, green, blue)."""
     text = io.StringIO()
     text.write(f"# {comment}\nmtllib {name}.mtl\no {name}\nusemtl region\n")
-    np.savetxt(text, mesh.vertices, fmt="v %.6g %.6g %.6g")
+    np.savetxt(text, mesh.vertices, fmt=" ".join(["v"] + [f"%.{COORDINATE_DECIMALS}f"] * 3))
     np.savetxt(text, mesh.normals, fmt="vn %.5f %.5f %.5f")
     corners = mesh.triangles + 1
     np.savetxt(text, np.repeat(corners, 2, axis=1), fmt="f %d//%d %d//%d %d//%d")
