@@ -134,7 +134,8 @@ def _meshoptimizer():
 
 def _meshopt_simplify(library, positions, triangles, tolerance):
     """meshoptimizer's simplifier on the triangles, their open borders held
-    in place, the surface moved at most `tolerance` (world units)."""
+    in place, the surface moved at most about `tolerance` (in the positions'
+    units: voxels here)."""
     if len(triangles) == 0:
         return triangles
     pointer = lambda array: array.ctypes.data_as(ctypes.c_void_p)  # noqa: E731
@@ -202,11 +203,11 @@ def _simplified(boundary, vertices, triangles):
     """The mesh through meshoptimizer's simplifier, and the vertices it no
     longer uses dropped; `boundary` holds where marching cubes put the
     vertices. The simplifier can pinch a surface (an edge of four triangles,
-    two triangles back to back), or, for all its error bound, move it more
-    than a voxel where a part is thin; the triangles around such a place are
-    then kept as they were, their border held, and the rest simplified
-    again, until the mesh is closed, consistently turned and near its
-    boundary (or, after SIMPLIFY_ROUNDS or when nothing would be left,
+    two triangles back to back), or, for all its error bound, move it
+    further than SURFACE_REACH where a part is thin; the triangles around
+    such a place are then kept as they were, their border held, and the rest
+    simplified again, until the mesh is closed, consistently turned and near
+    its boundary (or, after SIMPLIFY_ROUNDS or when nothing would be left,
     unsimplified)."""
     library = _meshoptimizer()
     positions = np.ascontiguousarray(vertices, dtype=np.float32)
