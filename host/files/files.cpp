@@ -499,6 +499,34 @@ std::optional<std::string> createTemporaryFile(std::string_view prefix, std::str
     return std::move(created->path);
 }
 
+namespace {
+
+// Whether the regular file (not a link) at the path holds exactly the bytes.
+bool holdsBytes(const std::string& path, std::span<const unsigned char> bytes) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<std::uint64_t>(status.st_size) != bytes.size())
+        return false;
+    cDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (file.get() < 0)
+        return false;
+    unsigned char chunk[65536];
+    std::size_t compared = 0;
+    for (;;) {
+        const ssize_t count = ::read(file.get(), chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return count == 0 && compared == bytes.size();
+        const auto length = static_cast<std::size_t>(count);
+        if (compared + length > bytes.size() || !std::equal(chunk, chunk + length, bytes.begin() + compared))
+            return false;
+        compared += length;
+    }
+}
+
+}  // namespace
+
 bool writeFileAtomically(std::string_view path, std::span<const unsigned char> bytes) {
     clearFileError();
     const auto text = nativeText(path);
@@ -507,6 +535,9 @@ bool writeFileAtomically(std::string_view path, std::span<const unsigned char> b
     const auto name = detail::entryName(*text);
     if (name.empty() || text->back() == '/')
         return fail(EISDIR);
+    // Rewriting what the file already holds would only cost its syncs.
+    if (holdsBytes(*text, bytes))
+        return true;
     const std::string folder = detail::parentText(*text);
 
     std::string prefix = ".";

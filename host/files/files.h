@@ -122,8 +122,9 @@ struct sDirectoryEntry {
 // its old or its new content at any moment, also after a crash: the bytes go
 // to a new file in the same folder, which is synced and renamed over the
 // path. The new file keeps the permission bits of the one it replaces; a
-// link at the path is replaced, not written through. On failure the old file
-// is untouched and no temporary file is left.
+// link at the path is replaced, not written through. A file that already
+// holds exactly the bytes is left as it is (nothing written or synced). On
+// failure the old file is untouched and no temporary file is left.
 [[nodiscard]] bool writeFileAtomically(std::string_view path, std::span<const unsigned char> bytes);
 
 }  // namespace host

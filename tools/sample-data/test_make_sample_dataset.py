@@ -3,7 +3,8 @@ same bytes from the same input, NRRD that teem reads back to the voxels of
 the uncompressed copy, a mask that keeps all 116 labels, the messages for
 missing or unexpected input; and of the sample datasets: manifests that
 openssl verifies with the certificate and whose sizes and hashes are those
-of the files, a closed model for every label, OBJ models that assimp reads
+of the files, a closed model for every label within a voxel of the label's
+boundary, OBJ models that assimp reads
 to the listed counts, enciphered files that openssl deciphers, and
 descriptions whose files exist; and of the default bookmark pack, its layout
 read back by zipfile; and of the sample lesson, read by html.parser. Run by
@@ -11,6 +12,7 @@ ctest (python3 -m unittest)."""
 import base64
 import hashlib
 import html.parser
+import importlib
 import json
 import os
 import pathlib
@@ -22,6 +24,13 @@ import sys
 import tempfile
 import unittest
 import zipfile
+
+import numpy as np
+from scipy import ndimage, spatial
+from skimage import measure
+
+import grid
+import meshes
 
 HERE = pathlib.Path(__file__).resolve().parent
 TOOL = HERE / "make-sample-dataset.py"
@@ -216,12 +225,64 @@ def openssl(*arguments, data=None):
 def iv_mesh(text):
     """(vertex count, triangles) of an Inventor-style model as the tool
     writes it."""
+    points, triangles = iv_arrays(text)
+    return len(points), [tuple(triangle) for triangle in triangles.tolist()]
+
+
+def iv_arrays(text):
+    """(points n x 3, triangles m x 3) of an Inventor-style model."""
     def field(name):
         start = text.index(name + " [") + len(name) + 2
         return text[start:text.index("]", start)]
-    points = [line for line in field("point").split(",") if line.strip()]
-    indices = [int(value) for value in field("coordIndex").replace(",", " ").split()]
-    return len(points), [tuple(indices[i:i + 3]) for i in range(0, len(indices), 4)]
+    points = np.array([[float(value) for value in line.split()] for line in field("point").split(",")
+                       if line.strip()])
+    indices = np.array([int(value) for value in field("coordIndex").replace(",", " ").split()])
+    return points, indices.reshape(-1, 4)[:, :3]
+
+
+def obj_arrays(text):
+    """(points n x 3, triangles m x 3) of an OBJ model as the tool writes it."""
+    points = [[float(value) for value in line.split()[1:]] for line in text.splitlines() if line.startswith("v ")]
+    faces = [[int(corner.split("/")[0]) - 1 for corner in line.split()[1:]] for line in text.splitlines()
+             if line.startswith("f ")]
+    return np.array(points), np.array(faces)
+
+
+def surface_samples(points, triangles, spacing):
+    """Points on every triangle, no two neighbours further apart than
+    `spacing` along its edges."""
+    corners = points[triangles]
+    longest = np.max(np.linalg.norm(corners - np.roll(corners, 1, axis=1), axis=2), axis=1)
+    steps = np.maximum(1, np.ceil(longest / spacing)).astype(int)
+    samples = [points]
+    for count in np.unique(steps):
+        chosen = corners[steps == count]
+        weights = np.array([(i, j, count - i - j) for i in range(count + 1) for j in range(count + 1 - i)]) / count
+        samples.append(np.einsum("wc,tcd->twd", weights, chosen).reshape(-1, 3))
+    return np.concatenate(samples)
+
+
+def boundary_distances(inside, offset, voxel_size, points, triangles):
+    """(the largest distance of the model's surface from the boundary of the
+    voxels `inside` ([z, y, x] at the voxel `offset`), the largest distance
+    of a boundary face from the model's surface), in voxels. The boundary's
+    distance field is the distance between voxel centres across it less half
+    a voxel, which is exact across a face and longer across an edge or
+    corner."""
+    inside = np.pad(inside, 2)
+    field = np.where(inside, 0.5 - ndimage.distance_transform_edt(inside),
+                     ndimage.distance_transform_edt(~inside) - 0.5)
+    samples = surface_samples(points / voxel_size - np.asarray(offset) + 2, triangles, 0.25)
+    away = np.abs(ndimage.map_coordinates(field, samples[:, ::-1].T, order=1, mode="nearest"))
+    faces = []
+    for axis in range(3):
+        step = np.zeros(3, dtype=int)
+        step[axis] = 1
+        ahead = np.roll(inside, -1, axis=2 - axis)
+        crossing = np.argwhere(inside != ahead)[:, ::-1] + 0.5 * step
+        faces.append(crossing)
+    nearest, _ = spatial.cKDTree(samples).query(np.concatenate(faces))
+    return float(away.max()), float(nearest.max())
 
 
 class SampleDatasetsTest(unittest.TestCase):
@@ -296,6 +357,33 @@ class SampleDatasetsTest(unittest.TestCase):
                 # Closed and consistently turned: every edge once each way.
                 self.assertEqual(len(set(directed)), len(directed))
                 self.assertEqual(set(directed), {(b, a) for a, b in directed})
+
+    def test_models_are_simplified_and_lie_within_a_voxel_of_their_regions(self):
+        """Both ways: the surface from the boundary of its label's voxels (or
+        of the head, for the skin), and that boundary from the surface; and
+        all together in at most half the triangles of marching cubes'
+        staircase of the same voxels."""
+        make = importlib.import_module("make-sample-dataset")
+        _, atlas, head, _ = make.read_sources(TEMPLATES)
+        labels = grid.label_pool(atlas, int(FACTOR), make.ATLAS_LABELS)
+        head = grid.mean_pool(head, int(FACTOR))
+        models = self.root / IDENTIFIERS[0] / "models"
+        triangle_count, staircase_count = 0, 0
+        for identifier, record in probes()["models"].items():
+            with self.subTest(model=record["file"]):
+                text = (models / record["file"]).read_text()
+                points, triangles = iv_arrays(text) if record["file"].endswith(".iv") else obj_arrays(text)
+                if int(identifier) == probes()["skinModelId"]:
+                    region, inside = head, meshes.skin_inside(head)
+                else:
+                    region, inside = labels, labels.voxels == int(identifier)
+                surface_away, boundary_away = boundary_distances(inside, region.offset, region.voxel_size, points,
+                                                                 triangles)
+                self.assertLessEqual(surface_away, 1.0)
+                self.assertLessEqual(boundary_away, 1.0)
+                triangle_count += len(triangles)
+                staircase_count += len(measure.marching_cubes(np.pad(inside, 1).astype(np.float32), level=0.5)[1])
+        self.assertLessEqual(triangle_count, staircase_count // 2)
 
     def test_assimp_reads_the_obj_models_to_the_listed_counts(self):
         models = self.root / IDENTIFIERS[0] / "models"

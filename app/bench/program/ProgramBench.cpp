@@ -355,6 +355,50 @@ std::pair<int, int> viewSize(const sWindowShot& shot, const sBox& box) {
     return {right - left + 1, bottom - top + 1};
 }
 
+// The program started on a fresh profile in the scratch folder, to its
+// first frame; none, with the benchmark skipped, when that failed.
+std::optional<sStart> startOnFreshProfile(benchmark::State& state, const std::filesystem::path& scratch,
+                                          std::unique_ptr<cProgramRun>& program) {
+    std::string failure;
+    std::optional<sStart> start;
+    if (makeProfile(scratch, failure)) start = startToFirstFrame(scratch, program, failure);
+    if (!start) state.SkipWithError(failure.c_str());
+    return start;
+}
+
+// xdotool drags from (x, y), a step of (dx, dy) pixels each 10 ms, `turn`
+// steps out and as many back, for kDragTime; the watcher counts the
+// pictures of the box that differ from the one before while the drag lasts.
+// The count and the drag's seconds.
+std::pair<int, double> picturesDuringDrag(const std::filesystem::path& scratch, const sBox& box, int x, int y,
+                                          int dx, int dy, int turn) {
+    std::vector<std::string> drag = {host::testing::detail::findProgram("xdotool"), "mousemove",
+                                     std::to_string(x), std::to_string(y), "sleep", "0.3", "mousedown", "1"};
+    const int steps = static_cast<int>(std::chrono::milliseconds(kDragTime).count() / 10);
+    for (int step = 1; step <= steps; ++step) {
+        const int phase = step % (2 * turn);
+        const int along = phase < turn ? phase : 2 * turn - phase;
+        drag.insert(drag.end(), {"mousemove", std::to_string(x + dx * along), std::to_string(y + dy * along), "sleep",
+                                 "0.01"});
+    }
+    drag.insert(drag.end(), {"mouseup", "1"});
+
+    sWindowShot previous = run->watcher->grabScreenArea(box.x, box.y, box.width, box.height);
+    run->watcher->waitForScreenChange(0ms);
+    int pictures = 0;
+    const auto began = Clock::now();
+    cProgramRun dragging(drag, environment(scratch));
+    while (!dragging.waitForExit(0ms)) {
+        if (!run->watcher->waitForScreenChange(100ms)) continue;
+        sWindowShot shot = run->watcher->grabScreenArea(box.x, box.y, box.width, box.height);
+        if (shot.pixels != previous.pixels) {
+            ++pictures;
+            previous = std::move(shot);
+        }
+    }
+    return {pictures, secondsSince(began)};
+}
+
 // The program's cross-sections take no drag of a plane's line itself (its
 // handles turn the plane): an up and down drag in the transverse view,
 // clear of the lines, moves the coronal plane across it, and only that
@@ -363,49 +407,17 @@ std::pair<int, int> viewSize(const sWindowShot& shot, const sBox& box) {
 void planeDragSliceUpdates(benchmark::State& state) {
     for (auto _ : state) {
         const std::filesystem::path scratch = freshScratch();
-        std::string failure;
         std::unique_ptr<cProgramRun> program;
-        if (!makeProfile(scratch, failure)) {
-            state.SkipWithError(failure.c_str());
-            break;
-        }
-        const std::optional<sStart> start = startToFirstFrame(scratch, program, failure);
-        if (!start) {
-            state.SkipWithError(failure.c_str());
-            break;
-        }
+        const std::optional<sStart> start = startOnFreshProfile(state, scratch, program);
+        if (!start) break;
         const sProgramViews views = programViews(start->settled.width, start->settled.height);
         const auto [width, height] = viewSize(start->settled, views.coronal);
         state.counters["slice_px"] = std::ceil(std::hypot(width, height));
 
-        const int x = views.transverse.x + views.transverse.width / 4;
-        const int top = views.transverse.y + views.transverse.height / 4;
-        std::vector<std::string> drag = {host::testing::detail::findProgram("xdotool"), "mousemove",
-                                         std::to_string(x), std::to_string(top), "sleep", "0.3", "mousedown", "1"};
         // 2 pixels each 10 ms, down 60 and back.
-        const int steps = static_cast<int>(std::chrono::milliseconds(kDragTime).count() / 10);
-        for (int step = 1; step <= steps; ++step) {
-            const int phase = step % 60;
-            const int y = top + 2 * (phase < 30 ? phase : 60 - phase);
-            drag.insert(drag.end(), {"mousemove", std::to_string(x), std::to_string(y), "sleep", "0.01"});
-        }
-        drag.insert(drag.end(), {"mouseup", "1"});
-
-        const sBox& coronal = views.coronal;
-        sWindowShot previous = run->watcher->grabScreenArea(coronal.x, coronal.y, coronal.width, coronal.height);
-        run->watcher->waitForScreenChange(0ms);
-        int updates = 0;
-        const auto began = Clock::now();
-        cProgramRun dragging(drag, environment(scratch));
-        while (!dragging.waitForExit(0ms)) {
-            if (!run->watcher->waitForScreenChange(100ms)) continue;
-            sWindowShot shot = run->watcher->grabScreenArea(coronal.x, coronal.y, coronal.width, coronal.height);
-            if (shot.pixels != previous.pixels) {
-                ++updates;
-                previous = std::move(shot);
-            }
-        }
-        const double seconds = secondsSince(began);
+        const auto [updates, seconds] =
+            picturesDuringDrag(scratch, views.coronal, views.transverse.x + views.transverse.width / 4,
+                               views.transverse.y + views.transverse.height / 4, 0, 2, 30);
         state.SetIterationTime(seconds);
         state.counters["updates_per_s"] = updates / seconds;
         quitProgram(scratch, *program);
@@ -425,6 +437,40 @@ void planeDragSliceUpdates(benchmark::State& state) {
     }
 }
 BENCHMARK(planeDragSliceUpdates)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// A drag across the middle of the 3D view, left and right, turns the camera
+// about the view's up axis (drags turn the camera unless Move swaps them);
+// the watcher counts the pictures of the 3D view that differ from the one
+// before while the drag lasts. VTK draws the same models turning in a
+// window of the screen's size afterwards.
+void rotateDragFrames(benchmark::State& state) {
+    for (auto _ : state) {
+        const std::filesystem::path scratch = freshScratch();
+        std::unique_ptr<cProgramRun> program;
+        const std::optional<sStart> start = startOnFreshProfile(state, scratch, program);
+        if (!start) break;
+        const sBox view = programViews(start->settled.width, start->settled.height).view3D;
+        // 4 pixels each 10 ms, right 160 and back.
+        const auto [frames, seconds] =
+            picturesDuringDrag(scratch, view, view.x + view.width / 4, view.y + view.height / 2, 4, 0, 40);
+        state.SetIterationTime(seconds);
+        state.counters["frames_per_s"] = frames / seconds;
+        quitProgram(scratch, *program);
+
+        const auto vtk = runCommand({"/usr/bin/python3", LUMIVOR_SOURCE_DIR "/app/bench/vtk_rotate_frames.py",
+                                     LUMIVOR_SAMPLE_DATA_FULL "/datasets/org.lumivor.sample.colin27/models",
+                                     std::to_string(start->settled.width), std::to_string(start->settled.height), "5"},
+                                    environment(scratch), 300s);
+        std::string error;
+        const json11::Json result = json11::Json::parse(vtk.output, error);
+        if (!result["frames_per_s"].is_number()) {
+            state.SkipWithError(("VTK's frames: " + vtk.output).c_str());
+            break;
+        }
+        state.counters["vtk_frames_per_s"] = result["frames_per_s"].number_value();
+    }
+}
+BENCHMARK(rotateDragFrames)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -168,14 +168,17 @@ TEST_F(cProsectionSceneViewFixture, HoldDragAndReleaseCommitsAPlacementAndASecon
     pins->finishPinEdit(zemVolumeApp::PinEditAction::Deselect);
 
     const Vector3<float> before = view->getSceneCamera()->position();
-    touch(TouchAction::Held, surface, EventSource::Gesture);
+    // The new pin's head may cover the first pixel, facing the camera.
+    const zemMath::Point2<int> bare = surfacePixel();
+    ASSERT_GE(bare.x, 0);
+    touch(TouchAction::Held, bare, EventSource::Gesture);
     ASSERT_TRUE(pins->isPlacingPin());
     zemUI::FingerCountChangedEventArg second;
     second.previousCount = 1;
     second.currentCount = 2;
     view->onFingerCountChanged(second);
     EXPECT_FALSE(pins->isPlacingPin());
-    drag(zemUI::ScrollPhase::Ended, surface);
+    drag(zemUI::ScrollPhase::Ended, bare);
     EXPECT_EQ(userPins().size(), 1u);
     EXPECT_EQ(view->getSceneCamera()->position(), before);
 }
@@ -461,12 +464,18 @@ TEST_F(cProsectionSceneViewFixture, ThePinsHeadIsDrawnAtItsProjectedPixel) {
         camera.project(camera.viewTransform().transformPoint(toWorld->transformPoint({0.0f, 0.0f, 0.0f})),
                        {kSide, kSide});
     const int x = static_cast<int>(pixel.x), y = static_cast<int>(pixel.y);
-    ASSERT_TRUE(x >= 0 && y >= 0 && x < kSide && y < kSide);
-    const std::uint8_t* p = frame.pixels.data() + (static_cast<std::size_t>(y) * frame.width + x) * 4;
-    // The pin's colour is red: lit, its red stands well above green and blue.
-    EXPECT_GT(p[0], 90);
-    EXPECT_GT(p[0], p[1] + 50);
-    EXPECT_GT(p[0], p[2] + 50);
+    ASSERT_TRUE(x >= 1 && y >= 1 && x < kSide - 1 && y < kSide - 1);
+    // The pin's colour is red: lit, its red stands well above green and blue
+    // at its pixel or a neighbour (a head facing the light shows its
+    // highlight, white, at the middle).
+    const auto red = [&](int px, int py) {
+        const std::uint8_t* p = frame.pixels.data() + (static_cast<std::size_t>(py) * frame.width + px) * 4;
+        return p[0] > 90 && p[0] > p[1] + 50 && p[0] > p[2] + 50;
+    };
+    bool shown = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) shown = shown || red(x + dx, y + dy);
+    EXPECT_TRUE(shown) << "no red pixel around (" << x << ", " << y << ")";
     keep(frame, "prosection-pin.png");
 }
 

@@ -514,6 +514,31 @@ TEST_F(cFilesTest, AtomicWriteReplacesContentAndKeepsPermissions) {
     EXPECT_THAT(namesIn(mRoot), ElementsAre("prefs.json", "relative.json"));
 }
 
+// The same content again leaves the file itself alone (its inode and time);
+// other content, a longer or shorter one, or a link at the path is replaced.
+TEST_F(cFilesTest, AtomicWriteOfTheSameContentLeavesTheFile) {
+    writeText(at("prefs.json"), "{}");
+    const auto inodeOf = [&](const std::string& path) {
+        struct stat status {};
+        EXPECT_EQ(::lstat(path.c_str(), &status), 0);
+        return status.st_ino;
+    };
+    const auto before = inodeOf(at("prefs.json"));
+    EXPECT_TRUE(host::writeFileAtomically(at("prefs.json"), bytesOf("{}")));
+    EXPECT_EQ(inodeOf(at("prefs.json")), before);
+    for (const char* other : {"{ }", "{", "[]"}) {
+        EXPECT_TRUE(host::writeFileAtomically(at("prefs.json"), bytesOf(other)));
+        EXPECT_EQ(readText(at("prefs.json")), other);
+    }
+    EXPECT_NE(inodeOf(at("prefs.json")), before);
+
+    writeText(at("target.json"), "{}");
+    fs::create_symlink(at("target.json"), at("link.json"));
+    EXPECT_TRUE(host::writeFileAtomically(at("link.json"), bytesOf("{}")));
+    EXPECT_FALSE(fs::is_symlink(at("link.json")));
+    EXPECT_EQ(readText(at("link.json")), "{}");
+}
+
 TEST_F(cFilesTest, AtomicWriteThatFailsLeavesTheOldFileAndNoLeftovers) {
     EXPECT_FALSE(host::writeFileAtomically(at("missing/prefs.json"), bytesOf("{}")));
     EXPECT_EQ(host::lastFileError(), std::errc::no_such_file_or_directory);
