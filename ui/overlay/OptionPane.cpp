@@ -4,6 +4,7 @@
 
 #include "system/cFutureAction.h"
 
+#include "core/cApplication.h"
 #include "core/cExceptionBase.h"
 #include "core/threads/MainThread.h"
 #include "core/threads/cThreadBoundary.h"
@@ -20,7 +21,21 @@ tTaskDialog& installedTaskDialog() {
     return dialog;
 }
 
+// Message types whose pane tells of a failure: error 1, warning 3.
+constexpr QuestionMessageType kErrorMessage = 1;
+constexpr QuestionMessageType kWarningMessage = 3;
+
+// What a user is told went wrong is in the program's log too, where a
+// report of it can be read later.
+void logFailureShown(const cOptionPaneOptions& options) {
+    const QuestionMessageType type = options.getMessageType();
+    if (type != kErrorMessage && type != kWarningMessage) return;
+    if (auto* application = zemCore::cApplication::instance())
+        application->log(type == kErrorMessage ? 2 : 1, options.getTitle() + cString(u": ") + options.getMessage());
+}
+
 UserOption showWithTaskDialog(const std::shared_ptr<cOptionPaneOptions>& options) {
+    logFailureShown(*options);
     if (const tTaskDialog& dialog = installedTaskDialog()) return dialog(options);
     // As from a dialog that failed: a handler still hears, so that whoever
     // waits for it is not left waiting.
