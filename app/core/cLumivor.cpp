@@ -38,7 +38,6 @@
 #include "core/threads/sleepMilliseconds.h"
 
 #include <algorithm>
-#include <mutex>
 #include <optional>
 
 namespace Lumivor {
@@ -270,26 +269,14 @@ bool cLumivor::canStart(int) {
     return true;
 }
 
-namespace {
-
-// The log outputs take one entry at a time; errors and log lines come from
-// any thread.
-void writeToLogOutputs(const std::shared_ptr<zemCore::cError>& error) {
-    static std::mutex lock;
-    std::lock_guard held(lock);
-    zemUtilities::writeLogEntry(error);
-}
-
-}  // namespace
-
 void cLumivor::reportError(std::shared_ptr<zemCore::cError> error) {
-    writeToLogOutputs(error);
+    zemUtilities::writeLogEntry(error);
 }
 
 void cLumivor::log(std::int32_t level, const zemCore::cString& text) {
     zemCore::cApplication::log(level, text);
     // Levels and severities share their scale (0 information to 3 fatal).
-    writeToLogOutputs(std::make_shared<zemCore::cError>(std::clamp(level, 0, 3), text));
+    zemUtilities::writeLogEntry(std::make_shared<zemCore::cError>(std::clamp(level, 0, 3), text));
 }
 
 void cLumivor::setStateCoordinator(std::shared_ptr<cApplicationStateCoordinator> coordinator) {

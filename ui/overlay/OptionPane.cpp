@@ -4,7 +4,9 @@
 
 #include "system/cFutureAction.h"
 
-#include "core/cApplication.h"
+#include "system/LogOutputs.h"
+
+#include "core/cError.h"
 #include "core/cExceptionBase.h"
 #include "core/threads/MainThread.h"
 #include "core/threads/cThreadBoundary.h"
@@ -25,13 +27,13 @@ tTaskDialog& installedTaskDialog() {
 constexpr QuestionMessageType kErrorMessage = 1;
 constexpr QuestionMessageType kWarningMessage = 3;
 
-// What a user is told went wrong is in the program's log too, where a
-// report of it can be read later.
+// What a user is told went wrong is in the log outputs too (the file of
+// "debug-log"), where a report of it can be read later.
 void logFailureShown(const cOptionPaneOptions& options) {
     const QuestionMessageType type = options.getMessageType();
     if (type != kErrorMessage && type != kWarningMessage) return;
-    if (auto* application = zemCore::cApplication::instance())
-        application->log(type == kErrorMessage ? 2 : 1, options.getTitle() + cString(u": ") + options.getMessage());
+    zemUtilities::writeLogEntry(std::make_shared<zemCore::cError>(
+        type == kErrorMessage ? 2 : 1, options.getTitle() + cString(u": ") + options.getMessage()));
 }
 
 UserOption showWithTaskDialog(const std::shared_ptr<cOptionPaneOptions>& options) {
