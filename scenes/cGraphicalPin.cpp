@@ -32,7 +32,7 @@ namespace {
 
 using Pose = RigidBodyTransformT<float>;
 
-// Prosection pins draw their label over everything and only from the front.
+// Prosection pins draw their label only from the front.
 bool graphicalPinIsProsection(const cPin& pin) {
     return pin.getPinSetType() == PinSetType::Prosection || pin.getPinSetType() == PinSetType::UserProsection;
 }
@@ -78,12 +78,14 @@ cGraphicalPin::cGraphicalPin(std::shared_ptr<cPin> pin, std::int32_t hitGroup, b
     mLabel->setHitTester(cPinHitValidator::shared());
     mHead->setHitTester(cPinHitValidator::shared());
 
+    // Every label is drawn over everything: a label stands flat beside its
+    // head, and on a curved model the surface near the pin cut into it
+    // (only prosection labels were on top, and 3D labels lost their first
+    // letters).
     mLabelGroup = zemGraphics::cSeparator::create(cString("Label"));
-    if (prosection) {
-        auto onTop = zemGraphics::cRenderOption::create();
-        onTop->setDepthFunction(zemGraphics::DepthFunction::Always);
-        mLabelGroup->addNode(onTop);
-    }
+    auto onTop = zemGraphics::cRenderOption::create();
+    onTop->setDepthFunction(zemGraphics::DepthFunction::Always);
+    mLabelGroup->addNode(onTop);
     mLabelGroup->addNode(mLabel);
     addNode(mMainPin);
     addNode(mHeadTranslation);

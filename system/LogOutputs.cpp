@@ -2,6 +2,7 @@
 
 #include "host/system/console.h"
 
+#include <mutex>
 #include <string>
 
 namespace zemUtilities {
@@ -52,6 +53,9 @@ std::shared_ptr<cWin32Console> getConsole() {
 void writeLogEntry(const std::shared_ptr<zemCore::cError>& error) {
     if (!error)
         return;
+    // Errors are reported on any thread; the outputs take one at a time.
+    static std::mutex lock;
+    std::lock_guard held(lock);
     const zemCore::cString message = error->message();
     const auto console = host::console();
     if (console->isDebuggerAttached())

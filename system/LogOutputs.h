@@ -12,8 +12,9 @@
 // The outputs of the program's log besides the system event log: the
 // debugger's output, the log file of the option "debug-log" and the console
 // of the option "console". The application core installs them at start-up
-// on the main thread and passes every error it reports to writeLogEntry.
-// Nothing here takes a lock: entries are written from one thread at a time.
+// on the main thread and passes every error it reports to writeLogEntry,
+// which takes the entries of every thread one at a time; the installers
+// run on the main thread before any entry.
 namespace zemUtilities {
 
 // Makes the process-wide file log for the location (a folder with a trailing

@@ -351,6 +351,11 @@ GEAR = [lambda x, y: ((disc(12.0, 12.0, 7.2)(x, y)
                        or any(capsule(*circle_at_angle(12.0, 12.0, 6.0, a), *circle_at_angle(12.0, 12.0, 9.3, a), 1.7)(x, y)
                               for a in range(0, 360, 45)))
                       and not disc(12.0, 12.0, 3.0)(x, y))]
+# A globe: its outline, the equator and two parallels, and a meridian.
+GLOBE = (arc(12.0, 12.0, 9.0, 0, 360, 0.8, steps=32)
+         + ellipse_arc(12.0, 12.0, 4.0, 9.0, 0, 360, 0.8, steps=32)
+         + [capsule(3.0, 12.0, 21.0, 12.0, 0.8), capsule(4.8, 7.5, 19.2, 7.5, 0.7),
+            capsule(4.8, 16.5, 19.2, 16.5, 0.7), capsule(12.0, 3.0, 12.0, 21.0, 0.7)])
 # The window's three panes side by side, the shown one filled.
 PANE_FRAME = rounded_square(2.0, 4.0, 22.0, 20.0, 2.0, 0.8) + [capsule(8.7, 4.0, 8.7, 20.0, 0.7),
                                                                 capsule(15.3, 4.0, 15.3, 20.0, 0.7)]
@@ -469,6 +474,7 @@ PICTURES = {
     "PlanesTemplate": (PLANES, 24, 24),
     "BookmarksTemplate": (TOOLBAR_BOOKMARK, 24, 24),
     "DevelopTemplate": (GEAR, 24, 24),
+    "ClassroomsTemplate": (GLOBE, 24, 24),
     "LeftViewTemplate": (LEFT_VIEW, 24, 24),
     "CenterViewTemplate": (CENTER_VIEW, 24, 24),
     "RightViewTemplate": (RIGHT_VIEW, 24, 24),

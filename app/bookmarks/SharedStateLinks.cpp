@@ -100,6 +100,17 @@ sShareSettings getShareSettings() {
     return installedSettings();
 }
 
+bool isConfiguredServiceAddress(const cURI& address) {
+    const cString scheme = address.getScheme().toLower();
+    if (scheme != "http" && scheme != "https") return false;
+    cString host = address.getHost().toLower();
+    if (host.endsWith(cString(u"."))) host = host.substring(0, host.length() - 2);
+    if (host.isEmpty()) return false;
+    for (const char16_t* reserved : {u"example", u"invalid", u"test", u"localhost"})
+        if (host == cString(reserved) || host.endsWith(cString(u".") + reserved)) return false;
+    return true;
+}
+
 cString getSharePrefix() {
     return getShareSettings().webSiteAddress.toString() + u"share/";
 }

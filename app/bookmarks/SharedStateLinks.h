@@ -32,6 +32,11 @@ struct sShareSettings {
 void installShareSettings(const sShareSettings& settings);
 [[nodiscard]] sShareSettings getShareSettings();
 
+// An http or https address with a host outside the names reserved for
+// examples and tests (".example", ".invalid", ".test" and "localhost" with
+// their subdomains; 127.0.0.1 is a host): the built-in default names none.
+[[nodiscard]] bool isConfiguredServiceAddress(const zemIO::cURI& address);
+
 // The web site's address followed by "share/".
 [[nodiscard]] zemCore::cString getSharePrefix();
 

@@ -356,8 +356,13 @@ public:
     static HtmlTemplate splitHtmlTemplate(const zemCore::cString& text);
     // Nothing for no items. The save dialog (format 0: a ".kbm" pack, 1: an
     // HTML page) over the owner, else the UI manager's main window; a choice
-    // goes to exportPack or exportHtml.
+    // goes to exportPack or exportHtml. A page whose bookmarks need links
+    // while no sharing service is set up is refused first, with a report
+    // (string 1040), and no dialog.
     void exportItems(int format, const Items& items, std::shared_ptr<zemUI::cWindow> owner);
+    // A sharing service is set up (property 35), or every bookmark of the
+    // items has its link already.
+    bool canShareForPage(const Items& items) const;
     // Nothing for no items. The items' bookmarks are shared first (property
     // 35), so that each links to its view; unless every one has its link,
     // nothing is written or saved. Then the store is saved and the page of

@@ -22,6 +22,7 @@
 #include "io/nativePath.h"
 #include "core/cError.h"
 #include "core/cExceptionBase.h"
+#include "core/text/LocalizedString.h"
 #include "core/time/cDate.h"
 
 #include <cstdint>
@@ -49,6 +50,8 @@ constexpr const char* kDescriptionTag = "!--#description";
 constexpr const char* kBookmarkLinkTag = "!--#bookmarkLink";
 constexpr const char* kImageTag = "!--#image";
 constexpr const char* kCopyrightYearTag = "!--#copyrightYear";
+// "Export to Lesson needs a sharing service...".
+constexpr std::int32_t kNoSharingServiceString = 1040;
 
 // The tag's '<' and '>', both -1 when it is missing.
 struct sTag {
@@ -127,6 +130,12 @@ void cFavoritesManager::exportItems(int format, const Items& items, std::shared_
         if (const auto manager = cPropertyStore::instance().getUIManager(KVRProperty::UIManager))
             owner = manager->getMainWindow();
     }
+    if (format != 0 && !canShareForPage(items)) {
+        // Said before a file is asked for: the page could not be made.
+        report(std::make_shared<zemCore::cError>(2, zemCore::getLocalizedString(kNoSharingServiceString), cString()),
+               false);
+        return;
+    }
     const auto chooser = zemUI::cFileChooser::create();
     chooser->addFilter(format == 0
                            ? std::make_shared<zemUtilities::cExtensionFileFilter>(cString("kbm"), cString("Lumivor Bookmarks"))
@@ -138,6 +147,14 @@ void cFavoritesManager::exportItems(int format, const Items& items, std::shared_
         exportPack(file, items);
     else
         exportHtml(file, items);
+}
+
+bool cFavoritesManager::canShareForPage(const Items& items) const {
+    const auto sharing = cPropertyStore::instance().getSharedStateManager(KVRProperty::SharedStateManager);
+    if (sharing && sharing->hasService()) return true;
+    for (const StatePointer& state : collectFavorites(items))
+        if (state && state->getLink().isEmpty()) return false;
+    return true;
 }
 
 void cFavoritesManager::exportHtml(const zemIO::cFile& file, const Items& items) {

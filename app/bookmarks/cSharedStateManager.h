@@ -35,6 +35,9 @@ public:
     virtual void openSharedState(const zemIO::cURI& link, unsigned applyMask, OpenCompletion completion) = 0;
     // False for a null state.
     virtual bool shareState(std::shared_ptr<cState> state) = 0;
+    // Whether a web service to share with is set up: without one, sharing a
+    // state that has no link yet can only fail.
+    [[nodiscard]] virtual bool hasService() const = 0;
     // In the given order, with a running progress text; true when every
     // state has a link and none was cancelled.
     virtual bool shareStates(std::vector<std::shared_ptr<cState>> states) = 0;

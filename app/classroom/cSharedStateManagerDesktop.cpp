@@ -102,6 +102,10 @@ cSharedStateManagerDesktop::Thumbnail cSharedStateManagerDesktop::makeThumbnail(
     return favorites->makeThumbnailWhenEnabled();
 }
 
+bool cSharedStateManagerDesktop::hasService() const {
+    return isConfiguredServiceAddress(mServiceAddress);
+}
+
 bool cSharedStateManagerDesktop::shareCurrentView() {
     auto state = std::make_shared<cState>();
     state->captureFromApplication();

@@ -92,6 +92,8 @@ public:
     void openSharedState(const zemIO::cURI& link, unsigned applyMask, OpenCompletion completion) override;
     bool shareState(std::shared_ptr<cState> state) override;
     bool shareStates(std::vector<std::shared_ptr<cState>> states) override;
+    // The service address read at start is one an installation set up.
+    [[nodiscard]] bool hasService() const override;
     void promptForSharedState(PromptCompletion completion, bool apply) override;
 
     // The share dialog, made on first use.

@@ -373,7 +373,7 @@ void cToolbarManager::updateClassroomsButton() {
     const bool available = (classrooms && !classrooms->getServers().empty()) || toolbarAlwaysShowsClassrooms();
     zemUI::cToolbarPopupWindowButton& button = *mClassroomsButton;
     setToolbarTitle(button, available ? zemCore::getLocalizedString(kToolbarClassroomsString) : zemCore::cString());
-    button.setImageSet(toolbarButtonPictures(available ? u"DevelopTemplate" : u"EmptyToolsOptionsToolbar"), false);
+    button.setImageSet(toolbarButtonPictures(available ? u"ClassroomsTemplate" : u"EmptyToolsOptionsToolbar"), false);
     button.setEnabled(available);
 }
 

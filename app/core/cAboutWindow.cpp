@@ -66,7 +66,8 @@ void cAboutWindow::fillLayoutMetrics(std::map<int, float>& metrics, int width, i
     metrics[NoticeY] = 18;
     metrics[NoticeWidth] = static_cast<float>(width - 40);
     metrics[NoticeHeight] = static_cast<float>(height - 36);
-    metrics[NoticeFontSize] = 7;
+    // 7 points (9 pixels at 96 dots per inch) could not be read.
+    metrics[NoticeFontSize] = 9;
 }
 
 }  // namespace Lumivor

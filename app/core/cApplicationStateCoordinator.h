@@ -22,9 +22,9 @@ namespace Lumivor {
 // manager that implements it (property 34). The operations keep the order
 // in which the application's classes were laid out against it.
 //
-// The value of an axis (setAxisValue, getAxisValue) is the first value of
-// that cross-section scene's view state, the one its view-state event
-// carries before the centre. Main thread only.
+// The value of an axis (setAxisValue, getAxisValue) is the view width of
+// that cross-section view, which the three share; setting it also centres
+// the view and keeps its rotation. Main thread only.
 class cApplicationStateCoordinator {
 public:
     // (plane axis, new value, new centre, old value, old centre) of a main

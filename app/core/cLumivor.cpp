@@ -37,6 +37,7 @@
 #include "core/threads/cThreadBoundary.h"
 #include "core/threads/sleepMilliseconds.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace Lumivor {
@@ -270,6 +271,12 @@ bool cLumivor::canStart(int) {
 
 void cLumivor::reportError(std::shared_ptr<zemCore::cError> error) {
     zemUtilities::writeLogEntry(error);
+}
+
+void cLumivor::log(std::int32_t level, const zemCore::cString& text) {
+    zemCore::cApplication::log(level, text);
+    // Levels and severities share their scale (0 information to 3 fatal).
+    zemUtilities::writeLogEntry(std::make_shared<zemCore::cError>(std::clamp(level, 0, 3), text));
 }
 
 void cLumivor::setStateCoordinator(std::shared_ptr<cApplicationStateCoordinator> coordinator) {

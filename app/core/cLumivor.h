@@ -109,6 +109,11 @@ public:
     virtual void setWindowsShown(bool shown) = 0;
     // Writes the error to the log outputs. Any thread.
     virtual void reportError(std::shared_ptr<zemCore::cError> error);
+    // The event log, as the base writes it, and the log outputs too: the file
+    // of "debug-log" then holds every refusal and failure the program logs.
+    // Any thread.
+    void log(std::int32_t level, const zemCore::cString& text) override;
+    using zemCore::cApplication::log;
     // The first pass applies the options this class reads; a later pass
     // hands every argument to handleArgument. False either way.
     virtual bool processOptions(const std::vector<zemCore::cString>& arguments, bool firstPass);

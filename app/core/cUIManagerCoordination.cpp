@@ -29,6 +29,7 @@
 #include "core/math/RigidBodyTransformT.h"
 
 #include <algorithm>
+#include <any>
 #include <cmath>
 #include <utility>
 
@@ -69,6 +70,10 @@ void placeCamera(const std::shared_ptr<zemUI::cGraphicsView3D>& view, const Vect
 bool isTouchKind(const cViewState& state) { return state.getMode() == ViewMode::Touch; }
 
 // The main cross-section area of a plane axis.
+// The view widths a cross-section view can have, in millimetres.
+constexpr float kMinimumAxisWidth = 20.0f;
+constexpr float kMaximumAxisWidth = 1000.0f;
+
 std::int32_t keyForAxis(std::int32_t axis) { return axis == 0 ? 4 : axis == 1 ? 3 : 2; }
 
 }  // namespace
@@ -106,14 +111,23 @@ void cUIManager::setPerAxisValues(const Vector3<float>& values) {
 }
 
 void cUIManager::setAxisValue(std::int32_t axis, float value) {
-    if (const auto scene = sceneOf(keyForAxis(axis))) scene->setViewState(value, {0.0f, 0.0f});
+    // The value is a view width, not an angle: a state's planes hold one
+    // under the key "rotation", and taken as radians it turned the sections
+    // (180 turned them by about 53 degrees). The three sections share one
+    // width; a value outside the widths a view can have (states of older
+    // builds stored the view's rotation here) leaves the width as it is.
+    // The view's own rotation is kept.
+    if (value >= kMinimumAxisWidth && value <= kMaximumAxisWidth && getAxisValue(axis) != value)
+        properties().setValue(KVRProperty::SliceWidth, value);
+    if (const auto scene = sceneOf(keyForAxis(axis))) scene->setViewState(scene->getRotation(), {0.0f, 0.0f});
 }
 
 Vector3<float> cUIManager::getPerAxisValues() { return {getAxisValue(0), getAxisValue(1), getAxisValue(2)}; }
 
-float cUIManager::getAxisValue(std::int32_t axis) {
-    const auto scene = sceneOf(keyForAxis(axis));
-    return scene ? scene->getRotation() : 0.0f;
+float cUIManager::getAxisValue(std::int32_t) {
+    const std::any& width = properties().valueSlot(KVRProperty::SliceWidth);
+    const auto* value = std::any_cast<float>(&width);
+    return value ? *value : 0.0f;
 }
 
 float cUIManager::getSkinOpacity() {

@@ -67,6 +67,10 @@ void cMorphidexListView::ensurePeer() {
     // from their titles and pictures: widened to the widest of them, they
     // would cut names short that fit.
     mPane->setEqualColumnWidths(false);
+    // The two sides of a paired structure differ only at the end of their
+    // names ("... - Left", "... - Right"): cut at the end, both rows of a
+    // narrow list would read the same.
+    mPane->setTextCellTrimming(zemGraphics::TextTrimming::EllipsisPath);
     // The pane's index strip is its letter index, A to Z.
     mPane->setShowsIndexStrip(true);
     mPane->setShowsScrollIndicator(true);

@@ -23,6 +23,8 @@
 #include "scene/hits/NodeHit.h"
 #include "scene/nodes/cDirectionalLight.h"
 #include "scene/nodes/cSeparator.h"
+#include "scene/nodes/cTriangleMeshNode.h"
+#include "geometry/cTriangleMesh.h"
 #include "scene/nodes/cTransform.h"
 #include "system/cFutureAction.h"
 #include "core/math/Color3.h"
@@ -165,7 +167,10 @@ void cProsectionSceneView::followDatasetManager(std::shared_ptr<cDatasetManager>
         ownerIdentity(), [this](const cDatasetManager::Prosection& shown, const cDatasetManager::Prosection& previous) {
             onProsectionWillChange(shown, previous);
         });
-    manager->prosectionChanged.addListener(ownerIdentity(), [this](const cDatasetManager::Prosection&) { repaint(); });
+    manager->prosectionChanged.addListener(ownerIdentity(), [this](const cDatasetManager::Prosection& shown) {
+        frameProsection(shown);
+        repaint();
+    });
     manager->datasetChanged.addListener(
         ownerIdentity(), [this](std::shared_ptr<cLumivorDataset> dataset, std::shared_ptr<cLumivorDataset>) {
             if (mHitTester) mHitTester->setSource(std::move(dataset));
@@ -180,6 +185,40 @@ void cProsectionSceneView::onProsectionWillChange(const std::shared_ptr<zemVolum
                                                   const std::shared_ptr<zemVolumeApp::cProsectionInterface>& previous) {
     if (auto* left = dynamic_cast<zemVolumeApp::cProsection*>(previous.get())) left->setHitTester(nullptr);
     if (auto* next = dynamic_cast<zemVolumeApp::cProsection*>(shown.get())) next->setHitTester(mHitTester);
+}
+
+void cProsectionSceneView::frameProsection(const std::shared_ptr<zemVolumeApp::cProsectionInterface>& prosection) {
+    const auto* shown = dynamic_cast<const zemVolumeApp::cProsection*>(prosection.get());
+    if (!shown) return;
+    // The box, in scene space, of the models' boxes and the pins.
+    bool any = false;
+    Vector3<float> low, high;
+    const auto add = [&](const Vector3<float>& point) {
+        Vector3<float> placed;
+        mScene->getProsectionSpaceTransform().transformPoint(point, placed);
+        low = any ? Vector3<float>(std::min(low.x, placed.x), std::min(low.y, placed.y), std::min(low.z, placed.z))
+                  : placed;
+        high = any ? Vector3<float>(std::max(high.x, placed.x), std::max(high.y, placed.y), std::max(high.z, placed.z))
+                   : placed;
+        any = true;
+    };
+    for (const auto& node : shown->getMeshNodes()) {
+        if (!node || !node->mesh()) continue;
+        const auto box = node->mesh()->bounds(false);
+        for (int corner = 0; corner < 8; ++corner)
+            add({(corner & 1) ? box.maximum.x : box.minimum.x, (corner & 2) ? box.maximum.y : box.minimum.y,
+                 (corner & 4) ? box.maximum.z : box.minimum.z});
+    }
+    if (const auto& pins = shown->getPinSet())
+        pins->forEachPin([&](const std::shared_ptr<zemVolumeApp::cPin>& pin) { add(pin->getPosition()); });
+    if (!any) return;
+    const Vector3<float> centre = (low + high) * 0.5f;
+    const Vector3<float> extent = high - low;
+    // A tenth more than the box, so that nothing touches the view's edge.
+    constexpr float kMargin = 1.1f;
+    const float height = std::max({extent.x, extent.y, extent.z, 1.0f});
+    lookFrom(centre + Vector3<float>(0.0f, height * 2.0f, 0.0f), centre, {0.0f, 0.0f, -1.0f},
+             {std::max(extent.x, 1.0f) * kMargin, std::max(extent.z, 1.0f) * kMargin});
 }
 
 void cProsectionSceneView::onPinManager(const std::any& value) {

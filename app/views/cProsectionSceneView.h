@@ -85,6 +85,12 @@ public:
                   const zemMath::Vector3<float>& up, const zemMath::Vector2<float>& size);
     // 0 to 5, the manipulator's standard views; any other value is 0.
     void rotateToStandardView(int view);
+    // Looks down on the prosection as the start position does (from +Y,
+    // up -Z) so that its models and pins fill the view: prosections keep
+    // the coordinates of their dataset, far from the origin the start
+    // position looks at. Nothing for another kind of prosection or one with
+    // neither models nor pins.
+    void frameProsection(const std::shared_ptr<zemVolumeApp::cProsectionInterface>& prosection);
     // Opens the pin editor for the pin last opened for editing in this view's
     // scene, at its pixel; nothing before one was.
     void showPinEditorForPin();

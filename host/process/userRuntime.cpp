@@ -29,6 +29,27 @@ bool isPrivateFolder(const std::string& path) {
     return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 077) == 0;
 }
 
+// The display's own folder name: "display-" and $DISPLAY without its screen
+// (":1" and ":1.0" are one display), each character outside letters,
+// digits, '.', '_', ':' and '-' written as '_', at most 64 of them;
+// "no-display" without one.
+std::string displayFolderName() {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || display[0] == '\0') return "no-display";
+    std::string name(display);
+    const std::size_t colon = name.rfind(':');
+    if (const std::size_t dot = name.find('.', colon == std::string::npos ? 0 : colon);
+        colon != std::string::npos && dot != std::string::npos)
+        name.erase(dot);
+    if (name.size() > 64) name.resize(64);
+    for (char& unit : name) {
+        const bool plain = (unit >= 'a' && unit <= 'z') || (unit >= 'A' && unit <= 'Z') || (unit >= '0' && unit <= '9') ||
+                           unit == '.' || unit == '_' || unit == ':' || unit == '-';
+        if (!plain) unit = '_';
+    }
+    return "display-" + name;
+}
+
 std::string lockFileName(std::u16string_view name) {
     std::string file = "lock-";
     for (const char16_t unit : name) {
@@ -57,15 +78,17 @@ int openLockFile(std::u16string_view name) {
 }  // namespace
 
 std::string userRuntimeFolder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] == '/') {
-        const std::string path = std::string(runtime) + "/lumivor";
-        return isPrivateFolder(path) ? path : std::string();
+    std::string user;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') {
+        user = std::string(runtime) + "/lumivor";
+    } else {
+        const std::string temporary = temporaryFolder();
+        if (temporary.empty()) return {};
+        user = temporary + "/lumivor-" + std::to_string(::geteuid());
     }
-    const std::string temporary = temporaryFolder();
-    if (temporary.empty()) return {};
-    const std::string path = temporary + "/lumivor-" + std::to_string(::geteuid());
-    return isPrivateFolder(path) ? path : std::string();
+    if (!isPrivateFolder(user)) return {};
+    const std::string display = user + "/" + displayFolderName();
+    return isPrivateFolder(display) ? display : std::string();
 }
 
 std::optional<sLogonIdentifier> logonIdentifier() {

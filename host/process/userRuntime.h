@@ -12,12 +12,16 @@
 // named mutexes), and who the user is in this logon session.
 namespace host {
 
-// "$XDG_RUNTIME_DIR/lumivor" (an absolute XDG_RUNTIME_DIR), else
-// "lumivor-<uid>" in the temporary folder, made with mode 0700 when it is
-// missing. Empty when it cannot be made, or when what is there is not a
-// folder (a link is not followed), belongs to another user, or lets others
-// in (any group or other permission bit): then nothing of the user's may go
-// there.
+// The folder of the user's processes on this display: "display-<DISPLAY>"
+// (without the screen number; "no-display" without one) in the user's own
+// folder, "$XDG_RUNTIME_DIR/lumivor" (an absolute XDG_RUNTIME_DIR) or else
+// "lumivor-<uid>" in the temporary folder, each made with mode 0700 when it
+// is missing. Per display, so that a copy started on another display (a
+// session of its own, a test run on a virtual screen) is an instance of its
+// own and never hands over to one it cannot be seen on. Empty when either
+// cannot be made, or when what is there is not a folder (a link is not
+// followed), belongs to another user, or lets others in (any group or other
+// permission bit): then nothing of the user's may go there.
 [[nodiscard]] std::string userRuntimeFolder();
 
 // The user and the logon session: the effective user id, and the kernel's

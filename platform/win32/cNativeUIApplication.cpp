@@ -21,6 +21,7 @@
 
 #include "host/files/folders.h"
 #include "host/window/accelerators.h"
+#include "host/window/focus.h"
 #include "host/window/menus.h"
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
@@ -147,6 +148,10 @@ bool cNativeUIApplication::translateAcceleratorKey(const host::MSG& message) {
     if (message.message != host::WM_KEYDOWN && message.message != host::WM_KEYUP) return false;
     const host::HWND target = host::getAncestor(message.hwnd, host::GA_ROOTOWNER);
     if (target == nullptr) return false;
+    // A window that a disabled owner owns is a modal one (the file chooser,
+    // a question): its keys are its own. As the owner's commands they went
+    // to the owner's focus, so Ctrl+A did not select in the chooser's field.
+    if (host::getAncestor(message.hwnd, host::GA_ROOT) != target && !host::isWindowEnabled(target)) return false;
     host::HMENU menu = host::getMenu(target);
     if (menu == nullptr && target == mainWindowHandle()) menu = mainMenuBarMenu();
     if (menu != nullptr) {

@@ -78,14 +78,13 @@ TEST(cGraphicalPinTest, BuildsItsNodesInOrderWithTheirSizesAndColours) {
         EXPECT_EQ(graphicalPin->hitGroupId, 4);
         EXPECT_EQ(graphicalPin->hitElementId, 0);
 
-        // Prosection labels are drawn over everything, and only from the front.
+        // Every label is drawn over everything (a model's surface cut into
+        // 3D labels); prosection labels only from the front.
         const auto& labelGroup = graphicalPin->labelGroup();
-        ASSERT_EQ(labelGroup->childCount(), prosection ? 2u : 1u);
-        if (prosection) {
-            const auto* onTop = dynamic_cast<const zemGraphics::cRenderOption*>(labelGroup->child(0).get());
-            ASSERT_NE(onTop, nullptr);
-            EXPECT_EQ(onTop->depthFunction, zemGraphics::DepthFunction::Always);
-        }
+        ASSERT_EQ(labelGroup->childCount(), 2u);
+        const auto* onTop = dynamic_cast<const zemGraphics::cRenderOption*>(labelGroup->child(0).get());
+        ASSERT_NE(onTop, nullptr);
+        EXPECT_EQ(onTop->depthFunction, zemGraphics::DepthFunction::Always);
         EXPECT_EQ(labelGroup->child(labelGroup->childCount() - 1), graphicalPin->label());
         EXPECT_EQ(std::string(graphicalPin->label()->name().utf8()), "Label");
         EXPECT_EQ(graphicalPin->label()->backfaceVisible, !prosection);

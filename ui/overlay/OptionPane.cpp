@@ -4,6 +4,9 @@
 
 #include "system/cFutureAction.h"
 
+#include "system/LogOutputs.h"
+
+#include "core/cError.h"
 #include "core/cExceptionBase.h"
 #include "core/threads/MainThread.h"
 #include "core/threads/cThreadBoundary.h"
@@ -20,7 +23,21 @@ tTaskDialog& installedTaskDialog() {
     return dialog;
 }
 
+// Message types whose pane tells of a failure: error 1, warning 3.
+constexpr QuestionMessageType kErrorMessage = 1;
+constexpr QuestionMessageType kWarningMessage = 3;
+
+// What a user is told went wrong is in the log outputs too (the file of
+// "debug-log"), where a report of it can be read later.
+void logFailureShown(const cOptionPaneOptions& options) {
+    const QuestionMessageType type = options.getMessageType();
+    if (type != kErrorMessage && type != kWarningMessage) return;
+    zemUtilities::writeLogEntry(std::make_shared<zemCore::cError>(
+        type == kErrorMessage ? 2 : 1, options.getTitle() + cString(u": ") + options.getMessage()));
+}
+
 UserOption showWithTaskDialog(const std::shared_ptr<cOptionPaneOptions>& options) {
+    logFailureShown(*options);
     if (const tTaskDialog& dialog = installedTaskDialog()) return dialog(options);
     // As from a dialog that failed: a handler still hears, so that whoever
     // waits for it is not left waiting.

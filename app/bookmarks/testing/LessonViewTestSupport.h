@@ -53,6 +53,7 @@ public:
     }
     bool shareState(std::shared_ptr<Lumivor::cState>) override { return false; }
     bool shareStates(std::vector<std::shared_ptr<Lumivor::cState>>) override { return false; }
+    bool hasService() const override { return false; }
     void promptForSharedState(PromptCompletion, bool) override {}
 
     std::vector<std::string> opened;

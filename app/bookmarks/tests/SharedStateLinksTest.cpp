@@ -111,5 +111,28 @@ TEST_F(cSharedStateLinksTest, PromptTakesLinksThatNameAStateOrSixLettersAndDigit
     }
 }
 
+TEST_F(cSharedStateLinksTest, AServiceIsConfiguredOnlyOutsideTheReservedNames) {
+    const struct {
+        const char* address;
+        bool configured;
+    } rows[] = {
+        {"https://api.korvane.example/", false},  // the built-in default
+        {"https://API.Korvane.EXAMPLE./", false},
+        {"http://share.invalid/", false},
+        {"https://example/", false},
+        {"http://localhost:8080/", false},
+        {"https://api.school.test/", false},
+        {"ftp://api.school.org/", false},
+        {"", false},
+        {"http://127.0.0.1:9/", true},
+        {"https://api.school.org/v1/", true},
+        {"https://examples.org/", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.address);
+        EXPECT_EQ(isConfiguredServiceAddress(uri(row.address)), row.configured);
+    }
+}
+
 }  // namespace
 }  // namespace LumivorTest

@@ -40,6 +40,7 @@ public:
     bool shareCurrentView() override { return false; }
     void openSharedState(const zemIO::cURI&, unsigned, OpenCompletion) override {}
     bool shareState(std::shared_ptr<cState>) override { return false; }
+    bool hasService() const override { return service; }
     bool shareStates(std::vector<std::shared_ptr<cState>> states) override {
         std::string names;
         for (const auto& state : states) {
@@ -55,6 +56,7 @@ public:
     void promptForSharedState(PromptCompletion, bool) override {}
 
     bool answer = true;
+    bool service = true;
     std::vector<std::string> shared;
 };
 
@@ -225,6 +227,10 @@ TEST_F(cFavoritesExportTest, ThePageOfTheBuiltInTemplateFollowsTheShare) {
 
 TEST_F(cFavoritesExportTest, AsksForTheFileThenWritesTheChosenFormat) {
     const auto heart = stored("Heart", "/");
+    const auto linked = stored("Lungs", "/");
+    // Without a link until the end: no case shares it.
+    const auto unshared = stored("Brain", "/");
+    linked->setLink(zemIO::cURI(zemCore::cString("https://www.korvane.example/share/lungs"), false));
     const std::filesystem::path folder = mScratch / "exports";
     std::filesystem::create_directories(folder);
     struct sDialogCase {
@@ -233,12 +239,22 @@ TEST_F(cFavoritesExportTest, AsksForTheFileThenWritesTheChosenFormat) {
         bool chosen;
         std::string dialog;
         bool written;
+        bool service = true;
+        bool refused = false;
     };
+    const std::string page = "html HTML Files;htm HTML Files;from ''";
     const sDialogCase cases[] = {
         {0, {}, true, "", false},
         {0, {std::any(heart)}, false, "kbm Lumivor Bookmarks;from ''", false},
         {0, {std::any(heart)}, true, "kbm Lumivor Bookmarks;from ''", true},
-        {1, {std::any(heart)}, true, "html HTML Files;htm HTML Files;from ''", true},
+        {1, {std::any(heart)}, true, page, true},
+        // Without a sharing service a page whose bookmark has no link is
+        // refused before any file is asked for; a pack needs none, nor a
+        // page whose bookmarks all have their links.
+        {1, {std::any(unshared)}, true, "", false, false, true},
+        {1, {std::any(cPath("/"))}, true, "", false, false, true},
+        {0, {std::any(heart)}, true, "kbm Lumivor Bookmarks;from ''", true, false},
+        {1, {std::any(linked)}, true, page, true, false},
     };
     int index = 0;
     for (const sDialogCase& c : cases) {
@@ -251,9 +267,14 @@ TEST_F(cFavoritesExportTest, AsksForTheFileThenWritesTheChosenFormat) {
                 c.chosen ? std::optional(zemIO::cFile(zemIO::cUNCPath(zemCore::cString(path.string())))) : std::nullopt,
                 dialog);
         });
+        sharing->service = c.service;
+        errors.clear();
         manager->exportItems(c.format, c.items, nullptr);
         zemUI::installFileChooserPeerMaker(nullptr);
         EXPECT_EQ(dialog, c.dialog);
+        ASSERT_EQ(errors.size(), c.refused ? 1u : 0u);
+        if (c.refused)
+            EXPECT_NE(std::string(errors.front()->message().utf8()).find("sharing service"), std::string::npos);
         ASSERT_EQ(std::filesystem::exists(path), c.written);
         if (!c.written) continue;
         std::ifstream in(path, std::ios::binary);

@@ -77,6 +77,7 @@ public:
     }
     void openSharedState(const zemIO::cURI&, unsigned, OpenCompletion) override {}
     bool shareState(std::shared_ptr<Lumivor::cState>) override { return false; }
+    bool hasService() const override { return true; }
     bool shareStates(std::vector<std::shared_ptr<Lumivor::cState>> states) override {
         for (const auto& state : states)
             state->setLink(zemIO::cURI(zemCore::cString("https://www.korvane.example/share/") + state->getIdentifier(),

@@ -52,7 +52,7 @@ TEST_F(cSharedStateShareTest, OneStateIsUploadedWithItsThumbnailAndItsLinkShownA
         EXPECT_TRUE(sharing->shareState(state));
 
         EXPECT_TRUE(isNewLink(link(state))) << link(state);
-        EXPECT_EQ(shown, "Use the following URL to share your current Quillmere view:\r\n" + link(state));
+        EXPECT_EQ(shown, "Use the following URL to share your current Lumivor view:\r\n" + link(state));
         cString copied;
         ASSERT_TRUE(zemUI::getClipboardText(copied));
         EXPECT_EQ(std::string(copied.utf8()), link(state));
@@ -176,7 +176,7 @@ TEST_F(cSharedStateShareTest, SharedStatesShowTheirLinkAndNothingIsUploadedForTh
     shared->setLink(zemIO::cURI(cString(std::string(kTestSharePrefix) + "Ab12Cd"), true));
     whileModal([&] {
         EXPECT_EQ(dialog->getMode(), 8);
-        EXPECT_EQ(message(), "Use the following URL to share your current Quillmere view:\r\n" + link(shared));
+        EXPECT_EQ(message(), "Use the following URL to share your current Lumivor view:\r\n" + link(shared));
         dialog->getOKButton()->actionPerformed.fire();
     });
     EXPECT_TRUE(sharing->shareState(shared));

@@ -326,9 +326,9 @@ TEST(cApplicationMenuHandlerApplicationTest, UpdatesExitFullScreenAndTheFactoryV
         const auto help = menus::findSubmenu(*menus->getMenuBar(), "&Help");
         expect("the Help menu with the updater",
                help && menus::describeMenu(*help) ==
-                           std::vector<std::string>{"Quillmere &Help\tCtrl+?", "-", "Check for Updates...", "-",
+                           std::vector<std::string>{"Lumivor &Help\tCtrl+?", "-", "Check for Updates...", "-",
                                                     "&Korvane Website", "-", "&Acknowledgments", "-",
-                                                    "About Quillmere"});
+                                                    "About Lumivor"});
 
         item(u"Check for Updates")->perform();
         expect("one check", native.checks == 1);

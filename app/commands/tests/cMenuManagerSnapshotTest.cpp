@@ -212,8 +212,8 @@ TEST_F(cMenuManagerSnapshotTest, TheHelpMenu) {
         const auto popups = shownPopups();
         ASSERT_EQ(popups.size(), 1u);
         EXPECT_EQ(shownLabels(host::popupMenuView(popups[0])),
-                  (std::vector<std::string>{"Quillmere &Help | Ctrl+?", "-", "&Korvane Website", "-", "&Acknowledgments",
-                                            "-", "About Quillmere"}));
+                  (std::vector<std::string>{"Lumivor &Help | Ctrl+?", "-", "&Korvane Website", "-", "&Acknowledgments",
+                                            "-", "About Lumivor"}));
         keepScreen("menu-help");
     });
 }

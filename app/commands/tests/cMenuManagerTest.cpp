@@ -119,8 +119,8 @@ TEST_P(cMenuManagerTableTest, BuildsTheMenusAndEntersTheKeysOfItsConditions) {
     EXPECT_EQ(describeMenu(dynamic_cast<zemUI::cMenu&>(*bars[2])), menuCase.view);
     // Without the UI application's updater there is no "Check for Updates".
     EXPECT_EQ(describeMenu(dynamic_cast<zemUI::cMenu&>(*bars[3])),
-              (MenuManagerEntries{"Quillmere &Help\tCtrl+?", "-", "&Korvane Website", "-", "&Acknowledgments", "-",
-                       "About Quillmere"}));
+              (MenuManagerEntries{"Lumivor &Help\tCtrl+?", "-", "&Korvane Website", "-", "&Acknowledgments", "-",
+                       "About Lumivor"}));
     if (!menuCase.developTitle.empty())
         EXPECT_EQ(describeMenu(dynamic_cast<zemUI::cMenu&>(*bars[4])), menuCase.develop);
     if (menuCase.exportImages)

@@ -309,7 +309,8 @@ TEST_F(cToolbarManagerFixture, TheClassroomsButtonShowsOnceTheListHoldsAServer) 
     classrooms->parseServerList(zemCore::cString(u"{\"servers\": [{\"name\": \"Anatomy 1\"}]}"), {});
     EXPECT_EQ(std::string(button.getTitle().utf8()), "Classrooms");
     EXPECT_EQ(std::string(button.getToolTipText().utf8()), "Classrooms");
-    EXPECT_EQ(pictureOf(button), "DevelopTemplate");
+    // A globe of its own, not the Develop button's gear.
+    EXPECT_EQ(pictureOf(button), "ClassroomsTemplate");
     EXPECT_TRUE(button.isEnabled());
     store().remove(KVRProperty::ToolbarManager);
     manager.reset();

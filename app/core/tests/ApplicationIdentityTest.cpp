@@ -1,5 +1,8 @@
 #include "app/core/ApplicationIdentity.h"
 
+#include "core/testing/LocaleTestSupport.h"
+#include "core/text/LocalizedString.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,6 +38,29 @@ TEST(ApplicationIdentityDeathTest, AnyGetterFirstFillsEveryValue) {
             testing::ExitedWithCode(0), "");
     }
     EXPECT_TRUE(identityIsTheProducts());
+}
+
+// What a user reads names the product as its start-up window and executable
+// do, in every language, while the identity above (the preference folders,
+// the application identifier) keeps the name stored files were made under.
+class ApplicationNameTextTest : public zemTest::cLocaleFixture {};
+
+TEST_F(ApplicationNameTextTest, EveryLanguageNamesLumivor) {
+    // The product's name (the window title and the questions' title), the
+    // Help menu's entries and the sharing text.
+    const std::int32_t ids[] = {418, 419, 420, 538};
+    for (const char16_t* code : {u"en", u"es-MX", u"ja", u"pt-BR", u"zh-Hans"}) {
+        setCurrentCode(code);
+        for (const std::int32_t id : ids) {
+            const zemCore::cString text = zemCore::getLocalizedString(id);
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_NE(text.indexOf(zemCore::cString(u"Lumivor")), -1) << "string " << id;
+        }
+    }
+    setCurrentCode(u"en");
+    EXPECT_EQ(zemCore::getLocalizedString(418), zemCore::cString(u"Lumivor"));
+    EXPECT_EQ(zemCore::getLocalizedString(982),
+              zemCore::cString(u"Do you want to set Lumivor as the default app for opening Lumivor links?"));
 }
 
 }  // namespace

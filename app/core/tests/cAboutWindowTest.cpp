@@ -67,6 +67,9 @@ TEST(cAboutWindowTest, ShowsAWorkersProgressAndPausesItAtTheEnd) {
             return failures.str() + "the progress did not reach the main thread";
         }
         if (shown->text() != cString(u"Initializing User Interface...")) failures << "text; ";
+        // Readable on a screen of 96 dots per inch: 7 points (9 pixels) was not.
+        if (const auto font = window->getNoticeText()->font(); !font || font->size() < 9)
+            failures << "the notice's font is too small to read; ";
         display.advance(std::chrono::milliseconds(499));
         if (step != 1) failures << "the worker went on before the pause ended; ";
         display.advance(std::chrono::milliseconds(1));

@@ -86,9 +86,9 @@ TEST(cJavascriptAPITest, PagesGetTheProductAndItsActions) {
         std::optional<Lumivor::cJavascriptAPI> api(std::in_place, table);
 
         expect("getProduct", call("getProduct"),
-               R"({"identifier": "net.korvane.Quillmere", "name": "Quillmere", "version": "6.0"})");
+               R"({"identifier": "net.korvane.Quillmere", "name": "Lumivor", "version": "6.0"})");
         expect("getProductIdentifier", call("getProductIdentifier"), R"("net.korvane.Quillmere")");
-        expect("getProductName", call("getProductName"), R"("Quillmere")");
+        expect("getProductName", call("getProductName"), R"("Lumivor")");
         expect("getProductVersion", call("getProductVersion"), R"("6.0")");
         expect("showCEFCredits", call("showCEFCredits"), "null");
         expect("opened", opening->opened.empty() ? "" : opening->opened.back(), "about:credits");

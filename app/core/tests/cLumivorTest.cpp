@@ -35,7 +35,9 @@
 
 #include <any>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -338,6 +340,14 @@ TEST_F(cLumivorTest, DebugLogGoesIntoTheNamedFolder) {
     const auto log = zemUtilities::getFileLog();
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(log->logFile().getPath().toString(), cString(folder / "ZEMLog.log"));
+    // What the program logs (a refused link, say) and the errors it reports
+    // are both in the file.
+    application.log(1, cString(u"A link of another scheme is not opened: ftp://x"));
+    application.reportError(std::make_shared<zemCore::cError>(2, cString(u"The share failed.")));
+    std::ifstream file(folder / "ZEMLog.log");
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("A link of another scheme is not opened: ftp://x\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("The share failed.\r\n"), std::string::npos) << text;
     // An empty location takes no line: later tests write nowhere.
     zemUtilities::installFileLog(zemIO::cUNCPath());
 }

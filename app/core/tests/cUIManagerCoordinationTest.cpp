@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -149,21 +150,27 @@ TEST_F(cCoordinationTest, CapturesTheProsectionAndNoKindWithoutATemplate) {
     EXPECT_TRUE(captured.isProsectionShown());
 }
 
-TEST_F(cCoordinationTest, SetsTheAxisValuesOfTheMainViewsAndTheirTwins) {
+// An axis value is a view width (a bookmark's planes hold 180 under the key
+// "rotation"): it sets the width the sections share and centres the view,
+// and never turns it.
+TEST_F(cCoordinationTest, AnAxisValueSetsTheViewWidthAndCentresTheViewsAndTheirTwinsWithoutTurning) {
     make();
     scene(3)->setViewState(0.5f, {4.0f, 4.0f});
     manager->setAxisValue(1, 250.0f);
     for (const std::int32_t key : {3, 6}) {
         SCOPED_TRACE(key);
-        EXPECT_EQ(scene(key)->getRotation(), 250.0f);
+        EXPECT_EQ(scene(key)->getRotation(), 0.5f) << "the view's own rotation stays";
         EXPECT_EQ(scene(key)->getCentre(), zemMath::Point2<float>(0.0f, 0.0f));
     }
+    EXPECT_EQ(std::any_cast<float>(store().valueSlot(KVRProperty::SliceWidth)), 250.0f);
     EXPECT_EQ(manager->getAxisValue(1), 250.0f);
+    manager->setPerAxisValues({180.0f, 180.0f, 180.0f});
+    EXPECT_EQ(manager->getPerAxisValues(), Vector3<float>(180.0f, 180.0f, 180.0f));
+    for (const std::int32_t key : {2, 4, 5, 7}) EXPECT_EQ(scene(key)->getRotation(), 0.0f) << key;
+    // No view is that narrow: an older state's rotation leaves the width.
     manager->setPerAxisValues({1.0f, 2.0f, 3.0f});
-    EXPECT_EQ(manager->getPerAxisValues(), Vector3<float>(1.0f, 2.0f, 3.0f));
-    EXPECT_EQ(scene(4)->getRotation(), 1.0f);
-    EXPECT_EQ(scene(7)->getRotation(), 1.0f);
-    EXPECT_EQ(scene(5)->getRotation(), 3.0f);
+    EXPECT_EQ(manager->getAxisValue(0), 180.0f);
+    EXPECT_EQ(scene(4)->getRotation(), 0.0f);
 }
 
 TEST_F(cCoordinationTest, ResetsTheCrossSectionsAndStoresThePoseEvenWhenUnturned) {

@@ -6,6 +6,7 @@
 
 #include "scenes/PinHit.h"
 #include "scenes/PlaneHit.h"
+#include "scenes/cCrossSectionGeometry.h"
 #include "app/commands/cPinEditorPopup.h"
 
 #include "scenes/pins/cPinManager.h"
@@ -221,6 +222,31 @@ TEST_F(cCrossSectionAreaToolTest, APinsTapPlacesAUserPinAndTheEditorOpensAfterTh
     touch(TouchAction::Tapped, second);
     EXPECT_EQ(userPins().size(), 2u);
     EXPECT_FALSE(pins->isEditingPin());
+}
+
+}  // namespace
+
+namespace {
+
+// At the size of the program's section views on a 1920 x 1080 screen, a
+// press on the body of another plane's line takes that line, and dragging
+// it moves that plane across the view, not the picture.
+TEST_F(cCrossSectionAreaFixture, APressOnAPlaneLineMovesThatPlane) {
+    const auto scene = view->getScene();
+    scene->resize({636, 330}, 1.0f);
+    zemMath::Point2<int> body{-1, -1};
+    for (int y = 0; y < 330 && body.x < 0; y += 2)
+        for (int x = 0; x < 636 && body.x < 0; x += 2)
+            if (scene->probeAction(float(x), float(y), false) == zemVolumeApp::CrossSectionAction::LineDrag)
+                body = {x, y};
+    ASSERT_GE(body.x, 0) << "no line body takes a press";
+    EXPECT_TRUE(scene->isOverPlaneLine(float(body.x), float(body.y)));
+    ASSERT_EQ(scene->probeAction(float(body.x), float(body.y), true), zemVolumeApp::CrossSectionAction::LineDrag);
+    const auto planes = scene->getDataset()->getPlaneTransform().getTranslation();
+    scene->handleGesture(12.0f, 12.0f, 0.0f, 1.0f, false);
+    const auto moved = scene->getDataset()->getPlaneTransform().getTranslation();
+    scene->resetPlaneLines();
+    EXPECT_NE(moved, planes) << "the plane follows the pointer";
 }
 
 }  // namespace

@@ -217,7 +217,7 @@ TEST_F(cCrossSectionAreaMenuHandlerTest, AFailedSaveShowsTheErrorBoxAndLeavesThe
         area->getMenuHandler()->saveImage();
         ASSERT_EQ(saving.errors.size(), 1u);
         const auto& error = saving.errors.front();
-        EXPECT_EQ(error.title, "Quillmere");
+        EXPECT_EQ(error.title, "Lumivor");
         EXPECT_EQ(error.optionSet, 4);
         EXPECT_EQ(error.messageType, 1);
         EXPECT_FALSE(error.message.empty());

@@ -81,6 +81,8 @@ TEST_F(cMorphidexListViewTest, BuildsTheColumnsAndThePaneWithItsPeer) {
         EXPECT_EQ(columns.back()->type, 3);
         for (const auto& column : columns) EXPECT_EQ(column->width, -1.0f);
         EXPECT_EQ(view->getPane()->getDataSource(), view->getDataSource());
+        EXPECT_EQ(view->getPane()->getTextCellTrimming(), zemGraphics::TextTrimming::EllipsisPath)
+            << "names cut in the middle: the sides of a pair differ at their ends";
         EXPECT_FALSE(view->getPane()->getIndexTitles().empty()) << "the letter index";
         ASSERT_NE(view->getGraphicsView(), nullptr);
         EXPECT_EQ(view->getGraphicsView()->getContent(), view->getPane());

@@ -87,6 +87,24 @@ TEST_F(cProsectionSceneViewFixture, TheAreaIsFilledByItsOneView) {
     EXPECT_EQ(view->getSceneCamera()->nearDistance(), 5.0f) << "a thousandth of the far distance";
 }
 
+// A prosection keeps its dataset's coordinates, far from the origin the
+// start position looks at: shown, it is looked down on from above with its
+// box in the middle of the view.
+TEST_F(cProsectionSceneViewFixture, AProsectionShownIsFramedFromAbove) {
+    hideProsection();
+    view->lookFrom({0.0f, 1000.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}, {100.0f, 100.0f});
+    showProsection();
+    const auto& camera = *view->getSceneCamera();
+    const auto [low, high] = sceneBounds();
+    const Vector3<float> centre = 0.5f * (low + high);
+    EXPECT_NEAR(camera.viewDirection().y, -1.0f, 1e-5f) << "from above";
+    EXPECT_NEAR(camera.upVector().z, -1.0f, 1e-5f);
+    EXPECT_GT(camera.position().y, high.y);
+    const Vector3<float> offAxis = zemMath::cross(centre - camera.position(), camera.viewDirection());
+    EXPECT_LT(std::sqrt(offAxis.x * offAxis.x + offAxis.y * offAxis.y + offAxis.z * offAxis.z), 0.01f)
+        << "the box's centre on the line of sight";
+}
+
 // A Pins tap on the surface with the Left button: one UserProsection pin
 // (structure 0, the normal space up y and x) in one undo step, the editor
 // after the next frame, the edit handed over 500 ms after it closes; the

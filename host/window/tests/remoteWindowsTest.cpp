@@ -113,7 +113,7 @@ TEST_F(cRemoteWindowsTest, SocketsOfEndedProcessesAreSkippedAndRemoved) {
     const auto ended = host::startProcess({"/bin/true", {}, {}});
     ASSERT_NE(ended, nullptr);
     ASSERT_TRUE(ended->waitFor(kGuard).has_value());
-    const std::string stale = folder / ("lumivor/windows-" + std::to_string(ended->id()));
+    const std::string stale = host::userRuntimeFolder() + "/windows-" + std::to_string(ended->id());
     std::ofstream(stale) << "";
     int seen = 0;
     host::enumOtherProcessesWindows([&seen](const host::sRemoteWindow&) { return ++seen, true; });

@@ -46,11 +46,13 @@ cString filterText(const zemUtilities::cExtensionFileFilter& filter) {
     return filter.getDescription() + u" (" + filter.getPatternText() + u")";
 }
 
-// OK or Cancel to a one-line question; anything but OK is a no.
+// OK or Cancel to a one-line question; anything but OK is a no. Without
+// Cancel, a notice that OK closes.
 class cQuestionFrame : public cOKCancelModalFrame {
 public:
-    cQuestionFrame(const cString& title, std::shared_ptr<cWindow> owner, const cString& question)
-        : cOKCancelModalFrame(title, std::move(owner)), mQuestion(std::make_shared<cLabel>(question)) {}
+    cQuestionFrame(const cString& title, std::shared_ptr<cWindow> owner, const cString& question,
+                   bool showCancel = true)
+        : cOKCancelModalFrame(title, std::move(owner), showCancel, true), mQuestion(std::make_shared<cLabel>(question)) {}
 
     void addButtonPanel() override {
         cOKCancelModalFrame::addButtonPanel();
@@ -217,14 +219,25 @@ void cFileChooserWindow::accept() {
             static_cast<void>(showFolder(path));
             return;
         }
-    } else if (mMode == FileChooserMode::Folder || (mMode == FileChooserMode::Open && !host::exists(path))) {
+    } else if (mMode == FileChooserMode::Folder) {
+        refuse(cString(path) + u" is not a folder. Choose a folder.");
+        return;
+    } else if (mMode == FileChooserMode::Open && !host::exists(path)) {
+        refuse(cString(path) + u" was not found. Check the file name and try again.");
         return;
     }
     if (mMode == FileChooserMode::Save) {
         // The checks go to the name that is stored: the filter's extension
         // can turn a free name into a folder's or an existing file's.
         path = savedPath(path);
-        if (host::isDirectory(path) || !host::isDirectory(parentOf(path))) return;
+        if (host::isDirectory(path)) {
+            refuse(cString(path) + u" is a folder. Choose a file name.");
+            return;
+        }
+        if (!host::isDirectory(parentOf(path))) {
+            refuse(cString(path) + u" cannot be saved: its folder was not found. Check the folder and try again.");
+            return;
+        }
         if (host::exists(path) && !confirmReplace(path)) return;
     }
     storeChoice(path);
@@ -242,6 +255,15 @@ bool cFileChooserWindow::confirmReplace(const std::string& path) {
     const std::string name = path.substr(path.find_last_of('/') + 1);
     const auto question = makeReplaceQuestion(cString(name) + u" already exists. Do you want to replace it?");
     return question->runModal() == 1;
+}
+
+void cFileChooserWindow::refuse(const cString& message) {
+    static_cast<void>(makeRefusalNotice(message)->runModal());
+}
+
+std::shared_ptr<cOKCancelModalFrame> cFileChooserWindow::makeRefusalNotice(const cString& message) {
+    return std::make_shared<cQuestionFrame>(getTitle(), std::static_pointer_cast<cWindow>(shared_from_this()),
+                                            message, false);
 }
 
 std::shared_ptr<cOKCancelModalFrame> cFileChooserWindow::makeReplaceQuestion(const cString& question) {

@@ -62,6 +62,9 @@ protected:
     // The OK/Cancel question over this window before a save replaces an
     // existing file; its OK lets the save go on.
     virtual std::shared_ptr<cOKCancelModalFrame> makeReplaceQuestion(const cString& question);
+    // The notice over this window, with its OK alone, that says why OK
+    // chose nothing (no such file or folder, a folder for a file name).
+    virtual std::shared_ptr<cOKCancelModalFrame> makeRefusalNotice(const cString& message);
 
 private:
     void refreshList();
@@ -75,6 +78,7 @@ private:
     // A save's path with the chosen filter's extension.
     std::string savedPath(const std::string& path) const;
     bool confirmReplace(const std::string& path);
+    void refuse(const cString& message);
     void storeChoice(const std::string& path);
 
     std::weak_ptr<cFileChooser> mChooser;

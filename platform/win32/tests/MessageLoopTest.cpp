@@ -131,6 +131,43 @@ TEST_F(cMessageLoopTest, KeysOfAChildBecomeCommandsOfTheTableInTheRootsMenu) {
     host::destroyAcceleratorTable(table);
 }
 
+// A modal window's keys stay its own: while its owner is disabled the
+// owner's table does not take them (Ctrl+A selects in the file chooser's
+// field instead of becoming the owner's Select All).
+TEST_F(cMessageLoopTest, KeysOfAWindowWhoseOwnerIsDisabledAreNotTheOwnersCommands) {
+    const host::ACCEL entries[] = {{host::FCONTROL | host::FVIRTKEY, 'A', kPrintCommand}};
+    const host::HACCEL table = host::createAcceleratorTable(entries);
+    const host::HMENU menu = host::createMenu();
+    host::MENUINFO info;
+    info.fMask = host::MIM_MENUDATA;
+    info.dwMenuData = reinterpret_cast<std::uintptr_t>(table);
+    ASSERT_TRUE(host::setMenuInfo(menu, info));
+    ASSERT_TRUE(host::setMenu(top, menu));
+    const host::HWND owned = host::createWindowEx(0, u"cMessageLoopTest", u"", host::WS_POPUP | host::WS_VISIBLE, 20, 20,
+                                                  80, 40, top, 0, nullptr);
+    ASSERT_NE(owned, nullptr);
+    host::setWindowProc(owned, [this](host::HWND hwnd, host::UINT message, host::WPARAM wParam, host::LPARAM lParam) {
+        if (message == host::WM_COMMAND || (message >= host::WM_KEYDOWN && message <= 0x0109))
+            seen.push_back({hwnd, message, wParam});
+        return host::defWindowProc(hwnd, message, wParam, lParam);
+    });
+    holdControl(true);
+
+    handle({owned, host::WM_KEYDOWN, 'A', 0});
+    EXPECT_EQ(seen, (std::vector<sSeen>{{top, host::WM_COMMAND, (host::WPARAM{1} << 16) | kPrintCommand}}))
+        << "an owned popup of an enabled owner shares its table";
+    seen.clear();
+    host::enableWindow(top, false);
+    handle({owned, host::WM_KEYDOWN, 'A', 0});
+    EXPECT_EQ(seen, (std::vector<sSeen>{{owned, host::WM_KEYDOWN, 'A'}})) << "the modal window keeps its key";
+
+    host::enableWindow(top, true);
+    holdControl(false);
+    host::destroyWindow(owned);
+    host::destroyMenu(menu);
+    host::destroyAcceleratorTable(table);
+}
+
 // Pressed on the display and run through the loop: a key an accelerator
 // takes types nothing (Ctrl+P's 16 never reaches the window), another key
 // types its characters.

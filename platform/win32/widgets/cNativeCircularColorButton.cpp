@@ -79,7 +79,11 @@ void cNativeCircularColorButton::drawSwatch(zemGraphics::cGraphics2D& canvas, co
     canvas.clear();
     const Color3<float> colour = button->getColor();
     if (!button->getIconName().isEmpty()) {
-        if (mIcon) canvas.drawImage(*mIcon, 0, -1, 1.0f, 1.0f);
+        // Centred in the ring: the pictures are smaller than the swatches
+        // that show them, so a picture drawn from the corner sat off-centre.
+        if (mIcon)
+            canvas.drawImage(*mIcon, (size.width - static_cast<int>(mIcon->width())) / 2,
+                             (size.height - static_cast<int>(mIcon->height())) / 2, 1.0f, 1.0f);
     } else if (!state.disabled) {
         // Disabled, the disc takes the background's colour: only the ring
         // shows.

@@ -4,6 +4,8 @@
 #include "ui/overlay/cOverlayControlContainable.h"
 #include "ui/overlay/table/IndexPath.h"
 
+#include "canvas/cTextRegion.h"
+
 #include "core/EventBase.h"
 #include "core/math/Color4.h"
 #include "core/math/Point2.h"
@@ -183,6 +185,11 @@ public:
     void setShowsBorder(bool shows) { showsBorder = shows; }
     void setShowsRowSeparators(bool shows);
     void setScrollSnapToItem(bool snap) { scrollSnapToItem = snap; }
+    // How a text cell's text too wide for it is cut: at its end unless a
+    // pane says otherwise (rows that differ only at their ends, as the two
+    // sides of a paired structure do, are cut in the middle).
+    void setTextCellTrimming(zemGraphics::TextTrimming trimming) { textCellTrimming = trimming; }
+    zemGraphics::TextTrimming getTextCellTrimming() const { return textCellTrimming; }
     void setShowsIndexStrip(bool shows);
     // Unit 0 rows, 1 pane heights, anything else pixels.
     void setWheelStep(std::int32_t unit, float amount);
@@ -364,6 +371,7 @@ protected:
     std::shared_ptr<cImageSet> dragHandleImageSet;
     float autoScrollSpeed = 0.0f;
     std::shared_ptr<zemGraphics::cTextRegion> textRegion;
+    zemGraphics::TextTrimming textCellTrimming = zemGraphics::TextTrimming::EllipsisCharacter;
     float offsetY = 0.0f;
     float rowTextHeight = 0.0f;
     float rowPadding = 0.0f;

@@ -285,7 +285,7 @@ void cOverlayControlTablePane::paintTextCell(cOverlayControlRenderer& renderer, 
         textRegion->setTextColor(getThemeColor(0));
     else
         textRegion->setTextColor(color);
-    textRegion->setTrimming(zemGraphics::TextTrimming::EllipsisCharacter);
+    textRegion->setTrimming(textCellTrimming);
     renderer.drawText(*textRegion);
     textRegion->setTrimming(zemGraphics::TextTrimming::None);
 }

@@ -2,12 +2,16 @@
 
 #include "ui/testing/RecordingPeers.h"
 
+#include "system/LogOutputs.h"
 #include "system/cTimer.h"
 
 #include "core/cExceptionBase.h"
 #include "core/threads/MainThread.h"
 
 #include "testing/MainLoopTestSupport.h"
+#include "testing/cScratchFolder.h"
+
+#include "io/cUNCPath.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
 
@@ -16,6 +20,8 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -160,6 +166,23 @@ TEST_F(cOptionPaneTest, EntryPointsHandTheirRecordToTheDialog) {
 
     EXPECT_EQ(showOptionPane(std::shared_ptr<cOptionPaneOptions>()), kUserOptionNone);
     EXPECT_EQ(shown.size(), 3u);
+}
+
+// Errors and warnings a user is shown reach the log file of "debug-log",
+// each once; questions and information do not.
+TEST_F(cOptionPaneTest, FailuresShownAreLoggedWithTheirTitle) {
+    lumivorTesting::cScratchFolder folder;
+    zemUtilities::installFileLog(zemIO::cUNCPath(zemCore::cString(folder.path() + "/")));
+    showOptionPane(nullptr, u"The image could not be saved.", u"Lumivor", 4, 1);
+    showOptionPane(nullptr, u"Keep the changes?", u"Pins", 2, 4);
+    showOptionPane(nullptr, u"The copy is done.", u"Copy", 4, 2);
+    auto warning = std::make_shared<cOptionPaneOptions>(nullptr, u"The pack is locked.", u"Bookmarks", 4, 3);
+    showOptionPane(warning);
+    // An empty location closes the file and takes no line.
+    zemUtilities::installFileLog(zemIO::cUNCPath());
+    std::ifstream file(folder.path() + "/ZEMLog.log", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(text, "\xEF\xBB\xBFLumivor: The image could not be saved.\r\nBookmarks: The pack is locked.\r\n");
 }
 
 TEST_F(cOptionPaneTest, WithoutATaskDialogNothingIsShownAndAHandlerStillHears) {

@@ -122,7 +122,7 @@ TEST_F(cOptionPaneOptionsTextTest, TextIdsAreLookedUpWhenMade) {
     setCurrentCode(u"es-MX");
     const cOptionPaneOptions spanish(nullptr, 440, 418, 4, 2);
     EXPECT_EQ(english.getMessage(), cString(u"Save"));
-    EXPECT_EQ(english.getTitle(), cString(u"Quillmere"));
+    EXPECT_EQ(english.getTitle(), cString(u"Lumivor"));
     EXPECT_EQ(spanish.getMessage(), cString(u"Guardar"));
     EXPECT_EQ(english.getOptionSet(), 4);
     EXPECT_EQ(english.getMessageType(), 2);

@@ -68,7 +68,7 @@ TEST_F(cQuestionTest, YesNoIsTrueOnlyForYes) {
         EXPECT_EQ(question.askYesNo(u"Open the downloaded dataset?", false), c.yes);
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].getMessage(), cString(u"Open the downloaded dataset?"));
-        EXPECT_EQ(asked[0].getTitle(), cString(u"Quillmere")) << "the application's name";
+        EXPECT_EQ(asked[0].getTitle(), cString(u"Lumivor")) << "the application's name";
         EXPECT_EQ(asked[0].getOptionSet(), 2);
         EXPECT_EQ(asked[0].getMessageType(), 4);
         EXPECT_EQ(asked[0].getElevatedButton(), kUserOptionNone);

@@ -67,6 +67,19 @@ protected:
         });
         return frame;
     }
+    std::shared_ptr<cOKCancelModalFrame> makeRefusalNotice(const cString& message) override {
+        told.push_back(message.utf8());
+        auto frame = cFileChooserWindow::makeRefusalNotice(message);
+        cOKCancelModalFrame* shown = frame.get();
+        frame->displayableChanged.addHandler([shown](bool displayable) {
+            if (displayable) shown->getOKButton()->actionPerformed.fire();
+        });
+        return frame;
+    }
+
+public:
+    // The notices of an OK that chose nothing.
+    std::vector<std::string> told;
 };
 
 // A folder of two sub-folders (one holding a picture), pictures, a text
@@ -183,9 +196,13 @@ TEST_F(cFileChooserWindowTest, OKStoresTheChoiceByTheChoosersRules) {
         if (expected.empty()) {
             EXPECT_TRUE(window->isDisplayable());
             EXPECT_EQ(chosen(*chooser), (std::vector<std::string>{"/earlier"}));
+            // An OK that chooses nothing says why.
+            ASSERT_EQ(window->told.size(), 1u);
+            EXPECT_NE(window->told[0].find(c.typed), std::string::npos) << window->told[0];
             window->cancel();
             continue;
         }
+        EXPECT_TRUE(window->told.empty());
         EXPECT_FALSE(window->isDisplayable());
         EXPECT_EQ(window->getResult(), 1);
         // A folder's path, as the chooser's files give it, ends in "/".

@@ -120,6 +120,33 @@ TEST(ColorSwatchLookTest, AnIconThatDoesNotLoadLeavesOnlyTheRing) {
     EXPECT_TRUE(nearColour(p.at(2, 12), ringColour(cNativeCircularColorButton::kRingNormal)));
 }
 
+// The highlight popup's "no colour" swatch: its 24-pixel picture (a struck
+// ring, symmetric about its middle) sits in the middle of the 45-pixel ring.
+TEST(ColorSwatchLookTest, AnIconSitsInTheMiddleOfItsRing) {
+    cButtonPeerFixture fixture;
+    auto swatch = std::make_shared<cCircularColorButton>(Color3<float>(1, 1, 1));
+    swatch->setIconName(u"HighlightColorPanelDefaultIcon");
+    const host::HWND window = fixture.add(swatch, {2, 2, 45, 45});
+    ASSERT_TRUE(window);
+    fixture.display.runUntilIdle();
+    fixture.savePng("swatch-icon");
+    const Pixels p = fixture.pixelsOf(window);
+    // The picture's dark pixels inside the ring (radius 21 from the middle).
+    double sumX = 0, sumY = 0;
+    int count = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            if (std::hypot(x + 0.5 - 22.5, y + 0.5 - 22.5) > 18.0 || !Pixels::near(p.at(x, y), host::rgb(0, 0, 0), 90))
+                continue;
+            sumX += x + 0.5;
+            sumY += y + 0.5;
+            ++count;
+        }
+    ASSERT_GT(count, 20) << "the picture is drawn";
+    EXPECT_NEAR(sumX / count, 22.5, 1.0);
+    EXPECT_NEAR(sumY / count, 22.5, 1.0);
+}
+
 // A colour change gives the swatch its current size again as preferred,
 // minimum and maximum size.
 TEST(ColorSwatchLookTest, KeepsTheSizeItWasGiven) {

@@ -150,6 +150,32 @@ std::shared_ptr<Set> makeStateSizedSet() {
     return set;
 }
 
+// Records the trimming each cell's text ("r0c0", ...) is drawn with.
+class cTrimmingCanvas : public zemUITest::cRecordingGraphics2D {
+public:
+    void drawTextRegion(const zemGraphics::cTextRegion& region) override {
+        if (region.text().startsWith(zemCore::cString("r"))) trimmings.push_back(region.trimming());
+        zemUITest::cRecordingGraphics2D::drawTextRegion(region);
+    }
+    std::vector<zemGraphics::TextTrimming> trimmings;
+};
+
+TEST(cTablePaneTrimmingTest, TextCellsAreCutAtTheEndUnlessThePaneSaysOtherwise) {
+    for (const auto trimming : {zemGraphics::TextTrimming::EllipsisCharacter, zemGraphics::TextTrimming::EllipsisPath}) {
+        const auto canvas = std::make_shared<cTrimmingCanvas>();
+        const auto renderer = zemUI::cOverlayControlRenderer::create(canvas);
+        const auto pane = std::make_shared<zemUI::cOverlayControlTableListPane>();
+        pane->setBounds({0, 0, 200, 100});
+        pane->addColumn(std::make_shared<zemUI::cTableColumn>(3, "", -1));
+        pane->setDataSource(std::make_shared<cCellStatesSource>(2));
+        if (trimming != zemGraphics::TextTrimming::EllipsisCharacter) pane->setTextCellTrimming(trimming);
+        pane->layout(*renderer);
+        pane->draw(*renderer);
+        ASSERT_FALSE(canvas->trimmings.empty());
+        for (const auto drawn : canvas->trimmings) EXPECT_EQ(drawn, trimming);
+    }
+}
+
 TEST_F(cTablePaneDrawTest, WithoutASourceDrawsOnlyTheFrame) {
     pane->setBounds({0, 0, 200, 1000});
     pane->setCustomMetric(0, 1);
