@@ -24,6 +24,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,13 +65,21 @@ protected:
         ASSERT_TRUE(mClient->isConnected());
         // What the program leaves running when it ends becomes the test's.
         ASSERT_TRUE(host::testing::adoptOrphans());
-        // The first call starts the watch; what changes from here on counts.
-        mClient->waitForScreenChange(0ms);
 
         mScratch = std::filesystem::path(LUMIVOR_ENDTOEND_SCRATCH) /
                    std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
         std::filesystem::remove_all(mScratch);
         std::filesystem::create_directories(mScratch / "home");
+        // A desktop has a window manager: openbox (LXDE's and LXQt's)
+        // reparents the program's windows into frames, draws title bars
+        // and focuses on click.
+        mWindowManager = std::make_unique<cProgramRun>(std::vector<std::string>{"/usr/bin/openbox"}, baseEnvironment(),
+                                                       (mScratch / "openbox.txt").string());
+        ASSERT_TRUE(mWindowManager->started()) << "openbox is not installed";
+        ASSERT_TRUE(mClient->waitForWindowManager(30s)) << "openbox did not announce itself";
+        // The first call starts the watch; what changes from here on counts.
+        mClient->waitForScreenChange(0ms);
+
         std::filesystem::create_directories(mScratch / "runtime");
         std::filesystem::permissions(mScratch / "runtime", std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::replace);
@@ -133,25 +142,17 @@ protected:
         std::vector<std::string> ids;
         std::istringstream lines(found.output);
         for (std::string line; std::getline(lines, line);)
-            if (!line.empty()) ids.push_back(line);
+            if (!line.empty() && std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                ids.push_back(line);
         return ids;
     }
 
+    // The window's client area on the screen, inside the manager's frame
+    // (xdotool's geometry counts a reparented window's place in its frame
+    // twice).
     sBox geometry(const std::string& window) {
-        const auto shell = xdotool({"getwindowgeometry", "--shell", window});
-        sBox box;
-        std::istringstream lines(shell.output);
-        for (std::string line; std::getline(lines, line);) {
-            const auto equals = line.find('=');
-            if (equals == std::string::npos) continue;
-            const std::string name = line.substr(0, equals);
-            const int value = std::atoi(line.c_str() + equals + 1);
-            if (name == "X") box.x = value;
-            if (name == "Y") box.y = value;
-            if (name == "WIDTH") box.width = value;
-            if (name == "HEIGHT") box.height = value;
-        }
-        return box;
+        const auto place = mClient->placeOf(std::stoul(window));
+        return {place[0], place[1], place[2], place[3]};
     }
 
     // Waits for the next change of the screen, or half a second at most:
@@ -230,6 +231,7 @@ protected:
     host::testing::cXvfbServer mServer{"1920x1080x24"};
     std::unique_ptr<host::testing::cX11TestClient> mClient;
     std::filesystem::path mScratch;
+    std::unique_ptr<cProgramRun> mWindowManager;
     std::unique_ptr<cProgramRun> mProgram;
 };
 
@@ -358,7 +360,22 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
     const auto question = waitForWindow(
         [](const sBox& box) { return box.width > 200 && box.width < 700 && box.height < 300; }, 120s);
     ASSERT_TRUE(question) << "no link-scheme question among " << describeWindows();
-    const sBox q = question->second;
+    // The window is as tall as its content under the manager's frame: its
+    // buttons end above a bare bottom margin, not cut by the window's edge.
+    // Looked at where the question settles, over the main window.
+    sBox q = question->second;
+    const auto bottomMargin = [&] { return sBox{q.x + q.width / 2, q.y + q.height - 8, q.width / 2 - 4, 6}; };
+    const auto [whole, questionShot] = waitForScreen(
+        [&](const sWindowShot& shot) {
+            q = geometry(question->first);
+            return distinctColours(shot, {q.x + q.width / 2, q.y + q.height / 2, q.width / 2, q.height / 2}) >= 3 &&
+                   distinctColours(shot, bottomMargin()) == 1;
+        },
+        30s);
+    host::testing::writePng(questionShot, (snapshots() / "e2e-question.png").string());
+    EXPECT_TRUE(whole) << "the question's buttons are cut by its window's bottom edge: " << q.width << " x "
+                       << q.height << ", " << distinctColours(questionShot, bottomMargin())
+                       << " colours in its bottom margin";
     xdotool({"mousemove", std::to_string(q.x + q.width - 51), std::to_string(q.y + q.height - 24), "click", "1"});
 
     // 2. The main window over the whole screen, with the menu bar, the
@@ -401,8 +418,22 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
     // 3. Highlight: the H key takes the Highlight tool, the O key opens its
     // colour popup, whose third swatch is orange; a click on the model in
     // the middle of the 3D view tints the structure under it.
-    const int cx = view3D.x + view3D.width / 2;
-    const int cy = view3D.y + view3D.height * 2 / 5;
+    // The click goes to the model's middle, wherever the view framed it.
+    long sumX = 0;
+    long sumY = 0;
+    long modelPixels = 0;
+    for (int y = view3D.y; y < view3D.y + view3D.height; ++y)
+        for (int x = view3D.x; x < view3D.x + view3D.width; ++x) {
+            const sRgb c = pixelAt(mainShot, x, y);
+            if (std::max({c.r, c.g, c.b}) > 40) {
+                sumX += x;
+                sumY += y;
+                ++modelPixels;
+            }
+        }
+    ASSERT_GT(modelPixels, 1000) << "no model in the 3D view";
+    const int cx = static_cast<int>(sumX / modelPixels);
+    const int cy = static_cast<int>(sumY / modelPixels);
     const sBox aroundClick{cx - 20, cy - 20, 40, 40};
     const sBox nameStrip{view3D.x, window.y + window.height * 68 / 1000, view3D.width, window.height * 27 / 1000};
     xdotool({"mousemove", std::to_string(cx), std::to_string(cy)});
@@ -440,7 +471,158 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
     EXPECT_TRUE(undone) << "Undo left the highlight: mean " << describe(meanColour(undoShot, aroundClick))
                         << " against " << describe(before);
 
-    // 5. A second start with a bookmark pack hands its command line to the
+    // The toolbar's middle group, from the window's centre: the Pin tool,
+    // the Anatomy popup's button and the Bookmarks popup's.
+    const int toolbarY = window.y + 43;
+    const auto clickAt = [&](int x, int y) {
+        xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+    };
+    // The popup of that size that the program shows (one at a time), once
+    // it stays where it was placed and shows its content.
+    const auto popupOf = [&](int minWidth, int maxWidth, int minHeight,
+                             int maxHeight) -> std::optional<std::pair<std::string, sBox>> {
+        const auto shown = waitForWindow(
+            [&](const sBox& box) {
+                return box.width >= minWidth && box.width <= maxWidth && box.height >= minHeight &&
+                       box.height <= maxHeight;
+            },
+            30s);
+        if (!shown) return std::nullopt;
+        std::optional<sBox> previous;
+        sBox box = shown->second;
+        const auto [settled, ignoredShot] = waitForScreen(
+            [&](const sWindowShot& shot) {
+                box = geometry(shown->first);
+                const bool still = previous && previous->x == box.x && previous->y == box.y &&
+                                   previous->width == box.width && previous->height == box.height;
+                previous = box;
+                return still && box.width > 0 && distinctColours(shot, box) >= 3;
+            },
+            30s);
+        if (!settled) return std::nullopt;
+        return std::make_pair(shown->first, box);
+    };
+
+    // 5. The Anatomy popup: a structure searched by typing, chosen from
+    // the list and highlighted from its row; the popup stays open through
+    // every click inside it.
+    clickAt(window.x + window.width / 2 + 42, toolbarY);
+    const auto anatomy = popupOf(500, 800, 400, 700);
+    ASSERT_TRUE(anatomy) << "no Anatomy popup among " << describeWindows();
+    const sBox a = anatomy->second;
+    clickAt(a.x + 593, a.y + 25);
+    xdotool({"type", "--delay", "60", "amyg"});
+    // Two rows left: the list below them is bare.
+    const sBox belowRows{a.x + 110, a.y + 130, 470, 300};
+    const auto [searched, searchShot] =
+        waitForScreen([&](const sWindowShot& shot) { return distinctColours(shot, belowRows) == 1; }, 30s);
+    EXPECT_TRUE(searched) << "typing did not filter the Anatomy list";
+    EXPECT_TRUE(windowShown(anatomy->first)) << "the Anatomy popup closed at a click inside";
+    clickAt(a.x + 325, a.y + 83);
+    const sBox highlightCell{a.x + 185, a.y + 75, 16, 16};
+    const auto blueIn = [&](const sWindowShot& shot) {
+        int count = 0;
+        for (int y = highlightCell.y; y < highlightCell.y + highlightCell.height; ++y)
+            for (int x = highlightCell.x; x < highlightCell.x + highlightCell.width; ++x) {
+                const sRgb c = pixelAt(shot, x, y);
+                if (c.b > 150 && c.r < 120) ++count;
+            }
+        return count;
+    };
+    clickAt(highlightCell.x + 8, highlightCell.y + 8);
+    const auto [rowHighlighted, anatomyShot] =
+        waitForScreen([&](const sWindowShot& shot) { return blueIn(shot) >= 10; }, 30s);
+    host::testing::writePng(anatomyShot, (snapshots() / "e2e-anatomy.png").string());
+    EXPECT_TRUE(rowHighlighted) << "the row's highlight button shows no highlight: " << blueIn(anatomyShot)
+                                << " blue pixels";
+    EXPECT_TRUE(windowShown(anatomy->first)) << "the Anatomy popup closed at a click inside";
+    // A click on the toolbar's bare left end closes it.
+    clickAt(window.x + 200, toolbarY);
+    const auto [anatomyClosed, ignoredAnatomy] =
+        waitForScreen([&](const sWindowShot&) { return !windowShown(anatomy->first); }, 30s);
+    ASSERT_TRUE(anatomyClosed) << "a click outside left the Anatomy popup open";
+
+    // 6. A pin placed with the Pin tool on the model, its label typed in
+    // the pin editor and shown in the sagittal section through the pin (the
+    // model's middle), in white: fewer white pixels for the short label
+    // than for the structure's long name it starts with.
+    clickAt(window.x + window.width / 2 - 114, toolbarY);
+    clickAt(cx, cy);
+    const auto editor = popupOf(250, 500, 80, 200);
+    ASSERT_TRUE(editor) << "no pin editor among " << describeWindows();
+    const sBox e = editor->second;
+    const auto whiteIn = [&](const sWindowShot& shot) {
+        int count = 0;
+        const sBox& box = sections[1];
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x; x < box.x + box.width; ++x) {
+                const sRgb c = pixelAt(shot, x, y);
+                if (c.r > 230 && c.g > 230 && c.b > 230) ++count;
+            }
+        return count;
+    };
+    const sWindowShot unpinned = mainShot;
+    const auto [named, namedShot] =
+        waitForScreen([&](const sWindowShot& shot) { return whiteIn(shot) > whiteIn(unpinned) + 40; }, 30s);
+    EXPECT_TRUE(named) << "the new pin shows no label in the sagittal section";
+    const int longLabel = whiteIn(namedShot);
+    clickAt(e.x + 117, e.y + 15);
+    xdotool({"key", "ctrl+a"});
+    xdotool({"type", "--delay", "60", "Mine"});
+    EXPECT_TRUE(windowShown(editor->first)) << "the pin editor closed at a click inside";
+    // The label follows the typing: looked at once two looks agree.
+    int previousWhite = -1;
+    const auto [typed, typedShot] = waitForScreen(
+        [&](const sWindowShot& shot) {
+            const int white = whiteIn(shot);
+            const bool settled = white == std::exchange(previousWhite, white);
+            return settled && white > whiteIn(unpinned) + 10 && white + 40 < longLabel;
+        },
+        30s);
+    host::testing::writePng(typedShot, (snapshots() / "e2e-pin-editor.png").string());
+    xdotool({"key", "Return"});
+    const auto [labelled, labelShot] = waitForScreen(
+        [&](const sWindowShot& shot) {
+            const int white = whiteIn(shot);
+            return !windowShown(editor->first) && white > whiteIn(unpinned) + 10 && white + 40 < longLabel;
+        },
+        30s);
+    host::testing::writePng(labelShot, (snapshots() / "e2e-pin.png").string());
+    EXPECT_TRUE(typed && labelled) << "the typed label is not beside the pin: " << whiteIn(labelShot)
+                                   << " white pixels against " << longLabel << " for the structure's name and "
+                                   << whiteIn(unpinned) << " without the pin";
+
+    // 7. The Bookmarks popup: a bookmark added under a typed name, then
+    // another found by typing in its search field.
+    clickAt(window.x + window.width / 2 + 116, toolbarY);
+    const auto bookmarks = popupOf(500, 800, 400, 700);
+    ASSERT_TRUE(bookmarks) << "no Bookmarks popup among " << describeWindows();
+    const sBox b = bookmarks->second;
+    const sBox listArea{b.x + 10, b.y + 60, b.width - 20, b.height - 80};
+    const sWindowShot beforeAdding = mClient->grabScreen();
+    clickAt(b.x + 67, b.y + 23);
+    xdotool({"type", "--delay", "60", "My view"});
+    xdotool({"key", "Return"});
+    const auto [added, addedShot] = waitForScreen(
+        [&](const sWindowShot& shot) { return distinctColours(shot, listArea) > distinctColours(beforeAdding, listArea); },
+        30s);
+    host::testing::writePng(addedShot, (snapshots() / "e2e-bookmark-added.png").string());
+    EXPECT_TRUE(added) << "no new bookmark in the Bookmarks popup";
+    EXPECT_TRUE(windowShown(bookmarks->first)) << "the Bookmarks popup closed at a click inside";
+    // The search button, at the right end of the popup's top row.
+    clickAt(b.x + b.width - 112, b.y + 23);
+    xdotool({"type", "--delay", "60", "frontal lobes"});
+    const sBox secondRow{b.x + 10, b.y + 170, b.width - 20, 100};
+    const auto [found, foundShot] =
+        waitForScreen([&](const sWindowShot& shot) { return distinctColours(shot, secondRow) == 1; }, 30s);
+    EXPECT_TRUE(found) << "the search did not leave one bookmark";
+    host::testing::writePng(foundShot, (snapshots() / "e2e-bookmark-search.png").string());
+    clickAt(window.x + 200, toolbarY);
+    const auto [bookmarksClosed, ignoredBookmarks] =
+        waitForScreen([&](const sWindowShot&) { return !windowShown(bookmarks->first); }, 30s);
+    EXPECT_TRUE(bookmarksClosed) << "a click outside left the Bookmarks popup open";
+
+    // 8. A second start with a bookmark pack hands its command line to the
     // running program and ends with 0; the running one asks whether to
     // import the pack. A Yes/No question takes no Escape (it has no Cancel):
     // the user tabs to No and presses Return.
@@ -475,7 +657,7 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
         30s);
     EXPECT_TRUE(received) << "the lesson view logged no link:\n" << logText();
 
-    // 6. File > Exit, as a user: the File menu opened with a click, its
+    // 9. File > Exit, as a user: the File menu opened with a click, its
     // last item chosen with the keys. The program ends with 0 and keeps what
     // the user did not want asked again.
     xdotool({"mousemove", std::to_string(window.x + 16), std::to_string(window.y + 8), "click", "1"});
@@ -483,7 +665,8 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
     const std::optional<int> code = mProgram->waitForExit(60s);
     ASSERT_TRUE(code) << "the program did not end";
     EXPECT_EQ(*code, 0);
-    const std::vector<std::string> left = host::testing::waitForChildrenToEnd({mServer.processId()}, 30s);
+    const std::vector<std::string> left =
+        host::testing::waitForChildrenToEnd({mServer.processId(), mWindowManager->pid()}, 30s);
     EXPECT_TRUE(left.empty()) << "still running after the program: " << left.front();
     std::ifstream preferences(mScratch / "profile" / "config" / "Korvane" / "Quillmere 6" / "preferences-v6.json");
     ASSERT_TRUE(preferences) << "no preferences-v6.json";

@@ -6,6 +6,7 @@
 #include "host/window/detail/menuLayout.h"
 #include "host/window/detail/popupMenuAnswers.h"
 #include "host/window/focus.h"
+#include "host/window/input.h"
 #include "host/window/menuDisplay.h"
 #include "host/window/messages.h"
 #include "host/window/monitors.h"
@@ -59,7 +60,11 @@ struct sTracking {
     int barHot = -1;
     bool barOpen = false;
     bool keyboard = false;
+    bool byMouse = false;  // opened with the pointer, not the keys
     bool done = false;
+    // The press outside the menu that ended it, given again to the window
+    // under it once the menu is gone: a click is never lost to a menu.
+    std::optional<std::pair<UINT, POINT>> pressOutside;
     std::vector<sLevel> levels;
     struct sChoice {
         HMENU menu = nullptr;
@@ -292,9 +297,12 @@ void onMouse(sTracking& t, UINT message, POINT screen) {
             return;
         }
     }
-    // A press anywhere else ends the menu; the click goes nowhere.
-    if (press)
+    // A press anywhere else ends the menu and then reaches what it was
+    // made on.
+    if (press) {
         t.done = true;
+        t.pressOutside = std::make_pair(message, screen);
+    }
 }
 
 void onKey(sTracking& t, int key) {
@@ -306,8 +314,9 @@ void onKey(sTracking& t, int key) {
     case kMenuKeyEscape:
         if (t.levels.size() > 1) {
             closeLevelsFrom(t, t.levels.size() - 1);
-        } else if (inPopup && t.fromBar) {
-            // Back to the bar, its item still chosen.
+        } else if (inPopup && t.fromBar && !t.byMouse) {
+            // Back to the bar, its item still chosen; a menu the pointer
+            // opened ends, so that the keys go to the window again.
             closeLevelsFrom(t, 0);
             t.barOpen = false;
             detail::invalidateMenuBar(t.owner);
@@ -465,6 +474,11 @@ void runLoop(sTracking& t) {
     }
     if (getCapture() == t.owner)
         releaseCapture();
+    if (t.pressOutside) {
+        const auto [message, screen] = *t.pressOutside;
+        const int button = message == WM_LBUTTONDOWN ? VK_LBUTTON : message == WM_RBUTTONDOWN ? VK_RBUTTON : VK_MBUTTON;
+        routeMouseButton(button, screen, true, 0);
+    }
 }
 
 // Ends the tracking and answers what was chosen: the notices of closing,
@@ -501,6 +515,7 @@ void trackMenuBar(HWND hwnd, std::optional<POINT> screen, char16_t letter) {
     t.fromBar = true;
     t.barMenu = bar;
     t.keyboard = !screen;
+    t.byMouse = screen.has_value();
     tracking = &t;
     sendMessage(hwnd, WM_ENTERMENULOOP, 0, 0);
     sendMessage(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);

@@ -53,6 +53,8 @@ protected:
                 message == WM_INITMENUPOPUP || message == WM_UNINITMENUPOPUP || message == WM_MENUSELECT ||
                 message == WM_COMMAND || message == WM_MENUCOMMAND)
                 mLog.push_back({message, wParam, lParam});
+            if (message == WM_LBUTTONDOWN || message == WM_KEYDOWN)
+                mInput.push_back({message, wParam, lParam});
             return defWindowProc(hwnd, message, wParam, lParam);
         };
         ASSERT_NE(registerClassEx(windowClass), 0);
@@ -99,6 +101,7 @@ protected:
 
     cHeadlessDisplay mDisplay{{sMonitorSetup{RECT{0, 0, 1920, 1080}, RECT{}, 144}}};
     std::vector<sLoggedTrackingMessage> mLog;
+    std::vector<sLoggedTrackingMessage> mInput;  // the presses and keys the window got
     HWND mWindow = nullptr;
     HMENU mBar = nullptr;
     HMENU mFile = nullptr;
@@ -267,6 +270,34 @@ TEST_F(cMenuTrackingTest, AMouseWalkOpensMenusRefusesADisabledItemAndChooses) {
     mDisplay.click(VK_LBUTTON, menuItemCentre(itemRect(mBar, 2)));
     mDisplay.runUntilIdle();
     EXPECT_EQ(commands(), std::vector<UINT>{301});
+}
+
+// A menu the pointer opened loses nothing of what ends it: the press
+// outside it reaches the window under it, and after Escape the keys go to
+// the window, not to the bar.
+TEST_F(cMenuTrackingTest, WhatEndsAMenuTheMouseOpenedReachesTheWindow) {
+    RECT client;
+    ASSERT_TRUE(getClientRect(mWindow, client));
+    POINT inside{client.right / 2, client.bottom / 2};
+    ASSERT_TRUE(clientToScreen(mWindow, inside));
+    mDisplay.click(VK_LBUTTON, menuItemCentre(itemRect(mBar, 1)));
+    mDisplay.whileMenuShows([&] { mDisplay.click(VK_LBUTTON, inside); });
+    mDisplay.runUntilIdle();
+    EXPECT_EQ(mInput, (std::vector<sLoggedTrackingMessage>{
+                          {WM_LBUTTONDOWN, MK_LBUTTON, makeLParam(client.right / 2, client.bottom / 2)}}))
+        << "the press that closed the menu";
+
+    mInput.clear();
+    mDisplay.click(VK_LBUTTON, menuItemCentre(itemRect(mBar, 0)));
+    mDisplay.whileMenuShows([&] {
+        mDisplay.keyDown(kTrackVkEscape);
+        mDisplay.keyDown('Z');
+    });
+    mDisplay.runUntilIdle();
+    EXPECT_EQ(mInput.size(), 1u);
+    EXPECT_TRUE(!mInput.empty() && mInput.front().message == WM_KEYDOWN && mInput.front().wParam == 'Z')
+        << "the key after Escape";
+    EXPECT_TRUE(commands().empty());
 }
 
 TEST_F(cMenuTrackingTest, APopupMenuWithoutAScriptedAnswerShowsAndTakesInput) {

@@ -237,6 +237,9 @@ bool cWIN32PopupWindow::handleMessage(host::UINT message, host::WPARAM wParam, h
         if (auto popup = getPopup(); popup && host::loWord(wParam) == host::WA_INACTIVE && popup->isCloseOnDeactivate() &&
             !keepsPopup(reinterpret_cast<host::HWND>(lParam))) {
             cWIN32Window::handleMessage(message, wParam, lParam, result);
+            // The click that took the activation away reaches the owner
+            // before the posted close: its events are back at once.
+            if (const auto disabled = std::exchange(mOwnerTopLevel, {}).lock()) disabled->enableEvents();
             host::postMessage(getNativeWindow(), host::WM_CLOSE, 0, 0);
             result = 0;
             return true;

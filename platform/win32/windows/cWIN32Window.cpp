@@ -164,14 +164,18 @@ void cWIN32Window::updateFrameInsets() {
         applyInsets();
         return;
     }
+    // A minimised window has no client area to measure the frame by.
+    if (host::isIconic(handle))
+        return;
     const unsigned dpi = getWindowDpi();
-    host::RECT frame{0, 0, 0, 0};
-    // The menu bar's band lies in the frame, above the client area.
-    host::adjustWindowRectExForDpi(frame, static_cast<host::DWORD>(host::getWindowLongPtr(handle, host::GWL_STYLE)),
-                                   host::getMenu(handle) != nullptr,
-                                   static_cast<host::DWORD>(host::getWindowLongPtr(handle, host::GWL_EXSTYLE)), dpi);
-    mFrameInsets = {toLogical(-frame.left, dpi), toLogical(-frame.top, dpi), toLogical(frame.right, dpi),
-                    toLogical(frame.bottom, dpi)};
+    // The window's own frame, as its window procedure computes the client
+    // area from a window rectangle: with the menu bar's band, and the frame
+    // a window manager draws around it, which no style tells.
+    constexpr std::int32_t kProbe = 1 << 15;
+    host::RECT client{0, 0, kProbe, kProbe};
+    host::sendMessage(handle, host::WM_NCCALCSIZE, 0, reinterpret_cast<host::LPARAM>(&client));
+    mFrameInsets = {toLogical(client.left, dpi), toLogical(client.top, dpi), toLogical(kProbe - client.right, dpi),
+                    toLogical(kProbe - client.bottom, dpi)};
     applyInsets();
 }
 

@@ -57,23 +57,25 @@ int mouseButtonOf(unsigned int button) {
 }
 
 // The window system's geometry follows the X window and the frame around it.
-void applyGeometry(sTop& top) {
+// `flags` adds SWP_FRAMECHANGED when the frame's extents changed, so that
+// the window measures its frame again.
+void applyGeometry(sTop& top, UINT flags = 0) {
     const RECT rect = windowRectOf(top.appliedRect, top.extents);
     setWindowPos(top.hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+                 SWP_NOZORDER | SWP_NOACTIVATE | flags);
 }
 
 void onConfigure(sX11State& state, sTop& top, const XConfigureEvent& event) {
-    RECT rect{event.x, event.y, event.x + event.width, event.y + event.height};
-    if (!event.send_event) {
-        // Relative to the parent, which a window manager may have put
-        // around the window.
-        int x = 0;
-        int y = 0;
-        Window child = 0;
-        XTranslateCoordinates(state.display, top.window, state.root, 0, 0, &x, &y, &child);
-        rect = RECT{x, y, x + event.width, y + event.height};
-    }
+    // Where the server has the window now: a real event's place is
+    // relative to the parent, which a window manager may have put around
+    // the window, and a manager's synthetic one may name a place its frame
+    // never took (openbox names the frame's origin before it places a new
+    // frame, and says nothing once it has).
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(state.display, top.window, state.root, 0, 0, &x, &y, &child);
+    const RECT rect{x, y, x + event.width, y + event.height};
     if (rect == top.appliedRect || top.iconic)
         return;
     top.appliedRect = rect;
@@ -89,7 +91,7 @@ void onProperty(sX11State& state, sTop& top, const XPropertyEvent& event) {
             return;
         top.extents = extents;
         setNativeFrameInsets(top.hwnd, extents);
-        applyGeometry(top);
+        applyGeometry(top, SWP_FRAMECHANGED);
     } else if (event.atom == atoms.netWmState) {
         const auto values = readProperty<Atom>(state, top.window, atoms.netWmState, XA_ATOM);
         const auto has = [&](Atom atom) { return std::find(values.begin(), values.end(), atom) != values.end(); };

@@ -45,6 +45,57 @@ void cX11TestClient::announceFrameDrawingWindowManager() {
     XSync(other, False);
 }
 
+bool cX11TestClient::waitForWindowManager(std::chrono::milliseconds timeout) {
+    Display* const other = xDisplay(mConnection);
+    const Window root = DefaultRootWindow(other);
+    const Atom check = XInternAtom(other, "_NET_SUPPORTING_WM_CHECK", False);
+    XSelectInput(other, root, PropertyChangeMask);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        const bool announced = XGetWindowProperty(other, root, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                                                  &after, &data) == Success &&
+                               count == 1;
+        if (data != nullptr)
+            XFree(data);
+        if (announced)
+            break;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd connection{ConnectionNumber(other), POLLIN, 0};
+        if (XPending(other) == 0)
+            poll(&connection, 1, static_cast<int>(left.count()));
+        while (XPending(other) > 0) {
+            XEvent event;
+            XNextEvent(other, &event);
+        }
+    }
+    XSelectInput(other, root, NoEventMask);
+    XSync(other, False);
+    return std::chrono::steady_clock::now() < deadline;
+}
+
+std::array<int, 4> cX11TestClient::placeOf(std::uintptr_t window) const {
+    Display* const other = xDisplay(mConnection);
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    Window child = 0;
+    if (XGetGeometry(other, static_cast<Window>(window), &root, &x, &y, &width, &height, &border, &depth) == 0 ||
+        XTranslateCoordinates(other, static_cast<Window>(window), root, 0, 0, &x, &y, &child) == 0)
+        return {0, 0, 0, 0};
+    return {x, y, static_cast<int>(width), static_cast<int>(height)};
+}
+
 namespace {
 
 // The rectangle of `window` as the screen shows it.

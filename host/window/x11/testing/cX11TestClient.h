@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -39,6 +40,16 @@ public:
     // and waits until the server has it. Nothing answers those requests:
     // the trap a view inside another window must not fall into.
     void announceFrameDrawingWindowManager();
+
+    // Waits until a window manager says it runs (_NET_SUPPORTING_WM_CHECK on
+    // the root), at most `timeout`; false when none did. Called before the
+    // first waitForScreenChange, whose watch it would take events from.
+    bool waitForWindowManager(std::chrono::milliseconds timeout);
+
+    // Where the window lies on the screen, its client area without any
+    // frame a window manager put around it: x, y, width, height. Zero
+    // sizes for a window that is not there.
+    [[nodiscard]] std::array<int, 4> placeOf(std::uintptr_t window) const;
 
     // The X window `window` (an id such as cX11Display::xWindowOf gives) as
     // the screen shows it now.

@@ -147,6 +147,47 @@ TEST_F(cTaskDialogWindowTest, ShowsCustomButtonsFirstAndSizesToItsContent) {
     zemUITest::saveSnapshot(window->getNativeHandle(), "task-dialog");
 }
 
+// Under a window manager the frame is the manager's, told once the window
+// is up: the client area stays what the content asks, with every part in
+// it, and a later fit keeps the frame outside it.
+TEST_F(cTaskDialogWindowTest, UnderAWindowManagersFrameTheClientAreaHoldsTheContent) {
+    host::setNativeFrames(true);
+    show(10, 3, u"Do not ask again");
+    const host::HWND handle = window->getNativeHandle();
+    host::RECT before;
+    ASSERT_TRUE(host::getClientRect(handle, before));
+    // As the X11 display gives the extents: the window rectangle grows
+    // around the client area, and its frame changed.
+    const host::RECT extents{1, 20, 1, 1};
+    ASSERT_TRUE(host::setNativeFrameInsets(handle, extents));
+    host::RECT rect;
+    ASSERT_TRUE(host::getWindowRect(handle, rect));
+    host::setWindowPos(handle, nullptr, rect.left - extents.left, rect.top - extents.top,
+                       rect.right - rect.left + extents.left + extents.right,
+                       rect.bottom - rect.top + extents.top + extents.bottom,
+                       host::SWP_NOZORDER | host::SWP_NOACTIVATE | host::SWP_FRAMECHANGED);
+    display.runUntilIdle();
+    // Placed again over its owner with its bounds, frame and all.
+    window->setBounds(window->getBounds());
+    display.runUntilIdle();
+
+    host::RECT client;
+    ASSERT_TRUE(host::getClientRect(handle, client));
+    EXPECT_EQ(client, before) << "the client area is the content's size";
+    host::POINT origin{0, 0};
+    ASSERT_TRUE(host::clientToScreen(handle, origin));
+    const auto inside = [&](const std::shared_ptr<cComponent>& part) {
+        host::RECT partRect;
+        EXPECT_TRUE(host::getWindowRect(part->getNativeHandle(), partRect));
+        return partRect.left >= origin.x && partRect.top >= origin.y && partRect.right <= origin.x + client.right &&
+               partRect.bottom <= origin.y + client.bottom;
+    };
+    EXPECT_TRUE(inside(window->getMessageLabel()));
+    EXPECT_TRUE(inside(window->getVerificationBox()));
+    for (const auto& button : window->getButtons()) EXPECT_TRUE(inside(button)) << button->getText().utf8();
+    host::setNativeFrames(false);
+}
+
 TEST_F(cTaskDialogWindowTest, WithoutAnOwnerItIsCentredOnTheMonitor) {
     const cOptionPaneOptions question(nullptr, u"The bookmark has unsaved changes. Save them before closing?",
                                       u"Bookmarks", 10, 3);

@@ -104,6 +104,26 @@ TEST_F(cWIN32PopupWindowTest, TheOwnersTopLevelTakesNoEventsWhileTheActivatableP
     passive->setDisplayable(false);
 }
 
+// The click on the owner that takes the activation from a popup closed on
+// deactivation reaches the owner, which takes events again at once, not
+// only once the popup's posted close has come.
+TEST_F(cWIN32PopupWindowTest, TheOwnerTakesEventsAsSoonAsThePopupLosesTheActivation) {
+    auto closing = cPopupWindow::create(owner, true, false, true);
+    closing->setBounds({0, 0, 200, 100});
+    closing->setVisible(true);
+    closing->setDisplayable(true);
+    display.runUntilIdle();
+    host::setActiveWindow(closing->getNativeHandle());
+    ASSERT_FALSE(owner->isEventsEnabled());
+    // As the owner's WM_MOUSEACTIVATE does before its click is dispatched.
+    host::setActiveWindow(owner->getNativeHandle());
+    EXPECT_TRUE(owner->isEventsEnabled()) << "the click that follows is the owner's";
+    display.runUntilIdle();
+    EXPECT_FALSE(closing->isVisible() && closing->isDisplayable()) << "closed by the deactivation";
+    EXPECT_TRUE(owner->isEventsEnabled());
+    closing->setDisplayable(false);
+}
+
 // Whoever keeps a popup is usually kept by its owner's window: the popup,
 // up over that window, does not keep the window alive.
 TEST_F(cWIN32PopupWindowTest, AnUpPopupKeepsNotItsOwnerAlive) {

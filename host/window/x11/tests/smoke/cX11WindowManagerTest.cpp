@@ -81,6 +81,45 @@ TEST_F(cX11WindowManagerTest, MovesFramesAndClosingComeBackAsMessages) {
     EXPECT_FALSE(isWindow(top)) << "defWindowProc's WM_CLOSE destroys it";
 }
 
+// A reparenting manager: the window in a frame of its own, told of its
+// place by synthetic events that may be stale (openbox names the new
+// frame's origin before it places the frame, and nothing after), and of
+// its frame by the extents.
+TEST_F(cX11WindowManagerTest, AReparentedWindowIsWhereTheServerHasItAndMeasuresItsFrame) {
+    const HWND popup = make(WS_EX_TOOLWINDOW, WS_POPUP | WS_BORDER | WS_VISIBLE, RECT{700, 90, 900, 290});
+    idle();
+    const Window window = xWindow(popup);
+    const Window frame = XCreateSimpleWindow(other, DefaultRootWindow(other), 699, 89, 202, 202, 0, 0, 0);
+    XReparentWindow(other, window, frame, 1, 1);
+    XMapWindow(other, frame);
+    XSync(other, False);
+    XEvent stale{};
+    stale.xconfigure.type = ConfigureNotify;
+    stale.xconfigure.event = window;
+    stale.xconfigure.window = window;
+    stale.xconfigure.x = 1;
+    stale.xconfigure.y = 1;
+    stale.xconfigure.width = 200;
+    stale.xconfigure.height = 200;
+    XSendEvent(other, window, False, StructureNotifyMask, &stale);
+    bool frameChanged = false;
+    hooks[popup] = [&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+        if (message == WM_WINDOWPOSCHANGED && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_FRAMECHANGED) != 0)
+            frameChanged = true;
+        return std::nullopt;
+    };
+    setCardinals(window, "_NET_FRAME_EXTENTS", XA_CARDINAL, {1, 1, 1, 1});
+    idle();
+    RECT rect;
+    ASSERT_TRUE(getWindowRect(popup, rect));
+    EXPECT_EQ(rect, (RECT{699, 89, 901, 291})) << "the frame's place on the screen, not the event's";
+    const HWND hit = windowFromPoint(POINT{800, 190});
+    EXPECT_TRUE(hit != nullptr && getAncestor(hit, GA_ROOT) == popup) << "a click inside reaches the window";
+    EXPECT_TRUE(frameChanged) << "the new extents tell the window its frame changed";
+    hooks.erase(popup);
+    XDestroyWindow(other, frame);
+}
+
 TEST_F(cX11WindowManagerTest, FocusGivenActivatesAndWindowStatesGiveTheSizeKinds) {
     const HWND first = make(0, WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 300, 250});
     const HWND second = make(0, WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{400, 100, 600, 250});
