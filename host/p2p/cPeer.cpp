@@ -33,6 +33,9 @@ constexpr auto kPingInterval = 1s;
 // A wait of the thread is cut at this, so that a clock that moves without
 // telling (none does) could delay the thread's timers by no more than this.
 constexpr auto kLongestWait = 1000ms;
+// A connection's socket is read this much at a time, so that one fast
+// sender neither holds the thread nor piles up enciphered bytes.
+constexpr std::size_t kReadBurst = 4 * kReadChunk;
 
 sSystemAddress addressOf(const sockaddr_in& address) { return {address.sin_addr.s_addr, address.sin_port}; }
 
@@ -43,6 +46,27 @@ void setNoDelay(int fd) {
 }
 
 }  // namespace
+
+bool isNoticeIdentifier(std::uint8_t id) {
+    switch (static_cast<PeerMessage>(id)) {
+    case PeerMessage::RequiresPinnedKey:
+    case PeerMessage::ServerHasNoKeyPair:
+    case PeerMessage::PinnedKeyMismatch:
+    case PeerMessage::ConnectionAccepted:
+    case PeerMessage::ConnectionAttemptFailed:
+    case PeerMessage::NewIncomingConnection:
+    case PeerMessage::NoFreeIncomingSlot:
+    case PeerMessage::DisconnectionNotice:
+    case PeerMessage::ConnectionLost:
+    case PeerMessage::InvalidPassword:
+    case PeerMessage::RemoteDisconnection:
+    case PeerMessage::RemoteConnectionLost:
+    case PeerMessage::RemoteNewIncomingConnection:
+        return true;
+    default:
+        return false;
+    }
+}
 
 struct cPeer::sWaker {
     int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -91,12 +115,15 @@ bool cPeer::startup(std::uint32_t maxConnections, std::uint16_t port, std::strin
     const int one = 1;
     (void)setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     socklen_t length = sizeof address;
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 128) != 0 ||
+    // Bound for its address; it listens once incoming connections are allowed.
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        (mMaximumIncoming > 0 && ::listen(fd, 128) != 0) ||
         getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         ::close(fd);
         return false;
     }
     mListenSocket = fd;
+    mListening = mMaximumIncoming > 0;
     mBoundAddress = addressOf(address);
     mMaximumConnections = maxConnections;
     mStarted = true;
@@ -123,14 +150,28 @@ void cPeer::setTimeout(std::chrono::milliseconds timeout) {
     wake();
 }
 
-void cPeer::setMaximumIncomingConnections(std::uint32_t count) {
-    std::lock_guard lock(mLock);
-    mMaximumIncoming = count;
+bool cPeer::setMaximumIncomingConnections(std::uint32_t count) {
+    {
+        std::lock_guard lock(mLock);
+        mMaximumIncoming = count;
+        if (count == 0 || mListening || mListenSocket < 0)
+            return true;
+        if (::listen(mListenSocket, 128) != 0)
+            return false;
+        mListening = true;
+    }
+    wake();
+    return true;
 }
 
 void cPeer::setMaximumMessageSize(std::size_t bytes) {
     std::lock_guard lock(mLock);
     mMaximumMessageSize = bytes;
+}
+
+void cPeer::setMaximumPendingBytes(std::size_t bytes) {
+    std::lock_guard lock(mLock);
+    mMaximumPendingBytes = bytes;
 }
 
 ConnectResult cPeer::connect(std::string_view host, std::uint16_t port, std::span<const unsigned char> password,
@@ -184,6 +225,8 @@ bool cPeer::send(std::span<const unsigned char> message, const sSystemAddress& t
     if (message.empty() || message.size() > mMaximumMessageSize)
         return false;
     bool any = false;
+    bool overflow = false;
+    const std::size_t frame = kFrameHeader + 1 + message.size();
     for (const auto& connection : mConnections) {
         if (!connection->acceptsSends)
             continue;
@@ -191,10 +234,19 @@ bool cPeer::send(std::span<const unsigned char> message, const sSystemAddress& t
         const bool chosen = target.isUnassigned() || (recipients == Recipients::Target ? isTarget : !isTarget);
         if (!chosen)
             continue;
+        // A reader that does not keep up must not make us hold without
+        // bound what everyone sends it; a lone large message still goes.
+        const std::size_t pending = connection->queued.size() + connection->pendingOut;
+        if (pending > 0 && pending + frame > mMaximumPendingBytes) {
+            connection->overflowed = true;
+            connection->acceptsSends = false;
+            overflow = true;
+            continue;
+        }
         appendFrame(connection->queued, kMessage, message);
         any = true;
     }
-    if (any)
+    if (any || overflow)
         mWaker->wake();
     return any;
 }
@@ -285,6 +337,7 @@ void cPeer::pushNotice(const sSystemAddress& from, PeerMessage notice) {
     auto packet = std::make_unique<sPacket>();
     packet->systemAddress = from;
     packet->data.push_back(static_cast<unsigned char>(notice));
+    packet->notice = true;
     std::lock_guard lock(mLock);
     mPackets.push_back(std::move(packet));
     mPacketArrived.notify_one();
@@ -313,7 +366,7 @@ void cPeer::serveOnce() {
     bool listening = false;
     {
         std::lock_guard lock(mLock);
-        listening = !mShuttingDown;
+        listening = mListening && !mShuttingDown;
     }
     descriptors.push_back({listening ? mListenSocket : -1, POLLIN, 0});
     const std::size_t watched = mConnections.size();
@@ -341,6 +394,8 @@ void cPeer::serveOnce() {
             progress(*mConnections[i], descriptors[i + 2].revents);
 
     std::lock_guard lock(mLock);
+    for (const auto& connection : mConnections)
+        notePending(*connection);
     const bool removed = std::erase_if(mConnections, [](const auto& c) { return c->dead; }) > 0;
     if (removed && mShuttingDown && mConnections.empty())
         mFlushed.notify_all();
@@ -348,17 +403,26 @@ void cPeer::serveOnce() {
 
 void cPeer::adoptRequests() {
     std::vector<std::pair<sConnection*, CloseNotice>> closes;
+    std::vector<sConnection*> overflowed;
     {
         std::lock_guard lock(mLock);
         for (auto& request : mRequests)
             mConnections.push_back(std::move(request));
         mRequests.clear();
         for (const auto& connection : mConnections) {
+            if (connection->overflowed) {
+                overflowed.push_back(connection.get());
+                connection->overflowed = false;
+                connection->closeRequest.reset();
+                std::vector<unsigned char>().swap(connection->queued);
+                continue;
+            }
             if (connection->closeRequest) {
                 closes.emplace_back(connection.get(), *connection->closeRequest);
                 connection->closeRequest.reset();
             }
             if (!connection->queued.empty()) {
+                connection->pendingOut += connection->queued.size();
                 if (connection->plainOut.empty())
                     connection->plainOut.swap(connection->queued);
                 else
@@ -368,6 +432,9 @@ void cPeer::adoptRequests() {
             }
         }
     }
+    for (sConnection* connection : overflowed)
+        if (!connection->dead)
+            finish(*connection, PeerMessage::ConnectionLost);
     for (auto [connection, notice] : closes) {
         if (connection->dead || connection->stage == sConnection::Stage::Closing)
             continue;
@@ -420,7 +487,10 @@ TimePoint cPeer::runTimers() {
             }
             break;
         default:
-            if (now - connection.stageStart >= timeout) {
+            if (connection.incoming && connection.stage != Stage::Closing &&
+                now - connection.acceptedAt >= kAuthenticationDeadline) {
+                finish(connection, std::nullopt);
+            } else if (now - connection.stageStart >= timeout) {
                 if (!connection.incoming && connection.stage != Stage::Closing)
                     endAttempt(connection);
                 else
@@ -443,6 +513,8 @@ TimePoint cPeer::runTimers() {
             break;
         default:
             deadline = std::min(deadline, connection.stageStart + timeout);
+            if (connection.incoming && connection.stage != Stage::Closing)
+                deadline = std::min(deadline, connection.acceptedAt + kAuthenticationDeadline);
             break;
         }
     }
@@ -502,9 +574,14 @@ void cPeer::acceptIncoming() {
         if (fd < 0)
             return;
         std::lock_guard lock(mLock);
-        SSL* ssl = mMaximumIncoming > 0 ? mTls->newServerConnection() : nullptr;
+        // Connections not yet accepted hold a TLS state each: no more of
+        // them than there are incoming slots.
+        const auto unaccepted = std::count_if(mConnections.begin(), mConnections.end(), [](const auto& c) {
+            return c->incoming && !c->dead && c->stage != sConnection::Stage::Connected &&
+                   c->stage != sConnection::Stage::Closing;
+        });
+        SSL* ssl = static_cast<std::uint32_t>(unaccepted) < mMaximumIncoming ? mTls->newServerConnection() : nullptr;
         if (!ssl) {
-            // No incoming connections at all: not worth a handshake.
             ::close(fd);
             continue;
         }
@@ -520,6 +597,7 @@ void cPeer::acceptIncoming() {
         SSL_set_accept_state(ssl);
         connection->stage = sConnection::Stage::TlsHandshake;
         connection->stageStart = mClock->now();
+        connection->acceptedAt = connection->stageStart;
         mConnections.push_back(std::move(connection));
     }
 }
@@ -567,10 +645,12 @@ void cPeer::progress(sConnection& connection, short events) {
 
 void cPeer::readSocket(sConnection& connection) {
     std::array<unsigned char, kReadChunk> chunk;
-    for (;;) {
+    // The rest waits in the socket for the next poll, which reports it.
+    for (std::size_t read = 0; read < kReadBurst;) {
         const ssize_t got = ::recv(connection.fd, chunk.data(), chunk.size(), 0);
         if (got > 0) {
             BIO_write(connection.cipherIn, chunk.data(), static_cast<int>(got));
+            read += static_cast<std::size_t>(got);
             continue;
         }
         if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
@@ -667,6 +747,11 @@ void cPeer::flushSocket(sConnection& connection) {
         connection.writeShut = true;
         ::shutdown(connection.fd, SHUT_WR);
     }
+}
+
+void cPeer::notePending(sConnection& connection) {
+    connection.pendingOut = connection.plainOut.size() + (connection.cipherOut ? BIO_ctrl_pending(connection.cipherOut) : 0) +
+                            (connection.socketOut.size() - connection.socketOutStart);
 }
 
 void cPeer::markConnected(sConnection& connection) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <stdexcept>
 
 namespace host::p2p_testing {
@@ -110,8 +111,11 @@ std::optional<std::vector<unsigned char>> cRawTlsClient::readFrame() {
         std::size_t done = 0;
         while (done < count) {
             const int got = SSL_read(static_cast<SSL*>(mSsl), into + done, static_cast<int>(count - done));
-            if (got <= 0)
+            if (got <= 0) {
+                mTimedOut = SSL_get_error(static_cast<SSL*>(mSsl), got) == SSL_ERROR_SYSCALL &&
+                            (errno == EAGAIN || errno == EWOULDBLOCK);
                 return false;
+            }
             done += static_cast<std::size_t>(got);
         }
         return true;

@@ -65,8 +65,10 @@ public:
     // false when any step fails.
     bool handshake(std::span<const unsigned char> password = {});
     bool writeBytes(std::span<const unsigned char> bytes);
-    // The next frame's kind and body; nothing at the end of the stream.
+    // The next frame's kind and body; nothing at the end of the stream or
+    // after kPatience (then timedOut()).
     std::optional<std::vector<unsigned char>> readFrame();
+    [[nodiscard]] bool timedOut() const { return mTimedOut; }
     // The address the server sees this client at.
     [[nodiscard]] sSystemAddress localAddress() const;
     // Closes the socket without TLS's close notice: the client vanishes.
@@ -76,6 +78,7 @@ private:
     int mSocket = -1;
     void* mContext = nullptr;
     void* mSsl = nullptr;
+    bool mTimedOut = false;
 };
 
 }  // namespace host::p2p_testing
