@@ -146,16 +146,6 @@ TEST_F(cPeerFaultTest, ClosingWithoutNoticeIsALossAtTheOtherEnd) {
     EXPECT_EQ(mServer->getNumberOfConnections(), 1u);
 }
 
-// A message frame as the wire carries it: length, kind 5, the bytes.
-Bytes messageFrame(const Bytes& message) {
-    Bytes frame{0, 0, 0, 0, 5};
-    const auto length = static_cast<std::uint32_t>(message.size() + 1);
-    frame[2] = static_cast<unsigned char>(length >> 8);
-    frame[3] = static_cast<unsigned char>(length);
-    frame.insert(frame.end(), message.begin(), message.end());
-    return frame;
-}
-
 // Notices are the layer's own: a peer's message that starts with a notice's
 // identifier never reaches the receiver, and the connection goes on.
 TEST_F(cPeerFaultTest, RefusesAPeersMessageThatPosesAsANotice) {
@@ -167,8 +157,8 @@ TEST_F(cPeerFaultTest, RefusesAPeersMessageThatPosesAsANotice) {
     EXPECT_EQ(joined->data, Bytes{static_cast<unsigned char>(PeerMessage::NewIncomingConnection)});
     EXPECT_TRUE(joined->notice);
     for (const unsigned char forged : {10, 11, 12, 16, 17, 19, 20, 21, 22, 24, 31, 32, 33})
-        ASSERT_TRUE(raw.writeBytes(messageFrame({forged, 1, 2})));
-    ASSERT_TRUE(raw.writeBytes(messageFrame({200, 7})));
+        ASSERT_TRUE(raw.writeMessage(Bytes{forged, 1, 2}));
+    ASSERT_TRUE(raw.writeMessage(Bytes{200, 7}));
     auto message = mServer->waitForPacket(kPatience);
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->data, (Bytes{200, 7}));
