@@ -4,15 +4,22 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <openssl/ssl.h>
 
 #include <cerrno>
+#include <mutex>
 #include <stdexcept>
 
 namespace host::p2p_testing {
 
 cRawTlsClient::cRawTlsClient(std::uint16_t port, std::chrono::seconds patience) {
+    // OpenSSL writes to the socket without MSG_NOSIGNAL, and the server
+    // may close it under a write: that must be a failed write, not the end
+    // of the process.
+    static std::once_flag ignored;
+    std::call_once(ignored, [] { std::signal(SIGPIPE, SIG_IGN); });
     mSocket = ::socket(AF_INET, SOCK_STREAM, 0);
     timeval wait{patience.count(), 0};
     setsockopt(mSocket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
