@@ -36,6 +36,14 @@ constexpr auto kLongestWait = 1000ms;
 // A connection's socket is read this much at a time, so that one fast
 // sender neither holds the thread nor piles up enciphered bytes.
 constexpr std::size_t kReadBurst = 4 * kReadChunk;
+// A buffer of the way out that grew past this gives its memory back once
+// empty: one large message must not leave its size held for good.
+constexpr std::size_t kKeptCapacity = 4 * kReadChunk;
+
+void release(std::vector<unsigned char>& buffer) {
+    if (buffer.capacity() > kKeptCapacity)
+        std::vector<unsigned char>().swap(buffer);
+}
 
 sSystemAddress addressOf(const sockaddr_in& address) { return {address.sin_addr.s_addr, address.sin_port}; }
 
@@ -701,6 +709,7 @@ void cPeer::driveTls(sConnection& connection) {
             return;
         }
         connection.plainOut.clear();
+        release(connection.plainOut);
     }
     flushSocket(connection);
 }
@@ -720,13 +729,23 @@ void cPeer::writeFrame(sConnection& connection, std::uint8_t kind, std::span<con
 }
 
 void cPeer::flushSocket(sConnection& connection) {
-    if (connection.cipherOut) {
-        std::array<unsigned char, kReadChunk> chunk;
-        int got = 0;
-        while ((got = BIO_read(connection.cipherOut, chunk.data(), static_cast<int>(chunk.size()))) > 0)
+    std::array<unsigned char, kReadChunk> chunk;
+    for (;;) {
+        // The enciphered bytes leave the BIO a few chunks ahead of the
+        // socket, not all at once: what a slow reader has not taken stays in
+        // one buffer, the BIO's, instead of growing a copy of it here.
+        while (connection.cipherOut && connection.socketOut.size() - connection.socketOutStart < kKeptCapacity) {
+            const int got = BIO_read(connection.cipherOut, chunk.data(), static_cast<int>(chunk.size()));
+            if (got <= 0)
+                break;
+            connection.socketOut.erase(connection.socketOut.begin(),
+                                       connection.socketOut.begin() +
+                                           static_cast<std::ptrdiff_t>(connection.socketOutStart));
+            connection.socketOutStart = 0;
             connection.socketOut.insert(connection.socketOut.end(), chunk.begin(), chunk.begin() + got);
-    }
-    while (connection.socketOutStart < connection.socketOut.size()) {
+        }
+        if (connection.socketOutStart >= connection.socketOut.size())
+            break;
         const ssize_t sent = ::send(connection.fd, connection.socketOut.data() + connection.socketOutStart,
                                     connection.socketOut.size() - connection.socketOutStart, MSG_NOSIGNAL);
         if (sent > 0) {
@@ -740,6 +759,7 @@ void cPeer::flushSocket(sConnection& connection) {
         return;
     }
     connection.socketOut.clear();
+    release(connection.socketOut);
     connection.socketOutStart = 0;
     // Our last frame has left: tell the other end that nothing follows and
     // wait for its close, so that a reset cannot overtake what we sent.
