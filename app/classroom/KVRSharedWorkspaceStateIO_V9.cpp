@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <tuple>
 
 namespace zemVolumeApp {
 
@@ -42,6 +43,12 @@ bool KVRSharedWorkspaceStateIO_V9::sParticipantOrder::operator()(const sSystemAd
     return a.port != b.port ? a.port < b.port : a.binaryAddress < b.binaryAddress;
 }
 
+bool KVRSharedWorkspaceStateIO_V9::sDropOrder::operator()(const std::pair<sSystemAddress, std::uint8_t>& a,
+                                                          const std::pair<sSystemAddress, std::uint8_t>& b) const {
+    return std::tuple(a.first.binaryAddress, a.first.port, a.second) <
+           std::tuple(b.first.binaryAddress, b.first.port, b.second);
+}
+
 std::unique_ptr<KVRSharedWorkspaceStateIO_V9>
 KVRSharedWorkspaceStateIO_V9::startServer(const cString& bindAddress, std::uint16_t port,
                                           std::span<const unsigned char> publicKey,
@@ -62,7 +69,8 @@ KVRSharedWorkspaceStateIO_V9::startServer(const cString& bindAddress, std::uint1
     if (!peer->startup(kMaximumConnections, port, bind))
         return nullptr;
     peer->setTimeout(kTimeout);
-    peer->setMaximumIncomingConnections(kMaximumConnections);
+    if (!peer->setMaximumIncomingConnections(kMaximumConnections))
+        return nullptr;
     if (!password.isEmpty())
         peer->setIncomingPassword(utf8Bytes(password));
 

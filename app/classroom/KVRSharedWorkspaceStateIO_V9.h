@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <span>
 #include <utility>
 #include <vector>
@@ -170,10 +171,19 @@ private:
     struct sParticipantOrder {
         bool operator()(const host::sSystemAddress& a, const host::sSystemAddress& b) const;
     };
+    struct sDropOrder {
+        bool operator()(const std::pair<host::sSystemAddress, std::uint8_t>& a,
+                        const std::pair<host::sSystemAddress, std::uint8_t>& b) const;
+    };
     enum class PassKind { Full, Connecting };
 
     void runPass(PassKind kind);
     void dispatch(const host::sPacket& packet);
+    // The identifier byte, after a timestamp header when there is one.
+    [[nodiscard]] static std::uint8_t messageIdOf(const host::sPacket& packet);
+    // True the first time a message of this identifier from this sender is
+    // dropped: each kind is reported once a sender.
+    [[nodiscard]] bool firstDropOf(const host::sSystemAddress& sender, std::uint8_t id);
     void handleNotice(const host::sPacket& packet, std::uint8_t id);
     void handleNewClient(const host::sSystemAddress& address);
     void handleClientDisconnected(const host::sSystemAddress& address);
@@ -222,6 +232,9 @@ private:
     zemCore::cString mIdentity;
     EditControlMap mGrantedEditControl;
     EditControlMap mPendingEditControl;
+    // The (sender, identifier) pairs dropped and reported; a server forgets
+    // a sender's when it leaves, so there are at most 256 a connection.
+    std::set<std::pair<host::sSystemAddress, std::uint8_t>, sDropOrder> mReportedDrops;
 
     std::atomic<bool> mConnected{false};
     std::atomic<int> mDisconnectRequest{0};

@@ -44,18 +44,17 @@ void KVRSharedWorkspaceStateIO_V9::runPass(PassKind kind) {
     for (auto& packet : packets) {
         if (packet->data.empty())
             continue;
-        const std::uint8_t id = packet->data[0] == kTimestampMarker && packet->data.size() > 5 ? packet->data[5]
-                                                                                                : packet->data[0];
-        if (kind == PassKind::Connecting && id >= ID_CONNECTION_ACKNOWLEDGED) {
+        if (kind == PassKind::Connecting && !packet->notice) {
             mHeldPackets.push_back(std::move(packet));
             continue;
         }
-        // A message that cannot be read is dropped and reported once; the
-        // pass goes on with the next.
+        // A message that cannot be read is dropped and reported, once for
+        // its sender and identifier; the pass goes on with the next.
         try {
             dispatch(*packet);
         } catch (const zemCore::cExceptionBase& failure) {
-            reportError(failure.message);
+            if (firstDropOf(packet->systemAddress, messageIdOf(*packet)))
+                reportError(failure.message);
         }
     }
     if (mRole == Role::Client && mServerLost)
@@ -65,11 +64,33 @@ void KVRSharedWorkspaceStateIO_V9::runPass(PassKind kind) {
         shutdown();
 }
 
+std::uint8_t KVRSharedWorkspaceStateIO_V9::messageIdOf(const host::sPacket& packet) {
+    return packet.data[0] == kTimestampMarker && packet.data.size() > 5 ? packet.data[5] : packet.data[0];
+}
+
+bool KVRSharedWorkspaceStateIO_V9::firstDropOf(const sSystemAddress& sender, std::uint8_t id) {
+    std::lock_guard lock(mStateLock);
+    return mReportedDrops.emplace(sender, id).second;
+}
+
 void KVRSharedWorkspaceStateIO_V9::dispatch(const host::sPacket& packet) {
+    // Only the local transport's packets are notices: a peer's message
+    // never speaks for the transport.
+    if (packet.notice)
+        return handleNotice(packet, packet.data[0]);
+    const std::uint8_t id = messageIdOf(packet);
     cBitStream stream(packet.data);
     const auto start = readMessageStart(stream);
-    if (!start)
-        return;
+    if (!start || !isMessageFor(mRole == Role::Server ? ProtocolRole::Server : ProtocolRole::Client, id)) {
+        // The protocol gives this identifier another receiver, or none.
+        if (!firstDropOf(packet.systemAddress, id))
+            return;
+        const cString sender = participantName(packet.systemAddress);
+        if (start && isProtocolMessage(id))
+            return reportError(cString::format("Message %d from %s dropped: it is not meant for a %s.", int(id),
+                                               sender.utf8(), mRole == Role::Server ? "server" : "client"));
+        return reportInformation(cString::format("Unknown identifier %i.", int(id)), true);
+    }
     switch (start->id) {
     case ID_CONNECTION_ACKNOWLEDGED:
         return handleConnectionAcknowledged(stream);
@@ -90,7 +111,7 @@ void KVRSharedWorkspaceStateIO_V9::dispatch(const host::sPacket& packet) {
     case ID_SHARED_FILE_ACK:
         return handleSharedFileAck(stream);
     default:
-        return handleNotice(packet, start->id);
+        return;
     }
 }
 
@@ -188,6 +209,7 @@ void KVRSharedWorkspaceStateIO_V9::handleClientDisconnected(const sSystemAddress
         std::erase(mConnectedAddresses, address);
         wasParticipant = mParticipants.erase(address) > 0;
         othersRemain = !mParticipants.empty();
+        std::erase_if(mReportedDrops, [&](const auto& drop) { return drop.first == address; });
     }
     if (wasParticipant) {
         send(writeClientPresence({name, false}), host::kUnassignedSystemAddress, Recipients::Target);

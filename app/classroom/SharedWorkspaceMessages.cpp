@@ -58,6 +58,20 @@ std::optional<host::sSystemAddress> parseParticipantName(const zemCore::cString&
                                                static_cast<std::uint16_t>(port));
 }
 
+bool isProtocolMessage(std::uint8_t id) {
+    return id == ID_CONNECTION_ACKNOWLEDGED || id == ID_CLIENT_PRESENCE ||
+           (id >= ID_REMOTE_CHANGES && id <= ID_SHARED_FILE_ACK);
+}
+
+bool isMessageFor(ProtocolRole receiver, std::uint8_t id) {
+    if (!isProtocolMessage(id))
+        return false;
+    const bool toClientsOnly = id == ID_CONNECTION_ACKNOWLEDGED || id == ID_CLIENT_PRESENCE || id == ID_SHARED_FILE_ACK;
+    if (receiver == ProtocolRole::Server)
+        return !toClientsOnly;
+    return id != ID_SHARED_FILE_BLOCK_REQUEST;
+}
+
 std::optional<sMessageStart> readMessageStart(cBitStream& stream) {
     sMessageStart start;
     if (!stream.readUint8(start.id))

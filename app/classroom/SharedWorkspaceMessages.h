@@ -42,6 +42,13 @@ inline constexpr std::uint8_t kTimestampMarker = 27;
 // current pins.
 enum class ProtocolRole { None, Client, Server };
 
+// Whether the identifier is one of the protocol's messages above, and
+// whether the protocol gives it to that receiver: 135, 136 and 146 go from
+// the server to clients only, 145 from a client to the server only, the
+// rest both ways.
+[[nodiscard]] bool isProtocolMessage(std::uint8_t id);
+[[nodiscard]] bool isMessageFor(ProtocolRole receiver, std::uint8_t id);
+
 // A participant's name: the address as "a.b.c.d|port".
 [[nodiscard]] zemCore::cString participantName(const host::sSystemAddress& address);
 // The address a name gives; nothing for text of another form.

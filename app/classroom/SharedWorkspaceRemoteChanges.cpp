@@ -369,8 +369,12 @@ std::optional<cBitStream> writeRemoteChanges(const KVRSharedWorkspaceState& reco
     return stream;
 }
 
-void readRemoteChanges(cBitStream& stream, std::uint32_t timestamp, KVRSharedWorkspaceState& shared,
+void readRemoteChanges(cBitStream& stream, std::uint32_t stamp, KVRSharedWorkspaceState& shared,
                        std::span<const std::uint8_t> excluded, ProtocolRole role) {
+    // Version 0 means unchanged: a part stamped 0 (a stamp near the clock's
+    // start, moved there by its translation into ours) would be stored and
+    // never taken. It is stamped 1, the nearest version that counts.
+    const std::uint32_t timestamp = stamp == 0 ? 1 : stamp;
     std::lock_guard lock(shared.mutex);
     while (stream.getNumberOfUnreadBits() >= 8) {
         std::uint8_t id = 0;

@@ -83,10 +83,18 @@ bool cSynchronizedStateClient::connect(const zemCore::cString& host, std::uint16
             });
         });
         object.userStateRequested.addListener(listenerId(), [this](KVRUserState& state) { fillLocalPointer(state); });
-        object.userAdded.addListener(listenerId(), [this](const zemCore::cString& name, const KVRUserState& state) {
-            onRemoteUserAdded(name, state);
+        // The pointers are scene nodes, which the main thread draws.
+        object.userAdded.addListener(listenerId(), [this, generation](const zemCore::cString& name,
+                                                                      const KVRUserState& state) {
+            mBoundary.post([this, generation, name, state] {
+                if (generation == mGeneration) onRemoteUserAdded(name, state);
+            });
         });
-        object.userRemoved.addListener(listenerId(), [this](const zemCore::cString& name) { onRemoteUserRemoved(name); });
+        object.userRemoved.addListener(listenerId(), [this, generation](const zemCore::cString& name) {
+            mBoundary.post([this, generation, name] {
+                if (generation == mGeneration) onRemoteUserRemoved(name);
+            });
+        });
         workspaceStarting.fire(object);
     };
     KVRSharedWorkspaceStateIO_V9::ConnectResult result =

@@ -33,6 +33,17 @@ constexpr auto kPingInterval = 1s;
 // A wait of the thread is cut at this, so that a clock that moves without
 // telling (none does) could delay the thread's timers by no more than this.
 constexpr auto kLongestWait = 1000ms;
+// A connection's socket is read this much at a time, so that one fast
+// sender neither holds the thread nor piles up enciphered bytes.
+constexpr std::size_t kReadBurst = 4 * kReadChunk;
+// A buffer of the way out that grew past this gives its memory back once
+// empty: one large message must not leave its size held for good.
+constexpr std::size_t kKeptCapacity = 4 * kReadChunk;
+
+void release(std::vector<unsigned char>& buffer) {
+    if (buffer.capacity() > kKeptCapacity)
+        std::vector<unsigned char>().swap(buffer);
+}
 
 sSystemAddress addressOf(const sockaddr_in& address) { return {address.sin_addr.s_addr, address.sin_port}; }
 
@@ -43,6 +54,27 @@ void setNoDelay(int fd) {
 }
 
 }  // namespace
+
+bool isNoticeIdentifier(std::uint8_t id) {
+    switch (static_cast<PeerMessage>(id)) {
+    case PeerMessage::RequiresPinnedKey:
+    case PeerMessage::ServerHasNoKeyPair:
+    case PeerMessage::PinnedKeyMismatch:
+    case PeerMessage::ConnectionAccepted:
+    case PeerMessage::ConnectionAttemptFailed:
+    case PeerMessage::NewIncomingConnection:
+    case PeerMessage::NoFreeIncomingSlot:
+    case PeerMessage::DisconnectionNotice:
+    case PeerMessage::ConnectionLost:
+    case PeerMessage::InvalidPassword:
+    case PeerMessage::RemoteDisconnection:
+    case PeerMessage::RemoteConnectionLost:
+    case PeerMessage::RemoteNewIncomingConnection:
+        return true;
+    default:
+        return false;
+    }
+}
 
 struct cPeer::sWaker {
     int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -91,12 +123,15 @@ bool cPeer::startup(std::uint32_t maxConnections, std::uint16_t port, std::strin
     const int one = 1;
     (void)setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     socklen_t length = sizeof address;
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 128) != 0 ||
+    // Bound for its address; it listens once incoming connections are allowed.
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        (mMaximumIncoming > 0 && ::listen(fd, 128) != 0) ||
         getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         ::close(fd);
         return false;
     }
     mListenSocket = fd;
+    mListening = mMaximumIncoming > 0;
     mBoundAddress = addressOf(address);
     mMaximumConnections = maxConnections;
     mStarted = true;
@@ -123,14 +158,28 @@ void cPeer::setTimeout(std::chrono::milliseconds timeout) {
     wake();
 }
 
-void cPeer::setMaximumIncomingConnections(std::uint32_t count) {
-    std::lock_guard lock(mLock);
-    mMaximumIncoming = count;
+bool cPeer::setMaximumIncomingConnections(std::uint32_t count) {
+    {
+        std::lock_guard lock(mLock);
+        mMaximumIncoming = count;
+        if (count == 0 || mListening || mListenSocket < 0)
+            return true;
+        if (::listen(mListenSocket, 128) != 0)
+            return false;
+        mListening = true;
+    }
+    wake();
+    return true;
 }
 
 void cPeer::setMaximumMessageSize(std::size_t bytes) {
     std::lock_guard lock(mLock);
     mMaximumMessageSize = bytes;
+}
+
+void cPeer::setMaximumPendingBytes(std::size_t bytes) {
+    std::lock_guard lock(mLock);
+    mMaximumPendingBytes = bytes;
 }
 
 ConnectResult cPeer::connect(std::string_view host, std::uint16_t port, std::span<const unsigned char> password,
@@ -184,6 +233,8 @@ bool cPeer::send(std::span<const unsigned char> message, const sSystemAddress& t
     if (message.empty() || message.size() > mMaximumMessageSize)
         return false;
     bool any = false;
+    bool overflow = false;
+    const std::size_t frame = kFrameHeader + 1 + message.size();
     for (const auto& connection : mConnections) {
         if (!connection->acceptsSends)
             continue;
@@ -191,10 +242,19 @@ bool cPeer::send(std::span<const unsigned char> message, const sSystemAddress& t
         const bool chosen = target.isUnassigned() || (recipients == Recipients::Target ? isTarget : !isTarget);
         if (!chosen)
             continue;
+        // A reader that does not keep up must not make us hold without
+        // bound what everyone sends it; a lone large message still goes.
+        const std::size_t pending = connection->queued.size() + connection->pendingOut;
+        if (pending > 0 && pending + frame > mMaximumPendingBytes) {
+            connection->overflowed = true;
+            connection->acceptsSends = false;
+            overflow = true;
+            continue;
+        }
         appendFrame(connection->queued, kMessage, message);
         any = true;
     }
-    if (any)
+    if (any || overflow)
         mWaker->wake();
     return any;
 }
@@ -285,6 +345,7 @@ void cPeer::pushNotice(const sSystemAddress& from, PeerMessage notice) {
     auto packet = std::make_unique<sPacket>();
     packet->systemAddress = from;
     packet->data.push_back(static_cast<unsigned char>(notice));
+    packet->notice = true;
     std::lock_guard lock(mLock);
     mPackets.push_back(std::move(packet));
     mPacketArrived.notify_one();
@@ -313,7 +374,7 @@ void cPeer::serveOnce() {
     bool listening = false;
     {
         std::lock_guard lock(mLock);
-        listening = !mShuttingDown;
+        listening = mListening && !mShuttingDown;
     }
     descriptors.push_back({listening ? mListenSocket : -1, POLLIN, 0});
     const std::size_t watched = mConnections.size();
@@ -341,6 +402,8 @@ void cPeer::serveOnce() {
             progress(*mConnections[i], descriptors[i + 2].revents);
 
     std::lock_guard lock(mLock);
+    for (const auto& connection : mConnections)
+        notePending(*connection);
     const bool removed = std::erase_if(mConnections, [](const auto& c) { return c->dead; }) > 0;
     if (removed && mShuttingDown && mConnections.empty())
         mFlushed.notify_all();
@@ -348,17 +411,26 @@ void cPeer::serveOnce() {
 
 void cPeer::adoptRequests() {
     std::vector<std::pair<sConnection*, CloseNotice>> closes;
+    std::vector<sConnection*> overflowed;
     {
         std::lock_guard lock(mLock);
         for (auto& request : mRequests)
             mConnections.push_back(std::move(request));
         mRequests.clear();
         for (const auto& connection : mConnections) {
+            if (connection->overflowed) {
+                overflowed.push_back(connection.get());
+                connection->overflowed = false;
+                connection->closeRequest.reset();
+                std::vector<unsigned char>().swap(connection->queued);
+                continue;
+            }
             if (connection->closeRequest) {
                 closes.emplace_back(connection.get(), *connection->closeRequest);
                 connection->closeRequest.reset();
             }
             if (!connection->queued.empty()) {
+                connection->pendingOut += connection->queued.size();
                 if (connection->plainOut.empty())
                     connection->plainOut.swap(connection->queued);
                 else
@@ -368,6 +440,9 @@ void cPeer::adoptRequests() {
             }
         }
     }
+    for (sConnection* connection : overflowed)
+        if (!connection->dead)
+            finish(*connection, PeerMessage::ConnectionLost);
     for (auto [connection, notice] : closes) {
         if (connection->dead || connection->stage == sConnection::Stage::Closing)
             continue;
@@ -420,7 +495,10 @@ TimePoint cPeer::runTimers() {
             }
             break;
         default:
-            if (now - connection.stageStart >= timeout) {
+            if (connection.incoming && connection.stage != Stage::Closing &&
+                now - connection.acceptedAt >= kAuthenticationDeadline) {
+                finish(connection, std::nullopt);
+            } else if (now - connection.stageStart >= timeout) {
                 if (!connection.incoming && connection.stage != Stage::Closing)
                     endAttempt(connection);
                 else
@@ -443,6 +521,8 @@ TimePoint cPeer::runTimers() {
             break;
         default:
             deadline = std::min(deadline, connection.stageStart + timeout);
+            if (connection.incoming && connection.stage != Stage::Closing)
+                deadline = std::min(deadline, connection.acceptedAt + kAuthenticationDeadline);
             break;
         }
     }
@@ -502,9 +582,14 @@ void cPeer::acceptIncoming() {
         if (fd < 0)
             return;
         std::lock_guard lock(mLock);
-        SSL* ssl = mMaximumIncoming > 0 ? mTls->newServerConnection() : nullptr;
+        // Connections not yet accepted hold a TLS state each: no more of
+        // them than there are incoming slots.
+        const auto unaccepted = std::count_if(mConnections.begin(), mConnections.end(), [](const auto& c) {
+            return c->incoming && !c->dead && c->stage != sConnection::Stage::Connected &&
+                   c->stage != sConnection::Stage::Closing;
+        });
+        SSL* ssl = static_cast<std::uint32_t>(unaccepted) < mMaximumIncoming ? mTls->newServerConnection() : nullptr;
         if (!ssl) {
-            // No incoming connections at all: not worth a handshake.
             ::close(fd);
             continue;
         }
@@ -520,6 +605,7 @@ void cPeer::acceptIncoming() {
         SSL_set_accept_state(ssl);
         connection->stage = sConnection::Stage::TlsHandshake;
         connection->stageStart = mClock->now();
+        connection->acceptedAt = connection->stageStart;
         mConnections.push_back(std::move(connection));
     }
 }
@@ -567,10 +653,12 @@ void cPeer::progress(sConnection& connection, short events) {
 
 void cPeer::readSocket(sConnection& connection) {
     std::array<unsigned char, kReadChunk> chunk;
-    for (;;) {
+    // The rest waits in the socket for the next poll, which reports it.
+    for (std::size_t read = 0; read < kReadBurst;) {
         const ssize_t got = ::recv(connection.fd, chunk.data(), chunk.size(), 0);
         if (got > 0) {
             BIO_write(connection.cipherIn, chunk.data(), static_cast<int>(got));
+            read += static_cast<std::size_t>(got);
             continue;
         }
         if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
@@ -621,6 +709,7 @@ void cPeer::driveTls(sConnection& connection) {
             return;
         }
         connection.plainOut.clear();
+        release(connection.plainOut);
     }
     flushSocket(connection);
 }
@@ -640,13 +729,23 @@ void cPeer::writeFrame(sConnection& connection, std::uint8_t kind, std::span<con
 }
 
 void cPeer::flushSocket(sConnection& connection) {
-    if (connection.cipherOut) {
-        std::array<unsigned char, kReadChunk> chunk;
-        int got = 0;
-        while ((got = BIO_read(connection.cipherOut, chunk.data(), static_cast<int>(chunk.size()))) > 0)
+    std::array<unsigned char, kReadChunk> chunk;
+    for (;;) {
+        // The enciphered bytes leave the BIO a few chunks ahead of the
+        // socket, not all at once: what a slow reader has not taken stays in
+        // one buffer, the BIO's, instead of growing a copy of it here.
+        while (connection.cipherOut && connection.socketOut.size() - connection.socketOutStart < kKeptCapacity) {
+            const int got = BIO_read(connection.cipherOut, chunk.data(), static_cast<int>(chunk.size()));
+            if (got <= 0)
+                break;
+            connection.socketOut.erase(connection.socketOut.begin(),
+                                       connection.socketOut.begin() +
+                                           static_cast<std::ptrdiff_t>(connection.socketOutStart));
+            connection.socketOutStart = 0;
             connection.socketOut.insert(connection.socketOut.end(), chunk.begin(), chunk.begin() + got);
-    }
-    while (connection.socketOutStart < connection.socketOut.size()) {
+        }
+        if (connection.socketOutStart >= connection.socketOut.size())
+            break;
         const ssize_t sent = ::send(connection.fd, connection.socketOut.data() + connection.socketOutStart,
                                     connection.socketOut.size() - connection.socketOutStart, MSG_NOSIGNAL);
         if (sent > 0) {
@@ -660,6 +759,7 @@ void cPeer::flushSocket(sConnection& connection) {
         return;
     }
     connection.socketOut.clear();
+    release(connection.socketOut);
     connection.socketOutStart = 0;
     // Our last frame has left: tell the other end that nothing follows and
     // wait for its close, so that a reset cannot overtake what we sent.
@@ -667,6 +767,11 @@ void cPeer::flushSocket(sConnection& connection) {
         connection.writeShut = true;
         ::shutdown(connection.fd, SHUT_WR);
     }
+}
+
+void cPeer::notePending(sConnection& connection) {
+    connection.pendingOut = connection.plainOut.size() + (connection.cipherOut ? BIO_ctrl_pending(connection.cipherOut) : 0) +
+                            (connection.socketOut.size() - connection.socketOutStart);
 }
 
 void cPeer::markConnected(sConnection& connection) {

@@ -43,6 +43,10 @@ enum class PeerMessage : std::uint8_t {
     RemoteNewIncomingConnection = 33,
 };
 
+// Whether a first byte is one of the notices above: a peer's message that
+// starts with one is refused, so that notices come only from this layer.
+[[nodiscard]] bool isNoticeIdentifier(std::uint8_t id);
+
 // What `connect` answers at once.
 enum class ConnectResult : int {
     Started = 0,
@@ -69,6 +73,13 @@ public:
     static constexpr std::size_t kPublicKeySize = 64;   // P-256 point: X then Y, big-endian
     static constexpr std::size_t kPrivateKeySize = 32;  // P-256 scalar, big-endian
     static constexpr std::size_t kDefaultMaximumMessageSize = 16u << 20;
+    // Until a connection is accepted its frames are the handshake's, and
+    // the client hello's password is the longest of them.
+    static constexpr std::size_t kHandshakeFrameLimit = 4096;
+    // An incoming connection whose client hello has not been accepted this
+    // long after its TCP accept is closed.
+    static constexpr std::chrono::seconds kAuthenticationDeadline{10};
+    static constexpr std::size_t kDefaultMaximumPendingBytes = 8u << 20;
 
     explicit cPeer(std::shared_ptr<const cClock> clock = std::make_shared<cSteadyClock>());
     // Shuts down without waiting for notices to leave.
@@ -92,10 +103,16 @@ public:
     // How long a connection may stay silent before it is lost, for every
     // connection present and to come.
     void setTimeout(std::chrono::milliseconds timeout);
-    void setMaximumIncomingConnections(std::uint32_t count);
+    // From the first count above 0 on, the socket listens; a peer that
+    // never allows incoming connections never listens. False when it cannot.
+    bool setMaximumIncomingConnections(std::uint32_t count);
     // The largest message a frame may carry, in both directions; a frame
     // announced larger ends its connection.
     void setMaximumMessageSize(std::size_t bytes);
+    // The bytes a connection may hold on their way out (queued, enciphered,
+    // not yet taken by the socket): a send that would take it above them
+    // loses the connection (notice 22), unless nothing was pending.
+    void setMaximumPendingBytes(std::size_t bytes);
 
     // Starts connecting to host:port. `serverPublicKey` empty: accept any
     // server key (and be refused by a server with a key pair); else the
@@ -109,7 +126,8 @@ public:
     // Queues one message to the target, to every connected system but the
     // target, or (unassigned target) to every connected system. False when
     // there is no such connected system or the message is empty or above
-    // the maximum size.
+    // the maximum size. A chosen connection past its pending bytes is lost
+    // instead; the others still get the message.
     bool send(std::span<const unsigned char> message, const sSystemAddress& target, Recipients recipients);
 
     // The next message or notice, or nothing when none is waiting; the
@@ -159,6 +177,8 @@ private:
     void fault(sConnection& connection);
     void writeFrame(sConnection& connection, std::uint8_t kind, std::span<const unsigned char> body);
     void flushSocket(sConnection& connection);
+    // Under the lock: what the thread holds of the connection's way out.
+    void notePending(sConnection& connection);
     void markConnected(sConnection& connection);
     void beginClosing(sConnection& connection);
     // Ends the connection; the notice, if any, goes to the receiver.
@@ -187,12 +207,14 @@ private:
     std::uint32_t mMaximumConnections = 0;
     std::uint32_t mMaximumIncoming = 0;
     std::size_t mMaximumMessageSize = kDefaultMaximumMessageSize;
+    std::size_t mMaximumPendingBytes = kDefaultMaximumPendingBytes;
     sSystemAddress mBoundAddress;
     bool mStarted = false;
     bool mStopping = false;
     bool mShuttingDown = false;
 
     int mListenSocket = -1;
+    bool mListening = false;  // under the lock
     // Sends, closes and moves of the clock wake the thread; shared with the
     // clock's listener, which may run while the peer goes.
     std::shared_ptr<sWaker> mWaker;

@@ -35,17 +35,20 @@ void cPeer::readFrames(sConnection& connection) {
             continue;  // what comes after our last frame is of no use
         connection.plainIn.insert(connection.plainIn.end(), chunk.begin(), chunk.begin() + got);
 
-        std::size_t maximum = 0;
+        std::size_t messageMaximum = 0;
         {
             std::lock_guard lock(mLock);
-            maximum = mMaximumMessageSize;
+            messageMaximum = mMaximumMessageSize;
         }
         std::size_t at = 0;
         const std::vector<unsigned char>& in = connection.plainIn;
         while (!connection.dead && connection.stage != sConnection::Stage::Closing && in.size() - at >= kFrameHeader) {
             const std::uint32_t length = getUint32(in.data() + at);
             // Judged on the announcement alone, before a byte of the body is
-            // kept: a hostile length must not make us hold that much.
+            // kept: a hostile length must not make us hold that much. Before
+            // the acceptance only the handshake's small frames may come.
+            const std::size_t maximum =
+                connection.stage == sConnection::Stage::Connected ? messageMaximum : kHandshakeFrameLimit;
             if (length == 0 || length - 1 > maximum) {
                 fault(connection);
                 return;
@@ -207,6 +210,10 @@ void cPeer::handleAnswer(sConnection& connection, std::uint8_t kind, std::span<c
 }
 
 void cPeer::handleMessage(sConnection& connection, std::span<const unsigned char> body) {
+    // Refused: a notice is this layer's word about a connection, never a
+    // peer's, and the connection goes on.
+    if (isNoticeIdentifier(body[0]))
+        return;
     auto packet = std::make_unique<sPacket>();
     packet->systemAddress = connection.remote;
     packet->data.assign(body.begin(), body.end());

@@ -32,10 +32,12 @@ struct sSystemAddress {
 inline constexpr sSystemAddress kUnassignedSystemAddress{};
 
 // A message or notice that arrived, with the address of the system it came
-// from or concerns. A notice is one byte, its identifier (cPeer.h).
+// from or concerns. A notice is one byte, its identifier (cPeer.h), and
+// comes from the local transport alone: only it sets `notice`.
 struct sPacket {
     sSystemAddress systemAddress;
     std::vector<unsigned char> data;
+    bool notice = false;
 };
 
 }  // namespace host

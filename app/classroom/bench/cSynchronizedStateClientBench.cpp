@@ -10,6 +10,7 @@
 // 30 ms pass, plus twice the bare relay's median of the same run.
 
 #include "app/classroom/KVRSharedWorkspaceStateIO_V9.h"
+#include "app/classroom/bench/ClassroomBenchSupport.h"
 #include "app/classroom/cSynchronizedStateClient.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cPropertyStore.h"
@@ -53,6 +54,8 @@ using Clock = std::chrono::steady_clock;
 using IO = zemVolumeApp::KVRSharedWorkspaceStateIO_V9;
 using zemVolumeApp::KVRSharedWorkspaceState;
 using zemVolumeApp::StateIdentifier;
+using zemVolumeApp::classroom_bench::freePort;
+using zemVolumeApp::classroom_bench::percentile;
 
 constexpr auto kPatience = 10s;
 constexpr double kTickMs = 100;
@@ -62,24 +65,9 @@ constexpr int kChanges = 60;
 // The bare relay's median of this run, for the classroom benchmarks' target.
 double gRelayMedianMs = 0;
 
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size())))];
-}
-
 void report(benchmark::State& state, const std::vector<double>& latenciesMs) {
     state.counters["p50_ms"] = percentile(latenciesMs, 0.50);
     state.counters["p99_ms"] = percentile(latenciesMs, 0.99);
-}
-
-// A port no socket holds at the moment.
-std::uint16_t freePort() {
-    host::cPeer probe;
-    if (!probe.startup(1, 0, "127.0.0.1")) throw std::runtime_error("no port");
-    const std::uint16_t port = probe.getBoundAddress().getPortHostOrder();
-    probe.shutdown(0ms);
-    return port;
 }
 
 // ---- the bare relay ----

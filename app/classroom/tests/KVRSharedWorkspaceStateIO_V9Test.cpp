@@ -267,6 +267,7 @@ public:
     }
     void send(const host::cBitStream& message) { send({message.getData().begin(), message.getData().end()}); }
     cString name() const { return participantName(mPeer.getExternalAddress()); }
+    std::uint32_t time() const { return mPeer.getTime(); }
 
 private:
     host::cPeer mPeer;
@@ -309,6 +310,92 @@ TEST_F(KVRSharedWorkspaceStateIO_V9Test, DropsWhatItCannotReadAndWhatAClientSays
     EXPECT_EQ(mServer->findSharedFile(1), std::nullopt);
     EXPECT_EQ(mServer->getRemoteUsers().at(honest.io->getIdentity()).structureId, 0);
     EXPECT_TRUE(mServer->getEditControlHolders().empty());
+}
+
+// Whatever one client sends, the server serves on: what the protocol gives
+// only to clients (an acknowledgement of another version, which a client
+// obeys by leaving; another's departure) and every other identifier, bare
+// or behind a timestamp header, is dropped and reported once a kind.
+TEST_F(KVRSharedWorkspaceStateIO_V9Test, ServesOnWhateverIdentifiersAClientSends) {
+    // Unknown identifiers are reported as suppressed information.
+    struct sShowSuppressed {
+        sShowSuppressed() { zemCore::cErrorProducer::setShowSuppressedErrors(true); }
+        ~sShowSuppressed() { zemCore::cErrorProducer::setShowSuppressedErrors(false); }
+    } const shown;
+    startClassroom();
+    sClient honest = joinClient(mPort);
+    cRawClient raw(mPort);
+    ASSERT_TRUE(eventually([&] { return mServer->getParticipants().size() == 2; }));
+    const cString identity = mServer->getIdentity();
+    for (int round = 0; round < 2; ++round) {
+        raw.send({135, 0, 8, 0, 2});
+        raw.send(writeClientPresence({honest.io->getIdentity(), false}));
+        raw.send(writeSharedFileAck({1, 1}));
+        for (unsigned id = 0; id < 256; ++id) {
+            raw.send({static_cast<unsigned char>(id), 0, 0, 0, 0});
+            raw.send({27, 0, 0, 0, 1, static_cast<unsigned char>(id), 0, 0, 0, 0});
+        }
+    }
+    KVRSharedWorkspaceState change;
+    change.datasetIdentifier = "still served";
+    change.setChangeVersion(0, 1);
+    raw.send(*writeRemoteChanges(change, raw.time(), {}));
+
+    KVRSharedWorkspaceState received;
+    std::uint32_t newest = 0;
+    ASSERT_TRUE(eventually([&] {
+        return honest.io->takeRemoteChanges(received, 0, newest) && received.datasetIdentifier == "still served";
+    }));
+    EXPECT_EQ(mServer->getParticipants().size(), 2u);
+    EXPECT_EQ(mServer->getIdentity(), identity);
+    EXPECT_EQ(mServer->getErrorText(), "");
+    EXPECT_EQ(mServerHeard->mDisconnected, 0);
+    EXPECT_EQ(honest.heard->participantChanges(), std::vector<std::string>{std::string(raw.name().utf8()) + " joined"});
+    EXPECT_TRUE(honest.io->isConnected());
+    const std::string from = std::string(raw.name().utf8());
+    for (const int id : {135, 136, 146})
+        EXPECT_EQ(mServerHeard->countReported("Message " + std::to_string(id) + " from " + from +
+                                              " dropped: it is not meant for a server."),
+                  1u)
+            << id;
+    for (const char* text : {"Unknown identifier 0.", "Unknown identifier 16.", "Unknown identifier 137.",
+                             "Unknown identifier 255.",
+                             "Invalid data stream in receiveRemoteChanges near state identifier 0."})
+        EXPECT_EQ(mServerHeard->countReported(text), 1u) << text;
+    // Once for each of 143, 144 and 145.
+    EXPECT_EQ(mServerHeard->countReported("Invalid data stream for receiveSharedFileMessage."), 3u);
+}
+
+// A server's word is the protocol's too: a block request, which only
+// clients send, is dropped and reported once, and the client stays.
+TEST(KVRSharedWorkspaceStateIO_V9ConnectTest, AClientDropsWhatOnlyAClientSends) {
+    host::cPeer server;
+    ASSERT_TRUE(server.startup(2, 0, "127.0.0.1"));
+    ASSERT_TRUE(server.setMaximumIncomingConnections(1));
+    std::atomic<bool> stop{false};
+    std::atomic<bool> sent{false};
+    std::thread answer([&] {
+        while (!stop)
+            if (auto packet = server.waitForPacket(20ms);
+                packet && packet->data[0] == static_cast<unsigned char>(host::PeerMessage::NewIncomingConnection)) {
+                const std::vector<unsigned char> acknowledgement{135, 0, 9, 0, 2};
+                server.send(acknowledgement, packet->systemAddress, host::Recipients::Target);
+                for (int round = 0; round < 2; ++round)
+                    server.send(writeSharedFileBlockRequest({1, 0}).getData(), packet->systemAddress,
+                                host::Recipients::Target);
+                server.send(writeClientPresence({"10.0.0.1|5", true}).getData(), packet->systemAddress,
+                            host::Recipients::Target);
+                sent = true;
+            }
+    });
+    sClient client = joinClient(server.getBoundAddress().getPortHostOrder());
+    EXPECT_TRUE(eventually([&] { return client.heard->participantChanges().size() == 1; }));
+    const std::string from = std::string(participantName(server.getBoundAddress()).utf8());
+    EXPECT_EQ(client.heard->countReported("Message 145 from " + from + " dropped: it is not meant for a client."), 1u);
+    EXPECT_TRUE(client.io->isConnected());
+    EXPECT_EQ(client.heard->mDisconnected, 0);
+    stop = true;
+    answer.join();
 }
 
 TEST_F(KVRSharedWorkspaceStateIO_V9Test, GrantsAnItemToTheFirstClaimAndReleasesOnlyForItsHolder) {

@@ -199,6 +199,19 @@ TEST(SharedWorkspaceRemoteChangesTest, KeepsExcludedPartsOutButStampsThem) {
               (std::vector<std::pair<std::uint8_t, std::uint32_t>>{{6, kTime}, {0, kTime}}));
 }
 
+// A stamp translated into the receiver's clock may land on 0, which as a
+// version means unchanged: the part is stamped 1 and still taken.
+TEST(SharedWorkspaceRemoteChangesTest, TakesAPartStampedZero) {
+    KVRSharedWorkspaceState shared;
+    receive({27, 0, 0, 0, 0, 139, 0, 0, 1, 'x', 6, 0, 0, 0, 1, 0, 5, 2}, shared);
+    KVRSharedWorkspaceState taken;
+    std::uint32_t newest = 0;
+    ASSERT_TRUE(shared.copyChangesSince(taken, 0, newest));
+    EXPECT_EQ(taken.datasetIdentifier, "x");
+    EXPECT_EQ(taken.structureStates.at(5), (std::pair<std::uint8_t, std::uint32_t>{2, 1}));
+    EXPECT_EQ(newest, 1u);
+}
+
 TEST(SharedWorkspaceRemoteChangesTest, RefusesWhatItCannotReadAfterStoringTheEntriesBefore) {
     struct sCase {
         const char* name;

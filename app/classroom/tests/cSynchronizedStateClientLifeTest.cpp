@@ -187,6 +187,26 @@ TEST_F(cSynchronizedStateClientTest, AParticipantShowsAsAPointerAtItsRawPoseFirs
     const auto scene = std::make_shared<Lumivor::cKVR3DScene>(zemGraphics::cDXRenderer::create());
     mCoordinator->scene = scene;
     makeUIManager();
+    // The pointers are nodes the main thread draws: the network thread that
+    // hears a user come and go hands them over and touches none. Joined
+    // after the client's own listeners, these look right after them.
+    std::atomic<int> heardAdded{0}, heardRemoved{0}, touchedOnTheNetworkThread{0};
+    mClient.workspaceStarting.addListener(7, [&](IO& io) {
+        io.userAdded.addListener(7, [&](const zemCore::cString& name, const zemVolumeApp::KVRUserState&) {
+            if (scene->copyUserPointers().contains(name)) ++touchedOnTheNetworkThread;
+            ++heardAdded;
+        });
+        io.userRemoved.addListener(7, [&](const zemCore::cString& name) {
+            if (!scene->copyUserPointers().contains(name)) ++touchedOnTheNetworkThread;
+            ++heardRemoved;
+        });
+    });
+    // Waits without running the main thread's messages.
+    const auto heard = [](const std::atomic<int>& count) {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (count == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        return count > 0;
+    };
     ASSERT_TRUE(connectClient());
     ASSERT_TRUE(pumpUntil([&] { return connectedStatus(); }));
 
@@ -208,6 +228,7 @@ TEST_F(cSynchronizedStateClientTest, AParticipantShowsAsAPointerAtItsRawPoseFirs
     ASSERT_NE(joined.object, nullptr);
     mRaw = std::move(joined.object);
     mRaw->setUserStateMode(2);
+    ASSERT_TRUE(heard(heardAdded));
     ASSERT_TRUE(pumpUntil([&] { return scene->copyUserPointers().size() == 1; }));
     const auto pointer = scene->copyUserPointers().begin()->second;
     // Positions travel quantised.
@@ -224,12 +245,12 @@ TEST_F(cSynchronizedStateClientTest, AParticipantShowsAsAPointerAtItsRawPoseFirs
         presence.pointerPose = Rigid(Vector(7, 8, 9), zemMath::Quaternion());
         presence.structureId = 12;
     }
-    const auto heard = [&] {
+    const auto structureHeard = [&] {
         for (const auto& [name, user] : mClient.getSharedWorkspace()->getRemoteUsers())
             if (user.structureId == 12) return true;
         return false;
     };
-    ASSERT_TRUE(pumpUntil(heard));
+    ASSERT_TRUE(pumpUntil(structureHeard));
     // Only a draw moves the pointer on.
     EXPECT_NEAR(pointer->getRayTransform()->getTranslation().x, 4.0f, 0.01f);
     EXPECT_EQ(pointer->getPointedObject(), 0);
@@ -241,7 +262,9 @@ TEST_F(cSynchronizedStateClientTest, AParticipantShowsAsAPointerAtItsRawPoseFirs
     EXPECT_EQ(pointer->getPointedObject(), 12);
 
     mRaw.reset();
+    ASSERT_TRUE(heard(heardRemoved));
     ASSERT_TRUE(pumpUntil([&] { return scene->copyUserPointers().empty(); }));
+    EXPECT_EQ(touchedOnTheNetworkThread, 0);
     mClient.disconnect();
     mCoordinator->scene.reset();
     Lumivor::installSceneServices(nullptr);

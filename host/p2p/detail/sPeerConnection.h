@@ -72,6 +72,7 @@ struct cPeer::sConnection {
     sSystemAddress remote;
     Stage stage = Stage::Waiting;
     cClock::TimePoint stageStart{};
+    cClock::TimePoint acceptedAt{};  // incoming: the TCP accept
 
     // Outgoing attempts.
     std::vector<unsigned char> password;
@@ -99,6 +100,10 @@ struct cPeer::sConnection {
 
     // Under the peer's lock.
     std::vector<unsigned char> queued;  // frames from send
+    // What the thread holds of the way out (plainOut, the cipher BIO and
+    // socketOut), as of its last look; with `queued`, the pending bytes.
+    std::size_t pendingOut = 0;
+    bool overflowed = false;  // past the pending bytes: to be lost
     bool acceptsSends = false;
     std::optional<CloseNotice> closeRequest;
     sSystemAddress external;  // outgoing: our address as the server saw it

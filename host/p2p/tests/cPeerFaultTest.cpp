@@ -1,8 +1,14 @@
 #include "host/p2p/cPeer.h"
 #include "host/p2p/tests/p2pTestSupport.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <string>
 #include <vector>
@@ -138,6 +144,103 @@ TEST_F(cPeerFaultTest, ClosingWithoutNoticeIsALossAtTheOtherEnd) {
     mServer->closeConnection(mFirst->getExternalAddress(), CloseNotice::None);
     EXPECT_EQ(nextNotice(*mFirst), static_cast<std::uint8_t>(PeerMessage::ConnectionLost));
     EXPECT_EQ(mServer->getNumberOfConnections(), 1u);
+}
+
+// Notices are the layer's own: a peer's message that starts with a notice's
+// identifier never reaches the receiver, and the connection goes on.
+TEST_F(cPeerFaultTest, RefusesAPeersMessageThatPosesAsANotice) {
+    startClassroom(std::make_shared<cSteadyClock>());
+    cRawTlsClient raw(mPort);
+    ASSERT_TRUE(raw.handshake());
+    auto joined = mServer->waitForPacket(kPatience);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(joined->data, Bytes{static_cast<unsigned char>(PeerMessage::NewIncomingConnection)});
+    EXPECT_TRUE(joined->notice);
+    for (const unsigned char forged : {10, 11, 12, 16, 17, 19, 20, 21, 22, 24, 31, 32, 33})
+        ASSERT_TRUE(raw.writeMessage(Bytes{forged, 1, 2}));
+    ASSERT_TRUE(raw.writeMessage(Bytes{200, 7}));
+    auto message = mServer->waitForPacket(kPatience);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->data, (Bytes{200, 7}));
+    EXPECT_FALSE(message->notice);
+    EXPECT_EQ(mServer->getNumberOfConnections(), 3u);
+    expectOthersStillExchange(1);
+}
+
+// Before its acceptance a connection may send only the handshake's small
+// frames: a larger client hello ends it before the server reads a password.
+TEST_F(cPeerFaultTest, EndsAClientHelloAboveTheHandshakesLimit) {
+    startClassroom(std::make_shared<cSteadyClock>());
+    cRawTlsClient raw(mPort);
+    const auto serverHello = raw.readFrame();
+    ASSERT_TRUE(serverHello);
+    // A hello whose password is too long: were it read, it would be refused
+    // as a wrong password.
+    const std::size_t body = cPeer::kHandshakeFrameLimit + 1;
+    Bytes hello{0, 0, static_cast<unsigned char>((body + 1) >> 8), static_cast<unsigned char>(body + 1), 2, 1, 0, 0, 0, 0};
+    hello.resize(4 + 1 + body, 'p');
+    ASSERT_TRUE(raw.writeBytes(hello));
+    EXPECT_EQ(raw.readFrame(), std::nullopt);
+    EXPECT_FALSE(raw.timedOut());
+    EXPECT_EQ(mServer->getNumberOfConnections(), 2u);
+    expectOthersStillExchange(1);
+}
+
+// A connection that made its TLS handshake and then says nothing is closed
+// at the authentication deadline, long before the silence time-out.
+TEST_F(cPeerFaultTest, ClosesAConnectionThatDoesNotAuthenticateByTheDeadline) {
+    const auto clock = std::make_shared<cManualClock>();
+    startClassroom(clock);
+    for (auto* peer : {mServer.get(), mFirst.get(), mSecond.get()})
+        peer->setTimeout(60s);
+    cRawTlsClient raw(mPort);
+    ASSERT_TRUE(raw.readFrame());
+    clock->advance(cPeer::kAuthenticationDeadline);
+    EXPECT_EQ(raw.readFrame(), std::nullopt);
+    EXPECT_FALSE(raw.timedOut());
+    EXPECT_EQ(mServer->receive(), nullptr);
+    expectOthersStillExchange(1);
+}
+
+// A client that never reads: past its pending bytes its connection is lost
+// with the notice, and the others are served on.
+TEST_F(cPeerFaultTest, LosesAReaderThatFallsBehindItsPendingBytes) {
+    startClassroom(std::make_shared<cSteadyClock>());
+    mServer->setMaximumPendingBytes(1u << 20);
+    cRawTlsClient raw(mPort);
+    ASSERT_TRUE(raw.handshake());
+    ASSERT_EQ(nextNotice(*mServer), static_cast<std::uint8_t>(PeerMessage::NewIncomingConnection));
+    const Bytes block(64 * 1024, 200);
+    // Far more than the socket buffers take (a few MiB on loopback).
+    int sent = 0;
+    while (sent < 1000 && mServer->send(block, raw.localAddress(), Recipients::Target))
+        ++sent;
+    EXPECT_LT(sent, 1000);
+    sSystemAddress lost;
+    EXPECT_EQ(nextNotice(*mServer, &lost), static_cast<std::uint8_t>(PeerMessage::ConnectionLost));
+    EXPECT_EQ(lost, raw.localAddress());
+    EXPECT_EQ(mServer->getNumberOfConnections(), 2u);
+    expectOthersStillExchange(1);
+}
+
+// A client's peer, which takes no incoming connection, does not listen.
+TEST(cPeerListenTest, ListensOnlyWhenItTakesIncomingConnections) {
+    const auto steady = std::make_shared<cSteadyClock>();
+    const auto refused = [](const cPeer& peer) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(peer.getBoundAddress().getPortHostOrder());
+        const bool answer = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 &&
+                            errno == ECONNREFUSED;
+        ::close(fd);
+        return answer;
+    };
+    auto client = startClient(steady);
+    EXPECT_TRUE(refused(*client));
+    auto server = startServer(steady);
+    EXPECT_FALSE(refused(*server));
 }
 
 // Two machines whose clocks are an hour apart, either way: a stamped message

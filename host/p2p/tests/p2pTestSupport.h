@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/p2p/cPeer.h"
+#include "host/p2p/testing/cRawTlsClient.h"
 #include "host/time/clock.h"
 
 #include <chrono>
@@ -50,32 +51,5 @@ std::optional<std::uint8_t> nextNotice(cPeer& peer, sSystemAddress* from = nullp
 
 // A port on 127.0.0.1 where nothing listens (bound once, then closed).
 std::uint16_t closedPort();
-
-// A TLS client written against the frames by hand, to do what cPeer never
-// does: stop mid-frame, announce hostile lengths, go silent. Blocking, with
-// kPatience as the socket's time-outs.
-class cRawTlsClient {
-public:
-    explicit cRawTlsClient(std::uint16_t port);
-    ~cRawTlsClient();
-    cRawTlsClient(const cRawTlsClient&) = delete;
-    cRawTlsClient& operator=(const cRawTlsClient&) = delete;
-
-    // The server hello, the client hello with the password, the acceptance;
-    // false when any step fails.
-    bool handshake(std::span<const unsigned char> password = {});
-    bool writeBytes(std::span<const unsigned char> bytes);
-    // The next frame's kind and body; nothing at the end of the stream.
-    std::optional<std::vector<unsigned char>> readFrame();
-    // The address the server sees this client at.
-    [[nodiscard]] sSystemAddress localAddress() const;
-    // Closes the socket without TLS's close notice: the client vanishes.
-    void vanish();
-
-private:
-    int mSocket = -1;
-    void* mContext = nullptr;
-    void* mSsl = nullptr;
-};
 
 }  // namespace host::p2p_testing
