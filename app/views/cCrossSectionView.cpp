@@ -86,8 +86,10 @@ cCrossSectionView::cCrossSectionView(std::int32_t axis, std::size_t colorVolumeI
       mPinSetTypes(std::move(pinSetTypes)),
       mCurrentHit(std::make_shared<zemGraphics::NodeHit>(nullptr)) {
     const std::shared_ptr<zemVolumeApp::cCrossSectionScene>& scene = getScene();
+    scene->setWaitForGenerators(true);
     scene->setRotationEnabled(false);
     scene->setLineDraggingEnabled(false);
+    setAxisColorGroupEnabled(false);
     setHideCursorOnTouch(true);
     scene->getSliceVisualization()->setHighlightAlpha(kHighlightAlpha);
     setDoubleClickEnabled(true);
