@@ -246,6 +246,9 @@ void cUndoManager::onSwitchEnded(const std::shared_ptr<cLumivorDataset>& dataset
     if (mSwitchDepth == 0 || --mSwitchDepth > 0) return;
     // A load that failed, or a switch that threw before the new dataset was
     // announced, still changed the dataset.
+    // Recorded last, so that a redo sets the new dataset's view up before it
+    // loads that dataset on another thread, and an undo switches back before
+    // it takes the setup back.
     if (dataset != mSwitchOrigin) mDatasetsProducer->recordDatasetChange(dataset, mSwitchOrigin);
     mSwitchOrigin.reset();
     mReplayingSwitch = false;
@@ -259,15 +262,8 @@ void cUndoManager::onDatasetWillChange(const std::shared_ptr<cLumivorDataset>&,
 
 void cUndoManager::onDatasetChanged(const std::shared_ptr<cLumivorDataset>& dataset,
                                     const std::shared_ptr<cLumivorDataset>& previous) {
-    // The switch to none that a load begins with is a step of that switch,
-    // whose entry leads from where it began.
-    const bool firstStepOfLoad = !dataset && mDatasetManager && mDatasetManager->getPendingDataset();
-    if (mSwitchDepth == 0) {
-        mDatasetsProducer->recordDatasetChange(dataset, previous);
-    } else if (!firstStepOfLoad) {
-        mDatasetsProducer->recordDatasetChange(dataset, mSwitchOrigin);
-        mSwitchOrigin = dataset;
-    }
+    // Within a switch its entry records the change once it has ended.
+    if (mSwitchDepth == 0) mDatasetsProducer->recordDatasetChange(dataset, previous);
     attachDataset(dataset);
 }
 

@@ -113,8 +113,7 @@ private:
     bool mDatasetGroupOpen = false;
     // Switches begun and not ended (one may begin inside another's events).
     int mSwitchDepth = 0;
-    // Current when the outermost switch began, then the dataset its entry
-    // has recorded last.
+    // Current when the outermost switch began.
     std::shared_ptr<cLumivorDataset> mSwitchOrigin;
     // The outermost switch was begun by an undo or redo.
     bool mReplayingSwitch = false;

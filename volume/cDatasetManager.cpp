@@ -253,8 +253,8 @@ void cDatasetManager::loadAndActivate(std::shared_ptr<cLumivorDataset> dataset) 
     if (dataset == mPendingDataset || dataset == mActiveDataset) return;
     if (zemUtilities::cThreadedProgressAction::isRunning())
         throw zemCore::cExceptionBase(zemCore::cString(u"Threaded Progress Action already running"));
-    // Pending from here, so that the switch to none below is known as this
-    // switch's first step.
+    // Pending from here, so that asking for it again while the switch to
+    // none below runs changes nothing.
     mPendingDataset = dataset;
     mLoadOrigin = mActiveDataset;
     switchBegan.fire(dataset, mLoadOrigin);

@@ -81,9 +81,6 @@ public:
 
     const std::vector<std::shared_ptr<cLumivorDataset>>& getDatasets() const { return mDatasets; }
     std::shared_ptr<cLumivorDataset> getActiveDataset() const { return mActiveDataset; }
-    // The dataset a switch is loading, from its beginning until it is
-    // current or its load has failed; none otherwise.
-    std::shared_ptr<cLumivorDataset> getPendingDataset() const { return mPendingDataset; }
     const std::vector<std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface>>& getProsectionSeries() const {
         return mProsectionSeries;
     }
