@@ -4,6 +4,7 @@
 #include "core/cUndoable.h"
 #include "core/text/LocalizedString.h"
 
+#include <functional>
 #include <utility>
 
 namespace zemUtilities {
@@ -62,39 +63,32 @@ void cUndoManager::undo() {
     if (mCursor == 0 || mCursor > mHistory.size() || !mHistory[mCursor - 1]) return;
     const std::shared_ptr<cUndoable> entry = mHistory[mCursor - 1];
     --mCursor;
-    suspend();
-    // An edit that throws must not leave recording off for the rest of the
-    // run.
-    try {
-        entry->undo();
-    } catch (...) {
-        resumeRecording();
-        throw;
-    }
-    resumeRecording();
-    setCanRedo(true);
-    setRedoLabel(entry->getRedoLabel());
-    if (mCursor > 0) {
-        setCanUndo(true);
-        setUndoLabel(mHistory[mCursor - 1]->getUndoLabel());
-    } else {
-        setCanUndo(false);
-        setUndoLabel(mDefaultUndoLabel);
-    }
+    step([&entry] { entry->undo(); });
 }
 
 void cUndoManager::redo() {
     if (mCursor >= mHistory.size() || !mHistory[mCursor]) return;
     const std::shared_ptr<cUndoable> entry = mHistory[mCursor];
     ++mCursor;
+    step([&entry] { entry->redo(); });
+}
+
+void cUndoManager::step(const std::function<void()>& edit) {
     suspend();
+    // An edit that throws must not leave recording off for the rest of the
+    // run, nor the Undo and Redo items telling of where the cursor was.
     try {
-        entry->redo();
+        edit();
     } catch (...) {
         resumeRecording();
+        showCursor();
         throw;
     }
     resumeRecording();
+    showCursor();
+}
+
+void cUndoManager::showCursor() {
     if (mCursor < mHistory.size()) {
         setCanRedo(true);
         setRedoLabel(mHistory[mCursor]->getRedoLabel());
@@ -102,8 +96,13 @@ void cUndoManager::redo() {
         setCanRedo(false);
         setRedoLabel(mDefaultRedoLabel);
     }
-    setCanUndo(true);
-    setUndoLabel(entry->getUndoLabel());
+    if (mCursor > 0) {
+        setCanUndo(true);
+        setUndoLabel(mHistory[mCursor - 1]->getUndoLabel());
+    } else {
+        setCanUndo(false);
+        setUndoLabel(mDefaultUndoLabel);
+    }
 }
 
 void cUndoManager::clear() {

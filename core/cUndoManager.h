@@ -4,6 +4,7 @@
 #include "core/text/cString.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,7 +44,8 @@ public:
     virtual bool resumeRecording();
 
     // Nothing with nothing to undo or redo. An edit that throws leaves the
-    // cursor moved past it and recording resumed; the exception goes on.
+    // cursor moved past it, recording resumed and the flags and labels
+    // those of the cursor; the exception goes on.
     void undo();
     void redo();
     // Empties the history; an open group and the suspension stay.
@@ -69,6 +71,10 @@ public:
 private:
     void trimToBudget();
     void suspend();
+    // Runs an undo or redo with recording suspended, then shows the cursor.
+    void step(const std::function<void()>& edit);
+    // The flags and labels of the entries either side of the cursor.
+    void showCursor();
     void setCanUndo(bool can);
     void setCanRedo(bool can);
 

@@ -141,6 +141,13 @@ void cCrossSectionScene::buildNodes() {
     }
     mRoot->addNode(mAxesNode);
 
+    mAxisColorGroup = cSeparator::create();
+    auto axisColor = cMaterial::create();
+    axisColor->setColor(Color3<float>(mAxis == 0 ? 1.0f : 0.0f, mAxis == 1 ? 1.0f : 0.0f, mAxis == 2 ? 1.0f : 0.0f));
+    mAxisColorGroup->addNode(axisColor);
+    mAxisColorGroup->addNode(cTranslation::create());
+    mRoot->addNode(mAxisColorGroup);
+
     mOverlayRoot = cSeparator::create();
     mOverlayRoot->addNode(sceneDrawOverEverything());
     mFrame = cSeparator::create();

@@ -139,6 +139,12 @@ public:
     void setPanningEnabled(bool enabled) { mPanningEnabled = enabled; }
     void setHandlesEnabled(bool enabled) { mGeometry.handlesEnabled = enabled; }
     void setSynchronisedHandOver(bool synchronised) { mImages.setSynchronisedHandOver(synchronised); }
+    // A move of the section asked for while a generator is still busy waits
+    // until both are idle (the latest move only).
+    void setWaitForGenerators(bool wait) { mImages.setWaitForGenerators(wait); }
+    // The unnamed group after "Root"'s "Pins" and "Axes": the axis-colour
+    // material (red, green or blue for axis 0, 1 or 2) and a translation.
+    const std::shared_ptr<zemGraphics::cSeparator>& getAxisColorGroup() const { return mAxisColorGroup; }
     void setLineStyles(const LineStyles& styles) { mLineStyles = styles; }
     // Looks the background's colour up among the line styles; a colour not
     // there changes nothing.
@@ -194,6 +200,7 @@ private:
     std::shared_ptr<zemGraphics::cSeparator> mPinsNode;
     std::shared_ptr<zemGraphics::cSeparator> mAxesNode;
     std::shared_ptr<zemGraphics::cTransform> mAxesTransform;
+    std::shared_ptr<zemGraphics::cSeparator> mAxisColorGroup;
     std::array<std::shared_ptr<zemGraphics::cMaterial>, 2> mLineMaterials;
     // Per line: handle, segment, handle, segment.
     std::array<std::shared_ptr<zemGraphics::cSeparator>, 8> mLineParts;

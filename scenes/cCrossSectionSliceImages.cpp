@@ -168,6 +168,12 @@ void cCrossSectionSliceImages::updatePixelSize(float mmPerDevicePixel) {
 }
 
 void cCrossSectionSliceImages::updatePlaneTransform(const Transform& section, const sSectionView& view) {
+    if (mWaitForGenerators && ((mColorGenerator && mColorGenerator->isGenerating()) ||
+                               (mMaskGenerator && mMaskGenerator->isGenerating()))) {
+        mHeldBack.emplace(section, view);
+        return;
+    }
+    mHeldBack.reset();
     if ((mColorGenerator && mColorGenerator->hasNewImage()) || (mMaskGenerator && mMaskGenerator->hasNewImage()))
         mChanged(true);
     // Each generator ignores a pose within its tolerance and requests an
@@ -216,6 +222,12 @@ void cCrossSectionSliceImages::takeImages() {
         zemMath::Vector3<float> scale = pose.getScaleFactor();
         scale.z = 1.0f;
         mSlice->transform->setScaleFactor(scale);
+    }
+    // A move held back goes before any refinement of the slice it leaves.
+    if (mHeldBack && !colorBusy && !maskBusy) {
+        const auto [section, view] = *mHeldBack;
+        updatePlaneTransform(section, view);
+        return;
     }
     if (mMaskGenerator && !maskBusy) mMaskGenerator->refine();
     if (!colorBusy) mColorGenerator->refine();

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace zemGraphics {
 class cSliceVisualization;
@@ -101,6 +103,12 @@ public:
     // The colour generator exists and is enabled.
     bool areGeneratorsEnabled() const;
 
+    // While waiting for the generators, a move of the section asked for
+    // while either is still busy is not requested then: the latest one is
+    // requested once both are idle at the next take of images.
+    void setWaitForGenerators(bool wait) { mWaitForGenerators = wait; }
+    bool isWaitingForGenerators() const { return mWaitForGenerators; }
+
     bool isSynchronisedHandOver() const { return mSynchronisedHandOver; }
     void setSynchronisedHandOver(bool synchronised) { mSynchronisedHandOver = synchronised; }
 
@@ -120,6 +128,9 @@ private:
     std::shared_ptr<cVolumeAppDataset> mDataset;
     std::size_t mColorVolumeIndex = 0;
     bool mSynchronisedHandOver = false;
+    bool mWaitForGenerators = false;
+    // The latest move held back while the generators were busy.
+    std::optional<std::pair<Transform, sSectionView>> mHeldBack;
     // Set while an announcement of a finished image is on its way to the
     // main thread.
     std::atomic<bool> mAnnouncementPosted{false};

@@ -103,6 +103,8 @@ void cCrossSectionView::updateCursor() {
 
 void cCrossSectionView::setFrameShown(bool shown) { mScene->getFrame()->setEnabled(shown); }
 
+void cCrossSectionView::setAxisColorGroupEnabled(bool enabled) { mScene->getAxisColorGroup()->setEnabled(enabled); }
+
 void cCrossSectionView::render() {
     if (!mScene->getDataset()) return;
     mScene->prepareRender();

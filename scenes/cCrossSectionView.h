@@ -53,6 +53,8 @@ public:
     virtual void updateCursor();
 
     void setFrameShown(bool shown);
+    // The scene's axis-colour group drawn or not.
+    void setAxisColorGroupEnabled(bool enabled);
     // While suspended, drags and gestures do not reach the scene; wheel
     // turns still do.
     bool areSceneGesturesSuspended() const { return mSceneGesturesSuspended; }

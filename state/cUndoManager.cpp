@@ -95,7 +95,8 @@ void cUndoManager::leaveDatasetManager() {
     if (!mDatasetManager) return;
     mDatasetManager->datasetWillChange.removeListener(owner());
     mDatasetManager->datasetChanged.removeListener(owner());
-    mDatasetManager->datasetReady.removeListener(owner());
+    mDatasetManager->switchBegan.removeListener(owner());
+    mDatasetManager->switchEnded.removeListener(owner());
     mDatasetManager->prosectionWillChange.removeListener(owner());
     mDatasetManager->prosectionChanged.removeListener(owner());
     mDatasetManager.reset();
@@ -113,8 +114,14 @@ void cUndoManager::onDatasetManager() {
         owner(), [this](std::shared_ptr<cLumivorDataset> dataset, std::shared_ptr<cLumivorDataset> previous) {
             onDatasetChanged(dataset, previous);
         });
-    mDatasetManager->datasetReady.addListener(
-        owner(), [this](std::shared_ptr<cLumivorDataset>, std::shared_ptr<cLumivorDataset>) { closeDatasetGroup(); });
+    mDatasetManager->switchBegan.addListener(
+        owner(), [this](std::shared_ptr<cLumivorDataset>, std::shared_ptr<cLumivorDataset> origin) {
+            onSwitchBegan(origin);
+        });
+    mDatasetManager->switchEnded.addListener(
+        owner(), [this](std::shared_ptr<cLumivorDataset> dataset, std::shared_ptr<cLumivorDataset>) {
+            onSwitchEnded(dataset);
+        });
     mDatasetManager->prosectionWillChange.addListener(
         owner(), [this](Prosection prosection, Prosection previous) { onProsectionWillChange(prosection, previous); });
     mDatasetManager->prosectionChanged.addListener(owner(),
@@ -219,22 +226,44 @@ void cUndoManager::leaveDataset() {
     mDataset.reset();
 }
 
+void cUndoManager::addUndoable(std::shared_ptr<zemUtilities::cUndoable> undoable) {
+    if (mReplayingSwitch) return;
+    zemUtilities::cUndoManager::addUndoable(std::move(undoable));
+}
+
+void cUndoManager::onSwitchBegan(const std::shared_ptr<cLumivorDataset>& origin) {
+    if (mSwitchDepth++ > 0) return;
+    mSwitchOrigin = origin;
+    // Inside an undo or redo: its load may end after the call has returned
+    // and lifted the suspension.
+    if (isRecordingSuspended())
+        mReplayingSwitch = true;
+    else
+        mDatasetGroupOpen = openGroup(zemCore::getLocalizedString(121), zemCore::getLocalizedString(160));
+}
+
+void cUndoManager::onSwitchEnded(const std::shared_ptr<cLumivorDataset>& dataset) {
+    if (mSwitchDepth == 0 || --mSwitchDepth > 0) return;
+    // A load that failed, or a switch that threw before the new dataset was
+    // announced, still changed the dataset.
+    // Recorded last, so that a redo sets the new dataset's view up before it
+    // loads that dataset on another thread, and an undo switches back before
+    // it takes the setup back.
+    if (dataset != mSwitchOrigin) mDatasetsProducer->recordDatasetChange(dataset, mSwitchOrigin);
+    mSwitchOrigin.reset();
+    mReplayingSwitch = false;
+    closeDatasetGroup();
+}
+
 void cUndoManager::onDatasetWillChange(const std::shared_ptr<cLumivorDataset>&,
                                        const std::shared_ptr<cLumivorDataset>&) {
-    mDatasetGroupOpen = openGroup(zemCore::getLocalizedString(121), zemCore::getLocalizedString(160)) || mDatasetGroupOpen;
     leaveDataset();
 }
 
 void cUndoManager::onDatasetChanged(const std::shared_ptr<cLumivorDataset>& dataset,
                                     const std::shared_ptr<cLumivorDataset>& previous) {
-    // A switch from no dataset was not announced: its group opens here.
-    if (!mDatasetGroupOpen && dataset)
-        mDatasetGroupOpen = openGroup(zemCore::getLocalizedString(121), zemCore::getLocalizedString(160));
-    mDatasetsProducer->recordDatasetChange(dataset, previous);
-    // A switch to no dataset ends here, so that the group does not take in
-    // every later edit; otherwise the group ends once the new dataset's view
-    // is applied, which the dataset manager does after this event.
-    if (!dataset) closeDatasetGroup();
+    // Within a switch its entry records the change once it has ended.
+    if (mSwitchDepth == 0) mDatasetsProducer->recordDatasetChange(dataset, previous);
     attachDataset(dataset);
 }
 

@@ -41,8 +41,11 @@ class cStateServices;
 // dataset manager, the menu manager, the UI manager and the pin manager as
 // these appear in the application's properties, serves the Undo and Redo
 // menu items, and makes a dataset switch and a prosection load one entry
-// each: the group of a switch runs from the announcement until the new
-// dataset's view is applied (datasetReady).
+// each: the group of a switch runs from its beginning to its end as the
+// dataset manager tells them, with the load, the switch to none before it
+// and the planes it moves, whether it ended well, failed or threw. A switch
+// that an undo or redo starts records nothing until it ends, also when its
+// load ends after the undo or redo has returned.
 //
 // Made once by the start-up with make_shared (after the plane manager) and
 // published as property 41; recording starts with the start-up's
@@ -52,6 +55,9 @@ class cUndoManager : public zemUtilities::cUndoManager {
 public:
     cUndoManager();
     ~cUndoManager() override;
+
+    // Dropped also while a switch that an undo or redo started still runs.
+    void addUndoable(std::shared_ptr<zemUtilities::cUndoable> undoable) override;
 
 private:
     using Prosection = std::shared_ptr<zemVolumeApp::cProsectionInterface>;
@@ -67,6 +73,8 @@ private:
                              const std::shared_ptr<cLumivorDataset>& previous);
     void onDatasetChanged(const std::shared_ptr<cLumivorDataset>& dataset,
                           const std::shared_ptr<cLumivorDataset>& previous);
+    void onSwitchBegan(const std::shared_ptr<cLumivorDataset>& origin);
+    void onSwitchEnded(const std::shared_ptr<cLumivorDataset>& dataset);
     void closeDatasetGroup();
     // Follows the dataset's display states, colours and model transforms.
     void attachDataset(const std::shared_ptr<cLumivorDataset>& dataset);
@@ -103,6 +111,12 @@ private:
     std::shared_ptr<zemUI::cMenuItem> mRedoItem;
     std::shared_ptr<zemVolumeApp::cPinManager> mPinManager;
     bool mDatasetGroupOpen = false;
+    // Switches begun and not ended (one may begin inside another's events).
+    int mSwitchDepth = 0;
+    // Current when the outermost switch began.
+    std::shared_ptr<cLumivorDataset> mSwitchOrigin;
+    // The outermost switch was begun by an undo or redo.
+    bool mReplayingSwitch = false;
     // From the announcement of a prosection change to the one that ends it,
     // however often the change is announced meanwhile.
     bool mProsectionChangePending = false;

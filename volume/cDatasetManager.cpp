@@ -190,12 +190,34 @@ void cDatasetManager::setActiveDataset(std::shared_ptr<cLumivorDataset> dataset)
         loadAndActivate(std::move(dataset));
         return;
     }
-    switchTo(std::move(dataset));
+    const std::shared_ptr<cLumivorDataset> origin = mActiveDataset;
+    switchBegan.fire(dataset, origin);
+    try {
+        switchTo(std::move(dataset));
+    } catch (...) {
+        switchEnded.fire(mActiveDataset, origin);
+        throw;
+    }
+    switchEnded.fire(mActiveDataset, origin);
 }
 
 void cDatasetManager::switchTo(std::shared_ptr<cLumivorDataset> dataset) {
     auto& application = getApplicationInterface();
     application.beginDatasetSwitch();
+    // The layout change ends however the switch does.
+    const std::shared_ptr<cLumivorDataset> old = mActiveDataset;
+    try {
+        switchSteps(dataset);
+    } catch (...) {
+        application.endDatasetSwitch();
+        throw;
+    }
+    application.endDatasetSwitch();
+    if (dataset) datasetReady.fire(dataset, old);
+}
+
+void cDatasetManager::switchSteps(const std::shared_ptr<cLumivorDataset>& dataset) {
+    auto& application = getApplicationInterface();
     const std::shared_ptr<cLumivorDataset> old = mActiveDataset;
     if (old) {
         datasetWillChange.fire(dataset, old);
@@ -207,7 +229,6 @@ void cDatasetManager::switchTo(std::shared_ptr<cLumivorDataset> dataset) {
     if (!dataset) {
         application.setCurrentDataset(nullptr);
         datasetChanged.fire(nullptr, old);
-        application.endDatasetSwitch();
         return;
     }
     application.setCurrentDataset(dataset);
@@ -226,34 +247,49 @@ void cDatasetManager::switchTo(std::shared_ptr<cLumivorDataset> dataset) {
                                           [this](float width, float previous) { onDatasetViewWidth(width, previous); });
     datasetChanged.fire(dataset, old);
     if (dataset->isLoaded()) dataset->applyInitialState(true);
-    application.endDatasetSwitch();
-    datasetReady.fire(dataset, old);
 }
 
 void cDatasetManager::loadAndActivate(std::shared_ptr<cLumivorDataset> dataset) {
     if (dataset == mPendingDataset || dataset == mActiveDataset) return;
     if (zemUtilities::cThreadedProgressAction::isRunning())
         throw zemCore::cExceptionBase(zemCore::cString(u"Threaded Progress Action already running"));
-    if (mActiveDataset) {
-        mActiveDataset->releaseOnSwitch();
-        switchTo(nullptr);
-        zemGraphics::resetDeviceContext();
-    }
+    // Pending from here, so that asking for it again while the switch to
+    // none below runs changes nothing.
     mPendingDataset = dataset;
-    if (dataset->getLoadState() >= DatasetLoadState::Loaded) {
-        switchTo(dataset);
+    mLoadOrigin = mActiveDataset;
+    switchBegan.fire(dataset, mLoadOrigin);
+    try {
+        if (mActiveDataset) {
+            mActiveDataset->releaseOnSwitch();
+            switchTo(nullptr);
+            zemGraphics::resetDeviceContext();
+        }
+        if (dataset->getLoadState() >= DatasetLoadState::Loaded) {
+            switchTo(dataset);
+            mPendingDataset = nullptr;
+            endLoadSwitch();
+            return;
+        }
+        const zemCore::cString title = zemCore::getLocalizedString(ManagerLoadingDatasetText)
+                                           .replaceAll(zemCore::cString(u"<NAME>"), dataset->getName());
+        zemUtilities::cThreadedProgressAction::start(
+            [dataset](std::shared_ptr<zemCore::cProgress> progress) {
+                dataset->load(std::move(progress));
+                return zemUtilities::cThreadedProgressAction::Status();
+            },
+            title, getApplicationInterface().actionWindowMaker(),
+            [this](zemUtilities::cThreadedProgressAction::Status status) { finishDatasetLoad(status); });
+    } catch (...) {
         mPendingDataset = nullptr;
-        return;
+        endLoadSwitch();
+        throw;
     }
-    const zemCore::cString title = zemCore::getLocalizedString(ManagerLoadingDatasetText)
-                                       .replaceAll(zemCore::cString(u"<NAME>"), dataset->getName());
-    zemUtilities::cThreadedProgressAction::start(
-        [dataset](std::shared_ptr<zemCore::cProgress> progress) {
-            dataset->load(std::move(progress));
-            return zemUtilities::cThreadedProgressAction::Status();
-        },
-        title, getApplicationInterface().actionWindowMaker(),
-        [this](zemUtilities::cThreadedProgressAction::Status status) { finishDatasetLoad(status); });
+}
+
+void cDatasetManager::endLoadSwitch() {
+    const std::shared_ptr<cLumivorDataset> origin = std::move(mLoadOrigin);
+    mLoadOrigin = nullptr;
+    switchEnded.fire(mActiveDataset, origin);
 }
 
 void cDatasetManager::finishDatasetLoad(const zemUtilities::cThreadedProgressAction::Status& status) {
@@ -261,10 +297,17 @@ void cDatasetManager::finishDatasetLoad(const zemUtilities::cThreadedProgressAct
     mPendingDataset = nullptr;
     if (dataset->getLoadState() < DatasetLoadState::Loaded) {
         // Cleared, so that asking for the same dataset again tries again.
+        endLoadSwitch();
         reportError(dataset->getName() + u": " + status.message);
         return;
     }
-    switchTo(dataset);
+    try {
+        switchTo(dataset);
+    } catch (...) {
+        endLoadSwitch();
+        throw;
+    }
+    endLoadSwitch();
 }
 
 void cDatasetManager::selectDatasetForState(const zemCore::cString& identifier, int mode,

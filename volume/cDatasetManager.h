@@ -48,6 +48,13 @@ public:
     // (new, old) at the end of a switch to a dataset, once its view is on
     // its way.
     DatasetEvent datasetReady;
+    // (asked for, current) as a switch begins, before anything is loaded or
+    // released, and (current, current when it began) once it has ended,
+    // however it ended: done, its load failed, or left by an exception. The
+    // events between them are the switch's, among them those of the
+    // switch to none that a load makes first.
+    DatasetEvent switchBegan;
+    DatasetEvent switchEnded;
     zemCore::EventBase<> prosectionSeriesLoaded;
     using Prosection = std::shared_ptr<zemVolumeApp::cProsectionInterface>;
     // (asked for, shown) when a change begins; (none, failed) when one is
@@ -124,6 +131,11 @@ private:
     void readStructureIdentifierMap();
     void collectProsectionSeries();
     void switchTo(std::shared_ptr<cLumivorDataset> dataset);
+    // What switchTo does between the application's begin and end of a
+    // switch.
+    void switchSteps(const std::shared_ptr<cLumivorDataset>& dataset);
+    // Ends the switch of a load, which began with the dataset mLoadOrigin.
+    void endLoadSwitch();
     void finishDatasetLoad(const zemUtilities::cThreadedProgressAction::Status& status);
     void confirmDatasetSubstitution(const zemCore::cString& identifier, const std::shared_ptr<cLumivorDataset>& found,
                                     int segments, std::function<void(bool)> answer);
@@ -143,6 +155,8 @@ private:
     std::multimap<std::uint16_t, std::uint16_t> mStructureIdentifierMap;
     std::vector<std::shared_ptr<cLumivorDataset>> mDatasets;
     std::shared_ptr<cLumivorDataset> mPendingDataset;
+    // Current when the switch that loads mPendingDataset began.
+    std::shared_ptr<cLumivorDataset> mLoadOrigin;
     std::shared_ptr<cLumivorDataset> mActiveDataset;
     std::vector<std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface>> mProsectionSeries;
     std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> mActiveProsectionSeries;

@@ -468,7 +468,7 @@ void cSynchronizedStateClient::applySharedState(const KVRSharedWorkspaceState& s
             const auto datasets = propertyStore().getDatasetManager(KVRProperty::DatasetManager);
             const auto found = datasets ? datasets->findDataset(state.datasetIdentifier, false) : nullptr;
             if (!found)
-                throw zemCore::cExceptionBase(zemCore::cString::format("New dataset '%s' not recoginized.",
+                throw zemCore::cExceptionBase(zemCore::cString::format("New dataset '%s' not recognized.",
                                                                        state.datasetIdentifier.utf8()));
             if (found == datasets->getActiveDataset()) break;
             // The rest applies once the dataset has loaded.

@@ -64,7 +64,10 @@ void cPropertyStore::remove(KVRProperty property) {
     event->fire(property, std::any());
     // A listener may have removed the property itself meanwhile.
     const auto still = mEvents.find(property);
-    if (still != mEvents.end() && still->second == event) mEvents.erase(still);
+    if (still != mEvents.end() && still->second == event) {
+        mEvents.erase(still);
+        mLastListenerIds.erase(property);
+    }
 }
 
 std::any& cPropertyStore::valueSlot(KVRProperty property) {
@@ -158,15 +161,21 @@ void cPropertyStore::callIfSet(KVRProperty property, const Listener& function) c
     function(property, std::move(copy));
 }
 
-std::uint8_t cPropertyStore::addListener(KVRProperty property, const Listener& function) {
-    const std::uint8_t id = getEvent(property).addHandler(function);
+std::uint64_t cPropertyStore::addListener(KVRProperty property, const Listener& function) {
+    // After the 255 of the event's own 8-bit handler ids, far below the
+    // first page any owner could live in.
+    constexpr std::uint64_t kFirstListenerId = 256;
+    std::uint64_t& last = mLastListenerIds[property];
+    last = last == 0 ? kFirstListenerId : last + 1;
+    const std::uint64_t id = last;
+    getEvent(property).addListener(id, function);
     callIfSet(property, function);
     return id;
 }
 
-std::map<KVRProperty, std::uint8_t> cPropertyStore::addListeners(const std::vector<KVRProperty>& properties,
-                                                                 const Listener& function) {
-    std::map<KVRProperty, std::uint8_t> ids;
+std::map<KVRProperty, std::uint64_t> cPropertyStore::addListeners(const std::vector<KVRProperty>& properties,
+                                                                  const Listener& function) {
+    std::map<KVRProperty, std::uint64_t> ids;
     for (const KVRProperty property : properties) ids[property] = addListener(property, function);
     return ids;
 }

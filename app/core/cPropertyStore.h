@@ -125,14 +125,16 @@ public:
     std::shared_ptr<zemVolumeApp::cPinManager> getPinManager(KVRProperty property);
     std::shared_ptr<zemMorphidex::cMorphidexView> getMorphidexView(KVRProperty property);
 
-    // An anonymous listener under the id the event's own counter assigns (the
-    // caller removes it with getEvent(property).removeListener(id)). When the
-    // property has a value the function is called once with a copy before the
-    // id is returned.
-    std::uint8_t addListener(KVRProperty property, const Listener& function);
+    // An anonymous listener under the next id of the event's counter, which
+    // starts again with the event (the caller removes it with
+    // getEvent(property).removeListener(id)). The ids do not wrap in a run and
+    // lie above the 8-bit ids of the event's own handlers and below every
+    // owner's address. When the property has a value the function is called
+    // once with a copy before the id is returned.
+    std::uint64_t addListener(KVRProperty property, const Listener& function);
     // addListener for each property in order, each with its immediate call.
-    std::map<KVRProperty, std::uint8_t> addListeners(const std::vector<KVRProperty>& properties,
-                                                     const Listener& function);
+    std::map<KVRProperty, std::uint64_t> addListeners(const std::vector<KVRProperty>& properties,
+                                                      const Listener& function);
     // A listener bound to the owner, called at once when the property has a
     // value. A second listener of one owner on one event throws the event's
     // "Duplicate identifier not allowed" (a narrow string).
@@ -153,6 +155,8 @@ private:
     // Shared so that an event removed by one of its own listeners outlives
     // that firing.
     std::map<KVRProperty, std::shared_ptr<PropertyEvent>> mEvents;
+    // The last id addListener gave on each event.
+    std::map<KVRProperty, std::uint64_t> mLastListenerIds;
 };
 
 }  // namespace Lumivor

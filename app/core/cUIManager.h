@@ -218,7 +218,7 @@ private:
     std::shared_ptr<zemUI::cFrame> mSecondWindow;
     std::shared_ptr<zemUI::cGraphicsView3D> mStereoCloneView;
     Later mLater;
-    std::map<KVRProperty, std::uint8_t> mDatasetListeners;
+    std::map<KVRProperty, std::uint64_t> mDatasetListeners;
     std::weak_ptr<cDatasetManager> mDatasetManager;
 };
 

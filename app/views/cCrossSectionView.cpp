@@ -86,11 +86,13 @@ cCrossSectionView::cCrossSectionView(std::int32_t axis, std::size_t colorVolumeI
       mPinSetTypes(std::move(pinSetTypes)),
       mCurrentHit(std::make_shared<zemGraphics::NodeHit>(nullptr)) {
     const std::shared_ptr<zemVolumeApp::cCrossSectionScene>& scene = getScene();
+    scene->setWaitForGenerators(true);
     scene->setRotationEnabled(false);
     // A press on another plane's line moves that plane: with line dragging
     // off only the handles at the ends took a press, and a line grabbed
     // anywhere else panned the picture instead.
     scene->setLineDraggingEnabled(true);
+    setAxisColorGroupEnabled(false);
     setHideCursorOnTouch(true);
     scene->getSliceVisualization()->setHighlightAlpha(kHighlightAlpha);
     setDoubleClickEnabled(true);

@@ -132,14 +132,23 @@ TEST_F(cUndoManagerTest, EditsMadeWhileUndoingAreNotRecorded) {
     EXPECT_EQ(manager.getCursor(), 1u);
     EXPECT_FALSE(manager.isRecordingSuspended());
 
-    // An edit that throws leaves recording on and the exception goes on.
+    // An edit that throws leaves recording on, the flags and labels telling
+    // where the cursor now stands, and the exception goes on.
     auto failing = edit("F");
     failing->throws = true;
     manager.addUndoable(failing);
     EXPECT_THROW(manager.undo(), std::runtime_error);
     EXPECT_FALSE(manager.isRecordingSuspended());
+    EXPECT_EQ(manager.getCursor(), 1u);
+    EXPECT_TRUE(manager.canRedo());
+    EXPECT_EQ(manager.getRedoLabel(), cString("Redo F"));
+    EXPECT_TRUE(manager.canUndo());
+    EXPECT_EQ(manager.getUndoLabel(), cString("Undo A"));
     EXPECT_THROW(manager.redo(), std::runtime_error);
     EXPECT_FALSE(manager.isRecordingSuspended());
+    EXPECT_FALSE(manager.canRedo());
+    EXPECT_EQ(manager.getRedoLabel(), cString("Can't Redo"));
+    EXPECT_EQ(manager.getUndoLabel(), cString("Undo F"));
     manager.addUndoable(edit("after"));
     EXPECT_EQ(manager.getUndoLabel(), cString("Undo after"));
 }

@@ -342,7 +342,10 @@ bool routeTouchFrame(const std::vector<sTouchContact>& contacts, TouchSource sou
                                (contact.phase != TouchPhase::Up
                                     ? POINTER_FLAG_INRANGE | POINTER_FLAG_INCONTACT | POINTER_FLAG_FIRSTBUTTON
                                     : 0u) |
-                               (i == 0 ? POINTER_FLAG_PRIMARY : 0u);
+                               (i == 0 ? POINTER_FLAG_PRIMARY : 0u) |
+                               (source == TouchSource::Pen && contact.barrel && contact.phase != TouchPhase::Up
+                                    ? POINTER_FLAG_SECONDBUTTON
+                                    : 0u);
         pointer.hwndTarget = target;
         pointer.ptPixelLocation = contact.screen;
         pointer.dwTime = time;

@@ -68,6 +68,8 @@ struct sTouchContact {
     std::uint32_t id = 0;
     POINT screen;
     TouchPhase phase = TouchPhase::Move;
+    // A pen's barrel button held: POINTER_FLAG_SECONDBUTTON in its frame.
+    bool barrel = false;
     friend bool operator==(const sTouchContact&, const sTouchContact&) = default;
 };
 bool routeTouchFrame(const std::vector<sTouchContact>& contacts, TouchSource source = TouchSource::Finger);

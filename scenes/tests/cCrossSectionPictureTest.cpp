@@ -115,16 +115,20 @@ TEST_P(cCrossSectionPictureTest, DrawsTheSliceLinesAndFrame) {
 
     auto frame = zemGraphics::cSeparator::create();
     frame->addNode(scene->getRootNode());
-    target.beginRender();
     // The pixel scene takes the renderer's viewport.
     renderer->setViewportSize({int(kCrossSectionPictureSize), int(kCrossSectionPictureSize)});
     auto overlay = renderer->createPixelScene();
     overlay->addNode(scene->getOverlayRoot());
     frame->addNode(overlay);
-    renderer->beginView(*scene->getCamera());
-    target.render(*renderer, frame);
-    target.endRender();
-    const zemImaging::cImage& image = target.resultImage();
+    // Reads the frame back into the target's one result image.
+    const auto draw = [&]() -> const zemImaging::cImage& {
+        target.beginRender();
+        renderer->beginView(*scene->getCamera());
+        target.render(*renderer, frame);
+        target.endRender();
+        return target.resultImage();
+    };
+    const zemImaging::cImage& image = draw();
     if (const char* folder = std::getenv("LUMIVOR_SNAPSHOTS")) {
         zemIO::cFileOutputStream out(
             zemCore::cString(std::string(folder) + "/cross-section-" +
@@ -189,6 +193,17 @@ TEST_P(cCrossSectionPictureTest, DrawsTheSliceLinesAndFrame) {
             const double expected = 0.3 * crossSectionLinear(channels[k]) * 255.0 + 0.7 * under;
             EXPECT_NEAR(on[k], expected, 3) << "channel " << k;
         }
+
+        // The developer panel's axis colour, full and opaque, is what the
+        // next frame shows there.
+        scene->setLineStyle(1.0f, 0.0f);
+        const CrossSectionRgba full = crossSectionRgbaAt(draw(), onX, onY);
+        const zemMath::Color3<float> fullColour = scene->getLineMaterial(std::size_t(line))->diffuseColor();
+        const float fullChannels[3] = {fullColour.red, fullColour.green, fullColour.blue};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(full[k], crossSectionLinear(fullChannels[k]) * 255.0, 3) << "opaque channel " << k;
+        scene->setLineStyle(0.7f, 0.7f);
+        draw();
     }
 
     // Frame bars 4 pixels wide in the plane colour at transparency 0.5.

@@ -11,6 +11,7 @@
 #include "scene/nodes/cCamera.h"
 #include "scene/nodes/cMaterial.h"
 #include "scene/nodes/cSeparator.h"
+#include "scene/nodes/cTranslation.h"
 #include "system/cTimer.h"
 #include "testing/MainLoopTestSupport.h"
 
@@ -99,6 +100,17 @@ TEST(cCrossSectionSceneNodesTest, ColoursLinesAndFrameByAxis) {
         EXPECT_FLOAT_EQ(scene->getFrameMaterial()->transparency(), 0.0f);
         EXPECT_EQ(scene->getRootNode()->name(), zemCore::cString("Root"));
         EXPECT_EQ(scene->getPinsNode()->name(), zemCore::cString("Pins"));
+        // After the slice, "Pins" and "Axes": the unnamed group of the
+        // axis's colour and a translation.
+        const auto& group = scene->getAxisColorGroup();
+        ASSERT_EQ(scene->getRootNode()->childCount(), 4u);
+        EXPECT_EQ(scene->getRootNode()->child(3), group);
+        EXPECT_TRUE(group->name().isEmpty());
+        ASSERT_EQ(group->childCount(), 2u);
+        const auto material = std::dynamic_pointer_cast<zemGraphics::cMaterial>(group->child(0));
+        ASSERT_NE(material, nullptr);
+        sceneExpectColour(material->diffuseColor(), c.frame);
+        EXPECT_NE(std::dynamic_pointer_cast<zemGraphics::cTranslation>(group->child(1)), nullptr);
         EXPECT_FLOAT_EQ(scene->getCamera()->nearDistance(), 10.0f);
         EXPECT_FLOAT_EQ(scene->getCamera()->farDistance(), 3000.0f);
     }

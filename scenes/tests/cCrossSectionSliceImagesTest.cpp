@@ -384,3 +384,37 @@ TEST_F(cCrossSectionSliceImagesTest, PicksTheLabelOfTheVoxelWhoseColourIsDrawnTh
         EXPECT_EQ(slice->maskValueAt(pixel), label);
     }
 }
+
+// Waiting for the generators, a move asked for while a run is busy is held
+// back, and the latest one is asked for once both are idle; without the
+// wait the move is asked for at once.
+TEST_F(cCrossSectionSliceImagesTest, WaitingForTheGeneratorsHoldsAMoveBackUntilBothAreIdle) {
+    auto scene = makeSceneDataset();
+    const Transform base = cCrossSectionSliceImages::sectionTransform(*scene->dataset, 2);
+    const auto along = [&](float z) {
+        return Transform(base.getTranslation() + base.getRotation().rotate(zemMath::Vector3<float>(0, 0, z)),
+                         base.getRotation());
+    };
+    for (const bool wait : {true, false}) {
+        SCOPED_TRACE(wait ? "waiting" : "not waiting");
+        start(scene->dataset);
+        images->setWaitForGenerators(wait);
+        images->updatePlaneTransform(base, kSliceImagesView);
+        cSliceImagesRunGate maskGate;
+        maskGate.hold(*images->getMaskGenerator());
+        request();
+        ASSERT_TRUE(maskGate.waitEntered());
+        images->updatePlaneTransform(along(1.0f), kSliceImagesView);
+        images->updatePlaneTransform(along(2.0f), kSliceImagesView);
+        for (auto* generator : {images->getColorGenerator(), images->getMaskGenerator()})
+            EXPECT_TRUE(generator->getRequestedPlane().isEqual(wait ? base : along(2.0f), 1e-4f));
+
+        maskGate.open();
+        for (auto* generator : {images->getColorGenerator(), images->getMaskGenerator()})
+            ASSERT_TRUE(generator->waitUntilFinished(kSliceImagesWaitMs));
+        images->takeImages();
+        for (auto* generator : {images->getColorGenerator(), images->getMaskGenerator()})
+            EXPECT_TRUE(generator->getRequestedPlane().isEqual(along(2.0f), 1e-4f));
+        images.reset();
+    }
+}

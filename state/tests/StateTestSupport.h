@@ -242,7 +242,7 @@ public:
         return Lumivor::cState::createDefault(dataset);
     }
     std::shared_ptr<zemMorphidex::cMorphidex> getTermDatabase() override { return services->termDatabase; }
-    bool getUnloadDatasetOnSwitch() override { return false; }
+    bool getUnloadDatasetOnSwitch() override { return unloadOnSwitch; }
     bool hasCommandLineOption(const zemCore::cString&) override { return false; }
     Transform getPlaneTransform() override { return services->getCrossSectionPose(); }
     void setPlaneTransform(const Transform& transform) override {
@@ -282,6 +282,8 @@ public:
     }
 
     std::shared_ptr<cRecordingStateServices> services;
+    // The dataset left is unloaded, as below 12 GB of memory.
+    bool unloadOnSwitch = false;
 };
 
 // Writes a small dataset into the folder as the application finds one: a

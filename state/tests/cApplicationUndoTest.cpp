@@ -135,6 +135,70 @@ TEST_F(cApplicationUndoTest, ADatasetSwitchIsOneEntryThatUndoAndRedoTakeBackAndF
     EXPECT_EQ(manager().getGroupDepth(), 0);
 }
 
+// With the dataset left unloaded, every switch loads: the load and the
+// planes it moves are the switch's one entry, and the loads that undo and
+// redo start record nothing, so that both histories stay.
+TEST_F(cApplicationUndoTest, SwitchesThatLoadAreOneEntryEachAndTheirUndoKeepsBothHistories) {
+    environment.application->unloadOnSwitch = true;
+    writeStateTestDataset(environment.scratch / "three", "c.three");
+    const auto three = openDataset(environment.scratch / "three");
+    environment.manager->insertDataset(three, 2);
+    startRecording();
+    switchTo(environment.two);
+    switchTo(three);
+    const std::string undoSwitch = zemCore::getLocalizedString(121).toStdString();
+    const std::string redoSwitch = zemCore::getLocalizedString(160).toStdString();
+    const std::string cantUndo = zemCore::getLocalizedString(118).toStdString();
+    const std::string cantRedo = zemCore::getLocalizedString(119).toStdString();
+    ASSERT_EQ(undoLabels(), (std::vector<std::string>{undoSwitch, undoSwitch}));
+    EXPECT_EQ(environment.two->getLoadState(), DatasetLoadState::NotLoaded);
+
+    struct sStep {
+        const char* what;
+        bool undo;
+        std::shared_ptr<cLumivorDataset> dataset;
+        std::string undoLabel;
+        std::string redoLabel;
+    };
+    const sStep steps[] = {
+        {"undo to two", true, environment.two, undoSwitch, redoSwitch},
+        {"undo to one", true, environment.one, cantUndo, redoSwitch},
+        {"redo to two", false, environment.two, undoSwitch, redoSwitch},
+        {"redo to three", false, three, undoSwitch, cantRedo},
+    };
+    for (const sStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.undo)
+            manager().undo();
+        else
+            manager().redo();
+        ASSERT_TRUE(lumivorTesting::pumpUntil([&] {
+            return environment.manager->getActiveDataset() == step.dataset &&
+                   !zemUtilities::cThreadedProgressAction::isRunning();
+        }));
+        EXPECT_EQ(manager().getHistory().size(), 2u);
+        EXPECT_EQ(manager().getGroupDepth(), 0);
+        EXPECT_EQ(undoItem(), std::make_pair(step.undoLabel != cantUndo, step.undoLabel));
+        EXPECT_EQ(manager().getRedoLabel().toStdString(), step.redoLabel);
+    }
+}
+
+// The entry of a switch that throws is closed all the same: what comes
+// after is recorded on its own.
+TEST_F(cApplicationUndoTest, ASwitchThatThrowsStillEndsItsEntry) {
+    environment.two->load(nullptr);
+    startRecording();
+    environment.manager->datasetChanged.addListener(
+        9, [](std::shared_ptr<cLumivorDataset>, std::shared_ptr<cLumivorDataset>) { throw std::runtime_error("refused"); });
+    EXPECT_THROW(environment.manager->setActiveDataset(environment.two), std::runtime_error);
+    environment.manager->datasetChanged.removeListener(9);
+    EXPECT_EQ(manager().getGroupDepth(), 0);
+    ASSERT_EQ(undoLabels(), std::vector<std::string>{"Undo Dataset Change"});
+    environment.services->planes[0]->setDrawState(zemVolumeApp::PlaneDrawState::Image);
+    EXPECT_EQ(undoLabels().back(), zemCore::getLocalizedString(759).toStdString());
+    EXPECT_EQ(manager().getHistory().size(), 2u);
+}
+
 TEST_F(cApplicationUndoTest, AProsectionLoadIsOneEntryOnceItHasEnded) {
     startRecording();
     const auto series = std::dynamic_pointer_cast<zemVolumeApp::cProsectionSeries>(

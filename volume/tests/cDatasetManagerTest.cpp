@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,6 +52,8 @@ protected:
         manager->datasetWillChange.addListener(1, record("will"));
         manager->datasetChanged.addListener(1, record("changed"));
         manager->datasetReady.addListener(1, record("ready"));
+        manager->switchBegan.addListener(1, record("began"));
+        manager->switchEnded.addListener(1, record("ended"));
         manager->errorEvent.addListener(1, [this](std::shared_ptr<zemCore::cError> error) { errors.push_back(error); });
     }
 
@@ -162,8 +166,8 @@ TEST_F(cDatasetManagerTest, SwitchBetweenLoadedDatasetsRunsThePartsSequence) {
     log().clear();
     manager->setActiveDataset(b);
     const std::vector<std::string> expected = {
-        "switch begins", "will B A", "empty capture", "current B", "changed B A",
-        "empty apply without dataset", "switch ends", "ready B A",
+        "began B A", "switch begins", "will B A", "empty capture", "current B", "changed B A",
+        "empty apply without dataset", "switch ends", "ready B A", "ended B A",
     };
     EXPECT_EQ(log(), expected);
     EXPECT_EQ(app.application->currentDataset, b);
@@ -218,9 +222,10 @@ TEST_F(cDatasetManagerTest, SwitchToAnUnloadedDatasetLoadsItBehindTheAction) {
     manager->setActiveDataset(c);
     ASSERT_TRUE(pumpUntil([&] { return manager->getActiveDataset() == c; }));
     const std::vector<std::string> expected = {
-        "switch begins", "will none A", "empty capture", "current none", "changed none A", "switch ends",
-        "switch begins", "current Colin27 brain (sample)", "changed Colin27 brain (sample) none",
-        "initial apply with dataset", "switch ends", "ready Colin27 brain (sample) none",
+        "began Colin27 brain (sample) A", "switch begins", "will none A", "empty capture", "current none",
+        "changed none A", "switch ends", "switch begins", "current Colin27 brain (sample)",
+        "changed Colin27 brain (sample) none", "initial apply with dataset", "switch ends",
+        "ready Colin27 brain (sample) none", "ended Colin27 brain (sample) A",
     };
     EXPECT_EQ(log(), expected);
     EXPECT_EQ(app.application->actionTitles, std::vector<std::string>{"Loading dataset Colin27 brain (sample)"});
@@ -238,7 +243,19 @@ TEST_F(cDatasetManagerTest, FailedSwitchLoadIsReportedAndMayBeAskedAgain) {
         EXPECT_EQ(errors.back()->severity(), 2);
         EXPECT_EQ(std::string(errors.back()->message().utf8()).rfind("Broken: ", 0), 0u);
         EXPECT_EQ(manager->getActiveDataset(), nullptr);
+        // The switch ends before the failure is told.
+        EXPECT_EQ(log().back(), attempt == 0 ? "ended none A" : "ended none none");
     }
+
+    // A switch that throws ends too, and so does the application's layout
+    // change.
+    manager->datasetChanged.addListener(2, [](std::shared_ptr<cLumivorDataset>, std::shared_ptr<cLumivorDataset>) {
+        throw std::runtime_error("refused");
+    });
+    log().clear();
+    EXPECT_THROW(manager->setActiveDataset(a), std::runtime_error);
+    EXPECT_EQ(log().back(), "ended A none");
+    EXPECT_EQ(std::count(log().begin(), log().end(), "switch ends"), 1);
 }
 
 TEST_F(cDatasetManagerTest, RefusedLoadLeavesTheCurrentDatasetCurrent) {

@@ -83,7 +83,7 @@ TEST(SynchronizedStateApply, AnUnknownDatasetStopsTheApplyWithItsText) {
         client.applySharedState(state);
         ADD_FAILURE() << "no exception";
     } catch (const zemCore::cExceptionBase& failure) {
-        EXPECT_EQ(std::string(failure.message.utf8()), "New dataset 'org.example.unknown' not recoginized.");
+        EXPECT_EQ(std::string(failure.message.utf8()), "New dataset 'org.example.unknown' not recognized.");
     }
     // The part before the dataset stays applied.
     EXPECT_TRUE(scoped.store().getBool(KVRProperty::ShowLabels));

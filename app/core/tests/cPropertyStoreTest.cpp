@@ -43,15 +43,31 @@ TEST_F(cPropertyStoreTest, ImmediateCallComesOnlyWithAValueAndBeforeTheIdReturns
     store.setValue(KVRProperty::MainAreaIndex, 2);
     std::vector<std::string> order;
     const auto listener = [&](KVRProperty, std::any) { order.push_back("call"); };
-    const std::uint8_t setId = store.addListener(KVRProperty::MainAreaIndex, listener);
+    const std::uint64_t setId = store.addListener(KVRProperty::MainAreaIndex, listener);
     order.push_back("returned");
     store.addListener(KVRProperty::SliceWidth, listener);
     EXPECT_EQ(order, (std::vector<std::string>{"call", "returned"}));
 
     // The event's own counter: a second listener on the same event gets the next id.
-    const std::uint8_t nextId = store.addListener(KVRProperty::MainAreaIndex, recorder.listener());
+    const std::uint64_t nextId = store.addListener(KVRProperty::MainAreaIndex, recorder.listener());
     EXPECT_EQ(nextId, setId + 1);
     EXPECT_EQ(recorder.calls, (std::vector<sCall>{{KVRProperty::MainAreaIndex, 2}}));
+}
+
+// Removing one anonymous listener by its id leaves every other, however
+// many joined the event in the run, and the handlers of the event itself.
+TEST_F(cPropertyStoreTest, AnonymousListenerIdsDoNotWrap) {
+    int handlerCalls = 0;
+    store.getEvent(KVRProperty::MainAreaIndex).addHandler([&handlerCalls](KVRProperty, std::any) { ++handlerCalls; });
+    std::vector<std::uint64_t> ids;
+    int calls = 0;
+    for (int i = 0; i < 600; ++i)
+        ids.push_back(store.addListener(KVRProperty::MainAreaIndex, [&calls](KVRProperty, std::any) { ++calls; }));
+    store.getEvent(KVRProperty::MainAreaIndex).removeListener(ids.front());
+    store.getEvent(KVRProperty::MainAreaIndex).removeListener(ids[300]);
+    store.setValue(KVRProperty::MainAreaIndex, 1);
+    EXPECT_EQ(calls, 598);
+    EXPECT_EQ(handlerCalls, 1);
 }
 
 TEST_F(cPropertyStoreTest, TypedReadBeforeAnySetMakesAnEmptyEntryThatIsNoValue) {
@@ -72,7 +88,7 @@ TEST_F(cPropertyStoreTest, EverySetFiresAlsoWithAnEqualValueAndWithoutListeners)
 }
 
 TEST_F(cPropertyStoreTest, RemoveDropsTheListenersOnlyOfASetProperty) {
-    store.addListener(KVRProperty::LessonPane, recorder.listener());
+    const std::uint64_t first = store.addListener(KVRProperty::LessonPane, recorder.listener());
     store.remove(KVRProperty::LessonPane);
     EXPECT_TRUE(recorder.calls.empty());
     store.setValue(KVRProperty::LessonPane, 7);
@@ -85,7 +101,7 @@ TEST_F(cPropertyStoreTest, RemoveDropsTheListenersOnlyOfASetProperty) {
     // The old listener went with its event; a new one joins a new event,
     // whose counter starts again.
     cRecorder later;
-    EXPECT_EQ(store.addListener(KVRProperty::LessonPane, later.listener()), 1);
+    EXPECT_EQ(store.addListener(KVRProperty::LessonPane, later.listener()), first);
     store.setValue(KVRProperty::LessonPane, 8);
     EXPECT_EQ(recorder.calls.size(), 2u);
     EXPECT_EQ(later.calls, (std::vector<sCall>{{KVRProperty::LessonPane, 8}}));

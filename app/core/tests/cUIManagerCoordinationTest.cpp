@@ -15,6 +15,7 @@
 
 #include "scene/nodes/cCamera.h"
 #include "scene/nodes/cFaceRenderOption.h"
+#include "scene/nodes/cMaterial.h"
 #include "scene/nodes/cTransform.h"
 
 #include "core/math/Quaternion.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <cmath>
 #include <memory>
@@ -208,6 +210,20 @@ TEST_F(cCoordinationTest, ShowsAndHidesTheAxesOfAllSixViews) {
     manager->setAxesVisible(true);
     EXPECT_TRUE(manager->areAxesVisible());
     EXPECT_EQ(stored, (std::vector<bool>{false, true}));
+}
+
+// The developer panel's "Axis Color": the plane lines of the first
+// volume's three sections take the grey level (squared) and the alpha.
+TEST_F(cCoordinationTest, TheAxisColourRecoloursThePlaneLinesOfTheFirstVolume) {
+    make();
+    manager->setAxesStyle(0.5f, 0.25f);
+    for (std::int32_t key = 2; key <= 7; ++key) {
+        SCOPED_TRACE(key);
+        const auto& material = *scene(key)->getLineMaterial(0);
+        const zemMath::Color3<float> colour = material.diffuseColor();
+        EXPECT_FLOAT_EQ(std::max({colour.red, colour.green, colour.blue}), key <= 4 ? 0.25f : 0.49f);
+        EXPECT_FLOAT_EQ(material.transparency(), key <= 4 ? 0.25f : 0.7f);
+    }
 }
 
 TEST_F(cCoordinationTest, PlacesTheSceneWithTheScaleClamped) {

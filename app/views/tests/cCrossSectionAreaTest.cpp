@@ -124,6 +124,15 @@ TEST_F(cCrossSectionAreaTest, AnAreaOfTheSecondVolumeStaysEmptyAndShowsNoPins) {
     EXPECT_EQ(second->getAxis(), 2);
 }
 
+// Made as the view makes its scene: a move waits for busy generators, and
+// the axis-colour group is not drawn.
+TEST_F(cCrossSectionAreaTest, TheViewsSceneWaitsForItsGeneratorsWithoutTheAxisColourGroup) {
+    for (const auto& made : {view, makeArea(0, 1)->getCrossSectionView()}) {
+        EXPECT_TRUE(made->getScene()->getSliceImages().isWaitingForGenerators());
+        EXPECT_FALSE(made->getScene()->getAxisColorGroup()->isEnabled());
+    }
+}
+
 TEST_F(cCrossSectionAreaTest, SelectionFiresOnlyOnAChange) {
     std::vector<bool> fired;
     area->selectedChanged.addListener(1, [&](bool selected) { fired.push_back(selected); });

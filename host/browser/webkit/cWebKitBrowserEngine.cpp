@@ -1,5 +1,6 @@
 #include "host/browser/webkit/cWebKitBrowserEngine.h"
 
+#include "host/browser/webkit/detail/boundedWaits.h"
 #include "host/browser/webkit/detail/cGtkThread.h"
 #include "host/browser/webkit/detail/cWebKitBrowser.h"
 #include "host/browser/webkit/detail/sEngineState.h"
@@ -28,6 +29,10 @@ namespace {
 constexpr std::string_view kLogSource = "Lumivor";
 constexpr char16_t kHelperClass[] = u"LumivorWebKitWindowTasks";
 constexpr UINT kWindowTasksWaiting = WM_APP + 0x2A2;
+// How long the browser thread serves what GTK still has once its loop has
+// ended, and how long the engine's stop waits for that thread to end.
+constexpr std::chrono::seconds kDrainTime(2);
+constexpr std::chrono::seconds kThreadEndTime(10);
 
 // WebKit keeps the credentials of a session in its network process and has
 // no call that forgets them: they end with the session, which ends with
@@ -193,8 +198,8 @@ void cWebKitBrowserEngine::run(const CefSettings& settings, std::function<void(b
     state.context = nullptr;
     g_object_unref(state.dataManager);
     state.dataManager = nullptr;
-    while (g_main_context_iteration(nullptr, FALSE)) {
-    }
+    if (!webkit::drainMainContext(nullptr, std::chrono::steady_clock::now() + kDrainTime))
+        writeEventLog(kLogSource, 1, "The embedded browser left work that kept coming back; it was not waited for.");
 }
 
 void cWebKitBrowserEngine::initializeWebProcess(WebKitWebContext* context) {
@@ -278,11 +283,17 @@ void cWebKitBrowserEngine::stop() {
     // The browser thread may still be in a callback that sends to this
     // thread (a page's source on its way to a link event) and waits for the
     // answer: this thread goes on answering until that one has ended.
-    MSG message;
-    while (mFinished.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+    const bool ended = webkit::waitAnswering(mFinished, std::chrono::steady_clock::now() + kThreadEndTime, [this] {
+        MSG message;
         while (peekMessage(message, PM_REMOVE))
             dispatchMessage(message);
         drainWindowTasks();
+    });
+    if (!ended) {
+        // The thread still uses the engine, which must not go from under it;
+        // waiting longer would keep the program from ending at all.
+        writeEventLog(kLogSource, 2, "The embedded browser did not stop within 10 s; the program ends without it.");
+        _exit(1);
     }
     mFinished.get();
     {

@@ -111,11 +111,15 @@ TEST_F(cPointerTest, SkippingDropsTheFramesOtherMessagesAndPenFramesArePen) {
     skip = true;
     mDisplay.touchFrame({{1, host::POINT{10, 20}, Phase::Down}, {2, host::POINT{30, 20}, Phase::Down}});
     mDisplay.penFrame({{5, host::POINT{40, 40}, Phase::Down}});
+    mDisplay.penFrame({{5, host::POINT{41, 40}, Phase::Move, true}});
     mDisplay.runUntilIdle();
-    ASSERT_EQ(seen.size(), 2U);  // the second contact's message was skipped
+    ASSERT_EQ(seen.size(), 3U);  // the second contact's message was skipped
     EXPECT_EQ(seen[0].frame.size(), 2U);
     ASSERT_EQ(seen[1].frame.size(), 1U);
     EXPECT_EQ(seen[1].frame[0].pointerType, host::PT_PEN);
+    // The barrel button held is the pen's second button.
+    EXPECT_EQ(seen[1].frame[0].pointerFlags & host::POINTER_FLAG_SECONDBUTTON, 0u);
+    EXPECT_NE(seen[2].frame[0].pointerFlags & host::POINTER_FLAG_SECONDBUTTON, 0u);
 }
 
 TEST_F(cPointerTest, TouchWindowsGetWmTouchAndMouseInputCarriesItsMaker) {

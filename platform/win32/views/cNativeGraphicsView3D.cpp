@@ -10,6 +10,7 @@
 
 #include "host/gdi/gdi.h"
 #include "host/gdi/windowDC.h"
+#include "host/window/focus.h"
 #include "host/window/messages.h"
 #include "host/window/nativeDisplay.h"
 #include "host/window/windows.h"
@@ -62,6 +63,11 @@ void cNativeGraphicsView3D::repaintRect(const sRepaintBox& box) {
 bool cNativeGraphicsView3D::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
                                           host::LRESULT& result) {
     cWIN32PaintScheduler::handleMessage(*this, getNativeWindow(), message, wParam);
+    // Before the pen and touch filter: a press Windows made from a pen or a
+    // tap focuses the view as a mouse press does, though it goes no further.
+    if ((message == host::WM_LBUTTONDOWN || message == host::WM_RBUTTONDOWN) &&
+        host::getFocus() != getNativeWindow() && takesFocus())
+        host::setFocus(getNativeWindow());
     if (auto view = mView.lock(); detail::handleViewInput(*this, *mGestures, view.get(), message, wParam, lParam, result))
         return true;
     return handleOwnPaint(message, result,

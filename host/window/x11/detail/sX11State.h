@@ -2,6 +2,7 @@
 
 #include "host/window/x11/cX11Display.h"
 #include "host/window/x11/x11Hints.h"
+#include "host/window/x11/x11Pen.h"
 #include "host/window/x11/x11Touch.h"
 
 #include "host/process/threads.h"
@@ -140,6 +141,7 @@ struct sX11State {
     cTouchFrames touchFrames;
     std::vector<int> penDevices;  // as the server listed them last
     LPARAM pointerExtraInfo = 0;  // of the pointer input the server sent last
+    cPenContact pen;              // of the pen input among it
     std::vector<sMonitorSetup> monitors;  // as last given to the window system
     std::optional<std::uintptr_t> shownCursor;  // the window system's, as last shown
     std::map<std::uintptr_t, XId> cursors;      // the standard ones and the invisible one

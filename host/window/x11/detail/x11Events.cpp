@@ -228,9 +228,18 @@ void onKey(sX11State& state, sTop* top, XKeyEvent& event, bool filtered) {
         routeKeyUp(stroke);
 }
 
+// Pen input is given as the pen's pointer frame too, ahead of the mouse
+// input marked as the pen's, as Windows gives it.
+void routePen(const std::optional<sTouchContact>& contact) {
+    if (contact)
+        (void)routeTouchFrame({*contact}, TouchSource::Pen);
+}
+
 void onButton(sX11State& state, const XButtonEvent& event) {
     state.lastUserTime = event.time;
     const POINT screen{event.x_root, event.y_root};
+    if (state.pointerExtraInfo == MI_WP_SIGNATURE)
+        routePen(state.pen.button(event.button, event.state, event.type == ButtonPress, screen));
     if (const int button = mouseButtonOf(event.button)) {
         routeMouseButton(button, screen, event.type == ButtonPress, state.pointerExtraInfo);
         return;
@@ -355,8 +364,12 @@ void handleEvent(sX11State& state, XEvent& event) {
                 break;
             XNextEvent(state.display, &event);
         }
-        if (state.windowOf(event.xany.window) != nullptr)
-            routeMouseMove(POINT{event.xmotion.x_root, event.xmotion.y_root}, state.pointerExtraInfo);
+        if (state.windowOf(event.xany.window) != nullptr) {
+            const POINT screen{event.xmotion.x_root, event.xmotion.y_root};
+            if (state.pointerExtraInfo == MI_WP_SIGNATURE)
+                routePen(state.pen.motion(event.xmotion.state, screen));
+            routeMouseMove(screen, state.pointerExtraInfo);
+        }
         break;
     }
     case LeaveNotify:

@@ -292,6 +292,40 @@ TEST_F(cNativeGraphicsView3DOnceTest, MouseInputMadeFromPenOrTouchIsDroppedAndTr
     view->setTraceLogger(nullptr);
 }
 
+// A press Windows made from a pen or a tap is dropped, yet takes the
+// keyboard focus to the view first, as a mouse press does.
+TEST_F(cNativeGraphicsView3DOnceTest, APressFromPenTouchOrMouseFocusesTheView) {
+    int presses = 0;
+    view->mouseEvent.addListener(7, [&presses](const cMouseEvent& event) {
+        if (event.action() == MouseEventAction::Pressed) ++presses;
+    });
+    struct sCase {
+        const char* what;
+        int button;
+        host::LPARAM extra;
+        bool reachesView;
+    };
+    int x = 0;
+    for (const sCase& c : {sCase{"pen", host::VK_LBUTTON, host::MI_WP_SIGNATURE, false},
+                           sCase{"touch", host::VK_LBUTTON, host::MI_WP_TOUCH, false},
+                           sCase{"pen's right button", host::VK_RBUTTON, host::MI_WP_SIGNATURE, false},
+                           sCase{"mouse", host::VK_LBUTTON, 0, true}}) {
+        SCOPED_TRACE(c.what);
+        // Apart, so that no press is the second of a double click.
+        x += 10;
+        host::setFocus(window->getNativeHandle());
+        display.runUntilIdle();
+        ASSERT_NE(host::getFocus(), view->getNativeHandle());
+        presses = 0;
+        display.mouseDown(c.button, onScreen(x, 20), c.extra);
+        display.mouseUp(c.button, onScreen(x, 20), c.extra);
+        display.runUntilIdle();
+        EXPECT_EQ(host::getFocus(), view->getNativeHandle());
+        EXPECT_EQ(presses > 0, c.reachesView);
+    }
+    view->mouseEvent.removeListener(7);
+}
+
 TEST_F(cNativeGraphicsView3DOnceTest, TheViewAndItsFrameHaveTheirOwnClassesWithWindowBytes) {
     struct sCase {
         host::HWND window;
