@@ -1,5 +1,6 @@
 # lumivor_module(<name> [DEPS <targets...>] [PRIVATE_DEPS <targets...>]
-#                [TEST_DEPS <targets...>] [TEST_SHARDS <n>] [SOURCE_DIRS <subfolders...>])
+#                [TEST_DEPS <targets...>] [TEST_SHARDS <n>] [TEST_SERIAL <gtest filter>]
+#                [SOURCE_DIRS <subfolders...>])
 #
 # Makes one static library from the folder's *.cpp and detail/*.cpp files, one
 # GoogleTest executable from tests/*.cpp and one Google Benchmark executable
@@ -17,9 +18,10 @@
 # <name>_fuzz_<file>: with LUMIVOR_FUZZ a libFuzzer target, which ctest does
 # not run; in a test build a ctest test that runs it once over every folder
 # below fuzz/seeds/ beside its source.
-# The test executable is registered with ctest through lumivor_add_gtest (below).
+# The test executable is registered with ctest through lumivor_add_gtest
+# (below), with TEST_SHARDS and TEST_SERIAL as its SHARDS and SERIAL.
 function(lumivor_module name)
-    cmake_parse_arguments(ARG "" "TEST_SHARDS" "DEPS;PRIVATE_DEPS;TEST_DEPS;SOURCE_DIRS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TEST_SHARDS;TEST_SERIAL" "DEPS;PRIVATE_DEPS;TEST_DEPS;SOURCE_DIRS" ${ARGN})
 
     set(folders ${CMAKE_CURRENT_SOURCE_DIR})
     foreach(subfolder IN LISTS ARG_SOURCE_DIRS)
@@ -52,7 +54,7 @@ function(lumivor_module name)
             add_executable(${name}_tests ${tests})
             target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
             target_compile_definitions(${name}_tests PRIVATE LUMIVOR_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
-            lumivor_add_gtest(${name}_tests SHARDS ${ARG_TEST_SHARDS})
+            lumivor_add_gtest(${name}_tests SHARDS ${ARG_TEST_SHARDS} SERIAL ${ARG_TEST_SERIAL})
         endif()
     endif()
 
@@ -90,37 +92,59 @@ function(lumivor_module name)
     endif()
 endfunction()
 
-# lumivor_add_gtest(<executable> [SHARDS <n>])
+# lumivor_add_gtest(<executable> [SHARDS <n>] [SERIAL <gtest filter>])
 #
 # Registers a GoogleTest executable with ctest: one process runs all its cases,
 # since a process per case costs far more than the cases themselves. With
 # SHARDS, n ctest tests each run a share of the cases (gtest's own sharding),
-# so that a slow executable does not hold up a parallel run on its own. A
-# failing case is named in gtest's output, which ctest --output-on-failure
-# shows.
+# so that a slow executable does not hold up a parallel run on its own. With
+# SERIAL, the cases the filter matches run in a ctest test of their own,
+# <executable>.serial, with nothing beside it (RUN_SERIAL), and the others
+# without them: for cases that time themselves against deadlines and need the
+# whole machine (the caller says why). A failing case is named in gtest's
+# output, which ctest --output-on-failure shows.
 function(lumivor_add_gtest target)
-    cmake_parse_arguments(ARG "" "SHARDS" "" ${ARGN})
+    cmake_parse_arguments(ARG "" "SHARDS;SERIAL" "" ${ARGN})
+    set(filter)
+    if(ARG_SERIAL)
+        lumivor_add_test(NAME ${target}.serial COMMAND ${target})
+        set_tests_properties(${target}.serial PROPERTIES RUN_SERIAL TRUE)
+        set_property(TEST ${target}.serial APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=${ARG_SERIAL}")
+        set(filter "GTEST_FILTER=-${ARG_SERIAL}")
+    endif()
     if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
         lumivor_add_test(NAME ${target} COMMAND ${target})
+        set_property(TEST ${target} APPEND PROPERTY ENVIRONMENT ${filter})
         return()
     endif()
     math(EXPR last "${ARG_SHARDS} - 1")
     foreach(index RANGE ${last})
         lumivor_add_test(NAME ${target}.${index} COMMAND ${target})
-        set_tests_properties(${target}.${index} PROPERTIES
-            ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+        set_property(TEST ${target}.${index} APPEND PROPERTY ENVIRONMENT
+                     GTEST_TOTAL_SHARDS=${ARG_SHARDS} GTEST_SHARD_INDEX=${index} ${filter})
     endforeach()
 endfunction()
 
-# lumivor_add_test(NAME <name> COMMAND <command...> [add_test options...])
+# lumivor_add_test(NAME <name> COMMAND <command...> [WORKING_DIRECTORY <folder>])
 #
 # add_test with the one time limit every ctest entry has: a test that hangs
 # fails by itself after a few minutes instead of holding the run until CI's
-# limit. The slowest entries (sanitized shards, the end-to-end test) take well
-# under a minute.
+# limit. The slowest entries (sanitized shards, the end-to-end test) take
+# under half of it on a machine of two cores. The command runs through
+# testing/scratch-home.sh, with a home, XDG folders and runtime folder of its
+# own, so that no test writes to the user's.
 set(LUMIVOR_TEST_TIMEOUT 300)
+set(LUMIVOR_TEST_HOME_WRAPPER ${PROJECT_SOURCE_DIR}/testing/scratch-home.sh)
 function(lumivor_add_test)
-    cmake_parse_arguments(ARG "" "NAME" "" ${ARGN})
-    add_test(${ARGN})
+    cmake_parse_arguments(ARG "" "NAME;WORKING_DIRECTORY" "COMMAND" ${ARGN})
+    list(POP_FRONT ARG_COMMAND program)
+    if(TARGET ${program})
+        set(program $<TARGET_FILE:${program}>)
+    endif()
+    set(directory)
+    if(ARG_WORKING_DIRECTORY)
+        set(directory WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
+    endif()
+    add_test(NAME ${ARG_NAME} COMMAND ${LUMIVOR_TEST_HOME_WRAPPER} ${program} ${ARG_COMMAND} ${directory})
     set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT ${LUMIVOR_TEST_TIMEOUT})
 endfunction()

@@ -5,6 +5,7 @@
 #include "core/cNativeApplication.h"
 
 #include "host/system/eventlog.h"
+#include "host/testing/MessagePump.h"
 #include "host/window/messages.h"
 #include "host/process/threads.h"
 
@@ -110,25 +111,13 @@ inline void handlePendingMessages() {
 }
 
 // Runs the main thread's messages as the main loop does until `done` answers
-// true; false when the guard passed first. Failures of the loop's work (a
-// rethrown worker failure, a throwing boundary call) leave it.
+// true; false when the guard passed first (host/testing/MessagePump.h).
+// Failures of the loop's work (a rethrown worker failure, a throwing boundary
+// call) leave it.
 inline bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds guard = kMainLoopGuard) {
     auto& native = testNativeApplication();
-    const auto deadline = std::chrono::steady_clock::now() + guard;
-    host::MSG message;
-    while (!done()) {
-        if (host::peekMessage(message, host::PM_REMOVE)) {
-            native.handleMessage(message);
-            continue;
-        }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left <= 0ms)
-            return false;
-        // In short slices: what `done` waits for may come without a message.
-        host::waitMessage(std::min(left, std::chrono::milliseconds(2)));
-    }
-    return true;
+    return hostTesting::pumpMessagesUntil(done, guard,
+                                            [&native](const host::MSG& message) { native.handleMessage(message); });
 }
 
 // Polls until `done` answers true; false when the guard passed first.

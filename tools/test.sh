@@ -26,6 +26,14 @@ cmake -S "$root" -B "$root/build/test" "${common[@]}" -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_CXX_FLAGS_DEBUG="-O0 -gline-tables-only" -DCMAKE_C_FLAGS_DEBUG="-O0 -gline-tables-only" \
       -DLUMIVOR_SANITIZE=ON -DLUMIVOR_BENCHMARKS=ON
 cmake --build "$root/build/test"
+
+# Every test runs with a home of its own (testing/scratch-home.sh); what the
+# run still wrote under the real home is found against this mark, made after
+# the build: the compiler cache and the other build tools write below $HOME
+# before it, and ccache's folder is left out below as well, for a build that
+# the tests themselves start (none does today).
+home_mark=$(mktemp "${TMPDIR:-/tmp}/lumivor-home-mark.XXXXXX")
+trap 'rm -f "$home_mark"' EXIT
 (
     cd "$root/build/test"
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
@@ -39,16 +47,18 @@ tsan_tests=(lumivor_host_tests lumivor_core_tests lumivor_system_tests lumivor_n
 # The state reader runs on the shared-state manager's worker thread too.
 tsan_tests+=(lumivor_state_tests)
 tsan_tests+=(lumivor_host_p2p_tests)
+# The app's suites that start the program's threads (the classroom's network
+# pass and sync tick, the start-up thread, the lesson view's browser thread on
+# the fake engine, the configured packs' downloads, the slice generators), in
+# an executable of their own: the whole app suite's instrumented build would
+# take a cold run past CI's budget. The HTML panes on the fake browser beside
+# them.
+tsan_tests+=(lumivor_app_thread_tests lumivor_html_tests)
 # Run after the rest in one process, the scenes' picture tests (drawn through
 # Mesa, an uninstrumented library whose locking ThreadSanitizer sees only in
 # part) take the deadlock detector past its limit of 64 locks held by one
 # thread, and it stops the run; either half alone passes. They run without
-# the deadlock detector; races are still reported. The app tests are not
-# built here: with the program's rooms their ThreadSanitizer build (the
-# application library, the native peers and the HTML panes once more) took
-# a cold run to 67 CPU-minutes, past CI's budget; the threads they use are
-# the state reader's, the classroom's peer layer and the transfers, whose own
-# tests run here.
+# the deadlock detector; races are still reported.
 tsan_drawing_tests=(lumivor_scenes_tests)
 cmake -S "$root" -B "$root/build/tsan" "${common[@]}" -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" \
@@ -57,7 +67,20 @@ cmake --build "$root/build/tsan" --target "${tsan_tests[@]}" "${tsan_drawing_tes
 (
     cd "$root/build/tsan"
     options=${TSAN_OPTIONS:-second_deadlock_stack=1:suppressions=$root/tools/tsan.supp}
-    TSAN_OPTIONS=$options ctest --output-on-failure -j "$(nproc)" -R "^($(IFS='|'; echo "${tsan_tests[*]}"))(\.[0-9]+)?\$"
+    TSAN_OPTIONS=$options ctest --output-on-failure -j "$(nproc)" -R "^($(IFS='|'; echo "${tsan_tests[*]}"))(\.([0-9]+|serial))?\$"
     TSAN_OPTIONS=$options:detect_deadlocks=0 ctest --output-on-failure -j "$(nproc)" \
-        -R "^($(IFS='|'; echo "${tsan_drawing_tests[*]}"))(\.[0-9]+)?\$"
+        -R "^($(IFS='|'; echo "${tsan_drawing_tests[*]}"))(\.([0-9]+|serial))?\$"
 )
+
+# Nothing the tests did may show under the real home: files they made or
+# changed there since the mark, leaving out the compiler cache's folder and
+# this source tree (its build folders), which the build writes, and the
+# folders on the way to them, whose times change with what is written inside.
+cache_dir=$(ccache -k cache_dir 2>/dev/null || true)
+written=$(find "$HOME" \( -path "$root" -o -path "${cache_dir:-$HOME/.cache/ccache}" \) -prune -o \
+               -newer "$home_mark" \! -type d -print 2>/dev/null || true)
+if [[ -n $written ]]; then
+    echo "The tests wrote under the real home ($HOME):" >&2
+    echo "$written" >&2
+    exit 1
+fi

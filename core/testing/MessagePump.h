@@ -1,28 +1,31 @@
 #pragma once
 
 #include "core/cNativeApplication.h"
+#include "host/testing/MessagePump.h"
 #include "host/window/messages.h"
 
 #include <chrono>
 #include <functional>
+#include <future>
+#include <string>
 
 namespace zemCoreTest {
 
 // Handles the main thread's messages as the loop would until `done` holds;
-// false when `timeout` passed first.
+// false when `timeout` passed first (host/testing/MessagePump.h).
 inline bool pumpMessagesUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     auto& native = static_cast<zemCore::cNativeApplication&>(*zemCore::cNativeApplicationBase::getInstance());
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    host::MSG message;
-    while (!done()) {
-        if (host::peekMessage(message, host::PM_REMOVE)) {
-            native.handleMessage(message);
-            continue;
-        }
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        host::waitMessage(std::chrono::milliseconds(2));
-    }
-    return true;
+    return hostTesting::pumpMessagesUntil(done, timeout,
+                                            [&native](const host::MSG& message) { native.handleMessage(message); });
+}
+
+// The future's value, the main thread's messages handled meanwhile; at the
+// deadline the test ends with a failure naming `what`.
+template <typename T>
+T awaitFuture(std::future<T>& future, const std::string& what, std::chrono::milliseconds timeout) {
+    return hostTesting::awaitFuture(future, what, [timeout](const std::function<bool()>& done) {
+        return pumpMessagesUntil(done, timeout);
+    });
 }
 
 }  // namespace zemCoreTest

@@ -14,11 +14,14 @@
 
 #include "host/browser/CefApp.h"
 #include "host/browser/cFakeBrowserEngine.h"
+#include "host/testing/MessagePump.h"
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/windows.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,10 +90,11 @@ public:
         display.runUntilIdle();
     }
 
+    // At the guard the test ends there.
     template <typename T>
     T await(std::future<T> future) {
-        EXPECT_TRUE(pumpUntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-        return future.get();
+        return hostTesting::awaitFuture(future, "the browser thread's answer to a step of the driver",
+                                          [this](const std::function<bool()>& done) { return pumpUntil(done); });
     }
 
     int onlyBrowser() const {

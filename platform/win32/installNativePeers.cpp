@@ -14,6 +14,7 @@
 #include "ui/overlay/OptionPane.h"
 #include "ui/toolbar/cNativeToolbar.h"
 
+#include "host/gdi/controls/standardControls.h"
 #include "host/window/taskDialogs.h"
 
 #include <memory>
@@ -29,6 +30,11 @@ void installNativePeers() {
     installTaskDialog(&showTaskDialog);
     host::setProgramTaskDialog(&cTaskDialogWindow::showIndirect);
     setCustomCursorMaker(&registerCustomCursor);
+    // The standard controls' classes before any task dialog: one shown on
+    // a display that draws nothing registers stand-ins of its own under the
+    // same names ("Button"), which would keep every standard control of the
+    // process without a window.
+    static_cast<void>(host::registerStandardControls());
 }
 
 }  // namespace zemUI

@@ -173,11 +173,11 @@ protected:
     }
 
     // Waits for a step of the driver while the main thread takes what the
-    // browser thread sends it.
+    // browser thread sends it; at the deadline the test ends there.
     template <typename T>
     T await(std::future<T> future) {
-        EXPECT_TRUE(pumpUntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-        return future.get();
+        return zemCoreTest::awaitFuture(future, "the browser thread's answer to a step of the driver",
+                                        std::chrono::seconds(20));
     }
 
     int browser() const {

@@ -15,6 +15,7 @@
 #include "core/cBuffer.h"
 #include "core/cError.h"
 #include "core/cNativeApplication.h"
+#include "core/testing/MessagePump.h"
 #include "core/text/Base64.h"
 #include "core/threads/MainThread.h"
 #include "testing/crypto/EncryptedContainerTestSupport.h"
@@ -191,18 +192,7 @@ protected:
     // Runs the main thread's messages until `done`; false when the guard
     // passed first.
     static bool pumpUntil(const std::function<bool()>& done) {
-        auto& native = static_cast<zemCore::cNativeApplication&>(*zemCore::cNativeApplicationBase::getInstance());
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        host::MSG message;
-        while (!done()) {
-            if (host::peekMessage(message, host::PM_REMOVE)) {
-                native.handleMessage(message);
-                continue;
-            }
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            host::waitMessage(2ms);
-        }
-        return true;
+        return zemCoreTest::pumpMessagesUntil(done, 20s);
     }
 
     std::vector<sStateChange> changes() const {

@@ -12,6 +12,7 @@
 #include "system/cTimer.h"
 #include "core/cApplication.h"
 #include "core/cNativeApplication.h"
+#include "core/testing/MessagePump.h"
 #include "core/threads/MainThread.h"
 #include "testing/loopback/cLoopbackServer.h"
 #include "host/time/clock.h"
@@ -119,18 +120,7 @@ protected:
     // Runs the main thread's messages until `done`; false when the guard
     // passed first.
     static bool pumpUntil(const std::function<bool()>& done) {
-        auto& native = static_cast<zemCore::cNativeApplication&>(*zemCore::cNativeApplicationBase::getInstance());
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        host::MSG message;
-        while (!done()) {
-            if (host::peekMessage(message, host::PM_REMOVE)) {
-                native.handleMessage(message);
-                continue;
-            }
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            host::waitMessage(2ms);
-        }
-        return true;
+        return zemCoreTest::pumpMessagesUntil(done, 20s);
     }
     // Waits, without handling it, until a message is queued: a finished
     // worker announces itself so, after its exit status is set.
@@ -162,15 +152,7 @@ protected:
         return pumpUntilService([index](const auto& log) { return log.size() > index && log[index].closed; });
     }
     static bool pumpUntilService(const std::function<bool(const std::vector<zemTest::sWebServiceRequest>&)>& done) {
-        auto& native = static_cast<zemCore::cNativeApplication&>(*zemCore::cNativeApplicationBase::getInstance());
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        host::MSG message;
-        while (!done(zemTest::webServiceLog())) {
-            while (host::peekMessage(message, host::PM_REMOVE)) native.handleMessage(message);
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            host::waitMessage(2ms);
-        }
-        return true;
+        return pumpUntil([&done] { return done(zemTest::webServiceLog()); });
     }
 
     static std::string text(const std::shared_ptr<zemUI::cLabel>& label) { return label->getText().utf8(); }

@@ -29,6 +29,7 @@
 #include "scene/nodes/cCamera.h"
 #include "scenes/cPlane.h"
 #include "core/cExceptionBase.h"
+#include "core/testing/MessagePump.h"
 #include "core/threads/MainThread.h"
 #include "scenes/cXRStateController.h"
 #include "scenes/pins/cPin.h"
@@ -211,18 +212,7 @@ protected:
     // Runs the main thread's messages until `done`; false when the guard
     // passed first.
     static bool pumpUntil(const std::function<bool()>& done) {
-        auto& native = static_cast<zemCore::cNativeApplication&>(*zemCore::cNativeApplicationBase::getInstance());
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        host::MSG message;
-        while (!done()) {
-            if (host::peekMessage(message, host::PM_REMOVE)) {
-                native.handleMessage(message);
-                continue;
-            }
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            host::waitMessage(2ms);
-        }
-        return true;
+        return zemCoreTest::pumpMessagesUntil(done, 20s);
     }
     // What the raw client received of the application since its last look.
     KVRSharedWorkspaceState received() {

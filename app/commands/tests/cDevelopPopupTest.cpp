@@ -157,6 +157,9 @@ TEST_F(cDevelopPopupTest, ThePlaneOpacitySliderTakesTheManagersValueOnlyWhenAMan
     EXPECT_FLOAT_EQ(planes()->getPlaneOpacity(), 0.8f);
 }
 
+// Catches its fault only under AddressSanitizer (tools/test.sh's build): a
+// store that still called the gone popup's listener would use freed memory,
+// which an unsanitized build passes without a sign.
 TEST_F(cDevelopPopupTest, AGonePopupIsNotCalledByTheStore) {
     popup = Lumivor::cDevelopPopup::create();
     popup.reset();

@@ -1,16 +1,19 @@
 #include "app/commands/tests/ToolbarManagerTestSupport.h"
 
 #include "app/commands/cDevelopPopup.h"
+#include "app/commands/cLabeledSlider.h"
 #include "app/views/cPlaneManager.h"
 
 #include "canvas/image/ImageLoading.h"
 #include "canvas/image/cImage.h"
+#include "ui/widgets/cLabel.h"
 #include "host/gdi/snapshots.h"
 #include "host/window/messages.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -91,6 +94,8 @@ TEST_F(cToolbarManagerSnapshotTest, TheToolbarWithEachToolsOptions) {
     EXPECT_TRUE(shown);
 }
 
+// The popup's window shows each of its sliders: every slider's place in the
+// picture holds ink (its label and track), not the bare background.
 TEST_F(cToolbarManagerSnapshotTest, TheDevelopPopup) {
     store().setValue(KVRProperty::PlaneManager, std::make_shared<Lumivor::cPlaneManager>());
     const auto popup = Lumivor::cDevelopPopup::create();
@@ -99,6 +104,26 @@ TEST_F(cToolbarManagerSnapshotTest, TheDevelopPopup) {
     popup->setVisible(true);
     display.runUntilIdle();
     keep(*popup, "develop-popup.png");
+    const auto shot = host::takeSnapshot(popup->getNativeHandle());
+    ASSERT_TRUE(shot);
+    for (const auto& slider : {popup->getDiffuseSlider(), popup->getSpecularSlider(), popup->getAxisColorSlider(),
+                               popup->getAxisAlphaSlider(), popup->getPlaneOpacitySlider()}) {
+        // The slider's bounds in the popup's window.
+        zemMath::Rectangle<int> place = slider->getBounds();
+        for (auto parent = slider->getParent(); parent && parent != popup; parent = parent->getParent()) {
+            place.x += parent->getBounds().x;
+            place.y += parent->getBounds().y;
+        }
+        SCOPED_TRACE(slider->getLabel()->getText().utf8());
+        ASSERT_TRUE(place.x >= 0 && place.y >= 0 && place.x + place.width <= shot->width &&
+                    place.y + place.height <= shot->height);
+        const std::uint8_t* first = &shot->pixels[(std::size_t(place.y) * shot->width + place.x) * 4];
+        int inked = 0;
+        for (int y = place.y; y < place.y + place.height; ++y)
+            for (int x = place.x; x < place.x + place.width; ++x)
+                inked += std::memcmp(&shot->pixels[(std::size_t(y) * shot->width + x) * 4], first, 3) != 0 ? 1 : 0;
+        EXPECT_GT(inked, 20);
+    }
     popup->setVisible(false);
     popup->setDisplayable(false);
     display.runUntilIdle();

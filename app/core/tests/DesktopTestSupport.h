@@ -20,6 +20,7 @@
 #include "core/cApplication.h"
 #include "core/cExceptionBase.h"
 #include "core/cNativeApplication.h"
+#include "core/testing/MessagePump.h"
 #include "core/text/cString.h"
 #include "core/threads/MainThread.h"
 
@@ -183,18 +184,7 @@ struct sDesktopWorld {
 // Handles the main thread's messages until done answers true; false when
 // the guard passed first.
 inline bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds guard = 20s) {
-    auto& native = static_cast<zemCore::cNativeApplication&>(*zemCore::cNativeApplicationBase::getInstance());
-    const auto deadline = std::chrono::steady_clock::now() + guard;
-    host::MSG message;
-    while (!done()) {
-        if (host::peekMessage(message, host::PM_REMOVE)) {
-            native.handleMessage(message);
-            continue;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        host::waitMessage(2ms);
-    }
-    return true;
+    return zemCoreTest::pumpMessagesUntil(done, guard);
 }
 
 // Runs the body in a fresh child process with the world of its options;

@@ -42,6 +42,7 @@
 #include "core/cExceptionBase.h"
 #include "core/cErrorProducer.h"
 #include "core/cNativeApplication.h"
+#include "core/testing/MessagePump.h"
 #include "core/text/LocalizedString.h"
 #include "core/text/languageFromCode.h"
 #include "core/threads/MainThread.h"
@@ -238,18 +239,7 @@ private:
 // Handles the main thread's messages as the loop does until done answers
 // true; false when the guard passed first.
 bool pumpUntil(const std::function<bool()>& done) {
-    auto& native = static_cast<zemCore::cNativeApplication&>(*zemCore::cNativeApplicationBase::getInstance());
-    const auto deadline = std::chrono::steady_clock::now() + kGuard;
-    host::MSG message;
-    while (!done()) {
-        if (host::peekMessage(message, host::PM_REMOVE)) {
-            native.handleMessage(message);
-            continue;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        host::waitMessage(2ms);
-    }
-    return true;
+    return zemCoreTest::pumpMessagesUntil(done, kGuard);
 }
 
 std::string joined(const std::vector<std::string>& entries) {

@@ -205,6 +205,9 @@ private:
     const bool mSetsAnother;
 };
 
+// Catches its fault only under AddressSanitizer (tools/test.sh's build): a
+// value released after the store's events have gone touches freed memory,
+// which an unsanitized build passes without a sign.
 TEST(cPropertyStoreEndTest, ValuesThatLeaveTheStoreAsTheyEndAreReleasedFirst) {
     auto store = std::make_unique<cPropertyStore>();
     store->setValue(KVRProperty::LessonPane, 1);

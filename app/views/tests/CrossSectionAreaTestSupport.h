@@ -17,6 +17,7 @@
 #include "state/cUndoManager.h"
 #include "scenes/cCrossSectionScene.h"
 #include "scenes/pins/cPin.h"
+#include "termdb/cMorphidexStateModel.h"
 #include "volume/cCoordinatedSliceImageGenerator.h"
 #include "render/cRenderer.h"
 #include "render/cSliceVisualization.h"

@@ -22,11 +22,14 @@
 
 #include "core/math/Color4.h"
 
+#include "host/gdi/snapshots.h"
 #include "host/window/focus.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -249,14 +252,32 @@ TEST_F(cAnatomyOptionPanelTest, TheColoursButtonTakesTheHighlightColour) {
 }
 
 // Looked at: the panel with four datasets, then in search mode.
+// The panel's place in the frame's picture holds its buttons' ink, and the
+// search mode draws something else there.
 TEST_F(cAnatomyOptionPanelTest, ASnapshotOfThePanelAndItsSearchMode) {
     store().setValue(Lumivor::KVRProperty::PinsEnabled, true);
     store().setValue(Lumivor::KVRProperty::HighlightColor, Colour4{232, 135, 26, 255});
     const auto panel = addPanel(true, false, 10);
     keep(*frame, "option-panel.png");
+    const auto buttons = host::takeSnapshot(frame->getNativeHandle());
     panel->setSearchMode(1);
     display.runUntilIdle();
     keep(*frame, "option-panel-search.png");
+    const auto search = host::takeSnapshot(frame->getNativeHandle());
+    ASSERT_TRUE(buttons && search);
+    const zemMath::Rectangle<int>& place = panel->getBounds();
+    ASSERT_TRUE(place.x + place.width <= buttons->width && place.y + place.height <= buttons->height);
+    const auto pixel = [](const host::sSnapshot& shot, int x, int y) {
+        return &shot.pixels[(std::size_t(y) * shot.width + x) * 4];
+    };
+    int inked = 0, changed = 0;
+    for (int y = place.y; y < place.y + place.height; ++y)
+        for (int x = place.x; x < place.x + place.width; ++x) {
+            inked += std::memcmp(pixel(*buttons, x, y), pixel(*buttons, place.x, place.y), 3) != 0 ? 1 : 0;
+            changed += std::memcmp(pixel(*buttons, x, y), pixel(*search, x, y), 3) != 0 ? 1 : 0;
+        }
+    EXPECT_GT(inked, 200) << "the buttons";
+    EXPECT_GT(changed, 200) << "the search mode";
 }
 
 // A panel taken away is not called by a later change of property 24: under

@@ -3,9 +3,9 @@
 // shown) and the slice numbers both ways with property 4; the image
 // command: the save dialog, the PNG and flattened pictures without the plane
 // lines, and the failures that end in an error box with the earlier file
-// whole; with LUMIVOR_SNAPSHOTS set to a
-// folder, the transverse area of the small sample dataset at 1280 x 800
-// saved there ("saved-cross-section.png" and ".jpg").
+// whole; the transverse area of the small sample dataset saved as PNG and
+// JPEG, at 64 x 64, and with LUMIVOR_SNAPSHOTS set to a folder at
+// 1280 x 800 there ("saved-cross-section.png" and ".jpg").
 
 #include "app/views/cCrossSectionAreaMenuHandler.h"
 
@@ -231,8 +231,7 @@ TEST_F(cCrossSectionAreaMenuHandlerTest, AFailedSaveShowsTheErrorBoxAndLeavesThe
 
 TEST_F(cCrossSectionAreaMenuHandlerTest, SnapshotOfTheSavedPicturesOfTheSampleDataset) {
     const char* folder = std::getenv("LUMIVOR_SNAPSHOTS");
-    if (!folder) GTEST_SKIP() << "LUMIVOR_SNAPSHOTS names no folder";
-    constexpr int width = 1280, height = 800;
+    const int width = folder ? 1280 : 64, height = folder ? 800 : 64;
     const auto sample = LumivorTest::loadSmallSampleDataset(false);
     sample->getObjectStateModel()->setAllVisible(true);
     store().setValue(KVRProperty::BackgroundColor, zemMath::Color3<float>(70.0f / 255.0f, 108.0f / 255.0f, 128.0f / 255.0f));
@@ -250,11 +249,28 @@ TEST_F(cCrossSectionAreaMenuHandlerTest, SnapshotOfTheSavedPicturesOfTheSampleDa
     paintView(shown);
     ASSERT_TRUE(shown.getScene()->isAxesShown());
     for (const char* name : {"saved-cross-section.png", "saved-cross-section.jpg"}) {
-        saving.chooseAt(std::string(folder) + "/" + name);
+        SCOPED_TRACE(name);
+        if (folder)
+            saving.chooseAt(std::string(folder) + "/" + name);
+        else
+            saving.choose(name);
         large->getMenuHandler()->saveImage();
         const auto saved = saving.readBack();
-        ASSERT_NE(saved, nullptr) << name;
-        EXPECT_EQ(saved->size(), (zemMath::Dimension2<unsigned>{width, height})) << name;
+        ASSERT_NE(saved, nullptr);
+        ASSERT_EQ(saved->size(), (zemMath::Dimension2<unsigned>(width, height)));
+        // The PNG is clear around what is drawn, the JPEG flattened on the
+        // background colour (within its error); the middle is the head.
+        const auto corner = rgbaOf(*saved, 0, 0);
+        const auto middle = rgbaOf(*saved, unsigned(width / 2), unsigned(height / 2));
+        EXPECT_EQ(middle[3], 255);
+        if (zemImaging::channelsOfFormat(saved->pixelFormat()) == 4) {
+            EXPECT_EQ(corner[3], 0);
+            continue;
+        }
+        EXPECT_NEAR(corner[0], 70, 8);
+        EXPECT_NEAR(corner[1], 108, 8);
+        EXPECT_NEAR(corner[2], 128, 8);
+        EXPECT_GT(std::abs(middle[0] - corner[0]) + std::abs(middle[1] - corner[1]) + std::abs(middle[2] - corner[2]), 30);
     }
     EXPECT_TRUE(saving.errors.empty());
 }

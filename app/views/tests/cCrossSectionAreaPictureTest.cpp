@@ -199,10 +199,14 @@ std::shared_ptr<Lumivor::cLumivorDataset> loadSampleVolumes() {
 }
 
 // The transverse, coronal and sagittal areas side by side, the pointer over
-// a structure of the transverse one, that structure highlighted.
+// a structure of the transverse one, that structure highlighted: each area
+// shows the head, and the tap tints the structure under the pointer. Drawn
+// at 64 x 64 an area; 1280 x 800 in all for the snapshot.
 TEST_F(cCrossSectionAreaPictureTest, SnapshotOfTheThreeAreasOfTheSampleDataset) {
-    if (!std::getenv("LUMIVOR_SNAPSHOTS")) GTEST_SKIP() << "LUMIVOR_SNAPSHOTS names no folder";
-    constexpr int width = 1280, height = 800, areaWidth = width / 3;
+    const bool snapshot = std::getenv("LUMIVOR_SNAPSHOTS") != nullptr;
+    // The areas a pixel apart.
+    const int width = snapshot ? 1280 : 3 * kSide + 2, height = snapshot ? 800 : kSide, areaWidth = width / 3;
+    const int step = snapshot ? 8 : 2;
     const auto sample = loadSampleVolumes();
     sample->getObjectStateModel()->setAllVisible(true);
     std::vector<std::shared_ptr<Lumivor::cCrossSectionArea>> areas;
@@ -226,13 +230,14 @@ TEST_F(cCrossSectionAreaPictureTest, SnapshotOfTheThreeAreasOfTheSampleDataset) 
     advance(std::chrono::milliseconds(zemImaging::cCoordinatedSliceImageGenerator::delayMilliseconds));
     for (const auto& shown : areas) paintView(*shown->getCrossSectionView());
     zemMath::Point2<int> pointer{-1, -1};
-    for (int y = height / 4; y < height && pointer.x < 0; y += 8)
-        for (int x = 0; x < areaWidth && pointer.x < 0; x += 8) {
+    for (int y = height / 4; y < height && pointer.x < 0; y += step)
+        for (int x = 0; x < areaWidth && pointer.x < 0; x += step) {
             areas.front()->getCrossSectionView()->pickAt({x, y});
             const auto* hit = dynamic_cast<const zemVolumeApp::PlaneHit*>(transverse.getCurrentHit().get());
             if (hit && hit->getMaskLabel() != 0) pointer = {x, y};
         }
     ASSERT_GE(pointer.x, 0);
+    const Rgb plain = rgbAt(paintView(*areas.front()->getCrossSectionView()), pointer.x, pointer.y);
     areas.front()->getCrossSectionView()->setMouseInside(true);
     store().setValue(KVRProperty::HighlightColor, zemMath::Color4<unsigned char>(255, 220, 0, 255));
     zemUI::HitTestEventArg move;
@@ -251,6 +256,15 @@ TEST_F(cCrossSectionAreaPictureTest, SnapshotOfTheThreeAreasOfTheSampleDataset) 
     for (std::size_t index = 0; index < areas.size(); ++index) {
         const host::sPresentedFrame& drawn = paintView(*areas[index]->getCrossSectionView());
         ASSERT_EQ(drawn.width, unsigned(areaWidth));
+        // The head in the middle of each area, not the black around it.
+        const Rgb middle = rgbAt(drawn, areaWidth / 2, height / 2);
+        EXPECT_GT(middle[0] + middle[1] + middle[2], 0) << "area " << index;
+        if (index == 0) {
+            // Yellow laid over the grey: more red and green than blue.
+            const Rgb tinted = rgbAt(drawn, pointer.x, pointer.y);
+            EXPECT_NE(tinted, plain) << "the tapped structure";
+            EXPECT_GT(tinted[0], tinted[2]) << "the tapped structure";
+        }
         for (unsigned y = 0; y < drawn.height; ++y)
             std::memcpy(frame.data() + y * frame.rowBytes() + index * (areaWidth + 1) * 4,
                         drawn.pixels.data() + std::size_t(y) * drawn.width * 4, std::size_t(drawn.width) * 4);

@@ -1,9 +1,9 @@
 // The dissection area's menu items: the save command, enabled while the
 // view is shown, and the XR note both ways with property 7; the image
 // command: the 3D view saved as PNG on a transparent background or
-// flattened on its own background; with
-// LUMIVOR_SNAPSHOTS set to a folder, the area over the small sample dataset
-// at 1280 x 800 saved there ("saved-dissection.png" and ".jpg").
+// flattened on its own background; the area over the small sample dataset
+// saved as PNG and JPEG, at 64 x 64, and with LUMIVOR_SNAPSHOTS set to a
+// folder at 1280 x 800 there ("saved-dissection.png" and ".jpg").
 
 #include "app/views/cDissectionAreaMenuHandler.h"
 
@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -120,8 +121,7 @@ TEST_F(cDissectionAreaMenuHandlerTest, ThePngIsTransparentAroundTheModelsAndOthe
 
 TEST_F(cDissectionAreaMenuHandlerTest, SnapshotOfTheSavedPicturesOfTheSampleDataset) {
     const char* folder = std::getenv("LUMIVOR_SNAPSHOTS");
-    if (!folder) GTEST_SKIP() << "LUMIVOR_SNAPSHOTS names no folder";
-    constexpr int width = 1280, height = 800;
+    const int width = folder ? 1280 : 64, height = folder ? 800 : 64;
     store().setValue(KVRProperty::ModelManager, std::make_shared<Lumivor::cModelManager>());
     store().setValue(KVRProperty::BackgroundColor, zemMath::Color3<float>(70.0f / 255.0f, 108.0f / 255.0f, 128.0f / 255.0f));
     const auto large = Lumivor::cDissectionArea::create();
@@ -131,11 +131,28 @@ TEST_F(cDissectionAreaMenuHandlerTest, SnapshotOfTheSavedPicturesOfTheSampleData
     show(large->getController()->getModelSceneView(), width, height, window);
     for (int frame = 0; frame < 3; ++frame) paint(shown);
     for (const char* name : {"saved-dissection.png", "saved-dissection.jpg"}) {
-        saving.chooseAt(std::string(folder) + "/" + name);
+        SCOPED_TRACE(name);
+        if (folder)
+            saving.chooseAt(std::string(folder) + "/" + name);
+        else
+            saving.choose(name);
         large->getMenuHandler()->saveImage();
         const auto saved = saving.readBack();
-        ASSERT_NE(saved, nullptr) << name;
-        EXPECT_EQ(saved->size(), (zemMath::Dimension2<unsigned>{width, height})) << name;
+        ASSERT_NE(saved, nullptr);
+        ASSERT_EQ(saved->size(), (zemMath::Dimension2<unsigned>(width, height)));
+        // The PNG is clear around what is drawn, the JPEG flattened on the
+        // background colour (within its error); the middle is the head.
+        const auto corner = rgbaOf(*saved, 0, 0);
+        const auto middle = rgbaOf(*saved, unsigned(width / 2), unsigned(height / 2));
+        EXPECT_EQ(middle[3], 255);
+        if (zemImaging::channelsOfFormat(saved->pixelFormat()) == 4) {
+            EXPECT_EQ(corner[3], 0);
+            continue;
+        }
+        EXPECT_NEAR(corner[0], 70, 8);
+        EXPECT_NEAR(corner[1], 108, 8);
+        EXPECT_NEAR(corner[2], 128, 8);
+        EXPECT_GT(std::abs(middle[0] - corner[0]) + std::abs(middle[1] - corner[1]) + std::abs(middle[2] - corner[2]), 30);
     }
     EXPECT_TRUE(saving.errors.empty());
     window->setDisplayable(false);

@@ -1,8 +1,8 @@
 // The dissection area and its controller: the view on the dataset manager's
 // dataset, the camera operations undo uses, the camera event through the UI
-// manager, the structure label and the XR note; with LUMIVOR_SNAPSHOTS set,
-// the area over the small sample dataset at 1280 x 800
-// ("dissection-area.png").
+// manager, the structure label and the XR note; the area over the small
+// sample dataset at 1280 x 800, probed, and with LUMIVOR_SNAPSHOTS set kept
+// there ("dissection-area.png").
 
 #include "app/views/cDissectionArea.h"
 
@@ -51,6 +51,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -285,6 +287,10 @@ public:
         if (label().text().isEmpty()) problems += "no structure name; ";
         if (note().text().isEmpty()) problems += "no XR note; ";
         if (view().getOverlayText().text().indexOf(cString(u"Render time: ")) != 0) problems += "no statistics; ";
+        // The head's structures in the middle, not the background.
+        const std::uint8_t* centre = frame.pixels.data() + (std::size_t(frame.height / 2) * frame.width + frame.width / 2) * 4;
+        if (std::abs(centre[0] - 51) + std::abs(centre[1] - 51) + std::abs(centre[2] - 64) < 30)
+            problems += "the middle shows the background; ";
         application.activate(nullptr);
         return problems;
     }
@@ -415,13 +421,22 @@ public:
                     to[2] = from[0];
                     to[3] = 255;
                 }
-            const char* folder = std::getenv("LUMIVOR_SNAPSHOTS");
-            zemImaging::writeImageToPath(
-                image, cString((std::filesystem::path(folder) / "3d-tools.png").string().c_str()), 0);
+            if (const char* folder = std::getenv("LUMIVOR_SNAPSHOTS"))
+                zemImaging::writeImageToPath(
+                    image, cString((std::filesystem::path(folder) / "3d-tools.png").string().c_str()), 0);
         }
-        for (std::size_t i = 0; i < 2 && i < found.size(); ++i)
+        for (std::size_t i = 0; i < 2 && i < found.size(); ++i) {
             if (!dataset->getObjectStateModel()->isHighlighted(static_cast<std::uint16_t>(found[i].first)))
                 problems += "a tapped structure is not highlighted; ";
+            // Drawn in the orange highlight: far more red than blue (the
+            // picture's rows are blue, green, red).
+            const int tx = viewOrigin.x - window.x + found[i].second.x;
+            const int ty = viewOrigin.y - window.y + found[i].second.y;
+            if (picture && chain && tx >= 0 && ty >= 0 && tx < picture->width && ty < picture->height) {
+                const std::uint8_t* at = &picture->pixels[(static_cast<std::size_t>(ty) * picture->width + tx) * 4];
+                if (at[2] < at[0] + 40) problems += "a highlighted structure is not drawn orange; ";
+            }
+        }
 
         if (editor) editor->setVisible(false);
         display.runUntilIdle();
@@ -442,7 +457,6 @@ public:
 // In a child process of its own, as the other snapshot: the native peers
 // and the display it installs are the process's.
 TEST(cDissectionAreaSnapshotTest, ShowsTwoHighlightsAndANewPinWithItsEditor) {
-    if (!std::getenv("LUMIVOR_SNAPSHOTS")) GTEST_SKIP() << "only with LUMIVOR_SNAPSHOTS set";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -459,7 +473,6 @@ TEST(cDissectionAreaSnapshotTest, ShowsTwoHighlightsAndANewPinWithItsEditor) {
 }
 
 TEST(cDissectionAreaSnapshotTest, DrawsTheSmallSampleWithItsLabelsAndStatistics) {
-    if (!std::getenv("LUMIVOR_SNAPSHOTS")) GTEST_SKIP() << "only with LUMIVOR_SNAPSHOTS set";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {

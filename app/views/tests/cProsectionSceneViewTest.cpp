@@ -499,10 +499,13 @@ TEST_F(cProsectionSceneViewFixture, ThePinsHeadIsDrawnAtItsProjectedPixel) {
 
 // The area at 1280 x 800 with the prosection's pin and a user pin placed by
 // a tap, both labelled.
+// The prosection's pin and a user's, each drawn with its head and label
+// over the surface; at 64 x 64, and at 1280 x 800 for the snapshot.
 TEST_F(cProsectionSceneViewFixture, SnapshotOfTheAreaWithTwoPins) {
-    if (!std::getenv("LUMIVOR_SNAPSHOTS")) GTEST_SKIP() << "only with LUMIVOR_SNAPSHOTS set";
-    root->removeComponent(area);
-    show(1280, 800);
+    if (std::getenv("LUMIVOR_SNAPSHOTS")) {
+        root->removeComponent(area);
+        show(1280, 800);
+    }
     lookFromAbove(1.6f, 0.4f);
     prosectionPin()->setTextVisible(true);
     pins->setPinNameMethod(zemVolumeApp::PinNameMethod::Number);
@@ -512,7 +515,22 @@ TEST_F(cProsectionSceneViewFixture, SnapshotOfTheAreaWithTwoPins) {
     ASSERT_EQ(userPins().size(), 1u);
     userPins()[0]->setLabel(zemCore::cString(u"Superior Frontal"));
     for (int frame = 0; frame < 3; ++frame) paint();
-    keep(paint(), "prosection-area.png");
+    const host::sPresentedFrame frame = paint();
+    keep(frame, "prosection-area.png");
+    const auto colourAt = [&frame](const zemMath::Point2<int>& point) {
+        const std::uint8_t* pixel = frame.pixels.data() + (std::size_t(point.y) * frame.width + point.x) * 4;
+        return std::array<std::uint8_t, 3>{pixel[0], pixel[1], pixel[2]};
+    };
+    ASSERT_EQ(frame.width, unsigned(view->getBounds().width));
+    ASSERT_EQ(frame.height, unsigned(view->getBounds().height));
+    const auto background = colourAt(emptyPixel());
+    for (const auto& pin : {prosectionPin(), userPins()[0]})
+        for (const std::int32_t element : {1, 2}) {
+            SCOPED_TRACE(std::string(pin->getLabel().utf8()) + (element == 1 ? " head" : " label"));
+            const zemMath::Point2<int> point = pinPixel(pin, element);
+            ASSERT_TRUE(point.x >= 0 && point.y >= 0) << "not drawn";
+            EXPECT_NE(colourAt(point), background);
+        }
 }
 
 }  // namespace

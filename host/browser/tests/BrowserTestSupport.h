@@ -3,6 +3,7 @@
 #include "host/browser/CefApp.h"
 #include "host/browser/CefMessageRouter.h"
 #include "host/browser/cFakeBrowserEngine.h"
+#include "host/testing/MessagePump.h"
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/windows.h"
 
@@ -23,9 +24,11 @@ using namespace std::chrono_literals;
 // Only a guard against hanging.
 inline constexpr std::chrono::seconds kGuard{20};
 
+// The browser thread's answer; at the guard the test ends there.
 template <typename T>
 T await(std::future<T>& future) {
-    EXPECT_EQ(future.wait_for(kGuard), std::future_status::ready) << "the browser thread did not answer";
+    if (future.wait_for(kGuard) != std::future_status::ready)
+        throw hostTesting::cWaitTimedOut("the browser thread's answer");
     return future.get();
 }
 

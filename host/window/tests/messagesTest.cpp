@@ -1,4 +1,5 @@
 #include "host/window/messages.h"
+#include "host/testing/MessagePump.h"
 
 #include "host/window/tests/WindowTestSupport.h"
 #include "host/window/windowPos.h"
@@ -43,19 +44,7 @@ LRESULT ignore(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 // Runs the calling thread's loop until `done` answers true; false when the
 // guard passed first.
 bool pumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + kGuard;
-    MSG msg;
-    while (!done()) {
-        if (host::peekMessage(msg, host::PM_REMOVE)) {
-            host::dispatchMessage(msg);
-            continue;
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left <= 0ms)
-            return false;
-        host::waitMessage(left);
-    }
-    return true;
+    return hostTesting::pumpMessagesUntil(done, kGuard);
 }
 
 // Runs everything the queue holds now.

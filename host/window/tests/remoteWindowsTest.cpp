@@ -3,6 +3,7 @@
 #include "host/process/process.h"
 #include "host/process/userRuntime.h"
 #include "host/window/messages.h"
+#include "host/testing/MessagePump.h"
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
 
@@ -65,16 +66,13 @@ protected:
         return {static_cast<int>(::getpid()), static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(window))};
     }
 
-    // Runs this thread's messages until the other thread's call is done.
+    // Runs this thread's messages until the other thread's call is done; at
+    // the guard the test ends there.
     template <typename T>
     T serveUntil(std::future<T>& call) {
-        const auto deadline = std::chrono::steady_clock::now() + kGuard;
-        while (call.wait_for(0ms) != std::future_status::ready && std::chrono::steady_clock::now() < deadline) {
-            host::waitMessage(10ms);
-            host::MSG message;
-            while (host::peekMessage(message, host::PM_REMOVE)) host::dispatchMessage(message);
-        }
-        return call.get();
+        return hostTesting::awaitFuture(call, "the other thread's call", [](const std::function<bool()>& done) {
+            return hostTesting::pumpMessagesUntil(done, kGuard);
+        });
     }
 
     cScratchFolder folder;

@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -192,6 +193,19 @@ TEST_F(showTaskDialogTest, CheckBoxStateGoesBackIntoTheRecordEvenOnCancel) {
     EXPECT_EQ(showTaskDialog(asked), kUserOptionNone);
     EXPECT_TRUE(asked->isVerificationChecked());
     EXPECT_EQ(showTaskDialog(nullptr), kUserOptionNone);
+}
+
+// In a process of its own, where nothing registered the standard controls
+// yet: a task dialog that comes first leaves them their classes.
+TEST_F(showTaskDialogTest, ADialogShownFirstLeavesTheStandardControlsTheirClasses) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            display.answerTaskDialog({host::IDOK});
+            const bool shown = showTaskDialog(question(4)) == kUserOptionOK;
+            std::_Exit(shown && host::registerStandardControls() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(showTaskDialogTest, OwnerWindowIsTheNearestOneUpTheTree) {
