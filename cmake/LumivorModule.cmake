@@ -1,5 +1,6 @@
 # lumivor_module(<name> [DEPS <targets...>] [PRIVATE_DEPS <targets...>]
 #                [TEST_DEPS <targets...>] [TEST_SHARDS <n>] [TEST_SERIAL <gtest filter>]
+#                [TEST_TOGETHER <gtest filter>]
 #                [SOURCE_DIRS <subfolders...>])
 #
 # Makes one static library from the folder's *.cpp and detail/*.cpp files, one
@@ -19,9 +20,10 @@
 # not run; in a test build a ctest test that runs it once over every folder
 # below fuzz/seeds/ beside its source.
 # The test executable is registered with ctest through lumivor_add_gtest
-# (below), with TEST_SHARDS and TEST_SERIAL as its SHARDS and SERIAL.
+# (below), with TEST_SHARDS, TEST_SERIAL and TEST_TOGETHER as its SHARDS,
+# SERIAL and TOGETHER.
 function(lumivor_module name)
-    cmake_parse_arguments(ARG "" "TEST_SHARDS;TEST_SERIAL" "DEPS;PRIVATE_DEPS;TEST_DEPS;SOURCE_DIRS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TEST_SHARDS;TEST_SERIAL;TEST_TOGETHER" "DEPS;PRIVATE_DEPS;TEST_DEPS;SOURCE_DIRS" ${ARGN})
 
     set(folders ${CMAKE_CURRENT_SOURCE_DIR})
     foreach(subfolder IN LISTS ARG_SOURCE_DIRS)
@@ -54,7 +56,8 @@ function(lumivor_module name)
             add_executable(${name}_tests ${tests})
             target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
             target_compile_definitions(${name}_tests PRIVATE LUMIVOR_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
-            lumivor_add_gtest(${name}_tests SHARDS ${ARG_TEST_SHARDS} SERIAL ${ARG_TEST_SERIAL})
+            lumivor_add_gtest(${name}_tests SHARDS ${ARG_TEST_SHARDS} SERIAL ${ARG_TEST_SERIAL}
+                              TOGETHER ${ARG_TEST_TOGETHER})
         endif()
     endif()
 
@@ -92,7 +95,7 @@ function(lumivor_module name)
     endif()
 endfunction()
 
-# lumivor_add_gtest(<executable> [SHARDS <n>] [SERIAL <gtest filter>])
+# lumivor_add_gtest(<executable> [SHARDS <n>] [SERIAL <gtest filter>] [TOGETHER <gtest filter>])
 #
 # Registers a GoogleTest executable with ctest: one process runs all its cases,
 # since a process per case costs far more than the cases themselves. With
@@ -101,16 +104,29 @@ endfunction()
 # SERIAL, the cases the filter matches run in a ctest test of their own,
 # <executable>.serial, with nothing beside it (RUN_SERIAL), and the others
 # without them: for cases that time themselves against deadlines and need the
-# whole machine (the caller says why). A failing case is named in gtest's
+# whole machine (the caller says why). With TOGETHER, the cases the filter
+# matches run in one ctest test of their own, <executable>.together, beside
+# the others: for cases that depend on one another's order (the caller says
+# why). A failing case is named in gtest's
 # output, which ctest --output-on-failure shows.
 function(lumivor_add_gtest target)
-    cmake_parse_arguments(ARG "" "SHARDS;SERIAL" "" ${ARGN})
-    set(filter)
+    cmake_parse_arguments(ARG "" "SHARDS;SERIAL;TOGETHER" "" ${ARGN})
+    set(apart)
     if(ARG_SERIAL)
         lumivor_add_test(NAME ${target}.serial COMMAND ${target})
         set_tests_properties(${target}.serial PROPERTIES RUN_SERIAL TRUE)
         set_property(TEST ${target}.serial APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=${ARG_SERIAL}")
-        set(filter "GTEST_FILTER=-${ARG_SERIAL}")
+        list(APPEND apart ${ARG_SERIAL})
+    endif()
+    if(ARG_TOGETHER)
+        lumivor_add_test(NAME ${target}.together COMMAND ${target})
+        set_property(TEST ${target}.together APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=${ARG_TOGETHER}")
+        list(APPEND apart ${ARG_TOGETHER})
+    endif()
+    set(filter)
+    if(apart)
+        list(JOIN apart ":" patterns)
+        set(filter "GTEST_FILTER=-${patterns}")
     endif()
     if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
         lumivor_add_test(NAME ${target} COMMAND ${target})
