@@ -108,6 +108,9 @@ public:
     // requested once both are idle at the next take of images.
     void setWaitForGenerators(bool wait) { mWaitForGenerators = wait; }
     bool isWaitingForGenerators() const { return mWaitForGenerators; }
+    // A move held back while a generator was busy, asked for at the next
+    // hand-over once both are idle.
+    bool hasHeldBackMove() const { return mHeldBack.has_value(); }
 
     bool isSynchronisedHandOver() const { return mSynchronisedHandOver; }
     void setSynchronisedHandOver(bool synchronised) { mSynchronisedHandOver = synchronised; }

@@ -159,8 +159,11 @@ protected:
             // The images' announcement reaches the main thread.
             handlePendingMessages();
             shown.paint();
+            // A move the scene held back while a generator was busy is
+            // asked for at the next frame: not done yet.
             if (!images.getColorGenerator()->isGenerating() && !images.getMaskGenerator()->isGenerating() &&
-                !images.getColorGenerator()->hasNewImage() && !images.getMaskGenerator()->hasNewImage())
+                !images.getColorGenerator()->hasNewImage() && !images.getMaskGenerator()->hasNewImage() &&
+                !images.hasHeldBackMove())
                 break;
         }
         return host::presentedFrame(*shown.getRenderContext()->swapChain.get());
