@@ -36,11 +36,6 @@ case "$compiler" in
     *) echo "check-sources: --compiler takes clang or gcc, not '$compiler'" >&2; exit 2 ;;
 esac
 
-build="$root/build/sources-$compiler"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
-      -DCMAKE_UNITY_BUILD=OFF -DCMAKE_BUILD_TYPE=Release -DLUMIVOR_WARNINGS_AS_ERRORS=$werror \
-      -DLUMIVOR_BENCHMARKS=ON >/dev/null
-
 if [[ -n "$since" ]]; then
     mapfile -t changed < <(git -C "$root" diff --name-only --diff-filter=d "$since" -- '*.cpp' '*.h')
     for path in "${changed[@]}"; do
@@ -55,6 +50,11 @@ if [[ -n "$since" ]]; then
         exit 0
     fi
 fi
+
+build="$root/build/sources-$compiler"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
+      -DCMAKE_UNITY_BUILD=OFF -DCMAKE_BUILD_TYPE=Release -DLUMIVOR_WARNINGS_AS_ERRORS=$werror \
+      -DLUMIVOR_BENCHMARKS=ON >/dev/null
 
 python3 - "$build/compile_commands.json" "$root" "$jobs" "${files[@]}" <<'EOF'
 import concurrent.futures

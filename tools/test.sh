@@ -18,6 +18,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-packages.sh"
 python3 "$root/tools/check-layers.py"
+# Each source the last commit changed compiles on its own (cheap: syntax
+# only, the files of that commit); the whole tree is tools/check-sources.sh
+# without arguments.
+if git -C "$root" rev-parse -q --verify HEAD~1 >/dev/null; then
+    "$root/tools/check-sources.sh" --since HEAD~1
+fi
 
 common=(-G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
         -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=48 -DLUMIVOR_WARNINGS_AS_ERRORS=ON)
