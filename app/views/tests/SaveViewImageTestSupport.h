@@ -13,6 +13,8 @@
 #include "io/cUNCPath.h"
 #include "testing/cScratchFolder.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -38,6 +40,23 @@ inline Rgba rgbaOf(const zemImaging::cImage& image, unsigned x, unsigned y) {
     const bool blueFirst = format == PixelFormat::BGR || format == PixelFormat::BGRA;
     const bool alpha = format == PixelFormat::RGBA || format == PixelFormat::BGRA;
     return {blueFirst ? bytes[2] : bytes[0], bytes[1], blueFirst ? bytes[0] : bytes[2], alpha ? bytes[3] : 255};
+}
+
+// A saved view of the head: the PNG clear around what is drawn, the JPEG
+// flattened on the default background colour (within its error); the
+// middle is the head either way.
+inline void expectSavedHeadPicture(const zemImaging::cImage& saved) {
+    const Rgba corner = rgbaOf(saved, 0, 0);
+    const Rgba middle = rgbaOf(saved, saved.width() / 2, saved.height() / 2);
+    EXPECT_EQ(middle[3], 255);
+    if (zemImaging::channelsOfFormat(saved.pixelFormat()) == 4) {
+        EXPECT_EQ(corner[3], 0);
+        return;
+    }
+    EXPECT_NEAR(corner[0], 70, 8);
+    EXPECT_NEAR(corner[1], 108, 8);
+    EXPECT_NEAR(corner[2], 128, 8);
+    EXPECT_GT(std::abs(middle[0] - corner[0]) + std::abs(middle[1] - corner[1]) + std::abs(middle[2] - corner[2]), 30);
 }
 
 // How far two pictures of one size lie apart in their first channels (red,

@@ -258,19 +258,7 @@ TEST_F(cCrossSectionAreaMenuHandlerTest, SnapshotOfTheSavedPicturesOfTheSampleDa
         const auto saved = saving.readBack();
         ASSERT_NE(saved, nullptr);
         ASSERT_EQ(saved->size(), (zemMath::Dimension2<unsigned>(width, height)));
-        // The PNG is clear around what is drawn, the JPEG flattened on the
-        // background colour (within its error); the middle is the head.
-        const auto corner = rgbaOf(*saved, 0, 0);
-        const auto middle = rgbaOf(*saved, unsigned(width / 2), unsigned(height / 2));
-        EXPECT_EQ(middle[3], 255);
-        if (zemImaging::channelsOfFormat(saved->pixelFormat()) == 4) {
-            EXPECT_EQ(corner[3], 0);
-            continue;
-        }
-        EXPECT_NEAR(corner[0], 70, 8);
-        EXPECT_NEAR(corner[1], 108, 8);
-        EXPECT_NEAR(corner[2], 128, 8);
-        EXPECT_GT(std::abs(middle[0] - corner[0]) + std::abs(middle[1] - corner[1]) + std::abs(middle[2] - corner[2]), 30);
+        LumivorTest::expectSavedHeadPicture(*saved);
     }
     EXPECT_TRUE(saving.errors.empty());
 }
