@@ -524,6 +524,9 @@ TEST_F(cFilesTest, AtomicWriteOfTheSameContentLeavesTheFile) {
         return status.st_ino;
     };
     const auto before = inodeOf(at("prefs.json"));
+    // A second name keeps the first file alive, so that the file system
+    // cannot hand its inode number to a replacement.
+    fs::create_hard_link(at("prefs.json"), at("first.json"));
     EXPECT_TRUE(host::writeFileAtomically(at("prefs.json"), bytesOf("{}")));
     EXPECT_EQ(inodeOf(at("prefs.json")), before);
     for (const char* other : {"{ }", "{", "[]"}) {
