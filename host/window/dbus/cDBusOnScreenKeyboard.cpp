@@ -94,17 +94,20 @@ public:
     cBus& operator=(const cBus&) = delete;
 
     // Runs `task` on the bus's thread with the connection, null when there
-    // is none.
+    // is none. The tasks pass through a queue of ours; the main context is
+    // only woken to take them.
     void post(Task task) {
-        auto* held = new std::pair<cBus*, Task>(this, std::move(task));
-        g_main_context_invoke_full(
-            mContext, G_PRIORITY_DEFAULT,
+        {
+            std::lock_guard held(mTasksLock);
+            mTasks.push_back(std::move(task));
+        }
+        g_main_context_invoke(
+            mContext,
             [](gpointer data) -> gboolean {
-                auto* job = static_cast<std::pair<cBus*, Task>*>(data);
-                job->second(job->first->mConnection);
+                static_cast<cBus*>(data)->runTasks();
                 return G_SOURCE_REMOVE;
             },
-            held, [](gpointer data) { delete static_cast<std::pair<cBus*, Task>*>(data); });
+            this);
     }
 
     [[nodiscard]] bool visible() const { return mVisible; }
@@ -120,6 +123,16 @@ public:
     }
 
 private:
+    void runTasks() {
+        std::vector<Task> tasks;
+        {
+            std::lock_guard held(mTasksLock);
+            tasks.swap(mTasks);
+        }
+        for (const Task& task : tasks)
+            task(mConnection);
+    }
+
     void run(const std::optional<std::string>& address) {
         g_main_context_push_thread_default(mContext);
         if (address) {
@@ -200,6 +213,9 @@ private:
     GDBusConnection* mConnection = nullptr;
     guint mSubscription = 0;
     guint mWatch = 0;
+
+    std::mutex mTasksLock;
+    std::vector<Task> mTasks;
 
     std::atomic<bool> mVisible{false};
     std::mutex mListenersLock;
