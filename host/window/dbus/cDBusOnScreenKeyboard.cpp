@@ -43,14 +43,15 @@ std::optional<std::string> sessionBusAddress() {
 }
 
 // A call on the bus with the bus's timeout, on the bus's thread; its reply
-// (null when the call failed, the bus gave no answer in time, or the reply
-// is not of `replyType`), to be unreferenced by the caller.
-GVariant* callSync(GDBusConnection* connection, const char* service, const char* path, const char* interface,
-                   const char* method, GVariant* parameters, const GVariantType* replyType) {
+// (null when the call failed, the bus gave no answer in time, the call was
+// cancelled or the reply is not of `replyType`), to be unreferenced by the
+// caller.
+GVariant* callSync(GDBusConnection* connection, GCancellable* cancellable, const char* service, const char* path,
+                   const char* interface, const char* method, GVariant* parameters, const GVariantType* replyType) {
     GError* error = nullptr;
     GVariant* reply =
         g_dbus_connection_call_sync(connection, service, path, interface, method, parameters, replyType,
-                                    G_DBUS_CALL_FLAGS_NO_AUTO_START, kTimeoutMilliseconds, nullptr, &error);
+                                    G_DBUS_CALL_FLAGS_NO_AUTO_START, kTimeoutMilliseconds, cancellable, &error);
     if (error != nullptr)
         g_error_free(error);
     return reply;
@@ -81,7 +82,7 @@ public:
     }
 
     ~cBus() {
-        // A connection still being made is given up.
+        // A connection still being made, or a call still waiting, is given up.
         g_cancellable_cancel(mCancellable);
         post([this](GDBusConnection*) { g_main_loop_quit(mLoop); });
         mThread.join();
@@ -111,6 +112,8 @@ public:
     }
 
     [[nodiscard]] bool visible() const { return mVisible; }
+    // Cancelled when the bus ends: the calls on its thread give up then.
+    [[nodiscard]] GCancellable* cancellable() const { return mCancellable; }
 
     void listen(HWND window, void* pane) {
         std::lock_guard held(mListenersLock);
@@ -186,7 +189,7 @@ private:
     }
 
     void readVisible(GDBusConnection* connection) {
-        GVariant* reply = callSync(connection, kService, kObjectPath, kPropertiesInterface, "Get",
+        GVariant* reply = callSync(connection, mCancellable, kService, kObjectPath, kPropertiesInterface, "Get",
                                    g_variant_new("(ss)", kInterface, "Visible"), G_VARIANT_TYPE("(v)"));
         if (reply == nullptr)
             return;
@@ -316,10 +319,10 @@ std::shared_ptr<cFrameworkInputPane> cDBusOnScreenKeyboard::createFrameworkInput
 sTipInvocationResult cDBusOnScreenKeyboard::createTipInvocation() {
     auto answer = std::make_shared<std::promise<bool>>();
     auto owned = answer->get_future();
-    mBus->post([answer](GDBusConnection* connection) {
+    mBus->post([answer, cancellable = mBus->cancellable()](GDBusConnection* connection) {
         bool has = false;
         if (connection != nullptr) {
-            if (GVariant* reply = callSync(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+            if (GVariant* reply = callSync(connection, cancellable, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                            "org.freedesktop.DBus", "NameHasOwner", g_variant_new("(s)", kService),
                                            G_VARIANT_TYPE("(b)"))) {
                 gboolean value = FALSE;

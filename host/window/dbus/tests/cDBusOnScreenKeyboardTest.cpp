@@ -20,7 +20,9 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -121,14 +123,17 @@ private:
 class cKeyboardService {
 public:
     explicit cKeyboardService(const std::string& address)
-        : mContext(g_main_context_new()), mLoop(g_main_loop_new(mContext, FALSE)) {
-        std::promise<bool> ready;
-        auto started = ready.get_future();
-        mThread = std::thread([this, address, &ready] { run(address, ready); });
+        : mContext(g_main_context_new()), mLoop(g_main_loop_new(mContext, FALSE)), mCancellable(g_cancellable_new()) {
+        // Shared with the thread: it may answer after the wait gave up.
+        auto ready = std::make_shared<std::promise<bool>>();
+        auto started = ready->get_future();
+        mThread = std::thread([this, address, ready] { run(address, *ready); });
         mReady = started.wait_for(kGuard) == std::future_status::ready && started.get();
     }
 
     ~cKeyboardService() {
+        // A connection or call that never got its answer is given up.
+        g_cancellable_cancel(mCancellable);
         g_main_context_invoke(
             mContext,
             [](gpointer loop) -> gboolean {
@@ -137,6 +142,7 @@ public:
             },
             mLoop);
         mThread.join();
+        g_object_unref(mCancellable);
         g_main_loop_unref(mLoop);
         g_main_context_unref(mContext);
     }
@@ -168,7 +174,7 @@ private:
             address.c_str(),
             static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                               G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, nullptr);
+            nullptr, mCancellable, nullptr);
         GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
         guint object = 0;
         bool owned = false;
@@ -180,7 +186,8 @@ private:
             GVariant* reply = g_dbus_connection_call_sync(
                 mConnection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
                 g_variant_new("(su)", cDBusOnScreenKeyboard::kService, 0u), G_VARIANT_TYPE("(u)"),
-                G_DBUS_CALL_FLAGS_NONE, static_cast<int>(std::chrono::milliseconds(kGuard).count()), nullptr, nullptr);
+                G_DBUS_CALL_FLAGS_NONE, static_cast<int>(std::chrono::milliseconds(kGuard).count()), mCancellable,
+                nullptr);
             if (reply != nullptr) {
                 guint result = 0;
                 g_variant_get(reply, "(u)", &result);
@@ -235,6 +242,7 @@ private:
 
     GMainContext* mContext;
     GMainLoop* mLoop;
+    GCancellable* mCancellable;
     GDBusConnection* mConnection = nullptr;  // the service's thread only
     bool mVisible = false;                   // the service's thread only
     bool mReady = false;
