@@ -332,7 +332,7 @@ TEST(cDBusOnScreenKeyboardTest, WithoutAKeyboardTheInvocationIsUnavailableWithou
 // The keyboard found through the environment's bus address: its toggle
 // reaches the service, and the advised thread hears the keyboard show and
 // hide as the service's property tells, with the primary monitor as where
-// it shows.
+// it shows, and hide when the keyboard ends.
 TEST(cDBusOnScreenKeyboardTest, TheToggleReachesTheKeyboardAndThePaneFollowsIt) {
     cSessionBus bus;
     if (!bus.installed())
@@ -350,7 +350,8 @@ TEST(cDBusOnScreenKeyboardTest, TheToggleReachesTheKeyboardAndThePaneFollowsIt) 
         << "no keyboard runs yet";
 
     // The keyboard starts after the program: the next request finds it.
-    cKeyboardService service(bus.address());
+    auto running = std::make_unique<cKeyboardService>(bus.address());
+    cKeyboardService& service = *running;
     ASSERT_TRUE(service.ready());
     const auto result = keyboard.createTipInvocation();
     ASSERT_EQ(result.status, host::TipInvocationStatus::Created);
@@ -370,6 +371,15 @@ TEST(cDBusOnScreenKeyboardTest, TheToggleReachesTheKeyboardAndThePaneFollowsIt) 
     ASSERT_TRUE(hostTesting::pumpMessagesUntil([&] { return handler->heard.size() == 2; }, kGuard));
     EXPECT_EQ(handler->heard, (std::vector<std::string>{"showing", "hiding"}));
     EXPECT_EQ(pane->location(), host::RECT{});
+
+    // A keyboard that ends while it shows has gone from the screen.
+    keyboard.createTipInvocation().invocation->toggle(nullptr);
+    ASSERT_TRUE(hostTesting::pumpMessagesUntil([&] { return handler->heard.size() == 3; }, kGuard));
+    running.reset();
+    ASSERT_TRUE(hostTesting::pumpMessagesUntil([&] { return handler->heard.size() == 4; }, kGuard));
+    EXPECT_EQ(handler->heard, (std::vector<std::string>{"showing", "hiding", "showing", "hiding"}));
+    EXPECT_EQ(pane->location(), host::RECT{});
+    EXPECT_EQ(keyboard.createTipInvocation().status, host::TipInvocationStatus::Unavailable);
 
     pane->unadvise(cookie);
     host::destroyWindow(window);
