@@ -53,6 +53,8 @@ tsan_tests=(lumivor_host_tests lumivor_core_tests lumivor_system_tests lumivor_n
 # The state reader runs on the shared-state manager's worker thread too.
 tsan_tests+=(lumivor_state_tests)
 tsan_tests+=(lumivor_host_p2p_tests)
+# The on-screen keyboard's bus thread, with the test's bus and keyboard service.
+tsan_tests+=(lumivor_host_dbus_tests)
 # The app's suites that start the program's threads (the classroom's network
 # pass and sync tick, the start-up thread, the lesson view's browser thread on
 # the fake engine, the configured packs' downloads, the slice generators), in

@@ -1,6 +1,7 @@
 // The program's process entry: the application's factory, the native peers,
-// the parts seam, the sign-in dialog and the embedded browser on WebKit
-// installed, then the process handed to WinMain, whose code it ends with.
+// the parts seam, the sign-in dialog, the embedded browser on WebKit and
+// the desktop's on-screen keyboard over the session bus installed, then the
+// process handed to WinMain, whose code it ends with.
 #include "app/core/cApplicationParts.h"
 #include "app/core/cLumivorDesktop.h"
 #include "app/core/cPropertyStore.h"
@@ -25,6 +26,7 @@
 #include "host/browser/webkit/cWebKitBrowserEngine.h"
 #include "host/files/folders.h"
 #include "host/process/commandLine.h"
+#include "host/window/dbus/cDBusOnScreenKeyboard.h"
 #include "host/window/x11/cX11Display.h"
 
 #include <cstdio>
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
     zemUI::installBrowserRuntime(
         std::make_shared<zemUI::cHTMLBrowserRuntime>(std::make_shared<host::cWebKitBrowserEngine>(webProcessFolder)));
     zemUI::installBrowserApplicationMaker(std::make_shared<zemUI::cHTMLBrowserApplicationMaker>());
+    host::setOnScreenKeyboardSystem(std::make_shared<host::cDBusOnScreenKeyboard>());
     // The toolbar's popups of the rooms built after it.
     Lumivor::installFavoritesPopupMaker([] { return Lumivor::cFavoritesPopup::create(); });
     Lumivor::installClassroomPopupMaker([] { return Lumivor::cClassroomPopup::create(); });
@@ -65,6 +68,7 @@ int main(int argc, char** argv) {
     // window system they end with are still open.
     Lumivor::cPropertyStore::instance().releaseValues();
 
+    host::setOnScreenKeyboardSystem(nullptr);
     Lumivor::installClassroomPopupMaker({});
     Lumivor::installFavoritesPopupMaker({});
     zemUI::installBrowserApplicationMaker(nullptr);

@@ -93,7 +93,7 @@ struct sKeyChange {
 // Queues input for the window's thread; false when there is no such window.
 // Needs the lock.
 bool queueInput(detail::cMessageSystem& system, const MSG& msg, std::u16string_view characters = {},
-                LPARAM extraInfo = 0, std::shared_ptr<const std::vector<POINTER_INFO>> pointerFrame = nullptr,
+                LPARAM extraInfo = 0, std::shared_ptr<const std::vector<POINTER_PEN_INFO>> pointerFrame = nullptr,
                 sKeyChange change = {}) {
     auto* window = system.findWindow(msg.hwnd);
     if (window == nullptr)
@@ -305,7 +305,7 @@ bool routeTouchFrame(const std::vector<sTouchContact>& contacts, TouchSource sou
     std::lock_guard held(system.lock);
     HWND target = nullptr;
     std::vector<TOUCHINPUT> frame;
-    std::vector<POINTER_INFO> pointers;
+    std::vector<POINTER_PEN_INFO> pointers;
     const auto time = static_cast<std::uint32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(system.now().time_since_epoch()).count());
     const auto frameId = ++system.lastPointerFrame;
@@ -332,7 +332,8 @@ bool routeTouchFrame(const std::vector<sTouchContact>& contacts, TouchSource sou
         input.dwTime = time;
         frame.push_back(input);
 
-        POINTER_INFO pointer;
+        POINTER_PEN_INFO pen;
+        POINTER_INFO& pointer = pen.pointerInfo;
         pointer.pointerType = source == TouchSource::Pen ? PT_PEN : PT_TOUCH;
         pointer.pointerId = contact.id;
         pointer.frameId = frameId;
@@ -352,7 +353,12 @@ bool routeTouchFrame(const std::vector<sTouchContact>& contacts, TouchSource sou
         pointer.ButtonChangeType = contact.phase == TouchPhase::Down ? POINTER_CHANGE_FIRSTBUTTON_DOWN
                                    : contact.phase == TouchPhase::Up ? POINTER_CHANGE_FIRSTBUTTON_UP
                                                                       : POINTER_CHANGE_NONE;
-        pointers.push_back(pointer);
+        if (source == TouchSource::Pen) {
+            pen.penFlags = (pointer.pointerFlags & POINTER_FLAG_SECONDBUTTON) != 0 ? PEN_FLAG_BARREL : 0u;
+            pen.penMask = contact.pressure ? PEN_MASK_PRESSURE : 0u;
+            pen.pressure = contact.pressure.value_or(0);
+        }
+        pointers.push_back(pen);
     }
     const auto* window = system.findWindow(target);
     if (window == nullptr || !system.isEnabledWindow(target))
@@ -364,8 +370,9 @@ bool routeTouchFrame(const std::vector<sTouchContact>& contacts, TouchSource sou
         queueInput(system, MSG{target, WM_TOUCH, count, static_cast<LPARAM>(handle)});
         return true;
     }
-    auto shared = std::make_shared<const std::vector<POINTER_INFO>>(std::move(pointers));
-    for (const auto& pointer : *shared) {
+    auto shared = std::make_shared<const std::vector<POINTER_PEN_INFO>>(std::move(pointers));
+    for (const auto& record : *shared) {
+        const POINTER_INFO& pointer = record.pointerInfo;
         const UINT message = pointer.ButtonChangeType == POINTER_CHANGE_FIRSTBUTTON_DOWN ? WM_POINTERDOWN
                              : pointer.ButtonChangeType == POINTER_CHANGE_FIRSTBUTTON_UP ? WM_POINTERUP
                                                                                           : WM_POINTERUPDATE;

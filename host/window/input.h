@@ -3,6 +3,7 @@
 #include "host/window/handles.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +71,9 @@ struct sTouchContact {
     TouchPhase phase = TouchPhase::Move;
     // A pen's barrel button held: POINTER_FLAG_SECONDBUTTON in its frame.
     bool barrel = false;
+    // A pen's pressure, 0 to 1024, where its device tells one: the frame's
+    // pen information carries it (getPointerFramePenInfo).
+    std::optional<std::uint32_t> pressure = std::nullopt;
     friend bool operator==(const sTouchContact&, const sTouchContact&) = default;
 };
 bool routeTouchFrame(const std::vector<sTouchContact>& contacts, TouchSource source = TouchSource::Finger);

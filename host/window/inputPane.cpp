@@ -9,7 +9,7 @@
 namespace host {
 namespace {
 
-// No pane and no invocation on this desktop.
+// No pane and no invocation until a system is installed.
 class cDesktopOnScreenKeyboard : public cOnScreenKeyboardSystem {
 public:
     std::shared_ptr<cFrameworkInputPane> createFrameworkInputPane() override { return nullptr; }

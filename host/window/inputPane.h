@@ -10,9 +10,10 @@
 // The touch keyboard as the system offers it to programs: the framework input
 // pane, which tells an advised window's thread when the keyboard shows and
 // hides and where it is, and the keyboard's invocation, whose one call
-// toggles it. This desktop has neither: the system's pane cannot be made and
-// no invocation exists, so nothing is shown and nothing waits for an answer.
-// Tests install cFakeOnScreenKeyboard in their place.
+// toggles it. Until a system is installed there is neither: the pane cannot
+// be made and no invocation exists, so nothing is shown and nothing waits
+// for an answer. The program installs the desktop's keyboard over the
+// session bus (host/window/dbus); tests install cFakeOnScreenKeyboard.
 namespace host {
 
 // The pane's listener. It hears on the thread that advised it.

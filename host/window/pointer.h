@@ -11,7 +11,8 @@
 // window the frame's first contact began on, when that window is not
 // registered for WM_TOUCH. While handling one of them, the window reads the
 // whole frame with getPointerFrameInfo and may skip the frame's other
-// messages still queued with skipPointerFrameMessages.
+// messages still queued with skipPointerFrameMessages; a pen frame also as
+// POINTER_PEN_INFO records with getPointerFramePenInfo.
 namespace host {
 
 inline constexpr UINT WM_POINTERUPDATE = 0x0245;
@@ -59,11 +60,26 @@ struct POINTER_INFO {
     std::int32_t ButtonChangeType = POINTER_CHANGE_NONE;
 };
 
+inline constexpr std::uint32_t PEN_FLAG_BARREL = 0x00000001;
+inline constexpr std::uint32_t PEN_MASK_PRESSURE = 0x00000001;
+
+// A pen's record in its frame: its pointer's, the barrel button held
+// (PEN_FLAG_BARREL) and its pressure, 0 to 1024, valid with
+// PEN_MASK_PRESSURE (where the pen's device tells one).
+struct POINTER_PEN_INFO {
+    POINTER_INFO pointerInfo;
+    std::uint32_t penFlags = 0;
+    std::uint32_t penMask = 0;
+    std::uint32_t pressure = 0;
+};
+
 // The frame of the pointer message the calling thread took last, when that
 // frame holds `pointerId`. With `info` null only the count is written; else
 // up to *count records are copied and *count says how many. False for
 // another pointer or no frame.
 bool getPointerFrameInfo(std::uint32_t pointerId, std::uint32_t* count, POINTER_INFO* info);
+// The same for a pen's frame; false for a touch frame too.
+bool getPointerFramePenInfo(std::uint32_t pointerId, std::uint32_t* count, POINTER_PEN_INFO* info);
 // Drops the calling thread's queued messages of that same frame.
 bool skipPointerFrameMessages(std::uint32_t pointerId);
 

@@ -50,7 +50,7 @@ struct sInputMessage {
     // made from touch or pen, else 0.
     LPARAM extraInfo = 0;
     // A pointer message's whole frame, shared by the frame's messages.
-    std::shared_ptr<const std::vector<POINTER_INFO>> pointerFrame;
+    std::shared_ptr<const std::vector<POINTER_PEN_INFO>> pointerFrame;
     // The key or button whose press (or release) came with the message, 0
     // for none: the thread's key state follows it when the thread takes it.
     int changedKey = 0;
@@ -87,7 +87,7 @@ struct cThreadQueue {
     // Of the input message taken last: its extra information and, for a
     // pointer message, its frame (null otherwise).
     LPARAM lastExtraInfo = 0;
-    std::shared_ptr<const std::vector<POINTER_INFO>> currentPointerFrame;
+    std::shared_ptr<const std::vector<POINTER_PEN_INFO>> currentPointerFrame;
     // The keys and buttons as the input this thread took says (getKeyState):
     // a key pressed and released before the thread reached its press is
     // still down while the thread handles the press.

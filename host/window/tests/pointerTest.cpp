@@ -23,6 +23,8 @@ struct sSeen {
     std::uint32_t pointerId = 0;
     std::vector<host::POINTER_INFO> frame;
     host::LPARAM extraInfo = 0;
+    // The frame as pen records; empty for a frame that is no pen's.
+    std::vector<host::POINTER_PEN_INFO> penFrame;
 };
 
 // One top-level window at (0, 0, 200, 100) that records pointer, touch and
@@ -39,16 +41,21 @@ protected:
                                          host::LPARAM lParam) {
             if (message == host::WM_POINTERDOWN || message == host::WM_POINTERUPDATE ||
                 message == host::WM_POINTERUP) {
-                sSeen seen{message, static_cast<std::uint32_t>(wParam & 0xFFFF), {}, 0};
+                sSeen seen{message, static_cast<std::uint32_t>(wParam & 0xFFFF), {}, 0, {}};
                 std::uint32_t count = 0;
                 if (host::getPointerFrameInfo(seen.pointerId, &count, nullptr)) {
                     seen.frame.resize(count);
                     EXPECT_TRUE(host::getPointerFrameInfo(seen.pointerId, &count, seen.frame.data()));
+                    std::uint32_t pens = 0;
+                    if (host::getPointerFramePenInfo(seen.pointerId, &pens, nullptr)) {
+                        seen.penFrame.resize(pens);
+                        EXPECT_TRUE(host::getPointerFramePenInfo(seen.pointerId, &pens, seen.penFrame.data()));
+                    }
                     if (skip) EXPECT_TRUE(host::skipPointerFrameMessages(seen.pointerId));
                 }
                 this->seen.push_back(seen);
             } else if (message == host::WM_LBUTTONDOWN || message == host::WM_MOUSEMOVE || message == host::WM_TOUCH) {
-                seen.push_back({message, 0, {}, host::getMessageExtraInfo()});
+                seen.push_back({message, 0, {}, host::getMessageExtraInfo(), {}});
             }
             return host::defWindowProc(hwnd, message, wParam, lParam);
         };
@@ -120,6 +127,39 @@ TEST_F(cPointerTest, SkippingDropsTheFramesOtherMessagesAndPenFramesArePen) {
     // The barrel button held is the pen's second button.
     EXPECT_EQ(seen[1].frame[0].pointerFlags & host::POINTER_FLAG_SECONDBUTTON, 0u);
     EXPECT_NE(seen[2].frame[0].pointerFlags & host::POINTER_FLAG_SECONDBUTTON, 0u);
+}
+
+// A pen's record carries what its device told: its pressure where it has
+// one, the barrel button held; a touch frame has no pen records.
+TEST_F(cPointerTest, PenRecordsCarryPressureAndBarrel) {
+    mDisplay.touchFrame({{1, host::POINT{10, 20}, Phase::Down}});
+    mDisplay.penFrame({{5, host::POINT{40, 40}, Phase::Down, false, 0}});
+    mDisplay.penFrame({{5, host::POINT{41, 40}, Phase::Move, true, 700}});
+    mDisplay.penFrame({{5, host::POINT{42, 40}, Phase::Up, true, 1024}});
+    mDisplay.penFrame({{6, host::POINT{50, 40}, Phase::Down}});  // a pen without pressure
+    mDisplay.runUntilIdle();
+    ASSERT_EQ(seen.size(), 5U);
+    EXPECT_TRUE(seen[0].penFrame.empty());
+    struct sExpected {
+        std::uint32_t flags;
+        std::uint32_t mask;
+        std::uint32_t pressure;
+    };
+    const sExpected expected[] = {{0, host::PEN_MASK_PRESSURE, 0},
+                                  {host::PEN_FLAG_BARREL, host::PEN_MASK_PRESSURE, 700},
+                                  // Up, the barrel is no longer in contact.
+                                  {0, host::PEN_MASK_PRESSURE, 1024},
+                                  {0, 0, 0}};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        const auto& frame = seen[i + 1].penFrame;
+        ASSERT_EQ(frame.size(), 1U);
+        EXPECT_EQ(frame[0].pointerInfo.pointerId, seen[i + 1].frame[0].pointerId);
+        EXPECT_EQ(frame[0].pointerInfo.pointerFlags, seen[i + 1].frame[0].pointerFlags);
+        EXPECT_EQ(frame[0].penFlags, expected[i].flags);
+        EXPECT_EQ(frame[0].penMask, expected[i].mask);
+        EXPECT_EQ(frame[0].pressure, expected[i].pressure);
+    }
 }
 
 TEST_F(cPointerTest, TouchWindowsGetWmTouchAndMouseInputCarriesItsMaker) {

@@ -140,6 +140,7 @@ struct sX11State {
     int xiOpcode = -1;          // -1 without XInput 2.2
     cTouchFrames touchFrames;
     std::vector<int> penDevices;  // as the server listed them last
+    std::map<int, sValuatorAxis> penPressureAxes;  // of those pens that tell their pressure
     LPARAM pointerExtraInfo = 0;  // of the pointer input the server sent last
     cPenContact pen;              // of the pen input among it
     std::vector<sMonitorSetup> monitors;  // as last given to the window system

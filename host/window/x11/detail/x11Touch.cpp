@@ -8,10 +8,35 @@
 #include <X11/extensions/XInput2.h>
 
 #include <cmath>
+#include <span>
 
 namespace host::x11 {
 
 namespace {
+
+// The valuators of an XInput 2 device, with their labels' names.
+std::vector<sValuatorAxis> valuatorAxesOf(sX11State& state, int device) {
+    std::vector<sValuatorAxis> axes;
+    int count = 0;
+    XIDeviceInfo* info = XIQueryDevice(state.display, device, &count);
+    if (info == nullptr)
+        return axes;
+    for (int i = 0; i < info->num_classes; ++i) {
+        if (info->classes[i]->type != XIValuatorClass)
+            continue;
+        const auto* valuator = reinterpret_cast<const XIValuatorClassInfo*>(info->classes[i]);
+        sValuatorAxis axis{valuator->number, {}, valuator->min, valuator->max};
+        if (valuator->label != None) {
+            if (char* name = XGetAtomName(state.display, valuator->label)) {
+                axis.label = name;
+                XFree(name);
+            }
+        }
+        axes.push_back(std::move(axis));
+    }
+    XIFreeDeviceInfo(info);
+    return axes;
+}
 
 // The XInput device list names each device's type (a tablet's stylus and
 // eraser); XInput 2 does not.
@@ -33,6 +58,23 @@ void readPenDevices(sX11State& state) {
     if (listed != nullptr)
         XFreeDeviceList(listed);
     state.penDevices = penDevicesOf(devices);
+    state.penPressureAxes.clear();
+    for (const int pen : state.penDevices)
+        if (const auto axis = pressureAxisOf(valuatorAxesOf(state, pen)))
+            state.penPressureAxes.emplace(pen, *axis);
+}
+
+// Pen input's raw event tells the pen's pressure when its device has the
+// axis and the value changed; without the axis the pen tells none.
+void readPenPressure(sX11State& state, const XIRawEvent& raw) {
+    const auto axis = state.penPressureAxes.find(raw.sourceid);
+    if (axis == state.penPressureAxes.end()) {
+        state.pen.setPressure(std::nullopt);
+        return;
+    }
+    const std::span<const unsigned char> mask(raw.valuators.mask, static_cast<std::size_t>(raw.valuators.mask_len));
+    if (const auto value = valuatorValueOf(mask, raw.raw_values, axis->second.number))
+        state.pen.setPressure(penPressureOf(axis->second, *value));
 }
 
 }  // namespace
@@ -94,6 +136,8 @@ bool takeXInputEvent(sX11State& state, XEvent& event) {
         const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
         state.pointerExtraInfo =
             pointerExtraInfoOf(state.penDevices, raw->sourceid, (raw->flags & XIPointerEmulated) != 0);
+        if (state.pointerExtraInfo == MI_WP_SIGNATURE)
+            readPenPressure(state, *raw);
         XFreeEventData(state.display, &event.xcookie);
         return true;
     }
