@@ -4,8 +4,8 @@
 #include "app/views/cCrossSectionArea.h"
 #include "app/views/cCrossSectionView.h"
 
-#include "app/commands/cMenuManager.h"
 #include "app/core/KVRProperty.h"
+#include "app/core/cApplicationParts.h"
 #include "app/core/cPropertyStore.h"
 
 #include "scenes/cCrossSectionScene.h"
@@ -49,14 +49,15 @@ void cCrossSectionAreaMenuHandler::onMenuManager(const std::any& value) {
     if (manager) joinItems(*manager);
 }
 
-void cCrossSectionAreaMenuHandler::joinItems(const cMenuManager& manager) {
+void cCrossSectionAreaMenuHandler::joinItems(cMenuManager& manager) {
+    cApplicationParts& parts = getApplicationParts();
     const auto area = mArea.lock();
     if (!area) return;
     cPropertyStore& store = cPropertyStore::instance();
     const cString saveKey = crossSectionSaveKey(area->getAxis());
     const bool exported = store.getBool(KVRProperty::ExportImages) &&
                           area->getCrossSectionView()->getScene()->getColorVolumeIndex() == 0 && !saveKey.isEmpty();
-    if (const auto item = exported ? manager.getMenuItem(saveKey) : nullptr) {
+    if (const auto item = exported ? parts.getMenuItem(manager, saveKey) : nullptr) {
         mSaveItem = item;
         item->triggered.addListener(identity(), [this](const zemUI::cMenuItem&) { saveImage(); });
         item->updateRequested.addListener(identity(), [this](bool& enabled, cString&) {
@@ -65,7 +66,7 @@ void cCrossSectionAreaMenuHandler::joinItems(const cMenuManager& manager) {
         });
     }
 
-    const auto numbers = manager.getMenuItem(cString(u"Show Cross Section Numbers"));
+    const auto numbers = parts.getMenuItem(manager, cString(u"Show Cross Section Numbers"));
     if (!numbers) return;
     mNumbersItem = numbers;
     // Every area joins the one item: the first to store a new state is the

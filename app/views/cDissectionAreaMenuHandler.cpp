@@ -5,8 +5,8 @@
 #include "app/views/cDissectionAreaController.h"
 #include "app/views/cModelSceneView.h"
 
-#include "app/commands/cMenuManager.h"
 #include "app/core/KVRProperty.h"
+#include "app/core/cApplicationParts.h"
 #include "app/core/cPropertyStore.h"
 
 #include "canvas/image/cImage.h"
@@ -34,8 +34,9 @@ void cDissectionAreaMenuHandler::onMenuManager(const std::any& value) {
     if (manager) joinItems(*manager);
 }
 
-void cDissectionAreaMenuHandler::joinItems(const cMenuManager& manager) {
-    if (const auto item = manager.getMenuItem(cString(u"Save Dissection Image As"))) {
+void cDissectionAreaMenuHandler::joinItems(cMenuManager& manager) {
+    cApplicationParts& parts = getApplicationParts();
+    if (const auto item = parts.getMenuItem(manager, cString(u"Save Dissection Image As"))) {
         mSaveItem = item;
         item->triggered.addListener(identity(), [this](const zemUI::cMenuItem&) { saveImage(); });
         item->updateRequested.addListener(identity(), [this](bool& enabled, cString&) {
@@ -44,7 +45,7 @@ void cDissectionAreaMenuHandler::joinItems(const cMenuManager& manager) {
         });
     }
 
-    const auto note = manager.getMenuItem(cString(u"Show Lumivor Lite Warning"));
+    const auto note = parts.getMenuItem(manager, cString(u"Show Lumivor Lite Warning"));
     if (!note) return;
     mNoteItem = note;
     note->checkedChanged.addListener(

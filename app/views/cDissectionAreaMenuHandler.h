@@ -34,7 +34,7 @@ private:
     // Property 31 holding anything but a menu manager, or property 7
     // anything but a bool: std::bad_any_cast.
     void onMenuManager(const std::any& value);
-    void joinItems(const cMenuManager& manager);
+    void joinItems(cMenuManager& manager);
     void leaveItems();
     std::uint64_t identity() const { return reinterpret_cast<std::uintptr_t>(this); }
     // The owner of the property 7 listener, apart from that of property 31.

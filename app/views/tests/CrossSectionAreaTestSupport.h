@@ -5,7 +5,7 @@
 #include "app/views/cCrossSectionView.h"
 #include "app/views/cKVRPinManager.h"
 #include "app/views/cPlaneManager.h"
-#include "app/views/testing/cViewsTestDataset.h"
+#include "app/core/testing/cViewsTestDataset.h"
 
 #include "app/core/DefaultProperties.h"
 #include "app/core/KVRProperty.h"

@@ -2,7 +2,7 @@
 
 #include "app/views/cKVRPinManager.h"
 #include "app/views/tests/StructureListTestSupport.h"
-#include "app/views/testing/cViewsTestDataset.h"
+#include "app/core/testing/cViewsTestDataset.h"
 
 #include "app/core/KVRProperty.h"
 #include "app/core/cApplicationStateServices.h"

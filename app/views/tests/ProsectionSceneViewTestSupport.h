@@ -3,7 +3,7 @@
 #include "app/views/cKVRPinManager.h"
 #include "app/views/cProsectionArea.h"
 #include "app/views/cProsectionSceneView.h"
-#include "app/views/testing/cViewsTestDataset.h"
+#include "app/core/testing/cViewsTestDataset.h"
 
 #include "app/core/KVRProperty.h"
 #include "app/core/cApplicationStateServices.h"

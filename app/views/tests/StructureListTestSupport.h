@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/views/testing/cViewsTestDataset.h"
+#include "app/core/testing/cViewsTestDataset.h"
 
 #include "app/core/KVRProperty.h"
 #include "app/core/cPropertyStore.h"

@@ -5,7 +5,7 @@
 #include "app/views/cProsectionArea.h"
 #include "app/views/cProsectionSceneView.h"
 #include "app/views/cViewsParts.h"
-#include "app/views/testing/cViewsTestDataset.h"
+#include "app/core/testing/cViewsTestDataset.h"
 #include "app/core/cApplicationParts.h"
 #include "app/core/testing/cRecordingApplicationParts.h"
 
