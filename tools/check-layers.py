@@ -13,7 +13,8 @@ inside the module:
   own test, benchmark and fuzz executables;
 - test support: below a testing/ folder; helpers that the module offers to
   its own test code and to that of the layers above it (the top-level
-  testing/ folder is test support that sits below every layer);
+  testing/ folder is test support that sits above the host layer, whose
+  own testing/ it builds on, and below every other layer);
 - private library code: below a detail/ folder;
 - program code: the program's entry (app/lumivor/, linked by the
   executable) and the web-process entry (html/webprocess/, compiled into the
@@ -27,6 +28,7 @@ Faults:
 - a file includes another module's private library code or test code, or
   library code includes test support or test code (its own included);
 - test support includes test code;
+- a file of the host layer includes the top-level testing/ folder;
 - a library links (lumivor_module DEPS/PRIVATE_DEPS, target_link_libraries)
   a module its README does not declare, or includes a module that its links
   do not reach; the same for the test, benchmark and fuzz executables'
@@ -322,6 +324,10 @@ def main():
                 if target is None:
                     continue  # relative to the including file
                 included = kind(target, include)
+                if target == TESTING and (folder == "host" or folder.startswith("host/")):
+                    faults.append(f"{where}: the top-level testing/ sits above the host layer, "
+                                  "whose tests take their support from host/testing/")
+                    continue
                 if target != folder and target != TESTING and not covers(allowed[folder], target, folder):
                     faults.append(f"{where}: `{target}` is not declared in {folder}/README.md")
                     continue

@@ -20,7 +20,7 @@
 #include "io/cURI.h"
 #include "host/process/process.h"
 #include "host/window/messages.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -22,7 +22,7 @@
 #include "core/text/cString.h"
 #include "core/threads/MainThread.h"
 
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "termdb/cStructure.h"
 #include "core/math/Color4.h"
 #include "core/testing/LocaleTestSupport.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -37,7 +37,7 @@
 #include "ui/testing/RecordingPeers.h"
 #include "system/cTimer.h"
 #include "testing/SampleDataPaths.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 #include "core/cNativeApplication.h"
 #include "core/math/Color3.h"
 #include "core/math/Color4.h"
