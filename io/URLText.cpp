@@ -68,6 +68,23 @@ cString encodeURLText(const cString& text) {
     return makeString(result);
 }
 
+cString encodeURLPathSegment(const cString& text) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (const char c : std::string_view(text.utf8(), static_cast<std::size_t>(text.utf8Length()))) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+            c == '-' || c == '.' || c == '_' || c == '~') {
+            escaped += c;
+        } else {
+            escaped += '%';
+            escaped += digits[byte >> 4];
+            escaped += digits[byte & 0xF];
+        }
+    }
+    return cString(escaped);
+}
+
 cString decodeURLText(const cString& text) {
     const auto units = unitsOf(text);
     const auto coded = codedLength(units);

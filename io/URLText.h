@@ -17,6 +17,11 @@ using zemCore::cString;
 // of its UTF-8 bytes (upper-case hexadecimal digits).
 cString encodeURLText(const cString& text);
 
+// Every byte of the whole text's UTF-8 outside the letters and digits of
+// ASCII and "-._~" (the unreserved characters) becomes its %XX escape: the
+// text as one path segment, '/', '%', '?', '#' and NUL escaped too.
+cString encodeURLPathSegment(const cString& text);
+
 // %XX escapes become the bytes they name and the whole is read as UTF-8, so
 // escaped UTF-8 sequences yield their characters (%C3%A9 gives U+00E9) and a
 // byte that is not UTF-8 gives U+FFFD. Unescaped characters stand for

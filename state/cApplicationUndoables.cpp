@@ -44,49 +44,41 @@ void cApplicationUndoable::undo() { run(false); }
 
 cPlaneTransformUndoable::cPlaneTransformUndoable(std::shared_ptr<zemUtilities::cUndoableProducer> producer,
                                                  const Transform& after, const Transform& before)
-    : cApplicationUndoable(std::move(producer)), mAfter(after), mBefore(before) {}
+    : cValueUndoable(std::move(producer), {after}, {before}) {}
 
 cPlaneTransformUndoable::cPlaneTransformUndoable(std::shared_ptr<zemUtilities::cUndoableProducer> producer,
                                                  const Transform& after, const Transform& before,
                                                  std::shared_ptr<zemVolumeApp::cCrossSectionView> view,
                                                  float angleAfter, float angleBefore)
-    : cApplicationUndoable(std::move(producer)),
-      mAfter(after),
-      mBefore(before),
-      mView(std::move(view)),
-      mAngleAfter(angleAfter),
-      mAngleBefore(angleBefore) {}
+    : cValueUndoable(std::move(producer), {after, angleAfter}, {before, angleBefore}), mView(std::move(view)) {}
 
 cPlaneTransformUndoable::cPlaneTransformUndoable(std::shared_ptr<zemUtilities::cUndoableProducer> producer,
                                                  std::shared_ptr<zemVolumeApp::cCrossSectionView> view,
                                                  float angleAfter, float angleBefore)
-    : cApplicationUndoable(std::move(producer)),
+    : cValueUndoable(std::move(producer), {Transform(), angleAfter}, {Transform(), angleBefore}),
       mView(std::move(view)),
-      mAngleAfter(angleAfter),
-      mAngleBefore(angleBefore),
       mHoldsTransforms(false) {}
 
 zemCore::cString cPlaneTransformUndoable::getRedoLabel() const { return text(mView ? 725 : 165); }
 zemCore::cString cPlaneTransformUndoable::getUndoLabel() const { return text(mView ? 726 : 126); }
 
 void cPlaneTransformUndoable::apply(bool after) {
-    if (mHoldsTransforms) getStateServices()->setCrossSectionPose(after ? mAfter : mBefore);
-    if (mView && mView->getScene())
-        mView->getScene()->setViewState(after ? mAngleAfter : mAngleBefore, zemMath::Point2<float>(0.0f, 0.0f));
+    if (mHoldsTransforms) getStateServices()->setCrossSectionPose(value(after).transform);
+    if (mView && mView->getScene()) mView->getScene()->setViewState(value(after).angle, zemMath::Point2<float>(0.0f, 0.0f));
 }
 
 cSliceWidthUndoable::cSliceWidthUndoable(std::shared_ptr<zemUtilities::cUndoableProducer> producer, float after,
                                          float before)
-    : cApplicationUndoable(std::move(producer)), mAfter(after), mBefore(before) {}
+    : cValueUndoable(std::move(producer), after, before) {}
 
 zemCore::cString cSliceWidthUndoable::getRedoLabel() const { return text(166); }
 zemCore::cString cSliceWidthUndoable::getUndoLabel() const { return text(127); }
 
-void cSliceWidthUndoable::apply(bool after) { getStateServices()->setCrossSectionViewWidth(after ? mAfter : mBefore); }
+void cSliceWidthUndoable::apply(bool after) { getStateServices()->setCrossSectionViewWidth(value(after)); }
 
 cDatasetsUndoable::cDatasetsUndoable(std::shared_ptr<zemUtilities::cUndoableProducer> producer,
                                      std::shared_ptr<cLumivorDataset> before)
-    : cApplicationUndoable(std::move(producer)), mBefore(std::move(before)) {
+    : cValueUndoable(std::move(producer), nullptr, std::move(before)) {
     if (const auto manager = getStateServices()->getDatasetManager()) mAfter = manager->getActiveDataset();
 }
 
@@ -94,18 +86,14 @@ zemCore::cString cDatasetsUndoable::getRedoLabel() const { return text(160); }
 zemCore::cString cDatasetsUndoable::getUndoLabel() const { return text(121); }
 
 void cDatasetsUndoable::apply(bool after) {
-    if (const auto manager = getStateServices()->getDatasetManager()) manager->setActiveDataset(after ? mAfter : mBefore);
+    if (const auto manager = getStateServices()->getDatasetManager()) manager->setActiveDataset(value(after));
 }
 
 cProsectionsUndoable::cProsectionsUndoable(std::shared_ptr<zemUtilities::cUndoableProducer> producer,
                                            Series seriesBefore, Prosection prosectionBefore)
-    : cApplicationUndoable(std::move(producer)),
-      mSeriesBefore(std::move(seriesBefore)),
-      mProsectionBefore(std::move(prosectionBefore)) {
-    if (const auto manager = getStateServices()->getDatasetManager()) {
-        mSeriesAfter = manager->getActiveProsectionSeries();
-        mProsectionAfter = manager->getActiveProsection();
-    }
+    : cValueUndoable(std::move(producer), {}, {std::move(seriesBefore), std::move(prosectionBefore)}) {
+    if (const auto manager = getStateServices()->getDatasetManager())
+        mAfter = {manager->getActiveProsectionSeries(), manager->getActiveProsection()};
 }
 
 zemCore::cString cProsectionsUndoable::getRedoLabel() const { return zemCore::cString(u"Redo Prosection Load"); }
@@ -113,13 +101,12 @@ zemCore::cString cProsectionsUndoable::getUndoLabel() const { return zemCore::cS
 
 void cProsectionsUndoable::apply(bool after) {
     if (const auto manager = getStateServices()->getDatasetManager())
-        manager->activateProsection(after ? mSeriesAfter : mSeriesBefore, after ? mProsectionAfter : mProsectionBefore,
-                                    false, 1);
+        manager->activateProsection(value(after).series, value(after).prosection, false, 1);
 }
 
 cHighlightColorUndoable::cHighlightColorUndoable(std::shared_ptr<zemUtilities::cUndoableProducer> producer,
                                                  const Colors& before)
-    : cApplicationUndoable(std::move(producer)), mBefore(before) {
+    : cValueUndoable(std::move(producer), {}, before) {
     const auto dataset = getStateServices()->getCurrentDataset();
     const auto colorTable = dataset ? dataset->getColorTable() : nullptr;
     for (const auto& [object, color] : mBefore)
@@ -137,12 +124,12 @@ void cHighlightColorUndoable::apply(bool after) {
     const auto dataset = getStateServices()->getCurrentDataset();
     const auto colorTable = dataset ? dataset->getColorTable() : nullptr;
     if (!colorTable) return;
-    for (const auto& [object, color] : after ? mAfter : mBefore) colorTable->setCustomColor(object, color);
+    for (const auto& [object, color] : value(after)) colorTable->setCustomColor(object, color);
 }
 
 cModelTransformUndoable::cModelTransformUndoable(std::shared_ptr<zemUtilities::cUndoableProducer> producer,
                                                  std::int32_t structureId, const Transform& before)
-    : cApplicationUndoable(std::move(producer)), mStructureId(structureId), mBefore(before) {
+    : cValueUndoable(std::move(producer), Transform(), before), mStructureId(structureId) {
     const auto dataset = getStateServices()->getCurrentDataset();
     if (dataset && dataset->getStateModel())
         mAfter = dataset->getModelTransform(
@@ -163,70 +150,61 @@ void cModelTransformUndoable::apply(bool after) {
         dataset->getModelIndex(dataset->getStateModel()->getObjectIdForStructure(static_cast<std::uint16_t>(mStructureId)));
     // A structure without a model in this dataset: nothing to move.
     if (index == std::numeric_limits<unsigned>::max()) return;
-    dataset->setModelTransform(index, after ? mAfter : mBefore);
+    dataset->setModelTransform(index, value(after));
 }
 
 cCameraUndoable::cCameraUndoable(std::shared_ptr<zemUtilities::cUndoableProducer> producer,
                                  const zemGraphics::cCamera& after, const zemGraphics::cCamera& before)
-    : cApplicationUndoable(std::move(producer)),
-      mPositionAfter(after.position()),
-      mOrientationAfter(after.orientation()),
-      mFocalDistanceAfter(after.focalDistance),
-      mPositionBefore(before.position()),
-      mOrientationBefore(before.orientation()),
-      mFocalDistanceBefore(before.focalDistance) {}
+    : cValueUndoable(std::move(producer), {after.position(), after.orientation(), after.focalDistance},
+                     {before.position(), before.orientation(), before.focalDistance}) {}
 
 zemCore::cString cCameraUndoable::getRedoLabel() const { return text(727); }
 zemCore::cString cCameraUndoable::getUndoLabel() const { return text(728); }
 
 void cCameraUndoable::apply(bool after) {
+    const sCameraPose& pose = value(after);
     if (const auto area = getStateServices()->getDissectionArea())
-        area->setCamera(after ? mPositionAfter : mPositionBefore, after ? mOrientationAfter : mOrientationBefore,
-                        after ? mFocalDistanceAfter : mFocalDistanceBefore);
+        area->setCamera(pose.position, pose.orientation, pose.focalDistance);
 }
 
 cCenterOfRotationUndoable::cCenterOfRotationUndoable(std::shared_ptr<zemUtilities::cUndoableProducer> producer,
                                                      const zemMath::Vector3<float>& after,
                                                      const zemMath::Vector3<float>& before)
-    : cApplicationUndoable(std::move(producer)), mAfter(after), mBefore(before) {}
+    : cValueUndoable(std::move(producer), after, before) {}
 
 zemCore::cString cCenterOfRotationUndoable::getRedoLabel() const { return text(729); }
 zemCore::cString cCenterOfRotationUndoable::getUndoLabel() const { return text(730); }
 
 void cCenterOfRotationUndoable::apply(bool after) {
-    if (const auto area = getStateServices()->getDissectionArea()) area->setPivotPoint(after ? mAfter : mBefore, true);
+    if (const auto area = getStateServices()->getDissectionArea()) area->setPivotPoint(value(after), true);
 }
 
 cSkinOpacityUndoable::cSkinOpacityUndoable(std::shared_ptr<zemUtilities::cUndoableProducer> producer, float after,
                                            float before)
-    : cApplicationUndoable(std::move(producer)), mAfter(after), mBefore(before) {}
+    : cValueUndoable(std::move(producer), after, before) {}
 
 zemCore::cString cSkinOpacityUndoable::getRedoLabel() const { return withPercent(162, mAfter); }
 zemCore::cString cSkinOpacityUndoable::getUndoLabel() const { return withPercent(123, mBefore); }
 
-void cSkinOpacityUndoable::apply(bool after) { getStateServices()->setSkinOpacity(after ? mAfter : mBefore); }
+void cSkinOpacityUndoable::apply(bool after) { getStateServices()->setSkinOpacity(value(after)); }
 
 cPlaneStateUndoable::cPlaneStateUndoable(std::shared_ptr<zemUtilities::cUndoableProducer> producer,
                                          std::shared_ptr<zemVolumeApp::cPlane> plane,
                                          zemVolumeApp::PlaneClipState clipAfter, zemVolumeApp::PlaneClipState clipBefore,
                                          zemVolumeApp::PlaneDrawState drawAfter, zemVolumeApp::PlaneDrawState drawBefore)
-    : cApplicationUndoable(std::move(producer)),
-      mPlane(std::move(plane)),
-      mClipAfter(clipAfter),
-      mClipBefore(clipBefore),
-      mDrawAfter(drawAfter),
-      mDrawBefore(drawBefore) {}
+    : cValueUndoable(std::move(producer), {clipAfter, drawAfter}, {clipBefore, drawBefore}), mPlane(std::move(plane)) {}
 
 zemCore::cString cPlaneStateUndoable::getRedoLabel() const { return text(760); }
 zemCore::cString cPlaneStateUndoable::getUndoLabel() const { return text(759); }
 
 void cPlaneStateUndoable::apply(bool after) {
+    const sPlaneStates& states = value(after);
     if (after) {
-        mPlane->setClipState(mClipAfter);
-        mPlane->setDrawState(mDrawAfter);
+        mPlane->setClipState(states.clip);
+        mPlane->setDrawState(states.draw);
     } else {
-        mPlane->setDrawState(mDrawBefore);
-        mPlane->setClipState(mClipBefore);
+        mPlane->setDrawState(states.draw);
+        mPlane->setClipState(states.clip);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace zemGraphics {
 class cCamera;
@@ -49,9 +50,47 @@ private:
     void run(bool after);
 };
 
+// An edit that holds its target's value after the change and before it;
+// `value` is the one that redo (after) or undo (before) sets.
+template <typename Value>
+class cValueUndoable : public cApplicationUndoable {
+protected:
+    cValueUndoable(std::shared_ptr<zemUtilities::cUndoableProducer> producer, Value after, Value before)
+        : cApplicationUndoable(std::move(producer)), mAfter(std::move(after)), mBefore(std::move(before)) {}
+    const Value& value(bool after) const { return after ? mAfter : mBefore; }
+
+    Value mAfter;
+    Value mBefore;
+};
+
+// The planes' transform and a cross-section view's in-plane rotation.
+struct sPlanePose {
+    cApplicationUndoable::Transform transform;
+    float angle = 0.0f;
+};
+
+// What a camera undo keeps of the dissection view's camera.
+struct sCameraPose {
+    zemMath::Vector3<float> position;
+    zemMath::Quaternion orientation;
+    float focalDistance = 0.0f;
+};
+
+// An active prosection and its series.
+struct sProsectionChoice {
+    std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface> series;
+    std::shared_ptr<zemVolumeApp::cProsectionInterface> prosection;
+};
+
+// A plane's two states.
+struct sPlaneStates {
+    zemVolumeApp::PlaneClipState clip;
+    zemVolumeApp::PlaneDrawState draw;
+};
+
 // The planes' transform (property 3), a cross-section view's in-plane
 // rotation, or both.
-class cPlaneTransformUndoable : public cApplicationUndoable {
+class cPlaneTransformUndoable : public cValueUndoable<sPlanePose> {
 public:
     cPlaneTransformUndoable(std::shared_ptr<zemUtilities::cUndoableProducer> producer, const Transform& after,
                             const Transform& before);
@@ -68,16 +107,12 @@ public:
 private:
     void apply(bool after) override;
 
-    Transform mAfter;
-    Transform mBefore;
     std::shared_ptr<zemVolumeApp::cCrossSectionView> mView;
-    float mAngleAfter = 0.0f;
-    float mAngleBefore = 0.0f;
     bool mHoldsTransforms = true;
 };
 
 // The cross-section view width (property 6), in millimetres.
-class cSliceWidthUndoable : public cApplicationUndoable {
+class cSliceWidthUndoable : public cValueUndoable<float> {
 public:
     cSliceWidthUndoable(std::shared_ptr<zemUtilities::cUndoableProducer> producer, float after, float before);
     zemCore::cString getRedoLabel() const override;
@@ -86,13 +121,10 @@ public:
 
 private:
     void apply(bool after) override;
-
-    float mAfter;
-    float mBefore;
 };
 
 // The active dataset; "after" is the one active when the edit is made.
-class cDatasetsUndoable : public cApplicationUndoable {
+class cDatasetsUndoable : public cValueUndoable<std::shared_ptr<cLumivorDataset>> {
 public:
     cDatasetsUndoable(std::shared_ptr<zemUtilities::cUndoableProducer> producer, std::shared_ptr<cLumivorDataset> before);
     zemCore::cString getRedoLabel() const override;
@@ -101,13 +133,10 @@ public:
 
 private:
     void apply(bool after) override;
-
-    std::shared_ptr<cLumivorDataset> mAfter;
-    std::shared_ptr<cLumivorDataset> mBefore;
 };
 
 // The active prosection; "after" is the one active when the edit is made.
-class cProsectionsUndoable : public cApplicationUndoable {
+class cProsectionsUndoable : public cValueUndoable<sProsectionChoice> {
 public:
     using Series = std::shared_ptr<zemVolumeApp::cProsectionSeriesInterface>;
     using Prosection = std::shared_ptr<zemVolumeApp::cProsectionInterface>;
@@ -120,18 +149,14 @@ public:
 
 private:
     void apply(bool after) override;
-
-    Series mSeriesAfter;
-    Prosection mProsectionAfter;
-    Series mSeriesBefore;
-    Prosection mProsectionBefore;
 };
 
 // Custom highlight colours of the current dataset's colour table by object
 // id; the table's no-colour value stands for none.
-class cHighlightColorUndoable : public cApplicationUndoable {
+using HighlightColors = std::map<std::uint16_t, zemMath::Color4<unsigned char>>;
+class cHighlightColorUndoable : public cValueUndoable<HighlightColors> {
 public:
-    using Colors = std::map<std::uint16_t, zemMath::Color4<unsigned char>>;
+    using Colors = HighlightColors;
 
     // "after" is each listed object's custom colour now.
     cHighlightColorUndoable(std::shared_ptr<zemUtilities::cUndoableProducer> producer, const Colors& before);
@@ -141,14 +166,11 @@ public:
 
 private:
     void apply(bool after) override;
-
-    Colors mAfter;
-    Colors mBefore;
 };
 
 // The transform of a structure's model in the current dataset; the model is
 // looked up at every redo and undo, and one the dataset lacks is left out.
-class cModelTransformUndoable : public cApplicationUndoable {
+class cModelTransformUndoable : public cValueUndoable<cApplicationUndoable::Transform> {
 public:
     // "after" is the model's transform now.
     cModelTransformUndoable(std::shared_ptr<zemUtilities::cUndoableProducer> producer, std::int32_t structureId,
@@ -161,12 +183,10 @@ private:
     void apply(bool after) override;
 
     std::int32_t mStructureId;
-    Transform mAfter;
-    Transform mBefore;
 };
 
 // The dissection view's camera.
-class cCameraUndoable : public cApplicationUndoable {
+class cCameraUndoable : public cValueUndoable<sCameraPose> {
 public:
     cCameraUndoable(std::shared_ptr<zemUtilities::cUndoableProducer> producer, const zemGraphics::cCamera& after,
                     const zemGraphics::cCamera& before);
@@ -176,17 +196,10 @@ public:
 
 private:
     void apply(bool after) override;
-
-    zemMath::Vector3<float> mPositionAfter;
-    zemMath::Quaternion mOrientationAfter;
-    float mFocalDistanceAfter;
-    zemMath::Vector3<float> mPositionBefore;
-    zemMath::Quaternion mOrientationBefore;
-    float mFocalDistanceBefore;
 };
 
 // The point the dissection view turns about.
-class cCenterOfRotationUndoable : public cApplicationUndoable {
+class cCenterOfRotationUndoable : public cValueUndoable<zemMath::Vector3<float>> {
 public:
     cCenterOfRotationUndoable(std::shared_ptr<zemUtilities::cUndoableProducer> producer,
                               const zemMath::Vector3<float>& after, const zemMath::Vector3<float>& before);
@@ -196,13 +209,10 @@ public:
 
 private:
     void apply(bool after) override;
-
-    zemMath::Vector3<float> mAfter;
-    zemMath::Vector3<float> mBefore;
 };
 
 // The skin opacity (0 to 1); the labels carry the percentages.
-class cSkinOpacityUndoable : public cApplicationUndoable {
+class cSkinOpacityUndoable : public cValueUndoable<float> {
 public:
     cSkinOpacityUndoable(std::shared_ptr<zemUtilities::cUndoableProducer> producer, float after, float before);
     zemCore::cString getRedoLabel() const override;
@@ -211,14 +221,11 @@ public:
 
 private:
     void apply(bool after) override;
-
-    float mAfter;
-    float mBefore;
 };
 
 // A plane's draw and clip states. The plane clips only while it shows its
 // image: undo sets the draw state first, redo the clip state first.
-class cPlaneStateUndoable : public cApplicationUndoable {
+class cPlaneStateUndoable : public cValueUndoable<sPlaneStates> {
 public:
     cPlaneStateUndoable(std::shared_ptr<zemUtilities::cUndoableProducer> producer,
                         std::shared_ptr<zemVolumeApp::cPlane> plane, zemVolumeApp::PlaneClipState clipAfter,
@@ -232,10 +239,6 @@ private:
     void apply(bool after) override;
 
     std::shared_ptr<zemVolumeApp::cPlane> mPlane;
-    zemVolumeApp::PlaneClipState mClipAfter;
-    zemVolumeApp::PlaneClipState mClipBefore;
-    zemVolumeApp::PlaneDrawState mDrawAfter;
-    zemVolumeApp::PlaneDrawState mDrawBefore;
 };
 
 }  // namespace Lumivor

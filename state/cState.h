@@ -85,6 +85,8 @@ constexpr std::uint32_t UserPins = 256;
 constexpr std::uint32_t Prosection = 512;
 // Everything but the dataset switch.
 constexpr std::uint32_t AllButSwitch = 0x3FE;
+// Every part, the dataset switch with them.
+constexpr std::uint32_t Everything = AllButSwitch | SwitchDataset;
 }  // namespace StateApplyFlag
 
 // One view of the application frozen into a value: the dataset it was

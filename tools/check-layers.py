@@ -13,7 +13,8 @@ inside the module:
   own test, benchmark and fuzz executables;
 - test support: below a testing/ folder; helpers that the module offers to
   its own test code and to that of the layers above it (the top-level
-  testing/ folder is test support that sits below every layer);
+  testing/ folder is test support that sits above the host layer, whose
+  own testing/ it builds on, and below every other layer);
 - private library code: below a detail/ folder;
 - program code: the program's entry (app/lumivor/, linked by the
   executable) and the web-process entry (html/webprocess/, compiled into the
@@ -27,6 +28,7 @@ Faults:
 - a file includes another module's private library code or test code, or
   library code includes test support or test code (its own included);
 - test support includes test code;
+- a file of the host layer includes the top-level testing/ folder;
 - a library links (lumivor_module DEPS/PRIVATE_DEPS, target_link_libraries)
   a module its README does not declare, or includes a module that its links
   do not reach; the same for the test, benchmark and fuzz executables'
@@ -35,6 +37,18 @@ Faults:
 - a library header of ours includes a third-party library's header.
 The include root is the source tree for every module; this check, not the
 include path, keeps the layers apart.
+
+The rooms of the app (app/<room>/, one library) are held to an order of
+their own, the one app/README.md lists ("Rooms, lowest first: `app/core`,
+..."); each room's README lists the rooms it may include. Every file of a
+room, its tests, test support, benchmarks and fuzz targets included, is
+held to it. Faults:
+- a room's README declares a room that is not below it, or has no "May
+  include" line;
+- a file includes a header of another room that its room's README does not
+  declare, or another room's detail/ headers.
+The other folders of app/ (the program's end-to-end test and benchmarks)
+sit above every room and are held to their README's list of rooms.
 """
 import pathlib
 import re
@@ -182,6 +196,69 @@ def module_links(folder, target):
     return keep(library), keep(executables)
 
 
+# The library built of rooms, and where it lists their order.
+ROOMS_OF = "app"
+ROOM_ORDER_LINE = "Rooms, lowest first:"
+
+
+def room_order():
+    """The rooms lowest first, as app/README.md lists them."""
+    text = read(ROOT / ROOMS_OF / "README.md")
+    at = text.find(ROOM_ORDER_LINE)
+    if at < 0:
+        return None
+    line = text[at:].split("\n\n", 1)[0]
+    return re.findall(r"`([^`]+)`", line)
+
+
+def room_faults():
+    """The faults of the app's rooms against their order (see above)."""
+    faults = []
+    order = room_order()
+    if not order:
+        return [f"{ROOMS_OF}/README.md: no \"{ROOM_ORDER_LINE}\" line naming the rooms in their order"]
+    rank = {room: index for index, room in enumerate(order)}
+    base = ROOT / ROOMS_OF
+    folders = sorted(f"{ROOMS_OF}/{entry.name}" for entry in base.iterdir()
+                     if entry.is_dir() and any(path.suffix in SOURCE_SUFFIXES for path in entry.rglob("*")))
+    for room in order:
+        if room not in folders:
+            faults.append(f"{ROOMS_OF}/README.md: lists `{room}`, which is not a folder of sources")
+    allowed = {}
+    for folder in folders:
+        readme = ROOT / folder / "README.md"
+        text = read(readme) if readme.exists() else ""
+        at = text.find("May include")
+        if at < 0:
+            if folder in rank:
+                faults.append(f"{folder}/README.md: no \"May include\" line naming the rooms it may include")
+            allowed[folder] = set()
+            continue
+        names = {name for name in re.findall(r"`([^`]+)`", text[at:]) if name in rank}
+        for name in sorted(names):
+            # A folder beside the rooms sits above every one of them.
+            if name == folder or folder in rank and rank[name] >= rank[folder]:
+                faults.append(f"{folder}/README.md: declares `{name}`, which is not a room below it")
+        allowed[folder] = names
+    for folder in folders:
+        for path in sorted((ROOT / folder).rglob("*")):
+            if path.suffix not in SOURCE_SUFFIXES or not path.is_file():
+                continue
+            relative = path.relative_to(ROOT).as_posix()
+            for bracket, include in INCLUDE.findall(read(path)):
+                if bracket == "<" or not include.startswith(ROOMS_OF + "/"):
+                    continue
+                target = "/".join(include.split("/")[:2])
+                if target == folder or target not in rank:
+                    continue
+                where = f"{relative}: #include \"{include}\""
+                if target not in allowed[folder]:
+                    faults.append(f"{where}: `{target}` is not declared in {folder}/README.md")
+                elif PRIVATE_FOLDER in include[len(target) + 1:].split("/")[:-1]:
+                    faults.append(f"{where}: detail/ headers belong to `{target}` alone")
+    return faults
+
+
 def main():
     modules = find_modules()
     by_target = {target: folder for folder, target in modules.items()}
@@ -247,6 +324,10 @@ def main():
                 if target is None:
                     continue  # relative to the including file
                 included = kind(target, include)
+                if target == TESTING and (folder == "host" or folder.startswith("host/")):
+                    faults.append(f"{where}: the top-level testing/ sits above the host layer, "
+                                  "whose tests take their support from host/testing/")
+                    continue
                 if target != folder and target != TESTING and not covers(allowed[folder], target, folder):
                     faults.append(f"{where}: `{target}` is not declared in {folder}/README.md")
                     continue
@@ -258,6 +339,8 @@ def main():
                     faults.append(f"{where}: a library includes test support")
                 elif in_library and target != folder and target not in reachable:
                     faults.append(f"{where}: {modules[folder]} does not link {modules[target]}")
+
+    faults += room_faults()
 
     for fault in faults:
         print(fault)

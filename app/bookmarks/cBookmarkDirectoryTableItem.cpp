@@ -75,27 +75,12 @@ void cBookmarkDirectoryTableItem::createContents() {
     updateControls();
 }
 
-void cBookmarkDirectoryTableItem::layout(zemUI::cOverlayControlRenderer& renderer) {
-    if (mControls) detail::layoutFolderRow(mControls, getBounds().width);
-    cOverlayControlTableItem::layout(renderer);
-}
-
 void cBookmarkDirectoryTableItem::draw(zemUI::cOverlayControlRenderer& renderer) {
     if (mControls) bookmarkFolderRowLook(*this).titleRegion->setText(folderName());
     cOverlayControlTableItem::draw(renderer);
 }
 
 void cBookmarkDirectoryTableItem::userDataChanged() { updateControls(); }
-
-void cBookmarkDirectoryTableItem::enabledChanged() {
-    invalidate();
-    updateControls();
-}
-
-void cBookmarkDirectoryTableItem::clearKeyboardFocus() {
-    cOverlayControlTableItem::clearKeyboardFocus();
-    if (!mEditing && mActionHandler) mActionHandler(self());
-}
 
 void cBookmarkDirectoryTableItem::setSelectable(bool selectable) {
     cOverlayControlTableItem::setSelectable(selectable);
@@ -104,10 +89,6 @@ void cBookmarkDirectoryTableItem::setSelectable(bool selectable) {
 
 void cBookmarkDirectoryTableItem::updateMoreButton() {
     if (mControls) mControls.more->setVisible(isSelectable() && !mEditing && isEditable());
-}
-
-bool cBookmarkDirectoryTableItem::acceptsDockedControl(const std::shared_ptr<zemUI::cOverlayControl>&) {
-    return false;
 }
 
 bool cBookmarkDirectoryTableItem::isEditable() const {

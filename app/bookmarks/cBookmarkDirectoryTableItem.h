@@ -2,9 +2,9 @@
 
 #include "app/bookmarks/BookmarkEditReason.h"
 #include "app/bookmarks/detail/FolderRowParts.h"
+#include "app/bookmarks/detail/cFolderTableItem.h"
 
 #include "ui/UserOption.h"
-#include "ui/overlay/cOverlayControlDockControl.h"
 #include "ui/overlay/cOverlayControlTableItem.h"
 #include "ui/overlay/cQuestionOptions.h"
 
@@ -31,12 +31,11 @@ namespace Lumivor {
 // Its pictures and its title region are shared by every row of the class.
 //
 // The pane's rows are clones of one template; main thread only.
-class cBookmarkDirectoryTableItem : public zemUI::cOverlayControlTableItem,
-                                    public zemUI::cOverlayControlDockControl {
+// A tap on the idle row goes to the action handler (the pane opens the
+// folder).
+class cBookmarkDirectoryTableItem : public detail::cFolderTableItem<cBookmarkDirectoryTableItem> {
 public:
     using Row = std::shared_ptr<cBookmarkDirectoryTableItem>;
-    // The idle row was tapped (the pane opens the folder).
-    using ActionHandler = std::function<void(Row)>;
     using EditReasonHandler = std::function<void(Row, BookmarkEditReason)>;
     // The result is not used.
     using EditActionHandler = std::function<bool(Row, BookmarkDirectoryEditAction)>;
@@ -45,7 +44,6 @@ public:
     cBookmarkDirectoryTableItem();
     ~cBookmarkDirectoryTableItem() override;
 
-    void setActionHandler(ActionHandler handler) { mActionHandler = std::move(handler); }
     void setEditReasonHandler(EditReasonHandler handler) { mEditReasonHandler = std::move(handler); }
     void setEditActionHandler(EditActionHandler handler) { mEditActionHandler = std::move(handler); }
 
@@ -61,7 +59,6 @@ public:
     void cancelEditing();
     // The folder and all above it are editable (false without a manager).
     bool isEditable() const;
-    bool isEditing() const { return mEditing; }
     // Asks the delete question; only an accepting answer removes the folder
     // and reports Deleted.
     void askDelete();
@@ -74,40 +71,23 @@ public:
     // cOverlayControlTableItem: a clone with the handlers, the own theme and
     // its contents.
     std::shared_ptr<zemUI::cOverlayControlTableItem> makeItem() override;
-    float getPreferredHeight() override { return 50.0f; }
     // The table's cell-enabled flag: More only while enabled, idle and
     // editable.
     void setSelectable(bool selectable) override;
     void userDataChanged() override;
-    void layout(zemUI::cOverlayControlRenderer& renderer) override;
     // The title is the path's last component.
     void draw(zemUI::cOverlayControlRenderer& renderer) override;
     void createContents() override;
-    void enabledChanged() override;
-    // A tap on the row: the action handler, unless the row is editing.
-    void clearKeyboardFocus() override;
-
-    // cOverlayControlDockControl: nothing docks in a row.
-    bool acceptsDockedControl(const std::shared_ptr<zemUI::cOverlayControl>& control) override;
-
-    const detail::sFolderRowControls& getControls() const { return mControls; }
-    const std::shared_ptr<zemUI::cMenu>& getMenu() const { return mMenu; }
 
 private:
-    Row self() { return std::static_pointer_cast<cBookmarkDirectoryTableItem>(shared_from_this()); }
     std::weak_ptr<cBookmarkDirectoryTableItem> weakSelf() { return self(); }
-    void updateControls();
+    void updateControls() override;
     void updateMoreButton();
     // The editor's textWillChangeEvent: "/" and "\" go, with a beep.
     void sanitizeTypedName(zemCore::cString& typed);
     void reportAction(BookmarkDirectoryEditAction action);
     zemCore::cString folderName() const;
 
-    bool mEditing = false;
-    bool mIsNew = false;
-    detail::sFolderRowControls mControls;
-    std::shared_ptr<zemUI::cMenu> mMenu;
-    ActionHandler mActionHandler;
     EditReasonHandler mEditReasonHandler;
     EditActionHandler mEditActionHandler;
 };

@@ -35,12 +35,8 @@ const detail::sFolderRowLook& directoryRowLook(cDirectoryTableItem& firstRow) {
 cDirectoryTableItem::cDirectoryTableItem() = default;
 
 cDirectoryTableItem::cDirectoryTableItem(const cDirectoryTableItem& other)
-    : cOverlayControlTableItem(),
-      cOverlayControlDockControl(),
-      mTitleFunction(other.mTitleFunction),
-      mActionHandler(other.mActionHandler),
-      mEditHandler(other.mEditHandler),
-      mNameFilter(other.mNameFilter) {
+    : cFolderTableItem(), mTitleFunction(other.mTitleFunction), mEditHandler(other.mEditHandler), mNameFilter(other.mNameFilter) {
+    mActionHandler = other.mActionHandler;
     setCustomTheme(other.getCustomTheme());
 }
 
@@ -71,29 +67,12 @@ void cDirectoryTableItem::createContents() {
     updateControls();
 }
 
-void cDirectoryTableItem::layout(zemUI::cOverlayControlRenderer& renderer) {
-    if (mControls) detail::layoutFolderRow(mControls, getBounds().width);
-    cOverlayControlTableItem::layout(renderer);
-}
-
 void cDirectoryTableItem::draw(zemUI::cOverlayControlRenderer& renderer) {
     zemCore::cString title = mTitleFunction ? mTitleFunction(self()) : zemCore::cString();
     if (title.isEmpty()) title = getDefaultTitle();
     if (mControls) directoryRowLook(*this).titleRegion->setText(title);
     cOverlayControlTableItem::draw(renderer);
 }
-
-void cDirectoryTableItem::enabledChanged() {
-    invalidate();
-    updateControls();
-}
-
-void cDirectoryTableItem::clearKeyboardFocus() {
-    cOverlayControlTableItem::clearKeyboardFocus();
-    if (!mEditing && mActionHandler) mActionHandler(self());
-}
-
-bool cDirectoryTableItem::acceptsDockedControl(const std::shared_ptr<zemUI::cOverlayControl>&) { return false; }
 
 void cDirectoryTableItem::updateControls() {
     if (!mControls) return;

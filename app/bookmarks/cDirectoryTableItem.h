@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/bookmarks/detail/FolderRowParts.h"
+#include "app/bookmarks/detail/cFolderTableItem.h"
 
-#include "ui/overlay/cOverlayControlDockControl.h"
 #include "ui/overlay/cOverlayControlTableItem.h"
 
 #include "core/text/cString.h"
@@ -34,10 +34,9 @@ enum class DirectoryEditReason { Rename = 0, Move = 1, Delete = 2 };
 //
 // Owned by the pane's item cache (the template by its maker); main thread
 // only.
-class cDirectoryTableItem : public zemUI::cOverlayControlTableItem, public zemUI::cOverlayControlDockControl {
+class cDirectoryTableItem : public detail::cFolderTableItem<cDirectoryTableItem> {
 public:
     using TitleFunction = std::function<zemCore::cString(std::shared_ptr<cDirectoryTableItem>)>;
-    using ActionHandler = std::function<void(std::shared_ptr<cDirectoryTableItem>)>;
     using EditHandler =
         std::function<void(std::shared_ptr<cDirectoryTableItem>, DirectoryEditAction, DirectoryEditReason)>;
     // The text to keep of what was typed.
@@ -49,7 +48,6 @@ public:
     ~cDirectoryTableItem() override;
 
     void setTitleFunction(TitleFunction function) { mTitleFunction = std::move(function); }
-    void setActionHandler(ActionHandler handler) { mActionHandler = std::move(handler); }
     // Without one the row cannot be edited and shows no More button.
     void setEditHandler(EditHandler handler) { mEditHandler = std::move(handler); }
     void setNameFilter(NameFilter filter) { mNameFilter = std::move(filter); }
@@ -66,42 +64,22 @@ public:
     // The last component of the user value's path; std::bad_any_cast for
     // another value.
     zemCore::cString getDefaultTitle() const;
-    bool isEditing() const { return mEditing; }
 
     // cOverlayControlTableItem: a clone of this row with its contents.
     std::shared_ptr<zemUI::cOverlayControlTableItem> makeItem() override;
-    float getPreferredHeight() override { return 50.0f; }
-    void layout(zemUI::cOverlayControlRenderer& renderer) override;
     // The title function's text, or the default title when it gives none.
     void draw(zemUI::cOverlayControlRenderer& renderer) override;
     void createContents() override;
-    void enabledChanged() override;
-    // A tap on the row: the action handler, unless the row is editing.
-    void clearKeyboardFocus() override;
-
-    // cOverlayControlDockControl: nothing docks in a row.
-    bool acceptsDockedControl(const std::shared_ptr<zemUI::cOverlayControl>& control) override;
-
-    const detail::sFolderRowControls& getControls() const { return mControls; }
-    const std::shared_ptr<zemUI::cMenu>& getMenu() const { return mMenu; }
 
 private:
-    std::shared_ptr<cDirectoryTableItem> self() {
-        return std::static_pointer_cast<cDirectoryTableItem>(shared_from_this());
-    }
-    void updateControls();
+    void updateControls() override;
     // The editor's textWillChangeEvent: the typed text through the name
     // filter, with a beep when that changed it.
     void filterTypedName(zemCore::cString& typed);
     void reportEdit(DirectoryEditAction action, DirectoryEditReason reason);
     void releaseFromPane();
 
-    bool mEditing = false;
-    bool mIsNew = false;
-    detail::sFolderRowControls mControls;
-    std::shared_ptr<zemUI::cMenu> mMenu;
     TitleFunction mTitleFunction;
-    ActionHandler mActionHandler;
     EditHandler mEditHandler;
     NameFilter mNameFilter;
 };

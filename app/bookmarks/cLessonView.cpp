@@ -49,8 +49,6 @@ using zemIO::cURI;
 using zemUI::cBorderLayoutManager;
 
 constexpr int kLessonViewGap = 4;
-// Every part of a shared state.
-constexpr unsigned kApplyEverything = 1023;
 constexpr int kClearHttpAuthentication = 4;
 constexpr int kClearAllUserData = 15;
 constexpr int kLinkFollowed = 0;
@@ -261,7 +259,7 @@ bool cLessonView::openURL(const zemIO::cURI& uri) {
     if (isStateSharingOn() && isShareLink(uri)) {
         zemUtilities::performLater([uri] {
             if (const auto manager = cPropertyStore::instance().getSharedStateManager(KVRProperty::SharedStateManager))
-                manager->openSharedState(uri, kApplyEverything, {});
+                manager->openSharedState(uri, StateApplyFlag::Everything, {});
         });
         mNavigation->restoreAddressText();
         return false;

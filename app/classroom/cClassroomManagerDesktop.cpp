@@ -11,12 +11,12 @@
 #include "net/signRequestAWSv4.h"
 #include "system/PreferenceLocations.h"
 #include "system/cPreferences.h"
+#include "io/URLText.h"
 #include "io/cNEEncryptionKey.h"
 #include "core/text/JsonText.h"
 
 #include <exception>
 #include <string>
-#include <string_view>
 
 namespace Lumivor {
 
@@ -28,25 +28,6 @@ using zemCore::cString;
 constexpr std::size_t kLongestSegment = 200;
 
 const cString kAccessKeySetting(u"classrooms/accessKey");
-
-// Every byte of the UTF-8 text outside the unreserved characters of RFC
-// 3986 %-escaped: one path segment, whatever the identifier holds.
-std::string pathSegment(const cString& identifier) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string escaped;
-    for (const char c : std::string_view(identifier.utf8(), static_cast<std::size_t>(identifier.utf8Length()))) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
-            c == '-' || c == '.' || c == '_' || c == '~') {
-            escaped += c;
-        } else {
-            escaped += '%';
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 15];
-        }
-    }
-    return escaped;
-}
 
 // The path of the address as the request sends it, escapes and all.
 cString pathAsSent(const zemIO::cURI& address) {
@@ -75,12 +56,13 @@ std::pair<cString, cString> cClassroomManagerDesktop::readAccessKey() {
 }
 
 void cClassroomManagerDesktop::loadServerList(const zemIO::cURI& base, const cString& identifier) {
-    const std::string segment = pathSegment(identifier);
-    if (segment.size() + 1 > kLongestSegment) {
+    // One path segment, whatever the identifier holds.
+    const cString segment = zemIO::encodeURLPathSegment(identifier);
+    if (static_cast<std::size_t>(segment.utf8Length()) + 1 > kLongestSegment) {
         reportRegistryError(cString(u"Classroom registry load failure: \nInvalid installation identifier"));
         return;
     }
-    const zemIO::cURI address(base, cString(segment), false);
+    const zemIO::cURI address(base, segment, false);
     zemNetworking::cFileDownloader downloader(address, static_cast<std::int32_t>(mListDeadline.count()));
 
     // The signer escapes the path as sent once more (each '%' as "%25"):

@@ -37,8 +37,6 @@ constexpr std::int32_t kApplyBookmarkURLString = 826;
 // A load shows no dialog when it ends within this time.
 constexpr std::int32_t kSharedQuietLoadMs = 2000;
 constexpr std::int32_t kSharedPollMs = 100;
-// Every part of a state.
-constexpr unsigned kSharedAllParts = 1023;
 
 std::shared_ptr<zemUI::cWindow> shareMainWindow() {
     const auto* application = dynamic_cast<zemUI::cUIApplication*>(zemCore::cApplication::instance());
@@ -175,7 +173,7 @@ void cSharedStateManagerDesktop::promptForSharedState(PromptCompletion completio
             if (completion) completion(link);
             return;
         }
-        self->openSharedState(link, kSharedAllParts, [completion, link](bool, std::shared_ptr<cState>) {
+        self->openSharedState(link, StateApplyFlag::Everything, [completion, link](bool, std::shared_ptr<cState>) {
             if (completion) completion(link);
         });
     });

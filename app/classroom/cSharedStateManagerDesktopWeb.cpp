@@ -11,6 +11,7 @@
 #include "net/cMultipartInput.h"
 #include "canvas/image/cImage.h"
 #include "canvas/image/cPngStreamIO.h"
+#include "io/URLText.h"
 #include "io/cBufferOutputStream.h"
 #include "core/cExceptionBase.h"
 #include "core/cVersion.h"
@@ -31,28 +32,6 @@ using zemWebServices::cRESTResponse;
 using zemWebServices::RESTOutcome;
 
 const cString kStateSubtype(u"vnd.korvane.lumivor-state+json");
-
-// The identifier as one path segment: every byte but the unreserved ones is
-// %-escaped, '%' and '/' included, so that no identifier a link carries can
-// name another path of the service. The client decodes the path once when
-// it resolves it and escapes it again when it sends it, so the escapes made
-// here are those the service receives.
-cString sharedPathSegment(const cString& identifier) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string escaped;
-    for (const char c : std::string_view(identifier.utf8())) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
-            c == '-' || c == '.' || c == '_' || c == '~') {
-            escaped += c;
-        } else {
-            escaped += '%';
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 15];
-        }
-    }
-    return cString(escaped);
-}
 
 std::string_view sharedBodyText(const std::shared_ptr<zemNetworking::cByteBuffer>& body) {
     if (!body || body->length() <= 0) return {};
@@ -116,8 +95,13 @@ bool cSharedStateManagerDesktop::fetchState(sWorkerRun& run, const StatePointer&
                            u", " +
                            cMediaType(MediaTypeKind::Application, kStateSubtype, zemCore::cVersion(cString(u"2.0")), 0.9)
                                .toString();
+    // The identifier as one path segment, so that no identifier a link
+    // carries can name another path of the service. The client decodes the
+    // path once when it resolves it and escapes it again when it sends it, so
+    // these escapes are those the service receives.
+    const cString path = cString(u"/bookmarks/") + zemIO::encodeURLPathSegment(identifier);
     run.lastResponse = std::make_shared<cRESTResponse>(
-        run.client->send(zemNetworking::HTTPMethod::Get, cString(u"/bookmarks/") + sharedPathSegment(identifier),
+        run.client->send(zemNetworking::HTTPMethod::Get, path,
                          {zemNetworking::cHTTPHeader(zemNetworking::HTTPHeaderKind::Accept, accept)}));
     const cRESTResponse& reply = *run.lastResponse;
     // A state is a few KiB: a longer reply is no state, refused as one

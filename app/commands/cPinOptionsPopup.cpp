@@ -1,6 +1,6 @@
 #include "app/commands/cPinOptionsPopup.h"
 
-#include "app/commands/cColorSelectionPanel.h"
+#include "app/views/cColorSelectionPanel.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cPropertyStore.h"
 

@@ -2,9 +2,9 @@
 
 #include "app/commands/ToolbarPopupMakers.h"
 #include "app/commands/cDevelopPopup.h"
-#include "app/commands/cHighlightColorPopup.h"
 #include "app/commands/cPinOptionsPopup.h"
 #include "app/commands/cPlanesPopup.h"
+#include "app/views/cHighlightColorPopup.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cApplicationParts.h"
 #include "app/core/cPropertyStore.h"

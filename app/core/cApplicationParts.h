@@ -144,7 +144,6 @@ public:
     virtual std::shared_ptr<zemVolumeApp::cCrossSectionView> getCrossSectionView(zemUI::cComponent& area) = 0;
     // A cross-section area's selection; its event fires (selected) only on a change.
     virtual void setSelected(zemUI::cComponent& area, bool selected) = 0;
-    virtual bool isSelected(zemUI::cComponent& area) = 0;
     virtual zemCore::EventBase<bool>& selectionChanged(zemUI::cComponent& area) = 0;
     // The dissection area's 3D view (its controller's model scene view) and
     // the prosection area's scene view: their cameras, renderers and pivot
@@ -167,7 +166,6 @@ public:
     // the application's 3D scene; empty for a scene without them.
     virtual std::shared_ptr<zemGraphics::cTransform> getPlacementNode(zemVolumeApp::c3DScene& scene) = 0;
     virtual std::shared_ptr<zemGraphics::cTransform> getScaleNode(zemVolumeApp::c3DScene& scene) = 0;
-    virtual void fitViewExtent(zemUI::cGraphicsView3D& prosectionSceneView) = 0;
 
     // --- Areas: what undo asks of them, through the state services ---
     // The dissection area and a cross-section area as the state's two area

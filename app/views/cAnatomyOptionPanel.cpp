@@ -1,6 +1,6 @@
 #include "app/views/cAnatomyOptionPanel.h"
 
-#include "app/commands/cHighlightColorPopup.h"
+#include "app/views/cHighlightColorPopup.h"
 
 #include "app/core/KVRProperty.h"
 #include "app/core/cApplicationStateCoordinator.h"

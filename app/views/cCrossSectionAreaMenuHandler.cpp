@@ -4,8 +4,8 @@
 #include "app/views/cCrossSectionArea.h"
 #include "app/views/cCrossSectionView.h"
 
-#include "app/commands/cMenuManager.h"
 #include "app/core/KVRProperty.h"
+#include "app/core/cApplicationParts.h"
 #include "app/core/cPropertyStore.h"
 
 #include "scenes/cCrossSectionScene.h"
@@ -33,65 +33,25 @@ cString crossSectionSaveKey(std::int32_t axis) {
 
 cCrossSectionAreaMenuHandler::cCrossSectionAreaMenuHandler(std::weak_ptr<cCrossSectionArea> area)
     : mArea(std::move(area)) {
-    cPropertyStore::instance().connect(KVRProperty::MenuManager, this,
-                                       [this](KVRProperty, const std::any& value) { onMenuManager(value); });
+    followMenuManager();
 }
 
-cCrossSectionAreaMenuHandler::~cCrossSectionAreaMenuHandler() {
-    leaveItems();
-    cPropertyStore::instance().removeListeners(this);
-}
-
-void cCrossSectionAreaMenuHandler::onMenuManager(const std::any& value) {
-    leaveItems();
-    if (!value.has_value()) return;
-    const auto manager = std::any_cast<std::shared_ptr<cMenuManager>>(value);
-    if (manager) joinItems(*manager);
-}
-
-void cCrossSectionAreaMenuHandler::joinItems(const cMenuManager& manager) {
+void cCrossSectionAreaMenuHandler::joinItems(cMenuManager& manager) {
     const auto area = mArea.lock();
     if (!area) return;
-    cPropertyStore& store = cPropertyStore::instance();
+    cApplicationParts& parts = getApplicationParts();
     const cString saveKey = crossSectionSaveKey(area->getAxis());
-    const bool exported = store.getBool(KVRProperty::ExportImages) &&
+    const bool exported = cPropertyStore::instance().getBool(KVRProperty::ExportImages) &&
                           area->getCrossSectionView()->getScene()->getColorVolumeIndex() == 0 && !saveKey.isEmpty();
-    if (const auto item = exported ? manager.getMenuItem(saveKey) : nullptr) {
-        mSaveItem = item;
-        item->triggered.addListener(identity(), [this](const zemUI::cMenuItem&) { saveImage(); });
-        item->updateRequested.addListener(identity(), [this](bool& enabled, cString&) {
-            const auto shown = mArea.lock();
-            enabled = shown && shown->getCrossSectionView()->hasRenderContext();
-        });
-    }
-
-    const auto numbers = manager.getMenuItem(cString(u"Show Cross Section Numbers"));
-    if (!numbers) return;
-    mNumbersItem = numbers;
-    // Every area joins the one item: the first to store a new state is the
-    // one that fires it.
-    numbers->checkedChanged.addListener(identity(), [](bool checked) {
-        cPropertyStore& shared = cPropertyStore::instance();
-        if (!shared.valueSlot(KVRProperty::ShowCrossSectionNumbers).has_value() ||
-            shared.getBool(KVRProperty::ShowCrossSectionNumbers) != checked)
-            shared.setValue(KVRProperty::ShowCrossSectionNumbers, checked);
-    });
-    store.connect(KVRProperty::ShowCrossSectionNumbers, numbersOwner(), [this](KVRProperty, const std::any& value) {
-        if (const auto item = mNumbersItem.lock()) item->setChecked(value.has_value() && std::any_cast<bool>(value));
-    });
-    // Unset, the numbers are off.
-    if (!store.valueSlot(KVRProperty::ShowCrossSectionNumbers).has_value()) numbers->setChecked(false);
+    if (exported) joinSaveItem(parts.getMenuItem(manager, saveKey));
+    // Every area joins the one item.
+    joinToggleItem(parts.getMenuItem(manager, cString(u"Show Cross Section Numbers")),
+                   KVRProperty::ShowCrossSectionNumbers);
 }
 
-void cCrossSectionAreaMenuHandler::leaveItems() {
-    cPropertyStore::instance().removeListeners(numbersOwner());
-    if (const auto item = mSaveItem.lock()) {
-        item->triggered.removeListener(identity());
-        item->updateRequested.removeListener(identity());
-    }
-    if (const auto item = mNumbersItem.lock()) item->checkedChanged.removeListener(identity());
-    mSaveItem.reset();
-    mNumbersItem.reset();
+bool cCrossSectionAreaMenuHandler::canSave() const {
+    const auto area = mArea.lock();
+    return area && area->getCrossSectionView()->hasRenderContext();
 }
 
 void cCrossSectionAreaMenuHandler::saveImage() {

@@ -1,17 +1,12 @@
 #pragma once
 
-#include <any>
-#include <cstdint>
-#include <memory>
+#include "app/views/cAreaMenuHandler.h"
 
-namespace zemUI {
-class cMenuItem;
-}
+#include <memory>
 
 namespace Lumivor {
 
 class cCrossSectionArea;
-class cMenuManager;
 
 // Binds one cross-section area to the menu bar of the menu manager
 // (property 31): the save command of its plane, for the first colour volume
@@ -21,28 +16,18 @@ class cMenuManager;
 //
 // Made by its area once the area's peer is made; lives as long as the
 // area. Main thread only.
-class cCrossSectionAreaMenuHandler {
+class cCrossSectionAreaMenuHandler : public cAreaMenuHandler {
 public:
     explicit cCrossSectionAreaMenuHandler(std::weak_ptr<cCrossSectionArea> area);
-    virtual ~cCrossSectionAreaMenuHandler();
-    cCrossSectionAreaMenuHandler(const cCrossSectionAreaMenuHandler&) = delete;
-    cCrossSectionAreaMenuHandler& operator=(const cCrossSectionAreaMenuHandler&) = delete;
 
     // Asks for a file and writes the view's image, without the plane lines.
-    void saveImage();
+    void saveImage() override;
 
 private:
-    // Property 31 holding anything but a menu manager: std::bad_any_cast.
-    void onMenuManager(const std::any& value);
-    void joinItems(const cMenuManager& manager);
-    void leaveItems();
-    std::uint64_t identity() const { return reinterpret_cast<std::uintptr_t>(this); }
-    // The owner of the property 4 listener, apart from that of property 31.
-    const void* numbersOwner() const { return &mNumbersItem; }
+    void joinItems(cMenuManager& manager) override;
+    bool canSave() const override;
 
     std::weak_ptr<cCrossSectionArea> mArea;
-    std::weak_ptr<zemUI::cMenuItem> mSaveItem;
-    std::weak_ptr<zemUI::cMenuItem> mNumbersItem;
 };
 
 }  // namespace Lumivor

@@ -1,17 +1,12 @@
 #pragma once
 
-#include <any>
-#include <cstdint>
-#include <memory>
+#include "app/views/cAreaMenuHandler.h"
 
-namespace zemUI {
-class cMenuItem;
-}
+#include <memory>
 
 namespace Lumivor {
 
 class cDissectionArea;
-class cMenuManager;
 
 // Binds the dissection area to the menu bar of the menu manager (property
 // 31): "Save Dissection Image As" writes what the 3D view shows to a PNG or
@@ -20,29 +15,18 @@ class cMenuManager;
 // manager did not make is left alone.
 //
 // Made by the area's init; lives as long as the area. Main thread only.
-class cDissectionAreaMenuHandler {
+class cDissectionAreaMenuHandler : public cAreaMenuHandler {
 public:
     explicit cDissectionAreaMenuHandler(const std::shared_ptr<cDissectionArea>& area);
-    virtual ~cDissectionAreaMenuHandler();
-    cDissectionAreaMenuHandler(const cDissectionAreaMenuHandler&) = delete;
-    cDissectionAreaMenuHandler& operator=(const cDissectionAreaMenuHandler&) = delete;
 
     // Asks for a file and writes the 3D view's image.
-    void saveImage();
+    void saveImage() override;
 
 private:
-    // Property 31 holding anything but a menu manager, or property 7
-    // anything but a bool: std::bad_any_cast.
-    void onMenuManager(const std::any& value);
-    void joinItems(const cMenuManager& manager);
-    void leaveItems();
-    std::uint64_t identity() const { return reinterpret_cast<std::uintptr_t>(this); }
-    // The owner of the property 7 listener, apart from that of property 31.
-    const void* noteOwner() const { return &mNoteItem; }
+    void joinItems(cMenuManager& manager) override;
+    bool canSave() const override;
 
     std::weak_ptr<cDissectionArea> mArea;
-    std::weak_ptr<zemUI::cMenuItem> mSaveItem;
-    std::weak_ptr<zemUI::cMenuItem> mNoteItem;
 };
 
 }  // namespace Lumivor

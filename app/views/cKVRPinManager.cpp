@@ -1,6 +1,6 @@
 #include "app/views/cKVRPinManager.h"
 
-#include "app/commands/cPinEditorPopup.h"
+#include "app/views/cPinEditorPopup.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cPropertyStore.h"
 #include "app/core/cToolManager.h"

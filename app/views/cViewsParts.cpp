@@ -97,15 +97,6 @@ void cViewsParts::setCamera(zemUI::cGraphicsView3D& sceneView, const zemMath::Ve
         prosectionView->lookFrom(position, target, up, viewExtent);
 }
 
-void cViewsParts::fitViewExtent(zemUI::cGraphicsView3D& prosectionSceneView) {
-    auto* view = dynamic_cast<cProsectionSceneView*>(&prosectionSceneView);
-    const zemMath::Rectangle<int> pixels = view ? view->getBoundsInPixels() : zemMath::Rectangle<int>();
-    // A view without a size shows no extent to keep.
-    if (pixels.width <= 0 || pixels.height <= 0) return;
-    const zemMath::Vector2<float> extent = view->getSceneCamera()->viewSize({pixels.width, pixels.height});
-    view->fitSize(extent.x, extent.y);
-}
-
 std::shared_ptr<cDissectionAreaInterface> cViewsParts::getDissectionAreaInterface(zemUI::cComponent& area) {
     return std::dynamic_pointer_cast<cDissectionArea>(area.shared_from_this());
 }
@@ -126,8 +117,6 @@ std::shared_ptr<zemVolumeApp::cCrossSectionView> cViewsParts::getCrossSectionVie
 void cViewsParts::setSelected(zemUI::cComponent& area, bool selected) {
     dynamic_cast<cCrossSectionArea&>(area).setSelected(selected);
 }
-
-bool cViewsParts::isSelected(zemUI::cComponent& area) { return dynamic_cast<cCrossSectionArea&>(area).isSelected(); }
 
 zemCore::EventBase<bool>& cViewsParts::selectionChanged(zemUI::cComponent& area) {
     return dynamic_cast<cCrossSectionArea&>(area).selectedChanged;

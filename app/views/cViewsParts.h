@@ -43,9 +43,6 @@ public:
     void setCamera(zemUI::cGraphicsView3D& sceneView, const zemMath::Vector3<float>& position,
                    const zemMath::Vector3<float>& target, const zemMath::Vector3<float>& up,
                    const zemMath::Vector2<float>& viewExtent) override;
-    // A prosection scene view fits the extent it shows now to its size;
-    // another view is left as it is.
-    void fitViewExtent(zemUI::cGraphicsView3D& prosectionSceneView) override;
     std::shared_ptr<cDissectionAreaInterface> getDissectionAreaInterface(zemUI::cComponent& area) override;
     // The desktop program's 3D scene has neither node (nothing makes them:
     // the scene shows the models where the dataset puts them), so both
@@ -58,9 +55,8 @@ public:
     std::shared_ptr<zemUI::cComponent> makeCrossSectionArea(int axis, std::optional<std::int64_t> marker) override;
     bool isCrossSectionArea(const zemUI::cComponent& area) override;
     std::shared_ptr<zemVolumeApp::cCrossSectionView> getCrossSectionView(zemUI::cComponent& area) override;
-    // The three throw std::bad_cast for an area of another class.
+    // The two throw std::bad_cast for an area of another class.
     void setSelected(zemUI::cComponent& area, bool selected) override;
-    bool isSelected(zemUI::cComponent& area) override;
     zemCore::EventBase<bool>& selectionChanged(zemUI::cComponent& area) override;
     std::shared_ptr<cCrossSectionAreaInterface> getCrossSectionAreaInterface(zemUI::cComponent& area) override;
 };

@@ -1,7 +1,7 @@
 #include "core/InstanceMutex.h"
 
-#include "testing/cScopedEnvironment.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScopedEnvironment.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

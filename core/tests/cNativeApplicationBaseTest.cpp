@@ -2,7 +2,7 @@
 
 #include "testing/StringTestSupport.h"
 #include "testing/MainLoopTestSupport.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "host/browser/cBrowserEngine.h"
+#include "host/browser/detail/cFakeBrowserOwner.h"
+#include "host/browser/sFakePage.h"
 
 #include <condition_variable>
 #include <chrono>
@@ -18,20 +20,6 @@ namespace detail {
 class cBrowserThread;
 class cFakeBrowser;
 }
-
-// A page the fake browser shows for an address.
-struct sFakePage {
-    std::string title;
-    // The addresses of the page's embedded frames, loaded in order after the
-    // page itself.
-    std::vector<std::string> subFrames;
-    int httpStatus = 200;
-    // Not ERR_NONE: the load fails with it.
-    ErrorCode errorCode = ERR_NONE;
-    // Not ERR_NONE: the server's certificate is refused with it.
-    ErrorCode certificateError = ERR_NONE;
-    std::string source;
-};
 
 struct sFakeReload {
     std::string url;
@@ -115,7 +103,9 @@ private:
 // "launches" one with a child command line (after the application's
 // OnBeforeChildProcessLaunch) that goes to the renderer entry, which plays the
 // program's process entry (CefExecuteProcess with that line).
-class cFakeBrowserEngine : public cBrowserEngine, public std::enable_shared_from_this<cFakeBrowserEngine> {
+class cFakeBrowserEngine : public cBrowserEngine,
+                           public detail::cFakeBrowserOwner,
+                           public std::enable_shared_from_this<cFakeBrowserEngine> {
 public:
     using RendererEntry = std::function<int(const std::vector<std::string>& argv)>;
 
@@ -172,15 +162,16 @@ public:
     int runSubProcess(CefRefPtr<CefCommandLine> commandLine, CefRefPtr<CefApp> application) override;
     bool registerExtension(const CefString& name, const CefString& code) override;
 
-    // For the fake's browsers, on the browser thread.
-    std::optional<sFakePage> page(const std::string& url) const;
-    CefRefPtr<CefRenderProcessHandler> launchRenderer(const CefRefPtr<detail::cFakeBrowser>& browser);
-    CefRefPtr<CefRequestContext> requestContext() const { return mRequestContext; }
-    void forgetBrowser(int browserId);
-    void recordReload(const std::string& url, bool ignoreCache);
-    void recordWindowMove(int browserId, const CefRect& bounds);
+    // detail::cFakeBrowserOwner: for the fake's browsers, on the browser thread.
+    std::optional<sFakePage> page(const std::string& url) const override;
+    CefRefPtr<CefRenderProcessHandler> launchRenderer(const CefRefPtr<detail::cFakeBrowser>& browser) override;
+    CefRefPtr<CefRequestContext> requestContext() const override { return mRequestContext; }
+    void forgetBrowser(int browserId) override;
+    void recordReload(const std::string& url, bool ignoreCache) override;
+    void recordWindowMove(int browserId, const CefRect& bounds) override;
+    void recordFrameCommand(const std::string& command) override;
+    // Of the engine's own pop-ups and request context.
     void recordPopup(const std::string& target);
-    void recordFrameCommand(const std::string& command);
     void recordAuthCredentialClear();
 
 private:

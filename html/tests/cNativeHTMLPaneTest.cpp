@@ -7,7 +7,7 @@
 
 #include "system/cTimer.h"
 
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include "host/files/files.h"
 #include "host/process/process.h"

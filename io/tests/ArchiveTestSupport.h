@@ -4,7 +4,7 @@
 #include "io/cInputStream.h"
 
 #include "core/cBuffer.h"
-#include "testing/fileTestSupport.h"
+#include "host/testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "core/testing/LocaleTestSupport.h"
 #include "testing/StringTestSupport.h"
-#include "testing/fileTestSupport.h"
+#include "host/testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "io/SpecialFolder.h"
 
 #include "host/files/folders.h"
-#include "testing/fileTestSupport.h"
+#include "host/testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 

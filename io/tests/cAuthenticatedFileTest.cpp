@@ -2,7 +2,7 @@
 
 #include "io/nativePath.h"
 
-#include "testing/fileTestSupport.h"
+#include "host/testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "io/tests/ArchiveTestSupport.h"
 
 #include "testing/StringTestSupport.h"
-#include "testing/fileTestSupport.h"
+#include "host/testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "io/cURI.h"
 #include "io/nativePath.h"
 
-#include "testing/fileTestSupport.h"
+#include "host/testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 

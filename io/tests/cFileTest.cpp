@@ -6,7 +6,7 @@
 
 #include "testing/StringTestSupport.h"
 #include "host/files/folders.h"
-#include "testing/fileTestSupport.h"
+#include "host/testing/fileTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

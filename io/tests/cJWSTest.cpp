@@ -3,7 +3,7 @@
 #include "core/text/Base64.h"
 #include "core/cBuffer.h"
 #include "core/cExceptionBase.h"
-#include "testing/crypto/cryptoTestSupport.h"
+#include "host/testing/cryptoTestSupport.h"
 
 #include <gtest/gtest.h>
 

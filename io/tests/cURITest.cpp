@@ -329,6 +329,23 @@ TEST(cURITest, EncodingEscapesWhatAUriMustNotHoldBeforeQueryAndFragment) {
     }
 }
 
+TEST(cURITest, APathSegmentKeepsOnlyTheUnreservedCharacters) {
+    const std::pair<const char16_t*, const char*> cases[] = {
+        {u"Ab-._~09", "Ab-._~09"},
+        {u"a/b", "a%2Fb"},
+        {u"../x", "..%2Fx"},
+        {u"100%", "100%25"},
+        {u"x?y#z", "x%3Fy%23z"},
+        {u"!$&'()*+,;=:@[]", "%21%24%26%27%28%29%2A%2B%2C%3B%3D%3A%40%5B%5D"},
+        {u"caf\u00E9 \U0001F600", "caf%C3%A9%20%F0%9F%98%80"},
+        {u"", ""},
+    };
+    for (const auto& [text, encoded] : cases) {
+        SCOPED_TRACE(utf8(text));
+        EXPECT_EQ(utf8(zemIO::encodeURLPathSegment(text)), encoded);
+    }
+}
+
 TEST(cURITest, DecodingReadsEscapedBytesAsUtf8) {
     const std::pair<const char16_t*, const char16_t*> cases[] = {
         {u"a%20b", u"a b"},

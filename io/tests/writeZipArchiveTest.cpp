@@ -13,7 +13,7 @@
 #include "core/cExceptionBase.h"
 #include "testing/StringTestSupport.h"
 #include "host/time/datetime.h"
-#include "testing/cScopedEnvironment.h"
+#include "host/testing/cScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "host/text/Json.h"
 
 #include "testing/cClosedPort.h"
-#include "testing/cScopedEnvironment.h"
+#include "host/testing/cScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 

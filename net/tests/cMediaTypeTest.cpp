@@ -1,6 +1,6 @@
 #include "net/cMediaType.h"
 
-#include "testing/cGermanLocaleTest.h"
+#include "host/testing/cGermanLocaleTest.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "host/http/http.h"
 
 #include "testing/cClosedPort.h"
-#include "testing/cScopedEnvironment.h"
+#include "host/testing/cScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 

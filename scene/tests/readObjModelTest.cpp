@@ -10,7 +10,7 @@
 #include "io/nativePath.h"
 #include "core/cProgress.h"
 #include "testing/StreamTestSupport.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

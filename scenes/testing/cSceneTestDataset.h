@@ -6,7 +6,7 @@
 #include "termdb/cIdentifiableObjectStateModel.h"
 #include "termdb/cMorphidex.h"
 #include "core/math/Quaternion.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "geometry/cTriangleMesh.h"
 #include "core/cExceptionBase.h"
 #include "core/math/Quaternion.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "render/dx11/cDXRenderer.h"
 #include "scene/nodes/cTransform.h"
 #include "core/math/Vector3.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -22,7 +22,7 @@
 #include "volume/testing/VolumeFileWriter.h"
 #include "termdb/cMorphidex.h"
 #include "core/text/cString.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <any>
 #include <functional>

@@ -7,7 +7,7 @@
 #include "core/cError.h"
 #include "testing/StringTestSupport.h"
 #include "host/system/console.h"
-#include "testing/fileTestSupport.h"
+#include "host/testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 

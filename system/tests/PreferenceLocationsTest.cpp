@@ -9,7 +9,7 @@
 #include "testing/StringTestSupport.h"
 #include "testing/MainLoopTestSupport.h"
 #include "host/files/folders.h"
-#include "testing/fileTestSupport.h"
+#include "host/testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 

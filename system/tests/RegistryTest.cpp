@@ -2,7 +2,7 @@
 
 #include "testing/StringTestSupport.h"
 #include "host/system/registry.h"
-#include "testing/fileTestSupport.h"
+#include "host/testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 

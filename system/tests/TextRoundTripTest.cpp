@@ -5,7 +5,7 @@
 #include "io/nativePath.h"
 
 #include "testing/StringTestSupport.h"
-#include "testing/fileTestSupport.h"
+#include "host/testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 

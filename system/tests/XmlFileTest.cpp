@@ -6,7 +6,7 @@
 
 #include "core/cExceptionBase.h"
 #include "testing/StringTestSupport.h"
-#include "testing/fileTestSupport.h"
+#include "host/testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>

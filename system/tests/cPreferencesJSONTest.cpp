@@ -8,7 +8,7 @@
 #include "core/cErrorProducer.h"
 #include "core/cExceptionBase.h"
 #include "testing/StringTestSupport.h"
-#include "testing/fileTestSupport.h"
+#include "host/testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "testing/StringTestSupport.h"
 
 #include "host/process/process.h"
-#include "testing/fileTestSupport.h"
+#include "host/testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 

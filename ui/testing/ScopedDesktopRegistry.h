@@ -8,7 +8,7 @@
 #include "host/system/registry.h"
 #include "host/system/uiSettings.h"
 
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

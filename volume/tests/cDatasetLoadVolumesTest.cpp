@@ -12,7 +12,7 @@
 #include "io/cNEEncryptionKey.h"
 #include "system/cConcreteProgress.h"
 #include "testing/SampleDataTestSupport.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 #include "testing/crypto/EncipheredZipTestSupport.h"
 #include "testing/crypto/EncryptedContainerTestSupport.h"
 

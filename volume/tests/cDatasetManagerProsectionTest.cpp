@@ -9,7 +9,7 @@
 #include "system/cThreadedProgressAction.h"
 #include "termdb/cMorphidex.h"
 #include "testing/MainLoopTestSupport.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

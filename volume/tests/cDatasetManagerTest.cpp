@@ -11,7 +11,7 @@
 #include "termdb/cMorphidex.h"
 #include "testing/MainLoopTestSupport.h"
 #include "testing/SampleDataTestSupport.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

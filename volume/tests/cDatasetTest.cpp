@@ -13,7 +13,7 @@
 #include "io/writeZipArchive.h"
 #include "termdb/cColorTable.h"
 #include "testing/SampleDataTestSupport.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

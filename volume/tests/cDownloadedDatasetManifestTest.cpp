@@ -13,9 +13,9 @@
 #include "host/files/drives.h"
 
 #include "testing/SampleDataTestSupport.h"
-#include "testing/cScopedEnvironment.h"
-#include "testing/cScratchFolder.h"
-#include "testing/crypto/cryptoTestSupport.h"
+#include "host/testing/cScopedEnvironment.h"
+#include "host/testing/cScratchFolder.h"
+#include "host/testing/cryptoTestSupport.h"
 #include "testing/loopback/cLoopbackServer.h"
 
 #include <gtest/gtest.h>

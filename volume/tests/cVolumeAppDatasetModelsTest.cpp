@@ -18,7 +18,7 @@
 #include "scene/nodes/cTransform.h"
 #include "scene/nodes/cTriangleMeshNode.h"
 #include "termdb/cMorphidex.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 #include "testing/crypto/EncipheredZipTestSupport.h"
 
 #include <gtest/gtest.h>

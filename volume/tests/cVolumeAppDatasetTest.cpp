@@ -10,7 +10,7 @@
 #include "termdb/cMorphidex.h"
 #include "termdb/cMorphidexStateModel.h"
 #include "termdb/cVolumeAppIdentifiableObjectStateModel.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "app/views/cApplicationSceneServices.h"
 #include "app/views/cModelSceneView.h"
 #include "app/views/cPlaneManager.h"
-#include "app/views/testing/FullSampleDataset.h"
+#include "app/views/testing/FullSampleView.h"
 
 #include "app/core/KVRProperty.h"
 #include "app/core/cPropertyStore.h"
@@ -94,35 +94,14 @@ void viewPaint(benchmark::State& state, bool onWindow) {
 
     LumivorTest::cScopedPropertyStore scoped;
     Lumivor::cPropertyStore& store = scoped.store();
-    Lumivor::installApplicationInterface(std::make_shared<LumivorTest::cQuietApplicationInterface>());
-    store.setValue(Lumivor::KVRProperty::LabelBackgroundColor, zemMath::Color4<float>{0.4f, 0.4f, 0.4f, 0.8f});
-    store.setValue(Lumivor::KVRProperty::LabelBorderColor, zemMath::Color4<float>{0.1f, 0.1f, 0.1f, 0.8f});
-    Lumivor::installSceneServices(std::make_shared<Lumivor::cApplicationSceneServices>());
-    const auto planes = std::make_shared<Lumivor::cPlaneManager>();
-    store.setValue(Lumivor::KVRProperty::PlaneManager, planes);
-    for (const auto& plane : planes->getPlanes()) plane->setDrawState(zemVolumeApp::PlaneDrawState::Outlined);
-    const auto dataset = LumivorTest::loadFullSampleDataset();
-    store.setValue(Lumivor::KVRProperty::ActiveDataset, dataset);
+    const auto dataset = LumivorTest::startFullSampleScene(store);
     {
         cShownWindow shown;
         zemUITest::cRecordingPeerScope peers;
         const auto root = std::make_shared<zemUITest::cTestContainer>("root", true);
-        auto view = std::make_shared<Lumivor::cModelSceneView>(
-            std::vector<zemVolumeApp::PinSetType>{zemVolumeApp::PinSetType::Dataset, zemVolumeApp::PinSetType::User3D});
-        view->setDataset(dataset);
-        view->getScene()->setSkinOpacity(1.0f);
-        root->insertComponent(view, zemUI::cContainer::kAppend);
-        view->setBounds({0, 0, kWidth, kHeight});
-        root->setDisplayable(true);
-        dynamic_cast<zemUITest::cRecordingPeer&>(*view->getPeer()).giveWindow(96);
+        const auto view = LumivorTest::showFullSampleView(
+            *root, dataset, kWidth, kHeight, onWindow ? shown.child : reinterpret_cast<host::HWND>(root.get()));
         auto& context = *view->getRenderContext();
-        context.createSwapChain(onWindow ? shown.child : reinterpret_cast<host::HWND>(root.get()));
-        context.setViewportSize({kWidth, kHeight});
-
-        ulkGeometry::cTriangleMesh vertices = LumivorTest::allModelVertices(*dataset);
-        const auto framing = renderBench::framingCamera(vertices, {kWidth, kHeight});
-        view->getStereoCamera()->setPerspectiveViewAngle(framing->perspectiveViewAngle());
-        view->setCameraPose(framing->position(), framing->orientation(), framing->focalDistance);
 
         const auto paint = [&] {
             view->paint();
@@ -145,9 +124,7 @@ void viewPaint(benchmark::State& state, bool onWindow) {
         }
         root->setDisplayable(false);
     }
-    store.remove(Lumivor::KVRProperty::ActiveDataset);
-    Lumivor::installSceneServices(nullptr);
-    Lumivor::installApplicationInterface(nullptr);
+    LumivorTest::endFullSampleScene(store);
 }
 
 void viewPaintX11(benchmark::State& state) { viewPaint(state, true); }

@@ -14,8 +14,8 @@
 #include "io/cUNCPath.h"
 #include "io/nativePath.h"
 #include "core/text/JsonText.h"
-#include "testing/cScopedEnvironment.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScopedEnvironment.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

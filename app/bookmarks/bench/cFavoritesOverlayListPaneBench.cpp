@@ -33,8 +33,8 @@
 #include "state/cStateServices.h"
 #include "state/testing/cReaderStateServices.h"
 #include "system/PreferenceLocations.h"
-#include "testing/cScopedEnvironment.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScopedEnvironment.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,8 +13,8 @@
 #include "core/cErrorProducer.h"
 #include "system/PreferenceLocations.h"
 #include "core/testing/LocaleTestSupport.h"
-#include "testing/cScopedEnvironment.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScopedEnvironment.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <cstdint>
 #include <functional>

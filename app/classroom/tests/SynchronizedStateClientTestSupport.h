@@ -15,7 +15,7 @@
 #include "app/core/testing/cRecordingApplicationParts.h"
 #include "app/core/testing/cScopedPropertyStore.h"
 #include "app/views/cPlaneManager.h"
-#include "app/views/testing/cViewsTestDataset.h"
+#include "app/core/testing/cViewsTestDataset.h"
 #include "volume/cApplicationInterface.h"
 #include "volume/cDatasetManager.h"
 #include "volume/cLumivorDataset.h"

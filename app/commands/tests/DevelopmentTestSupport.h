@@ -13,7 +13,7 @@
 #include "io/cFile.h"
 #include "core/text/cString.h"
 
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "app/commands/ToolbarPopupMakers.h"
 #include "app/commands/cToolbarManager.h"
-#include "app/commands/tests/ColourPopupTestSupport.h"
+#include "app/views/testing/ColourPopupTestSupport.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cPropertyStore.h"
 #include "app/core/cToolManager.h"

@@ -1,7 +1,7 @@
 #include "app/commands/cApplicationMenuHandler.h"
 #include "app/commands/cColorMenu.h"
-#include "app/commands/cCommandsParts.h"
 #include "app/commands/cMenuManager.h"
+#include "app/commands/tests/MenuTestParts.h"
 #include "app/commands/tests/MenuTestSupport.h"
 #include "app/core/cApplicationStateServices.h"
 #include "app/core/cLumivor.h"
@@ -20,7 +20,7 @@
 #include "io/cURI.h"
 #include "host/process/process.h"
 #include "host/window/messages.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -226,34 +226,6 @@ public:
     using zemCore::cNativeApplication::cNativeApplication;
     void checkForUpdatesWithUI() override { ++checks; }
     int checks = 0;
-};
-
-// The recording parts with this room's menu makers and calls.
-class cMenuTestParts : public Lumivor::cCommandsParts, public cRecordingApplicationParts {
-public:
-    std::shared_ptr<Lumivor::cMenuManager> makeMenuManager() override { return cCommandsParts::makeMenuManager(); }
-    std::shared_ptr<Lumivor::cApplicationMenuHandler> makeMenuHandler() override {
-        return cCommandsParts::makeMenuHandler();
-    }
-    std::shared_ptr<zemUI::cMenuBar> getMenuBar(Lumivor::cMenuManager& menus) override {
-        return cCommandsParts::getMenuBar(menus);
-    }
-    std::shared_ptr<zemUI::cMenuItem> getMenuItem(Lumivor::cMenuManager& menus, const cString& key) override {
-        return cCommandsParts::getMenuItem(menus, key);
-    }
-    std::shared_ptr<zemUI::cClipboardMenuController> getEditClipboardController(Lumivor::cMenuManager& menus) override {
-        return cCommandsParts::getEditClipboardController(menus);
-    }
-    // No toolbar or developer tools here: the recording stand-ins.
-    std::shared_ptr<Lumivor::cDevelopment> makeDevelopment() override {
-        return cRecordingApplicationParts::makeDevelopment();
-    }
-    std::shared_ptr<Lumivor::cToolbarManager> makeToolbarManager() override {
-        return cRecordingApplicationParts::makeToolbarManager();
-    }
-    std::shared_ptr<zemUI::cToolbar> getToolbar(Lumivor::cToolbarManager& toolbar) override {
-        return cRecordingApplicationParts::getToolbar(toolbar);
-    }
 };
 
 // A state that counts how often it is applied, and the application answers

@@ -1,7 +1,7 @@
 #include "app/commands/cCameraOptionsMenu.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/tests/UIManagerTestSupport.h"
-#include "app/views/testing/cViewsTestDataset.h"
+#include "app/core/testing/cViewsTestDataset.h"
 
 #include "volume/cDatasetManager.h"
 #include "ui/menus/cMenu.h"

@@ -1,6 +1,6 @@
 #include "app/commands/cDevelopment.h"
 #include "app/commands/tests/DevelopmentTestSupport.h"
-#include "app/views/testing/cViewsTestDataset.h"
+#include "app/core/testing/cViewsTestDataset.h"
 
 #include "volume/cStateInterface.h"
 #include "core/cLocale.h"

@@ -38,7 +38,7 @@
 #include "host/window/messages.h"
 #include "core/threads/MainThread.h"
 
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 #include "testing/SampleDataTestSupport.h"
 
 #include <gtest/gtest.h>

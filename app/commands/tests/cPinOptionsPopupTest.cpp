@@ -1,5 +1,5 @@
-#include "app/commands/cColorSelectionPanel.h"
 #include "app/commands/cPinOptionsPopup.h"
+#include "app/views/cColorSelectionPanel.h"
 #include "app/views/tests/PinManagerTestSupport.h"
 
 #include "platform/win32/installNativePeers.h"

@@ -1,5 +1,5 @@
 #include "app/commands/cPlanesPopup.h"
-#include "app/commands/tests/ColourPopupTestSupport.h"
+#include "app/views/testing/ColourPopupTestSupport.h"
 
 #include "app/core/cApplicationStateCoordinator.h"
 #include "app/core/cApplicationStateServices.h"

@@ -1,8 +1,8 @@
 #include "app/commands/tests/ToolbarManagerTestSupport.h"
 
 #include "app/commands/cCameraOptionsMenu.h"
-#include "app/commands/cHighlightColorPopup.h"
 #include "app/commands/cPinOptionsPopup.h"
+#include "app/views/cHighlightColorPopup.h"
 #include "app/classroom/cClassroomManagerDesktop.h"
 #include "app/core/testing/cTestAreas.h"
 

@@ -154,10 +154,6 @@ public:
         calls.push_back("setSelected");
         if (auto* test = dynamic_cast<cTestArea*>(&area)) test->setSelected(selected);
     }
-    bool isSelected(zemUI::cComponent& area) override {
-        auto* test = dynamic_cast<cTestArea*>(&area);
-        return test && test->selected;
-    }
     zemCore::EventBase<bool>& selectionChanged(zemUI::cComponent& area) override {
         calls.push_back("selectionChanged");
         auto* test = dynamic_cast<cTestArea*>(&area);
@@ -185,7 +181,6 @@ public:
                    const zemMath::Vector3<float>&, const zemMath::Vector2<float>&) override {
         calls.push_back("setCamera");
     }
-    void fitViewExtent(zemUI::cGraphicsView3D&) override { calls.push_back("fitViewExtent"); }
     std::shared_ptr<zemGraphics::cTransform> getPlacementNode(zemVolumeApp::c3DScene&) override { return placementNode; }
     std::shared_ptr<zemGraphics::cTransform> getScaleNode(zemVolumeApp::c3DScene&) override { return scaleNode; }
 

@@ -26,8 +26,8 @@
 
 #include "host/window/messages.h"
 
-#include "testing/cScopedEnvironment.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScopedEnvironment.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "io/cFile.h"
 #include "io/cUNCPath.h"
 
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "app/core/cUIManager.h"
 #include "app/core/testing/cRecordingApplicationParts.h"
 #include "app/core/testing/cTestAreas.h"
-#include "app/views/testing/cViewsTestDataset.h"
+#include "app/core/testing/cViewsTestDataset.h"
 
 #include "volume/cDatasetObjectFactory.h"
 #include "volume/cApplicationInterface.h"
@@ -22,7 +22,7 @@
 #include "core/text/cString.h"
 #include "core/threads/MainThread.h"
 
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -49,9 +49,9 @@
 
 #include "host/window/messages.h"
 
-#include "testing/cScopedEnvironment.h"
+#include "host/testing/cScopedEnvironment.h"
 #include "testing/loopback/cLoopbackServer.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "app/core/cLumivorApplicationInterface.h"
 #include "app/core/tests/DesktopTestSupport.h"
 
-#include "app/views/testing/cViewsTestDataset.h"
+#include "app/core/testing/cViewsTestDataset.h"
 
 #include "state/cUndoManager.h"
 

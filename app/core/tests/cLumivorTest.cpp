@@ -29,7 +29,7 @@
 
 #include "io/cUNCPath.h"
 
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

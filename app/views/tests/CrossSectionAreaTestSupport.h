@@ -5,7 +5,8 @@
 #include "app/views/cCrossSectionView.h"
 #include "app/views/cKVRPinManager.h"
 #include "app/views/cPlaneManager.h"
-#include "app/views/testing/cViewsTestDataset.h"
+#include "app/views/tests/ViewsWorldFixture.h"
+#include "app/core/testing/cViewsTestDataset.h"
 
 #include "app/core/DefaultProperties.h"
 #include "app/core/KVRProperty.h"
@@ -60,7 +61,7 @@ namespace LumivorTest {
 // colour and palette, a tool manager (Highlight), a plane manager, a
 // recording undo manager and the product pin manager. Timers run on a
 // manual clock; the first frame is painted.
-class cCrossSectionAreaFixture : public zemTest::cLocaleFixture {
+class cCrossSectionAreaFixture : public cViewsWorldFixture {
 protected:
     static constexpr int kSide = 64;
     // The whole volume and space around it in view.
@@ -68,15 +69,7 @@ protected:
     static constexpr float kSliceZ = 4.0f;
 
     void SetUp() override {
-        cLocaleFixture::SetUp();
-        setCurrentCode(u"en");
-        zemCore::recordMainThread();
-        zemCore::cNativeApplicationBase::setInstance(std::make_unique<zemCore::cNativeApplication>(
-            std::vector<zemCore::cString>{zemCore::cString(u"lumivor_tests")}));
-        host::setMessageClock(clock);
-        zemUtilities::cTimer::setUIApplicationCheck([](const zemCore::cApplication&) { return true; });
-        application = std::make_unique<cViewsTestApplication>();
-        Lumivor::installStateServices(std::make_shared<Lumivor::cApplicationStateServices>(store()));
+        startWorld();
         data = std::make_unique<cViewsTestDataset>();
         data->dataset->setViewWidthMM(kViewWidthMM);
         // Every voxel value v = x + 16 y + 256 z on grey v * 255 / 4096.
@@ -119,23 +112,8 @@ protected:
         root->setDisplayable(false);
         view.reset();
         area.reset();
-        root.reset();
-        handlePendingMessages();
-        pins.reset();
-        store().remove(Lumivor::KVRProperty::PinManager);
-        store().remove(Lumivor::KVRProperty::UndoManager);
-        undo.reset();
-        data.reset();
-        Lumivor::installStateServices(nullptr);
-        application.reset();
-        zemUtilities::cTimer::setUIApplicationCheck(nullptr);
-        host::setMessageClock(nullptr);
-        zemCore::cNativeApplicationBase::setInstance(nullptr);
-        zemVolumeApp::cPin::setLabelLanguage(2);
-        cLocaleFixture::TearDown();
+        endWorld();
     }
-
-    Lumivor::cPropertyStore& store() { return application->store(); }
 
     // An area of the axis and colour volume in the root, 64 x 64.
     std::shared_ptr<Lumivor::cCrossSectionArea> makeArea(std::int32_t axis, std::size_t volume,
@@ -222,31 +200,12 @@ protected:
 
     int hovered() const { return application->hovered->getValue(); }
 
-    // Main-thread timers due on the manual clock.
-    void advance(std::chrono::milliseconds step) {
-        clock->advance(step);
-        handlePendingMessages();
-    }
 
     static constexpr int kWaitMs = 20000;
 
     // Handles every message the main thread's queue holds now, as the main
     // loop would, without waiting for more.
-    static void handlePendingMessages() {
-        auto& native = static_cast<zemCore::cNativeApplication&>(*zemCore::cNativeApplicationBase::getInstance());
-        host::MSG message;
-        while (host::peekMessage(message, host::PM_REMOVE))
-            native.handleMessage(message);
-    }
 
-    std::shared_ptr<host::cManualClock> clock = std::make_shared<host::cManualClock>();
-    zemUITest::cRecordingPeerScope peers;
-    std::shared_ptr<zemUITest::cTestContainer> root = std::make_shared<zemUITest::cTestContainer>("root", true);
-    std::unique_ptr<cViewsTestApplication> application;
-    std::unique_ptr<cViewsTestDataset> data;
-    std::shared_ptr<Lumivor::cToolManager> tools;
-    std::shared_ptr<Lumivor::cUndoManager> undo;
-    std::shared_ptr<Lumivor::cKVRPinManager> pins;
     std::shared_ptr<Lumivor::cCrossSectionArea> area;
     std::shared_ptr<Lumivor::cCrossSectionView> view;
 };

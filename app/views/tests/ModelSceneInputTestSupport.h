@@ -3,7 +3,7 @@
 #include "app/views/cDissectionArea.h"
 #include "app/views/cKVRPinManager.h"
 #include "app/views/cModelManager.h"
-#include "app/commands/cPinEditorPopup.h"
+#include "app/views/cPinEditorPopup.h"
 #include "app/views/cModelSceneView.h"
 #include "app/views/tests/ModelSceneViewTestSupport.h"
 

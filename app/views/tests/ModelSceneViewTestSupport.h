@@ -3,7 +3,7 @@
 #include "app/views/cApplicationSceneServices.h"
 #include "app/views/cModelSceneView.h"
 #include "app/views/cPlaneManager.h"
-#include "app/views/testing/cViewsTestDataset.h"
+#include "app/core/testing/cViewsTestDataset.h"
 
 #include "app/core/KVRProperty.h"
 #include "app/core/cPropertyStore.h"

@@ -2,7 +2,7 @@
 
 #include "app/views/cKVRPinManager.h"
 #include "app/views/tests/StructureListTestSupport.h"
-#include "app/views/testing/cViewsTestDataset.h"
+#include "app/core/testing/cViewsTestDataset.h"
 
 #include "app/core/KVRProperty.h"
 #include "app/core/cApplicationStateServices.h"
@@ -17,7 +17,7 @@
 #include "termdb/cStructure.h"
 #include "core/math/Color4.h"
 #include "core/testing/LocaleTestSupport.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,8 @@
 #include "app/views/cKVRPinManager.h"
 #include "app/views/cProsectionArea.h"
 #include "app/views/cProsectionSceneView.h"
-#include "app/views/testing/cViewsTestDataset.h"
+#include "app/views/tests/ViewsWorldFixture.h"
+#include "app/core/testing/cViewsTestDataset.h"
 
 #include "app/core/KVRProperty.h"
 #include "app/core/cApplicationStateServices.h"
@@ -36,7 +37,7 @@
 #include "ui/testing/RecordingPeers.h"
 #include "system/cTimer.h"
 #include "testing/SampleDataPaths.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 #include "core/cNativeApplication.h"
 #include "core/math/Color3.h"
 #include "core/math/Color4.h"
@@ -84,20 +85,12 @@ inline zemMath::Vector3<float> prosectionViewTopPoint(const std::string& model) 
 // dataset manager shows it, seen from above; with the tool manager (Pins),
 // a recording undo manager, the product pin manager and the label style the
 // pins take. Timers run on a manual clock.
-class cProsectionSceneViewFixture : public zemTest::cLocaleFixture {
+class cProsectionSceneViewFixture : public cViewsWorldFixture {
 protected:
     static constexpr int kSide = 64;
 
     void SetUp() override {
-        cLocaleFixture::SetUp();
-        setCurrentCode(u"en");
-        zemCore::recordMainThread();
-        zemCore::cNativeApplicationBase::setInstance(std::make_unique<zemCore::cNativeApplication>(
-            std::vector<zemCore::cString>{zemCore::cString(u"lumivor_tests")}));
-        host::setMessageClock(clock);
-        zemUtilities::cTimer::setUIApplicationCheck([](const zemCore::cApplication&) { return true; });
-        application = std::make_unique<cViewsTestApplication>();
-        Lumivor::installStateServices(std::make_shared<Lumivor::cApplicationStateServices>(store()));
+        startWorld();
         using Lumivor::KVRProperty;
         store().setValue(KVRProperty::LabelBackgroundColor, zemMath::Color4<float>(0.0f, 0.0f, 0.0f, 0.6f));
         store().setValue(KVRProperty::LabelBorderColor, zemMath::Color4<float>(1.0f, 1.0f, 1.0f, 0.6f));
@@ -132,23 +125,8 @@ protected:
         hideProsection();
         view.reset();
         area.reset();
-        root.reset();
-        handlePendingMessages();
-        pins.reset();
-        store().remove(Lumivor::KVRProperty::PinManager);
-        store().remove(Lumivor::KVRProperty::UndoManager);
-        undo.reset();
-        data.reset();
-        Lumivor::installStateServices(nullptr);
-        application.reset();
-        zemUtilities::cTimer::setUIApplicationCheck(nullptr);
-        host::setMessageClock(nullptr);
-        zemCore::cNativeApplicationBase::setInstance(nullptr);
-        zemVolumeApp::cPin::setLabelLanguage(2);
-        cLocaleFixture::TearDown();
+        endWorld();
     }
-
-    Lumivor::cPropertyStore& store() { return application->store(); }
 
     // One series of one prosection: the sample's models m0001, m0003 and
     // m0007, with the pin "Precentral" on the highest point of the first.
@@ -314,16 +292,6 @@ protected:
         view->onManipulation(event);
     }
 
-    // Main-thread timers due on the manual clock.
-    void advance(std::chrono::milliseconds step) {
-        clock->advance(step);
-        handlePendingMessages();
-    }
-    static void handlePendingMessages() {
-        auto& native = static_cast<zemCore::cNativeApplication&>(*zemCore::cNativeApplicationBase::getInstance());
-        host::MSG message;
-        while (host::peekMessage(message, host::PM_REMOVE)) native.handleMessage(message);
-    }
 
     // With LUMIVOR_SNAPSHOTS set to a folder, the frame as a PNG there.
     static void keep(const host::sPresentedFrame& frame, const std::string& name) {
@@ -336,18 +304,10 @@ protected:
         zemImaging::writeImageToPath(image, zemCore::cString((std::filesystem::path(folder) / name).string().c_str()), 0);
     }
 
-    std::shared_ptr<host::cManualClock> clock = std::make_shared<host::cManualClock>();
-    zemUITest::cRecordingPeerScope peers;
-    std::shared_ptr<zemUITest::cTestContainer> root = std::make_shared<zemUITest::cTestContainer>("root", true);
-    std::unique_ptr<cViewsTestApplication> application;
     lumivorTesting::cScratchFolder mScratch;
     std::shared_ptr<zemVolumeApp::cProsectionSeries> series;
     std::shared_ptr<zemVolumeApp::cProsection> prosection;
     zemMath::Vector3<float> pinPoint;
-    std::unique_ptr<cViewsTestDataset> data;
-    std::shared_ptr<Lumivor::cToolManager> tools;
-    std::shared_ptr<Lumivor::cUndoManager> undo;
-    std::shared_ptr<Lumivor::cKVRPinManager> pins;
     std::shared_ptr<Lumivor::cProsectionArea> area;
     std::shared_ptr<Lumivor::cProsectionSceneView> view;
 };

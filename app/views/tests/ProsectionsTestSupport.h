@@ -13,7 +13,7 @@
 #include "canvas/image/PixelFormat.h"
 #include "canvas/image/cImage.h"
 #include "io/cUNCPath.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "io/cFile.h"
 #include "io/cFileInputStream.h"
 #include "io/cUNCPath.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/views/testing/cViewsTestDataset.h"
+#include "app/core/testing/cViewsTestDataset.h"
 
 #include "app/core/KVRProperty.h"
 #include "app/core/cPropertyStore.h"
@@ -17,7 +17,7 @@
 #include "termdb/cMorphidexView.h"
 #include "termdb/cStructure.h"
 #include "termdb/loadMorphidex.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 #include "core/cLocale.h"
 #include "core/testing/LocaleTestSupport.h"
 #include "core/text/cString.h"

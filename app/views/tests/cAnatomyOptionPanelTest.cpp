@@ -1,7 +1,7 @@
 #include "app/views/cAnatomyOptionPanel.h"
 
-#include "app/commands/cHighlightColorPopup.h"
-#include "app/commands/tests/ColourPopupTestSupport.h"
+#include "app/views/cHighlightColorPopup.h"
+#include "app/views/testing/ColourPopupTestSupport.h"
 
 #include "app/core/testing/cQuietApplicationInterface.h"
 

@@ -5,7 +5,7 @@
 #include "app/views/cProsectionArea.h"
 #include "app/views/cProsectionSceneView.h"
 #include "app/views/cViewsParts.h"
-#include "app/views/testing/cViewsTestDataset.h"
+#include "app/core/testing/cViewsTestDataset.h"
 #include "app/core/cApplicationParts.h"
 #include "app/core/testing/cRecordingApplicationParts.h"
 
@@ -71,7 +71,6 @@ public:
     std::shared_ptr<zemUI::cGraphicsView3D> getProsectionSceneView(zemUI::cComponent& area) override {
         return cViewsParts::getProsectionSceneView(area);
     }
-    void fitViewExtent(zemUI::cGraphicsView3D& view) override { cViewsParts::fitViewExtent(view); }
     void showStandardView(zemUI::cGraphicsView3D& view, int standard) override {
         cViewsParts::showStandardView(view, standard);
     }
@@ -91,7 +90,6 @@ public:
         return cViewsParts::getCrossSectionView(area);
     }
     void setSelected(zemUI::cComponent& area, bool selected) override { cViewsParts::setSelected(area, selected); }
-    bool isSelected(zemUI::cComponent& area) override { return cViewsParts::isSelected(area); }
     zemCore::EventBase<bool>& selectionChanged(zemUI::cComponent& area) override {
         return cViewsParts::selectionChanged(area);
     }
@@ -241,8 +239,6 @@ TEST_F(cApplicationSceneServicesTest, PartsSeamMakesTheProsectionAreaAndMovesIts
     parts.setCamera(*view, {0.0f, 0.0f, 500.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {100.0f, 100.0f});
     EXPECT_EQ(camera.position(), (zemMath::Vector3<float>{0.0f, 0.0f, 500.0f})) << "the fit waits for a frame";
     EXPECT_NEAR(camera.viewDirection().z, -1.0f, 1e-5f);
-    parts.fitViewExtent(*view);
-    EXPECT_EQ(camera.position(), (zemMath::Vector3<float>{0.0f, 0.0f, 500.0f})) << "no extent without a size";
 }
 
 }  // namespace

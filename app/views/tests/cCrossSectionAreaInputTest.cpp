@@ -7,7 +7,7 @@
 #include "scenes/PinHit.h"
 #include "scenes/PlaneHit.h"
 #include "scenes/cCrossSectionGeometry.h"
-#include "app/commands/cPinEditorPopup.h"
+#include "app/views/cPinEditorPopup.h"
 
 #include "scenes/pins/cPinManager.h"
 #include "render/cSliceVisualization.h"

@@ -9,7 +9,7 @@
 #include "app/views/cDissectionAreaController.h"
 #include "app/views/cKVRPinManager.h"
 #include "app/views/cModelManager.h"
-#include "app/commands/cPinEditorPopup.h"
+#include "app/views/cPinEditorPopup.h"
 #include "app/views/tests/ModelSceneViewTestSupport.h"
 
 #include "app/core/cApplicationStateServices.h"

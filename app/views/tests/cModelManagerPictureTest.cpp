@@ -6,7 +6,7 @@
 
 #include "app/views/cModelManager.h"
 
-#include "app/views/testing/cViewsTestDataset.h"
+#include "app/core/testing/cViewsTestDataset.h"
 
 #include "scenes/c3DScene.h"
 #include "render/dx11/cDXRenderer.h"

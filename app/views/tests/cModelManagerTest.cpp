@@ -1,6 +1,6 @@
 #include "app/views/cModelManager.h"
 
-#include "app/views/testing/cViewsTestDataset.h"
+#include "app/core/testing/cViewsTestDataset.h"
 #include "app/core/cPropertyStore.h"
 
 #include "scenes/pins/cMorphidexPinSet.h"

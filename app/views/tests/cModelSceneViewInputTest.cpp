@@ -8,7 +8,7 @@
 #include "app/views/cDissectionArea.h"
 #include "app/views/cDissectionAreaController.h"
 #include "app/views/cScenePopupPointer.h"
-#include "app/commands/cPinEditorPopup.h"
+#include "app/views/cPinEditorPopup.h"
 
 #include "app/core/cUIManager.h"
 #include "app/core/testing/cRecordingApplicationParts.h"

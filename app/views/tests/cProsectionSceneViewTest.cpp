@@ -6,7 +6,7 @@
 
 #include "app/views/tests/ProsectionSceneViewTestSupport.h"
 
-#include "app/commands/cPinEditorPopup.h"
+#include "app/views/cPinEditorPopup.h"
 #include "app/core/cUIManager.h"
 #include "app/core/testing/cRecordingApplicationParts.h"
 

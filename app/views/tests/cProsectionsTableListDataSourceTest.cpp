@@ -1,7 +1,7 @@
 #include "app/views/cProsectionTableItem.h"
 #include "app/views/cProsectionsTableListDataSource.h"
 
-#include "app/views/testing/cViewsTestDataset.h"
+#include "app/core/testing/cViewsTestDataset.h"
 #include "app/views/tests/ProsectionsTestSupport.h"
 
 #include "ui/overlay/cOverlayControlImage.h"

@@ -8,7 +8,7 @@
 #include "app/views/cProsectionsView.h"
 
 #include "app/bookmarks/cDirectoryTableItem.h"
-#include "app/commands/tests/ColourPopupTestSupport.h"
+#include "app/views/testing/ColourPopupTestSupport.h"
 #include "app/core/cApplicationStateServices.h"
 #include "app/core/testing/cQuietApplicationInterface.h"
 #include "app/views/tests/ProsectionsTestSupport.h"

@@ -5,7 +5,7 @@
 #include "io/cInputStream.h"
 #include "io/cOutputStream.h"
 
-#include "testing/fileTestSupport.h"
+#include "host/testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 

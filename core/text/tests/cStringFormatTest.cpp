@@ -2,7 +2,7 @@
 
 #include "testing/StringTestSupport.h"
 
-#include "testing/cGermanLocaleTest.h"
+#include "host/testing/cGermanLocaleTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/time/cTime.h"
 
 #include "host/time/datetime.h"
-#include "testing/cScopedEnvironment.h"
+#include "host/testing/cScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 

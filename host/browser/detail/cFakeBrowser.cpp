@@ -111,13 +111,13 @@ void cFakeFrame::LoadURL(const CefString& url) {
 
 void cFakeFrame::GetSource(CefRefPtr<CefStringVisitor> visitor) {
     onBrowser([visitor](cFakeBrowser& browser, const CefRefPtr<cFakeFrame>& frame) {
-        const auto page = browser.engine().page(frame->url());
+        const auto page = browser.owner().page(frame->url());
         visitor->Visit(CefString(page ? page->source : std::string()));
     });
 }
 
 void cFakeFrame::command(const char* name) {
-    onBrowser([name](cFakeBrowser& browser, const CefRefPtr<cFakeFrame>&) { browser.engine().recordFrameCommand(name); });
+    onBrowser([name](cFakeBrowser& browser, const CefRefPtr<cFakeFrame>&) { browser.owner().recordFrameCommand(name); });
 }
 
 void cFakeFrame::SendProcessMessage(CefProcessId target, CefRefPtr<CefProcessMessage> message) {
@@ -126,10 +126,10 @@ void cFakeFrame::SendProcessMessage(CefProcessId target, CefRefPtr<CefProcessMes
     });
 }
 
-cFakeBrowser::cFakeBrowser(cFakeBrowserEngine& engine, int identifier, CefRefPtr<CefClient> client)
-    : mEngine(engine),
+cFakeBrowser::cFakeBrowser(cFakeBrowserOwner& owner, int identifier, CefRefPtr<CefClient> client)
+    : mOwner(owner),
       mIdentifier(identifier),
-      mRequestContext(engine.requestContext()),
+      mRequestContext(owner.requestContext()),
       mClient(std::move(client)),
       mMainFrame(new cFakeFrame(this, true)) {}
 
@@ -187,7 +187,7 @@ void cFakeBrowser::create(const CefWindowInfo& windowInfo, const std::string& ur
         auto* browser = reinterpret_cast<cFakeBrowser*>(getWindowLongPtr(hwnd, GWLP_USERDATA));
         if (browser != nullptr && message == WM_WINDOWPOSCHANGED) {
             const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
-            browser->mEngine.recordWindowMove(browser->mIdentifier,
+            browser->mOwner.recordWindowMove(browser->mIdentifier,
                                               CefRect{position->x, position->y, position->cx, position->cy});
         }
         if (browser != nullptr && message == WM_DESTROY) {
@@ -217,7 +217,7 @@ void cFakeBrowser::ensureRenderer() {
     if (mRendererRunning)
         return;
     mRendererRunning = true;
-    mRenderer = mEngine.launchRenderer(this);
+    mRenderer = mOwner.launchRenderer(this);
 }
 
 void cFakeBrowser::renderProcessEnded(TerminationStatus status) {
@@ -292,11 +292,11 @@ void cFakeBrowser::startMainLoad(const std::string& url, Kind kind, bool userGes
     mLoading = true;
     mLoadingUrl = url;
     if (kind == Kind::Reload || kind == Kind::ReloadIgnoringCache)
-        mEngine.recordReload(url, kind == Kind::ReloadIgnoringCache);
+        mOwner.recordReload(url, kind == Kind::ReloadIgnoringCache);
     ensureRenderer();
     loadingState(true);
 
-    const auto page = mEngine.page(url);
+    const auto page = mOwner.page(url);
     std::deque<Step> steps;
     if (page && page->certificateError != ERR_NONE) {
         // The rest of the load waits for the certificate decision.
@@ -361,7 +361,7 @@ void cFakeBrowser::commitMain(const std::string& url, Kind kind) {
 }
 
 void cFakeBrowser::finishFrameLoad(const CefRefPtr<cFakeFrame>& frame, const std::string& url, bool isMain) {
-    const auto page = mEngine.page(url);
+    const auto page = mOwner.page(url);
     const auto loadHandler = mClient->GetLoadHandler();
     const bool failed = !page || page->errorCode != ERR_NONE;
     if (failed) {
@@ -483,7 +483,7 @@ void cFakeBrowser::windowDestroyed() {
         frame->detach();
     mSubFrames.clear();
     mRenderer.reset();
-    mEngine.forgetBrowser(mIdentifier);
+    mOwner.forgetBrowser(mIdentifier);
 }
 
 }  // namespace host::detail

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/browser/CefApp.h"
-#include "host/browser/cFakeBrowserEngine.h"
+#include "host/browser/detail/cFakeBrowserOwner.h"
 
 #include <deque>
 #include <functional>
@@ -63,7 +63,7 @@ private:
 // calls of the library's interface.
 class cFakeBrowser final : public CefBrowser, public CefBrowserHost {
 public:
-    cFakeBrowser(cFakeBrowserEngine& engine, int identifier, CefRefPtr<CefClient> client);
+    cFakeBrowser(cFakeBrowserOwner& owner, int identifier, CefRefPtr<CefClient> client);
 
     // CefBrowser.
     CefRefPtr<CefBrowserHost> GetHost() override { return this; }
@@ -97,7 +97,7 @@ public:
     // Delivers a process message to the other side, later, unless the
     // browser has closed by then.
     void deliver(const CefRefPtr<cFakeFrame>& frame, CefProcessId target, CefRefPtr<CefProcessMessage> message);
-    cFakeBrowserEngine& engine() { return mEngine; }
+    cFakeBrowserOwner& owner() { return mOwner; }
 
 private:
     enum class Kind { Load, Back, Forward, Reload, ReloadIgnoringCache };
@@ -116,8 +116,8 @@ private:
     void releaseContext(const CefRefPtr<cFakeFrame>& frame);
     void ensureRenderer();
 
-    // Used on the browser thread only, where the engine is alive.
-    cFakeBrowserEngine& mEngine;
+    // Used on the browser thread only, where the owner is alive.
+    cFakeBrowserOwner& mOwner;
     const int mIdentifier;
     const CefRefPtr<CefRequestContext> mRequestContext;
     CefRefPtr<CefClient> mClient;

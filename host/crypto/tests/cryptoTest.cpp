@@ -1,6 +1,6 @@
 #include "host/crypto/crypto.h"
 
-#include "testing/crypto/cryptoTestSupport.h"
+#include "host/testing/cryptoTestSupport.h"
 
 #include <gtest/gtest.h>
 

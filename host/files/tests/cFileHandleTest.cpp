@@ -2,7 +2,7 @@
 
 #include "host/files/files.h"
 #include "host/files/tests/textBytes.h"
-#include "testing/fileTestSupport.h"
+#include "host/testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "host/files/folders.h"
 #include "host/files/tests/textBytes.h"
-#include "testing/fileTestSupport.h"
+#include "host/testing/fileTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

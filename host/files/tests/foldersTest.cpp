@@ -1,7 +1,7 @@
 #include "host/files/folders.h"
 
 #include "host/files/files.h"
-#include "testing/fileTestSupport.h"
+#include "host/testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 

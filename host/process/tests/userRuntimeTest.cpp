@@ -1,7 +1,7 @@
 #include "host/process/userRuntime.h"
 
 #include "host/tests/scratchFolder.h"
-#include "testing/cScopedEnvironment.h"
+#include "host/testing/cScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 

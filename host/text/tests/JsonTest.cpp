@@ -2,7 +2,7 @@
 
 #include "host/testing/JsonTestSupport.h"
 
-#include "testing/cGermanLocaleTest.h"
+#include "host/testing/cGermanLocaleTest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "host/time/datenames.h"
 
-#include "testing/cScopedEnvironment.h"
+#include "host/testing/cScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "host/time/datetime.h"
 
-#include "testing/cScopedEnvironment.h"
+#include "host/testing/cScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "host/window/windows.h"
 
 #include "host/tests/scratchFolder.h"
-#include "testing/cScopedEnvironment.h"
+#include "host/testing/cScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 

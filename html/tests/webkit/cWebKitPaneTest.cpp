@@ -10,7 +10,7 @@
 
 #include "testing/MainLoopTestSupport.h"
 #include "testing/cClosedPort.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 #include "testing/loopback/cLoopbackServer.h"
 
 #include "host/browser/CefApp.h"

@@ -1,4 +1,4 @@
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include "host/process/process.h"
 

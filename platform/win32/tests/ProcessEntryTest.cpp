@@ -8,7 +8,7 @@
 
 #include "testing/MainLoopTestSupport.h"
 #include "testing/StringTestSupport.h"
-#include "testing/cScopedEnvironment.h"
+#include "host/testing/cScopedEnvironment.h"
 
 #include "host/process/commandLine.h"
 #include "host/text/utf.h"

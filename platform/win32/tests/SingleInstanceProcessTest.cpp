@@ -1,5 +1,5 @@
-#include "testing/cScopedEnvironment.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScopedEnvironment.h"
+#include "host/testing/cScratchFolder.h"
 
 #include "host/process/process.h"
 #include "host/window/messages.h"

@@ -7,8 +7,8 @@
 
 #include "system/Registry.h"
 
-#include "testing/cScopedEnvironment.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScopedEnvironment.h"
+#include "host/testing/cScratchFolder.h"
 
 #include "host/system/registry.h"
 

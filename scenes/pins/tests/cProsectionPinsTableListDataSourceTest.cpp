@@ -7,7 +7,7 @@
 
 #include "core/cExceptionBase.h"
 #include "io/nativePath.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

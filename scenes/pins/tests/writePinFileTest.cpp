@@ -8,7 +8,7 @@
 #include "io/cUNCPath.h"
 #include "core/cExceptionBase.h"
 #include "core/text/JsonText.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

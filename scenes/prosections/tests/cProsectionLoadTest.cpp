@@ -22,7 +22,7 @@
 #include "core/cErrorProducer.h"
 #include "core/cExceptionBase.h"
 #include "core/cProgress.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 #include "testing/crypto/EncryptedContainerTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -26,7 +26,7 @@
 #include "scene/nodes/cTriangleMeshNode.h"
 #include "geometry/cTriangleMesh.h"
 #include "testing/SampleDataTestSupport.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 #include "testing/crypto/EncryptedContainerTestSupport.h"
 
 #include <gtest/gtest.h>

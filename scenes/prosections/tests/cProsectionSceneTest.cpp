@@ -20,7 +20,7 @@
 #include "scene/nodes/cTransform.h"
 #include "scene/nodes/cTriangleMeshNode.h"
 #include "io/nativePath.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

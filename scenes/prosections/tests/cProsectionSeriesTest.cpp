@@ -18,7 +18,7 @@
 #include "termdb/cMorphidex.h"
 #include "termdb/cStructure.h"
 #include "testing/StringTestSupport.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <functional>

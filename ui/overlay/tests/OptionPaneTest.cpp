@@ -9,7 +9,7 @@
 #include "core/threads/MainThread.h"
 
 #include "testing/MainLoopTestSupport.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include "io/cUNCPath.h"
 

@@ -17,7 +17,7 @@
 #include "io/cFile.h"
 #include "io/nativePath.h"
 #include "testing/MainLoopTestSupport.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include "host/process/process.h"
 

@@ -13,7 +13,7 @@
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/gdi/snapshots.h"
 #include "platform/win32/tests/SnapshotFolder.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

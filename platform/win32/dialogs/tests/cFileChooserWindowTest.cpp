@@ -10,7 +10,7 @@
 #include "io/cExtensionFileFilter.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "core/WindowsVersion.h"
 
 #include "testing/MainLoopTestSupport.h"
-#include "testing/cScratchFolder.h"
+#include "host/testing/cScratchFolder.h"
 #include "testing/loopback/cLoopbackServer.h"
 
 #include "host/process/process.h"

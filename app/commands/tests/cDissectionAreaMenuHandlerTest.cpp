@@ -8,6 +8,7 @@
 #include "app/views/cDissectionAreaMenuHandler.h"
 
 #include "app/commands/cMenuManager.h"
+#include "app/commands/tests/MenuTestParts.h"
 #include "app/core/DefaultProperties.h"
 
 #include "app/views/cDissectionArea.h"
@@ -34,11 +35,14 @@ using LumivorTest::rgbaOf;
 
 class cDissectionAreaMenuHandlerTest : public LumivorTest::cModelSceneViewFixture {
 protected:
+    // The handler joins the menu manager's items through the parts seam.
     void SetUp() override {
+        Lumivor::installApplicationParts(std::make_shared<LumivorTest::cMenuTestParts>());
         application.activate(data.dataset);
         show(area->getController()->getModelSceneView());
         paint(*area->getController()->getModelSceneView());
     }
+    void TearDown() override { Lumivor::installApplicationParts(nullptr); }
 
     std::shared_ptr<Lumivor::cDissectionArea> area = Lumivor::cDissectionArea::create();
     LumivorTest::cScriptedImageSaving saving;

@@ -10,7 +10,7 @@
 #include "app/views/cCrossSectionAreaMenuHandler.h"
 
 #include "app/commands/cMenuManager.h"
-#include "app/core/testing/cRecordingApplicationParts.h"
+#include "app/commands/tests/MenuTestParts.h"
 
 #include "app/views/tests/CrossSectionAreaTestSupport.h"
 #include "app/views/tests/SampleDatasetTestSupport.h"
@@ -46,10 +46,11 @@ protected:
         return image;
     }
 
-    // The undo manager joins its items through the parts seam.
+    // The handler and the undo manager join the menu manager's items through
+    // the parts seam.
     void SetUp() override {
         cCrossSectionAreaFixture::SetUp();
-        Lumivor::installApplicationParts(std::make_shared<LumivorTest::cRecordingApplicationParts>());
+        Lumivor::installApplicationParts(std::make_shared<LumivorTest::cMenuTestParts>());
     }
     void TearDown() override {
         cCrossSectionAreaFixture::TearDown();

@@ -1,4 +1,4 @@
-#include "app/commands/cColorSelectionPanel.h"
+#include "app/views/cColorSelectionPanel.h"
 
 #include "ui/layout/cTableLayoutManager.h"
 #include "ui/overlay/cColorPalette.h"

@@ -1,4 +1,4 @@
-#include "app/commands/cPinEditorRelatedStructureManager.h"
+#include "app/views/cPinEditorRelatedStructureManager.h"
 
 #include "app/core/KVRProperty.h"
 #include "app/core/cPropertyStore.h"

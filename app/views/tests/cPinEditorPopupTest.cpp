@@ -1,5 +1,5 @@
-#include "app/commands/cPinEditorPopup.h"
-#include "app/commands/cPinEditorRelatedStructureManager.h"
+#include "app/views/cPinEditorPopup.h"
+#include "app/views/cPinEditorRelatedStructureManager.h"
 #include "app/views/cKVRPinManager.h"
 #include "app/views/tests/PinManagerTestSupport.h"
 

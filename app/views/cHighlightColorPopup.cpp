@@ -1,6 +1,6 @@
-#include "app/commands/cHighlightColorPopup.h"
+#include "app/views/cHighlightColorPopup.h"
 
-#include "app/commands/cColorSelectionPanel.h"
+#include "app/views/cColorSelectionPanel.h"
 
 #include "app/core/KVRProperty.h"
 #include "volume/cLumivorDataset.h"

@@ -1,4 +1,4 @@
-#include "app/commands/cPinEditorRelatedStructureManager.h"
+#include "app/views/cPinEditorRelatedStructureManager.h"
 #include "app/views/tests/PinManagerTestSupport.h"
 
 #include "scenes/pins/cPin.h"

@@ -1,6 +1,6 @@
-#include "app/commands/cPinEditorPopup.h"
+#include "app/views/cPinEditorPopup.h"
 
-#include "app/commands/cPinEditorRelatedStructureManager.h"
+#include "app/views/cPinEditorRelatedStructureManager.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cPropertyStore.h"
 

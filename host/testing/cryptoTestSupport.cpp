@@ -1,4 +1,4 @@
-#include "testing/crypto/cryptoTestSupport.h"
+#include "host/testing/cryptoTestSupport.h"
 
 #include <openssl/evp.h>
 #include <openssl/x509.h>

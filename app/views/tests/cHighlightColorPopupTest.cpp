@@ -1,8 +1,8 @@
-#include "app/commands/cColorSelectionPanel.h"
-#include "app/commands/cHighlightColorPopup.h"
-#include "app/commands/tests/ColourPopupTestSupport.h"
+#include "app/views/cColorSelectionPanel.h"
+#include "app/views/cHighlightColorPopup.h"
+#include "app/views/testing/ColourPopupTestSupport.h"
 
-#include "app/views/testing/cViewsTestDataset.h"
+#include "app/core/testing/cViewsTestDataset.h"
 
 #include "ui/menus/cMenu.h"
 #include "ui/menus/cMenuItem.h"

@@ -1,5 +1,5 @@
-#include "app/commands/cColorSelectionPanel.h"
-#include "app/commands/tests/ColourPopupTestSupport.h"
+#include "app/views/cColorSelectionPanel.h"
+#include "app/views/testing/ColourPopupTestSupport.h"
 
 #include "ui/overlay/cColorPalette.h"
 #include "ui/widgets/cCircularColorButton.h"

@@ -4,7 +4,7 @@
 // is ours; "peer_us" is the peer's time per iteration, in the same
 // iteration, and "ratio" ours divided by the peer's: a plain loop that sorts
 // the same structures ordinally by their English names and formats them.
-#include "app/commands/cPinEditorRelatedStructureManager.h"
+#include "app/views/cPinEditorRelatedStructureManager.h"
 #include "app/views/cKVRPinManager.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cPropertyStore.h"
