@@ -99,26 +99,32 @@ bool KVRSharedWorkspaceState::copyChangesSince(KVRSharedWorkspaceState& destinat
     destination.viewSettingsMask = viewSettingsMask;
     destination.lessonURL = lessonURL;
 
+    // Versions are the network clock's milliseconds cut to 32 bits, which
+    // wrap every 49.7 days: a version is newer when it is less than half
+    // the range ahead. `since` 0 is a reader who has seen nothing.
+    bool took = false;
+    const auto take = [&](std::uint32_t version) {
+        if (since != 0 && static_cast<std::int32_t>(version - since) <= 0)
+            return false;
+        if (!took || static_cast<std::int32_t>(version - newest) > 0)
+            newest = version;
+        took = true;
+        return true;
+    };
     const auto copyNewer = [&](const auto& from, auto& to) {
         for (const auto& [key, entry] : from)
-            if (entry.second > since) {
+            if (take(entry.second))
                 to.emplace(key, entry);  // an entry already there stays
-                newest = std::max(newest, entry.second);
-            }
     };
     copyNewer(structureStates, destination.structureStates);
     copyNewer(modelTransforms, destination.modelTransforms);
     copyNewer(customColors, destination.customColors);
     for (const auto& change : pinChanges)
-        if (change.version > since) {
+        if (take(change.version))
             destination.pinChanges.push_back(change);
-            newest = std::max(newest, change.version);
-        }
     for (const auto& entry : changeVersions)
-        if (entry.second > since) {
+        if (take(entry.second))
             destination.changeVersions.push_back(entry);
-            newest = std::max(newest, entry.second);
-        }
     return !destination.changeVersions.empty();
 }
 

@@ -94,9 +94,10 @@ public:
     // Takes into the (empty) destination what a reader who has seen every
     // change up to `since` still needs: the single values and plane states
     // always; map entries, pin changes and versions strictly newer than
-    // `since` (an entry already in the destination is kept). `newest` ends
-    // as the newest version taken, or `since`. True when the destination
-    // lists a changed part.
+    // `since` (an entry already in the destination is kept), as the 32-bit
+    // clock's wrap orders them (newer: less than half its range ahead);
+    // `since` 0 takes every one. `newest` ends as the newest version taken,
+    // or `since`. True when the destination lists a changed part.
     bool copyChangesSince(KVRSharedWorkspaceState& destination, std::uint32_t since, std::uint32_t& newest) const;
     // For each part this record lists, takes the source's value of it and
     // stamps it with `version`: a single value whole, the source's map

@@ -165,7 +165,7 @@ KVRSharedWorkspaceStateIO_V9::KVRSharedWorkspaceStateIO_V9(Role role, std::share
         return;
     mNetworkTimer = std::make_unique<zemUtilities::cTimer>(zemUtilities::TimerMode::Repeating, kPeriodicIntervalMs,
                                                            true, cString("NetworkUpdateTimer"));
-    mNetworkTimer->tickEvent.addListener(1, [this](zemUtilities::cTimer&) { processPackets(); });
+    mNetworkTimer->tickEvent.addListener(1, [this](zemUtilities::cTimer&) { runTick(); });
 }
 
 KVRSharedWorkspaceStateIO_V9::~KVRSharedWorkspaceStateIO_V9() {

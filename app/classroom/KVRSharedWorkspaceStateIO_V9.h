@@ -175,8 +175,15 @@ private:
         bool operator()(const std::pair<host::sSystemAddress, std::uint8_t>& a,
                         const std::pair<host::sSystemAddress, std::uint8_t>& b) const;
     };
-    enum class PassKind { Full, Connecting };
+    // Full: the timer's; Connecting: connectToServer's, which holds the
+    // messages back; Arrivals: only what arrived, between the timer's.
+    enum class PassKind { Full, Connecting, Arrivals };
 
+    // The network timer's tick: a full pass, then a pass for each arrival
+    // until the next tick is close, so that what arrives is dispatched (a
+    // server relays it, a client takes it) at once instead of waiting for
+    // a tick; the periodic sends and file steps keep to the ticks.
+    void runTick();
     void runPass(PassKind kind);
     void dispatch(const host::sPacket& packet);
     // The identifier byte, after a timestamp header when there is one.

@@ -3,6 +3,7 @@
 #include "core/cExceptionBase.h"
 
 #include <algorithm>
+#include <chrono>
 
 // The passes of the protocol object: the periodic sends, the dispatch of
 // what arrived, the connection events and the users' presence.
@@ -16,12 +17,33 @@ using zemCore::cString;
 
 void KVRSharedWorkspaceStateIO_V9::processPackets() { runPass(PassKind::Full); }
 
+void KVRSharedWorkspaceStateIO_V9::runTick() {
+    // The wait for arrivals ends this much before the next tick is due, so
+    // that the ticks keep their interval.
+    constexpr std::chrono::milliseconds kTickMargin{2};
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kPeriodicIntervalMs) - kTickMargin;
+    processPackets();
+    for (;;) {
+        const std::shared_ptr<host::cPeer> current = peer();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (!current || mInShutdown || left.count() <= 0)
+            return;
+        auto packet = current->waitForPacket(left);
+        if (!packet)
+            return;
+        std::lock_guard pass(mPassLock);
+        mWaitedPackets.push_back(std::move(packet));
+        runPass(PassKind::Arrivals);
+    }
+}
+
 void KVRSharedWorkspaceStateIO_V9::runPass(PassKind kind) {
     std::lock_guard pass(mPassLock);
     const std::shared_ptr<host::cPeer> current = peer();
     if (!current)
         return;
-    const bool fileStep = mRole == Role::Client && pumpSharedFiles();
+    const bool fileStep = kind != PassKind::Arrivals && mRole == Role::Client && pumpSharedFiles();
     const std::uint32_t now = networkTime();
     if (kind == PassKind::Full && mConnected && !fileStep && now - mLastPeriodicSend > kPeriodicIntervalMs) {
         if (mRole == Role::Client)

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <utility>
 
 namespace Lumivor {
@@ -27,6 +28,7 @@ using Status = cSynchronizedStateClient::ConnectionStatus;
 using IO = zemVolumeApp::KVRSharedWorkspaceStateIO_V9;
 
 const cString kIdentifierSetting(u"classrooms/installationIdentifier");
+const cString kAccessKeyPreference(u"classrooms/accessKey");
 
 cString serverTitle(const cClassroomServer& server) {
     return server.getName() + u" (" + server.getHostText() + u")";
@@ -61,17 +63,63 @@ cString cClassroomManager::installationIdentifier() {
 
 // --- The list ---
 
-void cClassroomManager::requestServerList() {
-    leaveClient();
+cClassroomManager::sListRequest cClassroomManager::listRequest() {
     cString base = getShareSettings().webServiceAddress.toString();
     while (base.endsWith(cString(u"/"))) base = base.substring(0, base.length() - 2);
+    return makeListRequest(zemIO::cURI(base + u"/classrooms/", true), installationIdentifier());
+}
+
+void cClassroomManager::requestServerList() {
+    leaveClient();
     try {
-        loadServerList(zemIO::cURI(base + u"/classrooms/", true), installationIdentifier());
+        takeAnswer(listRequest().run());
     } catch (...) {
         joinClient();
         throw;
     }
     joinClient();
+}
+
+void cClassroomManager::askForListAgain() {
+    if (mListWorker || mListState.load() != ListState::Failed) return;
+    const auto user = zemUtilities::getUserPreferences();
+    if (!user || user->getString(kAccessKeyPreference, cString()).isEmpty()) return;
+
+    const sListRequest request = listRequest();
+    auto answer = std::make_shared<sRegistryAnswer>();
+    auto runnable = std::make_shared<zemCore::cConcreteRunnable>(
+        [run = request.run, answer](const std::shared_ptr<zemCore::cRunnable>&) { *answer = run(); });
+    // The thread's end cancels the runnable when the manager goes first:
+    // the request ends then instead of at its deadline.
+    runnable->cancelledEvent.addHandler([abort = request.abort](bool cancelled) {
+        if (cancelled) abort();
+    });
+    auto worker = std::make_shared<zemCore::cThread>(runnable, true, cString(u"ClassroomListThread"));
+    worker->completionEvent.addListener(
+        listenerId(), [self = weak_from_this(), answer](zemCore::ExitStatus, zemCore::cExceptionBase&) {
+            const auto manager = self.lock();
+            if (!manager) return;
+            manager->mListWorker.reset();
+            manager->takeAnswer(*answer);
+        });
+    mListWorker = worker;
+    worker->start();
+}
+
+void cClassroomManager::takeAnswer(const sRegistryAnswer& answer) {
+    mListState = ListState::Failed;
+    if (!answer.received) {
+        reportRegistryError(answer.text);
+        return;
+    }
+    try {
+        parseServerList(answer.text);
+        mListState = ListState::Received;
+    } catch (const std::exception& failure) {
+        // A malformed entry (a key that is not Base64) fails the list, not
+        // the caller's start-up.
+        reportRegistryError(cString(u"Classroom registry load failure: \n") + cString(failure.what()));
+    }
 }
 
 void cClassroomManager::parseServerList(const cString& replyText) {

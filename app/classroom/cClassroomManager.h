@@ -29,8 +29,9 @@ class cClassroomServer;
 // connect and disconnect run one at a time on a worker thread, and the
 // manager tells its observers about the list and about each server's state.
 //
-// The list is rebuilt only by parseServerList, on the thread that runs
-// requestServerList (the start-up thread). The pending and the current
+// The list is rebuilt only by parseServerList: on the thread that runs
+// requestServerList (the start-up thread) and, for the list asked for again
+// by askForListAgain, on the main thread. The pending and the current
 // server are locked: the client's status arrives on the worker, the main or
 // the network thread. selectServer and disconnect are for the main thread,
 // which the worker's completion reaches. Made with make_shared.
@@ -54,10 +55,22 @@ public:
     // Leaves the client's events; waits for an operation in progress.
     ~cClassroomManager() override;
 
-    // Loads the list from the registry under base (ending in "/classrooms/")
-    // for the installation's identifier, on the caller's thread; the reply
-    // reaches parseServerList, a failure reportRegistryError.
-    virtual void loadServerList(const zemIO::cURI& base, const zemCore::cString& identifier) = 0;
+    // What the registry answered: its reply's text, or else the failure's
+    // message.
+    struct sRegistryAnswer {
+        bool received = false;
+        zemCore::cString text;
+    };
+    // One request for the list, holding copies of all it uses and nothing
+    // of the manager, so that any thread may run it. abort, from any
+    // thread, ends a run in progress soon after as a failure.
+    struct sListRequest {
+        std::function<sRegistryAnswer()> run;
+        std::function<void()> abort;
+    };
+    // The request for the list from the registry under base (ending in
+    // "/classrooms/") for the installation's identifier.
+    virtual sListRequest makeListRequest(const zemIO::cURI& base, const zemCore::cString& identifier) = 0;
     // Reports the message as a suppressed error, keeps it as the last error
     // text and fires serversChanged with an empty list; the list stays.
     virtual void reportRegistryError(const zemCore::cString& message);
@@ -69,8 +82,19 @@ public:
 
     // Loads the list from the web service's registry for this installation
     // and follows the client from then on. Returns when the list is loaded
-    // or the failure reported.
+    // or the failure reported: the reply reaches parseServerList, a failure
+    // reportRegistryError.
     void requestServerList();
+    // Main thread (the classroom popup, when it opens). After a request
+    // for the list that failed, asks once more on a worker thread, whose
+    // answer reaches parseServerList or reportRegistryError on the main
+    // thread; nothing while that request runs, once the list was received,
+    // before any request, or when no access key is stored (the registry
+    // lists the classrooms of the key that signs the request). A request
+    // still running when the manager goes is aborted.
+    void askForListAgain();
+    // Whether the request of askForListAgain runs.
+    [[nodiscard]] bool isListRequestRunning() const { return mListWorker != nullptr; }
     // The reply's "servers", then the ad-hoc classroom of the options, else
     // of the reply. serversChanged fires when the list is not empty. A
     // server that cannot be made (its key no Base64) throws and leaves the
@@ -110,6 +134,10 @@ protected:
     void fireServersChanged(const ServerList& list);
 
 private:
+    enum class ListState : std::int32_t { NotAsked, Failed, Received };
+
+    [[nodiscard]] sListRequest listRequest();
+    void takeAnswer(const sRegistryAnswer& answer);
     void startOperation(std::function<void()> operation);
     void onOperationFinished(std::int32_t exitStatus, const zemCore::cString& failure);
     void onConnectionStatus(cSynchronizedStateClient::ConnectionStatus status, unsigned short participants,
@@ -121,6 +149,11 @@ private:
 
     ServerList mServers;
     std::recursive_mutex mServersChangedLock;
+    // Written by the start-up thread's request, then only by the main
+    // thread.
+    std::atomic<ListState> mListState{ListState::NotAsked};
+    // The worker of askForListAgain; main thread.
+    std::shared_ptr<zemCore::cThread> mListWorker;
 
     // Guards the pending and current server, the worker and the error text.
     mutable std::mutex mStateLock;

@@ -15,7 +15,6 @@
 #include "io/cNEEncryptionKey.h"
 #include "core/text/JsonText.h"
 
-#include <exception>
 #include <string>
 
 namespace Lumivor {
@@ -55,47 +54,45 @@ std::pair<cString, cString> cClassroomManagerDesktop::readAccessKey() {
     return {cString(key["id"].string_value()), cString(key["secret"].string_value())};
 }
 
-void cClassroomManagerDesktop::loadServerList(const zemIO::cURI& base, const cString& identifier) {
+cClassroomManager::sListRequest cClassroomManagerDesktop::makeListRequest(const zemIO::cURI& base,
+                                                                         const cString& identifier) {
     // One path segment, whatever the identifier holds.
     const cString segment = zemIO::encodeURLPathSegment(identifier);
     if (static_cast<std::size_t>(segment.utf8Length()) + 1 > kLongestSegment) {
-        reportRegistryError(cString(u"Classroom registry load failure: \nInvalid installation identifier"));
-        return;
+        const cString failure(u"Classroom registry load failure: \nInvalid installation identifier");
+        return {[failure] { return sRegistryAnswer{false, failure}; }, [] {}};
     }
     const zemIO::cURI address(base, segment, false);
-    zemNetworking::cFileDownloader downloader(address, static_cast<std::int32_t>(mListDeadline.count()));
-
-    // The signer escapes the path as sent once more (each '%' as "%25"):
-    // that is the canonical path the registry checks.
-    const auto [keyId, secret] = readAccessKey();
-    const auto when = mSigningClock ? mSigningClock() : std::chrono::system_clock::now();
-    for (const auto& header : zemWebServices::signRequestAWSv4(keyId, secret, zemNetworking::HTTPMethod::Get,
-                                                               base.getHost(), pathAsSent(address), {},
-                                                               cString("us-east-1"), when))
-        downloader.addHeader(header);
-    // An empty value removes the header.
-    downloader.addHeader(zemNetworking::cHTTPHeader(zemNetworking::HTTPHeaderKind::Expect, cString()));
-    downloader.run();
-
-    const auto response = downloader.getResponse();
-    if (!response) {
-        reportRegistryError(cString::format("Classroom registry load failure: \nNo response from registry server (%s)",
-                                            zemNetworking::downloadErrorText(downloader.getError()).utf8()));
-        return;
-    }
-    const cString body = bodyText(downloader);
-    if (response->getStatusNumber() != 200) {
-        reportRegistryError(cString::format("Classroom registry load failure: %d\n", response->getStatusNumber()) +
-                            body.replaceAll(cString(u"\\n"), cString(u"\n")));
-        return;
-    }
-    try {
-        parseServerList(body);
-    } catch (const std::exception& failure) {
-        // A malformed entry (a key that is not Base64) fails the list, not
-        // the caller's start-up.
-        reportRegistryError(cString(u"Classroom registry load failure: \n") + cString(failure.what()));
-    }
+    auto downloader =
+        std::make_shared<zemNetworking::cFileDownloader>(address, static_cast<std::int32_t>(mListDeadline.count()));
+    const std::weak_ptr<zemNetworking::cFileDownloader> aborted = downloader;
+    // Deciphering the key takes a while: it is read where the request runs.
+    return {[downloader, address, host = base.getHost(), clock = mSigningClock]() -> sRegistryAnswer {
+                // The signer escapes the path as sent once more (each '%' as
+                // "%25"): that is the canonical path the registry checks.
+                const auto [keyId, secret] = readAccessKey();
+                const auto when = clock ? clock() : std::chrono::system_clock::now();
+                for (const auto& header :
+                     zemWebServices::signRequestAWSv4(keyId, secret, zemNetworking::HTTPMethod::Get, host,
+                                                      pathAsSent(address), {}, cString("us-east-1"), when))
+                    downloader->addHeader(header);
+                // An empty value removes the header.
+                downloader->addHeader(zemNetworking::cHTTPHeader(zemNetworking::HTTPHeaderKind::Expect, cString()));
+                downloader->run();
+                const auto response = downloader->getResponse();
+                if (!response)
+                    return {false, cString::format(
+                                       "Classroom registry load failure: \nNo response from registry server (%s)",
+                                       zemNetworking::downloadErrorText(downloader->getError()).utf8())};
+                const cString body = bodyText(*downloader);
+                if (response->getStatusNumber() != 200)
+                    return {false, cString::format("Classroom registry load failure: %d\n", response->getStatusNumber()) +
+                                       body.replaceAll(cString(u"\\n"), cString(u"\n"))};
+                return {true, body};
+            },
+            [aborted] {
+                if (const auto running = aborted.lock()) running->abort();
+            }};
 }
 
 std::shared_ptr<cClassroomServer> cClassroomManagerDesktop::createServer(const cString& host, std::uint16_t port,

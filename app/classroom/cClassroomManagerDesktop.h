@@ -22,9 +22,8 @@ public:
 
     // The identifier goes into the request as one %-escaped path segment of
     // UTF-8; one whose escaped form does not fit in 200 characters makes no
-    // request and is reported as a registry error. Runs on the caller's
-    // thread.
-    void loadServerList(const zemIO::cURI& base, const zemCore::cString& identifier) override;
+    // request and is answered as a registry failure. Signed when it runs.
+    sListRequest makeListRequest(const zemIO::cURI& base, const zemCore::cString& identifier) override;
     std::shared_ptr<cClassroomServer> createServer(const zemCore::cString& host, std::uint16_t port,
                                                    const zemCore::cString& publicKey,
                                                    const zemCore::cString& password) override;
@@ -40,7 +39,8 @@ public:
 
     // The start asks for the list on its own thread: a registry that does
     // not answer within this time (connection and body together) fails the
-    // request, and the program starts without the list.
+    // request, and the program starts without the list, asked for again
+    // when the classroom popup opens.
     static constexpr std::chrono::milliseconds kListDeadline{10000};
     // kListDeadline unless set (tests wait less).
     void setListDeadline(std::chrono::milliseconds deadline) { mListDeadline = deadline; }

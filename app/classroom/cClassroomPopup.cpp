@@ -91,6 +91,7 @@ cClassroomPopup::cClassroomPopup() : zemUI::cPopupWindow(nullptr, true, false, t
 
 cClassroomPopup::~cClassroomPopup() {
     if (mDataSource) mDataSource->serverChosen.removeListener(reinterpret_cast<std::uintptr_t>(this));
+    if (const auto manager = mManager.lock()) manager->serversChanged.removeListener(reinterpret_cast<std::uintptr_t>(this));
 }
 
 void cClassroomPopup::ensurePeer() {
@@ -122,6 +123,19 @@ void cClassroomPopup::ensurePeer() {
     layout->addComponent(mView, zemUI::cBorderLayoutManager::kCentre, kAppend);
     setMinimumSize({kWidth, kHeight});
     setMaximumSize({kWidth, kHeight});
+
+    // A list that the start could not get is asked for again when the
+    // popup opens; the table shows it when it arrives.
+    visibleChanged.addListener(reinterpret_cast<std::uintptr_t>(this), [](bool visible) {
+        if (const auto manager = visible ? classroomManager() : nullptr) manager->askForListAgain();
+    });
+    if (const auto manager = classroomManager()) {
+        mManager = manager;
+        manager->serversChanged.addListener(reinterpret_cast<std::uintptr_t>(this),
+                                            [pane = std::weak_ptr(mPane)](const cClassroomManager::ServerList&) {
+                                                if (const auto shown = pane.lock()) shown->reloadData();
+                                            });
+    }
 }
 
 }  // namespace Lumivor

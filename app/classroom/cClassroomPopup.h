@@ -42,7 +42,9 @@ private:
 
 // The popup of the toolbar's classroom button: the table of the classroom
 // servers, whose chosen server the manager connects to. Its content is made
-// with its peer, at once in create. Main thread.
+// with its peer, at once in create. Opening it asks the manager for a list
+// that the start could not get (askForListAgain); the table is reloaded
+// whenever the manager's list changes. Main thread.
 class cClassroomPopup : public zemUI::cPopupWindow {
 public:
     // Closes on deactivation, not topmost, activatable; no owner.
@@ -62,6 +64,8 @@ private:
     std::shared_ptr<cClassroomListDataSource> mDataSource;
     std::shared_ptr<zemUI::cOverlayControlTableListPane> mPane;
     std::shared_ptr<zemUI::cOverlayControlGraphicsView2D> mView;
+    // The manager whose list the table follows.
+    std::weak_ptr<cClassroomManager> mManager;
 };
 
 }  // namespace Lumivor

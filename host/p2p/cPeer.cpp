@@ -244,14 +244,14 @@ bool cPeer::send(std::span<const unsigned char> message, const sSystemAddress& t
             continue;
         // A reader that does not keep up must not make us hold without
         // bound what everyone sends it; a lone large message still goes.
-        const std::size_t pending = connection->queued.size() + connection->pendingOut;
+        const std::size_t pending = connection->queued.cost() + connection->pendingOut;
         if (pending > 0 && pending + frame > mMaximumPendingBytes) {
             connection->overflowed = true;
             connection->acceptsSends = false;
             overflow = true;
             continue;
         }
-        appendFrame(connection->queued, kMessage, message);
+        connection->queued.append(kMessage, message);
         any = true;
     }
     if (any || overflow)
@@ -422,22 +422,15 @@ void cPeer::adoptRequests() {
                 overflowed.push_back(connection.get());
                 connection->overflowed = false;
                 connection->closeRequest.reset();
-                std::vector<unsigned char>().swap(connection->queued);
+                connection->queued.clear();
                 continue;
             }
             if (connection->closeRequest) {
                 closes.emplace_back(connection.get(), *connection->closeRequest);
                 connection->closeRequest.reset();
             }
-            if (!connection->queued.empty()) {
-                connection->pendingOut += connection->queued.size();
-                if (connection->plainOut.empty())
-                    connection->plainOut.swap(connection->queued);
-                else
-                    connection->plainOut.insert(connection->plainOut.end(), connection->queued.begin(),
-                                                connection->queued.end());
-                connection->queued.clear();
-            }
+            connection->pendingOut += connection->queued.cost();
+            connection->plainOut.takeAll(connection->queued);
         }
     }
     for (sConnection* connection : overflowed)
@@ -701,15 +694,9 @@ void cPeer::driveTls(sConnection& connection) {
     readFrames(connection);
     if (connection.dead || !connection.ssl)
         return;
-    if (!connection.plainOut.empty()) {
-        // A memory BIO takes everything at once.
-        if (SSL_write(connection.ssl, connection.plainOut.data(), static_cast<int>(connection.plainOut.size())) <= 0) {
-            ERR_clear_error();
-            fault(connection);
-            return;
-        }
-        connection.plainOut.clear();
-        release(connection.plainOut);
+    if (!connection.plainOut.encipher(connection.ssl, connection.cipherOut, kKeptCapacity)) {
+        fault(connection);
+        return;
     }
     flushSocket(connection);
 }
@@ -725,19 +712,26 @@ void cPeer::fault(sConnection& connection) {
 }
 
 void cPeer::writeFrame(sConnection& connection, std::uint8_t kind, std::span<const unsigned char> body) {
-    appendFrame(connection.plainOut, kind, body);
+    connection.plainOut.append(kind, body);
 }
 
 void cPeer::flushSocket(sConnection& connection) {
     std::array<unsigned char, kReadChunk> chunk;
     for (;;) {
         // The enciphered bytes leave the BIO a few chunks ahead of the
-        // socket, not all at once: what a slow reader has not taken stays in
-        // one buffer, the BIO's, instead of growing a copy of it here.
+        // socket, and frames are enciphered only as the BIO empties: what a
+        // slow reader has not taken stays as frames.
         while (connection.cipherOut && connection.socketOut.size() - connection.socketOutStart < kKeptCapacity) {
             const int got = BIO_read(connection.cipherOut, chunk.data(), static_cast<int>(chunk.size()));
-            if (got <= 0)
-                break;
+            if (got <= 0) {
+                if (connection.plainOut.empty() || !SSL_is_init_finished(connection.ssl))
+                    break;
+                if (!connection.plainOut.encipher(connection.ssl, connection.cipherOut, kKeptCapacity)) {
+                    fault(connection);
+                    return;
+                }
+                continue;
+            }
             connection.socketOut.erase(connection.socketOut.begin(),
                                        connection.socketOut.begin() +
                                            static_cast<std::ptrdiff_t>(connection.socketOutStart));
@@ -770,7 +764,7 @@ void cPeer::flushSocket(sConnection& connection) {
 }
 
 void cPeer::notePending(sConnection& connection) {
-    connection.pendingOut = connection.plainOut.size() + (connection.cipherOut ? BIO_ctrl_pending(connection.cipherOut) : 0) +
+    connection.pendingOut = connection.plainOut.cost() + (connection.cipherOut ? BIO_ctrl_pending(connection.cipherOut) : 0) +
                             (connection.socketOut.size() - connection.socketOutStart);
 }
 

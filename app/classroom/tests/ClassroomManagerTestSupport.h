@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -235,7 +236,12 @@ protected:
     void SetUp() override {
         cClassroomFixture::SetUp();
         mFirstPort = zemVolumeApp::classroom_testing::freePort();
-        mFirst = IO::startServer("127.0.0.1", mFirstPort, kServerPublicKey, kServerPrivateKey, "pw");
+        // The server reports a departure on its pass thread, then fires
+        // `disconnected`: a test that waits for the count may read the
+        // reports.
+        mFirst = IO::startServer("127.0.0.1", mFirstPort, kServerPublicKey, kServerPrivateKey, "pw", [this](IO& io) {
+            io.disconnected.addListener(1, [this] { ++firstDepartures; });
+        });
         ASSERT_NE(mFirst, nullptr);
         mSecondPort = zemVolumeApp::classroom_testing::freePort();
         mSecond = IO::startServer("127.0.0.1", mSecondPort, kServerPublicKey, kServerPrivateKey, "pw2");
@@ -292,6 +298,8 @@ protected:
     }
 
     std::shared_ptr<cClassroomServer> first, second, wrong;
+    // The participants the first server has seen leave.
+    std::atomic<int> firstDepartures{0};
     std::uint16_t mFirstPort = 0, mSecondPort = 0;
     std::unique_ptr<IO> mFirst, mSecond, mRaw;
 };

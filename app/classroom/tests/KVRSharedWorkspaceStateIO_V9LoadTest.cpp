@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <thread>
+#include <vector>
 
 namespace zemVolumeApp {
 namespace {
@@ -171,6 +174,37 @@ TEST(KVRSharedWorkspaceStateIO_V9LoadTest, TellsTheHundredAndFirstClientThatTheS
     EXPECT_NE(std::find(reports.begin(), reports.end(), "The server is full."), reports.end());
 }
 #endif
+
+// A change waits for no tick: the server relays it when it arrives and the
+// receiving client takes it when it arrives. Were each waiting for its next
+// pass, a relayed change would take half of each of the two intervals on
+// average, one whole interval in all.
+TEST(KVRSharedWorkspaceStateIO_V9LoadTest, ARelayedChangeArrivesWithinATickOfItsSend) {
+    const std::uint16_t port = freePort();
+    auto server = IO::startServer("127.0.0.1", port, {}, {}, "");
+    ASSERT_NE(server, nullptr);
+    sClient sender = joinClient(port);
+    sClient receiver = joinClient(port);
+    ASSERT_TRUE(eventually([&] { return server->getParticipants().size() == 2; }));
+
+    constexpr unsigned kChanges = 21;
+    std::vector<double> milliseconds;
+    for (unsigned change = 0; change < kChanges; ++change) {
+        const auto sent = std::chrono::steady_clock::now();
+        sender.io->setCustomColor(static_cast<std::uint16_t>(change), {1, 2, 3, 4});
+        sender.io->sendLocalChanges();
+        ASSERT_TRUE(eventually([&] {
+            KVRSharedWorkspaceState taken;
+            std::uint32_t newest = 0;
+            return receiver.io->takeRemoteChanges(taken, 0, newest) &&
+                   taken.customColors.contains(static_cast<std::uint16_t>(change));
+        }));
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count());
+    }
+    std::nth_element(milliseconds.begin(), milliseconds.begin() + kChanges / 2, milliseconds.end());
+    EXPECT_LT(milliseconds[kChanges / 2], IO::kPeriodicIntervalMs / 2.0);
+}
 
 }  // namespace
 }  // namespace zemVolumeApp

@@ -18,8 +18,9 @@ std::shared_ptr<cPin> pinNamed(const char* id) {
     return pin;
 }
 
-// A record with a value in every part and entries of versions 10 and 20.
-KVRSharedWorkspaceState filledRecord() {
+// A record with a value in every part and entries of versions 10 and 20,
+// each after `offset` (wrapping as the 32-bit clock does).
+KVRSharedWorkspaceState filledRecord(std::uint32_t offset = 0) {
     KVRSharedWorkspaceState record;
     record.datasetIdentifier = "brain";
     record.cameraPose.setTranslation(1, 2, 3);
@@ -27,15 +28,15 @@ KVRSharedWorkspaceState filledRecord() {
     record.sceneValue = 0.5f;
     record.planeStates[1] = {0, 3};
     record.viewWidthMM = 120;
-    record.structureStates[5] = {1, 10};
-    record.structureStates[6] = {2, 20};
-    record.modelTransforms[7] = {{}, 20};
-    record.customColors[8] = {{1, 2, 3, 4}, 10};
-    record.pinChanges.emplace_back(pinNamed("a"), 10, PinChangeAction::Add);
-    record.pinChanges.emplace_back(pinNamed("b"), 20, PinChangeAction::Add);
+    record.structureStates[5] = {1, offset + 10};
+    record.structureStates[6] = {2, offset + 20};
+    record.modelTransforms[7] = {{}, offset + 20};
+    record.customColors[8] = {{1, 2, 3, 4}, offset + 10};
+    record.pinChanges.emplace_back(pinNamed("a"), offset + 10, PinChangeAction::Add);
+    record.pinChanges.emplace_back(pinNamed("b"), offset + 20, PinChangeAction::Add);
     record.viewFlags = 9;
     record.lessonURL = zemIO::cURI("https://lesson.example/1", false);
-    record.changeVersions = {{6, 20}, {0, 10}, {8, 20}};
+    record.changeVersions = {{6, offset + 20}, {0, offset + 10}, {8, offset + 20}};
     return record;
 }
 
@@ -47,15 +48,24 @@ TEST(KVRSharedWorkspaceStateTest, CopiesOnlyStrictlyNewerChangesButEverySingleVa
         std::uint32_t newest;
         std::size_t structures, models, colors, pins;
         Versions versions;
+        // Of the record's versions.
+        std::uint32_t offset = 0;
     };
+    // The clock wraps between the two versions: 10 is 0xFFFFFFFF, 20 is 9.
+    constexpr std::uint32_t kWrap = 0xFFFFFFF5u;
     const sCase cases[] = {
         {"everything newer", 0, true, 20, 2, 1, 1, 2, {{6, 20}, {0, 10}, {8, 20}}},
         {"a change at `since` is not newer", 10, true, 20, 1, 1, 0, 1, {{6, 20}, {8, 20}}},
         {"nothing newer", 20, false, 20, 0, 0, 0, 0, {}},
+        {"across the wrap, everything, the newest after it", 0, true, kWrap + 20, 2, 1, 1, 2,
+         {{6, kWrap + 20}, {0, kWrap + 10}, {8, kWrap + 20}}, kWrap},
+        {"across the wrap, what follows `since`", kWrap + 10, true, kWrap + 20, 1, 1, 0, 1,
+         {{6, kWrap + 20}, {8, kWrap + 20}}, kWrap},
+        {"across the wrap, nothing newer", kWrap + 20, false, kWrap + 20, 0, 0, 0, 0, {}, kWrap},
     };
-    const KVRSharedWorkspaceState record = filledRecord();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const KVRSharedWorkspaceState record = filledRecord(c.offset);
         KVRSharedWorkspaceState destination;
         std::uint32_t newest = 12345;
         EXPECT_EQ(record.copyChangesSince(destination, c.since, newest), c.answer);

@@ -46,7 +46,7 @@ TEST_F(cClassroomManagerTest, EnteringGoesThroughConnectingToConnectedAndExiting
     joinRaw();
     ASSERT_TRUE(pumpUntil([&] { return first->getParticipantCount() == 3; }));
     mRaw.reset();
-    ASSERT_TRUE(pumpUntil([&] { return first->getParticipantCount() == 2; }));
+    ASSERT_TRUE(pumpUntil([&] { return first->getParticipantCount() == 2 && firstDepartures == 1; }));
     // Selecting the current server again does nothing.
     classrooms->selectServer(first);
     classrooms->selectServer(nullptr);
@@ -54,7 +54,7 @@ TEST_F(cClassroomManagerTest, EnteringGoesThroughConnectingToConnectedAndExiting
 
     errors.clear();
     classrooms->disconnect();
-    ASSERT_TRUE(pumpUntil([&] { return told("Anatomy 1", State::Disconnected); }));
+    ASSERT_TRUE(pumpUntil([&] { return told("Anatomy 1", State::Disconnected) && firstDepartures == 2; }));
     EXPECT_EQ(classrooms->getCurrentServer(), nullptr);
     EXPECT_EQ(first->getParticipantCount(), 0u);
     EXPECT_EQ(counts, (std::vector<unsigned>{3, 2, 0}));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/p2p/cPeer.h"
+#include "host/p2p/detail/cOutgoingFrames.h"
 #include "host/p2p/detail/cStampTranslation.h"
 #include "host/p2p/detail/cTlsContexts.h"
 
@@ -88,7 +89,7 @@ struct cPeer::sConnection {
     bio_st* cipherIn = nullptr;  // owned by ssl
     bio_st* cipherOut = nullptr;
     std::vector<unsigned char> plainIn;   // frames not yet whole
-    std::vector<unsigned char> plainOut;  // frames to encipher
+    p2p_detail::cOutgoingFrames plainOut;  // frames to encipher
     std::vector<unsigned char> socketOut;  // enciphered bytes the socket has not taken
     std::size_t socketOutStart = 0;
     bool writeShut = false;
@@ -99,7 +100,7 @@ struct cPeer::sConnection {
     p2p_detail::cStampTranslation clock;
 
     // Under the peer's lock.
-    std::vector<unsigned char> queued;  // frames from send
+    p2p_detail::cOutgoingFrames queued;  // frames from send
     // What the thread holds of the way out (plainOut, the cipher BIO and
     // socketOut), as of its last look; with `queued`, the pending bytes.
     std::size_t pendingOut = 0;

@@ -8,9 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define LUMIVOR_P2P_HEAP_COUNTED 1
+#endif
+#endif
+
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace host {
@@ -221,6 +231,38 @@ TEST_F(cPeerFaultTest, LosesAReaderThatFallsBehindItsPendingBytes) {
     EXPECT_EQ(lost, raw.localAddress());
     EXPECT_EQ(mServer->getNumberOfConnections(), 2u);
     expectOthersStillExchange(1);
+}
+
+// What a reader that falls behind costs stays near its pending bytes: its
+// backlog waits as the frames sent, not enciphered at once into one buffer
+// that grows by copying itself into a larger one. The heap's count comes
+// from the sanitizers' allocator; another thread samples it meanwhile.
+TEST_F(cPeerFaultTest, HoldsNoMoreThanAboutThePendingBytesOfAReaderThatFallsBehind) {
+#ifndef LUMIVOR_P2P_HEAP_COUNTED
+    GTEST_SKIP() << "the heap is counted only by the sanitizers' allocator";
+#else
+    startClassroom(std::make_shared<cSteadyClock>());
+    constexpr std::size_t kCap = 4u << 20;
+    mServer->setMaximumPendingBytes(kCap);
+    cRawTlsClient raw(mPort);
+    ASSERT_TRUE(raw.handshake());
+    ASSERT_EQ(nextNotice(*mServer), static_cast<std::uint8_t>(PeerMessage::NewIncomingConnection));
+    const Bytes block(64 * 1024, 200);
+    const std::size_t before = __sanitizer_get_current_allocated_bytes();
+    std::atomic<bool> stop{false};
+    std::size_t peak = before;
+    std::thread sampler([&] {
+        while (!stop)
+            peak = std::max(peak, __sanitizer_get_current_allocated_bytes());
+    });
+    int sent = 0;
+    while (sent < 1000 && mServer->send(block, raw.localAddress(), Recipients::Target))
+        ++sent;
+    EXPECT_EQ(nextNotice(*mServer), static_cast<std::uint8_t>(PeerMessage::ConnectionLost));
+    stop = true;
+    sampler.join();
+    EXPECT_LT(peak - before, kCap * 3 / 2);
+#endif
 }
 
 // A client's peer, which takes no incoming connection, does not listen.
