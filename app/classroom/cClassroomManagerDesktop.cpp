@@ -65,9 +65,11 @@ cClassroomManager::sListRequest cClassroomManagerDesktop::makeListRequest(const 
     const zemIO::cURI address(base, segment, false);
     auto downloader =
         std::make_shared<zemNetworking::cFileDownloader>(address, static_cast<std::int32_t>(mListDeadline.count()));
+    downloader->setBodyLimit(mListBodyLimit);
     const std::weak_ptr<zemNetworking::cFileDownloader> aborted = downloader;
     // Deciphering the key takes a while: it is read where the request runs.
-    return {[downloader, address, host = base.getHost(), clock = mSigningClock]() -> sRegistryAnswer {
+    return {[downloader, address, host = base.getHost(), clock = mSigningClock,
+             limit = mListBodyLimit]() -> sRegistryAnswer {
                 // The signer escapes the path as sent once more (each '%' as
                 // "%25"): that is the canonical path the registry checks.
                 const auto [keyId, secret] = readAccessKey();
@@ -88,6 +90,16 @@ cClassroomManager::sListRequest cClassroomManagerDesktop::makeListRequest(const 
                 if (response->getStatusNumber() != 200)
                     return {false, cString::format("Classroom registry load failure: %d\n", response->getStatusNumber()) +
                                        body.replaceAll(cString(u"\\n"), cString(u"\n"))};
+                // The body stops at the limit (a write error): a longer one
+                // is no list; nor is one cut off by the deadline.
+                const auto error = downloader->getError();
+                if (error == zemNetworking::DownloadError::WriteError)
+                    return {false, cString::format("Classroom registry load failure: \nThe reply is longer than %d bytes",
+                                                   limit)};
+                if (error != zemNetworking::DownloadError::NoError)
+                    return {false, cString::format(
+                                       "Classroom registry load failure: \nNo response from registry server (%s)",
+                                       zemNetworking::downloadErrorText(error).utf8())};
                 return {true, body};
             },
             [aborted] {

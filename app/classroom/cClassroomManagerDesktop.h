@@ -44,10 +44,16 @@ public:
     static constexpr std::chrono::milliseconds kListDeadline{10000};
     // kListDeadline unless set (tests wait less).
     void setListDeadline(std::chrono::milliseconds deadline) { mListDeadline = deadline; }
+    // A list names a few classrooms: a reply longer than this is refused
+    // as a failed list.
+    static constexpr int kListBodyLimit = 1024 * 1024;
+    // kListBodyLimit unless set (tests refuse shorter replies).
+    void setListBodyLimit(int bytes) { mListBodyLimit = bytes; }
 
 private:
     SigningClock mSigningClock;
     std::chrono::milliseconds mListDeadline = kListDeadline;
+    int mListBodyLimit = kListBodyLimit;
 };
 
 }  // namespace Lumivor

@@ -180,6 +180,30 @@ TEST_F(cClassroomRegistryTest, ARegistryThatNeverAnswersIsGivenUpAtTheDeadline) 
     EXPECT_EQ(listsTold, std::vector<std::size_t>{0});
 }
 
+// A reply longer than the list's limit is refused whole: the list stays.
+TEST_F(cClassroomRegistryTest, AListLongerThanItsLimitIsRefused) {
+    const std::string listed = R"({"servers": [{"name": "Lab", "hostname": "10.1.1.1", "port": 7000}]})";
+    storeAccessKey(kKeyId, kSecret);
+    setIdentifier("lab-3");
+    classrooms->parseServerList(cString(R"({"servers": [{"name": "Kept"}]})"), {});
+    for (const int limit : {static_cast<int>(listed.size()), static_cast<int>(listed.size()) - 1}) {
+        SCOPED_TRACE(limit);
+        ASSERT_TRUE(zemTest::resetWebService(kTestSharePrefix));
+        registryKey(kKeyId, kSecret);
+        scriptRegistry("/classrooms/lab-3", 200, listed);
+        classrooms->setListBodyLimit(limit);
+        classrooms->requestServerList();
+        if (limit == static_cast<int>(listed.size())) {
+            EXPECT_EQ(describe(classrooms->getServers()), "Lab 10.1.1.1:7000 0 ");
+            classrooms->parseServerList(cString(R"({"servers": [{"name": "Kept"}]})"), {});
+        } else {
+            EXPECT_EQ(std::string(classrooms->getLastErrorText().utf8()),
+                      "Classroom registry load failure: \nThe reply is longer than " + std::to_string(limit) + " bytes");
+            EXPECT_EQ(describe(classrooms->getServers()), "Kept :0 0 ");
+        }
+    }
+}
+
 TEST_F(cClassroomRegistryTest, TheAccessKeyIsReadDecipheredAndEmptyWithoutOne) {
     EXPECT_EQ(Lumivor::cClassroomManagerDesktop::readAccessKey(), std::make_pair(cString(), cString()));
     storeAccessKey(kKeyId, kSecret);
