@@ -43,9 +43,10 @@ protected:
     }
 
     // Where a point of the scene lands on the 64 x 64 view.
-    static std::array<float, 2> pixelOf(Lumivor::cModelSceneView& view, const Vector3<float>& point) {
+    static std::array<float, 2> pixelOf(Lumivor::cModelSceneView& view, const Vector3<float>& point,
+                                        zemMath::Dimension2<int> size = {64, 64}) {
         const zemGraphics::cCamera& camera = *view.camera();
-        const Vector3<float> p = camera.project(camera.viewTransform().transformPoint(point), {64, 64});
+        const Vector3<float> p = camera.project(camera.viewTransform().transformPoint(point), size);
         return {p.x, p.y};
     }
 };
@@ -189,6 +190,45 @@ TEST_F(cModelSceneViewTest, ADatasetWithoutDefaultStateIsFramedAndTheFitWaitsFor
     EXPECT_LE(nearestEdge, 1.0f) << "the region fills the view";
     // The snapshot follows the camera after the fit.
     EXPECT_EQ(view->getCameraSnapshot().position(), camera.position());
+}
+
+// The layout settles after the dataset is framed: the view framed while it
+// is narrow and then widened shows the region filling its new width, until
+// the camera has moved otherwise; after that a new size keeps the body's
+// size on screen.
+TEST_F(cModelSceneViewTest, TheFramingFollowsTheViewsSizeUntilTheCameraMoves) {
+    const Vector3<float> centre{5.0f, 6.0f, 7.0f};
+    data.dataset->setPlaneTransform({centre, zemMath::IdentityRotation});
+    const auto bounds = data.dataset->getColorVolume(0)->getBounds();
+    const float width = bounds.maximum.x - bounds.minimum.x;
+    const float depth = bounds.maximum.z - bounds.minimum.z;
+    const float half = std::numbers::pi_v<float> / 4.0f;
+    const zemMath::Quaternion turned(std::sin(-half), 0.0f, 0.0f, std::cos(-half));
+
+    auto view = makeView();
+    show(view, 24, 64);
+    view->setDataset(data.dataset);
+    view->setBounds({0, 0, 64, 64});
+    view->getRenderContext()->setViewportSize({64, 64});
+    paint(*view);
+    float nearestEdge = 64.0f;
+    for (const float sx : {-0.5f, 0.5f})
+        for (const float sy : {-0.5f, 0.5f}) {
+            const auto [x, y] = pixelOf(*view, centre + turned.rotate({sx * width, sy * depth, 0.0f}));
+            EXPECT_GE(x, -1.0f);
+            EXPECT_LE(x, 65.0f);
+            EXPECT_GE(y, -1.0f);
+            EXPECT_LE(y, 65.0f);
+            nearestEdge = std::min({nearestEdge, std::abs(x), std::abs(64.0f - x), std::abs(y), std::abs(64.0f - y)});
+        }
+    EXPECT_LE(nearestEdge, 1.0f) << "the region fills the widened view";
+
+    const auto& camera = *view->getStereoCamera();
+    view->setCameraPose(camera.position() + Vector3<float>(1.0f, 0.0f, 0.0f), camera.orientation(),
+                        camera.focalDistance);
+    const Vector3<float> moved = camera.position();
+    view->setBounds({0, 0, 32, 64});
+    EXPECT_EQ(camera.position(), moved) << "a moved camera keeps its place";
 }
 
 // A default state, of which the view only asks whether there is one and
