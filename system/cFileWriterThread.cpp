@@ -1,6 +1,7 @@
 #include "system/cFileWriterThread.h"
 
 #include "host/files/files.h"
+#include "host/process/threads.h"
 
 #include <span>
 #include <utility>
@@ -44,6 +45,8 @@ bool cFileWriterThread::lastSucceeded() const {
 }
 
 void cFileWriterThread::loop() {
+    // Named, or it bears the name of the thread that made it.
+    host::setCurrentThreadName("FileWriter");
     std::unique_lock held(mMutex);
     for (;;) {
         mChanged.wait(held, [this] { return mWaiting || mQuitting; });
