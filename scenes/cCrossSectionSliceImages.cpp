@@ -142,8 +142,8 @@ void cCrossSectionSliceImages::updateColorVolume() {
     mColorGenerator->volumeTransform.setTranslation(placement.getTranslation());
     mColorGenerator->volumeTransform.setRotation(placement.getRotation());
     if (volume && volume->getBytesPerVoxel() == 2)
-        mGreySampleImage = std::make_unique<cImage>(kSliceImagesRowOrder, zemMath::Dimension2<unsigned>(0, 0),
-                                                    PixelFormat::Grey, zemImaging::componentType16Bit);
+        mGreySampleImage = std::make_shared<const cImage>(kSliceImagesRowOrder, zemMath::Dimension2<unsigned>(0, 0),
+                                                          PixelFormat::Grey, zemImaging::componentType16Bit);
     else
         mGreySampleImage.reset();
 }
@@ -211,7 +211,7 @@ void cCrossSectionSliceImages::takeImages() {
     if (colorNew) {
         cImage& colorImage = *mSlice->colorTexture->image();
         if (mGreySampleImage) {
-            mColorGenerator->takeLastImage(*mGreySampleImage, pose);
+            mGreySampleImage = mColorGenerator->takeLastImage(pose);
             convertGreySamples();
         } else {
             mColorGenerator->takeLastImage(colorImage, pose);

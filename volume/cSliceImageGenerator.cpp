@@ -426,12 +426,16 @@ void cSliceImageGenerator::generate(const zemMath::Dimension2<unsigned>& request
     run->refined = refined;
     {
         std::lock_guard held(runLock);
-        if (spareImage && spareImage.use_count() == 1)
-            run->image = spareImage;
-        else
+        // An image still held elsewhere (a view shows it) is not written.
+        const auto free = std::find_if(spareImages.begin(), spareImages.end(),
+                                       [](const std::shared_ptr<cImage>& spare) { return spare.use_count() == 1; });
+        if (free != spareImages.end()) {
+            run->image = std::move(*free);
+            spareImages.erase(free);
+        } else {
             run->image = std::make_shared<cImage>(rowOrder, zemMath::Dimension2<unsigned>(0, 0), PixelFormat::BGR,
                                                   componentType8Bit);
-        spareImage.reset();
+        }
     }
     runnable->setRun(run);
 
@@ -523,7 +527,9 @@ void cSliceImageGenerator::onRunFinished(const std::shared_ptr<sRun>& run, const
     if (publish) {
         {
             std::lock_guard held(runLock);
-            spareImage = std::move(image);
+            spareImages.push_back(std::move(image));
+            // The oldest goes first; whoever still holds it keeps it.
+            if (spareImages.size() > spareImageCount) spareImages.erase(spareImages.begin());
             image = run->image;
         }
         try {

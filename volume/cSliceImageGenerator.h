@@ -107,6 +107,9 @@ public:
     };
 
     static constexpr std::chrono::milliseconds defaultStopWaitLimit{5000};
+    // The images published before the last that the generator keeps for its
+    // next runs.
+    static constexpr std::size_t spareImageCount = 3;
 
     // Throws "cPartitionedRunnable must be constructed with at least 1
     // thread." for a worker count of 0.
@@ -179,10 +182,11 @@ private:
     std::uint8_t channels = 3;
     int sixteenBit = 0;
     zemMath::Dimension2<unsigned> size;
-    // The published image; a run renders into spareImage when nobody else
-    // holds it, else into a new one.
+    // The published image; a run renders into one of the images published
+    // before it that nobody else holds any more (a view keeps the last one it
+    // took while it shows it), else into a new one.
     std::shared_ptr<cImage> image;
-    std::shared_ptr<cImage> spareImage;
+    std::vector<std::shared_ptr<cImage>> spareImages;
     RowOrder rowOrder;
     Transform planePose;
     zemMath::Vector2<float> extent;
@@ -199,7 +203,7 @@ private:
     // Guards requests, runningRunnable, runnable, volume and the start, stop
     // and wait operations.
     mutable zemCore::cMutex mutex;
-    // Guards activeRun, image and spareImage; never held while waiting.
+    // Guards activeRun, image and spareImages; never held while waiting.
     mutable std::mutex runLock;
     std::atomic<bool> stopping{false};
     std::chrono::milliseconds stopWaitLimit = defaultStopWaitLimit;
