@@ -31,7 +31,6 @@ constexpr RowOrder kSliceImagesRowOrder = RowOrder::BottomUp;
 // colours, always nearest for labels.
 constexpr int kSliceImagesColorSampling = 0;
 constexpr int kSliceImagesMaskSampling = 1;
-constexpr std::uint8_t kSliceImagesColorWorkers = 4;
 constexpr std::uint8_t kSliceImagesMaskWorkers = 1;
 // The longest a render waits for the run whose image it takes.
 constexpr int kSliceImagesColorWaitMs = 1;
@@ -97,7 +96,7 @@ void cCrossSectionSliceImages::createGenerators(std::shared_ptr<cVolumeAppDatase
     if (!mDataset) return;
     mColorGenerator = std::make_unique<cCoordinatedSliceImageGenerator>(
         mDataset->getColorVolume(mColorVolumeIndex), kSliceImagesRowOrder, kSliceImagesColorSampling,
-        kSliceImagesColorWorkers, true, zemCore::cString("Color-") + mAxisName);
+        cCoordinatedSliceImageGenerator::machineWorkerCount(), true, zemCore::cString("Color-") + mAxisName);
     listenToResults(*mColorGenerator);
     updateColorVolume();
     if (!maskVolume) return;
@@ -137,7 +136,7 @@ void cCrossSectionSliceImages::onImageGenerated() {
 void cCrossSectionSliceImages::updateColorVolume() {
     if (!mColorGenerator) return;
     const std::shared_ptr<zemImaging::c3DImage> volume = mDataset->getColorVolume(mColorVolumeIndex);
-    mColorGenerator->setVolume(volume);
+    mColorGenerator->setVolume(volume, cCoordinatedSliceImageGenerator::machineWorkerCount());
     const Transform placement = mDataset->getColorVolumeTransform(mColorVolumeIndex);
     mColorGenerator->volumeTransform.setTranslation(placement.getTranslation());
     mColorGenerator->volumeTransform.setRotation(placement.getRotation());

@@ -89,7 +89,6 @@ struct cSliceImageGenerator::sRequestThread {
 
 namespace {
 
-constexpr std::uint8_t workersAfterVolumeChange = 4;
 
 // How long the request thread looks for the next request after a run, and a
 // waiter for the run's end, before sleeping: back-to-back requests (a plane
@@ -580,13 +579,17 @@ bool cSliceImageGenerator::waitUntilFinished(int timeoutMs) {
     return run->endedSignal.wait_for(held, std::chrono::milliseconds(timeoutMs), [&] { return run->ended; });
 }
 
-void cSliceImageGenerator::setVolume(std::shared_ptr<c3DImage> next) {
+void cSliceImageGenerator::setVolume(std::shared_ptr<c3DImage> next, std::uint8_t workerCount) {
     waitUntilFinished(-1);
     zemCore::lockMutex(mutex);
     volume = std::move(next);
-    runnable = makeRunnable(workersAfterVolumeChange);
+    runnable = makeRunnable(workerCount);
     runnableSpoilt = false;
     zemCore::unlockMutex(mutex);
+}
+
+std::uint8_t cSliceImageGenerator::machineWorkerCount() {
+    return static_cast<std::uint8_t>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u));
 }
 
 std::shared_ptr<c3DImage> cSliceImageGenerator::getVolume() const {

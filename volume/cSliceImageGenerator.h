@@ -135,8 +135,14 @@ public:
     // True when no run is in progress or it ends within the time (-1: none).
     bool waitUntilFinished(int timeoutMs);
     // Waits for the run in progress to end (it may publish), then samples
-    // the new volume with 4 workers.
-    void setVolume(std::shared_ptr<c3DImage> volume);
+    // the new volume with the workers given (4 unless told).
+    void setVolume(std::shared_ptr<c3DImage> volume, std::uint8_t workerCount = 4);
+    // The workers the views' colour generators use: half the machine's
+    // hardware threads, from 1 to 8. On a shared 15-core machine 8 workers
+    // cut sagittal and oblique slices by a sixth to two fifths against 4,
+    // and 15 did worse than 8 (each worker looks for its next part for
+    // 100 us before it sleeps, and the other builds hold cores).
+    static std::uint8_t machineWorkerCount();
 
     // The last published image (empty before the first).
     const cImage& getImage() const { return *image; }

@@ -211,7 +211,7 @@ void generatorSlices(benchmark::State& state) {
 }
 
 // Argument: case. The coordinated generator as a cross-section view drives
-// it: the plane set (which requests the run), the image taken once it is
+// it, with the view's workers (machineWorkerCount): the plane set (which requests the run), the image taken once it is
 // there and held, as the view holds its 16-bit samples, until the next one
 // is taken; timed from the plane's move to the taken image, back to back.
 void coordinatedSlices(benchmark::State& state) {
@@ -221,7 +221,8 @@ void coordinatedSlices(benchmark::State& state) {
         state.SkipWithError(volume.failure.c_str());
         return;
     }
-    cCoordinatedSliceImageGenerator generator(volume.voxels, RowOrder::TopDown, 0, 4, false,
+    cCoordinatedSliceImageGenerator generator(volume.voxels, RowOrder::TopDown, 0,
+                                              cSliceImageGenerator::machineWorkerCount(), false,
                                               zemCore::cString("Coordinated"));
     generator.setImageSize({sliceEdge, sliceEdge}, 1, 1, false);
     generator.setPixelSize(volume.voxelSize);
