@@ -43,11 +43,28 @@ protected:
     }
 
     // Where a point of the scene lands on the 64 x 64 view.
-    static std::array<float, 2> pixelOf(Lumivor::cModelSceneView& view, const Vector3<float>& point,
-                                        zemMath::Dimension2<int> size = {64, 64}) {
+    static std::array<float, 2> pixelOf(Lumivor::cModelSceneView& view, const Vector3<float>& point) {
         const zemGraphics::cCamera& camera = *view.camera();
-        const Vector3<float> p = camera.project(camera.viewTransform().transformPoint(point), size);
+        const Vector3<float> p = camera.project(camera.viewTransform().transformPoint(point), {64, 64});
         return {p.x, p.y};
+    }
+
+    // The region of the width and depth about the centre, in the plane the
+    // turn gives: every corner lands inside the view (within a pixel), and
+    // the answer is the nearest corner's distance to the view's edge.
+    static float regionMargin(Lumivor::cModelSceneView& view, const Vector3<float>& centre,
+                              const zemMath::Quaternion& turned, float width, float depth) {
+        float nearestEdge = 64.0f;
+        for (const float sx : {-0.5f, 0.5f})
+            for (const float sy : {-0.5f, 0.5f}) {
+                const auto [x, y] = pixelOf(view, centre + turned.rotate({sx * width, sy * depth, 0.0f}));
+                EXPECT_GE(x, -1.0f);
+                EXPECT_LE(x, 65.0f);
+                EXPECT_GE(y, -1.0f);
+                EXPECT_LE(y, 65.0f);
+                nearestEdge = std::min({nearestEdge, std::abs(x), std::abs(64.0f - x), std::abs(y), std::abs(64.0f - y)});
+            }
+        return nearestEdge;
     }
 };
 
@@ -177,17 +194,7 @@ TEST_F(cModelSceneViewTest, ADatasetWithoutDefaultStateIsFramedAndTheFitWaitsFor
     show(view);
     paint(*view);
     EXPECT_NEAR(zemMath::length(camera.focalPoint() - centre), 0.0f, 1e-3f);
-    float nearestEdge = 64.0f;
-    for (const float sx : {-0.5f, 0.5f})
-        for (const float sy : {-0.5f, 0.5f}) {
-            const auto [x, y] = pixelOf(*view, centre + turned.rotate({sx * width, sy * depth, 0.0f}));
-            EXPECT_GE(x, -1.0f);
-            EXPECT_LE(x, 65.0f);
-            EXPECT_GE(y, -1.0f);
-            EXPECT_LE(y, 65.0f);
-            nearestEdge = std::min({nearestEdge, std::abs(x), std::abs(64.0f - x), std::abs(y), std::abs(64.0f - y)});
-        }
-    EXPECT_LE(nearestEdge, 1.0f) << "the region fills the view";
+    EXPECT_LE(regionMargin(*view, centre, turned, width, depth), 1.0f) << "the region fills the view";
     // The snapshot follows the camera after the fit.
     EXPECT_EQ(view->getCameraSnapshot().position(), camera.position());
 }
@@ -211,17 +218,7 @@ TEST_F(cModelSceneViewTest, TheFramingFollowsTheViewsSizeUntilTheCameraMoves) {
     view->setBounds({0, 0, 64, 64});
     view->getRenderContext()->setViewportSize({64, 64});
     paint(*view);
-    float nearestEdge = 64.0f;
-    for (const float sx : {-0.5f, 0.5f})
-        for (const float sy : {-0.5f, 0.5f}) {
-            const auto [x, y] = pixelOf(*view, centre + turned.rotate({sx * width, sy * depth, 0.0f}));
-            EXPECT_GE(x, -1.0f);
-            EXPECT_LE(x, 65.0f);
-            EXPECT_GE(y, -1.0f);
-            EXPECT_LE(y, 65.0f);
-            nearestEdge = std::min({nearestEdge, std::abs(x), std::abs(64.0f - x), std::abs(y), std::abs(64.0f - y)});
-        }
-    EXPECT_LE(nearestEdge, 1.0f) << "the region fills the widened view";
+    EXPECT_LE(regionMargin(*view, centre, turned, width, depth), 1.0f) << "the region fills the widened view";
 
     const auto& camera = *view->getStereoCamera();
     view->setCameraPose(camera.position() + Vector3<float>(1.0f, 0.0f, 0.0f), camera.orientation(),
