@@ -13,6 +13,12 @@ float cCrossSectionGeometry::mmPerPixel() const {
     return viewport.width == 0 ? 1.0f : viewWidthMM / static_cast<float>(viewport.width);
 }
 
+float cCrossSectionGeometry::widthShowing(float width, float height) const {
+    if (viewport.width == 0 || viewport.height == 0) return 0.0f;
+    const float aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
+    return std::max(width, height * aspect) * 1.05f;
+}
+
 zemMath::Dimension2<unsigned> cCrossSectionGeometry::getDiagonalPixels() const {
     const double w = viewport.width, h = viewport.height;
     const auto n = static_cast<unsigned>(std::ceil(std::sqrt(w * w + h * h) * pixelScale));

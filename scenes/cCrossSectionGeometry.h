@@ -125,6 +125,11 @@ public:
     // axis.
     float orientedRotation(float delta) const;
 
+    // The view width that shows a region of the size (millimetres along the
+    // view's x and y) whole in the viewport, with a margin of 5 % for the
+    // frame over the view's edges; 0 while the viewport is empty.
+    float widthShowing(float width, float height) const;
+
     // The view width after zooming by scale, within the limits.
     static float zoomedViewWidth(float current, float scale);
     // A wheel turn's zoom: at most 20 % per event.

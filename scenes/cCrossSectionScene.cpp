@@ -19,6 +19,7 @@
 #include "core/threads/MainThread.h"
 #include "core/threads/cMutex.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -226,6 +227,7 @@ void cCrossSectionScene::setDataset(std::shared_ptr<cVolumeAppDataset> dataset) 
     mDataset->getWindowWidth().changed.addListener(listenerIdentity(), [this](short, short) { onWindowChanged(); });
     mImages.createGenerators(mDataset, mDataset->getMaskVolume());
     if (mGeometry.viewport.width != 0) {
+        fitViewWidth();
         updateImageSize();
         updatePlaneTransform();
         layout();
@@ -307,9 +309,26 @@ void cCrossSectionScene::resize(const zemMath::Dimension2<unsigned>& size, float
     if (!zemCore::isMainThread() || size.width == 0 || size.height == 0 || !mDataset) return;
     mGeometry.viewport = size;
     mGeometry.pixelScale = pixelScale;
+    fitViewWidth();
     layout();
     updateImageSize();
     updatePlaneTransform();
+}
+
+void cCrossSectionScene::fitViewWidth() {
+    const auto volume = mDataset->getColorVolume(0);
+    if (!volume) return;
+    const zemMath::cBoundingBox<float> bounds = volume->getBounds();
+    const Vector3<float> size = bounds.maximum - bounds.minimum;
+    const zemMath::Quaternion rotation = cCrossSectionSliceImages::sectionTransform(*mDataset, mAxis).getRotation();
+    const auto across = [&](const Vector3<float>& axis) {
+        const Vector3<float> d = rotation.rotate(axis);
+        return std::abs(d.x) * size.x + std::abs(d.y) * size.y + std::abs(d.z) * size.z;
+    };
+    const float width = mGeometry.widthShowing(across({1.0f, 0.0f, 0.0f}), across({0.0f, 1.0f, 0.0f}));
+    if (width > 0.0f)
+        mDataset->fitViewWidthMM(
+            mAxis, std::clamp(width, cCrossSectionGeometry::minViewWidth, cCrossSectionGeometry::maxViewWidth));
 }
 
 void cCrossSectionScene::layout() {

@@ -179,6 +179,9 @@ protected:
 private:
     void buildNodes();
     void layout();
+    // Asks the dataset for the width that shows its whole first colour
+    // volume in this view.
+    void fitViewWidth();
     void layoutPlaneLines();
     void updateImageSize();
     sPlaneLineHit hitTestPlaneLines(float x, float y) const;

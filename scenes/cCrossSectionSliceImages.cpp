@@ -31,7 +31,6 @@ constexpr RowOrder kSliceImagesRowOrder = RowOrder::BottomUp;
 // colours, always nearest for labels.
 constexpr int kSliceImagesColorSampling = 0;
 constexpr int kSliceImagesMaskSampling = 1;
-constexpr std::uint8_t kSliceImagesColorWorkers = 4;
 constexpr std::uint8_t kSliceImagesMaskWorkers = 1;
 // The longest a render waits for the run whose image it takes.
 constexpr int kSliceImagesColorWaitMs = 1;
@@ -97,7 +96,7 @@ void cCrossSectionSliceImages::createGenerators(std::shared_ptr<cVolumeAppDatase
     if (!mDataset) return;
     mColorGenerator = std::make_unique<cCoordinatedSliceImageGenerator>(
         mDataset->getColorVolume(mColorVolumeIndex), kSliceImagesRowOrder, kSliceImagesColorSampling,
-        kSliceImagesColorWorkers, true, zemCore::cString("Color-") + mAxisName);
+        cCoordinatedSliceImageGenerator::machineWorkerCount(), true, zemCore::cString("Color-") + mAxisName);
     listenToResults(*mColorGenerator);
     updateColorVolume();
     if (!maskVolume) return;
@@ -137,13 +136,13 @@ void cCrossSectionSliceImages::onImageGenerated() {
 void cCrossSectionSliceImages::updateColorVolume() {
     if (!mColorGenerator) return;
     const std::shared_ptr<zemImaging::c3DImage> volume = mDataset->getColorVolume(mColorVolumeIndex);
-    mColorGenerator->setVolume(volume);
+    mColorGenerator->setVolume(volume, cCoordinatedSliceImageGenerator::machineWorkerCount());
     const Transform placement = mDataset->getColorVolumeTransform(mColorVolumeIndex);
     mColorGenerator->volumeTransform.setTranslation(placement.getTranslation());
     mColorGenerator->volumeTransform.setRotation(placement.getRotation());
     if (volume && volume->getBytesPerVoxel() == 2)
-        mGreySampleImage = std::make_unique<cImage>(kSliceImagesRowOrder, zemMath::Dimension2<unsigned>(0, 0),
-                                                    PixelFormat::Grey, zemImaging::componentType16Bit);
+        mGreySampleImage = std::make_shared<const cImage>(kSliceImagesRowOrder, zemMath::Dimension2<unsigned>(0, 0),
+                                                          PixelFormat::Grey, zemImaging::componentType16Bit);
     else
         mGreySampleImage.reset();
 }
@@ -211,7 +210,7 @@ void cCrossSectionSliceImages::takeImages() {
     if (colorNew) {
         cImage& colorImage = *mSlice->colorTexture->image();
         if (mGreySampleImage) {
-            mColorGenerator->takeLastImage(*mGreySampleImage, pose);
+            mGreySampleImage = mColorGenerator->takeLastImage(pose);
             convertGreySamples();
         } else {
             mColorGenerator->takeLastImage(colorImage, pose);

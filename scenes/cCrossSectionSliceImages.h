@@ -140,7 +140,9 @@ private:
     // Declared before the generators: their threads post through it until
     // they are gone.
     zemCore::cThreadBoundary mBoundary;
-    std::unique_ptr<zemImaging::cImage> mGreySampleImage;
+    // The colour generator's last 16-bit image itself, held for window
+    // changes; taking the next lets it go back to the generator.
+    std::shared_ptr<const zemImaging::cImage> mGreySampleImage;
     std::unique_ptr<zemImaging::cCoordinatedSliceImageGenerator> mColorGenerator;
     std::unique_ptr<zemImaging::cCoordinatedSliceImageGenerator> mMaskGenerator;
 };

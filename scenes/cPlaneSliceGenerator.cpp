@@ -11,7 +11,8 @@ namespace {
 class cCoordinatedPlaneSlices : public cPlaneSliceGenerator {
 public:
     cCoordinatedPlaneSlices(std::shared_ptr<zemImaging::c3DImage> volume, const zemCore::cString& name)
-        : mGenerator(std::move(volume), zemImaging::RowOrder::BottomUp, 0, 4, false, name) {
+        : mGenerator(std::move(volume), zemImaging::RowOrder::BottomUp, 0,
+                     zemImaging::cSliceImageGenerator::machineWorkerCount(), false, name) {
         mGenerator.imageGenerated.connect(this, &cCoordinatedPlaneSlices::onImageGenerated);
     }
 

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstddef>
 #include <span>
+#include <vector>
 
 namespace zemUtilities {
 
@@ -66,6 +67,8 @@ cPreferencesJSON::cPreferencesJSON(const json11::Json& object)
 
 cPreferencesJSON::cPreferencesJSON(const zemIO::cFile& file) : cPreferences(file) {}
 
+cPreferencesJSON::~cPreferencesJSON() = default;
+
 bool cPreferencesJSON::hasPreferences() const {
     return !mValues.empty();
 }
@@ -112,7 +115,18 @@ bool cPreferencesJSON::save() {
     const cString text = mValues.empty() ? cString(u"") : cString(zemCore::dumpJSONPretty(json11::Json(mValues)));
     const auto bytes = std::span(reinterpret_cast<const unsigned char*>(text.utf8()),
                                  static_cast<std::size_t>(text.utf8Length()));
+    if (mSavesBeside) {
+        if (!mWriter) mWriter = std::make_unique<cFileWriterThread>(*path);
+        mWriter->write(std::vector<unsigned char>(bytes.begin(), bytes.end()));
+        return true;
+    }
+    // The bytes handed over are older than these: they land first.
+    if (mWriter) mWriter->finish();
     return host::writeFileAtomically(*path, bytes);
+}
+
+bool cPreferencesJSON::waitForSaves(std::chrono::milliseconds limit) {
+    return !mWriter || mWriter->waitUntilWritten(limit);
 }
 
 bool cPreferencesJSON::setAsideUnusableFile(const std::string& path) {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "system/cFileWriterThread.h"
 #include "system/cPreferences.h"
 
 #include "host/text/Json.h"
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
 
 namespace zemUtilities {
@@ -29,6 +33,7 @@ public:
     explicit cPreferencesJSON(const json11::Json& object);
     // Bound to the file; nothing is read until load.
     explicit cPreferencesJSON(const zemIO::cFile& file);
+    ~cPreferencesJSON() override;
 
     bool hasPreferences() const override;
     bool load() override;
@@ -55,6 +60,15 @@ public:
     void deletePreference(const zemIO::cPath& path) override;
     void deletePreference(const cString& key) override;
 
+    // While on, a save hands the file's bytes to a writer thread of the
+    // store's own and returns true at once, so that the saver does not wait
+    // for the disk; a write that fails there leaves the old file whole.
+    // While off (at construction), a save returns once its bytes, and every
+    // save handed over before them, are written.
+    void setSavesBeside(bool beside) { mSavesBeside = beside; }
+    // True once every save handed over is written, within the limit.
+    bool waitForSaves(std::chrono::milliseconds limit);
+
     // JSON null when the key is absent.
     json11::Json getJSON(const cString& key) const;
     bool setJSON(const cString& key, const json11::Json& value);
@@ -70,6 +84,9 @@ private:
     json11::Json::object mValues;
     // The bound file existed but could not be used at the last load.
     bool mFileUnusable = false;
+    std::atomic<bool> mSavesBeside{false};
+    // Made by the first save handed over; its end writes what waits.
+    std::unique_ptr<cFileWriterThread> mWriter;
 };
 
 }  // namespace zemUtilities

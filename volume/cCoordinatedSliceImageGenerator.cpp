@@ -111,16 +111,17 @@ bool cCoordinatedSliceImageGenerator::hasNewImage() const {
 }
 
 void cCoordinatedSliceImageGenerator::takeLastImage(cImage& target, zemMath::TransformT<float>& transform) {
-    std::shared_ptr<const cImage> taken;
-    {
-        std::lock_guard held(handOverMutex);
-        taken = lastImage;
-        transform = lastTransform;
-        newImage = false;
-    }
+    const std::shared_ptr<const cImage> taken = takeLastImage(transform);
     target.reshape(zemMath::Dimension2<unsigned>(taken->width(), taken->height()), target.pixelFormat(),
                    target.componentType(), false);
     target.copyFrom(*taken, 255);
+}
+
+std::shared_ptr<const cImage> cCoordinatedSliceImageGenerator::takeLastImage(zemMath::TransformT<float>& transform) {
+    std::lock_guard held(handOverMutex);
+    transform = lastTransform;
+    newImage = false;
+    return lastImage;
 }
 
 zemMath::TransformT<float> cCoordinatedSliceImageGenerator::getLastTransform() const {

@@ -21,7 +21,8 @@ namespace zemImaging {
 // the last image, and, for a mode-0 generator, one refined (trilinear) run
 // once the plane rests. Each finished image is handed over with its pose and
 // extent by sharing it, without a copy; the main thread copies it into its
-// own image when it draws, outside the hand-over lock.
+// own image when it draws, outside the hand-over lock, or keeps the shared
+// image while it needs it and lets it go to hand it back.
 //
 // Setters, requestGeneration and refine run on the main thread (or, for a
 // timer on its own thread, there); publishImage on the run's thread;
@@ -52,6 +53,10 @@ public:
     // pose and extent into transform. Only taking the image holds the
     // hand-over lock; the copy runs after it.
     void takeLastImage(cImage& target, zemMath::TransformT<float>& transform);
+    // The last image itself, without a copy, with its pose and extent: no
+    // run writes into it while the caller holds it, and once let go it
+    // serves a later run.
+    std::shared_ptr<const cImage> takeLastImage(zemMath::TransformT<float>& transform);
     zemMath::TransformT<float> getLastTransform() const;
 
     // Also discards a hand-over image not yet taken.

@@ -89,7 +89,6 @@ struct cSliceImageGenerator::sRequestThread {
 
 namespace {
 
-constexpr std::uint8_t workersAfterVolumeChange = 4;
 
 // How long the request thread looks for the next request after a run, and a
 // waiter for the run's end, before sleeping: back-to-back requests (a plane
@@ -426,12 +425,16 @@ void cSliceImageGenerator::generate(const zemMath::Dimension2<unsigned>& request
     run->refined = refined;
     {
         std::lock_guard held(runLock);
-        if (spareImage && spareImage.use_count() == 1)
-            run->image = spareImage;
-        else
+        // An image still held elsewhere (a view shows it) is not written.
+        const auto free = std::find_if(spareImages.begin(), spareImages.end(),
+                                       [](const std::shared_ptr<cImage>& spare) { return spare.use_count() == 1; });
+        if (free != spareImages.end()) {
+            run->image = std::move(*free);
+            spareImages.erase(free);
+        } else {
             run->image = std::make_shared<cImage>(rowOrder, zemMath::Dimension2<unsigned>(0, 0), PixelFormat::BGR,
                                                   componentType8Bit);
-        spareImage.reset();
+        }
     }
     runnable->setRun(run);
 
@@ -523,7 +526,9 @@ void cSliceImageGenerator::onRunFinished(const std::shared_ptr<sRun>& run, const
     if (publish) {
         {
             std::lock_guard held(runLock);
-            spareImage = std::move(image);
+            spareImages.push_back(std::move(image));
+            // The oldest goes first; whoever still holds it keeps it.
+            if (spareImages.size() > spareImageCount) spareImages.erase(spareImages.begin());
             image = run->image;
         }
         try {
@@ -574,13 +579,17 @@ bool cSliceImageGenerator::waitUntilFinished(int timeoutMs) {
     return run->endedSignal.wait_for(held, std::chrono::milliseconds(timeoutMs), [&] { return run->ended; });
 }
 
-void cSliceImageGenerator::setVolume(std::shared_ptr<c3DImage> next) {
+void cSliceImageGenerator::setVolume(std::shared_ptr<c3DImage> next, std::uint8_t workerCount) {
     waitUntilFinished(-1);
     zemCore::lockMutex(mutex);
     volume = std::move(next);
-    runnable = makeRunnable(workersAfterVolumeChange);
+    runnable = makeRunnable(workerCount);
     runnableSpoilt = false;
     zemCore::unlockMutex(mutex);
+}
+
+std::uint8_t cSliceImageGenerator::machineWorkerCount() {
+    return static_cast<std::uint8_t>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u));
 }
 
 std::shared_ptr<c3DImage> cSliceImageGenerator::getVolume() const {

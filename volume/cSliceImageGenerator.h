@@ -107,6 +107,9 @@ public:
     };
 
     static constexpr std::chrono::milliseconds defaultStopWaitLimit{5000};
+    // The images published before the last that the generator keeps for its
+    // next runs.
+    static constexpr std::size_t spareImageCount = 3;
 
     // Throws "cPartitionedRunnable must be constructed with at least 1
     // thread." for a worker count of 0.
@@ -132,8 +135,14 @@ public:
     // True when no run is in progress or it ends within the time (-1: none).
     bool waitUntilFinished(int timeoutMs);
     // Waits for the run in progress to end (it may publish), then samples
-    // the new volume with 4 workers.
-    void setVolume(std::shared_ptr<c3DImage> volume);
+    // the new volume with the workers given (4 unless told).
+    void setVolume(std::shared_ptr<c3DImage> volume, std::uint8_t workerCount = 4);
+    // The workers the views' colour generators use: half the machine's
+    // hardware threads, from 1 to 8. On a shared 15-core machine 8 workers
+    // cut sagittal and oblique slices by a sixth to two fifths against 4,
+    // and 15 did worse than 8 (each worker looks for its next part for
+    // 100 us before it sleeps, and the other builds hold cores).
+    static std::uint8_t machineWorkerCount();
 
     // The last published image (empty before the first).
     const cImage& getImage() const { return *image; }
@@ -179,10 +188,11 @@ private:
     std::uint8_t channels = 3;
     int sixteenBit = 0;
     zemMath::Dimension2<unsigned> size;
-    // The published image; a run renders into spareImage when nobody else
-    // holds it, else into a new one.
+    // The published image; a run renders into one of the images published
+    // before it that nobody else holds any more (a view keeps the last one it
+    // took while it shows it), else into a new one.
     std::shared_ptr<cImage> image;
-    std::shared_ptr<cImage> spareImage;
+    std::vector<std::shared_ptr<cImage>> spareImages;
     RowOrder rowOrder;
     Transform planePose;
     zemMath::Vector2<float> extent;
@@ -199,7 +209,7 @@ private:
     // Guards requests, runningRunnable, runnable, volume and the start, stop
     // and wait operations.
     mutable zemCore::cMutex mutex;
-    // Guards activeRun, image and spareImage; never held while waiting.
+    // Guards activeRun, image and spareImages; never held while waiting.
     mutable std::mutex runLock;
     std::atomic<bool> stopping{false};
     std::chrono::milliseconds stopWaitLimit = defaultStopWaitLimit;

@@ -264,10 +264,22 @@ bool cVolumeAppDataset::moveTransformBy(const zemMath::Vector3<float>& offset, i
 
 void cVolumeAppDataset::setViewWidthMM(float width) {
     if (width == mViewWidthMM) return;
+    mViewWidthChosen = true;
     std::lock_guard<zemCore::cMutex> guard(mLock);
     const float old = mViewWidthMM;
     mViewWidthMM = width;
     viewWidthChanged.fire(width, old);
+}
+
+void cVolumeAppDataset::fitViewWidthMM(std::int32_t axis, float width) {
+    if (mViewWidthChosen || axis < 0 || axis > 2 || !(width > 0.0f)) return;
+    mViewWidthNeeds[static_cast<std::size_t>(axis)] = width;
+    const float fitted = *std::max_element(mViewWidthNeeds.begin(), mViewWidthNeeds.end());
+    if (fitted == mViewWidthMM) return;
+    std::lock_guard<zemCore::cMutex> guard(mLock);
+    const float old = mViewWidthMM;
+    mViewWidthMM = fitted;
+    viewWidthChanged.fire(fitted, old);
 }
 
 void cVolumeAppDataset::setActiveProsection(std::shared_ptr<cProsectionInterface> prosection) {

@@ -9,6 +9,7 @@
 #include "core/math/Vector3.h"
 #include "core/threads/cMutex.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -143,6 +144,11 @@ public:
     // Nothing for the same width; else stores it and fires viewWidthChanged
     // under the lock.
     void setViewWidthMM(float width);
+    // The width the cross-section view of the axis (0 to 2) needs to show
+    // the whole first colour volume. Until a width is set otherwise (a zoom,
+    // a saved or shared state), the view width is the largest of the three
+    // views' needs, so that each view shows the whole volume.
+    void fitViewWidthMM(std::int32_t axis, float width);
     // The lock of the plane transform and the view width, for the views
     // that change the width together with their own state.
     zemCore::cMutex& getLock() { return mLock; }
@@ -216,6 +222,9 @@ private:
     float mMinVoxelSize = 1.0f;
     Transform mPlaneTransform;
     float mViewWidthMM = 300.0f;
+    // The cross-section views' needs, while no width has been set otherwise.
+    std::array<float, 3> mViewWidthNeeds{};
+    bool mViewWidthChosen = false;
     std::shared_ptr<zemGraphics::cTexture> mColorLookupTexture;
     std::shared_ptr<zemMorphidex::cMorphidexStateModel> mStateModel;
     std::vector<std::shared_ptr<cMeshModel>> mModels;

@@ -32,6 +32,7 @@
 #include "system/PreferenceLocations.h"
 #include "system/cFutureAction.h"
 #include "system/cPreferences.h"
+#include "system/cPreferencesJSON.h"
 
 #include "io/SpecialFolder.h"
 #include "io/cFile.h"
@@ -134,8 +135,17 @@ void cInitializer::run() {
 zemCore::ExitStatus cInitializer::runStartup() {
     if (mMode != 2) return completed;
 
-    if (const auto start = zemUtilities::getPreferences(zemIO::SpecialFolder::Start)) applyManagedPreferences(*start, 0);
     const auto user = zemUtilities::getUserPreferences();
+    // The start's saves (the datasets' load marker, managed preferences)
+    // are written beside it: each waits for the disk twice.
+    struct sSavesBeside {
+        zemUtilities::cPreferencesJSON* store;
+        ~sSavesBeside() {
+            if (store) store->setSavesBeside(false);
+        }
+    } const beside{dynamic_cast<zemUtilities::cPreferencesJSON*>(user.get())};
+    if (beside.store) beside.store->setSavesBeside(true);
+    if (const auto start = zemUtilities::getPreferences(zemIO::SpecialFolder::Start)) applyManagedPreferences(*start, 0);
     if (user) applyManagedPreferences(*user, 4);
     const zemIO::cUNCPath programFolderFile(zemIO::getSpecialFolder(zemIO::SpecialFolder::Application),
                                             zemIO::cUNCPath(zemUtilities::getPreferencesFileName()));

@@ -228,6 +228,7 @@ void cModelSceneView::setDataset(std::shared_ptr<cLumivorDataset> dataset) {
         mDataset->planeTransformChanged.removeListener(listenerOwner());
     }
     mDataset = std::move(dataset);
+    mFraming.reset();
     mScene->setDataset(mDataset);
     if (!mDataset) return;
     mDataset->modelTransformChanged.addListener(
@@ -259,7 +260,23 @@ void cModelSceneView::setDataset(std::shared_ptr<cLumivorDataset> dataset) {
     const Vector3<float> away = orientation.rotate({0.0f, 0.0f, 1.0f});
     const Vector3<float> position = centre + away * (width * 0.5f / std::tan(std::numbers::pi_v<float> / 8.0f));
     lookFrom(position, centre, up, {width, depth});
+    mFraming = sFraming{{width, depth}, mCamera->position(), mCamera->orientation()};
     setPivotPoint(centre, false);
+}
+
+bool cModelSceneView::isFramed() const {
+    return mFraming && mCamera->position() == mFraming->position && !(mCamera->orientation() != mFraming->orientation);
+}
+
+void cModelSceneView::refit(const Vector2<float>& size) {
+    const bool framed = isFramed();
+    fitSize(size.x, size.y);
+    if (framed) {
+        mFraming->position = mCamera->position();
+        mFraming->orientation = mCamera->orientation();
+    } else {
+        mFraming.reset();
+    }
 }
 
 void cModelSceneView::lookFrom(const Vector3<float>& position, const Vector3<float>& target, const Vector3<float>& up,
@@ -324,6 +341,11 @@ void cModelSceneView::rotateToStandardView(int view) { setStandardView(static_ca
 void cModelSceneView::onBoundsChanged(const zemMath::Rectangle<int>& bounds, const zemMath::Rectangle<int>& old) {
     cGraphicsView3D::onBoundsChanged(bounds, old);
     applyMonitorViewAngle(*this, bounds, *mCamera);
+    // The window's layout settles after the dataset is framed: while the
+    // camera is still where the framing put it, the region fills the view at
+    // its new size instead of keeping its size on screen.
+    if (isFramed()) refit(mFraming->size);
+    else mFraming.reset();
 }
 
 void cModelSceneView::addTextRegion(std::shared_ptr<zemGraphics::cTextRegion> region) {
@@ -348,7 +370,7 @@ void cModelSceneView::render() {
     if (mPendingFitSize != Vector2<float>(0.0f, 0.0f)) {
         const Vector2<float> size = mPendingFitSize;
         mPendingFitSize = {0.0f, 0.0f};
-        fitSize(size.x, size.y);
+        refit(size);
     }
     willRender.fire();
     mPopupPointer.renderPopups();

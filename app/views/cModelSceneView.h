@@ -210,8 +210,21 @@ private:
     ToolType currentTool() const;
     zemMath::Dimension2<int> viewSize() const;
 
+    // Whether the camera is where the dataset's framing left it.
+    bool isFramed() const;
+    // fitSize, the framing kept when the camera was where it left it.
+    void refit(const zemMath::Vector2<float>& size);
+
     // Width and height; (0, 0) is none.
     zemMath::Vector2<float> mPendingFitSize{0.0f, 0.0f};
+    // The region of the dataset's framing and the camera pose it left, until
+    // the camera moves otherwise or another dataset comes.
+    struct sFraming {
+        zemMath::Vector2<float> size;
+        zemMath::Vector3<float> position;
+        zemMath::Quaternion orientation;
+    };
+    std::optional<sFraming> mFraming;
     zemGraphics::cCamera mSnapshot{zemGraphics::ProjectionType::Perspective, zemCore::cString()};
     std::shared_ptr<zemGraphics::cStereoscopicCamera> mCamera;
     std::shared_ptr<cKVR3DScene> mScene;

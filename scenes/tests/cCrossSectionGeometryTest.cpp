@@ -205,6 +205,28 @@ TEST(cCrossSectionGeometryTest, ZoomsWithinTheLimitsAtMostAFifthPerWheelTurn) {
     }
 }
 
+// The wider of the region's width and its height at the viewport's aspect,
+// with the frame's margin.
+TEST(cCrossSectionGeometryTest, ShowsARegionWholeAtTheViewportsAspect) {
+    struct sCase {
+        unsigned w, h;
+        float width, height, shown;
+    };
+    const sCase cases[] = {
+        {400, 300, 150.0f, 185.0f, 185.0f * 4.0f / 3.0f * 1.05f},
+        {400, 300, 300.0f, 100.0f, 300.0f * 1.05f},
+        {100, 400, 150.0f, 185.0f, 150.0f * 1.05f},
+        {0, 300, 150.0f, 185.0f, 0.0f},
+        {400, 0, 150.0f, 185.0f, 0.0f},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        cCrossSectionGeometry geometry;
+        geometry.viewport = {c.w, c.h};
+        EXPECT_FLOAT_EQ(geometry.widthShowing(c.width, c.height), c.shown);
+    }
+}
+
 TEST(cCrossSectionGeometryTest, GathersRotationStepsUntilTheyExceedTheStep) {
     cRotationStepSum sum;
     EXPECT_FALSE(sum.add(0.0004f).has_value());

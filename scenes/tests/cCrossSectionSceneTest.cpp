@@ -147,11 +147,14 @@ TEST_F(cCrossSectionSceneTest, SizesTheImagesOnlyWithADatasetAndAViewport) {
     scene->resize({0, 300}, 1.0f);
     EXPECT_EQ(scene->getGeometry().viewport.width, 0u);
     scene->resize({800, 600}, 2.0f);
-    EXPECT_FLOAT_EQ(scene->getGeometry().mmPerPixel(), 300.0f / 800.0f);
-    EXPECT_FLOAT_EQ(scene->getGeometry().mmPerDevicePixel(), 300.0f / 1600.0f);
+    // The width that shows the whole volume, its height at the view's aspect.
+    const auto bounds = data.dataset->getColorVolume(0)->getBounds();
+    const float width = (bounds.maximum.y - bounds.minimum.y) * 800.0f / 600.0f * 1.05f;
+    EXPECT_FLOAT_EQ(scene->getGeometry().mmPerPixel(), width / 800.0f);
+    EXPECT_FLOAT_EQ(scene->getGeometry().mmPerDevicePixel(), width / 1600.0f);
     EXPECT_EQ(scene->getDiagonalPixels().width, 2000u);
     scene->prepareRender();
-    EXPECT_FLOAT_EQ(scene->getCamera()->orthographicViewSize, 300.0f);
+    EXPECT_FLOAT_EQ(scene->getCamera()->orthographicViewSize, width);
     // Over the planes' common point, looking down the transverse normal.
     EXPECT_NEAR(scene->getCamera()->position().x, 8.0f, 1e-4f);
     EXPECT_NEAR(scene->getCamera()->position().y, 8.0f, 1e-4f);
@@ -213,6 +216,41 @@ TEST_F(cCrossSectionSceneTest, OffersTheActionUnderThePointer) {
     }
     scene->setAxesShown(false);
     EXPECT_FALSE(scene->isOverPlaneLine(385.0f, 150.0f));
+}
+
+// The three views share one width: until a width is chosen it is the one
+// the view that needs most asks for, so that every view shows the whole
+// volume; a chosen width stays through later sizes.
+TEST_F(cCrossSectionSceneTest, FitsTheSharedWidthToTheWholeVolumeUntilAWidthIsChosen) {
+    auto sagittal = std::make_shared<cCrossSectionScene>(0, 0, zemCore::cString());
+    auto coronal = std::make_shared<cCrossSectionScene>(1, 0, zemCore::cString());
+    const auto bounds = data.dataset->getColorVolume(0)->getBounds();
+    const float edge = bounds.maximum.x - bounds.minimum.x;
+    ASSERT_GT(edge, 0.0f);
+    struct sView {
+        cCrossSectionScene& scene;
+        zemMath::Dimension2<unsigned> size;
+    };
+    const sView views[] = {{*scene, {400, 300}}, {*coronal, {400, 100}}, {*sagittal, {100, 400}}};
+    for (const sView& view : views) {
+        view.scene.setDataset(data.dataset);
+        view.scene.resize(view.size, 1.0f);
+    }
+    EXPECT_FLOAT_EQ(data.dataset->getViewWidthMM(), edge * 4.0f * 1.05f) << "the coronal view's need";
+    for (const sView& view : views) {
+        SCOPED_TRACE(view.scene.getPlaneAxis());
+        const float mm = view.scene.getGeometry().mmPerPixel();
+        EXPECT_GE(static_cast<float>(view.size.width) * mm, edge);
+        EXPECT_GE(static_cast<float>(view.size.height) * mm, edge);
+    }
+    // A smaller need after a resize lowers the width again.
+    coronal->resize({400, 300}, 1.0f);
+    EXPECT_FLOAT_EQ(data.dataset->getViewWidthMM(), edge * 4.0f / 3.0f * 1.05f);
+
+    data.dataset->setViewWidthMM(250.0f);
+    coronal->resize({400, 100}, 1.0f);
+    scene->resize({300, 300}, 1.0f);
+    EXPECT_FLOAT_EQ(data.dataset->getViewWidthMM(), 250.0f);
 }
 
 TEST_F(cCrossSectionSceneTest, ZoomsTheSharedViewWidthWithinItsLimits) {

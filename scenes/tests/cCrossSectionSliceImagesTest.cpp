@@ -143,6 +143,8 @@ TEST_F(cCrossSectionSliceImagesTest, MakesTheGeneratorsTheDatasetCalls) {
         EXPECT_EQ(colour->getMode(), 0);
         EXPECT_FALSE(colour->getDelayTimer().hasOwnThread());
         EXPECT_EQ(colour->getVolume() != nullptr, c.colorVolume);
+        // Sized to the machine, also after the volume was set.
+        EXPECT_EQ(colour->getRunnable()->getWorkerCount(), cCoordinatedSliceImageGenerator::machineWorkerCount());
         EXPECT_EQ(images->getGreySampleImage() != nullptr, c.greySamples);
         EXPECT_FALSE(images->areGeneratorsEnabled());
         const cCoordinatedSliceImageGenerator* mask = images->getMaskGenerator();

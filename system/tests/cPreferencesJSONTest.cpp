@@ -346,6 +346,29 @@ TEST_F(cPreferencesJSONTest, SaveAnswersFalseWhenNothingCouldBeWritten) {
     ::chmod(at("locked").c_str(), 0755);
 }
 
+// Saves handed beside come out in order with the last value last; a save
+// after the mode is off lands after them; a store that ends writes what
+// still waits.
+TEST_F(cPreferencesJSONTest, SavesBesideAreWrittenInOrderAndBeforeTheNextSynchronousOne) {
+    {
+        cPreferencesJSON store(fileAt("prefs.json"));
+        store.setSavesBeside(true);
+        for (int value = 1; value <= 50; ++value) EXPECT_TRUE(store.setPreference(cString(u"a"), value));
+        ASSERT_TRUE(store.waitForSaves(std::chrono::seconds(30)));
+        EXPECT_EQ(readText(at("prefs.json")), "{\n  \"a\": 50\n}");
+
+        EXPECT_TRUE(store.setPreference(cString(u"a"), 51));
+        store.setSavesBeside(false);
+        EXPECT_TRUE(store.setPreference(cString(u"b"), 1));
+        EXPECT_EQ(readText(at("prefs.json")), "{\n  \"a\": 51,\n  \"b\": 1\n}");
+
+        store.setSavesBeside(true);
+        EXPECT_TRUE(store.setPreference(cString(u"c"), 1));
+    }
+    EXPECT_EQ(readText(at("prefs.json")), "{\n  \"a\": 51,\n  \"b\": 1,\n  \"c\": 1\n}");
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"prefs.json"}) << "no temporary file is left";
+}
+
 TEST_F(cPreferencesJSONTest, StoresMadeFromJsonLiveInMemory) {
     cPreferencesJSON store(json11::Json::object{{"a", 1}});
     EXPECT_EQ(store.getInt(cString(u"a"), 0), 1);

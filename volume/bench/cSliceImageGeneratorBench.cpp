@@ -1,6 +1,8 @@
+#include "volume/cCoordinatedSliceImageGenerator.h"
 #include "volume/cSliceImageGenerator.h"
 #include "volume/cUncompressedVolume.h"
 
+#include "canvas/image/cImage.h"
 #include "host/process/process.h"
 #include "host/text/Json.h"
 #include "testing/SampleDataPaths.h"
@@ -208,6 +210,40 @@ void generatorSlices(benchmark::State& state) {
     reportProcessCpu(state, cpu);
 }
 
+// Argument: case. The coordinated generator as a cross-section view drives
+// it, with the view's workers (machineWorkerCount): the plane set (which requests the run), the image taken once it is
+// there and held, as the view holds its 16-bit samples, until the next one
+// is taken; timed from the plane's move to the taken image, back to back.
+void coordinatedSlices(benchmark::State& state) {
+    const auto slice = static_cast<SliceCase>(state.range(0));
+    const auto& volume = benchVolume();
+    if (!volume.failure.empty()) {
+        state.SkipWithError(volume.failure.c_str());
+        return;
+    }
+    cCoordinatedSliceImageGenerator generator(volume.voxels, RowOrder::TopDown, 0,
+                                              cSliceImageGenerator::machineWorkerCount(), false,
+                                              zemCore::cString("Coordinated"));
+    generator.setImageSize({sliceEdge, sliceEdge}, 1, 1, false);
+    generator.setPixelSize(volume.voxelSize);
+    const Transform planes[2] = {planeOf(slice, *volume.voxels, 0), planeOf(slice, *volume.voxels, 1)};
+    std::shared_ptr<const cImage> shown;
+    zemMath::TransformT<float> pose;
+    int request = 0;
+    const std::uint64_t cpu = processCpuNanoseconds();
+    for (auto _ : state) {
+        const auto began = std::chrono::steady_clock::now();
+        // A view's own plane move asks for a nearest run; the refined one
+        // follows once the plane rests.
+        generator.setPlaneTransform(planes[request++ % 2]);
+        generator.requestGeneration(isTrilinear(slice));
+        while (!generator.hasNewImage()) generator.waitUntilFinished(-1);
+        shown = generator.takeLastImage(pose);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+    }
+    reportProcessCpu(state, cpu);
+}
+
 void samplerSlices(benchmark::State& state) {
     const auto slice = static_cast<SliceCase>(state.range(0));
     const auto& volume = benchVolume();
@@ -280,6 +316,11 @@ BENCHMARK(generatorSlices)
         for (int slice = Axial; slice <= ObliqueTrilinear; ++slice) b->Args({slice, 10});
         withRange(b);
     })
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
+BENCHMARK(coordinatedSlices)
+    ->DenseRange(Axial, ObliqueTrilinear)
+    ->Apply([](benchmark::internal::Benchmark* b) { withRange(b); })
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime();
 BENCHMARK(samplerSlices)

@@ -14,6 +14,6 @@ if ! dpkg-query -W -f='${Status}' python3-vtk9 2>/dev/null | grep -q 'install ok
     $sudo apt-get update -q
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends python3-vtk9
 fi
-exec tools/bench.sh lumivor_volume_bench --benchmark_filter='^(generatorSlices|samplerSlices|copyLimit|vtkSlices)/' \
+exec tools/bench.sh lumivor_volume_bench --benchmark_filter='^(generatorSlices|coordinatedSlices|samplerSlices|copyLimit|vtkSlices)/' \
     --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.3 \
     --benchmark_report_aggregates_only=true "$@"

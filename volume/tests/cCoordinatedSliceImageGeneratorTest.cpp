@@ -1,4 +1,5 @@
 #include "volume/cCoordinatedSliceImageGenerator.h"
+#include "volume/cUncompressedVolume.h"
 #include "volume/tests/VolumeTestSupport.h"
 
 #include "canvas/image/PixelFormat.h"
@@ -13,6 +14,9 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <random>
+#include <set>
+#include <vector>
 
 using namespace zemImaging;
 using namespace std::chrono_literals;
@@ -190,4 +194,67 @@ TEST_F(cCoordinatedGeneratorTest, StopDiscardsAnImageNotYetTaken) {
     generator->requestGeneration(false);
     EXPECT_EQ(started, 2);
     ASSERT_TRUE(generator->waitUntilFinished(zemImagingTest::kRunGuardMs));
+}
+
+// A view holds the image it took (the 16-bit samples it shows) while the
+// next runs: no run writes into a held image, a held image costs no new
+// one each run (the generator's images go round among at most a few), and
+// one let go serves a later run. Every image taken is its own plane's
+// slice, as a plain generator cuts it.
+TEST_F(cCoordinatedGeneratorTest, AHeldImageIsNotWrittenAndTheImagesGoRound) {
+    std::mt19937 random(4021);
+    auto voxels = std::make_shared<cUncompressedVolume>(cUncompressedVolume::Colour24,
+                                                        zemMath::Vector3<std::uint32_t>{21, 17, 13},
+                                                        zemMath::Vector3<std::int32_t>{}, Vector3f(1.0f, 1.0f, 1.0f));
+    zemImagingTest::fillRandomVoxels(*voxels, random);
+    const auto planeAt = [&](int step) {
+        return Transform(voxels->getCenter() + Vector3f(0.0f, 0.0f, static_cast<float>(step % 5 - 2)),
+                         zemMath::IdentityRotation);
+    };
+    cSliceImageGenerator plain(voxels, RowOrder::TopDown, 0, 1, cString("Plain"));
+    const auto sliceAt = [&](int step) {
+        plain.generate({16, 16}, 3, planeAt(step), {16.0f, 16.0f}, false, 0);
+        EXPECT_TRUE(plain.waitUntilFinished(zemImagingTest::kRunGuardMs));
+        const cImage& image = plain.getImage();
+        return std::vector<std::uint8_t>(image.data(), image.data() + image.bufferSize());
+    };
+    const auto pixelsOf = [](const cImage& image) {
+        return std::vector<std::uint8_t>(image.data(), image.data() + image.bufferSize());
+    };
+
+    cCoordinatedSliceImageGenerator generator(voxels, RowOrder::TopDown, 0, 2, true, cString("Held"));
+    generator.setImageSize({16, 16}, 3, 0, false);
+    generator.setPixelSize(1.0f);
+    const auto take = [&](int step) {
+        generator.setPlaneTransform(planeAt(step));
+        generator.requestGeneration(false);
+        EXPECT_TRUE(generator.waitUntilFinished(zemImagingTest::kRunGuardMs));
+        EXPECT_TRUE(generator.hasNewImage());
+        zemMath::TransformT<float> pose;
+        auto image = generator.takeLastImage(pose);
+        EXPECT_EQ(pixelsOf(*image), sliceAt(step)) << "step " << step;
+        return image;
+    };
+
+    std::shared_ptr<const cImage> first = take(0);
+    const auto firstPixels = pixelsOf(*first);
+    std::shared_ptr<const cImage> shown = first;
+    std::set<const cImage*> used{first.get()};
+    for (int step = 1; step <= 12; ++step) {
+        shown = take(step);
+        used.insert(shown.get());
+        EXPECT_NE(shown.get(), first.get());
+        EXPECT_EQ(pixelsOf(*first), firstPixels) << "the held image was written at step " << step;
+    }
+    EXPECT_LE(used.size(), 4u) << "the held one and three that go round";
+
+    // Let go, the first image serves one of the next runs.
+    const cImage* const firstImage = first.get();
+    first.reset();
+    bool served = false;
+    for (int step = 13; step <= 17 && !served; ++step) {
+        shown = take(step);
+        served = shown.get() == firstImage;
+    }
+    EXPECT_TRUE(served);
 }

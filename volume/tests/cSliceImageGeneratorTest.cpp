@@ -392,6 +392,12 @@ TEST(cSliceImageGeneratorTest, SetVolumeWaitsForTheRunAndLetsItPublish) {
     EXPECT_EQ(publications.published().size(), 1u);
     EXPECT_EQ(generator.getVolume(), next);
     EXPECT_EQ(generator.getRunnable()->getWorkerCount(), 4);
+    // A count given keeps the workers a generator was sized with.
+    generator.setVolume(volume, 2);
+    EXPECT_EQ(generator.getRunnable()->getWorkerCount(), 2);
+    const std::uint8_t machine = cSliceImageGenerator::machineWorkerCount();
+    EXPECT_GE(machine, 1);
+    EXPECT_LE(machine, 8);
 }
 
 TEST(cSliceImageGeneratorTest, ARunIgnoringCancellationIsLeftToFinishAndPublishesNothing) {

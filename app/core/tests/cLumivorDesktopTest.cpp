@@ -305,6 +305,12 @@ TEST(cLumivorDesktopTest, AStartWithTheSampleDatasetReachesTheShownMainWindow) {
             failures << "the sample dataset is not open; ";
         if (application.getStartupWindow()->isVisible()) failures << "the start-up window stayed; ";
         if (cPropertyStore::instance().getBool(KVRProperty::FirstTimeUser)) failures << "still a first-time user; ";
+        // The start saved beside itself: its saves land, and the file reads
+        // whole with the load finished.
+        if (!preferences->waitForSaves(std::chrono::seconds(30))) failures << "the start's saves were not written; ";
+        zemUtilities::cPreferencesJSON stored(preferences->file());
+        if (!stored.load() || !stored.getBool(cString(u"datasetsLoaded"), false))
+            failures << "the file does not hold the finished load; ";
         // The start-up thread made components only; the windows belong to
         // the main thread, which keeps them.
         const host::ThreadId mainThread = host::currentThreadId();

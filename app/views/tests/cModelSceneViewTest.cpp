@@ -48,6 +48,24 @@ protected:
         const Vector3<float> p = camera.project(camera.viewTransform().transformPoint(point), {64, 64});
         return {p.x, p.y};
     }
+
+    // The region of the width and depth about the centre, in the plane the
+    // turn gives: every corner lands inside the view (within a pixel), and
+    // the answer is the nearest corner's distance to the view's edge.
+    static float regionMargin(Lumivor::cModelSceneView& view, const Vector3<float>& centre,
+                              const zemMath::Quaternion& turned, float width, float depth) {
+        float nearestEdge = 64.0f;
+        for (const float sx : {-0.5f, 0.5f})
+            for (const float sy : {-0.5f, 0.5f}) {
+                const auto [x, y] = pixelOf(view, centre + turned.rotate({sx * width, sy * depth, 0.0f}));
+                EXPECT_GE(x, -1.0f);
+                EXPECT_LE(x, 65.0f);
+                EXPECT_GE(y, -1.0f);
+                EXPECT_LE(y, 65.0f);
+                nearestEdge = std::min({nearestEdge, std::abs(x), std::abs(64.0f - x), std::abs(y), std::abs(64.0f - y)});
+            }
+        return nearestEdge;
+    }
 };
 
 // The options live in the application, which a process makes once: the
@@ -176,19 +194,38 @@ TEST_F(cModelSceneViewTest, ADatasetWithoutDefaultStateIsFramedAndTheFitWaitsFor
     show(view);
     paint(*view);
     EXPECT_NEAR(zemMath::length(camera.focalPoint() - centre), 0.0f, 1e-3f);
-    float nearestEdge = 64.0f;
-    for (const float sx : {-0.5f, 0.5f})
-        for (const float sy : {-0.5f, 0.5f}) {
-            const auto [x, y] = pixelOf(*view, centre + turned.rotate({sx * width, sy * depth, 0.0f}));
-            EXPECT_GE(x, -1.0f);
-            EXPECT_LE(x, 65.0f);
-            EXPECT_GE(y, -1.0f);
-            EXPECT_LE(y, 65.0f);
-            nearestEdge = std::min({nearestEdge, std::abs(x), std::abs(64.0f - x), std::abs(y), std::abs(64.0f - y)});
-        }
-    EXPECT_LE(nearestEdge, 1.0f) << "the region fills the view";
+    EXPECT_LE(regionMargin(*view, centre, turned, width, depth), 1.0f) << "the region fills the view";
     // The snapshot follows the camera after the fit.
     EXPECT_EQ(view->getCameraSnapshot().position(), camera.position());
+}
+
+// The layout settles after the dataset is framed: the view framed while it
+// is narrow and then widened shows the region filling its new width, until
+// the camera has moved otherwise; after that a new size keeps the body's
+// size on screen.
+TEST_F(cModelSceneViewTest, TheFramingFollowsTheViewsSizeUntilTheCameraMoves) {
+    const Vector3<float> centre{5.0f, 6.0f, 7.0f};
+    data.dataset->setPlaneTransform({centre, zemMath::IdentityRotation});
+    const auto bounds = data.dataset->getColorVolume(0)->getBounds();
+    const float width = bounds.maximum.x - bounds.minimum.x;
+    const float depth = bounds.maximum.z - bounds.minimum.z;
+    const float half = std::numbers::pi_v<float> / 4.0f;
+    const zemMath::Quaternion turned(std::sin(-half), 0.0f, 0.0f, std::cos(-half));
+
+    auto view = makeView();
+    show(view, 24, 64);
+    view->setDataset(data.dataset);
+    view->setBounds({0, 0, 64, 64});
+    view->getRenderContext()->setViewportSize({64, 64});
+    paint(*view);
+    EXPECT_LE(regionMargin(*view, centre, turned, width, depth), 1.0f) << "the region fills the widened view";
+
+    const auto& camera = *view->getStereoCamera();
+    view->setCameraPose(camera.position() + Vector3<float>(1.0f, 0.0f, 0.0f), camera.orientation(),
+                        camera.focalDistance);
+    const Vector3<float> moved = camera.position();
+    view->setBounds({0, 0, 32, 64});
+    EXPECT_EQ(camera.position(), moved) << "a moved camera keeps its place";
 }
 
 // A default state, of which the view only asks whether there is one and
