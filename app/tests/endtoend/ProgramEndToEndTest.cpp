@@ -203,6 +203,13 @@ protected:
         return text.str();
     }
 
+    // The window that holds the input focus, as xdotool names it.
+    std::string focusedWindow() {
+        std::string focused = xdotool({"getwindowfocus"}).output;
+        while (!focused.empty() && (focused.back() == '\n' || focused.back() == ' ')) focused.pop_back();
+        return focused;
+    }
+
     bool windowShown(const std::string& window) {
         const std::vector<std::string> shown = windows();
         return std::find(shown.begin(), shown.end(), window) != shown.end();
@@ -275,6 +282,29 @@ std::string describe(const sRgb& c) {
     std::ostringstream text;
     text << "(" << c.r << ", " << c.g << ", " << c.b << ")";
     return text.str();
+}
+
+// Pixels of the box that are near white, as the popups' backgrounds are.
+int lightPixels(const sWindowShot& shot, const sBox& box) {
+    int count = 0;
+    for (int y = box.y; y < box.y + box.height && y < shot.height; ++y)
+        for (int x = box.x; x < box.x + box.width && x < shot.width; ++x) {
+            const sRgb c = pixelAt(shot, x, y);
+            if (std::min({c.r, c.g, c.b}) >= 200) ++count;
+        }
+    return count;
+}
+
+// Pixels of the box of a highlighted structure's pale pink, shaded: red
+// above green and blue, but not the pure red of a plane's line.
+int pinkPixels(const sWindowShot& shot, const sBox& box) {
+    int count = 0;
+    for (int y = box.y; y < box.y + box.height && y < shot.height; ++y)
+        for (int x = box.x; x < box.x + box.width && x < shot.width; ++x) {
+            const sRgb c = pixelAt(shot, x, y);
+            if (c.r >= 100 && c.g >= 60 && c.r > c.g + 12 && c.r > c.b + 15) ++count;
+        }
+    return count;
 }
 
 int distinctColours(const sWindowShot& shot, const sBox& box) {
@@ -478,7 +508,10 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
         xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
     };
     // The popup of that size that the program shows (one at a time), once
-    // it stays where it was placed and shows its content.
+    // it stays where it was placed, holds the input focus (the manager has
+    // framed and focused it: a click before that lands beside it, or takes
+    // the focus from it) and shows its own light content rather than what
+    // lay under it before its first picture.
     const auto popupOf = [&](int minWidth, int maxWidth, int minHeight,
                              int maxHeight) -> std::optional<std::pair<std::string, sBox>> {
         const auto shown = waitForWindow(
@@ -496,7 +529,8 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
                 const bool still = previous && previous->x == box.x && previous->y == box.y &&
                                    previous->width == box.width && previous->height == box.height;
                 previous = box;
-                return still && box.width > 0 && distinctColours(shot, box) >= 3;
+                return still && box.width > 0 && focusedWindow() == shown->first &&
+                       lightPixels(shot, box) * 2 > box.width * box.height && distinctColours(shot, box) >= 3;
             },
             30s);
         if (!settled) return std::nullopt;
@@ -593,7 +627,7 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
                                    << whiteIn(unpinned) << " without the pin";
 
     // 7. The Bookmarks popup: a bookmark added under a typed name, then
-    // another found by typing in its search field.
+    // another found by typing in its search field and applied by its row.
     clickAt(window.x + window.width / 2 + 116, toolbarY);
     const auto bookmarks = popupOf(500, 800, 400, 700);
     ASSERT_TRUE(bookmarks) << "no Bookmarks popup among " << describeWindows();
@@ -617,9 +651,26 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
         waitForScreen([&](const sWindowShot& shot) { return distinctColours(shot, secondRow) == 1; }, 30s);
     EXPECT_TRUE(found) << "the search did not leave one bookmark";
     host::testing::writePng(foundShot, (snapshots() / "e2e-bookmark-search.png").string());
+    // The one left, "Frontal lobes", applied by a click on its name: the
+    // popup goes and the 3D view shows the frontal lobes highlighted.
+    const int pinkBefore = pinkPixels(foundShot, view3D);
+    clickAt(b.x + 240, b.y + 61);
+    const auto [applied, appliedShot] = waitForScreen(
+        [&](const sWindowShot& shot) {
+            return !windowShown(bookmarks->first) && pinkPixels(shot, view3D) > pinkBefore + 5000;
+        },
+        30s);
+    host::testing::writePng(appliedShot, (snapshots() / "e2e-bookmark-applied.png").string());
+    EXPECT_TRUE(applied) << "a click on the bookmark's row did not apply it: " << pinkPixels(appliedShot, view3D)
+                         << " highlighted pixels in the 3D view against " << pinkBefore << " before, the popup "
+                         << (windowShown(bookmarks->first) ? "open" : "closed");
+    // Opened again, the popup goes at a click outside.
+    clickAt(window.x + window.width / 2 + 116, toolbarY);
+    const auto reopened = popupOf(500, 800, 400, 700);
+    ASSERT_TRUE(reopened) << "the Bookmarks popup did not open again among " << describeWindows();
     clickAt(window.x + 200, toolbarY);
     const auto [bookmarksClosed, ignoredBookmarks] =
-        waitForScreen([&](const sWindowShot&) { return !windowShown(bookmarks->first); }, 30s);
+        waitForScreen([&](const sWindowShot&) { return !windowShown(reopened->first); }, 30s);
     EXPECT_TRUE(bookmarksClosed) << "a click outside left the Bookmarks popup open";
 
     // 8. A second start with a bookmark pack hands its command line to the
