@@ -604,13 +604,25 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
     xdotool({"key", "ctrl+a"});
     xdotool({"type", "--delay", "60", "Mine"});
     EXPECT_TRUE(windowShown(editor->first)) << "the pin editor closed at a click inside";
-    // The label follows the typing: looked at once two looks agree.
+    // The label follows the typing: looked at once the field no longer
+    // shows the selected name that the typing replaced (a busy program
+    // draws the label's first letter before the field) and two looks agree.
+    const sBox fieldText{e.x + 10, e.y + 6, 200, 16};
+    const auto selectionIn = [&](const sWindowShot& shot) {
+        int count = 0;
+        for (int y = fieldText.y; y < fieldText.y + fieldText.height; ++y)
+            for (int x = fieldText.x; x < fieldText.x + fieldText.width; ++x) {
+                const sRgb c = pixelAt(shot, x, y);
+                if (c.b >= 180 && c.r <= 60) ++count;
+            }
+        return count;
+    };
     int previousWhite = -1;
     const auto [typed, typedShot] = waitForScreen(
         [&](const sWindowShot& shot) {
             const int white = whiteIn(shot);
             const bool settled = white == std::exchange(previousWhite, white);
-            return settled && white > whiteIn(unpinned) + 10 && white + 40 < longLabel;
+            return settled && selectionIn(shot) == 0 && white > whiteIn(unpinned) + 10 && white + 40 < longLabel;
         },
         30s);
     host::testing::writePng(typedShot, (snapshots() / "e2e-pin-editor.png").string());
@@ -626,9 +638,11 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
                                    << " white pixels against " << longLabel << " for the structure's name and "
                                    << whiteIn(unpinned) << " without the pin";
 
-    // 7. The Bookmarks popup: a bookmark added under a typed name, then
-    // another found by typing in its search field and applied by its row.
-    clickAt(window.x + window.width / 2 + 116, toolbarY);
+    // 7. The Bookmarks popup: a bookmark added under a typed name; the
+    // popup goes at a click outside; opened again, another bookmark found by
+    // typing in its search field and applied by its row.
+    const int bookmarksButton = window.x + window.width / 2 + 116;
+    clickAt(bookmarksButton, toolbarY);
     const auto bookmarks = popupOf(500, 800, 400, 700);
     ASSERT_TRUE(bookmarks) << "no Bookmarks popup among " << describeWindows();
     const sBox b = bookmarks->second;
@@ -643,35 +657,38 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
     host::testing::writePng(addedShot, (snapshots() / "e2e-bookmark-added.png").string());
     EXPECT_TRUE(added) << "no new bookmark in the Bookmarks popup";
     EXPECT_TRUE(windowShown(bookmarks->first)) << "the Bookmarks popup closed at a click inside";
+    clickAt(window.x + 200, toolbarY);
+    const auto [bookmarksClosed, ignoredBookmarks] =
+        waitForScreen([&](const sWindowShot&) { return !windowShown(bookmarks->first); }, 30s);
+    EXPECT_TRUE(bookmarksClosed) << "a click outside left the Bookmarks popup open";
+
+    clickAt(bookmarksButton, toolbarY);
+    const auto reopened = popupOf(500, 800, 400, 700);
+    ASSERT_TRUE(reopened) << "the Bookmarks popup did not open again among " << describeWindows();
+    const sBox r = reopened->second;
     // The search button, at the right end of the popup's top row.
-    clickAt(b.x + b.width - 112, b.y + 23);
+    clickAt(r.x + r.width - 112, r.y + 23);
     xdotool({"type", "--delay", "60", "frontal lobes"});
-    const sBox secondRow{b.x + 10, b.y + 170, b.width - 20, 100};
+    const sBox secondRow{r.x + 10, r.y + 170, r.width - 20, 100};
     const auto [found, foundShot] =
         waitForScreen([&](const sWindowShot& shot) { return distinctColours(shot, secondRow) == 1; }, 30s);
     EXPECT_TRUE(found) << "the search did not leave one bookmark";
     host::testing::writePng(foundShot, (snapshots() / "e2e-bookmark-search.png").string());
     // The one left, "Frontal lobes", applied by a click on its name: the
-    // popup goes and the 3D view shows the frontal lobes highlighted.
+    // popup goes, its place is drawn over again, and the 3D view shows the
+    // frontal lobes highlighted.
     const int pinkBefore = pinkPixels(foundShot, view3D);
-    clickAt(b.x + 240, b.y + 61);
+    clickAt(r.x + 240, r.y + 61);
     const auto [applied, appliedShot] = waitForScreen(
         [&](const sWindowShot& shot) {
-            return !windowShown(bookmarks->first) && pinkPixels(shot, view3D) > pinkBefore + 5000;
+            return !windowShown(reopened->first) && lightPixels(shot, r) * 2 < r.width * r.height &&
+                   pinkPixels(shot, view3D) > pinkBefore + 5000;
         },
         30s);
     host::testing::writePng(appliedShot, (snapshots() / "e2e-bookmark-applied.png").string());
     EXPECT_TRUE(applied) << "a click on the bookmark's row did not apply it: " << pinkPixels(appliedShot, view3D)
                          << " highlighted pixels in the 3D view against " << pinkBefore << " before, the popup "
-                         << (windowShown(bookmarks->first) ? "open" : "closed");
-    // Opened again, the popup goes at a click outside.
-    clickAt(window.x + window.width / 2 + 116, toolbarY);
-    const auto reopened = popupOf(500, 800, 400, 700);
-    ASSERT_TRUE(reopened) << "the Bookmarks popup did not open again among " << describeWindows();
-    clickAt(window.x + 200, toolbarY);
-    const auto [bookmarksClosed, ignoredBookmarks] =
-        waitForScreen([&](const sWindowShot&) { return !windowShown(reopened->first); }, 30s);
-    EXPECT_TRUE(bookmarksClosed) << "a click outside left the Bookmarks popup open";
+                         << (windowShown(reopened->first) ? "open" : "closed");
 
     // 8. A second start with a bookmark pack hands its command line to the
     // running program and ends with 0; the running one asks whether to
