@@ -178,6 +178,33 @@ TEST(cOverlayControlTableItemTest, AClickOnARowsLabelOrPictureOrBareSpaceIsTheRo
     }
 }
 
+// The rows reloaded between the move that found the row and the press (a
+// list that changes under a resting pointer): the click still reaches the
+// row under it.
+TEST(cOverlayControlTableItemTest, AClickAfterTheRowsWereReloadedReachesTheRow) {
+    int rowTaps = 0;
+    int buttonTaps = 0;
+    zemUITest::cTablePaneFixture table({0, 0, 200, 100});
+    table.pane->setDataSource(zemUITest::makeNumberedRows(2));
+    table.pane->setItemTypeFunction([](const IndexPath&) { return zemCore::cString("row"); });
+    table.pane->setItemFactory([&](const zemCore::cString&) { return cTappedRowItem(rowTaps, buttonTaps).makeItem(); });
+    table.layout();
+    zemUI::HitTestEventArg hover;
+    hover.location = {20, 45};
+    hover.inside = true;
+    table.pane->handleHitTest(hover);
+    table.pane->reloadData();
+    table.layout();
+    for (const auto action : {zemUI::TouchAction::Contact, zemUI::TouchAction::Released, zemUI::TouchAction::Tapped}) {
+        zemUI::TouchEventArg touch;
+        touch.location = {20, 45};
+        touch.button = zemUI::MouseButton::Left;
+        touch.action = action;
+        table.pane->handleTouch(touch);
+    }
+    EXPECT_EQ(rowTaps, 1);
+}
+
 TEST(cOverlayControlColoredBackgroundContainerTest, OutlinesUnlessTheBorderIsAllZero) {
     struct sOutlineCase {
         const char* name;
