@@ -445,6 +445,38 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
                        << describe(lookAtSection(mainShot, sections[2])) << "; menu "
                        << distinctColours(mainShot, menuRow) << ", toolbar " << distinctColours(mainShot, toolbarRow);
 
+    // The popup of that size that the program shows (one at a time), once
+    // it stays where it was placed, holds the input focus (the manager has
+    // framed and focused it: a click before that lands beside it, or takes
+    // the focus from it) and shows its own light content rather than what
+    // lay under it before its first picture.
+    // At least `lightPercent` of it is near white.
+    const auto popupOf = [&](int minWidth, int maxWidth, int minHeight, int maxHeight,
+                             int lightPercent = 50) -> std::optional<std::pair<std::string, sBox>> {
+        const auto shown = waitForWindow(
+            [&](const sBox& box) {
+                return box.width >= minWidth && box.width <= maxWidth && box.height >= minHeight &&
+                       box.height <= maxHeight;
+            },
+            30s);
+        if (!shown) return std::nullopt;
+        std::optional<sBox> previous;
+        sBox box = shown->second;
+        const auto [settled, ignoredShot] = waitForScreen(
+            [&](const sWindowShot& shot) {
+                box = geometry(shown->first);
+                const bool still = previous && previous->x == box.x && previous->y == box.y &&
+                                   previous->width == box.width && previous->height == box.height;
+                previous = box;
+                return still && box.width > 0 && focusedWindow() == shown->first &&
+                       lightPixels(shot, box) * 100 > box.width * box.height * lightPercent &&
+                       distinctColours(shot, box) >= 3;
+            },
+            30s);
+        if (!settled) return std::nullopt;
+        return std::make_pair(shown->first, box);
+    };
+
     // 3. Highlight: the H key takes the Highlight tool, the O key opens its
     // colour popup, whose third swatch is orange; a click on the model in
     // the middle of the 3D view tints the structure under it.
@@ -470,9 +502,8 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
     xdotool({"windowfocus", main->first});
     xdotool({"key", "h"});
     xdotool({"key", "o"});
-    const auto colours = waitForWindow(
-        [](const sBox& box) { return box.width > 150 && box.width < 500 && box.height > 60 && box.height < 300; },
-        30s);
+    // Its swatches cover half of it.
+    const auto colours = popupOf(151, 499, 61, 299, 25);
     ASSERT_TRUE(colours) << "O opened no colour popup among " << describeWindows();
     // Insets of 6, swatches of 45 with gaps of 6: the third one's centre.
     const sBox popup = colours->second;
@@ -506,35 +537,6 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
     const int toolbarY = window.y + 43;
     const auto clickAt = [&](int x, int y) {
         xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
-    };
-    // The popup of that size that the program shows (one at a time), once
-    // it stays where it was placed, holds the input focus (the manager has
-    // framed and focused it: a click before that lands beside it, or takes
-    // the focus from it) and shows its own light content rather than what
-    // lay under it before its first picture.
-    const auto popupOf = [&](int minWidth, int maxWidth, int minHeight,
-                             int maxHeight) -> std::optional<std::pair<std::string, sBox>> {
-        const auto shown = waitForWindow(
-            [&](const sBox& box) {
-                return box.width >= minWidth && box.width <= maxWidth && box.height >= minHeight &&
-                       box.height <= maxHeight;
-            },
-            30s);
-        if (!shown) return std::nullopt;
-        std::optional<sBox> previous;
-        sBox box = shown->second;
-        const auto [settled, ignoredShot] = waitForScreen(
-            [&](const sWindowShot& shot) {
-                box = geometry(shown->first);
-                const bool still = previous && previous->x == box.x && previous->y == box.y &&
-                                   previous->width == box.width && previous->height == box.height;
-                previous = box;
-                return still && box.width > 0 && focusedWindow() == shown->first &&
-                       lightPixels(shot, box) * 2 > box.width * box.height && distinctColours(shot, box) >= 3;
-            },
-            30s);
-        if (!settled) return std::nullopt;
-        return std::make_pair(shown->first, box);
     };
 
     // 5. The Anatomy popup: a structure searched by typing, chosen from
@@ -647,15 +649,26 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
     ASSERT_TRUE(bookmarks) << "no Bookmarks popup among " << describeWindows();
     const sBox b = bookmarks->second;
     const sBox listArea{b.x + 10, b.y + 60, b.width - 20, b.height - 80};
-    const sWindowShot beforeAdding = mClient->grabScreen();
+    // The new row's thumbnail, a picture of the views, is mostly dark; the
+    // rows of text before it are light.
+    const auto darkIn = [&](const sWindowShot& shot) {
+        int count = 0;
+        for (int y = listArea.y; y < listArea.y + listArea.height; ++y)
+            for (int x = listArea.x; x < listArea.x + listArea.width; ++x) {
+                const sRgb c = pixelAt(shot, x, y);
+                if (std::max({c.r, c.g, c.b}) < 60) ++count;
+            }
+        return count;
+    };
+    const int darkBefore = darkIn(mClient->grabScreen());
     clickAt(b.x + 67, b.y + 23);
     xdotool({"type", "--delay", "60", "My view"});
     xdotool({"key", "Return"});
-    const auto [added, addedShot] = waitForScreen(
-        [&](const sWindowShot& shot) { return distinctColours(shot, listArea) > distinctColours(beforeAdding, listArea); },
-        30s);
+    const auto [added, addedShot] =
+        waitForScreen([&](const sWindowShot& shot) { return darkIn(shot) > darkBefore + 4000; }, 30s);
     host::testing::writePng(addedShot, (snapshots() / "e2e-bookmark-added.png").string());
-    EXPECT_TRUE(added) << "no new bookmark in the Bookmarks popup";
+    EXPECT_TRUE(added) << "no new bookmark in the Bookmarks popup: " << darkIn(addedShot) << " dark pixels in its list against "
+                       << darkBefore << " before";
     EXPECT_TRUE(windowShown(bookmarks->first)) << "the Bookmarks popup closed at a click inside";
     clickAt(window.x + 200, toolbarY);
     const auto [bookmarksClosed, ignoredBookmarks] =
