@@ -1,5 +1,6 @@
 #include "ui/overlay/cOverlayControlTableItem.h"
 
+#include "ui/overlay/cOverlayControlTextRegion.h"
 #include "ui/overlay/table/cOverlayControlTablePane.h"
 
 namespace zemUI {
@@ -34,6 +35,16 @@ std::shared_ptr<cComponent> cOverlayControlTableItem::getHostComponent() {
 }
 
 void cOverlayControlTableItem::layout(cOverlayControlRenderer& renderer) { layoutChildren(renderer, true); }
+
+void cOverlayControlTableItem::handleTouch(const TouchEventArg& event) {
+    const std::shared_ptr<cOverlayControl>& touched = getTouchedChild();
+    if (event.action == TouchAction::Tapped && touched && touched->isVisible() &&
+        dynamic_cast<const cOverlayControlTextRegion*>(touched.get())) {
+        clearKeyboardFocus();
+        return;
+    }
+    cOverlayControlContainer::handleTouch(event);
+}
 
 void cOverlayControlTableItem::setUserData(const std::any& userData) {
     mUserData = userData;

@@ -36,6 +36,10 @@ public:
     std::shared_ptr<cComponent> getHostComponent() override;
     // Every child is laid out at each layout, whether it asked or not.
     void layout(cOverlayControlRenderer& renderer) override;
+    // A tap on one of the row's labels is a tap on the row itself
+    // (clearKeyboardFocus): a label only shows what the row stands for, and
+    // it covers most of a row, where it would swallow the tap that acts.
+    void handleTouch(const TouchEventArg& event) override;
 
     std::any getUserData() const { return mUserData; }
     // Replaces the value and asks for a layout, which refills the row.

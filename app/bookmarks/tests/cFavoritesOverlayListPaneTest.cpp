@@ -190,6 +190,49 @@ TEST_F(cFavoritesOverlayListPaneTest, FollowsTheManagersChangesAndOpensFolders) 
     EXPECT_EQ(rowLog, (std::vector<std::string>{"activated Valve", "directory /Heart/"}));
 }
 
+// A click as the pointer gives it, from the root down: on a folder's title
+// the folder opens, on a bookmark's name or description the bookmark is
+// activated and applied; the labels cover most of a row.
+TEST_F(cFavoritesOverlayListPaneTest, AClickOnARowsTextActsOnTheRow) {
+    ready();
+    manager->addDirectory(cPath("/"), "Heart");
+    stored("Aorta", "/")->setDescription("The great artery");
+    stored("Valve", "/");
+    attach();
+    // The pane lays its rows out as it draws them.
+    auto picture = zemGraphics::cD2DGraphics2D::create({kWidth, kHeight}, true);
+    auto pictureRenderer = zemUI::cOverlayControlRenderer::create(picture);
+    root->layout(*pictureRenderer);
+    picture->beginDraw({0, 0, kWidth, kHeight});
+    root->drawInto(*pictureRenderer, true, 1.0f, {0, 0});
+    picture->endDraw();
+    const auto table = pane->getTablePane();
+    const auto click = [&](std::size_t row, const std::shared_ptr<zemUI::cOverlayControl>& label) {
+        const zemMath::Rectangle<float> place = table->rowRect(static_cast<std::int64_t>(row), 15, true);
+        const zemMath::Rectangle<int>& bounds = label->getBounds();
+        const zemMath::Point2<int> at(static_cast<int>(place.x) + bounds.x + bounds.width / 2,
+                                      static_cast<int>(place.y) + bounds.y + bounds.height / 2);
+        zemUI::HitTestEventArg hover;
+        hover.location = at;
+        hover.inside = true;
+        root->handleHitTest(hover);
+        for (const auto action : {zemUI::TouchAction::Contact, zemUI::TouchAction::Released, zemUI::TouchAction::Tapped}) {
+            zemUI::TouchEventArg touch;
+            touch.location = at;
+            touch.button = zemUI::MouseButton::Left;
+            touch.action = action;
+            root->handleTouch(touch);
+        }
+    };
+    const auto bookmarkRow = [&](std::size_t row) { return std::static_pointer_cast<cBookmarkTableItem>(rowItem(row)); };
+    click(1, bookmarkRow(1)->getControls().name);
+    click(2, bookmarkRow(2)->getControls().description);
+    click(0, std::static_pointer_cast<cBookmarkDirectoryTableItem>(rowItem(0))->getControls().title);
+    EXPECT_EQ(rowLog, (std::vector<std::string>{"activated Aorta", "activated Valve", "directory /Heart/"}));
+    std::erase_if(log, [](const std::string& entry) { return entry.rfind("applied", 0) != 0; });
+    EXPECT_EQ(log, (std::vector<std::string>{"applied Aorta", "applied null", "applied Valve", "applied null"}));
+}
+
 TEST_F(cFavoritesOverlayListPaneTest, ReportsTheRowsEditsToItsOwner) {
     ready();
     manager->addDirectory(cPath("/"), "Heart");

@@ -203,6 +203,13 @@ protected:
         return text.str();
     }
 
+    // The window that holds the input focus, as xdotool names it.
+    std::string focusedWindow() {
+        std::string focused = xdotool({"getwindowfocus"}).output;
+        while (!focused.empty() && (focused.back() == '\n' || focused.back() == ' ')) focused.pop_back();
+        return focused;
+    }
+
     bool windowShown(const std::string& window) {
         const std::vector<std::string> shown = windows();
         return std::find(shown.begin(), shown.end(), window) != shown.end();
@@ -275,6 +282,29 @@ std::string describe(const sRgb& c) {
     std::ostringstream text;
     text << "(" << c.r << ", " << c.g << ", " << c.b << ")";
     return text.str();
+}
+
+// Pixels of the box that are near white, as the popups' backgrounds are.
+int lightPixels(const sWindowShot& shot, const sBox& box) {
+    int count = 0;
+    for (int y = box.y; y < box.y + box.height && y < shot.height; ++y)
+        for (int x = box.x; x < box.x + box.width && x < shot.width; ++x) {
+            const sRgb c = pixelAt(shot, x, y);
+            if (std::min({c.r, c.g, c.b}) >= 200) ++count;
+        }
+    return count;
+}
+
+// Pixels of the box of a highlighted structure's pale pink, shaded: red
+// above green and blue, but not the pure red of a plane's line.
+int pinkPixels(const sWindowShot& shot, const sBox& box) {
+    int count = 0;
+    for (int y = box.y; y < box.y + box.height && y < shot.height; ++y)
+        for (int x = box.x; x < box.x + box.width && x < shot.width; ++x) {
+            const sRgb c = pixelAt(shot, x, y);
+            if (c.r >= 100 && c.g >= 60 && c.r > c.g + 12 && c.r > c.b + 15) ++count;
+        }
+    return count;
 }
 
 int distinctColours(const sWindowShot& shot, const sBox& box) {
@@ -415,6 +445,38 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
                        << describe(lookAtSection(mainShot, sections[2])) << "; menu "
                        << distinctColours(mainShot, menuRow) << ", toolbar " << distinctColours(mainShot, toolbarRow);
 
+    // The popup of that size that the program shows (one at a time), once
+    // it stays where it was placed, holds the input focus (the manager has
+    // framed and focused it: a click before that lands beside it, or takes
+    // the focus from it) and shows its own light content rather than what
+    // lay under it before its first picture.
+    // At least `lightPercent` of it is near white.
+    const auto popupOf = [&](int minWidth, int maxWidth, int minHeight, int maxHeight,
+                             int lightPercent = 50) -> std::optional<std::pair<std::string, sBox>> {
+        const auto shown = waitForWindow(
+            [&](const sBox& box) {
+                return box.width >= minWidth && box.width <= maxWidth && box.height >= minHeight &&
+                       box.height <= maxHeight;
+            },
+            30s);
+        if (!shown) return std::nullopt;
+        std::optional<sBox> previous;
+        sBox box = shown->second;
+        const auto [settled, ignoredShot] = waitForScreen(
+            [&](const sWindowShot& shot) {
+                box = geometry(shown->first);
+                const bool still = previous && previous->x == box.x && previous->y == box.y &&
+                                   previous->width == box.width && previous->height == box.height;
+                previous = box;
+                return still && box.width > 0 && focusedWindow() == shown->first &&
+                       lightPixels(shot, box) * 100 > box.width * box.height * lightPercent &&
+                       distinctColours(shot, box) >= 3;
+            },
+            30s);
+        if (!settled) return std::nullopt;
+        return std::make_pair(shown->first, box);
+    };
+
     // 3. Highlight: the H key takes the Highlight tool, the O key opens its
     // colour popup, whose third swatch is orange; a click on the model in
     // the middle of the 3D view tints the structure under it.
@@ -440,9 +502,8 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
     xdotool({"windowfocus", main->first});
     xdotool({"key", "h"});
     xdotool({"key", "o"});
-    const auto colours = waitForWindow(
-        [](const sBox& box) { return box.width > 150 && box.width < 500 && box.height > 60 && box.height < 300; },
-        30s);
+    // Its swatches cover half of it.
+    const auto colours = popupOf(151, 499, 61, 299, 25);
     ASSERT_TRUE(colours) << "O opened no colour popup among " << describeWindows();
     // Insets of 6, swatches of 45 with gaps of 6: the third one's centre.
     const sBox popup = colours->second;
@@ -476,31 +537,6 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
     const int toolbarY = window.y + 43;
     const auto clickAt = [&](int x, int y) {
         xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
-    };
-    // The popup of that size that the program shows (one at a time), once
-    // it stays where it was placed and shows its content.
-    const auto popupOf = [&](int minWidth, int maxWidth, int minHeight,
-                             int maxHeight) -> std::optional<std::pair<std::string, sBox>> {
-        const auto shown = waitForWindow(
-            [&](const sBox& box) {
-                return box.width >= minWidth && box.width <= maxWidth && box.height >= minHeight &&
-                       box.height <= maxHeight;
-            },
-            30s);
-        if (!shown) return std::nullopt;
-        std::optional<sBox> previous;
-        sBox box = shown->second;
-        const auto [settled, ignoredShot] = waitForScreen(
-            [&](const sWindowShot& shot) {
-                box = geometry(shown->first);
-                const bool still = previous && previous->x == box.x && previous->y == box.y &&
-                                   previous->width == box.width && previous->height == box.height;
-                previous = box;
-                return still && box.width > 0 && distinctColours(shot, box) >= 3;
-            },
-            30s);
-        if (!settled) return std::nullopt;
-        return std::make_pair(shown->first, box);
     };
 
     // 5. The Anatomy popup: a structure searched by typing, chosen from
@@ -570,13 +606,25 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
     xdotool({"key", "ctrl+a"});
     xdotool({"type", "--delay", "60", "Mine"});
     EXPECT_TRUE(windowShown(editor->first)) << "the pin editor closed at a click inside";
-    // The label follows the typing: looked at once two looks agree.
+    // The label follows the typing: looked at once the field no longer
+    // shows the selected name that the typing replaced (a busy program
+    // draws the label's first letter before the field) and two looks agree.
+    const sBox fieldText{e.x + 10, e.y + 6, 200, 16};
+    const auto selectionIn = [&](const sWindowShot& shot) {
+        int count = 0;
+        for (int y = fieldText.y; y < fieldText.y + fieldText.height; ++y)
+            for (int x = fieldText.x; x < fieldText.x + fieldText.width; ++x) {
+                const sRgb c = pixelAt(shot, x, y);
+                if (c.b >= 180 && c.r <= 60) ++count;
+            }
+        return count;
+    };
     int previousWhite = -1;
     const auto [typed, typedShot] = waitForScreen(
         [&](const sWindowShot& shot) {
             const int white = whiteIn(shot);
             const bool settled = white == std::exchange(previousWhite, white);
-            return settled && white > whiteIn(unpinned) + 10 && white + 40 < longLabel;
+            return settled && selectionIn(shot) == 0 && white > whiteIn(unpinned) + 10 && white + 40 < longLabel;
         },
         30s);
     host::testing::writePng(typedShot, (snapshots() / "e2e-pin-editor.png").string());
@@ -592,35 +640,68 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
                                    << " white pixels against " << longLabel << " for the structure's name and "
                                    << whiteIn(unpinned) << " without the pin";
 
-    // 7. The Bookmarks popup: a bookmark added under a typed name, then
-    // another found by typing in its search field.
-    clickAt(window.x + window.width / 2 + 116, toolbarY);
+    // 7. The Bookmarks popup: a bookmark added under a typed name; the
+    // popup goes at a click outside; opened again, another bookmark found by
+    // typing in its search field and applied by its row.
+    const int bookmarksButton = window.x + window.width / 2 + 116;
+    clickAt(bookmarksButton, toolbarY);
     const auto bookmarks = popupOf(500, 800, 400, 700);
     ASSERT_TRUE(bookmarks) << "no Bookmarks popup among " << describeWindows();
     const sBox b = bookmarks->second;
     const sBox listArea{b.x + 10, b.y + 60, b.width - 20, b.height - 80};
-    const sWindowShot beforeAdding = mClient->grabScreen();
+    // The new row's thumbnail, a picture of the views, is mostly dark; the
+    // rows of text before it are light.
+    const auto darkIn = [&](const sWindowShot& shot) {
+        int count = 0;
+        for (int y = listArea.y; y < listArea.y + listArea.height; ++y)
+            for (int x = listArea.x; x < listArea.x + listArea.width; ++x) {
+                const sRgb c = pixelAt(shot, x, y);
+                if (std::max({c.r, c.g, c.b}) < 60) ++count;
+            }
+        return count;
+    };
+    const int darkBefore = darkIn(mClient->grabScreen());
     clickAt(b.x + 67, b.y + 23);
     xdotool({"type", "--delay", "60", "My view"});
     xdotool({"key", "Return"});
-    const auto [added, addedShot] = waitForScreen(
-        [&](const sWindowShot& shot) { return distinctColours(shot, listArea) > distinctColours(beforeAdding, listArea); },
-        30s);
+    const auto [added, addedShot] =
+        waitForScreen([&](const sWindowShot& shot) { return darkIn(shot) > darkBefore + 4000; }, 30s);
     host::testing::writePng(addedShot, (snapshots() / "e2e-bookmark-added.png").string());
-    EXPECT_TRUE(added) << "no new bookmark in the Bookmarks popup";
+    EXPECT_TRUE(added) << "no new bookmark in the Bookmarks popup: " << darkIn(addedShot) << " dark pixels in its list against "
+                       << darkBefore << " before";
     EXPECT_TRUE(windowShown(bookmarks->first)) << "the Bookmarks popup closed at a click inside";
-    // The search button, at the right end of the popup's top row.
-    clickAt(b.x + b.width - 112, b.y + 23);
-    xdotool({"type", "--delay", "60", "frontal lobes"});
-    const sBox secondRow{b.x + 10, b.y + 170, b.width - 20, 100};
-    const auto [found, foundShot] =
-        waitForScreen([&](const sWindowShot& shot) { return distinctColours(shot, secondRow) == 1; }, 30s);
-    EXPECT_TRUE(found) << "the search did not leave one bookmark";
-    host::testing::writePng(foundShot, (snapshots() / "e2e-bookmark-search.png").string());
     clickAt(window.x + 200, toolbarY);
     const auto [bookmarksClosed, ignoredBookmarks] =
         waitForScreen([&](const sWindowShot&) { return !windowShown(bookmarks->first); }, 30s);
     EXPECT_TRUE(bookmarksClosed) << "a click outside left the Bookmarks popup open";
+
+    clickAt(bookmarksButton, toolbarY);
+    const auto reopened = popupOf(500, 800, 400, 700);
+    ASSERT_TRUE(reopened) << "the Bookmarks popup did not open again among " << describeWindows();
+    const sBox r = reopened->second;
+    // The search button, at the right end of the popup's top row.
+    clickAt(r.x + r.width - 112, r.y + 23);
+    xdotool({"type", "--delay", "60", "frontal lobes"});
+    const sBox secondRow{r.x + 10, r.y + 170, r.width - 20, 100};
+    const auto [found, foundShot] =
+        waitForScreen([&](const sWindowShot& shot) { return distinctColours(shot, secondRow) == 1; }, 30s);
+    EXPECT_TRUE(found) << "the search did not leave one bookmark";
+    host::testing::writePng(foundShot, (snapshots() / "e2e-bookmark-search.png").string());
+    // The one left, "Frontal lobes", applied by a click on its name: the
+    // popup goes, its place is drawn over again, and the 3D view shows the
+    // frontal lobes highlighted.
+    const int pinkBefore = pinkPixels(foundShot, view3D);
+    clickAt(r.x + 240, r.y + 61);
+    const auto [applied, appliedShot] = waitForScreen(
+        [&](const sWindowShot& shot) {
+            return !windowShown(reopened->first) && lightPixels(shot, r) * 2 < r.width * r.height &&
+                   pinkPixels(shot, view3D) > pinkBefore + 5000;
+        },
+        30s);
+    host::testing::writePng(appliedShot, (snapshots() / "e2e-bookmark-applied.png").string());
+    EXPECT_TRUE(applied) << "a click on the bookmark's row did not apply it: " << pinkPixels(appliedShot, view3D)
+                         << " highlighted pixels in the 3D view against " << pinkBefore << " before, the popup "
+                         << (windowShown(reopened->first) ? "open" : "closed");
 
     // 8. A second start with a bookmark pack hands its command line to the
     // running program and ends with 0; the running one asks whether to

@@ -408,6 +408,16 @@ void cOverlayControlTablePane::cellSecondaryTapped(const sTableCellHit& hit, Mod
 void cOverlayControlTablePane::cellDoubleTapped(const sTableCellHit&) {}
 
 void cOverlayControlTablePane::forwardTouch(const TouchEventArg& event) {
+    // A press without a row under the pointer finds the row itself: the rows
+    // may have been reloaded under a resting pointer since its last move.
+    if (!hoveredItem && event.action == TouchAction::Contact) {
+        HitTestEventArg hover;
+        hover.location = event.location;
+        hover.modifiers = event.modifiers;
+        hover.sourceEventType = event.source;
+        hover.inside = true;
+        hoverItems(hover);
+    }
     if (!hoveredItem || (capturedItem && capturedItem != hoveredItem)) return;
     TouchEventArg inRow = event;
     inRow.location = relativeToRow(event.location, rowAtPoint(tablePaneFloatPoint(event.location)));

@@ -1,8 +1,11 @@
 #include "ui/overlay/cOverlayControlTableItem.h"
 
+#include "ui/overlay/cOverlayControlButton.h"
 #include "ui/overlay/cOverlayControlColoredBackgroundContainer.h"
 #include "ui/overlay/cOverlayControlDockControl.h"
+#include "ui/overlay/cOverlayControlImage.h"
 #include "ui/overlay/cOverlayControlRenderer.h"
+#include "ui/overlay/cOverlayControlTextRegion.h"
 #include "ui/overlay/table/tests/TablePaneTestSupport.h"
 #include "ui/testing/RecordingGraphics2D.h"
 
@@ -97,6 +100,109 @@ TEST(cOverlayControlTableItemTest, UserDataAsksForTheItemsOwnLayout) {
 
     zemUI::cOverlayControlDockControl dock;
     EXPECT_FALSE(dock.acceptsDockedControl(child));
+}
+
+// A row of 30 whose own tap (the container's clearKeyboardFocus) is counted:
+// a label at x 0..40, a picture at 40..60 and a button at 60..90, nothing
+// past 90.
+class cTappedRowItem : public zemUI::cOverlayControlTableItem {
+public:
+    cTappedRowItem(int& rowTaps, int& buttonTaps) : rowTaps(rowTaps), buttonTaps(buttonTaps) {}
+    // Once the row is held by a shared pointer, as its children need.
+    void addChildren() {
+        auto label = zemUI::makeOverlayTextRegion();
+        label->setBounds({0, 0, 40, 30});
+        insertControl(label, kAppend);
+        auto picture = std::make_shared<zemUI::cOverlayControlImage>();
+        picture->setBounds({40, 0, 20, 30});
+        insertControl(picture, kAppend);
+        auto button = zemUI::makeOverlayButton(0);
+        button->setAutoSize(false);
+        button->setBounds({60, 0, 30, 30});
+        button->actionPerformed.addListener(1, [this] { ++buttonTaps; });
+        insertControl(button, kAppend);
+    }
+    std::shared_ptr<zemUI::cOverlayControlTableItem> makeItem() override {
+        auto row = std::make_shared<cTappedRowItem>(rowTaps, buttonTaps);
+        row->addChildren();
+        return row;
+    }
+    float getPreferredHeight() override { return 30.0f; }
+    void clearKeyboardFocus() override {
+        cOverlayControlTableItem::clearKeyboardFocus();
+        ++rowTaps;
+    }
+
+    int& rowTaps;
+    int& buttonTaps;
+};
+
+// A click as the pointer gives it: the move that finds the row, the press,
+// the release and the tap, all at one place of the pane.
+TEST(cOverlayControlTableItemTest, AClickOnARowsLabelOrPictureOrBareSpaceIsTheRowsTap) {
+    struct sClickCase {
+        const char* name;
+        int x;
+        int rowTaps;
+        int buttonTaps;
+    };
+    const sClickCase cases[] = {
+        {"the label", 20, 1, 0},
+        {"the picture", 50, 1, 0},
+        {"the button", 75, 0, 1},
+        {"bare space", 150, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int rowTaps = 0;
+        int buttonTaps = 0;
+        zemUITest::cTablePaneFixture table({0, 0, 200, 100});
+        table.pane->setDataSource(zemUITest::makeNumberedRows(2));
+        table.pane->setItemTypeFunction([](const IndexPath&) { return zemCore::cString("row"); });
+        table.pane->setItemFactory(
+            [&](const zemCore::cString&) { return cTappedRowItem(rowTaps, buttonTaps).makeItem(); });
+        table.layout();
+        zemUI::HitTestEventArg hover;
+        hover.location = {c.x, 45};
+        hover.inside = true;
+        table.pane->handleHitTest(hover);
+        for (const auto action : {zemUI::TouchAction::Contact, zemUI::TouchAction::Released, zemUI::TouchAction::Tapped}) {
+            zemUI::TouchEventArg touch;
+            touch.location = {c.x, 45};
+            touch.button = zemUI::MouseButton::Left;
+            touch.action = action;
+            table.pane->handleTouch(touch);
+        }
+        EXPECT_EQ(rowTaps, c.rowTaps);
+        EXPECT_EQ(buttonTaps, c.buttonTaps);
+    }
+}
+
+// The rows reloaded between the move that found the row and the press (a
+// list that changes under a resting pointer): the click still reaches the
+// row under it.
+TEST(cOverlayControlTableItemTest, AClickAfterTheRowsWereReloadedReachesTheRow) {
+    int rowTaps = 0;
+    int buttonTaps = 0;
+    zemUITest::cTablePaneFixture table({0, 0, 200, 100});
+    table.pane->setDataSource(zemUITest::makeNumberedRows(2));
+    table.pane->setItemTypeFunction([](const IndexPath&) { return zemCore::cString("row"); });
+    table.pane->setItemFactory([&](const zemCore::cString&) { return cTappedRowItem(rowTaps, buttonTaps).makeItem(); });
+    table.layout();
+    zemUI::HitTestEventArg hover;
+    hover.location = {20, 45};
+    hover.inside = true;
+    table.pane->handleHitTest(hover);
+    table.pane->reloadData();
+    table.layout();
+    for (const auto action : {zemUI::TouchAction::Contact, zemUI::TouchAction::Released, zemUI::TouchAction::Tapped}) {
+        zemUI::TouchEventArg touch;
+        touch.location = {20, 45};
+        touch.button = zemUI::MouseButton::Left;
+        touch.action = action;
+        table.pane->handleTouch(touch);
+    }
+    EXPECT_EQ(rowTaps, 1);
 }
 
 TEST(cOverlayControlColoredBackgroundContainerTest, OutlinesUnlessTheBorderIsAllZero) {

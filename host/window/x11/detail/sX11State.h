@@ -42,7 +42,7 @@ struct sAtoms {
         netWmStateSkipTaskbar, netWmStateSkipPager, netWmStateFullscreen, netWmStateMaximizedVert,
         netWmStateMaximizedHorz, netWmStateHidden, netFrameExtents, netRequestFrameExtents, netActiveWindow,
         netWorkarea, motifWmHints, utf8String, clipboard, targets, timestamp, incr, textPlainUtf8, lumivorSelection,
-        gtkThemeVariant, netWmIcon;
+        gtkThemeVariant, netWmIcon, netWmUserTime;
 };
 
 struct sSharedImage;

@@ -103,7 +103,8 @@ void internAtoms(sX11State& state) {
                            "text/plain;charset=utf-8",
                            "LUMIVOR_SELECTION",
                            "_GTK_THEME_VARIANT",
-                           "_NET_WM_ICON"};
+                           "_NET_WM_ICON",
+                           "_NET_WM_USER_TIME"};
     static_assert(sizeof(sAtoms) == sizeof names / sizeof names[0] * sizeof(Atom), "one name per atom");
     Atom atoms[sizeof names / sizeof names[0]];
     XInternAtoms(state.display, const_cast<char**>(names), static_cast<int>(std::size(names)), False, atoms);
@@ -372,6 +373,15 @@ void sX11State::syncTop(sTop& top, bool visible) {
         }
     }
     if (!top.mapped && !iconic) {
+        // The user's latest action asked for the window. A manager that
+        // prevents focus stealing compares that time with the user's last
+        // action anywhere; without it, openbox judges by when the window
+        // maps, and one that a busy program maps half a second after the
+        // click gets no focus and lies below the window clicked.
+        if (lastUserTime != 0 && !top.overrideRedirect) {
+            const long time = static_cast<long>(lastUserTime);
+            setCardinals(*this, top.window, atoms.netWmUserTime, XA_CARDINAL, &time, 1);
+        }
         XMapWindow(display, top.window);
         top.mapped = true;
         top.iconic = false;

@@ -5,6 +5,7 @@
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
 
+#include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -82,6 +83,33 @@ TEST_F(cX11InputTest, ClicksDoubleClicksAndWheelNotches) {
     }
     EXPECT_EQ(vertical, (std::vector<std::int16_t>{120, -120}));
     EXPECT_EQ(horizontal, (std::vector<std::int16_t>{120}));
+}
+
+// A window that a click asks for says so when it maps, however late: a
+// window manager that prevents focus stealing gives it the focus and puts it
+// on top only by the time of the user's action that asked for it.
+TEST_F(cX11InputTest, AWindowShownAfterAClickCarriesTheClicksTime) {
+    move(150, 120);
+    button(1, true);
+    button(1, false);
+    idle();
+    ASSERT_EQ(take(WM_LBUTTONDOWN).size(), 1u);
+    const HWND popup = make(WS_EX_TOOLWINDOW, WS_POPUP | WS_VISIBLE, RECT{320, 100, 420, 200});
+    idle();
+    const std::vector<long> first = cardinals(xWindow(popup), "_NET_WM_USER_TIME", XA_CARDINAL);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_NE(first[0], 0);
+
+    // A later click, and a window shown after it, carry a time no earlier.
+    move(160, 130);
+    button(1, true);
+    button(1, false);
+    idle();
+    const HWND later = make(WS_EX_TOOLWINDOW, WS_POPUP | WS_VISIBLE, RECT{320, 220, 420, 320});
+    idle();
+    const std::vector<long> second = cardinals(xWindow(later), "_NET_WM_USER_TIME", XA_CARDINAL);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_GE(second[0], first[0]);
 }
 
 // Each chord is read in one go, as xdotool's come: its key's press still
