@@ -1,7 +1,7 @@
 #include "system/cFileWriterThread.h"
 
 #include "testing/StreamTestSupport.h"
-#include "testing/fileTestSupport.h"
+#include "host/testing/fileTestSupport.h"
 
 #include <gtest/gtest.h>
 
