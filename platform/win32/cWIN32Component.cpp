@@ -34,12 +34,8 @@
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
 
-#include <algorithm>
-#include <cmath>
-#include <set>
-#include <string>
+#include <cstddef>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 namespace zemUI {
