@@ -1,17 +1,7 @@
-#include "cWIN32ComponentFixture.h"
+#include "platform/win32/tests/cWIN32ComponentFixture.h"
 
+namespace cWIN32ComponentTesting {
 namespace {
-
-using namespace zemUI;
-using zemUITest::cTestComponent;
-using zemUITest::cTestContainer;
-using zemUITest::rectInParent;
-using zemUITest::screenPoint;
-using cWIN32ComponentTesting::cTestRoot;
-using cWIN32ComponentTesting::cWIN32ComponentOnceTest;
-using cWIN32ComponentTesting::cWIN32ComponentTest;
-using cWIN32ComponentTesting::peerOf;
-using cWIN32ComponentTesting::text;
 
 TEST_F(cWIN32ComponentOnceTest, FocusReachesTheTopLevelThroughSetFocus) {
     leaf->requestFocus();
@@ -299,3 +289,4 @@ TEST_P(cWIN32ComponentTest, TouchHidesTheCursorUntilAMouseButtonWhenTheComponent
 }
 
 }  // namespace
+}  // namespace cWIN32ComponentTesting

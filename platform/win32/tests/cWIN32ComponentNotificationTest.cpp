@@ -1,17 +1,7 @@
-#include "cWIN32ComponentFixture.h"
+#include "platform/win32/tests/cWIN32ComponentFixture.h"
 
+namespace cWIN32ComponentTesting {
 namespace {
-
-using namespace zemUI;
-using zemUITest::cTestComponent;
-using zemUITest::cTestContainer;
-using zemUITest::rectInParent;
-using zemUITest::screenPoint;
-using cWIN32ComponentTesting::cTestRoot;
-using cWIN32ComponentTesting::cWIN32ComponentOnceTest;
-using cWIN32ComponentTesting::cWIN32ComponentTest;
-using cWIN32ComponentTesting::peerOf;
-using cWIN32ComponentTesting::text;
 
 // A peer whose window is a standard check box: the parent's notifications
 // of it come back to this peer, and what it leaves goes to the button.
@@ -75,3 +65,4 @@ TEST_F(cWIN32ComponentOnceTest, AStandardControlPeerGetsItsNotificationsAndLeave
 }
 
 }  // namespace
+}  // namespace cWIN32ComponentTesting

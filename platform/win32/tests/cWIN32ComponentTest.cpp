@@ -1,17 +1,7 @@
-#include "cWIN32ComponentFixture.h"
+#include "platform/win32/tests/cWIN32ComponentFixture.h"
 
+namespace cWIN32ComponentTesting {
 namespace {
-
-using namespace zemUI;
-using zemUITest::cTestComponent;
-using zemUITest::cTestContainer;
-using zemUITest::rectInParent;
-using zemUITest::screenPoint;
-using cWIN32ComponentTesting::cTestRoot;
-using cWIN32ComponentTesting::cWIN32ComponentOnceTest;
-using cWIN32ComponentTesting::cWIN32ComponentTest;
-using cWIN32ComponentTesting::peerOf;
-using cWIN32ComponentTesting::text;
 
 TEST_P(cWIN32ComponentTest, WindowsFollowTheBoundsInPixelsOfTheirDpi) {
     const host::HWND panelWindow = panel->getNativeHandle();
@@ -310,3 +300,4 @@ TEST_F(cWIN32ComponentOnceTest, ANewControlGoesOverItsSiblingsAndANewContainerBe
 INSTANTIATE_TEST_SUITE_P(Dpi, cWIN32ComponentTest, testing::Values(96u, 144u, 192u));
 
 }  // namespace
+}  // namespace cWIN32ComponentTesting

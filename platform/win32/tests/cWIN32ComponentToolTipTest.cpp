@@ -1,17 +1,7 @@
-#include "cWIN32ComponentFixture.h"
+#include "platform/win32/tests/cWIN32ComponentFixture.h"
 
+namespace cWIN32ComponentTesting {
 namespace {
-
-using namespace zemUI;
-using zemUITest::cTestComponent;
-using zemUITest::cTestContainer;
-using zemUITest::rectInParent;
-using zemUITest::screenPoint;
-using cWIN32ComponentTesting::cTestRoot;
-using cWIN32ComponentTesting::cWIN32ComponentOnceTest;
-using cWIN32ComponentTesting::cWIN32ComponentTest;
-using cWIN32ComponentTesting::peerOf;
-using cWIN32ComponentTesting::text;
 
 // The tooltip windows of a window: owned, as on Windows, by its top-level.
 std::vector<host::HWND> toolTipsOf(host::HWND window) {
@@ -98,3 +88,4 @@ TEST_F(cWIN32ComponentOnceTest, ATopLevelGoingBeforeItsToolsTakesTheirToolTipAlo
 }
 
 }  // namespace
+}  // namespace cWIN32ComponentTesting
