@@ -3,7 +3,9 @@
 #include "platform/win32/WindowCursors.h"
 #include "platform/win32/detail/DefaultFont.h"
 #include "platform/win32/detail/PopupMenuTracking.h"
-#include "platform/win32/detail/SharedToolTips.h"
+#include "platform/win32/detail/cDpiChangeRecords.h"
+#include "platform/win32/detail/cNotificationRoute.h"
+#include "platform/win32/detail/cPeerWindows.h"
 #include "platform/win32/detail/WindowMetrics.h"
 #include "platform/win32/detail/ComponentFont.h"
 #include "platform/win32/windows/WindowDpi.h"
@@ -11,7 +13,6 @@
 #include "ui/cContainer.h"
 #include "ui/cFocusOwnerHolder.h"
 #include "ui/menus/cMenu.h"
-#include "ui/overlay/cOverlayControlTheme.h"
 #include "ui/input/AppsUseLightTheme.h"
 
 #include "canvas/cFont.h"
@@ -33,12 +34,8 @@
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
 
-#include <algorithm>
-#include <cmath>
-#include <set>
-#include <string>
+#include <cstddef>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 namespace zemUI {
@@ -47,33 +44,17 @@ namespace {
 
 constexpr char16_t kClassName[] = u"ZEM_cNativeComponent";
 
-// The window timer that ends a wheel sequence, and how long it waits.
-constexpr host::UINT_PTR kWheelEndTimer = 0x5745;
-constexpr host::UINT kWheelEndDelayMs = 500;
-
-constexpr OverlayThemeColorId kOverlayThemeBackgroundColor = 54;
-
-unsigned char toThemeByte(float channel) {
-    return static_cast<unsigned char>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
-}
-
-Color4<unsigned char>& themeBackground() {
-    static Color4<unsigned char> colour(240, 240, 240, 255);
-    return colour;
-}
-
 }  // namespace
 
 cWIN32Component::cWIN32Component(std::shared_ptr<cComponent> component)
-    : mComponent(component), mMouseProducer(component) {
+    : mComponent(component), mInput(component), mFontFollower([this] { updateFont(); }) {
     if (component) connectToComponent(component);
 }
 
 cWIN32Component::~cWIN32Component() {
     mComponentEvents.disconnectAll();
-    mFontEvents.disconnectAll();
+    mFontFollower.stop();
     destroyWindow();
-    dropBackgroundBrush();
 }
 
 void cWIN32Component::connectToComponent(const std::shared_ptr<cComponent>& component) {
@@ -96,30 +77,7 @@ void cWIN32Component::connectToComponent(const std::shared_ptr<cComponent>& comp
 }
 
 void cWIN32Component::onFontChanged(std::shared_ptr<zemGraphics::cFont> font, std::shared_ptr<zemGraphics::cFont>) {
-    mFontEvents.disconnectAll();
-    if (font) {
-        const auto join = mFontEvents.joining(font, this);
-        join(font->boldChanged, &cWIN32Component::onFontBoldChanged);
-        join(font->familyChanged, &cWIN32Component::onFontFamilyChanged);
-        join(font->italicChanged, &cWIN32Component::onFontItalicChanged);
-        join(font->sizeChanged, &cWIN32Component::onFontSizeChanged);
-    }
-    updateFont();
-}
-
-void cWIN32Component::onFontBoldChanged(bool) {
-    updateFont();
-}
-
-void cWIN32Component::onFontFamilyChanged(const cString&) {
-    updateFont();
-}
-
-void cWIN32Component::onFontItalicChanged(bool) {
-    updateFont();
-}
-
-void cWIN32Component::onFontSizeChanged(int) {
+    mFontFollower.follow(font);
     updateFont();
 }
 
@@ -197,25 +155,23 @@ void cWIN32Component::excludeFromClip(host::HDC dc, const cWIN32Component& paint
 }
 
 bool cWIN32Component::registerOwnClass(const sWindowClass& ownClass) {
-    static std::set<std::u16string, std::less<>> registered;
-    if (registered.contains(std::u16string_view(ownClass.name))) return true;
-    host::WNDCLASSEXW windowClass;
-    windowClass.lpszClassName = ownClass.name;
-    windowClass.style = ownClass.style;
-    windowClass.lpfnWndProc = &cWIN32Component::windowProcedure;
-    windowClass.cbWndExtra = ownClass.windowBytes;
-    windowClass.hbrBackground = ownClass.background;
-    const auto iconHandle = [](std::uint16_t id) {
-        return id == 0 ? std::uintptr_t{0} : reinterpret_cast<std::uintptr_t>(host::loadIcon(id));
-    };
-    windowClass.hIcon = iconHandle(ownClass.icon);
-    windowClass.hIconSm = iconHandle(ownClass.smallIcon);
-    // What the system shows where no component's cursor does: over a
-    // top-level's own frame.
-    windowClass.hCursor = host::IDC_ARROW;
-    if (host::registerClassEx(windowClass) == 0) return false;
-    registered.emplace(ownClass.name);
-    return true;
+    return detail::cPeerWindows::registerClassOnce(ownClass.name, [&ownClass] {
+        host::WNDCLASSEXW windowClass;
+        windowClass.lpszClassName = ownClass.name;
+        windowClass.style = ownClass.style;
+        windowClass.lpfnWndProc = &cWIN32Component::windowProcedure;
+        windowClass.cbWndExtra = ownClass.windowBytes;
+        windowClass.hbrBackground = ownClass.background;
+        const auto iconHandle = [](std::uint16_t id) {
+            return id == 0 ? std::uintptr_t{0} : reinterpret_cast<std::uintptr_t>(host::loadIcon(id));
+        };
+        windowClass.hIcon = iconHandle(ownClass.icon);
+        windowClass.hIconSm = iconHandle(ownClass.smallIcon);
+        // What the system shows where no component's cursor does: over a
+        // top-level's own frame.
+        windowClass.hCursor = host::IDC_ARROW;
+        return windowClass;
+    });
 }
 
 host::HWND cWIN32Component::ensureWindow() {
@@ -258,7 +214,7 @@ void cWIN32Component::afterCreation() {
     // The name misleads: true means the user's apps are dark.
     const std::uint32_t dark = appsUseLightTheme() ? 1 : 0;
     (void)host::dwmSetWindowAttribute(mWindow, host::DWMWA_USE_IMMERSIVE_DARK_MODE, &dark, sizeof dark);
-    mFirstErasePending = true;
+    mBackground.armFirstErase();
     updateFont();
     raiseOverSiblings();
     windowCreated.fire(mWindow);
@@ -298,21 +254,16 @@ void cWIN32Component::releaseWindow() {
     detachWindow();
 }
 
-std::unordered_map<host::HWND, cWIN32Component*>& cWIN32Component::peersByWindow() {
-    static std::unordered_map<host::HWND, cWIN32Component*> peers;
-    return peers;
-}
-
 void cWIN32Component::attachWindow(host::HWND window) {
     host::setWindowLongPtr(window, host::GWLP_USERDATA, reinterpret_cast<host::LONG_PTR>(this));
     mWindow = window;
-    peersByWindow()[window] = this;
+    detail::cPeerWindows::attach(window, this);
 }
 
 void cWIN32Component::detachWindow() {
     if (!mWindow) return;
     host::setWindowLongPtr(mWindow, host::GWLP_USERDATA, 0);
-    peersByWindow().erase(mWindow);
+    detail::cPeerWindows::detach(mWindow);
     mWindow = nullptr;
 }
 
@@ -340,22 +291,15 @@ Color4<unsigned char> cWIN32Component::getBackgroundColor() const {
 }
 
 void cWIN32Component::setThemeBackgroundColor(Color4<unsigned char> color) {
-    themeBackground() = Color4<unsigned char>(color.red, color.green, color.blue, 255);
+    detail::cPeerBackground::setThemeColor(color);
 }
 
 Color4<unsigned char> cWIN32Component::getThemeBackgroundColor() {
-    // Native panels around overlay controls take the overlay theme's
-    // background, so the two meet without a seam.
-    if (getCurrentTheme()) {
-        const zemMath::Color4<float> colour = getCurrentThemeColor(kOverlayThemeBackgroundColor);
-        return {toThemeByte(colour.red), toThemeByte(colour.green), toThemeByte(colour.blue), 255};
-    }
-    return themeBackground();
+    return detail::cPeerBackground::themeColor();
 }
 
 void cWIN32Component::setKeyHook(cNativeKeyEventProducer::KeyHook hook) {
-    mKeyHook = hook;
-    if (mKeyProducer) mKeyProducer->setKeyHook(std::move(hook));
+    mInput.setKeyHook(std::move(hook));
 }
 
 bool cWIN32Component::isTextInput() const {
@@ -369,40 +313,20 @@ unsigned cWIN32Component::getWindowStyle() const {
 bool cWIN32Component::handleMessage(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
                                     host::LRESULT& result) {
     if (auto component = mComponent.lock()) {
-        const bool mouseMessage = (message >= host::WM_MOUSEMOVE && message <= host::WM_MBUTTONDBLCLK) ||
-                                  message == host::WM_MOUSEWHEEL;
-        if (mouseMessage) setTouchActive(0);
-        // A control still needs the mouse to work: it sees every message
-        // after the component's listeners.
-        if (message == host::WM_TIMER && wParam == kWheelEndTimer) {
-            host::killTimer(mWindow, kWheelEndTimer);
-            mMouseProducer.endWheel();
-            result = 0;
-            return true;
-        }
-        // A leave that touch caused is no pointer leaving.
-        const bool mouse = (message != host::WM_MOUSELEAVE || mTouchActive == 0) &&
-                           mMouseProducer.handleMessage(mWindow, message, wParam, lParam);
-        if (mouse && message == host::WM_RBUTTONUP && mMouseProducer.latestReleaseClicked())
-            showContextMenuAfterClick(lParam);
-        // A wheel sequence ends once no wheel message came for half a second.
-        if (mouse && message == host::WM_MOUSEWHEEL)
-            host::setTimer(mWindow, kWheelEndTimer, kWheelEndDelayMs, nullptr);
-        if (mouse && !isStandardControl()) {
-            result = 0;
-            return true;
-        }
-        if (message == host::WM_KEYDOWN || message == host::WM_SYSKEYDOWN || message == host::WM_KEYUP ||
-            message == host::WM_SYSKEYUP || message == host::WM_CHAR) {
-            if (!mKeyProducer) {
-                mKeyProducer = std::make_unique<cNativeKeyEventProducer>(isTextInput());
-                mKeyProducer->setKeyHook(mKeyHook);
-            }
-            if (mKeyProducer->handleMessage(component, message, wParam, lParam)) {
+        const detail::cPeerInput::sPeerCalls calls{
+            .mouseCame = [this] { setTouchActive(0); },
+            .rightClicked = [this](host::LPARAM at) { showContextMenuAfterClick(at); },
+            .isTextInput = [this] { return isTextInput(); },
+            .standardControl = isStandardControl(),
+        };
+        switch (mInput.handle(mWindow, component, message, wParam, lParam, calls)) {
+            case detail::cPeerInput::eHandling::Handled:
                 result = 0;
                 return true;
-            }
-            return false;
+            case detail::cPeerInput::eHandling::LeftToDefault:
+                return false;
+            case detail::cPeerInput::eHandling::NotInput:
+                break;
         }
     }
     if (reflectNotification(message, wParam, lParam, result)) return true;
@@ -460,7 +384,7 @@ bool cWIN32Component::handleEraseBackground(host::HDC dc, host::LRESULT& result)
     if (component && component->getBackgroundMode() == 3) {
         // Transparent: whatever lies below stays, but after a new window
         // the parent has not painted beneath it yet.
-        if (std::exchange(mFirstErasePending, false)) revealParentBackground(true);
+        if (mBackground.takeFirstErase()) revealParentBackground(true);
         result = 1;
         return true;
     }
@@ -509,8 +433,7 @@ void cWIN32Component::endUpdates() {
 }
 
 void cWIN32Component::setTouchActive(int active) {
-    if (active == mTouchActive) return;
-    mTouchActive = active;
+    if (!mInput.setTouchActive(active)) return;
     auto component = mComponent.lock();
     if (component && component->isHideCursorOnTouch()) updateCursor();
 }
@@ -587,7 +510,7 @@ host::LRESULT cWIN32Component::windowProcedure(host::HWND window, host::UINT mes
     if (message == host::WM_NCDESTROY) {
         peer->detachWindow();
         // The shared control outlives this tool: it must forget it.
-        peer->removeToolTip(window);
+        peer->mToolTip.remove(window);
         // A control frees its own state here.
         const host::WNDPROC control = std::move(peer->mControlProcedure);
         peer->mControlProcedure = nullptr;
@@ -627,60 +550,29 @@ std::shared_ptr<cComponent> cWIN32Component::componentOfWindow(host::HWND window
 }
 
 cWIN32Component* cWIN32Component::peerOfWindow(host::HWND window) {
-    // Not by the window's procedure: a tool tip may have subclassed it.
-    const auto& peers = peersByWindow();
-    const auto found = peers.find(window);
-    return found == peers.end() ? nullptr : found->second;
+    return detail::cPeerWindows::find(window);
 }
 
 bool cWIN32Component::reflectNotification(host::UINT message, host::WPARAM wParam, host::LPARAM lParam,
                                           host::LRESULT& result) {
-    host::HWND control = nullptr;
-    switch (message) {
-        case host::WM_NOTIFY: {
-            const auto* header = reinterpret_cast<const host::NMHDR*>(lParam);
-            if (!header) return false;
-            // The window's own notifications go nowhere.
-            if (header->hwndFrom == mWindow) {
-                result = 0;
-                return true;
-            }
-            control = header->hwndFrom;
-            break;
-        }
-        case host::WM_HSCROLL:
-        case host::WM_VSCROLL: {
-            control = reinterpret_cast<host::HWND>(lParam);
-            // -1 for a scroll message of this very window; its own scroll
-            // bars (no control) are handled here.
-            if (control == mWindow || !control) {
-                result = control ? -1 : 0;
-                return true;
-            }
-            cWIN32Component* peer = peerOfWindow(control);
-            // A control that answers 0 ends the message there.
-            return peer && peer->handleNotification(message, wParam, lParam, result) && result == 0;
-        }
-        case host::WM_COMMAND:
-        case host::WM_CTLCOLOREDIT:
-        case host::WM_CTLCOLORBTN:
-        case host::WM_CTLCOLORSTATIC:
-            control = reinterpret_cast<host::HWND>(lParam);
-            break;
-        case host::WM_DRAWITEM:
-            if (lParam != 0) control = reinterpret_cast<const host::DRAWITEMSTRUCT*>(lParam)->hwndItem;
-            break;
-        default:
+    const auto route = detail::cNotificationRoute::of(message, lParam, mWindow);
+    switch (route.kind) {
+        case detail::cNotificationRoute::eKind::None:
             return false;
+        case detail::cNotificationRoute::eKind::Own:
+            result = route.answer;
+            return true;
+        case detail::cNotificationRoute::eKind::Control:
+            break;
     }
-    if (!control || control == mWindow) return false;
-    cWIN32Component* peer = peerOfWindow(control);
-    return peer && peer->handleNotification(message, wParam, lParam, result);
+    cWIN32Component* peer = peerOfWindow(route.control);
+    return peer && peer->handleNotification(message, wParam, lParam, result) &&
+           (!route.handledOnlyByZero || result == 0);
 }
 
 void cWIN32Component::destroyWindow() {
     if (!mWindow) return;
-    removeToolTip(mWindow);
+    mToolTip.remove(mWindow);
     const host::HWND window = mWindow;
     detachWindow();
     // The control's own procedure frees its state as the window goes.
@@ -781,7 +673,7 @@ bool cWIN32Component::handleOwnPaint(host::UINT message, host::LRESULT& result, 
 
 bool cWIN32Component::hidesCursor() const {
     auto component = mComponent.lock();
-    return mTouchActive == 1 && component && component->isHideCursorOnTouch();
+    return mInput.touchActive() == 1 && component && component->isHideCursorOnTouch();
 }
 
 void cWIN32Component::showPopupMenu(std::shared_ptr<cMenu> menu, const Point2<int>& at) {
@@ -793,15 +685,10 @@ void cWIN32Component::showPopupMenu(std::shared_ptr<cMenu> menu, const Point2<in
 
 void cWIN32Component::trackPopupMenu(cMenu& menu, const Point2<int>& screen, MenuKind kind) {
     auto component = mComponent.lock();
-    const bool context = kind == MenuKind::Context && component;
-    if (context) {
-        component->setContextMenuShowing(true);
-        // A listener may refuse the menu.
-        if (!component->isContextMenuShowing()) return;
-    }
-    detail::trackAndPerformMenu(menu, screen, mWindow, component, [&] {
-        if (context) component->setContextMenuShowing(false);
-    });
+    if (kind == MenuKind::Context)
+        detail::trackContextMenu(menu, screen, mWindow, component);
+    else
+        detail::trackAndPerformMenu(menu, screen, mWindow, component, [] {});
 }
 
 void cWIN32Component::onFocusReceived() {
@@ -812,7 +699,7 @@ void cWIN32Component::onFocusReceived() {
 }
 
 void cWIN32Component::onBackgroundColorChanged(const Color4<unsigned char>&) {
-    dropBackgroundBrush();
+    mBackground.drop();
     repaint();
 }
 
@@ -822,49 +709,20 @@ void cWIN32Component::onBoundsChanged(const Rectangle<int>& bounds, const Rectan
     if (isWindowless() && (bounds.x != old.x || bounds.y != old.y)) repositionChildren();
 }
 
-std::set<host::HWND>& cWIN32Component::windowsBeingRescaled() {
-    static std::set<host::HWND> windows;
-    return windows;
-}
-
 bool cWIN32Component::isBeingRescaled(host::HWND window) {
-    return windowsBeingRescaled().contains(window);
+    return detail::cDpiChangeRecords::isBeingRescaled(window);
 }
 
 bool cWIN32Component::enterDpiChange(host::HWND window) {
-    setDpiChangeInProgress(true);
-    return windowsBeingRescaled().insert(window).second;
+    return detail::cDpiChangeRecords::enter(window);
 }
 
 void cWIN32Component::leaveDpiChange(host::HWND window) {
-    auto& windows = windowsBeingRescaled();
-    windows.erase(window);
-    setDpiChangeInProgress(!windows.empty());
+    detail::cDpiChangeRecords::leave(window);
 }
 
 void cWIN32Component::updatePosition(const Rectangle<int>& bounds) {
-    if (!mWindow) return;
-    const host::RECT rect = pixelRect(bounds, getWindowDpi());
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    constexpr host::UINT kPlace = host::SWP_NOZORDER | host::SWP_NOACTIVATE;
-    if (dpiChangeInProgress()) {
-        // Every pixel changes with the DPI, whatever the logical bounds did;
-        // a window being rescaled takes the rectangle its own handler was
-        // given instead.
-        if (!isBeingRescaled(mWindow))
-            host::setWindowPos(mWindow, nullptr, rect.left, rect.top, width, height, kPlace);
-        return;
-    }
-    // Only what changed: a move must not resize (and repaint) the window,
-    // a resize in place must not move it.
-    host::RECT current;
-    if (!detail::windowRectInParent(mWindow, current)) return;
-    const bool sameSize = current.right - current.left == width && current.bottom - current.top == height;
-    const bool samePlace = current.left == rect.left && current.top == rect.top;
-    if (sameSize && samePlace) return;
-    const host::UINT only = sameSize ? host::SWP_NOSIZE : samePlace ? host::SWP_NOMOVE : 0;
-    host::setWindowPos(mWindow, nullptr, rect.left, rect.top, width, height, kPlace | only);
+    if (mWindow) detail::placeWindow(mWindow, pixelRect(bounds, getWindowDpi()));
 }
 
 void cWIN32Component::onDisplayableWillChange(bool&) {}
@@ -919,36 +777,16 @@ void cWIN32Component::onToolTipTextChanged(const cString&) {
 
 void cWIN32Component::updateToolTip() {
     auto component = mComponent.lock();
-    if (!component || !mWindow || component->getToolTipText().isEmpty()) {
-        if (mWindow) removeToolTip(mWindow);
+    if (!mWindow) return;
+    if (!component) {
+        mToolTip.remove(mWindow);
         return;
     }
-    const cString& tip = component->getToolTipText();
-    mToolTipOwner = detail::setSharedToolTip(
-        mWindow, mToolTipOwner, std::u16string(tip.wideChars(), static_cast<std::size_t>(tip.length())));
-}
-
-void cWIN32Component::removeToolTip(host::HWND window) {
-    if (mToolTipOwner) detail::removeSharedToolTip(window, std::exchange(mToolTipOwner, nullptr));
+    mToolTip.show(mWindow, component->getToolTipText());
 }
 
 std::uintptr_t cWIN32Component::backgroundBrush() {
-    // The background mode and the parent's colour change without telling
-    // this peer: a kept brush of another colour is stale.
-    const Color4<unsigned char> colour = getBackgroundColor();
-    if (mBackgroundBrush && colour != mBackgroundBrushColour) dropBackgroundBrush();
-    if (!mBackgroundBrush) {
-        mBackgroundBrush =
-            reinterpret_cast<std::uintptr_t>(host::createSolidBrush(host::rgb(colour.red, colour.green, colour.blue)));
-        mBackgroundBrushColour = colour;
-    }
-    return mBackgroundBrush;
-}
-
-void cWIN32Component::dropBackgroundBrush() {
-    if (!mBackgroundBrush) return;
-    host::deleteObject(reinterpret_cast<host::HGDIOBJ>(mBackgroundBrush));
-    mBackgroundBrush = 0;
+    return mBackground.brush(getBackgroundColor());
 }
 
 }  // namespace zemUI

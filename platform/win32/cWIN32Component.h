@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/win32/detail/cFontFollower.h"
+#include "platform/win32/detail/cPeerBackground.h"
+#include "platform/win32/detail/cPeerInput.h"
+#include "platform/win32/detail/cPeerToolTip.h"
 #include "platform/win32/input/cNativeKeyEventProducer.h"
 #include "platform/win32/input/cNativeMouseEventProducer.h"
 
@@ -21,9 +25,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <set>
 #include <memory>
-#include <unordered_map>
 
 namespace zemUI {
 
@@ -40,6 +42,13 @@ class cContainer;
 // under a host window for a component without a parent. Every window of a
 // peer runs one shared procedure that finds its peer in the window's user
 // data. Owned by its component, which it holds weakly; main thread only.
+//
+// The peer composes what it hands off: its input (detail/cPeerInput), its
+// background brush (detail/cPeerBackground), its tool tip
+// (detail/cPeerToolTip), the font it follows (detail/cFontFollower); which
+// peer keeps which window (detail/cPeerWindows), the windows being rescaled
+// (detail/cDpiChangeRecords) and where a child's notification goes
+// (detail/cNotificationRoute) are shared by all peers.
 class cWIN32Component : public virtual cNativeComponent {
 public:
     explicit cWIN32Component(std::shared_ptr<cComponent> component);
@@ -166,7 +175,7 @@ public:
 
     // What turns the window's mouse messages into the component's events;
     // the top-level window hands it the wheel it forwards.
-    cNativeMouseEventProducer& mouseProducer() { return mMouseProducer; }
+    cNativeMouseEventProducer& mouseProducer() { return mInput.mouse(); }
 
 protected:
     // The class of the peer's window: one of our own, run by the shared
@@ -264,7 +273,7 @@ protected:
     static bool isBeingRescaled(host::HWND window);
 
     // Whether a drag in the window captures the mouse (on by default).
-    void setCaptureOnDrag(bool capture) { mMouseProducer.setCaptureOnDrag(capture); }
+    void setCaptureOnDrag(bool capture) { mInput.mouse().setCaptureOnDrag(capture); }
 
     // Empty in this peer; peers with more to do override them.
     virtual void onVisibleWillChange(bool& visible);
@@ -278,8 +287,6 @@ private:
     static bool registerOwnClass(const sWindowClass& windowClass);
     // The peer of a window that a peer made and still keeps; null otherwise.
     static cWIN32Component* peerOfWindow(host::HWND window);
-    // Every peer's window, for peerOfWindow; main thread only.
-    static std::unordered_map<host::HWND, cWIN32Component*>& peersByWindow();
     // Binds the window to this peer (user data, mWindow, the map) and back.
     void attachWindow(host::HWND window);
     void detachWindow();
@@ -296,13 +303,8 @@ private:
     // context menu, unless a listener refuses its showing flag.
     void showContextMenuAfterClick(host::LPARAM lParam);
     void onFontChanged(std::shared_ptr<zemGraphics::cFont> font, std::shared_ptr<zemGraphics::cFont>);
-    void onFontBoldChanged(bool);
-    void onFontFamilyChanged(const cString&);
-    void onFontItalicChanged(bool);
-    void onFontSizeChanged(int);
     void onMouseCursorChanged(int);
 
-    static std::set<host::HWND>& windowsBeingRescaled();
     void raiseOverSiblings();
     void onBackgroundColorChanged(const Color4<unsigned char>&);
     void onBoundsChanged(const Rectangle<int>&, const Rectangle<int>&);
@@ -317,9 +319,6 @@ private:
     // first tool makes the control), or updates its text; an empty text
     // removes the tool.
     void updateToolTip();
-    // The last tool removed destroys the control.
-    void removeToolTip(host::HWND window);
-    void dropBackgroundBrush();
 
     std::weak_ptr<cComponent> mComponent;
     // A replaced peer leaves a living component; a component that is going
@@ -330,21 +329,13 @@ private:
     bool mTakesFocus = true;
     // The standard control's own procedure; null for our own classes.
     host::WNDPROC mControlProcedure;
-    cNativeMouseEventProducer mMouseProducer;
-    std::unique_ptr<cNativeKeyEventProducer> mKeyProducer;
-    cNativeKeyEventProducer::KeyHook mKeyHook;
-    // 1 from WM_TOUCH on, 0 from the next mouse message on.
-    int mTouchActive = 0;
+    detail::cPeerInput mInput;
     // The first erase after each creation of a transparent component's
     // window lets the parent paint beneath it.
-    bool mFirstErasePending = true;
-    // The component's font's change events, rewired when the font changes.
-    zemCore::cConnectionSet mFontEvents;
-    // The top-level whose tooltip control has this window as a tool; null
-    // while it is none.
-    host::HWND mToolTipOwner = nullptr;
-    std::uintptr_t mBackgroundBrush = 0;
-    Color4<unsigned char> mBackgroundBrushColour{0, 0, 0, 0};
+    detail::cPeerBackground mBackground;
+    // The component's font, rewired when the font changes.
+    detail::cFontFollower mFontFollower;
+    detail::cPeerToolTip mToolTip;
 };
 
 }  // namespace zemUI

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/gfx/d3d11.h"
+#include "host/gfx/detail/cResourceTransfers.h"
 #include "host/gfx/detail/objects.h"
 
 #include <array>
@@ -105,12 +106,6 @@ private:
     // Direct3D orders by itself.
     void barrierAfterShaderWrites();
     void markAllDirty();
-    // Copies texture content between a GPU texture and a staging texture, or
-    // between two GPU textures.
-    void copyTexture(cTexture2D& destination, cTexture2D& source);
-    void downloadLevel(cTexture2D& texture, std::uint32_t subresource, std::uint8_t* bytes);
-    void uploadLevel(cTexture2D& texture, std::uint32_t subresource, const D3D11_BOX* box, const std::uint8_t* bytes,
-                     std::uint32_t rowPitch);
 
     bool mDeviceGone = false;
 
@@ -144,8 +139,6 @@ private:
     std::uint32_t mFramebuffer = 0;
     std::uint32_t mPipeline = 0;
     std::uint32_t mEmptyVertexArray = 0;
-    std::uint32_t mReadFramebuffer = 0;
-    std::uint32_t mDrawFramebuffer = 0;
     bool mTargetsDirty = true;
     bool mRasterizerDirty = true;
     bool mDepthStencilDirty = true;
@@ -157,6 +150,10 @@ private:
     bool mResourcesDirty = true;
     bool mUavsDirty = true;
     bool mShaderWritesPending = false;
+
+    // Updates, copies, resolves and maps, each after the shader writes
+    // before it.
+    cResourceTransfers mTransfers;
 };
 
 }  // namespace host::gfx

@@ -222,4 +222,22 @@ cInputLayout::~cInputLayout() {
         glDeleteVertexArrays(1, &vertexArray);
 }
 
+cTexture2D* asTexture(ID3D11Resource* resource) {
+    if (!resource)
+        return nullptr;
+    D3D11_RESOURCE_DIMENSION dimension{};
+    resource->GetType(&dimension);
+    return dimension == D3D11_RESOURCE_DIMENSION_TEXTURE2D ? as<cTexture2D>(static_cast<ID3D11Texture2D*>(resource))
+                                                           : nullptr;
+}
+
+cBuffer* asBuffer(ID3D11Resource* resource) {
+    if (!resource)
+        return nullptr;
+    D3D11_RESOURCE_DIMENSION dimension{};
+    resource->GetType(&dimension);
+    return dimension == D3D11_RESOURCE_DIMENSION_BUFFER ? as<cBuffer>(static_cast<ID3D11Buffer*>(resource)) : nullptr;
+}
+
+
 }  // namespace host::gfx

@@ -312,4 +312,14 @@ public:
     std::uint32_t slotMask;
 };
 
+// The object behind an interface of this folder's making.
+template <class Object, class Interface>
+Object* as(Interface* object) {
+    return static_cast<Object*>(object);
+}
+// The resource's texture or buffer object; null for a resource of another
+// kind, or none.
+[[nodiscard]] cTexture2D* asTexture(ID3D11Resource* resource);
+[[nodiscard]] cBuffer* asBuffer(ID3D11Resource* resource);
+
 }  // namespace host::gfx

@@ -31,4 +31,16 @@ void trackAndPerformMenu(cMenu& menu, const zemMath::Point2<int>& screen, host::
     native->dispatchCommand(static_cast<host::UINT>(command), holder ? holder->getFocusOwner() : nullptr);
 }
 
+void trackContextMenu(cMenu& menu, const zemMath::Point2<int>& screen, host::HWND window,
+                      const std::shared_ptr<cComponent>& component) {
+    if (component) {
+        component->setContextMenuShowing(true);
+        // A listener may refuse the menu.
+        if (!component->isContextMenuShowing()) return;
+    }
+    trackAndPerformMenu(menu, screen, window, component, [&] {
+        if (component) component->setContextMenuShowing(false);
+    });
+}
+
 }  // namespace zemUI::detail

@@ -22,4 +22,10 @@ namespace zemUI::detail {
 void trackAndPerformMenu(cMenu& menu, const zemMath::Point2<int>& screen, host::HWND window,
                          const std::shared_ptr<cComponent>& component, const std::function<void()>& closed);
 
+// trackAndPerformMenu for a component's context menu: sets the component's
+// context-menu flag from before the menu is made until the tracking ends;
+// a listener that refuses the flag keeps the menu from showing.
+void trackContextMenu(cMenu& menu, const zemMath::Point2<int>& screen, host::HWND window,
+                      const std::shared_ptr<cComponent>& component);
+
 }  // namespace zemUI::detail

@@ -1,5 +1,9 @@
 #include "platform/win32/detail/WindowMetrics.h"
 
+#include "platform/win32/detail/cDpiChangeRecords.h"
+
+#include "ui/cNativeComponent.h"
+
 #include "host/gdi/controls/standardControls.h"
 #include "host/gdi/gdi.h"
 #include "host/gdi/windowDC.h"
@@ -56,6 +60,29 @@ bool windowRectInParent(host::HWND window, host::RECT& rect) {
     if (child) (void)host::mapWindowPoints(nullptr, host::getParent(window), corners, 2);
     rect = {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
     return true;
+}
+
+void placeWindow(host::HWND window, const host::RECT& rect) {
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    constexpr host::UINT kPlace = host::SWP_NOZORDER | host::SWP_NOACTIVATE;
+    if (dpiChangeInProgress()) {
+        // Every pixel changes with the DPI, whatever the logical bounds did;
+        // a window being rescaled takes the rectangle its own handler was
+        // given instead.
+        if (!cDpiChangeRecords::isBeingRescaled(window))
+            host::setWindowPos(window, nullptr, rect.left, rect.top, width, height, kPlace);
+        return;
+    }
+    // Only what changed: a move must not resize (and repaint) the window,
+    // a resize in place must not move it.
+    host::RECT current;
+    if (!windowRectInParent(window, current)) return;
+    const bool sameSize = current.right - current.left == width && current.bottom - current.top == height;
+    const bool samePlace = current.left == rect.left && current.top == rect.top;
+    if (sameSize && samePlace) return;
+    const host::UINT only = sameSize ? host::SWP_NOSIZE : samePlace ? host::SWP_NOMOVE : 0;
+    host::setWindowPos(window, nullptr, rect.left, rect.top, width, height, kPlace | only);
 }
 
 }  // namespace zemUI::detail

@@ -22,4 +22,10 @@ namespace zemUI::detail {
 // for a top-level); false for a handle that is no window.
 [[nodiscard]] bool windowRectInParent(host::HWND window, host::RECT& rect);
 
+// Places the window at the rectangle (in its parent's client pixels) with
+// only what changed: SWP_NOSIZE for a move, SWP_NOMOVE for a resize. During
+// a DPI change it gets its full rectangle again, unless it is being
+// rescaled (cDpiChangeRecords), which its own handler places.
+void placeWindow(host::HWND window, const host::RECT& rect);
+
 }  // namespace zemUI::detail

@@ -74,4 +74,14 @@ inline std::shared_ptr<zemVolumeApp::cVolumeAppDataset> makePinTestDataset(
     return dataset;
 }
 
+// The owner the pin manager tests register their pin sets for.
+inline constexpr std::uint64_t pinManagerTestOwner = 77;
+
+// A user pin of the 3D kind with the label.
+inline std::shared_ptr<zemVolumeApp::cPin> labelledPin(const char* label) {
+    auto pin = std::make_shared<zemVolumeApp::cPin>(zemVolumeApp::PinSetType::User3D, 0, nullptr);
+    pin->setLabel(zemCore::cString(label));
+    return pin;
+}
+
 }  // namespace zemVolumeAppTest

@@ -34,7 +34,6 @@ constexpr auto kTextFieldCentredAlignment =
 
 }  // namespace
 
-using cPopupListDataSource = cOverlayControlTextField::cPopupListDataSource;
 
 cOverlayControlTextField::cOverlayControlTextField(bool alternateCornerRadius)
     : cOverlayControlTextEditCore(TextEditLines::Single),
@@ -770,38 +769,6 @@ void cOverlayControlTextField::acceptCompletion(int row) {
     }
     completionAcceptedEvent.fire(row, candidate);
     popupClosing = false;
-}
-
-// The popup's data source
-
-cPopupListDataSource::cPopupListDataSource(std::weak_ptr<cOverlayControlTextField> owner) : owner(std::move(owner)) {}
-
-cPopupListDataSource::~cPopupListDataSource() = default;
-
-zemCore::cString cPopupListDataSource::getText(const IndexPath& path, std::int32_t) {
-    const auto row = static_cast<std::size_t>(path);
-    return row < candidates.size() ? candidates[row] : zemCore::cString();
-}
-
-std::size_t cPopupListDataSource::numberOfRows() { return candidates.size(); }
-
-void cPopupListDataSource::reloadCandidates(const zemCore::cString& text) {
-    if (reloading) return;
-    const cTextEditFlagScope scope(reloading);
-    const std::shared_ptr<cOverlayControlTextField> field = owner.lock();
-    // Copies: the provider may replace the field's text or its own provider
-    // while it runs, and the text given may be the field's own.
-    const CompletionProvider provider = field ? field->getCompletionProvider() : CompletionProvider();
-    const zemCore::cString asked = text;
-    if (provider)
-        candidates = provider(asked);
-    else
-        candidates.clear();
-    reloaded.fire();
-    if (field && field->getPopupListPane()) {
-        field->getPopupListPane()->clearSelection();
-        field->getPopupListPane()->scrollToRow(0);
-    }
 }
 
 }  // namespace zemUI

@@ -2,6 +2,7 @@
 
 #include "ui/overlay/cOverlayControlColoredBackgroundContainer.h"
 #include "ui/overlay/table/cTableListDataSource.h"
+#include "ui/overlay/text/cCompletionListDataSource.h"
 #include "ui/overlay/text/cOverlayControlTextEditCore.h"
 
 #include "core/EventBase.h"
@@ -55,32 +56,9 @@ public:
     static constexpr int kPopupMinimumRowHeight = 1;
     static constexpr int kPopupLinesPerRow = 2;
 
-    // The completion candidates of the field's current text, in the
-    // provider's order. Holds its field weakly: a shown popup may outlive it,
-    // and then the source has no candidates to find.
-    class cPopupListDataSource : public cTableListDataSource {
-    public:
-        explicit cPopupListDataSource(std::weak_ptr<cOverlayControlTextField> owner);
-        ~cPopupListDataSource() override;
-
-        // The candidate at the path's first index; an empty text past the
-        // candidates. Throws cExceptionBase "IndexPath::operator size_t -
-        // indices are null" for a path without indices.
-        zemCore::cString getText(const IndexPath& path, std::int32_t column) override;
-        std::size_t numberOfRows() override;
-
-        // Asks the owner's provider for the text's candidates, announces the
-        // reload and puts the owner's list back at its top, unselected. A
-        // call made while one runs does nothing; without an owner or a
-        // provider there are no candidates.
-        void reloadCandidates(const zemCore::cString& text);
-        const std::vector<zemCore::cString>& getCandidates() const { return candidates; }
-
-    private:
-        std::weak_ptr<cOverlayControlTextField> owner;
-        std::vector<zemCore::cString> candidates;
-        bool reloading = false;
-    };
+    // The completion candidates of the field's current text
+    // (cCompletionListDataSource).
+    using cPopupListDataSource = cCompletionListDataSource;
 
     // The popup's frame: the coloured-background container around the list.
     class cPopupListContainer : public cOverlayControlColoredBackgroundContainer {};
