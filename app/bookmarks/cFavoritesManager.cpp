@@ -265,10 +265,14 @@ void cFavoritesManager::endBatch() {
 
 // --- Saving ---
 
-void cFavoritesManager::save() {
+void cFavoritesManager::save() { saveStore(false); }
+
+void cFavoritesManager::saveIfChanged() { saveStore(true); }
+
+void cFavoritesManager::saveStore(bool keepUnchanged) {
     if (mPendingFavorite || mBatchDepth > 0) return;
     tell(SaveStep::Started);
-    if (!writeStore()) {
+    if (!writeStore(keepUnchanged)) {
         report(std::make_shared<zemCore::cError>(
                    2, zemCore::getLocalizedString(kSaveErrorString).replaceAll("<SUPPORT_EMAIL>", LUMIVOR_SUPPORT_EMAIL),
                    cString()),

@@ -219,6 +219,10 @@ public:
     // takes its place; any failure reports string 712 (not suppressed), the
     // store in memory stays and the next save tries again.
     void save();
+    // As save, but nothing is written when the bookmarks file already holds
+    // the store and no stopped save's ".new" lies beside it: the start saves
+    // once its packs are installed, and each write forces the disk.
+    void saveIfChanged();
     // The steps of a save that writes, each told once it is done.
     enum class SaveStep {
         Started,
@@ -437,7 +441,8 @@ private:
     void connectStateListeners(const StatePointer& state);
     void disconnectStateListeners(const StatePointer& state);
     void endBatch();
-    bool writeStore();
+    void saveStore(bool keepUnchanged);
+    bool writeStore(bool keepUnchanged);
     void tell(SaveStep step) const {
         if (mSaveObserver) mSaveObserver(step);
     }

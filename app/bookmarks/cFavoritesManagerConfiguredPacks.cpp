@@ -366,7 +366,9 @@ void cFavoritesManager::installArrivedPacks() {
         endBatch();
         throw;
     }
-    endBatch();
+    // Every start installs its packs: a store as the file holds it is not
+    // written again.
+    if (--mBatchDepth == 0) saveIfChanged();
 }
 
 // The pack's archive into a new root folder of its name: a folder of that

@@ -9,6 +9,7 @@
 #include "canvas/image/cImage.h"
 #include "canvas/image/cPngStreamIO.h"
 #include "io/TextEncoding.h"
+#include "io/cBufferOutputStream.h"
 #include "io/cEncodedOutputStreamPassthrough.h"
 #include "io/cFile.h"
 #include "io/cFileInputStream.h"
@@ -18,6 +19,7 @@
 #include "io/cURI.h"
 #include "io/cUNCPath.h"
 #include "io/nativePath.h"
+#include "core/cBuffer.h"
 #include "core/cExceptionBase.h"
 #include "host/files/files.h"
 #include "core/text/JsonText.h"
@@ -74,6 +76,23 @@ cFavoritesManager::FavoritesFileContent contentOf(const json11::Json& document) 
 
 // The content of a file that reads whole; none for a file that is missing,
 // empty, no JSON object or holds a state the reader refuses.
+// Whether the file holds exactly the bytes.
+bool holdsBytes(const cFile& file, const unsigned char* bytes, std::size_t length) {
+    if (!file.isFile()) return false;
+    try {
+        zemIO::cFileInputStream input(file);
+        std::size_t compared = 0;
+        unsigned char chunk[65536];
+        while (const std::size_t count = input.read(chunk, sizeof chunk)) {
+            if (compared + count > length || !std::equal(chunk, chunk + count, bytes + compared)) return false;
+            compared += count;
+        }
+        return compared == length;
+    } catch (const zemCore::cExceptionBase&) {
+        return false;
+    }
+}
+
 std::optional<cFavoritesManager::FavoritesFileContent> readWholeFile(const cFile& file) {
     if (!file.isFile()) return std::nullopt;
     try {
@@ -144,13 +163,19 @@ cFile cFavoritesManager::storageFile(const cString& name) const {
 // The new file is forced to the disk before either rename, so that a crash
 // at any point leaves the old store or the new one: between the renames
 // there is no bookmarks file, and load then takes the whole ".new".
-bool cFavoritesManager::writeStore() {
+bool cFavoritesManager::writeStore(bool keepUnchanged) {
     cFile newFile = storageFile(kFileName + kNewSuffix);
     if (newFile.getPath().isEmpty()) return false;
+    auto buffer = std::make_shared<zemCore::cBuffer<unsigned char, int>>();
     try {
-        auto stream = std::make_shared<zemIO::cFileOutputStream>(newFile, zemIO::FileWriteMode::Truncate);
-        zemIO::cTextOutput output(std::make_shared<zemIO::cEncodedOutputStreamPassthrough>(stream));
+        auto memory = std::make_shared<zemIO::cBufferOutputStream>(buffer);
+        zemIO::cTextOutput output(std::make_shared<zemIO::cEncodedOutputStreamPassthrough>(memory));
         if (!writeFavoritesJson(mFavorites, mTree.get(), output, {})) return false;
+        const auto length = static_cast<std::size_t>(memory->getPosition());
+        if (keepUnchanged && !newFile.exists() && holdsBytes(storageFile(kFileName), buffer->data(), length))
+            return true;
+        auto stream = std::make_shared<zemIO::cFileOutputStream>(newFile, zemIO::FileWriteMode::Truncate);
+        if (length > 0 && stream->write(buffer->data(), length) != length) return false;
         stream->close();
     } catch (const zemCore::cExceptionBase&) {
         return false;

@@ -220,6 +220,41 @@ TEST_F(cFavoritesFileTest, EachSaveKeepsThePreviousFileAndLoadReadsTheLast) {
     EXPECT_NE(get("bookmarks-v6.json").find("Aorta valve"), std::string::npos);
 }
 
+// The start's save of the store the file already holds writes nothing (no
+// sync, no renames); a change, or a ".new" left by a stopped save, writes
+// as a save does.
+TEST_F(cFavoritesFileTest, ASaveIfChangedOfTheStoreTheFileHoldsWritesNothing) {
+    using Step = cFavoritesManager::SaveStep;
+    manager->addFavorite(named("Aorta"), cPath("/"), kEnd);
+    const std::string stored = get("bookmarks-v6.json");
+    ASSERT_EQ(get("bookmarks-v6.json.bak"), "(none)");
+    std::vector<Step> steps;
+    manager->setSaveObserver([&](Step step) { steps.push_back(step); });
+
+    manager->saveIfChanged();
+    EXPECT_EQ(steps, std::vector<Step>{Step::Started});
+    EXPECT_EQ(get("bookmarks-v6.json"), stored);
+    EXPECT_EQ(get("bookmarks-v6.json.bak"), "(none)") << "the file was not rotated";
+
+    put("bookmarks-v6.json.new", "{");
+    steps.clear();
+    manager->saveIfChanged();
+    EXPECT_EQ(steps.size(), 5u) << "a stopped save's file is replaced";
+    EXPECT_EQ(get("bookmarks-v6.json"), stored);
+    EXPECT_EQ(get("bookmarks-v6.json.new"), "(none)");
+
+    // A file that differs from the store by one byte is written over.
+    std::string edited = stored;
+    edited.back() = ' ';
+    put("bookmarks-v6.json", edited);
+    steps.clear();
+    manager->saveIfChanged();
+    EXPECT_EQ(steps.size(), 5u);
+    EXPECT_EQ(get("bookmarks-v6.json"), stored);
+    EXPECT_EQ(get("bookmarks-v6.json.bak"), edited);
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(cFavoritesFileTest, AFailedSaveReportsOnceAndChangesNothingAndTheNextOneSucceeds) {
     const std::string error =
         "Error saving Bookmarks. Please contact Korvane Technical Support (" LUMIVOR_TEST_SUPPORT_EMAIL ") for assistance.";
