@@ -33,7 +33,8 @@ bool thumbnailsEnabled() {
 
 }  // namespace
 
-cFavoritesManager::cFavoritesManager() : mTree(std::make_shared<Tree>()) {}
+cFavoritesManager::cFavoritesManager()
+    : mTree(std::make_shared<Tree>()), mHtmlExport(std::make_unique<detail::cFavoritesHtmlExport>(*this)) {}
 
 cFavoritesManager::~cFavoritesManager() {
     for (const StatePointer& state : mFavorites) disconnectStateListeners(state);
@@ -419,6 +420,28 @@ void cFavoritesManager::applyFavorite(const StatePointer& state) {
 
 void cFavoritesManager::applyFavoriteWithIdentifier(const cString& identifier) {
     if (const auto state = findFavorite(identifier, cString())) applyFavorite(state);
+}
+
+// --- Exporting ---
+
+void cFavoritesManager::exportItems(int format, const Items& items, std::shared_ptr<zemUI::cWindow> owner) {
+    mHtmlExport->exportItems(format, items, std::move(owner));
+}
+
+bool cFavoritesManager::canShareForPage(const Items& items) const {
+    return mHtmlExport->canShareForPage(items);
+}
+
+void cFavoritesManager::exportHtml(const zemIO::cFile& file, const Items& items) {
+    mHtmlExport->exportHtml(file, items);
+}
+
+cString cFavoritesManager::makeHtmlPage(const HtmlTemplate& page, const Items& items) const {
+    return mHtmlExport->makeHtmlPage(page, items);
+}
+
+cString cFavoritesManager::exportHtmlItem(const std::any& item, const HtmlFragments& fragments) const {
+    return mHtmlExport->exportHtmlItem(item, fragments);
 }
 
 }  // namespace Lumivor

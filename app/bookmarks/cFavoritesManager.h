@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/bookmarks/detail/FavoritesTypes.h"
+#include "app/bookmarks/detail/cFavoritesHtmlExport.h"
+
 #include "scenes/prosections/cCustomDirectoryTree.h"
 
 #include "core/EventBase.h"
@@ -61,11 +64,11 @@ class cState;
 // Main thread; its events fire on the thread that changes it.
 class cFavoritesManager : public zemCore::cErrorProducer, public std::enable_shared_from_this<cFavoritesManager> {
 public:
-    using Tree = zemUtilities::cCustomDirectoryTree<cState>;
-    using Node = Tree::Node;
-    using StatePointer = std::shared_ptr<cState>;
-    using Items = std::vector<std::any>;
-    using StateList = std::vector<StatePointer>;
+    using Tree = detail::FavoritesTree;
+    using Node = detail::FavoritesNode;
+    using StatePointer = detail::FavoritePointer;
+    using Items = detail::FavoriteItems;
+    using StateList = detail::FavoriteList;
 
     static constexpr std::size_t npos = Tree::npos;
 
@@ -341,46 +344,16 @@ public:
     // cannot be written.
     void exportPack(const zemIO::cFile& file, const Items& items);
 
-    // --- The HTML page ---
-    // What an exported page is made of, cut from a template whose marker
-    // comments ("<!--#name -->") mark the places: the text before and after
-    // the folder template, and the four pieces each item is made from.
-    struct HtmlFragments {
-        zemCore::cString folderOpening;
-        zemCore::cString folderClosing;
-        zemCore::cString emptyFolder;
-        zemCore::cString bookmark;
-    };
-    struct HtmlTemplate {
-        zemCore::cString head;
-        zemCore::cString tail;
-        HtmlFragments fragments;
-    };
-    // Missing markers give empty or partial pieces.
-    static HtmlTemplate splitHtmlTemplate(const zemCore::cString& text);
-    // Nothing for no items. The save dialog (format 0: a ".kbm" pack, 1: an
-    // HTML page) over the owner, else the UI manager's main window; a choice
-    // goes to exportPack or exportHtml. A page whose bookmarks need links
-    // while no sharing service is set up is refused first, with a report
-    // (string 1040), and no dialog.
+    // --- Exporting (the export collaborator) ---
+    using HtmlFragments = detail::cFavoritesHtmlExport::HtmlFragments;
+    using HtmlTemplate = detail::cFavoritesHtmlExport::HtmlTemplate;
+    static HtmlTemplate splitHtmlTemplate(const zemCore::cString& text) {
+        return detail::cFavoritesHtmlExport::splitHtmlTemplate(text);
+    }
     void exportItems(int format, const Items& items, std::shared_ptr<zemUI::cWindow> owner);
-    // A sharing service is set up (property 35), or every bookmark of the
-    // items has its link already.
     bool canShareForPage(const Items& items) const;
-    // Nothing for no items. The items' bookmarks are shared first (property
-    // 35), so that each links to its view; unless every one has its link,
-    // nothing is written or saved. Then the store is saved and the page of
-    // "BookmarksTemplate.html" replaces the file, in the template's encoding.
     void exportHtml(const zemIO::cFile& file, const Items& items);
-    // The template's head, each item's piece, the tail; the first year
-    // marker holds the local year.
     zemCore::cString makeHtmlPage(const HtmlTemplate& page, const Items& items) const;
-    // A folder: its opening with its name, its sub-folders' and bookmarks'
-    // pieces and its closing, or the empty folder's piece; a bookmark: its
-    // name, description, share link and thumbnail as a data address. Every
-    // text is escaped, and a link that is no http or https address is left
-    // out. Markers not replaced stay. Empty for a missing folder or another
-    // item.
     zemCore::cString exportHtmlItem(const std::any& item, const HtmlFragments& fragments) const;
     // The archive of a stream holding a pack with "bookmarks-v6.json" (else
     // "favorites.json") of at most 64 MiB, with its content; empty otherwise.
@@ -512,6 +485,8 @@ private:
     std::shared_ptr<const host::cClock> mClock;
     // Carries the start of the download action to the main thread.
     zemCore::cThreadBoundary mMainThread;
+
+    const std::unique_ptr<detail::cFavoritesHtmlExport> mHtmlExport;
 };
 
 // Every "/" and "\" becomes "-" with useDash, else goes.
