@@ -34,7 +34,8 @@ bool thumbnailsEnabled() {
 }  // namespace
 
 cFavoritesManager::cFavoritesManager()
-    : mTree(std::make_shared<Tree>()), mHtmlExport(std::make_unique<detail::cFavoritesHtmlExport>(*this)) {}
+    : mTree(std::make_shared<Tree>()), mHtmlExport(std::make_unique<detail::cFavoritesHtmlExport>(*this)),
+      mConfiguredPacks(std::make_unique<detail::cConfiguredPacks>(*this)) {}
 
 cFavoritesManager::~cFavoritesManager() {
     for (const StatePointer& state : mFavorites) disconnectStateListeners(state);
@@ -260,8 +261,8 @@ void cFavoritesManager::removeItems(const Items& items, const cPath& parent) {
     endBatch();
 }
 
-void cFavoritesManager::endBatch() {
-    if (--mBatchDepth == 0) save();
+void cFavoritesManager::endBatch(bool keepUnchanged) {
+    if (--mBatchDepth == 0) saveStore(keepUnchanged);
 }
 
 // --- Saving ---
@@ -442,6 +443,30 @@ cString cFavoritesManager::makeHtmlPage(const HtmlTemplate& page, const Items& i
 
 cString cFavoritesManager::exportHtmlItem(const std::any& item, const HtmlFragments& fragments) const {
     return mHtmlExport->exportHtmlItem(item, fragments);
+}
+
+// --- Configured packs ---
+
+void cFavoritesManager::checkConfiguredPacks() { mConfiguredPacks->check(); }
+
+void cFavoritesManager::installConfiguredPacks() { mConfiguredPacks->install(); }
+
+void cFavoritesManager::completeStartup() {
+    installConfiguredPacks();
+    mStartupComplete = true;
+    startupCompleted.fire();
+}
+
+std::vector<cFavoritesManager::InstalledPack> cFavoritesManager::getInstalledPacks() const {
+    return mConfiguredPacks->getInstalledPacks();
+}
+
+const std::vector<cFavoritesManager::PackRecord>& cFavoritesManager::getPackRecords() const {
+    return mConfiguredPacks->getPackRecords();
+}
+
+void cFavoritesManager::setClock(std::shared_ptr<const host::cClock> clock) {
+    mConfiguredPacks->setClock(std::move(clock));
 }
 
 }  // namespace Lumivor

@@ -1,31 +1,27 @@
 #pragma once
 
 #include "app/bookmarks/detail/FavoritesTypes.h"
+#include "app/bookmarks/detail/cConfiguredPacks.h"
 #include "app/bookmarks/detail/cFavoritesHtmlExport.h"
 
 #include "scenes/prosections/cCustomDirectoryTree.h"
 
 #include "core/EventBase.h"
 #include "core/cErrorProducer.h"
-#include "system/cThreadedProgressAction.h"
 #include "io/cFile.h"
 #include "io/cPath.h"
 #include "io/cURI.h"
 #include "core/cVersion.h"
 #include "core/text/cString.h"
-#include "core/threads/cMutex.h"
-#include "core/threads/cThreadBoundary.h"
 
 #include <any>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -133,33 +129,12 @@ public:
         bool written = false;
     };
 
-    // A pack the preferences list under "bookmarks", in list order.
-    enum PackStatus : int { PackUpToDate = 0, PackNew = 1, PackFolderMissing = 2, PackChanged = 3 };
-    struct PackRecord {
-        zemIO::cURI url;
-        zemCore::cString identifier;
-        zemCore::cString name;
-        // SHA-256 of the pack file, Base64.
-        zemCore::cString hash;
-        int status = PackNew;
-        // The downloaded pack that passed its hash; empty until then.
-        zemIO::cFile file;
-        // Empty, or why the pack is not usable.
-        zemCore::cString error;
-    };
-    // A root folder that holds a pack, by its two attributes.
-    struct InstalledPack {
-        zemCore::cString name;
-        zemCore::cString identifier;
-        zemCore::cString hash;
-    };
-    // The folder attributes that record which pack a root folder holds.
-    static constexpr const char* kPackIdentifierAttribute = "packIdentifier";
-    static constexpr const char* kPackHashAttribute = "packHash";
-    // How long the installation waits for the check and the downloads,
-    // together, before the start goes on without the packs; they are
-    // installed when their downloads end.
-    static constexpr std::chrono::seconds kPackHandOverLimit{30};
+    // The configured packs (their collaborator's records and constants).
+    using PackRecord = detail::cConfiguredPacks::PackRecord;
+    using InstalledPack = detail::cConfiguredPacks::InstalledPack;
+    static constexpr const char* kPackIdentifierAttribute = detail::cConfiguredPacks::kPackIdentifierAttribute;
+    static constexpr const char* kPackHashAttribute = detail::cConfiguredPacks::kPackHashAttribute;
+    static constexpr std::chrono::seconds kPackHandOverLimit = detail::cConfiguredPacks::kPackHandOverLimit;
 
     zemCore::EventBase<> loaded;
     zemCore::EventBase<> startupCompleted;
@@ -387,33 +362,27 @@ public:
     // check.
     void initialize();
 
-    // --- Configured packs ---
-    // The preferences' packs against the installed ones; starts the download
-    // action for those not up to date, carried to the main thread when
-    // called from another one; when it cannot start, the hand-over is done
-    // at once.
+    // --- Configured packs (the configured packs' collaborator) ---
     void checkConfiguredPacks();
-    // Waits for the check and the downloads (at most kPackHandOverLimit on
-    // the manager's clock, both together), then removes the packs no longer
-    // listed, installs the downloaded ones into locked root folders and puts
-    // the pack folders first, in order; one save. When the wait ends first,
-    // the installed packs are locked and the rest follows on the main
-    // thread once the downloads end.
     void installConfiguredPacks();
     // installConfiguredPacks, then the startup-complete flag and
     // `startupCompleted`.
     void completeStartup();
     std::vector<InstalledPack> getInstalledPacks() const;
-    // The records of this run. Read once the installation has begun.
-    const std::vector<PackRecord>& getPackRecords() const { return mPackRecords; }
-    // The clock of the installation's wait; the steady clock by default.
+    const std::vector<PackRecord>& getPackRecords() const;
     void setClock(std::shared_ptr<const host::cClock> clock);
 
 private:
+    // The collaborators change the store through its operations and batches.
+    friend class detail::cConfiguredPacks;
+
     void notifyItemAdded(const StatePointer& state, const zemIO::cPath& path, std::size_t row, bool committed);
     void connectStateListeners(const StatePointer& state);
     void disconnectStateListeners(const StatePointer& state);
-    void endBatch();
+    // A batch saves once, when its outermost end comes; keepUnchanged as in
+    // saveIfChanged.
+    void beginBatch() { ++mBatchDepth; }
+    void endBatch(bool keepUnchanged = false);
     void saveStore(bool keepUnchanged);
     bool writeStore(bool keepUnchanged);
     void tell(SaveStep step) const {
@@ -437,17 +406,6 @@ private:
                               ConflictCompletion completion, int answer, bool applyToRemaining);
     void copyThumbnail(const zemIO::cZipEntryCollection& archive, const zemCore::cString& entryName,
                        const StatePointer& state);
-    zemUtilities::cThreadedProgressAction::Status downloadConfiguredPacks();
-    void startPackDownload();
-    void setPackCheckDone();
-    zemUtilities::cThreadedProgressAction::Status transferConfiguredPacks();
-    void setDownloading(bool downloading);
-    void onPackDownloadEnded();
-    // Until the flag's value is `until` or the deadline passes; false, and
-    // the installation marked as late, when the deadline passed first.
-    bool waitForPackHandOver(const bool& flag, bool until, std::chrono::steady_clock::time_point deadline);
-    void installArrivedPacks();
-    bool installPack(PackRecord& record, const zemIO::cPath& path, const std::vector<InstalledPack>& replaced);
     std::uint64_t listenerIdentity() const { return reinterpret_cast<std::uintptr_t>(this); }
 
     StateList mFavorites;
@@ -466,27 +424,8 @@ private:
     zemCore::cVersion mFileVersion;
     std::function<void(SaveStep)> mSaveObserver;
 
-    // The configured packs. The check fills the records and the obsolete
-    // list on the initializer thread before the download action starts; the
-    // action changes the records only under the pack lock, which the
-    // installation then takes.
-    std::vector<PackRecord> mPackRecords;
-    std::vector<InstalledPack> mObsoletePacks;
-    zemCore::cMutex mPackLock;
-    // The hand-over, guarded by mPackCheckLock: the check done (set once the
-    // check or the download action is done with the records, on every
-    // path), the downloads running, and whether the installation gave up
-    // waiting and is left to the action's end.
-    std::mutex mPackCheckLock;
-    std::condition_variable mPackCheckChanged;
-    bool mPackCheckDone = false;
-    bool mDownloading = false;
-    bool mPackInstallLate = false;
-    std::shared_ptr<const host::cClock> mClock;
-    // Carries the start of the download action to the main thread.
-    zemCore::cThreadBoundary mMainThread;
-
     const std::unique_ptr<detail::cFavoritesHtmlExport> mHtmlExport;
+    const std::unique_ptr<detail::cConfiguredPacks> mConfiguredPacks;
 };
 
 // Every "/" and "\" becomes "-" with useDash, else goes.
