@@ -35,6 +35,7 @@ bool thumbnailsEnabled() {
 
 cFavoritesManager::cFavoritesManager()
     : mTree(std::make_shared<Tree>()), mHtmlExport(std::make_unique<detail::cFavoritesHtmlExport>(*this)),
+      mPacks(std::make_unique<detail::cFavoritesPacks>(*this)),
       mConfiguredPacks(std::make_unique<detail::cConfiguredPacks>(*this)) {}
 
 cFavoritesManager::~cFavoritesManager() {
@@ -421,6 +422,55 @@ void cFavoritesManager::applyFavorite(const StatePointer& state) {
 
 void cFavoritesManager::applyFavoriteWithIdentifier(const cString& identifier) {
     if (const auto state = findFavorite(identifier, cString())) applyFavorite(state);
+}
+
+// --- Packs ---
+
+cFavoritesManager::ItemsJson cFavoritesManager::writeItemsJson(const Items& items, zemIO::cTextOutput& output,
+                                                               const Tree::DataFilter& filter) const {
+    return mPacks->writeItemsJson(items, output, filter);
+}
+
+void cFavoritesManager::exportPack(const zemIO::cFile& file, const Items& items) { mPacks->exportPack(file, items); }
+
+void cFavoritesManager::importPackWithDialog(const cPath& destination, QuestionPresenter presenter,
+                                             std::shared_ptr<zemUI::cWindow> owner, ImportCompletion completion) {
+    mPacks->importPackWithDialog(destination, std::move(presenter), std::move(owner), std::move(completion));
+}
+
+void cFavoritesManager::importPackFile(const cPath& destination, const zemIO::cFile& pack, QuestionPresenter presenter,
+                                       std::shared_ptr<zemUI::cWindow> owner, ImportCompletion completion) {
+    mPacks->importPackFile(destination, pack, std::move(presenter), std::move(owner), std::move(completion));
+}
+
+void cFavoritesManager::importPack(const cPath& destination, std::shared_ptr<zemIO::cZipEntryCollection> archive,
+                                   QuestionPresenter presenter, std::shared_ptr<zemUI::cWindow> owner,
+                                   ImportCompletion completion) {
+    mPacks->importPack(destination, std::move(archive), std::move(presenter), std::move(owner), std::move(completion));
+}
+
+cFavoritesManager::ImportResult cFavoritesManager::importItems(
+    const std::shared_ptr<zemIO::cZipEntryCollection>& archive, const cPath& destination,
+    const std::shared_ptr<Node>& destinationNode, const std::shared_ptr<Node>& source, const StateList& keep,
+    const StateList& replace, bool dryRun) {
+    return mPacks->importItems(archive, destination, destinationNode, source, keep, replace, dryRun);
+}
+
+void cFavoritesManager::askImportConflicts(std::shared_ptr<zemUI::cComponent> owner, QuestionPresenter presenter,
+                                           StateList conflicts, StateList keep, StateList replace,
+                                           ConflictCompletion completion) {
+    mPacks->askImportConflicts(std::move(owner), std::move(presenter), std::move(conflicts), std::move(keep),
+                               std::move(replace), std::move(completion));
+}
+
+// --- Start-up ---
+
+void cFavoritesManager::initialize() {
+    load();
+    if (mFavorites.empty()) mPacks->importDefaultPack();
+    mLoaded = true;
+    loaded.fire();
+    checkConfiguredPacks();
 }
 
 // --- Exporting ---

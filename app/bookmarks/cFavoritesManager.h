@@ -3,6 +3,7 @@
 #include "app/bookmarks/detail/FavoritesTypes.h"
 #include "app/bookmarks/detail/cConfiguredPacks.h"
 #include "app/bookmarks/detail/cFavoritesHtmlExport.h"
+#include "app/bookmarks/detail/cFavoritesPacks.h"
 
 #include "scenes/prosections/cCustomDirectoryTree.h"
 
@@ -86,48 +87,13 @@ public:
         std::shared_ptr<Tree> tree;
     };
 
-    // Shows a conflict question inside the caller's own interface; the
-    // answer goes to the options' completion handler.
-    using QuestionPresenter = std::function<void(std::shared_ptr<zemUI::cOptionPaneOptions>)>;
-    // (accepted, bookmarks kept beside the existing ones, bookmarks that
-    // replace existing ones).
-    using ConflictCompletion = std::function<void(bool, StateList, StateList)>;
-    // Receives the number of bookmarks imported; 0 when the user cancelled.
-    using ImportCompletion = std::function<void(int)>;
-
-    // A bookmark pack read from a stream: the archive, and its JSON entry's
-    // version, states and tree (none for a pack without bookmarks). All empty
-    // for a stream that is no pack.
-    struct PackContent {
-        std::shared_ptr<zemIO::cZipEntryCollection> archive;
-        zemCore::cVersion version;
-        StateList states;
-        std::shared_ptr<Tree> tree;
-    };
-    struct ImportResult {
-        int imported = 0;
-        // The pack's bookmarks whose names are taken, in pack order.
-        StateList conflicts;
-    };
-    // One import from the conflict question to the real import; the save
-    // batch it was made in stays open until run or the cancel closes it.
-    struct ImportContext {
-        std::shared_ptr<cFavoritesManager> manager;
-        std::shared_ptr<zemIO::cZipEntryCollection> archive;
-        zemIO::cPath destination;
-        std::shared_ptr<Node> destinationNode;
-        std::shared_ptr<Node> source;
-        ImportCompletion completion;
-
-        void run(const StateList& keep, const StateList& replace);
-    };
-    // What writeItemsJson packed: the chosen folders (the store's nodes), the
-    // packed bookmarks and the writer's answer.
-    struct ItemsJson {
-        std::vector<std::shared_ptr<Node>> folders;
-        StateList states;
-        bool written = false;
-    };
+    // The packs (their collaborator's types).
+    using QuestionPresenter = detail::cFavoritesPacks::QuestionPresenter;
+    using ConflictCompletion = detail::cFavoritesPacks::ConflictCompletion;
+    using ImportCompletion = detail::cFavoritesPacks::ImportCompletion;
+    using PackContent = detail::cFavoritesPacks::PackContent;
+    using ImportResult = detail::cFavoritesPacks::ImportResult;
+    using ItemsJson = detail::cFavoritesPacks::ItemsJson;
 
     // The configured packs (their collaborator's records and constants).
     using PackRecord = detail::cConfiguredPacks::PackRecord;
@@ -299,25 +265,31 @@ public:
     // beside it.
     zemCore::cString makeUniqueDirectoryName(const zemIO::cPath& path, const zemCore::cString& suffix) const;
     DeleteConfirmation getDeleteConfirmation(const Items& items) const;
-    // One question per conflicting bookmark, each after the previous call
-    // has returned; Cancel answers (false, {}, {}).
     void askImportConflicts(std::shared_ptr<zemUI::cComponent> owner, QuestionPresenter presenter,
                             StateList conflicts, StateList keep, StateList replace,
                             ConflictCompletion completion);
 
-    // --- Packs ---
-    // A name that stays one file in one folder: not empty, "." or "..", and
-    // without "/", "\\", ":" or a control character.
-    static bool isPlainFileName(const zemCore::cString& name);
-    // The packed JSON of the chosen items (bookmarks and folder paths): the
-    // packed bookmarks (a chosen bookmark, a folder's bookmarks depth first)
-    // and a nameless root holding the chosen bookmarks and folders.
+    // --- Packs (the packs' collaborator) ---
+    static bool isPlainFileName(const zemCore::cString& name) { return detail::cFavoritesPacks::isPlainFileName(name); }
     ItemsJson writeItemsJson(const Items& items, zemIO::cTextOutput& output, const Tree::DataFilter& filter) const;
-    // A pack of the items into the file, truncating it: "bookmarks-v6.json"
-    // deflated, then each packed bookmark's thumbnail file stored under its
-    // own name. Nothing for no items; throws cExceptionBase when the file
-    // cannot be written.
     void exportPack(const zemIO::cFile& file, const Items& items);
+    static PackContent readPackStream(std::shared_ptr<zemIO::cInputStream> input) {
+        return detail::cFavoritesPacks::readPackStream(std::move(input));
+    }
+    void importPackWithDialog(const zemIO::cPath& destination, QuestionPresenter presenter,
+                              std::shared_ptr<zemUI::cWindow> owner, ImportCompletion completion);
+    void importPackFile(const zemIO::cPath& destination, const zemIO::cFile& pack, QuestionPresenter presenter,
+                        std::shared_ptr<zemUI::cWindow> owner, ImportCompletion completion);
+    void importPack(const zemIO::cPath& destination, std::shared_ptr<zemIO::cZipEntryCollection> archive,
+                    QuestionPresenter presenter, std::shared_ptr<zemUI::cWindow> owner, ImportCompletion completion);
+    ImportResult importItems(const std::shared_ptr<zemIO::cZipEntryCollection>& archive,
+                             const zemIO::cPath& destination, const std::shared_ptr<Node>& destinationNode,
+                             const std::shared_ptr<Node>& source, const StateList& keep, const StateList& replace,
+                             bool dryRun);
+    // The start-up step: load, the default pack "DefaultBookmarks.kbm" into
+    // an empty store (conflicts skipped), `loaded`, then the configured packs'
+    // check.
+    void initialize();
 
     // --- Exporting (the export collaborator) ---
     using HtmlFragments = detail::cFavoritesHtmlExport::HtmlFragments;
@@ -330,38 +302,6 @@ public:
     void exportHtml(const zemIO::cFile& file, const Items& items);
     zemCore::cString makeHtmlPage(const HtmlTemplate& page, const Items& items) const;
     zemCore::cString exportHtmlItem(const std::any& item, const HtmlFragments& fragments) const;
-    // The archive of a stream holding a pack with "bookmarks-v6.json" (else
-    // "favorites.json") of at most 64 MiB, with its content; empty otherwise.
-    static PackContent readPackStream(std::shared_ptr<zemIO::cInputStream> input);
-    // The open dialog for a ".kbm" file over the owner, then importPackFile;
-    // anything but a choice completes with 0.
-    void importPackWithDialog(const zemIO::cPath& destination, QuestionPresenter presenter,
-                              std::shared_ptr<zemUI::cWindow> owner, ImportCompletion completion);
-    void importPackFile(const zemIO::cPath& destination, const zemIO::cFile& pack, QuestionPresenter presenter,
-                        std::shared_ptr<zemUI::cWindow> owner, ImportCompletion completion);
-    // Nothing at all for an archive without entries or without a JSON entry;
-    // completes with 0 for JSON that does not read or holds no bookmark and
-    // for a missing destination. Conflicts are asked about (the presenter, or
-    // a modal question over the owner); the import is saved once.
-    void importPack(const zemIO::cPath& destination, std::shared_ptr<zemIO::cZipEntryCollection> archive,
-                    QuestionPresenter presenter, std::shared_ptr<zemUI::cWindow> owner, ImportCompletion completion);
-    // The source folder's bookmarks and sub-folders into the destination:
-    // a bookmark whose name is taken conflicts and is skipped unless it is
-    // in a list (replace wins over keep-both); folders merge by name. A
-    // bookmark whose identifier the store knows (or knew, under
-    // "importIdentifier"), or that is no plain file name, takes a new one.
-    // Each thumbnail is copied from the archive's root entry of its file
-    // name into "thumbnails-v6/" under the identifier. A dry run only
-    // collects the conflicts.
-    ImportResult importItems(const std::shared_ptr<zemIO::cZipEntryCollection>& archive,
-                             const zemIO::cPath& destination, const std::shared_ptr<Node>& destinationNode,
-                             const std::shared_ptr<Node>& source, const StateList& keep, const StateList& replace,
-                             bool dryRun);
-    // The start-up step: load, the default pack "DefaultBookmarks.kbm" into
-    // an empty store (conflicts skipped), `loaded`, then the configured packs'
-    // check.
-    void initialize();
-
     // --- Configured packs (the configured packs' collaborator) ---
     void checkConfiguredPacks();
     void installConfiguredPacks();
@@ -375,6 +315,7 @@ public:
 private:
     // The collaborators change the store through its operations and batches.
     friend class detail::cConfiguredPacks;
+    friend class detail::cFavoritesPacks;
 
     void notifyItemAdded(const StatePointer& state, const zemIO::cPath& path, std::size_t row, bool committed);
     void connectStateListeners(const StatePointer& state);
@@ -401,11 +342,6 @@ private:
     void removeOrphanThumbnails(const zemIO::cFile& store);
     void migrateFromLegacyFolder();
     bool migrateWithinStorageFolder();
-    void answerImportConflict(std::shared_ptr<zemUI::cComponent> owner, QuestionPresenter presenter,
-                              StateList conflicts, StateList keep, StateList replace,
-                              ConflictCompletion completion, int answer, bool applyToRemaining);
-    void copyThumbnail(const zemIO::cZipEntryCollection& archive, const zemCore::cString& entryName,
-                       const StatePointer& state);
     std::uint64_t listenerIdentity() const { return reinterpret_cast<std::uintptr_t>(this); }
 
     StateList mFavorites;
@@ -425,6 +361,7 @@ private:
     std::function<void(SaveStep)> mSaveObserver;
 
     const std::unique_ptr<detail::cFavoritesHtmlExport> mHtmlExport;
+    const std::unique_ptr<detail::cFavoritesPacks> mPacks;
     const std::unique_ptr<detail::cConfiguredPacks> mConfiguredPacks;
 };
 

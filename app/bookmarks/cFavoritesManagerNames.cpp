@@ -1,13 +1,9 @@
-// The name rules of folders and bookmarks, the delete question's texts and
-// the import conflict questions of cFavoritesManager.
+// The name rules of folders and bookmarks and the delete question's texts of
+// cFavoritesManager.
 
 #include "app/bookmarks/cFavoritesManager.h"
 
 #include "state/cState.h"
-#include "system/cFutureAction.h"
-#include "ui/UserOption.h"
-#include "ui/overlay/OptionPane.h"
-#include "ui/overlay/cOptionPaneOptions.h"
 #include "core/text/LocalizedString.h"
 
 #include <algorithm>
@@ -19,9 +15,6 @@ using zemIO::cPath;
 
 namespace {
 
-constexpr std::int32_t kApplyToRemainingOneString = 709;
-constexpr std::int32_t kApplyToRemainingString = 710;
-constexpr std::int32_t kImportingTitleString = 711;
 constexpr std::int32_t kDeleteBookmarkString = 833;
 constexpr std::int32_t kDeleteBookmarkExplanationString = 834;
 constexpr std::int32_t kDeleteBookmarksString = 835;
@@ -29,7 +22,6 @@ constexpr std::int32_t kDeleteFolderString = 836;
 constexpr std::int32_t kDeleteFolderExplanationString = 837;
 constexpr std::int32_t kDeleteFoldersString = 838;
 constexpr std::int32_t kDeleteMixedString = 839;
-constexpr std::int32_t kImportConflictString = 848;
 constexpr std::int32_t kInvalidBookmarkNameString = 856;
 constexpr std::int32_t kNameTakenString = 857;
 constexpr std::int32_t kInvalidDirectoryNameString = 858;
@@ -37,10 +29,6 @@ constexpr std::int32_t kFolderWord = 859;
 constexpr std::int32_t kFoldersWord = 860;
 constexpr std::int32_t kBookmarkWord = 861;
 constexpr std::int32_t kBookmarksWord = 862;
-
-// "Keep Both", "Replace" and Cancel; a warning.
-constexpr zemUI::QuestionOptionSet kKeepBothReplaceCancel = 15;
-constexpr zemUI::QuestionMessageType kWarning = 3;
 
 const cString& text(std::int32_t id) {
     return zemCore::getLocalizedString(id);
@@ -52,10 +40,6 @@ bool isBlank(const cString& name) {
 
 cString count(std::size_t value) {
     return cString(static_cast<std::uint64_t>(value));
-}
-
-void addOnce(cFavoritesManager::StateList& list, const cFavoritesManager::StatePointer& state) {
-    if (std::find(list.begin(), list.end(), state) == list.end()) list.push_back(state);
 }
 
 }  // namespace
@@ -135,65 +119,6 @@ cFavoritesManager::DeleteConfirmation cFavoritesManager::getDeleteConfirmation(c
                 .replaceAll("<FOLDER>", text(folders == 1 ? kFolderWord : kFoldersWord))
                 .replaceAll("<BOOKMARK_COUNT>", count(bookmarks))
                 .replaceAll("<BOOKMARK>", text(bookmarks == 1 ? kBookmarkWord : kBookmarksWord))};
-}
-
-void cFavoritesManager::askImportConflicts(std::shared_ptr<zemUI::cComponent> owner, QuestionPresenter presenter,
-                                           StateList conflicts, StateList keep, StateList replace,
-                                           ConflictCompletion completion) {
-    if (conflicts.empty()) {
-        if (completion) completion(true, std::move(keep), std::move(replace));
-        return;
-    }
-    auto options = std::make_shared<zemUI::cOptionPaneOptions>(
-        owner, text(kImportConflictString).replaceAll("<NAME>", conflicts.front()->getName()),
-        text(kImportingTitleString), kKeepBothReplaceCancel, kWarning);
-    const std::size_t remaining = conflicts.size() - 1;
-    if (remaining == 1) options->setVerificationText(text(kApplyToRemainingOneString));
-    if (remaining > 1) options->setVerificationText(text(kApplyToRemainingString).replaceAll("<AMOUNT>", count(remaining)));
-
-    auto answered = [weak = weak_from_this(), owner, presenter, conflicts, keep, replace, completion,
-                     record = std::weak_ptr<zemUI::cOptionPaneOptions>(options)](zemUI::UserOption answer) {
-        const auto self = weak.lock();
-        const auto shown = record.lock();
-        if (!self) return;
-        self->answerImportConflict(owner, presenter, conflicts, keep, replace, completion, answer,
-                                   shown && shown->isVerificationChecked());
-    };
-    if (presenter) {
-        options->setCompletionHandler(std::move(answered));
-        presenter(options);
-        return;
-    }
-    const zemUI::UserOption answer = zemUI::showOptionPane(options);
-    answered(answer);
-}
-
-void cFavoritesManager::answerImportConflict(std::shared_ptr<zemUI::cComponent> owner, QuestionPresenter presenter,
-                                             StateList conflicts, StateList keep, StateList replace,
-                                             ConflictCompletion completion, int answer, bool applyToRemaining) {
-    if (answer == zemUI::kUserOptionCancel) {
-        if (completion) completion(false, {}, {});
-        return;
-    }
-    StateList* decided = answer == zemUI::kUserOptionKeepBoth  ? &keep
-                         : answer == zemUI::kUserOptionReplace ? &replace
-                                                               : nullptr;
-    if (decided) addOnce(*decided, conflicts.front());
-    if (applyToRemaining || conflicts.size() == 1) {
-        if (applyToRemaining && decided)
-            for (std::size_t index = 1; index < conflicts.size(); ++index) addOnce(*decided, conflicts[index]);
-        if (completion) completion(true, std::move(keep), std::move(replace));
-        return;
-    }
-    conflicts.erase(conflicts.begin());
-    // The next question waits until this answer's call has returned.
-    zemUtilities::performLater([weak = weak_from_this(), owner = std::move(owner), presenter = std::move(presenter),
-                                conflicts = std::move(conflicts), keep = std::move(keep),
-                                replace = std::move(replace), completion = std::move(completion)]() mutable {
-        if (const auto self = weak.lock())
-            self->askImportConflicts(std::move(owner), std::move(presenter), std::move(conflicts), std::move(keep),
-                                     std::move(replace), std::move(completion));
-    });
 }
 
 }  // namespace Lumivor
