@@ -6,9 +6,9 @@
 #include "state/cState.h"
 #include "state/cStateServices.h"
 #include "state/cUndoManager.h"
-#include "canvas/image/ImageLoading.h"
 #include "canvas/image/cImage.h"
 #include "io/cFile.h"
+#include "io/cUNCPath.h"
 #include "core/cError.h"
 #include "core/cExceptionBase.h"
 #include "core/text/LocalizedString.h"
@@ -34,7 +34,9 @@ bool thumbnailsEnabled() {
 }  // namespace
 
 cFavoritesManager::cFavoritesManager()
-    : mTree(std::make_shared<Tree>()), mHtmlExport(std::make_unique<detail::cFavoritesHtmlExport>(*this)),
+    : mTree(std::make_shared<Tree>()),
+      mStoreFile(std::make_unique<detail::cFavoritesStoreFile>(*this)),
+      mHtmlExport(std::make_unique<detail::cFavoritesHtmlExport>(*this)),
       mPacks(std::make_unique<detail::cFavoritesPacks>(*this)),
       mConfiguredPacks(std::make_unique<detail::cConfiguredPacks>(*this)) {}
 
@@ -162,8 +164,8 @@ void cFavoritesManager::recaptureFavorite(const StatePointer& state) {
     // The old picture stays until the new one takes its place, or until a
     // save no longer names it: a crash in between keeps a picture.
     if (thumbnails && hasThumbnailFile(state)) {
-        mUnlistedThumbnails.push_back(getThumbnailFile(state));
-        mThumbnailCache.erase(state->getIdentifier());
+        mStoreFile->removeWhenUnlisted(getThumbnailFile(state));
+        mStoreFile->forgetThumbnail(state);
         state->setThumbnail(zemIO::cURI());
     }
     state->captureFromApplication();
@@ -207,8 +209,8 @@ void cFavoritesManager::removeFavorite(const StatePointer& state, const cPath& p
     if (rowOfFavorite(state, path) == npos) return;
     // Deleted after the save: a crash before it keeps the old store, which
     // still names the picture.
-    if (zemIO::cFile file = getThumbnailFile(state); file.isFile()) mUnlistedThumbnails.push_back(file);
-    mThumbnailCache.erase(state->getIdentifier());
+    if (zemIO::cFile file = getThumbnailFile(state); file.isFile()) mStoreFile->removeWhenUnlisted(file);
+    mStoreFile->forgetThumbnail(state);
     disconnectStateListeners(state);
     const auto folder = mTree->getDirectory(path);
     if (!folder) throw zemCore::cExceptionBase("Trying to remove state from invalid directory");
@@ -274,16 +276,28 @@ void cFavoritesManager::saveIfChanged() { saveStore(true); }
 
 void cFavoritesManager::saveStore(bool keepUnchanged) {
     if (mPendingFavorite || mBatchDepth > 0) return;
-    tell(SaveStep::Started);
-    if (!writeStore(keepUnchanged)) {
+    if (!mStoreFile->write(keepUnchanged)) {
         report(std::make_shared<zemCore::cError>(
                    2, zemCore::getLocalizedString(kSaveErrorString).replaceAll("<SUPPORT_EMAIL>", LUMIVOR_SUPPORT_EMAIL),
                    cString()),
                false);
         return;
     }
-    removeUnlistedThumbnails();
+    mStoreFile->removeUnlistedThumbnails();
 }
+
+void cFavoritesManager::setSaveObserver(std::function<void(SaveStep)> observer) {
+    mStoreFile->setSaveObserver(std::move(observer));
+}
+
+void cFavoritesManager::load() {
+    mStoreFile->load();
+    for (const StatePointer& state : mFavorites) connectStateListeners(state);
+}
+
+zemIO::cUNCPath cFavoritesManager::getStorageLocation() const { return mStoreFile->getStorageLocation(); }
+
+const zemCore::cVersion& cFavoritesManager::getFileVersion() const { return mStoreFile->getFileVersion(); }
 
 // --- Queries ---
 
@@ -366,17 +380,19 @@ cFavoritesManager::StateList cFavoritesManager::collectFavorites(const Items& it
 std::shared_ptr<zemImaging::cImage> cFavoritesManager::getThumbnail(const StatePointer& state) const {
     if (!state) return nullptr;
     if (state == mPendingFavorite) return mPendingThumbnail;
-    const auto cached = mThumbnailCache.find(state->getIdentifier());
-    if (cached != mThumbnailCache.end()) return cached->second;
-    const zemIO::cFile file = getThumbnailFile(state);
-    if (!file.isFile()) return nullptr;
-    try {
-        std::shared_ptr<zemImaging::cImage> image = zemImaging::readImageFromFile(file, 0);
-        if (image) mThumbnailCache[state->getIdentifier()] = image;
-        return image;
-    } catch (const zemCore::cExceptionBase&) {
-        return nullptr;
-    }
+    return mStoreFile->readThumbnail(state);
+}
+
+zemIO::cURI cFavoritesManager::getThumbnailUri(const StatePointer& state) const {
+    return mStoreFile->getThumbnailUri(state);
+}
+
+zemIO::cFile cFavoritesManager::getThumbnailFile(const StatePointer& state) const {
+    return mStoreFile->getThumbnailFile(state);
+}
+
+bool cFavoritesManager::writeThumbnail(const StatePointer& state, const zemImaging::cImage& image) {
+    return mStoreFile->writeThumbnail(state, image);
 }
 
 bool cFavoritesManager::hasThumbnailFile(const StatePointer& state) const {

@@ -4,6 +4,7 @@
 #include "app/bookmarks/detail/cConfiguredPacks.h"
 #include "app/bookmarks/detail/cFavoritesHtmlExport.h"
 #include "app/bookmarks/detail/cFavoritesPacks.h"
+#include "app/bookmarks/detail/cFavoritesStoreFile.h"
 
 #include "scenes/prosections/cCustomDirectoryTree.h"
 
@@ -79,13 +80,8 @@ public:
         zemCore::cString question;
     };
 
-    // What a bookmarks file holds: its version, its states in file order and
-    // their folders (none when it holds no state).
-    struct FavoritesFileContent {
-        zemCore::cVersion version;
-        StateList states;
-        std::shared_ptr<Tree> tree;
-    };
+    // What a bookmarks file holds (the store file's).
+    using FavoritesFileContent = detail::cFavoritesStoreFile::FavoritesFileContent;
 
     // The packs (their collaborator's types).
     using QuestionPresenter = detail::cFavoritesPacks::QuestionPresenter;
@@ -168,15 +164,9 @@ public:
     // once its packs are installed, and each write forces the disk.
     void saveIfChanged();
     // The steps of a save that writes, each told once it is done.
-    enum class SaveStep {
-        Started,
-        NewFileWritten,
-        BackupRemoved,
-        FileKeptAsBackup,
-        NewFileInPlace,
-    };
+    using SaveStep = detail::cFavoritesStoreFile::SaveStep;
     // Told of each step of every save that writes.
-    void setSaveObserver(std::function<void(SaveStep)> observer) { mSaveObserver = std::move(observer); }
+    void setSaveObserver(std::function<void(SaveStep)> observer);
     // Once at start-up (initialize): the file's bookmarks and folders.
     // Without the file a whole ".new" takes its place, else a readable
     // ".bak" (a save stopped between its renames leaves no file). A file
@@ -192,19 +182,16 @@ public:
     void load();
     // The user's preferences file; the bookmarks files lie beside it.
     zemIO::cUNCPath getStorageLocation() const;
-    const zemCore::cVersion& getFileVersion() const { return mFileVersion; }
+    const zemCore::cVersion& getFileVersion() const;
 
-    // The bookmarks JSON: "favorites" (each state whole, in the order
-    // given), "directory" (the tree's root, when there is one) and "version"
-    // "2.0", indented, keys in byte order, UTF-8 without byte-order mark.
-    // Throws what the output throws on a short write.
+    // The bookmarks JSON, written and read as the store file does.
     static bool writeFavoritesJson(const StateList& states, const Tree* tree, zemIO::cTextOutput& output,
-                                   const Tree::DataFilter& filter);
-    // Version "1.0" and nothing else for an empty stream or a text that is
-    // not a JSON object; "/" and "\" in folder names become "-". Bookmarks no
-    // folder lists go first into the root (a suppressed Warning); without a
-    // "directory" all go into the root (a suppressed Information).
-    static FavoritesFileContent readFavoritesJson(zemIO::cInputStream& input);
+                                   const Tree::DataFilter& filter) {
+        return detail::cFavoritesStoreFile::writeFavoritesJson(states, tree, output, filter);
+    }
+    static FavoritesFileContent readFavoritesJson(zemIO::cInputStream& input) {
+        return detail::cFavoritesStoreFile::readFavoritesJson(input);
+    }
 
     // --- Queries ---
     StateList getFavorites(const zemIO::cPath& path, bool recursive) const;
@@ -228,18 +215,9 @@ public:
     // read now (kept when it reads, so a failed read is tried again).
     std::shared_ptr<zemImaging::cImage> getThumbnail(const StatePointer& state) const;
     bool hasThumbnailFile(const StatePointer& state) const;
-    // No thumbnail: "thumbnails-v6/" + identifier + ".png"; a name or a
-    // "file" address: "thumbnails-v6/" + its text; any other address as it
-    // is.
+    // The thumbnails' addresses, files and writing, as the store file has them.
     zemIO::cURI getThumbnailUri(const StatePointer& state) const;
-    // The thumbnail's file in "thumbnails-v6/" beside the bookmarks file;
-    // the empty file (no local thumbnail) for a web address and for a name
-    // that would leave that folder ("..", absolute, a drive, a "file"
-    // address elsewhere), so nothing is written or deleted outside it.
     zemIO::cFile getThumbnailFile(const StatePointer& state) const;
-    // The image as PNG into a file beside the thumbnail's, which then takes
-    // its place in one rename, and the state's thumbnail is identifier +
-    // ".png"; false on any failure, the state and the old picture unchanged.
     bool writeThumbnail(const StatePointer& state, const zemImaging::cImage& image);
     // The current view through the UI manager while thumbnails are on.
     std::shared_ptr<zemImaging::cImage> makeThumbnailWhenEnabled() const;
@@ -316,6 +294,7 @@ private:
     // The collaborators change the store through its operations and batches.
     friend class detail::cConfiguredPacks;
     friend class detail::cFavoritesPacks;
+    friend class detail::cFavoritesStoreFile;
 
     void notifyItemAdded(const StatePointer& state, const zemIO::cPath& path, std::size_t row, bool committed);
     void connectStateListeners(const StatePointer& state);
@@ -325,23 +304,6 @@ private:
     void beginBatch() { ++mBatchDepth; }
     void endBatch(bool keepUnchanged = false);
     void saveStore(bool keepUnchanged);
-    bool writeStore(bool keepUnchanged);
-    void tell(SaveStep step) const {
-        if (mSaveObserver) mSaveObserver(step);
-    }
-    zemIO::cFile storageFile(const zemCore::cString& name) const;
-    void takeContent(FavoritesFileContent content);
-    // The pictures of the thumbnail folder that a bookmark names.
-    std::vector<zemIO::cFile> namedThumbnails() const;
-    // After a save: the pictures of removed bookmarks, but those a bookmark
-    // names again.
-    void removeUnlistedThumbnails();
-    // At load: the pictures of the thumbnail folder itself that no bookmark
-    // names and that are older than the store's file, which a save after
-    // them would have listed.
-    void removeOrphanThumbnails(const zemIO::cFile& store);
-    void migrateFromLegacyFolder();
-    bool migrateWithinStorageFolder();
     std::uint64_t listenerIdentity() const { return reinterpret_cast<std::uintptr_t>(this); }
 
     StateList mFavorites;
@@ -350,16 +312,11 @@ private:
     std::shared_ptr<Node> mPendingDirectory;
     zemIO::cPath mPendingPath;
     std::shared_ptr<Tree> mTree;
-    // Filled by the reads of getThumbnail.
-    mutable std::map<zemCore::cString, std::shared_ptr<zemImaging::cImage>> mThumbnailCache;
-    // Pictures that go once a save no longer lists their bookmarks.
-    std::vector<zemIO::cFile> mUnlistedThumbnails;
     int mBatchDepth = 0;
     bool mLoaded = false;
     std::atomic<bool> mStartupComplete{false};
-    zemCore::cVersion mFileVersion;
-    std::function<void(SaveStep)> mSaveObserver;
 
+    const std::unique_ptr<detail::cFavoritesStoreFile> mStoreFile;
     const std::unique_ptr<detail::cFavoritesHtmlExport> mHtmlExport;
     const std::unique_ptr<detail::cFavoritesPacks> mPacks;
     const std::unique_ptr<detail::cConfiguredPacks> mConfiguredPacks;

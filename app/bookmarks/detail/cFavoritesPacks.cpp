@@ -341,7 +341,7 @@ cFavoritesPacks::ImportResult cFavoritesPacks::importItems(
 // entry leaves no file, and the bookmark shows the default thumbnail.
 void cFavoritesPacks::copyThumbnail(const zemIO::cZipEntryCollection& archive, const cString& entryName,
                                     const FavoritePointer& state) {
-    mManager.mThumbnailCache.erase(state->getIdentifier());
+    mManager.mStoreFile->forgetThumbnail(state);
     const auto entry = findRootEntry(archive, entryName);
     if (!entry) return;
     const std::optional<std::string> bytes = readBounded(archive, *entry, kMaximumThumbnailEntry);
