@@ -34,23 +34,23 @@ bool thumbnailsEnabled() {
 }  // namespace
 
 cFavoritesManager::cFavoritesManager()
-    : mTree(std::make_shared<Tree>()),
+    : mFolders(std::make_unique<detail::cFavoritesFolders>()),
       mStoreFile(std::make_unique<detail::cFavoritesStoreFile>(*this)),
       mHtmlExport(std::make_unique<detail::cFavoritesHtmlExport>(*this)),
       mPacks(std::make_unique<detail::cFavoritesPacks>(*this)),
       mConfiguredPacks(std::make_unique<detail::cConfiguredPacks>(*this)) {}
 
 cFavoritesManager::~cFavoritesManager() {
-    for (const StatePointer& state : mFavorites) disconnectStateListeners(state);
+    for (const StatePointer& state : mFolders->favorites()) disconnectStateListeners(state);
 }
 
 // --- Adding and creating ---
 
 void cFavoritesManager::addFavorite(const StatePointer& state, const cPath& path, std::size_t index) {
     if (!state || indexOfFavorite(state) != npos) return;
-    const auto folder = mTree->getDirectory(path);
+    const auto folder = mFolders->tree()->getDirectory(path);
     if (!folder) throw zemCore::cExceptionBase("Trying to add favorite to invalid directory");
-    mFavorites.push_back(state);
+    mFolders->favorites().push_back(state);
     auto& objects = folder->objects;
     const std::size_t at = index < objects.size() ? index : objects.size();
     objects.insert(objects.begin() + static_cast<std::ptrdiff_t>(at), state);
@@ -62,7 +62,7 @@ void cFavoritesManager::notifyItemAdded(const StatePointer& state, const cPath& 
     if (!state && path.isEmpty()) return;
     save();
     itemAdded.fire(state, path, row, committed);
-    if (state && state != mPendingFavorite) connectStateListeners(state);
+    if (state && state != mFolders->pendingFavorite()) connectStateListeners(state);
 }
 
 void cFavoritesManager::connectStateListeners(const StatePointer& state) {
@@ -84,15 +84,15 @@ void cFavoritesManager::disconnectStateListeners(const StatePointer& state) {
 }
 
 std::size_t cFavoritesManager::addDirectory(const cPath& parent, const cString& name) {
-    const auto added = mTree->addDirectory(parent, name);
+    const auto added = mFolders->tree()->addDirectory(parent, name);
     if (added.node) itemAdded.fire(nullptr, Tree::childPath(parent, name), added.index, false);
     return added.index;
 }
 
 std::pair<std::size_t, cFavoritesManager::StatePointer> cFavoritesManager::beginNewFavorite(const cPath& path) {
-    if (mPendingFavorite) return {npos, nullptr};
+    if (mFolders->pendingFavorite()) return {npos, nullptr};
     auto state = std::make_shared<cState>();
-    mPendingFavorite = state;
+    mFolders->pendingFavorite() = state;
     mPendingPath = path;
     state->setName(cString());
     state->captureFromApplication();
@@ -102,44 +102,44 @@ std::pair<std::size_t, cFavoritesManager::StatePointer> cFavoritesManager::begin
 }
 
 std::size_t cFavoritesManager::beginNewDirectory(const cPath& parent) {
-    const auto folder = mTree->getDirectory(parent);
-    if (!folder || mPendingDirectory) return npos;
+    const auto folder = mFolders->tree()->getDirectory(parent);
+    if (!folder || mFolders->pendingDirectory()) return npos;
     mPendingPath = parent;
     auto node = std::make_shared<Node>();
     node->name = makeUniqueDirectoryName(parent, cString());
     folder->directories.push_back(node);
-    mPendingDirectory = node;
+    mFolders->pendingDirectory() = node;
     const std::size_t index = folder->directories.size() - 1;
     itemAdded.fire(nullptr, parent, index, false);
     return index;
 }
 
 void cFavoritesManager::commitNewItem() {
-    if (mPendingFavorite) {
-        const StatePointer state = std::exchange(mPendingFavorite, nullptr);
+    if (mFolders->pendingFavorite()) {
+        const StatePointer state = std::exchange(mFolders->pendingFavorite(), nullptr);
         const cPath path = std::exchange(mPendingPath, cPath());
             if (thumbnailsEnabled() && mPendingThumbnail) writeThumbnail(state, *mPendingThumbnail);
         mPendingThumbnail.reset();
         notifyItemAdded(state, path, rowOfFavorite(state, path), true);
-    } else if (mPendingDirectory) {
-        const auto node = std::exchange(mPendingDirectory, nullptr);
+    } else if (mFolders->pendingDirectory()) {
+        const auto node = std::exchange(mFolders->pendingDirectory(), nullptr);
         const cPath parent = std::exchange(mPendingPath, cPath());
-        const auto folder = mTree->getDirectory(parent);
+        const auto folder = mFolders->tree()->getDirectory(parent);
         const std::size_t index = folder ? Tree::indexOfDirectory(node, folder) : npos;
         notifyItemAdded(nullptr, Tree::childPath(parent, node->name), index, true);
     }
 }
 
 void cFavoritesManager::cancelNewItem() {
-    if (mPendingFavorite) {
+    if (mFolders->pendingFavorite()) {
         // Still pending while it goes, so that its removal saves nothing.
-        const StatePointer state = mPendingFavorite;
+        const StatePointer state = mFolders->pendingFavorite();
         removeFavorite(state, mPendingPath);
-        mPendingFavorite.reset();
+        mFolders->pendingFavorite().reset();
         mPendingThumbnail.reset();
-    } else if (mPendingDirectory) {
-        removeDirectory(mPendingPath, mPendingDirectory->name);
-        mPendingDirectory.reset();
+    } else if (mFolders->pendingDirectory()) {
+        removeDirectory(mPendingPath, mFolders->pendingDirectory()->name);
+        mFolders->pendingDirectory().reset();
     }
     mPendingPath = cPath();
 }
@@ -148,11 +148,11 @@ void cFavoritesManager::cancelNewItem() {
 
 cPath cFavoritesManager::setDirectoryName(const cPath& path, const cString& name, bool isPending) {
     if (isPending) {
-        if (mPendingDirectory) mPendingDirectory->name = name;
+        if (mFolders->pendingDirectory()) mFolders->pendingDirectory()->name = name;
         return Tree::childPath(mPendingPath, name);
     }
-    const auto folder = mTree->getDirectory(path);
-    if (!folder || folder == mTree->root) return path;
+    const auto folder = mFolders->tree()->getDirectory(path);
+    if (!folder || folder == mFolders->tree()->root) return path;
     folder->name = name;
     save();
     return Tree::childPath(path.getParent(), name);
@@ -176,13 +176,13 @@ void cFavoritesManager::recaptureFavorite(const StatePointer& state) {
 
 void cFavoritesManager::moveFavorite(const StatePointer& state, const cPath& from, const cPath& to,
                                      std::size_t index) {
-    const auto moved = mTree->moveObject(state, from, to, index);
+    const auto moved = mFolders->tree()->moveObject(state, from, to, index);
     itemMoved.fire(state, from, moved.oldIndex, to, moved.newIndex);
     save();
 }
 
 void cFavoritesManager::moveDirectory(const cPath& path, const cPath& destination, std::size_t index) {
-    const auto moved = mTree->moveDirectory(path, destination, index);
+    const auto moved = mFolders->tree()->moveDirectory(path, destination, index);
     itemMoved.fire(nullptr, path, moved.oldIndex, destination, moved.newIndex);
     save();
 }
@@ -192,7 +192,7 @@ void cFavoritesManager::moveItems(const cPath& from, const Items& items, const c
     try {
         for (const std::any& item : items) {
             if (const auto* state = std::any_cast<StatePointer>(&item)) {
-                const auto moved = mTree->moveObject(*state, from, to, npos);
+                const auto moved = mFolders->tree()->moveObject(*state, from, to, npos);
                 itemMoved.fire(*state, from, moved.oldIndex, to, moved.newIndex);
             } else if (const auto* path = std::any_cast<cPath>(&item)) {
                 moveDirectory(*path, to, npos);
@@ -212,18 +212,18 @@ void cFavoritesManager::removeFavorite(const StatePointer& state, const cPath& p
     if (zemIO::cFile file = getThumbnailFile(state); file.isFile()) mStoreFile->removeWhenUnlisted(file);
     mStoreFile->forgetThumbnail(state);
     disconnectStateListeners(state);
-    const auto folder = mTree->getDirectory(path);
+    const auto folder = mFolders->tree()->getDirectory(path);
     if (!folder) throw zemCore::cExceptionBase("Trying to remove state from invalid directory");
     const std::size_t row = rowOfFavorite(state, path);
     itemRemoving.fire(state, path, row);
     folder->objects.erase(folder->objects.begin() + static_cast<std::ptrdiff_t>(row - folder->directories.size()));
-    std::erase(mFavorites, state);
+    std::erase(mFolders->favorites(), state);
     itemRemoved.fire(state, path);
     save();
 }
 
 void cFavoritesManager::removeDirectory(const cPath& parent, const cString& name) {
-    const auto folder = mTree->getDirectory(parent);
+    const auto folder = mFolders->tree()->getDirectory(parent);
     const auto node = Tree::findChildDirectory(folder, name);
     if (!node) return;
     const cPath path = Tree::childPath(parent, name);
@@ -275,7 +275,7 @@ void cFavoritesManager::save() { saveStore(false); }
 void cFavoritesManager::saveIfChanged() { saveStore(true); }
 
 void cFavoritesManager::saveStore(bool keepUnchanged) {
-    if (mPendingFavorite || mBatchDepth > 0) return;
+    if (mFolders->pendingFavorite() || mBatchDepth > 0) return;
     if (!mStoreFile->write(keepUnchanged)) {
         report(std::make_shared<zemCore::cError>(
                    2, zemCore::getLocalizedString(kSaveErrorString).replaceAll("<SUPPORT_EMAIL>", LUMIVOR_SUPPORT_EMAIL),
@@ -292,7 +292,7 @@ void cFavoritesManager::setSaveObserver(std::function<void(SaveStep)> observer) 
 
 void cFavoritesManager::load() {
     mStoreFile->load();
-    for (const StatePointer& state : mFavorites) connectStateListeners(state);
+    for (const StatePointer& state : mFolders->favorites()) connectStateListeners(state);
 }
 
 zemIO::cUNCPath cFavoritesManager::getStorageLocation() const { return mStoreFile->getStorageLocation(); }
@@ -302,84 +302,79 @@ const zemCore::cVersion& cFavoritesManager::getFileVersion() const { return mSto
 // --- Queries ---
 
 cFavoritesManager::StateList cFavoritesManager::getFavorites(const cPath& path, bool recursive) const {
-    return mTree->getObjects(path, recursive);
+    return mFolders->getFavorites(path, recursive);
 }
 
 std::vector<cPath> cFavoritesManager::getDirectoryPaths(const cPath& path, bool recursive) const {
-    return mTree->getDirectoryPaths(path, recursive);
+    return mFolders->getDirectoryPaths(path, recursive);
 }
 
-std::vector<cPath> cFavoritesManager::getEditableDirectoryPaths() const {
-    std::vector<cPath> paths;
-    mTree->forEach({}, [&](const cPath& path) {
-        if (isDirectoryEditable(path)) paths.push_back(path);
-    });
-    return paths;
-}
+std::vector<cPath> cFavoritesManager::getEditableDirectoryPaths() const { return mFolders->getEditableDirectoryPaths(); }
 
-bool cFavoritesManager::isDirectoryEditable(const cPath& path) const {
-    for (cPath at = path; !at.isEmpty(); at = at.getParent())
-        if (const auto folder = mTree->getDirectory(at); folder && !folder->editable) return false;
-    return true;
-}
+bool cFavoritesManager::isDirectoryEditable(const cPath& path) const { return mFolders->isDirectoryEditable(path); }
 
 bool cFavoritesManager::directoryExists(const cPath& path, bool includePending) const {
-    const auto folder = mTree->getDirectory(path);
-    return folder && (includePending || folder != mPendingDirectory);
+    return mFolders->directoryExists(path, includePending);
 }
 
 cFavoritesManager::StatePointer cFavoritesManager::findFavorite(const cString& identifier, const cString& key) const {
-    for (const StatePointer& state : mFavorites)
-        if (state->getIdentifier() == identifier) return state;
-    if (key.isEmpty()) return nullptr;
-    for (const StatePointer& state : mFavorites)
-        if (state->getExtraData(key) == identifier) return state;
-    return nullptr;
+    return mFolders->findFavorite(identifier, key);
 }
 
 cFavoritesManager::StatePointer cFavoritesManager::findFavoriteNamed(const cString& name, const cPath& path,
                                                                      bool includePending) const {
-    const auto folder = mTree->getDirectory(path);
-    if (!folder) return nullptr;
-    for (const StatePointer& state : folder->objects)
-        if ((includePending || state != mPendingFavorite) && state->getName().equalsIgnoreCase(name)) return state;
-    return nullptr;
+    return mFolders->findFavoriteNamed(name, path, includePending);
 }
 
 std::size_t cFavoritesManager::indexOfFavorite(const StatePointer& state) const {
-    const auto found = std::find(mFavorites.begin(), mFavorites.end(), state);
-    return found == mFavorites.end() ? npos : static_cast<std::size_t>(found - mFavorites.begin());
+    return mFolders->indexOfFavorite(state);
 }
 
 std::size_t cFavoritesManager::rowOfFavorite(const StatePointer& state, const cPath& path) const {
-    const auto folder = mTree->getDirectory(path);
-    if (!folder || !state) return npos;
-    const std::size_t index = Tree::indexOfObject(state, folder, false);
-    return index == folder->objects.size() ? npos : folder->directories.size() + index;
+    return mFolders->rowOfFavorite(state, path);
 }
 
 std::size_t cFavoritesManager::indexOfDirectoryNamed(const cString& name, const cPath& parent) const {
-    const auto folder = mTree->getDirectory(parent);
-    const auto child = Tree::findChildDirectory(folder, name);
-    return child ? Tree::indexOfDirectory(child, folder) : npos;
+    return mFolders->indexOfDirectoryNamed(name, parent);
 }
 
 cFavoritesManager::StateList cFavoritesManager::collectFavorites(const Items& items) const {
-    StateList states;
-    for (const std::any& item : items) {
-        if (const auto* state = std::any_cast<StatePointer>(&item)) {
-            states.push_back(*state);
-        } else if (const auto* path = std::any_cast<cPath>(&item)) {
-            const StateList below = mTree->getObjects(*path, true);
-            states.insert(states.end(), below.begin(), below.end());
-        }
-    }
-    return states;
+    return mFolders->collectFavorites(items);
 }
+
+// --- Names ---
+
+bool cFavoritesManager::nameExists(const cString& name, const cPath& path, bool includePending) const {
+    return mFolders->nameExists(name, path, includePending);
+}
+
+cFavoritesManager::NameCheck cFavoritesManager::validateDirectoryName(const cPath& path, const cString& name) const {
+    return mFolders->validateDirectoryName(path, name);
+}
+
+cFavoritesManager::NameCheck cFavoritesManager::validateBookmarkName(const StatePointer& state, const cPath& path,
+                                                                     const cString& name) const {
+    return mFolders->validateBookmarkName(state, path, name);
+}
+
+cString cFavoritesManager::makeUniqueDirectoryName(const cPath& path, const cString& suffix) const {
+    return mFolders->makeUniqueDirectoryName(path, suffix);
+}
+
+cFavoritesManager::DeleteConfirmation cFavoritesManager::getDeleteConfirmation(const Items& items) const {
+    return mFolders->getDeleteConfirmation(items);
+}
+
+cString sanitizeDirectoryName(const cString& name, bool useDash) {
+    const cString replacement = useDash ? cString("-") : cString();
+    return name.replaceAll("/", replacement).replaceAll("\\", replacement);
+}
+
+// --- Thumbnails ---
 
 std::shared_ptr<zemImaging::cImage> cFavoritesManager::getThumbnail(const StatePointer& state) const {
     if (!state) return nullptr;
-    if (state == mPendingFavorite) return mPendingThumbnail;
+    if (state == mFolders->pendingFavorite()) return mPendingThumbnail;
     return mStoreFile->readThumbnail(state);
 }
 
@@ -483,7 +478,7 @@ void cFavoritesManager::askImportConflicts(std::shared_ptr<zemUI::cComponent> ow
 
 void cFavoritesManager::initialize() {
     load();
-    if (mFavorites.empty()) mPacks->importDefaultPack();
+    if (mFolders->favorites().empty()) mPacks->importDefaultPack();
     mLoaded = true;
     loaded.fire();
     checkConfiguredPacks();

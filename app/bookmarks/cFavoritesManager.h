@@ -2,11 +2,10 @@
 
 #include "app/bookmarks/detail/FavoritesTypes.h"
 #include "app/bookmarks/detail/cConfiguredPacks.h"
+#include "app/bookmarks/detail/cFavoritesFolders.h"
 #include "app/bookmarks/detail/cFavoritesHtmlExport.h"
 #include "app/bookmarks/detail/cFavoritesPacks.h"
 #include "app/bookmarks/detail/cFavoritesStoreFile.h"
-
-#include "scenes/prosections/cCustomDirectoryTree.h"
 
 #include "core/EventBase.h"
 #include "core/cErrorProducer.h"
@@ -22,7 +21,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -42,7 +40,6 @@ class cZipEntryCollection;
 }
 namespace zemUI {
 class cComponent;
-class cOptionPaneOptions;
 class cWindow;
 }
 
@@ -58,6 +55,13 @@ class cState;
 // then its bookmarks. A bookmark is its cState object (compared by
 // pointer).
 //
+// It composes the collaborators of detail/, which hold the work: the
+// folders (the tree and its queries, the name rules), the store file (the
+// bookmarks file and the thumbnails), the packs (writing, reading and
+// importing them), the export (the save dialog and the HTML page) and the
+// configured packs (checked, downloaded and installed at start-up). Their
+// operations are the manager's own, as its callers know them.
+//
 // One instance (property 30), made with make_shared through the parts seam.
 // Main thread; its events fire on the thread that changes it.
 class cFavoritesManager : public zemCore::cErrorProducer, public std::enable_shared_from_this<cFavoritesManager> {
@@ -70,15 +74,9 @@ public:
 
     static constexpr std::size_t npos = Tree::npos;
 
-    struct NameCheck {
-        // Empty when the name is fine or there is nothing to rename.
-        zemCore::cString message;
-        bool ok = false;
-    };
-    struct DeleteConfirmation {
-        zemCore::cString explanation;
-        zemCore::cString question;
-    };
+    // The answers of the name rules and the delete question (the folders').
+    using NameCheck = detail::cFavoritesFolders::NameCheck;
+    using DeleteConfirmation = detail::cFavoritesFolders::DeleteConfirmation;
 
     // What a bookmarks file holds (the store file's).
     using FavoritesFileContent = detail::cFavoritesStoreFile::FavoritesFileContent;
@@ -193,7 +191,7 @@ public:
         return detail::cFavoritesStoreFile::readFavoritesJson(input);
     }
 
-    // --- Queries ---
+    // --- Queries (the folders' and the store file's) ---
     StateList getFavorites(const zemIO::cPath& path, bool recursive) const;
     std::vector<zemIO::cPath> getDirectoryPaths(const zemIO::cPath& path, bool recursive) const;
     // Pre-order from "/": every folder that is editable with all above it.
@@ -221,8 +219,8 @@ public:
     bool writeThumbnail(const StatePointer& state, const zemImaging::cImage& image);
     // The current view through the UI manager while thumbnails are on.
     std::shared_ptr<zemImaging::cImage> makeThumbnailWhenEnabled() const;
-    const std::shared_ptr<Tree>& getTree() const { return mTree; }
-    const StateList& getAllFavorites() const { return mFavorites; }
+    const std::shared_ptr<Tree>& getTree() const { return mFolders->tree(); }
+    const StateList& getAllFavorites() const { return mFolders->favorites(); }
     int getBatchDepth() const { return mBatchDepth; }
 
     // --- Applying ---
@@ -231,7 +229,7 @@ public:
     void applyFavorite(const StatePointer& state);
     void applyFavoriteWithIdentifier(const zemCore::cString& identifier);
 
-    // --- Names and questions ---
+    // --- Names and questions (the folders'; the import's are the packs') ---
     // Folders exactly, bookmarks ignoring case; the pending item only when
     // asked.
     bool nameExists(const zemCore::cString& name, const zemIO::cPath& path, bool includePending) const;
@@ -243,6 +241,7 @@ public:
     // beside it.
     zemCore::cString makeUniqueDirectoryName(const zemIO::cPath& path, const zemCore::cString& suffix) const;
     DeleteConfirmation getDeleteConfirmation(const Items& items) const;
+    // The packs' conflict questions.
     void askImportConflicts(std::shared_ptr<zemUI::cComponent> owner, QuestionPresenter presenter,
                             StateList conflicts, StateList keep, StateList replace,
                             ConflictCompletion completion);
@@ -280,6 +279,7 @@ public:
     void exportHtml(const zemIO::cFile& file, const Items& items);
     zemCore::cString makeHtmlPage(const HtmlTemplate& page, const Items& items) const;
     zemCore::cString exportHtmlItem(const std::any& item, const HtmlFragments& fragments) const;
+
     // --- Configured packs (the configured packs' collaborator) ---
     void checkConfiguredPacks();
     void installConfiguredPacks();
@@ -306,16 +306,13 @@ private:
     void saveStore(bool keepUnchanged);
     std::uint64_t listenerIdentity() const { return reinterpret_cast<std::uintptr_t>(this); }
 
-    StateList mFavorites;
-    StatePointer mPendingFavorite;
     std::shared_ptr<zemImaging::cImage> mPendingThumbnail;
-    std::shared_ptr<Node> mPendingDirectory;
     zemIO::cPath mPendingPath;
-    std::shared_ptr<Tree> mTree;
     int mBatchDepth = 0;
     bool mLoaded = false;
     std::atomic<bool> mStartupComplete{false};
 
+    const std::unique_ptr<detail::cFavoritesFolders> mFolders;
     const std::unique_ptr<detail::cFavoritesStoreFile> mStoreFile;
     const std::unique_ptr<detail::cFavoritesHtmlExport> mHtmlExport;
     const std::unique_ptr<detail::cFavoritesPacks> mPacks;

@@ -5,8 +5,9 @@
 //
 // The hand-over between the threads always ends: the check or the download
 // action sets the check-done flag on every path, and the installation waits
-// for it and for the downloads at most kPackHandOverLimit on its clock. A pack server that trickles its bytes does not hold the start: the
-// packs that arrive after the wait are installed on the main thread when the
+// for it and for the downloads at most kPackHandOverLimit on its clock. A
+// pack server that trickles its bytes does not hold the start: the packs
+// that arrive after the wait are installed on the main thread when the
 // action ends. A changed pack keeps its installed folder until its new file
 // has passed the hash check.
 

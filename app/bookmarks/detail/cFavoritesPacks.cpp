@@ -395,7 +395,7 @@ void cFavoritesPacks::askImportConflicts(std::shared_ptr<zemUI::cComponent> owne
         const auto shown = record.lock();
         if (!alive) return;
         answerImportConflict(owner, presenter, conflicts, keep, replace, completion, answer,
-                                   shown && shown->isVerificationChecked());
+                             shown && shown->isVerificationChecked());
     };
     if (presenter) {
         options->setCompletionHandler(std::move(answered));

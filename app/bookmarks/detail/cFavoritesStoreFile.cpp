@@ -221,7 +221,7 @@ void cFavoritesStoreFile::load() {
     const bool readTheFile = content && current.isFile() && current.getName() == kFileName;
     if (content) takeContent(std::move(*content));
     if (readTheFile) removeOrphanThumbnails(current);
-    if (!mManager.mTree) mManager.mTree = std::make_shared<FavoritesTree>();
+    if (!mManager.mFolders->tree()) mManager.mFolders->tree() = std::make_shared<FavoritesTree>();
     migrateFromLegacyFolder();
     // The renamed older file is read by a new run.
     if (migrateWithinStorageFolder()) load();
@@ -262,7 +262,7 @@ std::vector<cFile> cFavoritesStoreFile::namedThumbnails() const {
     std::vector<cFile> named;
     for (const FavoritePointer& state : mManager.getAllFavorites())
         if (cFile file = getThumbnailFile(state); !file.getPath().isEmpty()) named.push_back(std::move(file));
-    if (const FavoritePointer& pending = mManager.mPendingFavorite)
+    if (const FavoritePointer& pending = mManager.mFolders->pendingFavorite())
         if (cFile file = getThumbnailFile(pending); !file.getPath().isEmpty()) named.push_back(std::move(file));
     return named;
 }
@@ -293,8 +293,8 @@ void cFavoritesStoreFile::removeOrphanThumbnails(const cFile& store) {
 
 void cFavoritesStoreFile::takeContent(FavoritesFileContent content) {
     mFileVersion = content.version;
-    mManager.mFavorites.insert(mManager.mFavorites.end(), content.states.begin(), content.states.end());
-    mManager.mTree = content.tree ? std::move(content.tree) : std::make_shared<FavoritesTree>();
+    mManager.mFolders->favorites().insert(mManager.mFolders->favorites().end(), content.states.begin(), content.states.end());
+    mManager.mFolders->tree() = content.tree ? std::move(content.tree) : std::make_shared<FavoritesTree>();
 }
 
 std::shared_ptr<zemImaging::cImage> cFavoritesStoreFile::readThumbnail(const FavoritePointer& state) const {
