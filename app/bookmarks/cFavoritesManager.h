@@ -1,28 +1,27 @@
 #pragma once
 
-#include "scenes/prosections/cCustomDirectoryTree.h"
+#include "app/bookmarks/detail/FavoritesTypes.h"
+#include "app/bookmarks/detail/cConfiguredPacks.h"
+#include "app/bookmarks/detail/cFavoritesFolders.h"
+#include "app/bookmarks/detail/cFavoritesHtmlExport.h"
+#include "app/bookmarks/detail/cFavoritesPacks.h"
+#include "app/bookmarks/detail/cFavoritesStoreFile.h"
 
 #include "core/EventBase.h"
 #include "core/cErrorProducer.h"
-#include "system/cThreadedProgressAction.h"
 #include "io/cFile.h"
 #include "io/cPath.h"
 #include "io/cURI.h"
 #include "core/cVersion.h"
 #include "core/text/cString.h"
-#include "core/threads/cMutex.h"
-#include "core/threads/cThreadBoundary.h"
 
 #include <any>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -41,7 +40,6 @@ class cZipEntryCollection;
 }
 namespace zemUI {
 class cComponent;
-class cOptionPaneOptions;
 class cWindow;
 }
 
@@ -57,106 +55,46 @@ class cState;
 // then its bookmarks. A bookmark is its cState object (compared by
 // pointer).
 //
+// It composes the collaborators of detail/, which hold the work: the
+// folders (the tree and its queries, the name rules), the store file (the
+// bookmarks file and the thumbnails), the packs (writing, reading and
+// importing them), the export (the save dialog and the HTML page) and the
+// configured packs (checked, downloaded and installed at start-up). Their
+// operations are the manager's own, as its callers know them.
+//
 // One instance (property 30), made with make_shared through the parts seam.
 // Main thread; its events fire on the thread that changes it.
 class cFavoritesManager : public zemCore::cErrorProducer, public std::enable_shared_from_this<cFavoritesManager> {
 public:
-    using Tree = zemUtilities::cCustomDirectoryTree<cState>;
-    using Node = Tree::Node;
-    using StatePointer = std::shared_ptr<cState>;
-    using Items = std::vector<std::any>;
-    using StateList = std::vector<StatePointer>;
+    using Tree = detail::FavoritesTree;
+    using Node = detail::FavoritesNode;
+    using StatePointer = detail::FavoritePointer;
+    using Items = detail::FavoriteItems;
+    using StateList = detail::FavoriteList;
 
     static constexpr std::size_t npos = Tree::npos;
 
-    struct NameCheck {
-        // Empty when the name is fine or there is nothing to rename.
-        zemCore::cString message;
-        bool ok = false;
-    };
-    struct DeleteConfirmation {
-        zemCore::cString explanation;
-        zemCore::cString question;
-    };
+    // The answers of the name rules and the delete question (the folders').
+    using NameCheck = detail::cFavoritesFolders::NameCheck;
+    using DeleteConfirmation = detail::cFavoritesFolders::DeleteConfirmation;
 
-    // What a bookmarks file holds: its version, its states in file order and
-    // their folders (none when it holds no state).
-    struct FavoritesFileContent {
-        zemCore::cVersion version;
-        StateList states;
-        std::shared_ptr<Tree> tree;
-    };
+    // What a bookmarks file holds (the store file's).
+    using FavoritesFileContent = detail::cFavoritesStoreFile::FavoritesFileContent;
 
-    // Shows a conflict question inside the caller's own interface; the
-    // answer goes to the options' completion handler.
-    using QuestionPresenter = std::function<void(std::shared_ptr<zemUI::cOptionPaneOptions>)>;
-    // (accepted, bookmarks kept beside the existing ones, bookmarks that
-    // replace existing ones).
-    using ConflictCompletion = std::function<void(bool, StateList, StateList)>;
-    // Receives the number of bookmarks imported; 0 when the user cancelled.
-    using ImportCompletion = std::function<void(int)>;
+    // The packs (their collaborator's types).
+    using QuestionPresenter = detail::cFavoritesPacks::QuestionPresenter;
+    using ConflictCompletion = detail::cFavoritesPacks::ConflictCompletion;
+    using ImportCompletion = detail::cFavoritesPacks::ImportCompletion;
+    using PackContent = detail::cFavoritesPacks::PackContent;
+    using ImportResult = detail::cFavoritesPacks::ImportResult;
+    using ItemsJson = detail::cFavoritesPacks::ItemsJson;
 
-    // A bookmark pack read from a stream: the archive, and its JSON entry's
-    // version, states and tree (none for a pack without bookmarks). All empty
-    // for a stream that is no pack.
-    struct PackContent {
-        std::shared_ptr<zemIO::cZipEntryCollection> archive;
-        zemCore::cVersion version;
-        StateList states;
-        std::shared_ptr<Tree> tree;
-    };
-    struct ImportResult {
-        int imported = 0;
-        // The pack's bookmarks whose names are taken, in pack order.
-        StateList conflicts;
-    };
-    // One import from the conflict question to the real import; the save
-    // batch it was made in stays open until run or the cancel closes it.
-    struct ImportContext {
-        std::shared_ptr<cFavoritesManager> manager;
-        std::shared_ptr<zemIO::cZipEntryCollection> archive;
-        zemIO::cPath destination;
-        std::shared_ptr<Node> destinationNode;
-        std::shared_ptr<Node> source;
-        ImportCompletion completion;
-
-        void run(const StateList& keep, const StateList& replace);
-    };
-    // What writeItemsJson packed: the chosen folders (the store's nodes), the
-    // packed bookmarks and the writer's answer.
-    struct ItemsJson {
-        std::vector<std::shared_ptr<Node>> folders;
-        StateList states;
-        bool written = false;
-    };
-
-    // A pack the preferences list under "bookmarks", in list order.
-    enum PackStatus : int { PackUpToDate = 0, PackNew = 1, PackFolderMissing = 2, PackChanged = 3 };
-    struct PackRecord {
-        zemIO::cURI url;
-        zemCore::cString identifier;
-        zemCore::cString name;
-        // SHA-256 of the pack file, Base64.
-        zemCore::cString hash;
-        int status = PackNew;
-        // The downloaded pack that passed its hash; empty until then.
-        zemIO::cFile file;
-        // Empty, or why the pack is not usable.
-        zemCore::cString error;
-    };
-    // A root folder that holds a pack, by its two attributes.
-    struct InstalledPack {
-        zemCore::cString name;
-        zemCore::cString identifier;
-        zemCore::cString hash;
-    };
-    // The folder attributes that record which pack a root folder holds.
-    static constexpr const char* kPackIdentifierAttribute = "packIdentifier";
-    static constexpr const char* kPackHashAttribute = "packHash";
-    // How long the installation waits for the check and the downloads,
-    // together, before the start goes on without the packs; they are
-    // installed when their downloads end.
-    static constexpr std::chrono::seconds kPackHandOverLimit{30};
+    // The configured packs (their collaborator's records and constants).
+    using PackRecord = detail::cConfiguredPacks::PackRecord;
+    using InstalledPack = detail::cConfiguredPacks::InstalledPack;
+    static constexpr const char* kPackIdentifierAttribute = detail::cConfiguredPacks::kPackIdentifierAttribute;
+    static constexpr const char* kPackHashAttribute = detail::cConfiguredPacks::kPackHashAttribute;
+    static constexpr std::chrono::seconds kPackHandOverLimit = detail::cConfiguredPacks::kPackHandOverLimit;
 
     zemCore::EventBase<> loaded;
     zemCore::EventBase<> startupCompleted;
@@ -224,15 +162,9 @@ public:
     // once its packs are installed, and each write forces the disk.
     void saveIfChanged();
     // The steps of a save that writes, each told once it is done.
-    enum class SaveStep {
-        Started,
-        NewFileWritten,
-        BackupRemoved,
-        FileKeptAsBackup,
-        NewFileInPlace,
-    };
+    using SaveStep = detail::cFavoritesStoreFile::SaveStep;
     // Told of each step of every save that writes.
-    void setSaveObserver(std::function<void(SaveStep)> observer) { mSaveObserver = std::move(observer); }
+    void setSaveObserver(std::function<void(SaveStep)> observer);
     // Once at start-up (initialize): the file's bookmarks and folders.
     // Without the file a whole ".new" takes its place, else a readable
     // ".bak" (a save stopped between its renames leaves no file). A file
@@ -248,21 +180,18 @@ public:
     void load();
     // The user's preferences file; the bookmarks files lie beside it.
     zemIO::cUNCPath getStorageLocation() const;
-    const zemCore::cVersion& getFileVersion() const { return mFileVersion; }
+    const zemCore::cVersion& getFileVersion() const;
 
-    // The bookmarks JSON: "favorites" (each state whole, in the order
-    // given), "directory" (the tree's root, when there is one) and "version"
-    // "2.0", indented, keys in byte order, UTF-8 without byte-order mark.
-    // Throws what the output throws on a short write.
+    // The bookmarks JSON, written and read as the store file does.
     static bool writeFavoritesJson(const StateList& states, const Tree* tree, zemIO::cTextOutput& output,
-                                   const Tree::DataFilter& filter);
-    // Version "1.0" and nothing else for an empty stream or a text that is
-    // not a JSON object; "/" and "\" in folder names become "-". Bookmarks no
-    // folder lists go first into the root (a suppressed Warning); without a
-    // "directory" all go into the root (a suppressed Information).
-    static FavoritesFileContent readFavoritesJson(zemIO::cInputStream& input);
+                                   const Tree::DataFilter& filter) {
+        return detail::cFavoritesStoreFile::writeFavoritesJson(states, tree, output, filter);
+    }
+    static FavoritesFileContent readFavoritesJson(zemIO::cInputStream& input) {
+        return detail::cFavoritesStoreFile::readFavoritesJson(input);
+    }
 
-    // --- Queries ---
+    // --- Queries (the folders' and the store file's) ---
     StateList getFavorites(const zemIO::cPath& path, bool recursive) const;
     std::vector<zemIO::cPath> getDirectoryPaths(const zemIO::cPath& path, bool recursive) const;
     // Pre-order from "/": every folder that is editable with all above it.
@@ -284,23 +213,14 @@ public:
     // read now (kept when it reads, so a failed read is tried again).
     std::shared_ptr<zemImaging::cImage> getThumbnail(const StatePointer& state) const;
     bool hasThumbnailFile(const StatePointer& state) const;
-    // No thumbnail: "thumbnails-v6/" + identifier + ".png"; a name or a
-    // "file" address: "thumbnails-v6/" + its text; any other address as it
-    // is.
+    // The thumbnails' addresses, files and writing, as the store file has them.
     zemIO::cURI getThumbnailUri(const StatePointer& state) const;
-    // The thumbnail's file in "thumbnails-v6/" beside the bookmarks file;
-    // the empty file (no local thumbnail) for a web address and for a name
-    // that would leave that folder ("..", absolute, a drive, a "file"
-    // address elsewhere), so nothing is written or deleted outside it.
     zemIO::cFile getThumbnailFile(const StatePointer& state) const;
-    // The image as PNG into a file beside the thumbnail's, which then takes
-    // its place in one rename, and the state's thumbnail is identifier +
-    // ".png"; false on any failure, the state and the old picture unchanged.
     bool writeThumbnail(const StatePointer& state, const zemImaging::cImage& image);
     // The current view through the UI manager while thumbnails are on.
     std::shared_ptr<zemImaging::cImage> makeThumbnailWhenEnabled() const;
-    const std::shared_ptr<Tree>& getTree() const { return mTree; }
-    const StateList& getAllFavorites() const { return mFavorites; }
+    const std::shared_ptr<Tree>& getTree() const { return mFolders->tree(); }
+    const StateList& getAllFavorites() const { return mFolders->favorites(); }
     int getBatchDepth() const { return mBatchDepth; }
 
     // --- Applying ---
@@ -309,7 +229,7 @@ public:
     void applyFavorite(const StatePointer& state);
     void applyFavoriteWithIdentifier(const zemCore::cString& identifier);
 
-    // --- Names and questions ---
+    // --- Names and questions (the folders'; the import's are the packs') ---
     // Folders exactly, bookmarks ignoring case; the pending item only when
     // asked.
     bool nameExists(const zemCore::cString& name, const zemIO::cPath& path, bool includePending) const;
@@ -321,90 +241,24 @@ public:
     // beside it.
     zemCore::cString makeUniqueDirectoryName(const zemIO::cPath& path, const zemCore::cString& suffix) const;
     DeleteConfirmation getDeleteConfirmation(const Items& items) const;
-    // One question per conflicting bookmark, each after the previous call
-    // has returned; Cancel answers (false, {}, {}).
+    // The packs' conflict questions.
     void askImportConflicts(std::shared_ptr<zemUI::cComponent> owner, QuestionPresenter presenter,
                             StateList conflicts, StateList keep, StateList replace,
                             ConflictCompletion completion);
 
-    // --- Packs ---
-    // A name that stays one file in one folder: not empty, "." or "..", and
-    // without "/", "\\", ":" or a control character.
-    static bool isPlainFileName(const zemCore::cString& name);
-    // The packed JSON of the chosen items (bookmarks and folder paths): the
-    // packed bookmarks (a chosen bookmark, a folder's bookmarks depth first)
-    // and a nameless root holding the chosen bookmarks and folders.
+    // --- Packs (the packs' collaborator) ---
+    static bool isPlainFileName(const zemCore::cString& name) { return detail::cFavoritesPacks::isPlainFileName(name); }
     ItemsJson writeItemsJson(const Items& items, zemIO::cTextOutput& output, const Tree::DataFilter& filter) const;
-    // A pack of the items into the file, truncating it: "bookmarks-v6.json"
-    // deflated, then each packed bookmark's thumbnail file stored under its
-    // own name. Nothing for no items; throws cExceptionBase when the file
-    // cannot be written.
     void exportPack(const zemIO::cFile& file, const Items& items);
-
-    // --- The HTML page ---
-    // What an exported page is made of, cut from a template whose marker
-    // comments ("<!--#name -->") mark the places: the text before and after
-    // the folder template, and the four pieces each item is made from.
-    struct HtmlFragments {
-        zemCore::cString folderOpening;
-        zemCore::cString folderClosing;
-        zemCore::cString emptyFolder;
-        zemCore::cString bookmark;
-    };
-    struct HtmlTemplate {
-        zemCore::cString head;
-        zemCore::cString tail;
-        HtmlFragments fragments;
-    };
-    // Missing markers give empty or partial pieces.
-    static HtmlTemplate splitHtmlTemplate(const zemCore::cString& text);
-    // Nothing for no items. The save dialog (format 0: a ".kbm" pack, 1: an
-    // HTML page) over the owner, else the UI manager's main window; a choice
-    // goes to exportPack or exportHtml. A page whose bookmarks need links
-    // while no sharing service is set up is refused first, with a report
-    // (string 1040), and no dialog.
-    void exportItems(int format, const Items& items, std::shared_ptr<zemUI::cWindow> owner);
-    // A sharing service is set up (property 35), or every bookmark of the
-    // items has its link already.
-    bool canShareForPage(const Items& items) const;
-    // Nothing for no items. The items' bookmarks are shared first (property
-    // 35), so that each links to its view; unless every one has its link,
-    // nothing is written or saved. Then the store is saved and the page of
-    // "BookmarksTemplate.html" replaces the file, in the template's encoding.
-    void exportHtml(const zemIO::cFile& file, const Items& items);
-    // The template's head, each item's piece, the tail; the first year
-    // marker holds the local year.
-    zemCore::cString makeHtmlPage(const HtmlTemplate& page, const Items& items) const;
-    // A folder: its opening with its name, its sub-folders' and bookmarks'
-    // pieces and its closing, or the empty folder's piece; a bookmark: its
-    // name, description, share link and thumbnail as a data address. Every
-    // text is escaped, and a link that is no http or https address is left
-    // out. Markers not replaced stay. Empty for a missing folder or another
-    // item.
-    zemCore::cString exportHtmlItem(const std::any& item, const HtmlFragments& fragments) const;
-    // The archive of a stream holding a pack with "bookmarks-v6.json" (else
-    // "favorites.json") of at most 64 MiB, with its content; empty otherwise.
-    static PackContent readPackStream(std::shared_ptr<zemIO::cInputStream> input);
-    // The open dialog for a ".kbm" file over the owner, then importPackFile;
-    // anything but a choice completes with 0.
+    static PackContent readPackStream(std::shared_ptr<zemIO::cInputStream> input) {
+        return detail::cFavoritesPacks::readPackStream(std::move(input));
+    }
     void importPackWithDialog(const zemIO::cPath& destination, QuestionPresenter presenter,
                               std::shared_ptr<zemUI::cWindow> owner, ImportCompletion completion);
     void importPackFile(const zemIO::cPath& destination, const zemIO::cFile& pack, QuestionPresenter presenter,
                         std::shared_ptr<zemUI::cWindow> owner, ImportCompletion completion);
-    // Nothing at all for an archive without entries or without a JSON entry;
-    // completes with 0 for JSON that does not read or holds no bookmark and
-    // for a missing destination. Conflicts are asked about (the presenter, or
-    // a modal question over the owner); the import is saved once.
     void importPack(const zemIO::cPath& destination, std::shared_ptr<zemIO::cZipEntryCollection> archive,
                     QuestionPresenter presenter, std::shared_ptr<zemUI::cWindow> owner, ImportCompletion completion);
-    // The source folder's bookmarks and sub-folders into the destination:
-    // a bookmark whose name is taken conflicts and is skipped unless it is
-    // in a list (replace wins over keep-both); folders merge by name. A
-    // bookmark whose identifier the store knows (or knew, under
-    // "importIdentifier"), or that is no plain file name, takes a new one.
-    // Each thumbnail is copied from the archive's root entry of its file
-    // name into "thumbnails-v6/" under the identifier. A dry run only
-    // collects the conflicts.
     ImportResult importItems(const std::shared_ptr<zemIO::cZipEntryCollection>& archive,
                              const zemIO::cPath& destination, const std::shared_ptr<Node>& destinationNode,
                              const std::shared_ptr<Node>& source, const StateList& keep, const StateList& replace,
@@ -414,104 +268,55 @@ public:
     // check.
     void initialize();
 
-    // --- Configured packs ---
-    // The preferences' packs against the installed ones; starts the download
-    // action for those not up to date, carried to the main thread when
-    // called from another one; when it cannot start, the hand-over is done
-    // at once.
+    // --- Exporting (the export collaborator) ---
+    using HtmlFragments = detail::cFavoritesHtmlExport::HtmlFragments;
+    using HtmlTemplate = detail::cFavoritesHtmlExport::HtmlTemplate;
+    static HtmlTemplate splitHtmlTemplate(const zemCore::cString& text) {
+        return detail::cFavoritesHtmlExport::splitHtmlTemplate(text);
+    }
+    void exportItems(int format, const Items& items, std::shared_ptr<zemUI::cWindow> owner);
+    bool canShareForPage(const Items& items) const;
+    void exportHtml(const zemIO::cFile& file, const Items& items);
+    zemCore::cString makeHtmlPage(const HtmlTemplate& page, const Items& items) const;
+    zemCore::cString exportHtmlItem(const std::any& item, const HtmlFragments& fragments) const;
+
+    // --- Configured packs (the configured packs' collaborator) ---
     void checkConfiguredPacks();
-    // Waits for the check and the downloads (at most kPackHandOverLimit on
-    // the manager's clock, both together), then removes the packs no longer
-    // listed, installs the downloaded ones into locked root folders and puts
-    // the pack folders first, in order; one save. When the wait ends first,
-    // the installed packs are locked and the rest follows on the main
-    // thread once the downloads end.
     void installConfiguredPacks();
     // installConfiguredPacks, then the startup-complete flag and
     // `startupCompleted`.
     void completeStartup();
     std::vector<InstalledPack> getInstalledPacks() const;
-    // The records of this run. Read once the installation has begun.
-    const std::vector<PackRecord>& getPackRecords() const { return mPackRecords; }
-    // The clock of the installation's wait; the steady clock by default.
+    const std::vector<PackRecord>& getPackRecords() const;
     void setClock(std::shared_ptr<const host::cClock> clock);
 
 private:
+    // The collaborators change the store through its operations and batches.
+    friend class detail::cConfiguredPacks;
+    friend class detail::cFavoritesPacks;
+    friend class detail::cFavoritesStoreFile;
+
     void notifyItemAdded(const StatePointer& state, const zemIO::cPath& path, std::size_t row, bool committed);
     void connectStateListeners(const StatePointer& state);
     void disconnectStateListeners(const StatePointer& state);
-    void endBatch();
+    // A batch saves once, when its outermost end comes; keepUnchanged as in
+    // saveIfChanged.
+    void beginBatch() { ++mBatchDepth; }
+    void endBatch(bool keepUnchanged = false);
     void saveStore(bool keepUnchanged);
-    bool writeStore(bool keepUnchanged);
-    void tell(SaveStep step) const {
-        if (mSaveObserver) mSaveObserver(step);
-    }
-    zemIO::cFile storageFile(const zemCore::cString& name) const;
-    void takeContent(FavoritesFileContent content);
-    // The pictures of the thumbnail folder that a bookmark names.
-    std::vector<zemIO::cFile> namedThumbnails() const;
-    // After a save: the pictures of removed bookmarks, but those a bookmark
-    // names again.
-    void removeUnlistedThumbnails();
-    // At load: the pictures of the thumbnail folder itself that no bookmark
-    // names and that are older than the store's file, which a save after
-    // them would have listed.
-    void removeOrphanThumbnails(const zemIO::cFile& store);
-    void migrateFromLegacyFolder();
-    bool migrateWithinStorageFolder();
-    void answerImportConflict(std::shared_ptr<zemUI::cComponent> owner, QuestionPresenter presenter,
-                              StateList conflicts, StateList keep, StateList replace,
-                              ConflictCompletion completion, int answer, bool applyToRemaining);
-    void copyThumbnail(const zemIO::cZipEntryCollection& archive, const zemCore::cString& entryName,
-                       const StatePointer& state);
-    zemUtilities::cThreadedProgressAction::Status downloadConfiguredPacks();
-    void startPackDownload();
-    void setPackCheckDone();
-    zemUtilities::cThreadedProgressAction::Status transferConfiguredPacks();
-    void setDownloading(bool downloading);
-    void onPackDownloadEnded();
-    // Until the flag's value is `until` or the deadline passes; false, and
-    // the installation marked as late, when the deadline passed first.
-    bool waitForPackHandOver(const bool& flag, bool until, std::chrono::steady_clock::time_point deadline);
-    void installArrivedPacks();
-    bool installPack(PackRecord& record, const zemIO::cPath& path, const std::vector<InstalledPack>& replaced);
     std::uint64_t listenerIdentity() const { return reinterpret_cast<std::uintptr_t>(this); }
 
-    StateList mFavorites;
-    StatePointer mPendingFavorite;
     std::shared_ptr<zemImaging::cImage> mPendingThumbnail;
-    std::shared_ptr<Node> mPendingDirectory;
     zemIO::cPath mPendingPath;
-    std::shared_ptr<Tree> mTree;
-    // Filled by the reads of getThumbnail.
-    mutable std::map<zemCore::cString, std::shared_ptr<zemImaging::cImage>> mThumbnailCache;
-    // Pictures that go once a save no longer lists their bookmarks.
-    std::vector<zemIO::cFile> mUnlistedThumbnails;
     int mBatchDepth = 0;
     bool mLoaded = false;
     std::atomic<bool> mStartupComplete{false};
-    zemCore::cVersion mFileVersion;
-    std::function<void(SaveStep)> mSaveObserver;
 
-    // The configured packs. The check fills the records and the obsolete
-    // list on the initializer thread before the download action starts; the
-    // action changes the records only under the pack lock, which the
-    // installation then takes.
-    std::vector<PackRecord> mPackRecords;
-    std::vector<InstalledPack> mObsoletePacks;
-    zemCore::cMutex mPackLock;
-    // The hand-over, guarded by mPackCheckLock: the check done (set once the
-    // check or the download action is done with the records, on every
-    // path), the downloads running, and whether the installation gave up
-    // waiting and is left to the action's end.
-    std::mutex mPackCheckLock;
-    std::condition_variable mPackCheckChanged;
-    bool mPackCheckDone = false;
-    bool mDownloading = false;
-    bool mPackInstallLate = false;
-    std::shared_ptr<const host::cClock> mClock;
-    // Carries the start of the download action to the main thread.
-    zemCore::cThreadBoundary mMainThread;
+    const std::unique_ptr<detail::cFavoritesFolders> mFolders;
+    const std::unique_ptr<detail::cFavoritesStoreFile> mStoreFile;
+    const std::unique_ptr<detail::cFavoritesHtmlExport> mHtmlExport;
+    const std::unique_ptr<detail::cFavoritesPacks> mPacks;
+    const std::unique_ptr<detail::cConfiguredPacks> mConfiguredPacks;
 };
 
 // Every "/" and "\" becomes "-" with useDash, else goes.

@@ -5,11 +5,13 @@
 //
 // The hand-over between the threads always ends: the check or the download
 // action sets the check-done flag on every path, and the installation waits
-// for it and for the downloads at most kPackHandOverLimit on the manager's
-// clock. A pack server that trickles its bytes does not hold the start: the
-// packs that arrive after the wait are installed on the main thread when the
+// for it and for the downloads at most kPackHandOverLimit on its clock. A
+// pack server that trickles its bytes does not hold the start: the packs
+// that arrive after the wait are installed on the main thread when the
 // action ends. A changed pack keeps its installed folder until its new file
 // has passed the hash check.
+
+#include "app/bookmarks/detail/cConfiguredPacks.h"
 
 #include "app/bookmarks/cFavoritesManager.h"
 
@@ -34,7 +36,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace Lumivor {
+namespace Lumivor::detail {
 
 using zemCore::cString;
 using zemIO::cPath;
@@ -72,13 +74,15 @@ void showStartupText(const cString& text) {
 
 }  // namespace
 
-void cFavoritesManager::setClock(std::shared_ptr<const host::cClock> clock) {
+cConfiguredPacks::cConfiguredPacks(cFavoritesManager& manager) : mManager(manager) {}
+
+void cConfiguredPacks::setClock(std::shared_ptr<const host::cClock> clock) {
     mClock = std::move(clock);
 }
 
-std::vector<cFavoritesManager::InstalledPack> cFavoritesManager::getInstalledPacks() const {
+std::vector<cConfiguredPacks::InstalledPack> cConfiguredPacks::getInstalledPacks() const {
     std::vector<InstalledPack> packs;
-    for (const std::shared_ptr<Node>& folder : mTree->root->directories) {
+    for (const std::shared_ptr<FavoritesNode>& folder : mManager.getTree()->root->directories) {
         const auto identifier = folder->data.find(kPackIdentifierAttribute);
         if (identifier == folder->data.end()) continue;
         const cString& hash = folder->data.try_emplace(kPackHashAttribute).first->second;
@@ -89,7 +93,7 @@ std::vector<cFavoritesManager::InstalledPack> cFavoritesManager::getInstalledPac
 
 // --- The check (the end of loading) ---
 
-void cFavoritesManager::checkConfiguredPacks() {
+void cConfiguredPacks::check() {
     std::vector<InstalledPack> installed = getInstalledPacks();
     const auto preferences = zemUtilities::getPreferences(zemIO::SpecialFolder::None);
     if (!preferences || !preferences->hasPreference(kPacksKey)) {
@@ -117,8 +121,8 @@ void cFavoritesManager::checkConfiguredPacks() {
         if (!zemUtilities::compareBase64Text(record.hash, found->hash))
             record.status = PackChanged;
         else if (found->name != record.name)
-            setDirectoryName(rootFolder(found->name), record.name, false);
-        if (!directoryExists(rootFolder(record.name), false)) record.status = PackFolderMissing;
+            mManager.setDirectoryName(rootFolder(found->name), record.name, false);
+        if (!mManager.directoryExists(rootFolder(record.name), false)) record.status = PackFolderMissing;
         if (record.status != PackChanged) installed.erase(found);
     }
     mObsoletePacks = std::move(installed);
@@ -126,34 +130,34 @@ void cFavoritesManager::checkConfiguredPacks() {
     // there through the boundary, and the installation's bounded wait
     // covers a main thread that never gets to it.
     try {
-        if (mMainThread.post([weak = weak_from_this()] {
-                if (const auto self = weak.lock()) self->startPackDownload();
+        if (mMainThread.post([weak = mManager.weak_from_this(), this] {
+                if (weak.lock()) startPackDownload();
             }))
             return;
-        reportWarning("The configured bookmark packs are not downloaded: the main thread cannot be reached", true);
+        mManager.reportWarning("The configured bookmark packs are not downloaded: the main thread cannot be reached", true);
     } catch (const zemCore::cExceptionBase& exception) {
-        reportWarning("The configured bookmark packs are not downloaded: " + exception.message, true);
+        mManager.reportWarning("The configured bookmark packs are not downloaded: " + exception.message, true);
     }
     setPackCheckDone();
 }
 
-void cFavoritesManager::startPackDownload() {
+void cConfiguredPacks::startPackDownload() {
     try {
         zemUtilities::cThreadedProgressAction::start(
-            [weak = weak_from_this()](std::shared_ptr<zemCore::cProgress>) {
-                const auto self = weak.lock();
-                return self ? self->downloadConfiguredPacks() : endedWith(2);
+            [weak = mManager.weak_from_this(), this](std::shared_ptr<zemCore::cProgress>) {
+                const auto alive = weak.lock();
+                return alive ? downloadConfiguredPacks() : endedWith(2);
             },
-            [weak = weak_from_this()](zemUtilities::cThreadedProgressAction::Status) {
-                if (const auto self = weak.lock()) self->onPackDownloadEnded();
+            [weak = mManager.weak_from_this(), this](zemUtilities::cThreadedProgressAction::Status) {
+                if (weak.lock()) onPackDownloadEnded();
             });
     } catch (const zemCore::cExceptionBase& exception) {
-        reportWarning("The configured bookmark packs are not downloaded: " + exception.message, true);
+        mManager.reportWarning("The configured bookmark packs are not downloaded: " + exception.message, true);
         setPackCheckDone();
     }
 }
 
-void cFavoritesManager::setPackCheckDone() {
+void cConfiguredPacks::setPackCheckDone() {
     {
         const std::lock_guard lock(mPackCheckLock);
         mPackCheckDone = true;
@@ -163,7 +167,7 @@ void cFavoritesManager::setPackCheckDone() {
 
 // --- The downloads (the progress action's thread) ---
 
-void cFavoritesManager::setDownloading(bool downloading) {
+void cConfiguredPacks::setDownloading(bool downloading) {
     {
         const std::lock_guard lock(mPackCheckLock);
         mDownloading = downloading;
@@ -172,16 +176,16 @@ void cFavoritesManager::setDownloading(bool downloading) {
     mPackCheckChanged.notify_all();
 }
 
-zemUtilities::cThreadedProgressAction::Status cFavoritesManager::downloadConfiguredPacks() {
+zemUtilities::cThreadedProgressAction::Status cConfiguredPacks::downloadConfiguredPacks() {
     // The end is told on every path, also when the transfers throw.
     struct sEnded {
-        cFavoritesManager& manager;
-        ~sEnded() { manager.setDownloading(false); }
+        cConfiguredPacks& packs;
+        ~sEnded() { packs.setDownloading(false); }
     } ended{*this};
     return transferConfiguredPacks();
 }
 
-zemUtilities::cThreadedProgressAction::Status cFavoritesManager::transferConfiguredPacks() {
+zemUtilities::cThreadedProgressAction::Status cConfiguredPacks::transferConfiguredPacks() {
     zemNetworking::cDownloadManager downloads;
     std::vector<std::pair<std::shared_ptr<zemNetworking::cDownloadableFile>, PackRecord*>> requests;
     for (PackRecord& record : mPackRecords) {
@@ -253,7 +257,7 @@ zemUtilities::cThreadedProgressAction::Status cFavoritesManager::transferConfigu
 
 // The action's completion, on the main thread: the packs the start did not
 // wait for.
-void cFavoritesManager::onPackDownloadEnded() {
+void cConfiguredPacks::onPackDownloadEnded() {
     bool late = false;
     {
         const std::lock_guard lock(mPackCheckLock);
@@ -264,7 +268,7 @@ void cFavoritesManager::onPackDownloadEnded() {
 
 // --- The installation (start-up, before the main window shows) ---
 
-bool cFavoritesManager::waitForPackHandOver(const bool& flag, bool until,
+bool cConfiguredPacks::waitForPackHandOver(const bool& flag, bool until,
                                             std::chrono::steady_clock::time_point deadline) {
     std::unique_lock lock(mPackCheckLock);
     while (flag != until) {
@@ -278,7 +282,7 @@ bool cFavoritesManager::waitForPackHandOver(const bool& flag, bool until,
     return true;
 }
 
-void cFavoritesManager::installConfiguredPacks() {
+void cConfiguredPacks::install() {
     const bool locked = !lockedEditAllowed();
     if (!mClock) mClock = std::make_shared<host::cSteadyClock>();
     // One deadline for the check and the downloads together.
@@ -302,20 +306,20 @@ void cFavoritesManager::installConfiguredPacks() {
     if (!handedOver) {
         const cString text("The configured bookmark packs did not arrive in time; starting without them");
         if (auto* application = zemCore::cApplication::instance()) application->log(1, text);
-        reportWarning(text, true);
+        mManager.reportWarning(text, true);
         // What is installed stays locked all the same.
         if (locked)
             for (const InstalledPack& pack : getInstalledPacks())
-                if (const auto folder = mTree->getDirectory(rootFolder(pack.name))) folder->editable = false;
+                if (const auto folder = mManager.getTree()->getDirectory(rootFolder(pack.name))) folder->editable = false;
         return;
     }
     installArrivedPacks();
 }
 
-void cFavoritesManager::installArrivedPacks() {
+void cConfiguredPacks::installArrivedPacks() {
     const bool locked = !lockedEditAllowed();
     const std::lock_guard packLock(mPackLock);
-    ++mBatchDepth;
+    mManager.beginBatch();
     try {
         const auto isChanged = [this](const InstalledPack& pack) {
             return std::any_of(mPackRecords.begin(), mPackRecords.end(), [&](const PackRecord& record) {
@@ -329,7 +333,7 @@ void cFavoritesManager::installArrivedPacks() {
                 replaced.push_back(pack);
                 continue;
             }
-            if (directoryExists(rootFolder(pack.name), false)) removeDirectory(rootFolder(pack.name));
+            if (mManager.directoryExists(rootFolder(pack.name), false)) mManager.removeDirectory(rootFolder(pack.name));
         }
         mObsoletePacks.clear();
 
@@ -337,45 +341,45 @@ void cFavoritesManager::installArrivedPacks() {
             const cPath path = rootFolder(record.name);
             const bool installed = record.file.isFile() && installPack(record, path, replaced);
             if (!record.error.isEmpty())
-                reportError("The bookmark pack \"" + record.name + "\" from " + record.url.toString() +
+                mManager.reportError("The bookmark pack \"" + record.name + "\" from " + record.url.toString() +
                                 " could not be installed: " + record.error,
                             true);
             if (!locked) continue;
-            if (const auto folder = mTree->getDirectory(path); folder && directoryExists(path, false))
+            if (const auto folder = mManager.getTree()->getDirectory(path); folder && mManager.directoryExists(path, false))
                 folder->editable = false;
             // A changed pack that did not arrive keeps its old folder, locked.
             if (record.status == PackChanged && !installed)
                 for (const InstalledPack& old : replaced)
                     if (old.identifier == record.identifier)
-                        if (const auto folder = mTree->getDirectory(rootFolder(old.name))) folder->editable = false;
+                        if (const auto folder = mManager.getTree()->getDirectory(rootFolder(old.name))) folder->editable = false;
         }
 
         std::size_t position = 0;
         for (const PackRecord& record : mPackRecords) {
-            const std::size_t index = indexOfDirectoryNamed(record.name, cPath("/"));
-            if (index == npos) continue;
+            const std::size_t index = mManager.indexOfDirectoryNamed(record.name, cPath("/"));
+            if (index == FavoritesTree::npos) continue;
             if (index != position) {
                 const cPath path = rootFolder(record.name);
-                const auto moved = mTree->moveDirectory(path, path, position);
-                itemMoved.fire(nullptr, path, index, path, moved.newIndex);
-                save();
+                const auto moved = mManager.getTree()->moveDirectory(path, path, position);
+                mManager.itemMoved.fire(nullptr, path, index, path, moved.newIndex);
+                mManager.save();
             }
             ++position;
         }
     } catch (...) {
-        endBatch();
+        mManager.endBatch();
         throw;
     }
     // Every start installs its packs: a store as the file holds it is not
     // written again.
-    if (--mBatchDepth == 0) saveIfChanged();
+    mManager.endBatch(true);
 }
 
 // The pack's archive into a new root folder of its name: a folder of that
 // name is the user's own for a new pack (renamed aside) and the old version
 // otherwise (removed, like the old folder of a changed pack under another
 // name). False, the file deleted, for a file that is no archive with entries.
-bool cFavoritesManager::installPack(PackRecord& record, const cPath& path,
+bool cConfiguredPacks::installPack(PackRecord& record, const cPath& path,
                                     const std::vector<InstalledPack>& replaced) {
     std::shared_ptr<zemIO::cZipEntryCollection> archive;
     try {
@@ -395,31 +399,25 @@ bool cFavoritesManager::installPack(PackRecord& record, const cPath& path,
     if (record.status == PackChanged)
         for (const InstalledPack& old : replaced)
             if (old.identifier == record.identifier && old.name != record.name &&
-                directoryExists(rootFolder(old.name), false))
-                removeDirectory(rootFolder(old.name));
-    if (directoryExists(path, false)) {
+                mManager.directoryExists(rootFolder(old.name), false))
+                mManager.removeDirectory(rootFolder(old.name));
+    if (mManager.directoryExists(path, false)) {
         if (record.status == PackNew) {
-            setDirectoryName(path, makeUniqueDirectoryName(path, cString("-User")), false);
-            save();
+            mManager.setDirectoryName(path, mManager.makeUniqueDirectoryName(path, cString("-User")), false);
+            mManager.save();
         } else {
-            removeDirectory(path);
+            mManager.removeDirectory(path);
         }
     }
-    addDirectory(cPath("/"), record.name);
-    if (const auto folder = mTree->getDirectory(path)) {
+    mManager.addDirectory(cPath("/"), record.name);
+    if (const auto folder = mManager.getTree()->getDirectory(path)) {
         folder->data[kPackIdentifierAttribute] = record.identifier;
         folder->data[kPackHashAttribute] = record.hash;
     }
-    importPack(path, archive, {}, {}, {});
+    mManager.importPack(path, archive, {}, {}, {});
     archive.reset();
     record.file.remove();
     return true;
 }
 
-void cFavoritesManager::completeStartup() {
-    installConfiguredPacks();
-    mStartupComplete = true;
-    startupCompleted.fire();
-}
-
-}  // namespace Lumivor
+}  // namespace Lumivor::detail

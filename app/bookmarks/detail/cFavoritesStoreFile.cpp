@@ -1,11 +1,11 @@
-// The bookmarks JSON of cFavoritesManager: writing the store and reading it
-// back.
+#include "app/bookmarks/detail/cFavoritesStoreFile.h"
 
 #include "app/bookmarks/cFavoritesManager.h"
 
 #include "state/cState.h"
 #include "system/PreferenceLocations.h"
 #include "system/cPreferences.h"
+#include "canvas/image/ImageLoading.h"
 #include "canvas/image/cImage.h"
 #include "canvas/image/cPngStreamIO.h"
 #include "io/TextEncoding.h"
@@ -32,7 +32,7 @@
 #include <string>
 #include <utility>
 
-namespace Lumivor {
+namespace Lumivor::detail {
 
 using zemCore::cString;
 using zemIO::cFile;
@@ -52,21 +52,20 @@ const cString kMigratedBookmarksKey("migratedBookmarks");
 
 // What a bookmarks document holds; version 1.0 and nothing else for a value
 // that is no object.
-cFavoritesManager::FavoritesFileContent contentOf(const json11::Json& document) {
-    using StatePointer = cFavoritesManager::StatePointer;
-    cFavoritesManager::FavoritesFileContent content;
+cFavoritesStoreFile::FavoritesFileContent contentOf(const json11::Json& document) {
+        cFavoritesStoreFile::FavoritesFileContent content;
     content.version = zemCore::cVersion(cString("1.0"));
     if (!document.is_object()) return content;
     if (document["version"].is_string()) content.version = zemCore::cVersion(cString(document["version"].string_value()));
     // The first state of each identifier, found in one look-up per entry.
-    std::map<cString, StatePointer> byIdentifier;
+    std::map<cString, FavoritePointer> byIdentifier;
     for (const json11::Json& element : document["favorites"].array_items()) {
         content.states.push_back(cState::constructFromJson(element));
         byIdentifier.try_emplace(content.states.back()->getIdentifier(), content.states.back());
     }
     content.tree = zemUtilities::buildProsectionDirectoryTree<cState>(
         document["directory"], "favorites", content.states,
-        cFavoritesManager::Tree::ObjectFinder([&](const cString& identifier) -> StatePointer {
+        FavoritesTree::ObjectFinder([&](const cString& identifier) -> FavoritePointer {
             const auto found = byIdentifier.find(identifier);
             return found == byIdentifier.end() ? nullptr : found->second;
         }),
@@ -74,8 +73,6 @@ cFavoritesManager::FavoritesFileContent contentOf(const json11::Json& document) 
     return content;
 }
 
-// The content of a file that reads whole; none for a file that is missing,
-// empty, no JSON object or holds a state the reader refuses.
 // Whether the file holds exactly the bytes.
 bool holdsBytes(const cFile& file, const unsigned char* bytes, std::size_t length) {
     if (!file.isFile()) return false;
@@ -93,7 +90,9 @@ bool holdsBytes(const cFile& file, const unsigned char* bytes, std::size_t lengt
     }
 }
 
-std::optional<cFavoritesManager::FavoritesFileContent> readWholeFile(const cFile& file) {
+// The content of a file that reads whole; none for a file that is missing,
+// empty, no JSON object or holds a state the reader refuses.
+std::optional<cFavoritesStoreFile::FavoritesFileContent> readWholeFile(const cFile& file) {
     if (!file.isFile()) return std::nullopt;
     try {
         zemIO::cFileInputStream input(file);
@@ -121,11 +120,11 @@ bool hasBytes(const cFile& file) {
 
 }  // namespace
 
-bool cFavoritesManager::writeFavoritesJson(const StateList& states, const Tree* tree, zemIO::cTextOutput& output,
-                                           const Tree::DataFilter& filter) {
+bool cFavoritesStoreFile::writeFavoritesJson(const FavoriteList& states, const FavoritesTree* tree,
+                                             zemIO::cTextOutput& output, const FavoritesTree::DataFilter& filter) {
     json11::Json::array favorites;
     favorites.reserve(states.size());
-    for (const StatePointer& state : states) favorites.push_back(state->toJson(StateType::All));
+    for (const FavoritePointer& state : states) favorites.push_back(state->toJson(StateType::All));
     json11::Json::object document{{"favorites", std::move(favorites)}, {"version", "2.0"}};
     if (tree && tree->root)
         document["directory"] =
@@ -136,7 +135,7 @@ bool cFavoritesManager::writeFavoritesJson(const StateList& states, const Tree* 
     return true;
 }
 
-cFavoritesManager::FavoritesFileContent cFavoritesManager::readFavoritesJson(zemIO::cInputStream& input) {
+cFavoritesStoreFile::FavoritesFileContent cFavoritesStoreFile::readFavoritesJson(zemIO::cInputStream& input) {
     std::string text;
     unsigned char chunk[65536];
     while (const std::size_t count = input.read(chunk, sizeof chunk))
@@ -150,12 +149,12 @@ cFavoritesManager::FavoritesFileContent cFavoritesManager::readFavoritesJson(zem
     return contentOf(document);
 }
 
-zemIO::cUNCPath cFavoritesManager::getStorageLocation() const {
+zemIO::cUNCPath cFavoritesStoreFile::getStorageLocation() const {
     const auto preferences = zemUtilities::getUserPreferences();
     return preferences ? preferences->file().getPath() : zemIO::cUNCPath();
 }
 
-cFile cFavoritesManager::storageFile(const cString& name) const {
+cFile cFavoritesStoreFile::storageFile(const cString& name) const {
     const zemIO::cUNCPath location = getStorageLocation();
     return location.isEmpty() ? cFile() : cFile(zemIO::cUNCPath(location, zemIO::cUNCPath(name)));
 }
@@ -163,14 +162,15 @@ cFile cFavoritesManager::storageFile(const cString& name) const {
 // The new file is forced to the disk before either rename, so that a crash
 // at any point leaves the old store or the new one: between the renames
 // there is no bookmarks file, and load then takes the whole ".new".
-bool cFavoritesManager::writeStore(bool keepUnchanged) {
+bool cFavoritesStoreFile::write(bool keepUnchanged) {
+    tell(SaveStep::Started);
     cFile newFile = storageFile(kFileName + kNewSuffix);
     if (newFile.getPath().isEmpty()) return false;
     auto buffer = std::make_shared<zemCore::cBuffer<unsigned char, int>>();
     try {
         auto memory = std::make_shared<zemIO::cBufferOutputStream>(buffer);
         zemIO::cTextOutput output(std::make_shared<zemIO::cEncodedOutputStreamPassthrough>(memory));
-        if (!writeFavoritesJson(mFavorites, mTree.get(), output, {})) return false;
+        if (!writeFavoritesJson(mManager.getAllFavorites(), mManager.getTree().get(), output, {})) return false;
         const auto length = static_cast<std::size_t>(memory->getPosition());
         if (keepUnchanged && !newFile.exists() && holdsBytes(storageFile(kFileName), buffer->data(), length))
             return true;
@@ -192,7 +192,7 @@ bool cFavoritesManager::writeStore(bool keepUnchanged) {
     return true;
 }
 
-void cFavoritesManager::load() {
+void cFavoritesStoreFile::load() {
     cFile current = storageFile(kFileName);
     if (!current.getPath().isEmpty() && !current.exists()) {
         for (const cString& suffix : {kNewSuffix, kBackupSuffix}) {
@@ -210,7 +210,7 @@ void cFavoritesManager::load() {
             cString name = kFileName + kUnreadableSuffix;
             for (std::uint64_t number = 2; storageFile(name).exists(); ++number)
                 name = kFileName + kUnreadableSuffix + "-" + cString(number);
-            if (current.rename(name)) reportWarning("Unreadable bookmarks file kept as " + current.getPath().toString());
+            if (current.rename(name)) mManager.reportWarning("Unreadable bookmarks file kept as " + current.getPath().toString());
             content = readWholeFile(storageFile(kFileName + kBackupSuffix));
         } else if (content && content->version.major() == 1) {
             const cFile copy = storageFile(kVersion1FileName);
@@ -221,19 +221,14 @@ void cFavoritesManager::load() {
     const bool readTheFile = content && current.isFile() && current.getName() == kFileName;
     if (content) takeContent(std::move(*content));
     if (readTheFile) removeOrphanThumbnails(current);
-    if (!mTree) mTree = std::make_shared<Tree>();
+    if (!mManager.mFolders->tree()) mManager.mFolders->tree() = std::make_shared<FavoritesTree>();
     migrateFromLegacyFolder();
-    // The renamed older file is read by a new run, which also joins the
-    // listeners.
-    if (migrateWithinStorageFolder()) {
-        load();
-        return;
-    }
-    for (const StatePointer& state : mFavorites) connectStateListeners(state);
+    // The renamed older file is read by a new run.
+    if (migrateWithinStorageFolder()) load();
 }
 
-void cFavoritesManager::migrateFromLegacyFolder() {
-    if (!mFavorites.empty()) return;
+void cFavoritesStoreFile::migrateFromLegacyFolder() {
+    if (!mManager.getAllFavorites().empty()) return;
     const auto preferences = zemUtilities::getUserPreferences();
     if (!preferences || !preferences->hasPreference(kMigratedKey) || preferences->hasPreference(kMigratedBookmarksKey))
         return;
@@ -247,14 +242,14 @@ void cFavoritesManager::migrateFromLegacyFolder() {
     thumbnails.createDirectories();
     for (const cFile& image : images) image.copyTo(storageFile(kThumbnailFolder + "/" + image.getName()));
     if (auto content = readWholeFile(storageFile(kFileName))) takeContent(std::move(*content));
-    save();
+    mManager.save();
     preferences->setPreference(kMigratedBookmarksKey, true);
     preferences->save();
 }
 
-bool cFavoritesManager::migrateWithinStorageFolder() {
+bool cFavoritesStoreFile::migrateWithinStorageFolder() {
     cFile older = storageFile(kOlderFileName);
-    if (!mFavorites.empty() || storageFile(kFileName).exists() || !older.isFile()) return false;
+    if (!mManager.getAllFavorites().empty() || storageFile(kFileName).exists() || !older.isFile()) return false;
     if (!older.rename(kFileName)) return false;
     if (cFile backup = storageFile(kOlderFileName + kBackupSuffix); backup.isFile()) backup.remove();
     storageFile(kThumbnailFolder + "/").moveToRecycleBin();
@@ -263,23 +258,23 @@ bool cFavoritesManager::migrateWithinStorageFolder() {
     return true;
 }
 
-std::vector<cFile> cFavoritesManager::namedThumbnails() const {
+std::vector<cFile> cFavoritesStoreFile::namedThumbnails() const {
     std::vector<cFile> named;
-    for (const StatePointer& state : mFavorites)
+    for (const FavoritePointer& state : mManager.getAllFavorites())
         if (cFile file = getThumbnailFile(state); !file.getPath().isEmpty()) named.push_back(std::move(file));
-    if (mPendingFavorite)
-        if (cFile file = getThumbnailFile(mPendingFavorite); !file.getPath().isEmpty()) named.push_back(std::move(file));
+    if (const FavoritePointer& pending = mManager.mFolders->pendingFavorite())
+        if (cFile file = getThumbnailFile(pending); !file.getPath().isEmpty()) named.push_back(std::move(file));
     return named;
 }
 
-void cFavoritesManager::removeUnlistedThumbnails() {
+void cFavoritesStoreFile::removeUnlistedThumbnails() {
     if (mUnlistedThumbnails.empty()) return;
     const std::vector<cFile> named = namedThumbnails();
     for (cFile& file : std::exchange(mUnlistedThumbnails, {}))
         if (std::find(named.begin(), named.end(), file) == named.end()) file.remove();
 }
 
-void cFavoritesManager::removeOrphanThumbnails(const cFile& store) {
+void cFavoritesStoreFile::removeOrphanThumbnails(const cFile& store) {
     const auto storePath = zemIO::nativePath(store.getPath());
     const auto storeAttributes = storePath ? host::fileAttributes(*storePath) : std::nullopt;
     if (!storeAttributes) return;
@@ -296,13 +291,31 @@ void cFavoritesManager::removeOrphanThumbnails(const cFile& store) {
     }
 }
 
-void cFavoritesManager::takeContent(FavoritesFileContent content) {
+void cFavoritesStoreFile::takeContent(FavoritesFileContent content) {
     mFileVersion = content.version;
-    mFavorites.insert(mFavorites.end(), content.states.begin(), content.states.end());
-    mTree = content.tree ? std::move(content.tree) : std::make_shared<Tree>();
+    mManager.mFolders->favorites().insert(mManager.mFolders->favorites().end(), content.states.begin(), content.states.end());
+    mManager.mFolders->tree() = content.tree ? std::move(content.tree) : std::make_shared<FavoritesTree>();
 }
 
-zemIO::cURI cFavoritesManager::getThumbnailUri(const StatePointer& state) const {
+std::shared_ptr<zemImaging::cImage> cFavoritesStoreFile::readThumbnail(const FavoritePointer& state) const {
+    const auto cached = mThumbnailCache.find(state->getIdentifier());
+    if (cached != mThumbnailCache.end()) return cached->second;
+    const cFile file = getThumbnailFile(state);
+    if (!file.isFile()) return nullptr;
+    try {
+        std::shared_ptr<zemImaging::cImage> image = zemImaging::readImageFromFile(file, 0);
+        if (image) mThumbnailCache[state->getIdentifier()] = image;
+        return image;
+    } catch (const zemCore::cExceptionBase&) {
+        return nullptr;
+    }
+}
+
+void cFavoritesStoreFile::forgetThumbnail(const FavoritePointer& state) {
+    mThumbnailCache.erase(state->getIdentifier());
+}
+
+zemIO::cURI cFavoritesStoreFile::getThumbnailUri(const FavoritePointer& state) const {
     const zemIO::cURI thumbnail = state->getThumbnail();
     const cString text = thumbnail.toString();
     if (text.isEmpty()) return zemIO::cURI(kThumbnailFolder + "/" + state->getIdentifier() + ".png", true);
@@ -311,7 +324,7 @@ zemIO::cURI cFavoritesManager::getThumbnailUri(const StatePointer& state) const 
     return thumbnail;
 }
 
-cFile cFavoritesManager::getThumbnailFile(const StatePointer& state) const {
+cFile cFavoritesStoreFile::getThumbnailFile(const FavoritePointer& state) const {
     const zemIO::cURI uri = getThumbnailUri(state);
     if (!uri.getScheme().isEmpty()) return cFile();
     // Normalised: ".." has taken its component away, so a name that leaves
@@ -325,7 +338,7 @@ cFile cFavoritesManager::getThumbnailFile(const StatePointer& state) const {
     return storageFile(path.toString());
 }
 
-bool cFavoritesManager::writeThumbnail(const StatePointer& state, const zemImaging::cImage& image) {
+bool cFavoritesStoreFile::writeThumbnail(const FavoritePointer& state, const zemImaging::cImage& image) {
     const cFile file = getThumbnailFile(state);
     if (file.getPath().isEmpty()) return false;
     // Beside it first: a crash while writing leaves the old picture.
@@ -349,4 +362,4 @@ bool cFavoritesManager::writeThumbnail(const StatePointer& state, const zemImagi
     return true;
 }
 
-}  // namespace Lumivor
+}  // namespace Lumivor::detail

@@ -1,3 +1,5 @@
+#include "app/bookmarks/detail/cFavoritesHtmlExport.h"
+
 #include "app/bookmarks/cFavoritesManager.h"
 
 #include "app/bookmarks/cSharedStateManager.h"
@@ -29,7 +31,7 @@
 #include <string>
 #include <vector>
 
-namespace Lumivor {
+namespace Lumivor::detail {
 
 namespace {
 
@@ -100,7 +102,7 @@ std::string readThumbnailBytes(const zemIO::cFile& file) {
 
 }  // namespace
 
-cFavoritesManager::HtmlTemplate cFavoritesManager::splitHtmlTemplate(const cString& text) {
+cFavoritesHtmlExport::HtmlTemplate cFavoritesHtmlExport::splitHtmlTemplate(const cString& text) {
     HtmlTemplate page;
     const sTag start = locate(text, kStartDirectoryTemplate);
     const sTag end = locate(text, kEndDirectoryTemplate);
@@ -124,7 +126,7 @@ cFavoritesManager::HtmlTemplate cFavoritesManager::splitHtmlTemplate(const cStri
     return page;
 }
 
-void cFavoritesManager::exportItems(int format, const Items& items, std::shared_ptr<zemUI::cWindow> owner) {
+void cFavoritesHtmlExport::exportItems(int format, const FavoriteItems& items, std::shared_ptr<zemUI::cWindow> owner) {
     if (items.empty()) return;
     if (!owner) {
         if (const auto manager = cPropertyStore::instance().getUIManager(KVRProperty::UIManager))
@@ -132,7 +134,7 @@ void cFavoritesManager::exportItems(int format, const Items& items, std::shared_
     }
     if (format != 0 && !canShareForPage(items)) {
         // Said before a file is asked for: the page could not be made.
-        report(std::make_shared<zemCore::cError>(2, zemCore::getLocalizedString(kNoSharingServiceString), cString()),
+        mManager.report(std::make_shared<zemCore::cError>(2, zemCore::getLocalizedString(kNoSharingServiceString), cString()),
                false);
         return;
     }
@@ -144,24 +146,24 @@ void cFavoritesManager::exportItems(int format, const Items& items, std::shared_
     if (!zemUI::isAffirmativeUserOption(static_cast<zemUI::UserOption>(answer)) || chooser->getSelectedFiles().empty()) return;
     const zemIO::cFile file = chooser->getSelectedFiles().back();
     if (format == 0)
-        exportPack(file, items);
+        mManager.exportPack(file, items);
     else
         exportHtml(file, items);
 }
 
-bool cFavoritesManager::canShareForPage(const Items& items) const {
+bool cFavoritesHtmlExport::canShareForPage(const FavoriteItems& items) const {
     const auto sharing = cPropertyStore::instance().getSharedStateManager(KVRProperty::SharedStateManager);
     if (sharing && sharing->hasService()) return true;
-    for (const StatePointer& state : collectFavorites(items))
+    for (const FavoritePointer& state : mManager.collectFavorites(items))
         if (state && state->getLink().isEmpty()) return false;
     return true;
 }
 
-void cFavoritesManager::exportHtml(const zemIO::cFile& file, const Items& items) {
+void cFavoritesHtmlExport::exportHtml(const zemIO::cFile& file, const FavoriteItems& items) {
     if (items.empty()) return;
     const auto sharing = cPropertyStore::instance().getSharedStateManager(KVRProperty::SharedStateManager);
-    if (!sharing || !sharing->shareStates(collectFavorites(items))) return;
-    save();
+    if (!sharing || !sharing->shareStates(mManager.collectFavorites(items))) return;
+    mManager.save();
     zemIO::TextEncoding encoding = zemIO::TextEncoding::Utf8;
     const cString text = zemUtilities::readResourceText("BookmarksTemplate.html", encoding);
     const cString page = makeHtmlPage(splitHtmlTemplate(text), items);
@@ -173,13 +175,13 @@ void cFavoritesManager::exportHtml(const zemIO::cFile& file, const Items& items)
         output->print(page);
     } catch (const zemCore::cExceptionBase& failure) {
         // The user chose the file: a page that was not written is said so.
-        report(std::make_shared<zemCore::cError>(
+        mManager.report(std::make_shared<zemCore::cError>(
                    2, zemIO::displayPathText(file.getPath()) + ": " + failure.message, cString()),
                false);
     }
 }
 
-cString cFavoritesManager::makeHtmlPage(const HtmlTemplate& page, const Items& items) const {
+cString cFavoritesHtmlExport::makeHtmlPage(const HtmlTemplate& page, const FavoriteItems& items) const {
     cString text = page.head;
     for (const std::any& item : items) text += exportHtmlItem(item, page.fragments);
     text += page.tail;
@@ -187,9 +189,9 @@ cString cFavoritesManager::makeHtmlPage(const HtmlTemplate& page, const Items& i
     return text;
 }
 
-cString cFavoritesManager::exportHtmlItem(const std::any& item, const HtmlFragments& fragments) const {
+cString cFavoritesHtmlExport::exportHtmlItem(const std::any& item, const HtmlFragments& fragments) const {
     if (const auto* path = std::any_cast<zemIO::cPath>(&item)) {
-        const std::shared_ptr<Node> node = mTree->getDirectory(*path);
+        const std::shared_ptr<FavoritesNode> node = mManager.getTree()->getDirectory(*path);
         if (!node) return {};
         const cString name = zemUtilities::plainTextToHtml(node->name);
         if (node->directories.empty() && node->objects.empty()) {
@@ -199,12 +201,12 @@ cString cFavoritesManager::exportHtmlItem(const std::any& item, const HtmlFragme
         }
         cString text = fragments.folderOpening;
         replaceTag(text, kDirectoryNameTag, name);
-        for (const std::shared_ptr<Node>& child : node->directories)
+        for (const std::shared_ptr<FavoritesNode>& child : node->directories)
             text += exportHtmlItem(std::any(zemIO::cPath(path->toString() + child->name + "/")), fragments);
-        for (const StatePointer& state : node->objects) text += exportHtmlItem(std::any(state), fragments);
+        for (const FavoritePointer& state : node->objects) text += exportHtmlItem(std::any(state), fragments);
         return text + fragments.folderClosing;
     }
-    const auto* bookmark = std::any_cast<StatePointer>(&item);
+    const auto* bookmark = std::any_cast<FavoritePointer>(&item);
     if (!bookmark || !*bookmark) return {};
     const cState& state = **bookmark;
     cString text = fragments.bookmark;
@@ -212,7 +214,7 @@ cString cFavoritesManager::exportHtmlItem(const std::any& item, const HtmlFragme
     replaceTag(text, kDescriptionTag, zemUtilities::plainTextToHtml(state.getDescription()));
     replaceTag(text, kBookmarkLinkTag, attributeLink(state.getLink()));
     if (!state.getThumbnail().toString().isEmpty()) {
-        const std::string bytes = readThumbnailBytes(getThumbnailFile(*bookmark));
+        const std::string bytes = readThumbnailBytes(mManager.getThumbnailFile(*bookmark));
         if (!bytes.empty())
             replaceTag(text, kImageTag,
                        "data:image/png;base64," +
@@ -222,4 +224,4 @@ cString cFavoritesManager::exportHtmlItem(const std::any& item, const HtmlFragme
     return text;
 }
 
-}  // namespace Lumivor
+}  // namespace Lumivor::detail
