@@ -479,7 +479,6 @@ void cFavoritesManager::askImportConflicts(std::shared_ptr<zemUI::cComponent> ow
 void cFavoritesManager::initialize() {
     load();
     if (mFolders->favorites().empty()) mPacks->importDefaultPack();
-    mLoaded = true;
     loaded.fire();
     checkConfiguredPacks();
 }

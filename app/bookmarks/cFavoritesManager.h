@@ -309,7 +309,6 @@ private:
     std::shared_ptr<zemImaging::cImage> mPendingThumbnail;
     zemIO::cPath mPendingPath;
     int mBatchDepth = 0;
-    bool mLoaded = false;
     std::atomic<bool> mStartupComplete{false};
 
     const std::unique_ptr<detail::cFavoritesFolders> mFolders;
