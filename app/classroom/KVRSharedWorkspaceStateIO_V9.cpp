@@ -125,9 +125,7 @@ KVRSharedWorkspaceStateIO_V9::connectToServer(const cString& host, std::uint16_t
     // joined at once; the count of waits bounds the whole at about 5 s.
     for (int pass = 0; pass < kConnectPasses && !object->mTransport.firstConnectedAddress() && object->getErrorText().isEmpty();
          ++pass) {
-        if (auto packet = peer->waitForPacket(kConnectPassWait))
-            object->mWaitedPackets.push_back(std::move(packet));
-        object->runPass(PassKind::Connecting);
+        object->mTransport.runPass(PassKind::Connecting, peer->waitForPacket(kConnectPassWait));
     }
     if (object->mTransport.firstConnectedAddress()) {
         if (beforeStart)
@@ -146,7 +144,9 @@ KVRSharedWorkspaceStateIO_V9::connectToServer(const cString& host, std::uint16_t
 
 KVRSharedWorkspaceStateIO_V9::KVRSharedWorkspaceStateIO_V9(Role role, std::shared_ptr<const host::cClock> clock)
     : mRole(role),
-      mTransport(std::move(clock)),
+      mTransport(std::move(clock), {[this](PassKind kind) { beforePass(kind); },
+                                    [this](const host::sPacket& packet) { receive(packet); },
+                                    [this] { afterPass(); }}),
       mEditControl(mTransport, protocolRole()),
       mFiles(mTransport, protocolRole(), sharedFileChanged),
       mUsers(mTransport, protocolRole(), *this, {userStateRequested, userAdded, userRemoved}) {
@@ -154,7 +154,9 @@ KVRSharedWorkspaceStateIO_V9::KVRSharedWorkspaceStateIO_V9(Role role, std::share
         return;
     mNetworkTimer = std::make_unique<zemUtilities::cTimer>(zemUtilities::TimerMode::Repeating, kPeriodicIntervalMs,
                                                            true, cString("NetworkUpdateTimer"));
-    mNetworkTimer->tickEvent.addListener(1, [this](zemUtilities::cTimer&) { runTick(); });
+    mNetworkTimer->tickEvent.addListener(1, [this](zemUtilities::cTimer&) {
+        mTransport.runTick(std::chrono::milliseconds(kPeriodicIntervalMs));
+    });
 }
 
 KVRSharedWorkspaceStateIO_V9::~KVRSharedWorkspaceStateIO_V9() {
@@ -176,7 +178,7 @@ ProtocolRole KVRSharedWorkspaceStateIO_V9::protocolRole() const {
 void KVRSharedWorkspaceStateIO_V9::shutdown() {
     const int request = mDisconnectRequest.exchange(2);
     std::shared_ptr<host::cPeer> current = mTransport.peer();
-    if (!current || mInShutdown)
+    if (!current || mTransport.inShutdown())
         return;
     mConnected = false;
     if (mRole == Role::Server)
@@ -185,14 +187,7 @@ void KVRSharedWorkspaceStateIO_V9::shutdown() {
         current->closeConnection(*server, host::CloseNotice::Send);
     if (mNetworkTimer)
         mNetworkTimer->stop();
-    {
-        std::lock_guard pass(mPassLock);
-        mInShutdown = true;
-        runPass(PassKind::Full);
-        // Waits for the goodbyes to leave.
-        current->shutdown(100ms);
-        mTransport.setPeer(nullptr);
-    }
+    mTransport.runLastPass(current);
     if (request == 1)
         disconnected.fire();
 }

@@ -19,7 +19,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -155,19 +154,16 @@ public:
     zemCore::EventBase<NamedSharedFile, SharedFileStatus, float> sharedFileChanged;
 
 private:
-    // Full: the timer's; Connecting: connectToServer's, which holds the
-    // messages back; Arrivals: only what arrived, between the timer's.
-    enum class PassKind { Full, Connecting, Arrivals };
+    using PassKind = detail::cClassroomTransport::PassKind;
 
-    // The network timer's tick: a full pass, then a pass for each arrival
-    // until the next tick is close, so that what arrives is dispatched (a
-    // server relays it, a client takes it) at once instead of waiting for
-    // a tick; the periodic sends and file steps keep to the ticks.
-    void runTick();
-    void runPass(PassKind kind);
+    // The steps of each pass of the transport: the file step and the
+    // periodic sends, which keep to the network timer's ticks, before the
+    // messages; each message; a lost server and a requested disconnection
+    // after them.
+    void beforePass(PassKind kind);
+    void receive(const host::sPacket& packet);
+    void afterPass();
     void dispatch(const host::sPacket& packet);
-    // The identifier byte, after a timestamp header when there is one.
-    [[nodiscard]] static std::uint8_t messageIdOf(const host::sPacket& packet);
     void handleNotice(const host::sPacket& packet, std::uint8_t id);
     void handleNewClient(const host::sSystemAddress& address);
     void handleClientDisconnected(const host::sSystemAddress& address);
@@ -184,11 +180,9 @@ private:
     [[nodiscard]] ProtocolRole protocolRole() const;
 
     std::unique_ptr<zemUtilities::cTimer> mNetworkTimer;
-    // One pass at a time: the timer's, connectToServer's or shutdown's.
-    std::recursive_mutex mPassLock;
     const Role mRole;
-    // The peer, the network clock and the connection's state under the
-    // state lock, which no event fires under.
+    // The peer, the network clock, the passes and the connection's state
+    // under the state lock, which no event fires under.
     detail::cClassroomTransport mTransport;
     detail::cClassroomEditControl mEditControl;
     detail::cClassroomSharedFiles mFiles;
@@ -203,14 +197,7 @@ private:
     std::atomic<bool> mRecording{true};
     mutable std::mutex mExcludedLock;
     std::vector<std::uint8_t> mExcludedStateIds;
-
-    // Protocol messages that arrived while connectToServer waits: kept for
-    // the timer's passes, so that `connected` reaches listeners that join
-    // when connectToServer returns.
-    std::deque<std::unique_ptr<host::sPacket>> mHeldPackets;
-    std::deque<std::unique_ptr<host::sPacket>> mWaitedPackets;  // taken while connectToServer waited
     bool mServerLost = false;
-    std::atomic<bool> mInShutdown{false};
 };
 
 }  // namespace zemVolumeApp

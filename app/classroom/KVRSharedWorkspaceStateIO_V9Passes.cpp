@@ -3,10 +3,9 @@
 #include "core/cExceptionBase.h"
 
 #include <algorithm>
-#include <chrono>
 
-// The passes of the protocol object: the periodic sends, the dispatch of
-// what arrived to its collaborators and the connection events.
+// The steps of the protocol object's passes: the periodic sends, the
+// dispatch of what arrived to its collaborators and the connection events.
 namespace zemVolumeApp {
 
 using host::cBitStream;
@@ -15,34 +14,9 @@ using host::Recipients;
 using host::sSystemAddress;
 using zemCore::cString;
 
-void KVRSharedWorkspaceStateIO_V9::processPackets() { runPass(PassKind::Full); }
+void KVRSharedWorkspaceStateIO_V9::processPackets() { mTransport.runPass(PassKind::Full); }
 
-void KVRSharedWorkspaceStateIO_V9::runTick() {
-    // The wait for arrivals ends this much before the next tick is due, so
-    // that the ticks keep their interval.
-    constexpr std::chrono::milliseconds kTickMargin{2};
-    const auto until =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(kPeriodicIntervalMs) - kTickMargin;
-    processPackets();
-    for (;;) {
-        const std::shared_ptr<host::cPeer> current = mTransport.peer();
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        if (!current || mInShutdown || left.count() <= 0)
-            return;
-        auto packet = current->waitForPacket(left);
-        if (!packet)
-            return;
-        std::lock_guard pass(mPassLock);
-        mWaitedPackets.push_back(std::move(packet));
-        runPass(PassKind::Arrivals);
-    }
-}
-
-void KVRSharedWorkspaceStateIO_V9::runPass(PassKind kind) {
-    std::lock_guard pass(mPassLock);
-    const std::shared_ptr<host::cPeer> current = mTransport.peer();
-    if (!current)
-        return;
+void KVRSharedWorkspaceStateIO_V9::beforePass(PassKind kind) {
     const bool fileStep = kind != PassKind::Arrivals && mRole == Role::Client && mFiles.pump();
     const std::uint32_t now = mTransport.networkTime();
     if (kind == PassKind::Full && mConnected && !fileStep && now - mLastPeriodicSend > kPeriodicIntervalMs) {
@@ -52,33 +26,21 @@ void KVRSharedWorkspaceStateIO_V9::runPass(PassKind kind) {
             mUsers.broadcast();
         mLastPeriodicSend = now;
     }
-
     mServerLost = false;
-    std::deque<std::unique_ptr<host::sPacket>> packets;
-    if (kind == PassKind::Full)
-        packets.swap(mHeldPackets);
-    while (!mWaitedPackets.empty()) {
-        packets.push_back(std::move(mWaitedPackets.front()));
-        mWaitedPackets.pop_front();
+}
+
+void KVRSharedWorkspaceStateIO_V9::receive(const host::sPacket& packet) {
+    // A message that cannot be read is dropped and reported, once for its
+    // sender and identifier; the pass goes on with the next.
+    try {
+        dispatch(packet);
+    } catch (const zemCore::cExceptionBase& failure) {
+        if (mTransport.firstDropOf(packet.systemAddress, detail::cClassroomTransport::messageIdOf(packet)))
+            reportError(failure.message);
     }
-    while (auto packet = current->receive())
-        packets.push_back(std::move(packet));
-    for (auto& packet : packets) {
-        if (packet->data.empty())
-            continue;
-        if (kind == PassKind::Connecting && !packet->notice) {
-            mHeldPackets.push_back(std::move(packet));
-            continue;
-        }
-        // A message that cannot be read is dropped and reported, once for
-        // its sender and identifier; the pass goes on with the next.
-        try {
-            dispatch(*packet);
-        } catch (const zemCore::cExceptionBase& failure) {
-            if (mTransport.firstDropOf(packet->systemAddress, messageIdOf(*packet)))
-                reportError(failure.message);
-        }
-    }
+}
+
+void KVRSharedWorkspaceStateIO_V9::afterPass() {
     if (mRole == Role::Client && mServerLost)
         if (const auto server = mTransport.firstConnectedAddress())
             handleClientDisconnected(*server);
@@ -86,16 +48,12 @@ void KVRSharedWorkspaceStateIO_V9::runPass(PassKind kind) {
         shutdown();
 }
 
-std::uint8_t KVRSharedWorkspaceStateIO_V9::messageIdOf(const host::sPacket& packet) {
-    return packet.data[0] == kTimestampMarker && packet.data.size() > 5 ? packet.data[5] : packet.data[0];
-}
-
 void KVRSharedWorkspaceStateIO_V9::dispatch(const host::sPacket& packet) {
     // Only the local transport's packets are notices: a peer's message
     // never speaks for the transport.
     if (packet.notice)
         return handleNotice(packet, packet.data[0]);
-    const std::uint8_t id = messageIdOf(packet);
+    const std::uint8_t id = detail::cClassroomTransport::messageIdOf(packet);
     cBitStream stream(packet.data);
     const auto start = readMessageStart(stream);
     if (!start || !isMessageFor(mRole == Role::Server ? ProtocolRole::Server : ProtocolRole::Client, id)) {

@@ -21,8 +21,68 @@ bool cClassroomTransport::sDropOrder::operator()(const std::pair<sSystemAddress,
            std::tuple(b.first.binaryAddress, b.first.port, b.second);
 }
 
-cClassroomTransport::cClassroomTransport(std::shared_ptr<const host::cClock> clock)
-    : mClock(clock ? std::move(clock) : std::make_shared<host::cSteadyClock>()) {}
+cClassroomTransport::cClassroomTransport(std::shared_ptr<const host::cClock> clock, sPassSteps steps)
+    : mClock(clock ? std::move(clock) : std::make_shared<host::cSteadyClock>()), mSteps(std::move(steps)) {}
+
+void cClassroomTransport::runTick(std::chrono::milliseconds interval) {
+    // The wait for arrivals ends this much before the next tick is due, so
+    // that the ticks keep their interval.
+    constexpr std::chrono::milliseconds kTickMargin{2};
+    const auto until = std::chrono::steady_clock::now() + interval - kTickMargin;
+    runPass(PassKind::Full);
+    for (;;) {
+        const std::shared_ptr<host::cPeer> current = peer();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (!current || mInShutdown || left.count() <= 0)
+            return;
+        auto packet = current->waitForPacket(left);
+        if (!packet)
+            return;
+        runPass(PassKind::Arrivals, std::move(packet));
+    }
+}
+
+void cClassroomTransport::runPass(PassKind kind, std::unique_ptr<host::sPacket> arrived) {
+    std::lock_guard pass(mPassLock);
+    if (arrived)
+        mWaitedPackets.push_back(std::move(arrived));
+    const std::shared_ptr<host::cPeer> current = peer();
+    if (!current)
+        return;
+    mSteps.before(kind);
+    std::deque<std::unique_ptr<host::sPacket>> packets;
+    if (kind == PassKind::Full)
+        packets.swap(mHeldPackets);
+    while (!mWaitedPackets.empty()) {
+        packets.push_back(std::move(mWaitedPackets.front()));
+        mWaitedPackets.pop_front();
+    }
+    while (auto packet = current->receive())
+        packets.push_back(std::move(packet));
+    for (auto& packet : packets) {
+        if (packet->data.empty())
+            continue;
+        if (kind == PassKind::Connecting && !packet->notice) {
+            mHeldPackets.push_back(std::move(packet));
+            continue;
+        }
+        mSteps.dispatch(*packet);
+    }
+    mSteps.after();
+}
+
+void cClassroomTransport::runLastPass(const std::shared_ptr<host::cPeer>& current) {
+    std::lock_guard pass(mPassLock);
+    mInShutdown = true;
+    runPass(PassKind::Full);
+    // Waits for the goodbyes to leave.
+    current->shutdown(std::chrono::milliseconds(100));
+    setPeer(nullptr);
+}
+
+std::uint8_t cClassroomTransport::messageIdOf(const host::sPacket& packet) {
+    return packet.data[0] == kTimestampMarker && packet.data.size() > 5 ? packet.data[5] : packet.data[0];
+}
 
 std::uint32_t cClassroomTransport::networkTime() const {
     return static_cast<std::uint32_t>(

@@ -6,8 +6,12 @@
 #include "host/p2p/sSystemAddress.h"
 #include "host/time/clock.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,14 +22,42 @@
 
 namespace zemVolumeApp::detail {
 
-// The protocol object's end of the transport: the peer, the network clock
-// and the connection's state (the connected addresses, the participants,
-// the error text, the identity and the drops reported), which sit under
-// one lock that no event fires under. Edit control shares that lock
-// (`underStateLock`).
+// The protocol object's end of the transport: the peer, the network clock,
+// the passes that take what arrived, one at a time, and the connection's
+// state (the connected addresses, the participants, the error text, the
+// identity and the drops reported), which sit under one lock that no event
+// fires under. Edit control shares that lock (`underStateLock`).
 class cClassroomTransport {
 public:
-    explicit cClassroomTransport(std::shared_ptr<const host::cClock> clock);
+    // Full: the timer's; Connecting: connectToServer's, which holds the
+    // messages back; Arrivals: only what arrived, between the timer's.
+    enum class PassKind { Full, Connecting, Arrivals };
+    // What a pass runs, all with the pass lock held and the peer there.
+    struct sPassSteps {
+        // Before the messages are taken.
+        std::function<void(PassKind)> before;
+        // Each message and notice taken, none empty.
+        std::function<void(const host::sPacket&)> dispatch;
+        // After the last.
+        std::function<void()> after;
+    };
+
+    cClassroomTransport(std::shared_ptr<const host::cClock> clock, sPassSteps steps);
+
+    // One pass; `arrived` (taken while waiting) goes after the messages
+    // held back and before those the peer has.
+    void runPass(PassKind kind, std::unique_ptr<host::sPacket> arrived = nullptr);
+    // The network timer's tick: a full pass, then a pass for each arrival
+    // until the next tick (`interval` after this one) is close, so that
+    // what arrives is dispatched (a server relays it, a client takes it)
+    // at once instead of waiting for a tick.
+    void runTick(std::chrono::milliseconds interval);
+    // The last pass, a full one, after which no tick waits for arrivals:
+    // then waits for the goodbyes to leave `current` and lets the peer go.
+    void runLastPass(const std::shared_ptr<host::cPeer>& current);
+    [[nodiscard]] bool inShutdown() const { return mInShutdown; }
+    // The identifier byte, after a timestamp header when there is one.
+    [[nodiscard]] static std::uint8_t messageIdOf(const host::sPacket& packet);
 
     [[nodiscard]] const std::shared_ptr<const host::cClock>& clock() const { return mClock; }
     // As the peer reads its clock (milliseconds cut to 32 bits), so that
@@ -85,6 +117,15 @@ private:
     };
 
     const std::shared_ptr<const host::cClock> mClock;
+    const sPassSteps mSteps;
+    // One pass at a time: the timer's, connectToServer's or shutdown's.
+    std::recursive_mutex mPassLock;
+    // Protocol messages that arrived while connectToServer waits: kept for
+    // the timer's passes, so that `connected` reaches listeners that join
+    // when connectToServer returns.
+    std::deque<std::unique_ptr<host::sPacket>> mHeldPackets;
+    std::deque<std::unique_ptr<host::sPacket>> mWaitedPackets;  // taken while waiting for arrivals
+    std::atomic<bool> mInShutdown{false};
     mutable std::mutex mPeerLock;
     std::shared_ptr<host::cPeer> mPeer;
 
