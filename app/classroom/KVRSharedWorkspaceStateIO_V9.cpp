@@ -123,7 +123,8 @@ KVRSharedWorkspaceStateIO_V9::connectToServer(const cString& host, std::uint16_t
     object->mTransport.setPeer(peer);
     // Each wait ends early when something arrives, so a quick server is
     // joined at once; the count of waits bounds the whole at about 5 s.
-    for (int pass = 0; pass < kConnectPasses && !object->mTransport.firstConnectedAddress() && object->getErrorText().isEmpty();
+    for (int pass = 0; pass < kConnectPasses && !object->mTransport.firstConnectedAddress() &&
+                       object->getErrorText().isEmpty();
          ++pass) {
         object->mTransport.runPass(PassKind::Connecting, peer->waitForPacket(kConnectPassWait));
     }

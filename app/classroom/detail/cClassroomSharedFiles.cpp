@@ -35,7 +35,8 @@ void writeConsole(const cString& text) { host::console()->write(host::ConsoleStr
 
 }  // namespace
 
-cClassroomSharedFiles::SharedFileStatus cClassroomSharedFiles::getSharedFile(NamedSharedFile id, unsigned char* buffer, std::uint32_t& size) const {
+cClassroomSharedFiles::SharedFileStatus cClassroomSharedFiles::getSharedFile(NamedSharedFile id, unsigned char* buffer,
+                                                                      std::uint32_t& size) const {
     std::lock_guard lock(mFileListMutex);
     const auto file = std::find_if(mSharedFiles.begin(), mSharedFiles.end(),
                                    [id](const SharedFile& f) { return f.identifier == id; });
@@ -100,8 +101,8 @@ void cClassroomSharedFiles::sendBlock(const SharedFile& file, std::uint32_t inde
                                                        const sSystemAddress& target) {
     const std::size_t offset = std::size_t{index} * file.blockSize;
     const std::size_t count = std::min<std::size_t>(file.blockSize, file.size - offset);
-    mTransport.send(writeSharedFileBlock(file.identifier, index, std::span(file.data).subspan(offset, count)), target,
-         Recipients::Target);
+    mTransport.send(writeSharedFileBlock(file.identifier, index, std::span(file.data).subspan(offset, count)),
+                    target, Recipients::Target);
 }
 
 bool cClassroomSharedFiles::pump() {
@@ -115,7 +116,8 @@ bool cClassroomSharedFiles::pump() {
             const auto server = mTransport.firstConnectedAddress();
             if (!server)
                 throw zemCore::cExceptionBase(cString("Index outside of array bounds"));
-            mTransport.send(writeSharedFileBlockRequest({file.identifier, file.blocksDone++}), *server, Recipients::Target);
+            mTransport.send(writeSharedFileBlockRequest({file.identifier, file.blocksDone++}), *server,
+                            Recipients::Target);
             step = true;
         }
     }
@@ -147,13 +149,14 @@ void cClassroomSharedFiles::receive(const host::sPacket& packet, std::uint8_t id
                 file.data.assign(info.size, 0);
             const auto listed = std::find_if(mSharedFiles.begin(), mSharedFiles.end(),
                                              [&](const SharedFile& f) { return f.identifier == info.fileId; });
-            SharedFile& stored = listed != mSharedFiles.end() ? (*listed = std::move(file)) : mSharedFiles.emplace_back(std::move(file));
+            SharedFile& stored = listed != mSharedFiles.end() ? (*listed = std::move(file))
+                                                              : mSharedFiles.emplace_back(std::move(file));
             changed = {stored.identifier, stored.status};
             if (server) {
                 console = cString::format("New file received: id %d, size %d (%d blocks)\n", int(stored.identifier),
                                           int(stored.size), int(stored.blockCount));
                 mTransport.send(writeSharedFileAck({stored.identifier, stored.blocksDone}), stored.peerAddress,
-                     Recipients::Target);
+                                Recipients::Target);
             }
         } else {
             const bool isBlock = id == ID_SHARED_FILE_BLOCK;
@@ -192,10 +195,11 @@ void cClassroomSharedFiles::receive(const host::sPacket& packet, std::uint8_t id
                     console = cString::format("New file available: id %d, size %d (%d blocks)\n",
                                               int(file->identifier), int(file->size), int(file->blockCount));
                 }
-                mTransport.send(writeSharedFileAck({file->identifier, file->blocksDone}), file->peerAddress, Recipients::Target);
+                mTransport.send(writeSharedFileAck({file->identifier, file->blocksDone}), file->peerAddress,
+                                Recipients::Target);
                 if (completed)
-                    mTransport.send(writeSharedFileInfo({file->identifier, file->size, file->blockSize}), file->peerAddress,
-                         Recipients::AllButTarget);
+                    mTransport.send(writeSharedFileInfo({file->identifier, file->size, file->blockSize}),
+                                    file->peerAddress, Recipients::AllButTarget);
             } else {
                 ++file->blocksConfirmed;
                 progress = progressOf(file->blocksConfirmed, file->blockCount);
