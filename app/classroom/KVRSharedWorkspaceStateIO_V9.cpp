@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
-#include <tuple>
 
 namespace zemVolumeApp {
 
@@ -38,17 +37,6 @@ std::vector<unsigned char> utf8Bytes(const cString& text) {
 
 }  // namespace
 
-bool KVRSharedWorkspaceStateIO_V9::sParticipantOrder::operator()(const sSystemAddress& a,
-                                                                 const sSystemAddress& b) const {
-    return a.port != b.port ? a.port < b.port : a.binaryAddress < b.binaryAddress;
-}
-
-bool KVRSharedWorkspaceStateIO_V9::sDropOrder::operator()(const std::pair<sSystemAddress, std::uint8_t>& a,
-                                                          const std::pair<sSystemAddress, std::uint8_t>& b) const {
-    return std::tuple(a.first.binaryAddress, a.first.port, a.second) <
-           std::tuple(b.first.binaryAddress, b.first.port, b.second);
-}
-
 std::unique_ptr<KVRSharedWorkspaceStateIO_V9>
 KVRSharedWorkspaceStateIO_V9::startServer(const cString& bindAddress, std::uint16_t port,
                                           std::span<const unsigned char> publicKey,
@@ -57,7 +45,7 @@ KVRSharedWorkspaceStateIO_V9::startServer(const cString& bindAddress, std::uint1
     if (port == 0)
         throw zemCore::cExceptionBase(cString("Port must not be 0"));
     auto object = std::make_unique<KVRSharedWorkspaceStateIO_V9>(Role::Server, std::move(clock));
-    auto peer = std::make_shared<host::cPeer>(object->mClock);
+    auto peer = std::make_shared<host::cPeer>(object->mTransport.clock());
     if (publicKey.size() == host::cPeer::kPublicKeySize && privateKey.size() == host::cPeer::kPrivateKeySize) {
         if (!peer->initializeSecurity(publicKey, privateKey))
             reportGloballyAs(2, "Invalid Classroom Keys");
@@ -74,11 +62,8 @@ KVRSharedWorkspaceStateIO_V9::startServer(const cString& bindAddress, std::uint1
     if (!password.isEmpty())
         peer->setIncomingPassword(utf8Bytes(password));
 
-    object->mPeer = peer;
-    {
-        std::lock_guard lock(object->mStateLock);
-        object->mIdentity = participantName(peer->getBoundAddress());
-    }
+    object->mTransport.setPeer(peer);
+    object->mTransport.setIdentity(participantName(peer->getBoundAddress()));
     object->mConnected = true;
     if (beforeStart)
         beforeStart(*object);
@@ -99,7 +84,7 @@ KVRSharedWorkspaceStateIO_V9::connectToServer(const cString& host, std::uint16_t
         return result;
     }
     auto object = std::make_unique<KVRSharedWorkspaceStateIO_V9>(Role::Client, std::move(clock));
-    auto peer = std::make_shared<host::cPeer>(object->mClock);
+    auto peer = std::make_shared<host::cPeer>(object->mTransport.clock());
     host::ConnectResult answer = host::ConnectResult::InvalidParameter;
     if (peer->startup(1, 0)) {
         peer->setTimeout(kTimeout);
@@ -135,16 +120,15 @@ KVRSharedWorkspaceStateIO_V9::connectToServer(const cString& host, std::uint16_t
         return {nullptr, text};
     }
 
-    object->mPeer = peer;
+    object->mTransport.setPeer(peer);
     // Each wait ends early when something arrives, so a quick server is
     // joined at once; the count of waits bounds the whole at about 5 s.
-    for (int pass = 0; pass < kConnectPasses && !object->firstConnectedAddress() && object->getErrorText().isEmpty();
+    for (int pass = 0; pass < kConnectPasses && !object->mTransport.firstConnectedAddress() &&
+                       object->getErrorText().isEmpty();
          ++pass) {
-        if (auto packet = peer->waitForPacket(kConnectPassWait))
-            object->mWaitedPackets.push_back(std::move(packet));
-        object->runPass(PassKind::Connecting);
+        object->mTransport.runPass(PassKind::Connecting, peer->waitForPacket(kConnectPassWait));
     }
-    if (object->firstConnectedAddress()) {
+    if (object->mTransport.firstConnectedAddress()) {
         if (beforeStart)
             beforeStart(*object);
         object->mNetworkTimer->start();
@@ -160,12 +144,20 @@ KVRSharedWorkspaceStateIO_V9::connectToServer(const cString& host, std::uint16_t
 }
 
 KVRSharedWorkspaceStateIO_V9::KVRSharedWorkspaceStateIO_V9(Role role, std::shared_ptr<const host::cClock> clock)
-    : mRole(role), mClock(clock ? std::move(clock) : std::make_shared<host::cSteadyClock>()) {
+    : mRole(role),
+      mTransport(std::move(clock), {[this](PassKind kind) { beforePass(kind); },
+                                    [this](const host::sPacket& packet) { receive(packet); },
+                                    [this] { afterPass(); }}),
+      mEditControl(mTransport, protocolRole()),
+      mFiles(mTransport, protocolRole(), sharedFileChanged),
+      mUsers(mTransport, protocolRole(), *this, {userStateRequested, userAdded, userRemoved}) {
     if (role == Role::None)
         return;
     mNetworkTimer = std::make_unique<zemUtilities::cTimer>(zemUtilities::TimerMode::Repeating, kPeriodicIntervalMs,
                                                            true, cString("NetworkUpdateTimer"));
-    mNetworkTimer->tickEvent.addListener(1, [this](zemUtilities::cTimer&) { runTick(); });
+    mNetworkTimer->tickEvent.addListener(1, [this](zemUtilities::cTimer&) {
+        mTransport.runTick(std::chrono::milliseconds(kPeriodicIntervalMs));
+    });
 }
 
 KVRSharedWorkspaceStateIO_V9::~KVRSharedWorkspaceStateIO_V9() {
@@ -173,103 +165,56 @@ KVRSharedWorkspaceStateIO_V9::~KVRSharedWorkspaceStateIO_V9() {
     mNetworkTimer.reset();
 }
 
-std::shared_ptr<host::cPeer> KVRSharedWorkspaceStateIO_V9::peer() const {
-    std::lock_guard lock(mPeerLock);
-    return mPeer;
-}
-
-std::uint32_t KVRSharedWorkspaceStateIO_V9::networkTime() const {
-    // As the peer reads its clock (milliseconds cut to 32 bits), so that
-    // versions compare with the stamps the peer rewrites.
-    return static_cast<std::uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(mClock->now().time_since_epoch()).count());
+ProtocolRole KVRSharedWorkspaceStateIO_V9::protocolRole() const {
+    switch (mRole) {
+    case Role::Client:
+        return ProtocolRole::Client;
+    case Role::Server:
+        return ProtocolRole::Server;
+    default:
+        return ProtocolRole::None;
+    }
 }
 
 void KVRSharedWorkspaceStateIO_V9::shutdown() {
     const int request = mDisconnectRequest.exchange(2);
-    std::shared_ptr<host::cPeer> current = peer();
-    if (!current || mInShutdown)
+    std::shared_ptr<host::cPeer> current = mTransport.peer();
+    if (!current || mTransport.inShutdown())
         return;
     mConnected = false;
     if (mRole == Role::Server)
         current->closeConnection(host::kUnassignedSystemAddress, host::CloseNotice::Send);
-    else if (const auto server = firstConnectedAddress())
+    else if (const auto server = mTransport.firstConnectedAddress())
         current->closeConnection(*server, host::CloseNotice::Send);
     if (mNetworkTimer)
         mNetworkTimer->stop();
-    {
-        std::lock_guard pass(mPassLock);
-        mInShutdown = true;
-        runPass(PassKind::Full);
-        // Waits for the goodbyes to leave.
-        current->shutdown(100ms);
-        std::lock_guard lock(mPeerLock);
-        mPeer.reset();
-    }
+    mTransport.runLastPass(current);
     if (request == 1)
         disconnected.fire();
 }
 
 bool KVRSharedWorkspaceStateIO_V9::isConnected() const {
-    return mRole != Role::Client || firstConnectedAddress().has_value();
+    return mRole != Role::Client || mTransport.firstConnectedAddress().has_value();
 }
 
-cString KVRSharedWorkspaceStateIO_V9::getErrorText() const {
-    std::lock_guard lock(mStateLock);
-    return mErrorText;
-}
+cString KVRSharedWorkspaceStateIO_V9::getErrorText() const { return mTransport.errorText(); }
 
-void KVRSharedWorkspaceStateIO_V9::setErrorText(const cString& text) {
-    std::lock_guard lock(mStateLock);
-    mErrorText = text;
-}
+std::vector<cString> KVRSharedWorkspaceStateIO_V9::getParticipants() const { return mTransport.participantNames(); }
 
-std::vector<cString> KVRSharedWorkspaceStateIO_V9::getParticipants() const {
-    std::lock_guard lock(mStateLock);
-    std::vector<cString> names;
-    for (const auto& [address, unused] : mParticipants)
-        names.push_back(participantName(address));
-    return names;
-}
+std::map<cString, KVRUserState> KVRSharedWorkspaceStateIO_V9::getRemoteUsers() const { return mUsers.remoteUsers(); }
 
-std::map<cString, KVRUserState> KVRSharedWorkspaceStateIO_V9::getRemoteUsers() const {
-    std::lock_guard lock(mUsersMutex);
-    return mUsers;
-}
-
-cString KVRSharedWorkspaceStateIO_V9::getIdentity() const {
-    std::lock_guard lock(mStateLock);
-    return mIdentity;
-}
+cString KVRSharedWorkspaceStateIO_V9::getIdentity() const { return mTransport.identity(); }
 
 void KVRSharedWorkspaceStateIO_V9::setExcludedStateIds(std::vector<std::uint8_t> ids) {
     std::lock_guard lock(mExcludedLock);
     mExcludedStateIds = std::move(ids);
 }
 
-std::optional<sSystemAddress> KVRSharedWorkspaceStateIO_V9::firstConnectedAddress() const {
-    std::lock_guard lock(mStateLock);
-    if (mConnectedAddresses.empty())
-        return std::nullopt;
-    return mConnectedAddresses.front();
-}
-
-bool KVRSharedWorkspaceStateIO_V9::isParticipant(const sSystemAddress& address) const {
-    std::lock_guard lock(mStateLock);
-    return mParticipants.contains(address);
-}
-
-void KVRSharedWorkspaceStateIO_V9::send(const cBitStream& message, const sSystemAddress& target,
-                                        Recipients recipients) {
-    if (auto current = peer())
-        current->send(message.getData(), target, recipients);
-}
-
 // ---- setters ----
 
 template <typename Store>
 void KVRSharedWorkspaceStateIO_V9::storeChange(StateIdentifier state, Store&& store) {
-    const std::uint32_t now = networkTime();
+    const std::uint32_t now = mTransport.networkTime();
     std::lock_guard local(mLocalRecord.mutex);
     if (!store(mLocalRecord, now, true))
         return;
@@ -408,7 +353,7 @@ void KVRSharedWorkspaceStateIO_V9::setLessonURL(const zemIO::cURI& address) {
 }
 
 void KVRSharedWorkspaceStateIO_V9::sendLocalChanges() {
-    const auto server = firstConnectedAddress();
+    const auto server = mTransport.firstConnectedAddress();
     if (mRole == Role::None || !server)
         return;
     std::vector<std::uint8_t> excluded;
@@ -417,8 +362,8 @@ void KVRSharedWorkspaceStateIO_V9::sendLocalChanges() {
         excluded = mExcludedStateIds;
     }
     std::lock_guard local(mLocalRecord.mutex);
-    if (auto message = writeRemoteChanges(mLocalRecord, networkTime(), excluded))
-        send(*message, mRole == Role::Client ? *server : host::kUnassignedSystemAddress, Recipients::Target);
+    if (auto message = writeRemoteChanges(mLocalRecord, mTransport.networkTime(), excluded))
+        mTransport.send(*message, mRole == Role::Client ? *server : host::kUnassignedSystemAddress, Recipients::Target);
     mLocalRecord.clear();
 }
 
@@ -429,6 +374,37 @@ bool KVRSharedWorkspaceStateIO_V9::takeRemoteChanges(KVRSharedWorkspaceState& de
     if (found && (mRole == Role::Client || since == 0))
         mSharedRecord.clear();
     return found;
+}
+
+// ---- shared files and edit control ----
+
+KVRSharedWorkspaceStateIO_V9::SharedFileStatus
+KVRSharedWorkspaceStateIO_V9::getSharedFile(NamedSharedFile id, unsigned char* buffer, std::uint32_t& size) const {
+    return mFiles.getSharedFile(id, buffer, size);
+}
+
+std::optional<KVRSharedWorkspaceStateIO_V9::SharedFile> KVRSharedWorkspaceStateIO_V9::findSharedFile(
+    NamedSharedFile id) const {
+    return mFiles.findSharedFile(id);
+}
+
+bool KVRSharedWorkspaceStateIO_V9::startUpload(NamedSharedFile id, std::vector<unsigned char> bytes,
+                                               std::uint32_t blockSize) {
+    return mFiles.startUpload(id, std::move(bytes), blockSize);
+}
+
+bool KVRSharedWorkspaceStateIO_V9::startDownload(NamedSharedFile id) { return mFiles.startDownload(id); }
+
+void KVRSharedWorkspaceStateIO_V9::requestEditControl(std::uint8_t kind, std::uint32_t identifier) {
+    mEditControl.request(kind, identifier);
+}
+
+void KVRSharedWorkspaceStateIO_V9::releaseEditControl(std::uint8_t kind, std::uint32_t identifier) {
+    mEditControl.release(kind, identifier);
+}
+
+KVRSharedWorkspaceStateIO_V9::EditControlMap KVRSharedWorkspaceStateIO_V9::getEditControlHolders() const {
+    return mEditControl.holders();
 }
 
 }  // namespace zemVolumeApp

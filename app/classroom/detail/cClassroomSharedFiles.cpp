@@ -1,15 +1,18 @@
-#include "app/classroom/KVRSharedWorkspaceStateIO_V9.h"
+#include "app/classroom/detail/cClassroomSharedFiles.h"
 
-#include "app/classroom/detail/BitStreamValues.h"
+#include "app/classroom/SharedWorkspaceMessages.h"
 #include "core/cExceptionBase.h"
+#include "core/text/cString.h"
 #include "host/system/console.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <mutex>
+#include <span>
+#include <utility>
 
-// Shared files, moved in blocks one per pass with the server acknowledging
-// each, and edit control, with the server as the arbiter.
-namespace zemVolumeApp {
+namespace zemVolumeApp::detail {
 
 using host::cBitStream;
 using host::Recipients;
@@ -32,8 +35,8 @@ void writeConsole(const cString& text) { host::console()->write(host::ConsoleStr
 
 }  // namespace
 
-KVRSharedWorkspaceStateIO_V9::SharedFileStatus
-KVRSharedWorkspaceStateIO_V9::getSharedFile(NamedSharedFile id, unsigned char* buffer, std::uint32_t& size) const {
+cClassroomSharedFiles::SharedFileStatus cClassroomSharedFiles::getSharedFile(NamedSharedFile id, unsigned char* buffer,
+                                                                      std::uint32_t& size) const {
     std::lock_guard lock(mFileListMutex);
     const auto file = std::find_if(mSharedFiles.begin(), mSharedFiles.end(),
                                    [id](const SharedFile& f) { return f.identifier == id; });
@@ -47,8 +50,7 @@ KVRSharedWorkspaceStateIO_V9::getSharedFile(NamedSharedFile id, unsigned char* b
     return file->status;
 }
 
-std::optional<KVRSharedWorkspaceStateIO_V9::SharedFile> KVRSharedWorkspaceStateIO_V9::findSharedFile(
-    NamedSharedFile id) const {
+std::optional<cClassroomSharedFiles::SharedFile> cClassroomSharedFiles::findSharedFile(NamedSharedFile id) const {
     std::lock_guard lock(mFileListMutex);
     for (const SharedFile& file : mSharedFiles)
         if (file.identifier == id)
@@ -56,10 +58,10 @@ std::optional<KVRSharedWorkspaceStateIO_V9::SharedFile> KVRSharedWorkspaceStateI
     return std::nullopt;
 }
 
-bool KVRSharedWorkspaceStateIO_V9::startUpload(NamedSharedFile id, std::vector<unsigned char> bytes,
+bool cClassroomSharedFiles::startUpload(NamedSharedFile id, std::vector<unsigned char> bytes,
                                                std::uint32_t blockSize) {
-    const auto server = firstConnectedAddress();
-    if (mRole != Role::Client || !server || bytes.size() > mMaximumFileSize || blockSize == 0 ||
+    const auto server = mTransport.firstConnectedAddress();
+    if (mRole != ProtocolRole::Client || !server || bytes.size() > mMaximumFileSize || blockSize == 0 ||
         blockSize > kMaximumBlockSize)
         return false;
     SharedFile file;
@@ -70,7 +72,7 @@ bool KVRSharedWorkspaceStateIO_V9::startUpload(NamedSharedFile id, std::vector<u
     file.blockCount = blockCountOf(file.size, blockSize);
     file.data = std::move(bytes);
     std::lock_guard lock(mFileListMutex);
-    send(writeSharedFileInfo({id, file.size, blockSize}), *server, Recipients::Target);
+    mTransport.send(writeSharedFileInfo({id, file.size, blockSize}), *server, Recipients::Target);
     const auto listed = std::find_if(mSharedFiles.begin(), mSharedFiles.end(),
                                      [id](const SharedFile& f) { return f.identifier == id; });
     if (listed != mSharedFiles.end())
@@ -82,11 +84,11 @@ bool KVRSharedWorkspaceStateIO_V9::startUpload(NamedSharedFile id, std::vector<u
 
 // No event here: events fire on the thread of the passes, and the caller
 // knows what it started.
-bool KVRSharedWorkspaceStateIO_V9::startDownload(NamedSharedFile id) {
+bool cClassroomSharedFiles::startDownload(NamedSharedFile id) {
     std::lock_guard lock(mFileListMutex);
     const auto file = std::find_if(mSharedFiles.begin(), mSharedFiles.end(),
                                    [id](const SharedFile& f) { return f.identifier == id; });
-    if (mRole != Role::Client || file == mSharedFiles.end() || file->status != SharedFileStatus::Available)
+    if (mRole != ProtocolRole::Client || file == mSharedFiles.end() || file->status != SharedFileStatus::Available)
         return false;
     file->status = SharedFileStatus::Downloading;
     file->data.assign(file->size, 0);
@@ -95,35 +97,36 @@ bool KVRSharedWorkspaceStateIO_V9::startDownload(NamedSharedFile id) {
     return true;
 }
 
-void KVRSharedWorkspaceStateIO_V9::sendSharedFileBlock(const SharedFile& file, std::uint32_t index,
+void cClassroomSharedFiles::sendBlock(const SharedFile& file, std::uint32_t index,
                                                        const sSystemAddress& target) {
     const std::size_t offset = std::size_t{index} * file.blockSize;
     const std::size_t count = std::min<std::size_t>(file.blockSize, file.size - offset);
-    send(writeSharedFileBlock(file.identifier, index, std::span(file.data).subspan(offset, count)), target,
-         Recipients::Target);
+    mTransport.send(writeSharedFileBlock(file.identifier, index, std::span(file.data).subspan(offset, count)),
+                    target, Recipients::Target);
 }
 
-bool KVRSharedWorkspaceStateIO_V9::pumpSharedFiles() {
+bool cClassroomSharedFiles::pump() {
     bool step = false;
     std::lock_guard lock(mFileListMutex);
     for (SharedFile& file : mSharedFiles) {
         if (file.status == SharedFileStatus::Uploading && file.blocksDone < file.blockCount) {
-            sendSharedFileBlock(file, file.blocksDone++, file.peerAddress);
+            sendBlock(file, file.blocksDone++, file.peerAddress);
             step = true;
         } else if (file.status == SharedFileStatus::Downloading && file.blocksDone < file.blockCount) {
-            const auto server = firstConnectedAddress();
+            const auto server = mTransport.firstConnectedAddress();
             if (!server)
                 throw zemCore::cExceptionBase(cString("Index outside of array bounds"));
-            send(writeSharedFileBlockRequest({file.identifier, file.blocksDone++}), *server, Recipients::Target);
+            mTransport.send(writeSharedFileBlockRequest({file.identifier, file.blocksDone++}), *server,
+                            Recipients::Target);
             step = true;
         }
     }
     return step;
 }
 
-void KVRSharedWorkspaceStateIO_V9::handleSharedFileMessage(const host::sPacket& packet, std::uint8_t id,
+void cClassroomSharedFiles::receive(const host::sPacket& packet, std::uint8_t id,
                                                            cBitStream& stream) {
-    const bool server = mRole == Role::Server;
+    const bool server = mRole == ProtocolRole::Server;
     std::optional<std::pair<NamedSharedFile, SharedFileStatus>> changed;
     float progress = 0;
     bool completed = false;
@@ -146,13 +149,14 @@ void KVRSharedWorkspaceStateIO_V9::handleSharedFileMessage(const host::sPacket& 
                 file.data.assign(info.size, 0);
             const auto listed = std::find_if(mSharedFiles.begin(), mSharedFiles.end(),
                                              [&](const SharedFile& f) { return f.identifier == info.fileId; });
-            SharedFile& stored = listed != mSharedFiles.end() ? (*listed = std::move(file)) : mSharedFiles.emplace_back(std::move(file));
+            SharedFile& stored = listed != mSharedFiles.end() ? (*listed = std::move(file))
+                                                              : mSharedFiles.emplace_back(std::move(file));
             changed = {stored.identifier, stored.status};
             if (server) {
                 console = cString::format("New file received: id %d, size %d (%d blocks)\n", int(stored.identifier),
                                           int(stored.size), int(stored.blockCount));
-                send(writeSharedFileAck({stored.identifier, stored.blocksDone}), stored.peerAddress,
-                     Recipients::Target);
+                mTransport.send(writeSharedFileAck({stored.identifier, stored.blocksDone}), stored.peerAddress,
+                                Recipients::Target);
             }
         } else {
             const bool isBlock = id == ID_SHARED_FILE_BLOCK;
@@ -169,8 +173,8 @@ void KVRSharedWorkspaceStateIO_V9::handleSharedFileMessage(const host::sPacket& 
                 return;
             if (!isBlock) {
                 // Blocks go to participants only, and only blocks there are.
-                if (server && isParticipant(packet.systemAddress) && request.blockIndex < file->blockCount)
-                    sendSharedFileBlock(*file, request.blockIndex, packet.systemAddress);
+                if (server && mTransport.isParticipant(packet.systemAddress) && request.blockIndex < file->blockCount)
+                    sendBlock(*file, request.blockIndex, packet.systemAddress);
                 return;
             }
             // Only the file's uploader (at the server) or the server (at a
@@ -191,10 +195,11 @@ void KVRSharedWorkspaceStateIO_V9::handleSharedFileMessage(const host::sPacket& 
                     console = cString::format("New file available: id %d, size %d (%d blocks)\n",
                                               int(file->identifier), int(file->size), int(file->blockCount));
                 }
-                send(writeSharedFileAck({file->identifier, file->blocksDone}), file->peerAddress, Recipients::Target);
+                mTransport.send(writeSharedFileAck({file->identifier, file->blocksDone}), file->peerAddress,
+                                Recipients::Target);
                 if (completed)
-                    send(writeSharedFileInfo({file->identifier, file->size, file->blockSize}), file->peerAddress,
-                         Recipients::AllButTarget);
+                    mTransport.send(writeSharedFileInfo({file->identifier, file->size, file->blockSize}),
+                                    file->peerAddress, Recipients::AllButTarget);
             } else {
                 ++file->blocksConfirmed;
                 progress = progressOf(file->blocksConfirmed, file->blockCount);
@@ -207,10 +212,10 @@ void KVRSharedWorkspaceStateIO_V9::handleSharedFileMessage(const host::sPacket& 
     if (!console.isEmpty())
         writeConsole(console);
     if (changed)
-        sharedFileChanged.fire(changed->first, changed->second, progress);
+        mChanged.fire(changed->first, changed->second, progress);
 }
 
-void KVRSharedWorkspaceStateIO_V9::handleSharedFileAck(cBitStream& stream) {
+void cClassroomSharedFiles::receiveAck(cBitStream& stream) {
     const sSharedFileAck ack = readSharedFileAck(stream);
     std::optional<std::pair<NamedSharedFile, SharedFileStatus>> changed;
     float progress = 0;
@@ -229,63 +234,20 @@ void KVRSharedWorkspaceStateIO_V9::handleSharedFileAck(cBitStream& stream) {
         changed = {file->identifier, file->status};
         progress = progressOf(ack.receivedBlocks, file->blockCount);
     }
-    sharedFileChanged.fire(changed->first, changed->second, progress);
+    mChanged.fire(changed->first, changed->second, progress);
 }
 
-void KVRSharedWorkspaceStateIO_V9::requestEditControl(std::uint8_t kind, std::uint32_t identifier) {
-    std::lock_guard lock(mStateLock);
-    mPendingEditControl[{kind, identifier}] = mIdentity;
+void cClassroomSharedFiles::announceAvailable(const sSystemAddress& address) {
+    std::lock_guard files(mFileListMutex);
+    for (const SharedFile& file : mSharedFiles)
+        if (file.status == SharedFileStatus::Available)
+            mTransport.send(writeSharedFileInfo({file.identifier, file.size, file.blockSize}), address,
+                            Recipients::Target);
 }
 
-void KVRSharedWorkspaceStateIO_V9::releaseEditControl(std::uint8_t kind, std::uint32_t identifier) {
-    std::lock_guard lock(mStateLock);
-    mPendingEditControl[{kind, identifier}] = cString();
+void cClassroomSharedFiles::remove(NamedSharedFile id) {
+    std::lock_guard files(mFileListMutex);
+    std::erase_if(mSharedFiles, [id](const SharedFile& file) { return file.identifier == id; });
 }
 
-KVRSharedWorkspaceStateIO_V9::EditControlMap KVRSharedWorkspaceStateIO_V9::getEditControlHolders() const {
-    std::lock_guard lock(mStateLock);
-    return mGrantedEditControl;
-}
-
-void KVRSharedWorkspaceStateIO_V9::handleEditControl(const host::sPacket& packet, cBitStream& stream) {
-    constexpr const char* failure = "Invalid data stream for receiveEditControl.";
-    std::uint16_t count = 0;
-    if (!stream.readUint16(count) || !detail::mayHold(stream, count, detail::kStringBits + 8 + 32))
-        throw zemCore::cExceptionBase(cString(failure));
-    const cString sender = participantName(packet.systemAddress);
-    std::vector<sEditControlEntry> noted;
-    bool cut = false;
-    for (unsigned i = 0; i < count; ++i) {
-        sEditControlEntry entry;
-        if (!detail::readText(stream, entry.holder) || !stream.readUint8(entry.kind) ||
-            !stream.readUint32(entry.identifier)) {
-            cut = true;
-            break;
-        }
-        const EditControlKey key{entry.kind, entry.identifier};
-        std::lock_guard lock(mStateLock);
-        if (mRole != Role::Server) {
-            if (entry.holder.isEmpty())
-                mGrantedEditControl.erase(key);
-            else
-                mGrantedEditControl[key] = entry.holder;
-            continue;
-        }
-        const auto granted = mGrantedEditControl.find(key);
-        const cString current = granted != mGrantedEditControl.end() ? granted->second : cString();
-        // A client claims for itself only; only the holder releases.
-        if (current.isEmpty() && !entry.holder.isEmpty() && entry.holder == sender) {
-            mGrantedEditControl[key] = entry.holder;
-            noted.push_back(entry);
-        } else if ((current == sender || current.isEmpty()) && entry.holder.isEmpty()) {
-            mGrantedEditControl.erase(key);
-            noted.push_back(entry);
-        }
-    }
-    if (!noted.empty())
-        send(writeEditControl(noted), host::kUnassignedSystemAddress, Recipients::Target);
-    if (cut)
-        throw zemCore::cExceptionBase(cString(failure));
-}
-
-}  // namespace zemVolumeApp
+}  // namespace zemVolumeApp::detail
