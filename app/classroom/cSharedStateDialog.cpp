@@ -24,11 +24,12 @@ constexpr int kShareDialogContentWidth = 440;
 
 }  // namespace
 
-std::shared_ptr<cSharedStateDialog> cSharedStateDialog::create(std::shared_ptr<cState> state, std::int32_t mode) {
+std::shared_ptr<cSharedStateDialog> cSharedStateDialog::create(std::shared_ptr<cState> state,
+                                                               SharedStateDialogMode mode) {
     auto dialog = std::make_shared<cSharedStateDialog>();
     dialog->setState(std::move(state));
     dialog->ensurePeer();
-    if (mode != 0) dialog->setMode(mode, cString());
+    if (mode != SharedStateDialogMode::None) dialog->setMode(mode, cString());
     return dialog;
 }
 

@@ -21,9 +21,9 @@ namespace Lumivor {
 // Main thread only.
 class cSharedStateDialog : public zemUI::cOKCancelModalFrame, public cSharedStateDialogBase {
 public:
-    // With an empty title and no owner; a mode other than 0 is set with an
+    // With an empty title and no owner; a mode other than None is set with an
     // empty message.
-    [[nodiscard]] static std::shared_ptr<cSharedStateDialog> create(std::shared_ptr<cState> state, std::int32_t mode);
+    [[nodiscard]] static std::shared_ptr<cSharedStateDialog> create(std::shared_ptr<cState> state, SharedStateDialogMode mode);
 
     cSharedStateDialog();
     ~cSharedStateDialog() override;

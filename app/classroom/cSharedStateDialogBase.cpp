@@ -10,6 +10,7 @@ namespace {
 
 using zemCore::cString;
 using Item = SharedStateDialogItem;
+using Mode = SharedStateDialogMode;
 
 constexpr std::int32_t kDialogOKString = 301;
 constexpr std::int32_t kDialogCancelString = 302;
@@ -38,7 +39,7 @@ struct sDialogModeRule {
     sDialogButtonRule cancel;
 };
 
-const sDialogModeRule* dialogRuleOf(std::int32_t mode) {
+const sDialogModeRule* dialogRuleOf(Mode mode) {
     static const sDialogModeRule rules[] = {
         {kDialogLoadingBookmarkString, kDialogContactingServerString, {kDialogOKString, false, true}, {kDialogCancelString, false, false}},
         {kDialogLoadingBookmarkString, 0, {0, false, false}, {kDialogOKString, true, true}},
@@ -50,21 +51,22 @@ const sDialogModeRule* dialogRuleOf(std::int32_t mode) {
         {kDialogSharingBookmarkString, 0, {kDialogOKString, true, true}, {kDialogCopyURLString, true, true}},
         {kDialogSharingURLsString, 0, {kDialogOKString, false, true}, {kDialogCancelString, true, true}},
     };
-    if (mode < 1 || mode > 9 || mode == 5) return nullptr;
-    return &rules[mode - 1];
+    const auto row = static_cast<std::int32_t>(mode);
+    if (row < 1 || row > 9 || mode == Mode::Unused) return nullptr;
+    return &rules[row - 1];
 }
 
 }  // namespace
 
 cSharedStateDialogBase::~cSharedStateDialogBase() = default;
 
-void cSharedStateDialogBase::setMode(std::int32_t mode, const cString& message) {
+void cSharedStateDialogBase::setMode(Mode mode, const cString& message) {
     mMode = mode;
     mMessage = message;
     const sDialogModeRule* rule = dialogRuleOf(mode);
     if (!rule) return;
     setItemText(Item::Title, zemCore::getLocalizedString(rule->title));
-    const bool contacting = rule->message != 0 || (mode == 9 && message.isEmpty());
+    const bool contacting = rule->message != 0 || (mode == Mode::SharingSeveral && message.isEmpty());
     setItemText(Item::Message, contacting ? zemCore::getLocalizedString(kDialogContactingServerString) : message);
     const auto apply = [this](Item item, const sDialogButtonRule& button) {
         if (button.text != 0) setItemText(item, zemCore::getLocalizedString(button.text));
@@ -73,7 +75,7 @@ void cSharedStateDialogBase::setMode(std::int32_t mode, const cString& message) 
     };
     apply(Item::OKButton, rule->ok);
     apply(Item::CancelButton, rule->cancel);
-    const bool extra = mode == 4 && static_cast<bool>(mUpdateHandler);
+    const bool extra = mode == Mode::NewerVersion && static_cast<bool>(mUpdateHandler);
     setItemEnabled(Item::ExtraButton, extra);
     setItemShown(Item::ExtraButton, extra);
 }
@@ -81,15 +83,15 @@ void cSharedStateDialogBase::setMode(std::int32_t mode, const cString& message) 
 void cSharedStateDialogBase::handleButton(std::int32_t button) {
     switch (button) {
     case 0:
-        if (mMode == 2 || mMode == 3 || mMode == 7) {
-            setMode(mMode == 7 ? 6 : 1, cString());
+        if (mMode == Mode::LoadFailedFinal || mMode == Mode::LoadFailed || mMode == Mode::ShareFailed) {
+            setMode(mMode == Mode::ShareFailed ? Mode::SharingOne : Mode::Loading, cString());
             if (mRetryHandler) mRetryHandler();
         } else {
             endDialog(true);
         }
         break;
     case 1:
-        if (mMode == 8) {
+        if (mMode == Mode::LinkShown) {
             // An empty link leaves the clipboard alone; the button still
             // says it was copied.
             if (mState) zemUI::setClipboardText(mState->getLink().toString());

@@ -12,7 +12,7 @@ namespace Lumivor {
 class cState;
 
 // The modes of the share dialog: what its texts say and which buttons it
-// shows. 0 and 5 change no item.
+// shows. None and Unused change no item.
 enum class SharedStateDialogMode : std::int32_t {
     None = 0,
     Loading = 1,
@@ -45,7 +45,7 @@ public:
     ~cSharedStateDialogBase() override;
 
     // Stores both, then sets the items as the mode asks.
-    virtual void setMode(std::int32_t mode, const zemCore::cString& message);
+    virtual void setMode(SharedStateDialogMode mode, const zemCore::cString& message);
     virtual bool isDisplayable() const = 0;
     virtual void display() = 0;
     // True accepts (result 1), false cancels (result 3).
@@ -56,12 +56,12 @@ public:
     virtual void setItemShown(SharedStateDialogItem item, bool shown) = 0;
 
     // 0 OK (also Retry and Yes), 1 Cancel (also Copy URL, No and the single
-    // OK of mode 2), 2 the extra button.
+    // OK of LoadFailedFinal), 2 the extra button.
     void handleButton(std::int32_t button);
 
     void setState(std::shared_ptr<cState> state) { mState = std::move(state); }
     const std::shared_ptr<cState>& getState() const { return mState; }
-    std::int32_t getMode() const { return mMode; }
+    SharedStateDialogMode getMode() const { return mMode; }
     const zemCore::cString& getMessage() const { return mMessage; }
     void setCancelHandler(Handler handler) { mCancelHandler = std::move(handler); }
     void setRetryHandler(Handler handler) { mRetryHandler = std::move(handler); }
@@ -69,7 +69,7 @@ public:
 
 private:
     std::shared_ptr<cState> mState;
-    std::int32_t mMode = 0;
+    SharedStateDialogMode mMode = SharedStateDialogMode::None;
     zemCore::cString mMessage;
     Handler mCancelHandler;
     Handler mRetryHandler;

@@ -142,7 +142,7 @@ bool cSharedStateManagerDesktop::shareList(const PendingList& pairs) {
             const auto dialog = getDialog();
             dialog->setState(pairs.front().first);
             dialog->display();
-            dialog->setMode(8, shareLinkText(pairs.front().first));
+            dialog->setMode(SharedStateDialogMode::LinkShown, shareLinkText(pairs.front().first));
             (void)dialog->runModal();
         }
         return true;
@@ -151,12 +151,12 @@ bool cSharedStateManagerDesktop::shareList(const PendingList& pairs) {
     const auto dialog = getDialog();
     if (!mBatch) dialog->setState(uploads.front().first);
     dialog->display();
-    dialog->setMode(mBatch ? 9 : 6, cString());
+    dialog->setMode(mBatch ? SharedStateDialogMode::SharingSeveral : SharedStateDialogMode::SharingOne, cString());
     mOperation = SharedStateOperation::Sharing;
     const auto total = static_cast<std::int32_t>(uploads.size());
     if (mBatch) {
         auto counter = std::make_shared<std::int32_t>(1);
-        dialog->setMode(9, shareCountText(*counter, total));
+        dialog->setMode(SharedStateDialogMode::SharingSeveral, shareCountText(*counter, total));
         startWorker(uploads, [this, counter, total](StatePointer) { onStateShared(*counter, total); });
     } else {
         startWorker(uploads, nullptr);
@@ -175,7 +175,7 @@ void cSharedStateManagerDesktop::onStateShared(std::int32_t& counter, std::int32
     if (counter > total) return;
     const cString text = shareCountText(counter, total);
     mBoundary.send([this, text] {
-        if (mDialog) mDialog->setMode(9, text);
+        if (mDialog) mDialog->setMode(SharedStateDialogMode::SharingSeveral, text);
     });
 }
 
@@ -248,7 +248,7 @@ void cSharedStateManagerDesktop::onWorkerFinished(const std::shared_ptr<sWorkerR
             if (mBatch)
                 dialog->endDialog(true);
             else
-                dialog->setMode(8, shareLinkText(first));
+                dialog->setMode(SharedStateDialogMode::LinkShown, shareLinkText(first));
         } else if (first && first->getStatus() == StateStatus::Content && dialog->isDisplayable()) {
             dialog->endDialog(true);
         }
@@ -257,14 +257,22 @@ void cSharedStateManagerDesktop::onWorkerFinished(const std::shared_ptr<sWorkerR
     if (run->lastResponse && !run->lastResponse->getErrorMessage().isEmpty())
         reportWarning(run->lastResponse->getErrorMessage(), true);
     if (mOperation == SharedStateOperation::Sharing) {
-        dialog->setMode(7, shareSupportText(kShareFailedString));
+        dialog->setMode(SharedStateDialogMode::ShareFailed, shareSupportText(kShareFailedString));
     } else if (mOperation == SharedStateOperation::Loading) {
         switch (mLoadError) {
-        case SharedStateLoadError::InvalidLink: dialog->setMode(3, zemCore::getLocalizedString(kInvalidLinkString)); break;
-        case SharedStateLoadError::Incompatible: dialog->setMode(2, shareSupportText(kIncompatibleString)); break;
-        case SharedStateLoadError::NewerVersion: dialog->setMode(4, zemCore::getLocalizedString(kNewerVersionString)); break;
+        case SharedStateLoadError::InvalidLink:
+            dialog->setMode(SharedStateDialogMode::LoadFailed, zemCore::getLocalizedString(kInvalidLinkString));
+            break;
+        case SharedStateLoadError::Incompatible:
+            dialog->setMode(SharedStateDialogMode::LoadFailedFinal, shareSupportText(kIncompatibleString));
+            break;
+        case SharedStateLoadError::NewerVersion:
+            dialog->setMode(SharedStateDialogMode::NewerVersion, zemCore::getLocalizedString(kNewerVersionString));
+            break;
         case SharedStateLoadError::None:
-        case SharedStateLoadError::NoConnection: dialog->setMode(3, shareSupportText(kLoadFailedString)); break;
+        case SharedStateLoadError::NoConnection:
+            dialog->setMode(SharedStateDialogMode::LoadFailed, shareSupportText(kLoadFailedString));
+            break;
         }
     }
 }
@@ -291,7 +299,7 @@ void cSharedStateManagerDesktop::releaseFinishedWorkers() {
 
 std::shared_ptr<cSharedStateDialogBase> cSharedStateManagerDesktop::getDialog() {
     if (mDialog) return mDialog;
-    mDialog = cSharedStateDialog::create(nullptr, 0);
+    mDialog = cSharedStateDialog::create(nullptr, SharedStateDialogMode::None);
     mDialog->enableAutoPlacement();
     if (const auto* application = dynamic_cast<zemUI::cUIApplication*>(zemCore::cApplication::instance()))
         mDialog->setOwnerWindow(application->getMainWindow());

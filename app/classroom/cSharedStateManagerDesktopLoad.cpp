@@ -94,9 +94,10 @@ void cSharedStateManagerDesktop::onLoadProgress(DownloadState value, const State
     dialog->setState(state);
     dialog->display();
     // A load error already shown keeps its message.
-    const std::int32_t mode = dialog->getMode();
-    const bool kept = mode == 2 || mode == 3 || mode == 4;
-    const std::int32_t next = value == DownloadState::Failed ? (kept ? mode : 0) : 1;
+    using Mode = SharedStateDialogMode;
+    const Mode mode = dialog->getMode();
+    const bool kept = mode == Mode::LoadFailedFinal || mode == Mode::LoadFailed || mode == Mode::NewerVersion;
+    const Mode next = value == DownloadState::Failed ? (kept ? mode : Mode::None) : Mode::Loading;
     dialog->setMode(next, kept ? dialog->getMessage() : cString());
 
     if (dialog->runModal() == 1) {

@@ -39,6 +39,7 @@ namespace {
 using namespace Lumivor;
 using zemCore::cString;
 using Item = SharedStateDialogItem;
+using Mode = SharedStateDialogMode;
 
 // What one item shows: its text, enabled and shown flags.
 struct sItemLook {
@@ -72,33 +73,39 @@ class cSharedStateDialogBaseTest : public zemTest::cLocaleFixture {};
 
 TEST_F(cSharedStateDialogBaseTest, EachModeSetsEveryItemByItsRow) {
     // ok, cancel, extra, title, message; "-" an item the mode leaves alone.
-    // The extra button shows only in mode 4 with an update handler.
+    // The extra button shows only in NewerVersion with an update handler.
     const struct {
-        int mode;
+        Mode mode;
         bool updateHandler;
         std::array<sItemLook, 5> items;
     } rows[] = {
-        {1, false, {{{"OK", false, true}, {"Cancel", false, false}, {"-", false, false}, {"Loading Bookmark"},
-                     {"Contacting Server..."}}}},
-        {2, false, {{{"-", false, false}, {"OK", true, true}, {"-", false, false}, {"Loading Bookmark"}, {"msg"}}}},
-        {3, false, {{{"Retry", true, true}, {"Cancel", true, true}, {"-", false, false}, {"Loading Bookmark"},
-                     {"msg"}}}},
-        {4, false, {{{"Yes", true, true}, {"No", true, true}, {"-", false, false}, {"Loading Bookmark"}, {"msg"}}}},
-        {4, true, {{{"Yes", true, true}, {"No", true, true}, {"-", true, true}, {"Loading Bookmark"}, {"msg"}}}},
-        {6, false, {{{"OK", false, true}, {"Cancel", false, false}, {"-", false, false}, {"Sharing Bookmark"},
-                     {"Contacting Server..."}}}},
-        {7, false, {{{"Retry", true, true}, {"Cancel", true, true}, {"-", false, false}, {"Sharing Bookmark"},
-                     {"msg"}}}},
-        {8, false, {{{"OK", true, true}, {"Copy URL", true, true}, {"-", false, false}, {"Sharing Bookmark"},
-                     {"msg"}}}},
-        {9, false, {{{"OK", false, true}, {"Cancel", true, true}, {"-", false, false}, {"Sharing URLs"}, {"msg"}}}},
-        // Nothing changes in 0, 5 and outside the table.
-        {0, false, {}},
-        {5, false, {}},
-        {10, false, {}},
+        {Mode::Loading, false,
+         {{{"OK", false, true}, {"Cancel", false, false}, {"-", false, false}, {"Loading Bookmark"},
+           {"Contacting Server..."}}}},
+        {Mode::LoadFailedFinal, false,
+         {{{"-", false, false}, {"OK", true, true}, {"-", false, false}, {"Loading Bookmark"}, {"msg"}}}},
+        {Mode::LoadFailed, false,
+         {{{"Retry", true, true}, {"Cancel", true, true}, {"-", false, false}, {"Loading Bookmark"}, {"msg"}}}},
+        {Mode::NewerVersion, false,
+         {{{"Yes", true, true}, {"No", true, true}, {"-", false, false}, {"Loading Bookmark"}, {"msg"}}}},
+        {Mode::NewerVersion, true,
+         {{{"Yes", true, true}, {"No", true, true}, {"-", true, true}, {"Loading Bookmark"}, {"msg"}}}},
+        {Mode::SharingOne, false,
+         {{{"OK", false, true}, {"Cancel", false, false}, {"-", false, false}, {"Sharing Bookmark"},
+           {"Contacting Server..."}}}},
+        {Mode::ShareFailed, false,
+         {{{"Retry", true, true}, {"Cancel", true, true}, {"-", false, false}, {"Sharing Bookmark"}, {"msg"}}}},
+        {Mode::LinkShown, false,
+         {{{"OK", true, true}, {"Copy URL", true, true}, {"-", false, false}, {"Sharing Bookmark"}, {"msg"}}}},
+        {Mode::SharingSeveral, false,
+         {{{"OK", false, true}, {"Cancel", true, true}, {"-", false, false}, {"Sharing URLs"}, {"msg"}}}},
+        // Nothing changes in None, Unused and outside the table.
+        {Mode::None, false, {}},
+        {Mode::Unused, false, {}},
+        {static_cast<Mode>(10), false, {}},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.mode);
+        SCOPED_TRACE(static_cast<int>(row.mode));
         cRecordingDialog dialog;
         if (row.updateHandler) dialog.setUpdateHandler([] {});
         dialog.setMode(row.mode, cString(u"msg"));
@@ -113,24 +120,26 @@ TEST_F(cSharedStateDialogBaseTest, EachModeSetsEveryItemByItsRow) {
 
 TEST_F(cSharedStateDialogBaseTest, SeveralStatesWithoutMessageSayContactingServer) {
     cRecordingDialog dialog;
-    dialog.setMode(9, cString());
+    dialog.setMode(Mode::SharingSeveral, cString());
     EXPECT_EQ(dialog.items[int(Item::Message)].text, "Contacting Server...");
 }
 
 TEST_F(cSharedStateDialogBaseTest, RetrySwitchesToWorkingModeBeforeItsHandler) {
-    for (const auto& [failed, working] : {std::pair{7, 6}, std::pair{3, 1}, std::pair{2, 1}}) {
-        SCOPED_TRACE(failed);
+    for (const auto& [failed, working] : {std::pair{Mode::ShareFailed, Mode::SharingOne},
+                                          std::pair{Mode::LoadFailed, Mode::Loading},
+                                          std::pair{Mode::LoadFailedFinal, Mode::Loading}}) {
+        SCOPED_TRACE(static_cast<int>(failed));
         cRecordingDialog dialog;
-        std::vector<int> modesAtRetry;
+        std::vector<Mode> modesAtRetry;
         dialog.setRetryHandler([&] { modesAtRetry.push_back(dialog.getMode()); });
         dialog.setMode(failed, cString(u"failed"));
         dialog.handleButton(0);
-        EXPECT_EQ(modesAtRetry, std::vector<int>{working});
+        EXPECT_EQ(modesAtRetry, std::vector<Mode>{working});
         EXPECT_TRUE(dialog.getMessage().isEmpty());
         EXPECT_TRUE(dialog.ends.empty()) << "stays open";
     }
     cRecordingDialog dialog;
-    dialog.setMode(8, cString(u"link"));
+    dialog.setMode(Mode::LinkShown, cString(u"link"));
     dialog.handleButton(0);
     EXPECT_EQ(dialog.ends, std::vector<bool>{true});
 }
@@ -139,7 +148,7 @@ TEST_F(cSharedStateDialogBaseTest, CancelRunsItsHandlerThenEndsUnlessTheLinkIsSh
     cRecordingDialog dialog;
     std::vector<std::string> calls;
     dialog.setCancelHandler([&] { calls.push_back(dialog.ends.empty() ? "cancel open" : "cancel ended"); });
-    dialog.setMode(3, cString(u"failed"));
+    dialog.setMode(Mode::LoadFailed, cString(u"failed"));
     dialog.handleButton(1);
     EXPECT_EQ(calls, std::vector<std::string>{"cancel open"});
     EXPECT_EQ(dialog.ends, std::vector<bool>{false});
@@ -155,7 +164,7 @@ TEST_F(cSharedStateDialogBaseTest, CopyURLCopiesTheLinkAndStaysOpen) {
         dialog.setState(state);
         bool cancelled = false;
         dialog.setCancelHandler([&] { cancelled = true; });
-        dialog.setMode(8, cString(u"link"));
+        dialog.setMode(Mode::LinkShown, cString(u"link"));
         dialog.handleButton(1);
         EXPECT_EQ(dialog.items[int(Item::CancelButton)], (sItemLook{"Copied", false, true}));
         EXPECT_TRUE(dialog.ends.empty());
@@ -200,7 +209,7 @@ TEST_F(cSharedStateDialogUpdateTest, ExtraButtonEndsAndSchedulesTheUpdate) {
     cRecordingDialog dialog;
     std::vector<std::string> calls;
     dialog.setUpdateHandler([&] { calls.push_back(dialog.ends.empty() ? "update open" : "update ended"); });
-    dialog.setMode(4, cString(u"newer"));
+    dialog.setMode(Mode::NewerVersion, cString(u"newer"));
     dialog.handleButton(2);
     EXPECT_EQ(dialog.ends, std::vector<bool>{false});
     EXPECT_TRUE(calls.empty()) << "not at once";
@@ -208,7 +217,7 @@ TEST_F(cSharedStateDialogUpdateTest, ExtraButtonEndsAndSchedulesTheUpdate) {
     EXPECT_EQ(calls, std::vector<std::string>{"update ended"});
 
     cRecordingDialog without;
-    without.setMode(4, cString(u"newer"));
+    without.setMode(Mode::NewerVersion, cString(u"newer"));
     without.handleButton(2);
     EXPECT_EQ(without.ends, std::vector<bool>{false});
 }
@@ -221,7 +230,7 @@ protected:
 
 TEST_F(cSharedStateDialogWindowTest, BuildsItsContentsWhenShownAndKeepsHiddenButtonsInPlace) {
     auto state = std::make_shared<cState>();
-    const auto dialog = cSharedStateDialog::create(state, 6);
+    const auto dialog = cSharedStateDialog::create(state, Mode::SharingOne);
     EXPECT_EQ(dialog->getTitleLabel(), nullptr) << "built when the frame first shows";
     dialog->display();
     ASSERT_NE(dialog->getTitleLabel(), nullptr);
@@ -242,23 +251,23 @@ TEST_F(cSharedStateDialogWindowTest, BuildsItsContentsWhenShownAndKeepsHiddenBut
     EXPECT_EQ(std::string(dialog->getMessageLabel()->getText().utf8()), "Contacting Server...");
     EXPECT_FALSE(dialog->getCancelButton()->isVisible());
     const auto okBounds = dialog->getOKButton()->getBounds();
-    dialog->setMode(8, cString(u"link"));
+    dialog->setMode(Mode::LinkShown, cString(u"link"));
     EXPECT_TRUE(dialog->getCancelButton()->isVisible());
     EXPECT_EQ(std::string(dialog->getCancelButton()->getText().utf8()), "Copy URL");
     EXPECT_EQ(dialog->getOKButton()->getBounds(), okBounds) << "showing Cancel moves no button";
 }
 
 TEST_F(cSharedStateDialogWindowTest, OKAndCancelGoThroughTheModes) {
-    const auto dialog = cSharedStateDialog::create(std::make_shared<cState>(), 0);
+    const auto dialog = cSharedStateDialog::create(std::make_shared<cState>(), Mode::None);
     dialog->display();
     int retries = 0;
     dialog->setRetryHandler([&] { ++retries; });
-    dialog->setMode(7, cString(u"failed"));
+    dialog->setMode(Mode::ShareFailed, cString(u"failed"));
     dialog->getOKButton()->actionPerformed.fire();
     EXPECT_EQ(retries, 1);
-    EXPECT_EQ(dialog->getMode(), 6);
+    EXPECT_EQ(dialog->getMode(), Mode::SharingOne);
     EXPECT_TRUE(dialog->isDisplayable());
-    dialog->setMode(8, cString(u"link"));
+    dialog->setMode(Mode::LinkShown, cString(u"link"));
     dialog->getOKButton()->actionPerformed.fire();
     EXPECT_FALSE(dialog->isDisplayable());
     EXPECT_EQ(dialog->getResult(), 1);
@@ -266,7 +275,7 @@ TEST_F(cSharedStateDialogWindowTest, OKAndCancelGoThroughTheModes) {
     // Shown again, its close box while the link is shown is no acceptance
     // left over from before.
     dialog->display();
-    dialog->setMode(8, cString(u"link"));
+    dialog->setMode(Mode::LinkShown, cString(u"link"));
     dialog->requestClose();
     EXPECT_FALSE(dialog->isDisplayable());
     EXPECT_EQ(dialog->getResult(), 3);
@@ -293,9 +302,9 @@ TEST_F(cSharedStateDialogNativeTest, ALongMessageWrapsIntoLinesThatFitTheDialog)
         u"Your Lumivor view could not be loaded because you either are not connected to the Internet or the "
         u"sharing website is down. If the problem persists, please contact support@lumivor.example for "
         u"assistance.";
-    const auto dialog = cSharedStateDialog::create(std::make_shared<cState>(), 0);
+    const auto dialog = cSharedStateDialog::create(std::make_shared<cState>(), Mode::None);
     dialog->display();
-    dialog->setMode(3, cString(message));
+    dialog->setMode(Mode::LoadFailed, cString(message));
     mDisplay.runUntilIdle();
     const auto& label = dialog->getMessageLabel();
     const zemUI::Rectangle<int>& box = label->getBounds();

@@ -17,6 +17,7 @@ namespace LumivorTest {
 namespace {
 
 using Lumivor::cState;
+using Lumivor::SharedStateDialogMode;
 using zemCore::cString;
 
 // What an open's completion heard.
@@ -95,7 +96,7 @@ TEST_F(cSharedStateLoadTest, LinksNameTheirIdentifierAsOnePathSegment) {
         open(zemIO::cURI(cString(row.link), true));
         ASSERT_TRUE(waitForMessage());
         whileModal([&] {
-            ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == 3; }));
+            ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == SharedStateDialogMode::LoadFailed; }));
             dialog->getCancelButton()->actionPerformed.fire();
         });
         poll(1);
@@ -118,18 +119,20 @@ TEST_F(cSharedStateLoadTest, FailedLoadsShowTheirErrorAndCancelLeavesOnlyTheLink
         int status;
         std::string type;
         std::string body;
-        int mode;
+        SharedStateDialogMode mode;
         const char* text;  // how the message starts
     } rows[] = {
-        {"404", 404, "text/plain", "gone", 3, "Your Lumivor link is invalid."},
-        {"500", 500, "text/plain", "down", 3, "Your Lumivor view could not be loaded"},
-        {"plain JSON", 200, "application/json", stateDocument("3.0", "Plain"), 2, "This bookmark is incompatible"},
-        {"not an object", 200, kStateType, "[1, 2]", 2, "This bookmark is incompatible"},
-        // A readable state, but past the body limit: refused before it is read.
-        {"larger than the limit", 200, kStateType, stateDocument("3.0", std::string(kBodyLimit, 'a').c_str()), 2,
+        {"404", 404, "text/plain", "gone", SharedStateDialogMode::LoadFailed, "Your Lumivor link is invalid."},
+        {"500", 500, "text/plain", "down", SharedStateDialogMode::LoadFailed, "Your Lumivor view could not be loaded"},
+        {"plain JSON", 200, "application/json", stateDocument("3.0", "Plain"), SharedStateDialogMode::LoadFailedFinal,
          "This bookmark is incompatible"},
-        {"newer version", 200, std::string(kStateType) + "; version=3.1", stateDocument("3.1", "Newer"), 4,
-         "This bookmark was created with a newer version"},
+        {"not an object", 200, kStateType, "[1, 2]", SharedStateDialogMode::LoadFailedFinal,
+         "This bookmark is incompatible"},
+        // A readable state, but past the body limit: refused before it is read.
+        {"larger than the limit", 200, kStateType, stateDocument("3.0", std::string(kBodyLimit, 'a').c_str()),
+         SharedStateDialogMode::LoadFailedFinal, "This bookmark is incompatible"},
+        {"newer version", 200, std::string(kStateType) + "; version=3.1", stateDocument("3.1", "Newer"),
+         SharedStateDialogMode::NewerVersion, "This bookmark was created with a newer version"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -142,7 +145,7 @@ TEST_F(cSharedStateLoadTest, FailedLoadsShowTheirErrorAndCancelLeavesOnlyTheLink
             ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == row.mode; }));
             shown = dialog->getState();
             EXPECT_TRUE(message().starts_with(row.text)) << message();
-            dialog->getCancelButton()->actionPerformed.fire();  // Cancel, OK of mode 2, No
+            dialog->getCancelButton()->actionPerformed.fire();  // Cancel, OK of LoadFailedFinal, No
         });
         poll(1);
         ASSERT_EQ(opened.size(), 1u);
@@ -160,7 +163,7 @@ TEST_F(cSharedStateLoadTest, ANewerVersionAppliedOnYesStaysANewerVersion) {
     open(shareLink("Ab12Cd"));
     ASSERT_TRUE(waitForMessage());
     whileModal([&] {
-        ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == 4; }));
+        ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == SharedStateDialogMode::NewerVersion; }));
         EXPECT_EQ(dialog->getOKButton()->getText(), "Yes");
         EXPECT_EQ(dialog->getCancelButton()->getText(), "No");
         EXPECT_TRUE(dialog->getExtraButton()->isVisible());
@@ -186,7 +189,7 @@ TEST_F(cSharedStateLoadTest, ASlowLoadShowsLoadingUntilTheAnswerComes) {
     std::vector<std::string> seen;
     whileModal([&] {
         seen = {text(dialog->getTitleLabel()), text(dialog->getMessageLabel())};
-        EXPECT_EQ(dialog->getMode(), 1);
+        EXPECT_EQ(dialog->getMode(), SharedStateDialogMode::Loading);
         ASSERT_TRUE(zemTest::openGate(gate));
         ASSERT_TRUE(pumpUntil([&] { return !dialog->isDisplayable(); }));
     });
@@ -209,7 +212,7 @@ TEST_F(cSharedStateLoadTest, AnAnswerHeldPastTheDeadlineFailsTheLoad) {
     open(shareLink("Ab12Cd"));
     ASSERT_TRUE(waitForMessage());
     whileModal([&] {
-        ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == 3; }));
+        ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == SharedStateDialogMode::LoadFailed; }));
         EXPECT_TRUE(message().starts_with("Your Lumivor view could not be loaded")) << message();
         dialog->getCancelButton()->actionPerformed.fire();
     });
@@ -224,10 +227,10 @@ TEST_F(cSharedStateLoadTest, RetryFetchesTheSameStateAgain) {
     open(shareLink("Ab12Cd"));
     ASSERT_TRUE(waitForMessage());
     whileModal([&] {
-        ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == 3; }));
+        ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == SharedStateDialogMode::LoadFailed; }));
         serve("Ab12Cd", 200, kStateType, stateDocument("3.0", "Again"));
         dialog->getOKButton()->actionPerformed.fire();
-        EXPECT_EQ(dialog->getMode(), 1);
+        EXPECT_EQ(dialog->getMode(), SharedStateDialogMode::Loading);
         EXPECT_EQ(text(dialog->getMessageLabel()), "Contacting Server...");
         ASSERT_TRUE(pumpUntil([&] { return !dialog->isDisplayable(); }));
     });

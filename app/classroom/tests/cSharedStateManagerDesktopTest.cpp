@@ -15,6 +15,7 @@ namespace LumivorTest {
 namespace {
 
 using Lumivor::cState;
+using Lumivor::SharedStateDialogMode;
 using zemCore::cString;
 
 class cSharedStateShareTest : public cSharedStateFixture {
@@ -43,7 +44,7 @@ TEST_F(cSharedStateShareTest, OneStateIsUploadedWithItsThumbnailAndItsLinkShownA
         std::string shown;
         std::string clipboard;
         whileModal([&] {
-            ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == 8; }));
+            ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == SharedStateDialogMode::LinkShown; }));
             shown = text(dialog->getMessageLabel());
             dialog->getCancelButton()->actionPerformed.fire();  // Copy URL
             EXPECT_EQ(dialog->getCancelButton()->getText(), "Copied");
@@ -81,7 +82,7 @@ TEST_F(cSharedStateShareTest, OneStateIsUploadedWithItsThumbnailAndItsLinkShownA
 
 TEST_F(cSharedStateShareTest, TheCurrentViewIsCapturedAndSharedWithAPictureOfIt) {
     whileModal([&] {
-        ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == 8; }));
+        ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == SharedStateDialogMode::LinkShown; }));
         dialog->getOKButton()->actionPerformed.fire();
     });
     EXPECT_TRUE(sharing->shareCurrentView());
@@ -104,7 +105,7 @@ TEST_F(cSharedStateShareTest, AStateOfANewerVersionIsSentAsItWasReadWithItsVersi
     state->readJson(document);
     ASSERT_EQ(state->getStatus(), Lumivor::StateStatus::NotTakenOver);
     whileModal([&] {
-        ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == 8; }));
+        ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == SharedStateDialogMode::LinkShown; }));
         dialog->getOKButton()->actionPerformed.fire();
     });
     EXPECT_TRUE(sharing->shareState(state));
@@ -136,11 +137,11 @@ TEST_F(cSharedStateShareTest, AReplyWithoutALinkOrAFailureIsAFailedShareThatRetr
         const auto state = named("Heart");
         std::string failed;
         whileModal([&] {
-            ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == 7; }));
+            ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == SharedStateDialogMode::ShareFailed; }));
             failed = text(dialog->getMessageLabel());
             EXPECT_TRUE(link(state).empty());
             dialog->getOKButton()->actionPerformed.fire();  // Retry: the service answers now
-            ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == 8; }));
+            ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == SharedStateDialogMode::LinkShown; }));
             dialog->getOKButton()->actionPerformed.fire();
         });
         errors.clear();
@@ -162,7 +163,7 @@ TEST_F(cSharedStateShareTest, AReplyWithoutALinkOrAFailureIsAFailedShareThatRetr
         ASSERT_TRUE(zemTest::scriptWebService("POST", "/bookmarks", reply));
         const auto other = named("Lung");
         whileModal([&] {
-            ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == 7; }));
+            ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == SharedStateDialogMode::ShareFailed; }));
             dialog->getCancelButton()->actionPerformed.fire();
         });
         EXPECT_FALSE(sharing->shareState(other));
@@ -175,7 +176,7 @@ TEST_F(cSharedStateShareTest, SharedStatesShowTheirLinkAndNothingIsUploadedForTh
     const auto shared = named("Heart");
     shared->setLink(zemIO::cURI(cString(std::string(kTestSharePrefix) + "Ab12Cd"), true));
     whileModal([&] {
-        EXPECT_EQ(dialog->getMode(), 8);
+        EXPECT_EQ(dialog->getMode(), SharedStateDialogMode::LinkShown);
         EXPECT_EQ(message(), "Use the following URL to share your current Lumivor view:\r\n" + link(shared));
         dialog->getOKButton()->actionPerformed.fire();
     });
@@ -229,7 +230,7 @@ TEST_F(cSharedStateShareTest, AFailedBatchStopsAndRetrySendsEveryState) {
         ASSERT_TRUE(waitForRequests(1));
         ASSERT_TRUE(zemTest::scriptWebService("POST", "/bookmarks", {.status = 500, .body = "down", .times = 1}));
         ASSERT_TRUE(zemTest::openGate(first));
-        ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == 7; }));
+        ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == SharedStateDialogMode::ShareFailed; }));
         EXPECT_EQ(zemTest::webServiceLog().size(), 2u) << "the three after the failure are not tried";
         dialog->getOKButton()->actionPerformed.fire();
         ASSERT_TRUE(pumpUntil([&] { return !dialog->isDisplayable(); }));
@@ -276,10 +277,10 @@ TEST_F(cSharedStateShareTest, CancelAbortsItsOwnRequestAndKeepsWhatWasShared) {
         whileModal([&] {
             ASSERT_TRUE(waitForRequests(before + 1));
             if (!gate.empty()) {
-                EXPECT_EQ(dialog->getMode(), 6);
+                EXPECT_EQ(dialog->getMode(), SharedStateDialogMode::SharingOne);
                 dialog->requestClose();
             } else {
-                ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == 8; }));
+                ASSERT_TRUE(pumpUntil([&] { return dialog->getMode() == SharedStateDialogMode::LinkShown; }));
                 dialog->getOKButton()->actionPerformed.fire();
             }
         });
