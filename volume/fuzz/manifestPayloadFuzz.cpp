@@ -25,10 +25,21 @@ std::string base64Url(std::string_view bytes) {
                                  {.alphabet = zemCore::Base64Alphabet::UrlSafe, .padding = ""});
 }
 
+// The token's file, made once and removed at the exit, so that a run over
+// the seeds leaves nothing in the temporary folder.
+struct sTokenFile {
+    zemIO::cFile file = zemIO::cFile::createTemporaryFile();
+    sTokenFile() = default;
+    sTokenFile(const sTokenFile&) = delete;
+    sTokenFile& operator=(const sTokenFile&) = delete;
+    ~sTokenFile() { file.remove(); }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
-    static const zemIO::cFile token = zemIO::cFile::createTemporaryFile();
+    static sTokenFile tokenFile;
+    const zemIO::cFile& token = tokenFile.file;
     static const std::string folder = "/nonexistent/lumivor-fuzz-datasets/org.fuzz.head/";
     {
         std::ofstream out(token.getPath().toString().utf8(), std::ios::binary | std::ios::trunc);
