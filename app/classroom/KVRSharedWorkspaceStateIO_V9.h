@@ -141,8 +141,12 @@ public:
     void releaseEditControl(std::uint8_t kind, std::uint32_t identifier);
     [[nodiscard]] EditControlMap getEditControlHolders() const;
 
-    // The user-state mode: 0 no presence, 1 withdraw once, other values send
-    // the presence with every periodic update.
+    // The user-state mode: no presence (the first), the presence withdrawn
+    // once, or the presence with every periodic update (so does any value
+    // above kUserStateWithdrawsOnce).
+    static constexpr std::uint32_t kUserStateSendsNothing = detail::cClassroomUsers::kSendsNothing;
+    static constexpr std::uint32_t kUserStateWithdrawsOnce = detail::cClassroomUsers::kWithdrawsOnce;
+    static constexpr std::uint32_t kUserStateSendsPresence = detail::cClassroomUsers::kSendsPresence;
     void setUserStateMode(std::uint32_t mode) { mUsers.setMode(mode); }
 
     zemCore::EventBase<KVRUserState&> userStateRequested;

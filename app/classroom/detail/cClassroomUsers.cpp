@@ -18,12 +18,12 @@ std::map<cString, KVRUserState> cClassroomUsers::remoteUsers() const {
 
 bool cClassroomUsers::sendOwn(const host::sSystemAddress& server) {
     const std::uint32_t mode = mMode;
-    if (mode == 0)
+    if (mode == kSendsNothing)
         return false;
     mEvents.requested.fire(mOwn);
-    if (mode == 1) {
+    if (mode == kWithdrawsOnce) {
         mTransport.send(writeRemoveUserState(mTransport.identity()), server, Recipients::Target);
-        mMode = 0;
+        mMode = kSendsNothing;
         return false;
     }
     const NamedUserState own{mTransport.identity(), mOwn};

@@ -34,8 +34,12 @@ public:
         : mTransport(transport), mRole(role), mReports(reports), mEvents(events) {}
 
     [[nodiscard]] std::map<zemCore::cString, KVRUserState> remoteUsers() const;
-    // 0 no presence, 1 withdraw once, other values send the presence with
-    // every periodic update.
+    // The user-state modes: no presence (the first), the presence withdrawn
+    // once, and the presence with every periodic update (so does any value
+    // above kWithdrawsOnce).
+    static constexpr std::uint32_t kSendsNothing = 0;
+    static constexpr std::uint32_t kWithdrawsOnce = 1;
+    static constexpr std::uint32_t kSendsPresence = 2;
     void setMode(std::uint32_t mode) { mMode = mode; }
     // A client's periodic presence; true when it sent the presence itself,
     // false when it sent nothing or withdrew.
@@ -51,7 +55,7 @@ private:
     const ProtocolRole mRole;
     zemCore::cErrorProducer& mReports;
     sEvents mEvents;
-    std::atomic<std::uint32_t> mMode{0};
+    std::atomic<std::uint32_t> mMode{kSendsNothing};
     KVRUserState mOwn;
     mutable zemCore::cMutex mUsersMutex;
     std::map<zemCore::cString, KVRUserState> mUsers;

@@ -277,7 +277,7 @@ private:
 TEST_F(KVRSharedWorkspaceStateIO_V9Test, DropsWhatItCannotReadAndWhatAClientSaysForAnother) {
     startClassroom();
     sClient honest = joinClient(mPort);
-    honest.io->setUserStateMode(2);
+    honest.io->setUserStateMode(zemVolumeApp::KVRSharedWorkspaceStateIO_V9::kUserStateSendsPresence);
     cRawClient raw(mPort);
     ASSERT_TRUE(eventually([&] { return mServer->getParticipants().size() == 2; }));
     ASSERT_TRUE(eventually([&] { return mServer->getRemoteUsers().contains(honest.io->getIdentity()); }));
@@ -403,7 +403,7 @@ TEST_F(KVRSharedWorkspaceStateIO_V9Test, GrantsAnItemToTheFirstClaimAndReleasesO
     sClient first = joinClient(mPort);
     sClient second = joinClient(mPort);
     for (auto* client : {&first, &second})
-        client->io->setUserStateMode(2);
+        client->io->setUserStateMode(zemVolumeApp::KVRSharedWorkspaceStateIO_V9::kUserStateSendsPresence);
     first.io->requestEditControl(1, 42);
     ASSERT_TRUE(eventually([&] { return !second.io->getEditControlHolders().empty(); }));
     second.io->requestEditControl(1, 42);

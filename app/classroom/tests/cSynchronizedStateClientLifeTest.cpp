@@ -227,7 +227,7 @@ TEST_F(cSynchronizedStateClientTest, AParticipantShowsAsAPointerAtItsRawPoseFirs
     });
     ASSERT_NE(joined.object, nullptr);
     mRaw = std::move(joined.object);
-    mRaw->setUserStateMode(2);
+    mRaw->setUserStateMode(zemVolumeApp::KVRSharedWorkspaceStateIO_V9::kUserStateSendsPresence);
     ASSERT_TRUE(heard(heardAdded));
     ASSERT_TRUE(pumpUntil([&] { return scene->copyUserPointers().size() == 1; }));
     const auto pointer = scene->copyUserPointers().begin()->second;
