@@ -679,8 +679,15 @@ TEST_F(ProgramEndToEndTest, AStudentStartsHighlightsUndoesHandsOverAndQuits) {
     const auto reopened = popupOf(500, 800, 400, 700);
     ASSERT_TRUE(reopened) << "the Bookmarks popup did not open again among " << describeWindows();
     const sBox r = reopened->second;
-    // The search button, at the right end of the popup's top row.
+    // The search button, at the right end of the popup's top row; the
+    // typing waits for the search field, which takes the row's place (on a
+    // busy machine the keys came before it and were lost).
+    const sBox topRow{r.x + 10, r.y + 5, r.width - 140, 36};
+    const sRgb rowBefore = meanColour(mClient->grabScreen(), topRow);
     clickAt(r.x + r.width - 112, r.y + 23);
+    const auto [searching, ignoredSearchShot] = waitForScreen(
+        [&](const sWindowShot& shot) { return distance(rowBefore, meanColour(shot, topRow)) > 3; }, 30s);
+    EXPECT_TRUE(searching) << "no search field in the Bookmarks popup";
     xdotool({"type", "--delay", "60", "frontal lobes"});
     const sBox secondRow{r.x + 10, r.y + 170, r.width - 20, 100};
     const auto [found, foundShot] =
