@@ -438,6 +438,22 @@ void planeDragSliceUpdates(benchmark::State& state) {
 }
 BENCHMARK(planeDragSliceUpdates)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
+// The 3D view where the program laid it out: the first window right of the
+// transverse section's, along the section's middle row (each view is a
+// window of its own), so that the drag lands in it whatever the layout's
+// proportions; none when no such window shows.
+std::optional<sBox> placeOf3DView(const sBox& transverse, int screenWidth) {
+    const int y = transverse.y + transverse.height / 2;
+    const auto section = run->watcher->placeOf(run->watcher->windowAt(transverse.x + transverse.width / 2, y));
+    const int sectionRight = section[0] + section[2];
+    for (int x = sectionRight; x < screenWidth; x += 2) {
+        const auto place = run->watcher->placeOf(run->watcher->windowAt(x, y));
+        if (place[0] >= sectionRight && place[2] >= 64 && place[3] >= 64)
+            return sBox{place[0], place[1], place[2], place[3]};
+    }
+    return std::nullopt;
+}
+
 // A drag across the middle of the 3D view, left and right, turns the camera
 // about the view's up axis (drags turn the camera unless Move swaps them);
 // the watcher counts the pictures of the 3D view that differ from the one
@@ -449,7 +465,14 @@ void rotateDragFrames(benchmark::State& state) {
         std::unique_ptr<cProgramRun> program;
         const std::optional<sStart> start = startOnFreshProfile(state, scratch, program);
         if (!start) break;
-        const sBox view = programViews(start->settled.width, start->settled.height).view3D;
+        const std::optional<sBox> found =
+            placeOf3DView(programViews(start->settled.width, start->settled.height).transverse, start->settled.width);
+        if (!found) {
+            state.SkipWithError("no window of the 3D view right of the transverse section");
+            break;
+        }
+        const sBox view = *found;
+        state.counters["view_px"] = static_cast<double>(view.width) * view.height;
         // 4 pixels each 10 ms, right 160 and back.
         const auto [frames, seconds] =
             picturesDuringDrag(scratch, view, view.x + view.width / 4, view.y + view.height / 2, 4, 0, 40);

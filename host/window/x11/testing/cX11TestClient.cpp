@@ -96,6 +96,21 @@ std::array<int, 4> cX11TestClient::placeOf(std::uintptr_t window) const {
     return {x, y, static_cast<int>(width), static_cast<int>(height)};
 }
 
+std::uintptr_t cX11TestClient::windowAt(int x, int y) const {
+    Display* const other = xDisplay(mConnection);
+    const Window root = DefaultRootWindow(other);
+    Window at = root;
+    for (;;) {
+        int inX = 0;
+        int inY = 0;
+        Window child = 0;
+        // Only mapped children are found, so a hidden window never stands in the way.
+        if (XTranslateCoordinates(other, root, at, x, y, &inX, &inY, &child) == 0 || child == 0)
+            return at;
+        at = child;
+    }
+}
+
 namespace {
 
 // The rectangle of `window` as the screen shows it.

@@ -50,6 +50,9 @@ public:
     // frame a window manager put around it: x, y, width, height. Zero
     // sizes for a window that is not there.
     [[nodiscard]] std::array<int, 4> placeOf(std::uintptr_t window) const;
+    // The innermost shown window at a point of the screen, the one the
+    // pointer would be over there (the root where no other window is).
+    [[nodiscard]] std::uintptr_t windowAt(int x, int y) const;
 
     // The X window `window` (an id such as cX11Display::xWindowOf gives) as
     // the screen shows it now.
