@@ -125,27 +125,36 @@ inline sCube cubeAround(const Vector3f& x) {
     return cube;
 }
 
+// Whether the voxel nearest to the position lies inside the volume: where it
+// does not, a trilinear sample is the nearest one (the outside value, or
+// transparent black), so that a refined slice covers the pixels of the
+// nearest slice, no more and no fewer.
+inline bool nearestInside(const Vector3f& x, const std::uint32_t (&size)[3]) {
+    return nearestIndex(x.x) < size[0] && nearestIndex(x.y) < size[1] && nearestIndex(x.z) < size[2];
+}
+
 // The eight corners of the cube in the order (x0, y0, z0), (x0 + 1, y0, z0),
-// (x0, y0 + 1, z0), ..., (x0 + 1, y0 + 1, z0 + 1): a first corner outside
-// takes the outside value, a later one the first corner's value.
+// (x0, y0 + 1, z0), ..., (x0 + 1, y0 + 1, z0 + 1), for a position whose
+// nearest voxel is inside. A corner beyond a face takes the voxel on the
+// face (its coordinate clamped on that axis): between the centres of the
+// edge voxels and the volume's boundary a sample shows those voxels, on every
+// side alike, and never blends in the outside value, which is no data.
 template <class Fetch>
-inline void readCorners(const Fetch& fetch, const sCube& cube, std::uint8_t (&cells)[8][4]) {
+inline void readCorners(const Fetch& fetch, const sCube& cube, const std::uint32_t (&size)[3],
+                        std::uint8_t (&cells)[8][4]) {
     // A fetcher with its voxels at hand reads a cube that lies wholly
     // inside at once; the same eight values.
     if constexpr (requires { fetch.readCube(cube.x0, cube.y0, cube.z0, cells); }) {
         if (fetch.readCube(cube.x0, cube.y0, cube.z0, cells)) return;
     }
+    const auto clamped = [&](std::int64_t at, int axis) {
+        return static_cast<std::uint32_t>(std::clamp<std::int64_t>(at, 0, static_cast<std::int64_t>(size[axis]) - 1));
+    };
     for (int corner = 0; corner < 8; ++corner) {
         std::uint8_t* cell = cells[corner];
         std::memset(cell, 0, 4);
-        const bool inside = fetch.read(toCoordinate(cube.x0 + (corner & 1)),
-                                       toCoordinate(cube.y0 + ((corner >> 1) & 1)),
-                                       toCoordinate(cube.z0 + (corner >> 2)), cell);
-        if (inside) continue;
-        if (corner == 0)
-            fetch.outside(cell);
-        else
-            std::memcpy(cell, cells[0], 4);
+        fetch.read(clamped(cube.x0 + (corner & 1), 0), clamped(cube.y0 + ((corner >> 1) & 1), 1),
+                   clamped(cube.z0 + (corner >> 2), 2), cell);
     }
 }
 
@@ -160,10 +169,37 @@ inline float interpolateCorners(const float (&value)[8], const float (&f)[3]) {
 }
 
 template <class Fetch>
-inline void trilinearColour(const Fetch& fetch, const Vector3f& x, std::uint8_t* pixel, unsigned pixelBytes) {
-    std::uint8_t cells[8][4];
+inline void nearestColour(const Fetch& fetch, const Vector3f& x, std::uint8_t* pixel, unsigned pixelBytes) {
+    std::uint8_t cell[4] = {0, 0, 0, 0};
+    fetch.read(nearestIndex(x.x), nearestIndex(x.y), nearestIndex(x.z), cell);
+    std::memcpy(pixel, cell, 3);
+    if (pixelBytes >= 4) pixel[3] = isBlack(cell) ? 0 : 255;
+}
+
+template <class Fetch>
+inline void nearestShort(const Fetch& fetch, const Vector3f& x, std::uint8_t* pixel) {
+    std::uint8_t cell[4] = {0, 0, 0, 0};
+    if (!fetch.read(nearestIndex(x.x), nearestIndex(x.y), nearestIndex(x.z), cell))
+        fetch.outside(cell);
+    std::memcpy(pixel, cell, 2);
+}
+
+// A cube that lies wholly inside: no corner needs the edge rule.
+inline bool cubeInside(const sCube& cube, const std::uint32_t (&size)[3]) {
+    return cube.x0 >= 0 && cube.y0 >= 0 && cube.z0 >= 0 && cube.x0 + 1 < size[0] && cube.y0 + 1 < size[1] &&
+           cube.z0 + 1 < size[2];
+}
+
+template <class Fetch>
+inline void trilinearColour(const Fetch& fetch, const Vector3f& x, const std::uint32_t (&size)[3],
+                            std::uint8_t* pixel, unsigned pixelBytes) {
     const sCube cube = cubeAround(x);
-    readCorners(fetch, cube, cells);
+    if (!cubeInside(cube, size) && !nearestInside(x, size)) {
+        nearestColour(fetch, x, pixel, pixelBytes);
+        return;
+    }
+    std::uint8_t cells[8][4];
+    readCorners(fetch, cube, size, cells);
     if (pixelBytes >= 4) {
         // Black is no data: it must not darken the edge of the colour data.
         int lastColoured = -1;
@@ -185,7 +221,8 @@ inline void trilinearColour(const Fetch& fetch, const Vector3f& x, std::uint8_t*
 }
 
 template <class Fetch>
-inline void trilinearShort(const Fetch& fetch, const Vector3f& x, std::uint8_t* pixel) {
+inline void trilinearShort(const Fetch& fetch, const Vector3f& x, const std::uint32_t (&size)[3],
+                           std::uint8_t* pixel) {
     const sCube cube = cubeAround(x);
     float value[8];
     bool read = false;
@@ -194,8 +231,12 @@ inline void trilinearShort(const Fetch& fetch, const Vector3f& x, std::uint8_t* 
     if constexpr (requires { fetch.readCubeShorts(cube.x0, cube.y0, cube.z0, value); })
         read = fetch.readCubeShorts(cube.x0, cube.y0, cube.z0, value);
     if (!read) {
+        if (!cubeInside(cube, size) && !nearestInside(x, size)) {
+            nearestShort(fetch, x, pixel);
+            return;
+        }
         std::uint8_t cells[8][4];
-        readCorners(fetch, cube, cells);
+        readCorners(fetch, cube, size, cells);
         for (int corner = 0; corner < 8; ++corner) value[corner] = readShort(cells[corner]);
     }
     const auto result = static_cast<std::int16_t>(static_cast<std::int32_t>(interpolateCorners(value, cube.fraction)));
@@ -232,22 +273,6 @@ inline void majority(const Fetch& fetch, const Vector3f& x, const Vector3f& u, c
     for (int candidate = 1; candidate < distinct; ++candidate)
         if (counts[candidate] > counts[best]) best = candidate;
     std::memcpy(pixel, values[best], bytes);
-}
-
-template <class Fetch>
-inline void nearestColour(const Fetch& fetch, const Vector3f& x, std::uint8_t* pixel, unsigned pixelBytes) {
-    std::uint8_t cell[4] = {0, 0, 0, 0};
-    fetch.read(nearestIndex(x.x), nearestIndex(x.y), nearestIndex(x.z), cell);
-    std::memcpy(pixel, cell, 3);
-    if (pixelBytes >= 4) pixel[3] = isBlack(cell) ? 0 : 255;
-}
-
-template <class Fetch>
-inline void nearestShort(const Fetch& fetch, const Vector3f& x, std::uint8_t* pixel) {
-    std::uint8_t cell[4] = {0, 0, 0, 0};
-    if (!fetch.read(nearestIndex(x.x), nearestIndex(x.y), nearestIndex(x.z), cell))
-        fetch.outside(cell);
-    std::memcpy(pixel, cell, 2);
 }
 
 // How many pixels ahead of the one it samples a row asks the fetcher to
@@ -372,10 +397,10 @@ void sampleRows(const Fetch& fetch, const std::uint32_t (&size)[3], std::uint8_t
     switch (interpolation) {
     case c3DImage::Trilinear:
         if (colour)
-            walk([&](const Vector3f& x, std::uint8_t* pixel) { trilinearColour(fetch, x, pixel, pixelBytes); },
+            walk([&](const Vector3f& x, std::uint8_t* pixel) { trilinearColour(fetch, x, size, pixel, pixelBytes); },
                  cubeAhead, cubeTiles);
         else
-            walk([&](const Vector3f& x, std::uint8_t* pixel) { trilinearShort(fetch, x, pixel); }, cubeAhead,
+            walk([&](const Vector3f& x, std::uint8_t* pixel) { trilinearShort(fetch, x, size, pixel); }, cubeAhead,
                  cubeTiles);
         break;
     case c3DImage::Majority:

@@ -97,14 +97,21 @@ private:
         const std::int64_t at[8][3] = {{x0, y0, z0},         {x0 + 1, y0, z0},         {x0, y0 + 1, z0},
                                        {x0 + 1, y0 + 1, z0}, {x0, y0, z0 + 1},         {x0 + 1, y0, z0 + 1},
                                        {x0, y0 + 1, z0 + 1}, {x0 + 1, y0 + 1, z0 + 1}};
+        // A corner beyond a face takes the voxel on it.
+        const std::int64_t last[3] = {std::int64_t(volume.getWidth()) - 1, std::int64_t(volume.getHeight()) - 1,
+                                      std::int64_t(volume.getDepth()) - 1};
         for (int c = 0; c < 8; ++c) {
             std::memset(cells[c], 0, 4);
-            if (read(at[c][0], at[c][1], at[c][2], cells[c])) continue;
-            if (c == 0)
-                volume.getOutsideValue(cells[c]);
-            else
-                std::memcpy(cells[c], cells[0], 4);
+            read(std::clamp<std::int64_t>(at[c][0], 0, last[0]), std::clamp<std::int64_t>(at[c][1], 0, last[1]),
+                 std::clamp<std::int64_t>(at[c][2], 0, last[2]), cells[c]);
         }
+    }
+
+    // The nearest voxel lies inside: elsewhere a trilinear sample is the nearest one.
+    bool nearestInside(const Vector3f& x) const {
+        const double at[3] = {std::floor(x.x + 0.5f), std::floor(x.y + 0.5f), std::floor(x.z + 0.5f)};
+        return at[0] >= 0.0 && at[0] < volume.getWidth() && at[1] >= 0.0 && at[1] < volume.getHeight() &&
+               at[2] >= 0.0 && at[2] < volume.getDepth();
     }
 
     static float lerp8(const float (&value)[8], const float (&f)[3]) {
@@ -118,6 +125,10 @@ private:
     }
 
     void trilinear(const Vector3f& x, std::uint8_t* pixel) const {
+        if (!nearestInside(x)) {
+            nearest(x, pixel);
+            return;
+        }
         std::uint8_t cells[8][4];
         float f[3];
         corners(x, cells, f);
