@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -19,9 +20,14 @@
 //   bool read(std::uint32_t x, std::uint32_t y, std::uint32_t z, std::uint8_t* out) const;
 //     relative coordinates, getVoxelRel's contract;
 //   void outside(std::uint8_t* out) const;   getOutsideValue;
-// and may offer prefetch hints, cube reads (below) and
+// and may offer prefetch hints, cube reads (below),
 //   static constexpr bool walksTiles = true;
-//     trilinear planes across the volume's rows walk in tiles (walkTiles).
+//     trilinear planes across the volume's rows walk in tiles (walkTiles);
+//   std::size_t placeOf(std::uint32_t x, std::uint32_t y, std::uint32_t z) const;
+//     the voxel's place in an array of voxels, outsidePlace outside;
+//   void readPlace(std::size_t place, std::uint8_t* out) const; and
+//   void prefetchPlace(std::size_t place) const;
+//     nearest planes across the rows keep each pixel's place (walkPlaces).
 namespace zemImaging::sliceSampling {
 
 using Vector3f = zemMath::Vector3<float>;
@@ -307,6 +313,47 @@ inline void walkRows(Kernel&& kernel, Prefetch&& prefetch, const std::uint32_t (
     }
 }
 
+// No voxel's place: a position outside the volume.
+constexpr std::size_t outsidePlace = std::numeric_limits<std::size_t>::max();
+
+// Nearest sampling across the volume's rows from a fetcher that places its
+// voxels: walkRows's pixels in its order, but each pixel's voxel is worked
+// out once, prefetchDistance pixels ahead, where its line is asked for, and
+// its place kept in a ring until the pixel is written (walkRows works the
+// position out twice, for the hint and for the read; the rounding and the
+// bounds were most of a pixel's work after the loads). write(place, pixel)
+// writes the voxel at the place, or the outside pixel for outsidePlace.
+template <class Fetch, class Write>
+inline void walkPlaces(const Fetch& fetch, Write&& write, const std::uint32_t (&size)[3], std::uint8_t* output,
+                       unsigned pixelBytes, Vector3f p, const Vector3f& u, const Vector3f& v, unsigned outputWidth,
+                       unsigned firstRow, unsigned rowCount, const c3DImage::CancelFlag* cancel) {
+    constexpr unsigned ringSize = 32;
+    static_assert(ringSize > prefetchDistance, "a place stays in the ring until its pixel is written");
+    std::size_t places[ringSize];
+    const std::uint64_t end = static_cast<std::uint64_t>(firstRow) + rowCount;
+    for (std::uint64_t row = firstRow; row < end; ++row) {
+        if (cancel != nullptr && cancel->load(std::memory_order_relaxed) != 0) return;
+        unsigned first;
+        unsigned last;
+        if (clipRow(p, u, size, outputWidth, first, last)) {
+            const auto place = [&](unsigned i) {
+                const Vector3f x = p + static_cast<float>(i) * u;
+                const std::size_t at = fetch.placeOf(nearestIndex(x.x), nearestIndex(x.y), nearestIndex(x.z));
+                fetch.prefetchPlace(at);
+                places[i % ringSize] = at;
+            };
+            std::uint8_t* pixel = output + (row * outputWidth + first) * pixelBytes;
+            const unsigned warm = std::min(last, first + prefetchDistance - 1);
+            for (unsigned i = first; i <= warm; ++i) place(i);
+            for (unsigned i = first; i <= last; ++i, pixel += pixelBytes) {
+                if (i + prefetchDistance <= last) place(i + prefetchDistance);
+                write(places[i % ringSize], pixel);
+            }
+        }
+        p += v;
+    }
+}
+
 // The edge of the output tiles of a tiled walk, in pixels: a tile's rows
 // read voxels near each other, so that the lines one row brings in are
 // still in the first-level cache when the next row of the tile reads them.
@@ -408,6 +455,33 @@ void sampleRows(const Fetch& fetch, const std::uint32_t (&size)[3], std::uint8_t
              nearestAhead, rowsOnly);
         break;
     default:
+        if constexpr (requires { fetch.placeOf(0u, 0u, 0u); }) {
+            if (!alongRows) {
+                if (colour)
+                    walkPlaces(
+                        fetch,
+                        [&](std::size_t place, std::uint8_t* pixel) {
+                            std::uint8_t cell[4] = {0, 0, 0, 0};
+                            if (place != outsidePlace) fetch.readPlace(place, cell);
+                            std::memcpy(pixel, cell, 3);
+                            if (pixelBytes >= 4) pixel[3] = isBlack(cell) ? 0 : 255;
+                        },
+                        size, output, pixelBytes, p, u, v, outputWidth, firstRow, rowCount, cancel);
+                else
+                    walkPlaces(
+                        fetch,
+                        [&](std::size_t place, std::uint8_t* pixel) {
+                            std::uint8_t cell[4] = {0, 0, 0, 0};
+                            if (place != outsidePlace)
+                                fetch.readPlace(place, cell);
+                            else
+                                fetch.outside(cell);
+                            std::memcpy(pixel, cell, 2);
+                        },
+                        size, output, pixelBytes, p, u, v, outputWidth, firstRow, rowCount, cancel);
+                break;
+            }
+        }
         if (colour)
             walk([&](const Vector3f& x, std::uint8_t* pixel) { nearestColour(fetch, x, pixel, pixelBytes); },
                  nearestAhead, rowsOnly);
