@@ -73,6 +73,18 @@ struct sArrayVoxelFetch {
         return true;
     }
     void outside(std::uint8_t* out) const { std::memcpy(out, outsideValue, bytes); }
+    // A volume that throws outside reads voxel by voxel, so that it throws
+    // where the accessors do.
+    std::size_t placeOf(std::uint32_t x, std::uint32_t y, std::uint32_t z) const
+        requires(!throwing)
+    {
+        if (x >= width || y >= height || z >= depth) return sliceSampling::outsidePlace;
+        return (static_cast<std::size_t>(z) * height + y) * width + x;
+    }
+    void readPlace(std::size_t place, std::uint8_t* out) const { std::memcpy(out, voxels + place * bytes, bytes); }
+    void prefetchPlace(std::size_t place) const {
+        if (place != sliceSampling::outsidePlace) __builtin_prefetch(voxels + place * bytes);
+    }
     // Asks for the line of a voxel ahead of its read; nothing outside.
     void prefetch(std::uint32_t x, std::uint32_t y, std::uint32_t z) const {
         if (x >= width || y >= height || z >= depth) return;

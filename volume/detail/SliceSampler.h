@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -19,9 +20,14 @@
 //   bool read(std::uint32_t x, std::uint32_t y, std::uint32_t z, std::uint8_t* out) const;
 //     relative coordinates, getVoxelRel's contract;
 //   void outside(std::uint8_t* out) const;   getOutsideValue;
-// and may offer prefetch hints, cube reads (below) and
+// and may offer prefetch hints, cube reads (below),
 //   static constexpr bool walksTiles = true;
-//     trilinear planes across the volume's rows walk in tiles (walkTiles).
+//     trilinear planes across the volume's rows walk in tiles (walkTiles);
+//   std::size_t placeOf(std::uint32_t x, std::uint32_t y, std::uint32_t z) const;
+//     the voxel's place in an array of voxels, outsidePlace outside;
+//   void readPlace(std::size_t place, std::uint8_t* out) const; and
+//   void prefetchPlace(std::size_t place) const;
+//     nearest planes across the rows keep each pixel's place (walkPlaces).
 namespace zemImaging::sliceSampling {
 
 using Vector3f = zemMath::Vector3<float>;
@@ -125,27 +131,36 @@ inline sCube cubeAround(const Vector3f& x) {
     return cube;
 }
 
+// Whether the voxel nearest to the position lies inside the volume: where it
+// does not, a trilinear sample is the nearest one (the outside value, or
+// transparent black), so that a refined slice covers the pixels of the
+// nearest slice, no more and no fewer.
+inline bool nearestInside(const Vector3f& x, const std::uint32_t (&size)[3]) {
+    return nearestIndex(x.x) < size[0] && nearestIndex(x.y) < size[1] && nearestIndex(x.z) < size[2];
+}
+
 // The eight corners of the cube in the order (x0, y0, z0), (x0 + 1, y0, z0),
-// (x0, y0 + 1, z0), ..., (x0 + 1, y0 + 1, z0 + 1): a first corner outside
-// takes the outside value, a later one the first corner's value.
+// (x0, y0 + 1, z0), ..., (x0 + 1, y0 + 1, z0 + 1), for a position whose
+// nearest voxel is inside. A corner beyond a face takes the voxel on the
+// face (its coordinate clamped on that axis): between the centres of the
+// edge voxels and the volume's boundary a sample shows those voxels, on every
+// side alike, and never blends in the outside value, which is no data.
 template <class Fetch>
-inline void readCorners(const Fetch& fetch, const sCube& cube, std::uint8_t (&cells)[8][4]) {
+inline void readCorners(const Fetch& fetch, const sCube& cube, const std::uint32_t (&size)[3],
+                        std::uint8_t (&cells)[8][4]) {
     // A fetcher with its voxels at hand reads a cube that lies wholly
     // inside at once; the same eight values.
     if constexpr (requires { fetch.readCube(cube.x0, cube.y0, cube.z0, cells); }) {
         if (fetch.readCube(cube.x0, cube.y0, cube.z0, cells)) return;
     }
+    const auto clamped = [&](std::int64_t at, int axis) {
+        return static_cast<std::uint32_t>(std::clamp<std::int64_t>(at, 0, static_cast<std::int64_t>(size[axis]) - 1));
+    };
     for (int corner = 0; corner < 8; ++corner) {
         std::uint8_t* cell = cells[corner];
         std::memset(cell, 0, 4);
-        const bool inside = fetch.read(toCoordinate(cube.x0 + (corner & 1)),
-                                       toCoordinate(cube.y0 + ((corner >> 1) & 1)),
-                                       toCoordinate(cube.z0 + (corner >> 2)), cell);
-        if (inside) continue;
-        if (corner == 0)
-            fetch.outside(cell);
-        else
-            std::memcpy(cell, cells[0], 4);
+        fetch.read(clamped(cube.x0 + (corner & 1), 0), clamped(cube.y0 + ((corner >> 1) & 1), 1),
+                   clamped(cube.z0 + (corner >> 2), 2), cell);
     }
 }
 
@@ -160,10 +175,37 @@ inline float interpolateCorners(const float (&value)[8], const float (&f)[3]) {
 }
 
 template <class Fetch>
-inline void trilinearColour(const Fetch& fetch, const Vector3f& x, std::uint8_t* pixel, unsigned pixelBytes) {
-    std::uint8_t cells[8][4];
+inline void nearestColour(const Fetch& fetch, const Vector3f& x, std::uint8_t* pixel, unsigned pixelBytes) {
+    std::uint8_t cell[4] = {0, 0, 0, 0};
+    fetch.read(nearestIndex(x.x), nearestIndex(x.y), nearestIndex(x.z), cell);
+    std::memcpy(pixel, cell, 3);
+    if (pixelBytes >= 4) pixel[3] = isBlack(cell) ? 0 : 255;
+}
+
+template <class Fetch>
+inline void nearestShort(const Fetch& fetch, const Vector3f& x, std::uint8_t* pixel) {
+    std::uint8_t cell[4] = {0, 0, 0, 0};
+    if (!fetch.read(nearestIndex(x.x), nearestIndex(x.y), nearestIndex(x.z), cell))
+        fetch.outside(cell);
+    std::memcpy(pixel, cell, 2);
+}
+
+// A cube that lies wholly inside: no corner needs the edge rule.
+inline bool cubeInside(const sCube& cube, const std::uint32_t (&size)[3]) {
+    return cube.x0 >= 0 && cube.y0 >= 0 && cube.z0 >= 0 && cube.x0 + 1 < size[0] && cube.y0 + 1 < size[1] &&
+           cube.z0 + 1 < size[2];
+}
+
+template <class Fetch>
+inline void trilinearColour(const Fetch& fetch, const Vector3f& x, const std::uint32_t (&size)[3],
+                            std::uint8_t* pixel, unsigned pixelBytes) {
     const sCube cube = cubeAround(x);
-    readCorners(fetch, cube, cells);
+    if (!cubeInside(cube, size) && !nearestInside(x, size)) {
+        nearestColour(fetch, x, pixel, pixelBytes);
+        return;
+    }
+    std::uint8_t cells[8][4];
+    readCorners(fetch, cube, size, cells);
     if (pixelBytes >= 4) {
         // Black is no data: it must not darken the edge of the colour data.
         int lastColoured = -1;
@@ -185,7 +227,8 @@ inline void trilinearColour(const Fetch& fetch, const Vector3f& x, std::uint8_t*
 }
 
 template <class Fetch>
-inline void trilinearShort(const Fetch& fetch, const Vector3f& x, std::uint8_t* pixel) {
+inline void trilinearShort(const Fetch& fetch, const Vector3f& x, const std::uint32_t (&size)[3],
+                           std::uint8_t* pixel) {
     const sCube cube = cubeAround(x);
     float value[8];
     bool read = false;
@@ -194,8 +237,12 @@ inline void trilinearShort(const Fetch& fetch, const Vector3f& x, std::uint8_t* 
     if constexpr (requires { fetch.readCubeShorts(cube.x0, cube.y0, cube.z0, value); })
         read = fetch.readCubeShorts(cube.x0, cube.y0, cube.z0, value);
     if (!read) {
+        if (!cubeInside(cube, size) && !nearestInside(x, size)) {
+            nearestShort(fetch, x, pixel);
+            return;
+        }
         std::uint8_t cells[8][4];
-        readCorners(fetch, cube, cells);
+        readCorners(fetch, cube, size, cells);
         for (int corner = 0; corner < 8; ++corner) value[corner] = readShort(cells[corner]);
     }
     const auto result = static_cast<std::int16_t>(static_cast<std::int32_t>(interpolateCorners(value, cube.fraction)));
@@ -234,22 +281,6 @@ inline void majority(const Fetch& fetch, const Vector3f& x, const Vector3f& u, c
     std::memcpy(pixel, values[best], bytes);
 }
 
-template <class Fetch>
-inline void nearestColour(const Fetch& fetch, const Vector3f& x, std::uint8_t* pixel, unsigned pixelBytes) {
-    std::uint8_t cell[4] = {0, 0, 0, 0};
-    fetch.read(nearestIndex(x.x), nearestIndex(x.y), nearestIndex(x.z), cell);
-    std::memcpy(pixel, cell, 3);
-    if (pixelBytes >= 4) pixel[3] = isBlack(cell) ? 0 : 255;
-}
-
-template <class Fetch>
-inline void nearestShort(const Fetch& fetch, const Vector3f& x, std::uint8_t* pixel) {
-    std::uint8_t cell[4] = {0, 0, 0, 0};
-    if (!fetch.read(nearestIndex(x.x), nearestIndex(x.y), nearestIndex(x.z), cell))
-        fetch.outside(cell);
-    std::memcpy(pixel, cell, 2);
-}
-
 // How many pixels ahead of the one it samples a row asks the fetcher to
 // bring voxels into the cache: far enough to cover a miss to memory, near
 // enough that the lines stay until they are read.
@@ -276,6 +307,47 @@ inline void walkRows(Kernel&& kernel, Prefetch&& prefetch, const std::uint32_t (
             for (unsigned i = first; i <= last; ++i, pixel += pixelBytes) {
                 prefetch(p + static_cast<float>(i + prefetchDistance) * u);
                 kernel(p + static_cast<float>(i) * u, pixel);
+            }
+        }
+        p += v;
+    }
+}
+
+// No voxel's place: a position outside the volume.
+constexpr std::size_t outsidePlace = std::numeric_limits<std::size_t>::max();
+
+// Nearest sampling across the volume's rows from a fetcher that places its
+// voxels: walkRows's pixels in its order, but each pixel's voxel is worked
+// out once, prefetchDistance pixels ahead, where its line is asked for, and
+// its place kept in a ring until the pixel is written (walkRows works the
+// position out twice, for the hint and for the read; the rounding and the
+// bounds were most of a pixel's work after the loads). write(place, pixel)
+// writes the voxel at the place, or the outside pixel for outsidePlace.
+template <class Fetch, class Write>
+inline void walkPlaces(const Fetch& fetch, Write&& write, const std::uint32_t (&size)[3], std::uint8_t* output,
+                       unsigned pixelBytes, Vector3f p, const Vector3f& u, const Vector3f& v, unsigned outputWidth,
+                       unsigned firstRow, unsigned rowCount, const c3DImage::CancelFlag* cancel) {
+    constexpr unsigned ringSize = 32;
+    static_assert(ringSize > prefetchDistance, "a place stays in the ring until its pixel is written");
+    std::size_t places[ringSize];
+    const std::uint64_t end = static_cast<std::uint64_t>(firstRow) + rowCount;
+    for (std::uint64_t row = firstRow; row < end; ++row) {
+        if (cancel != nullptr && cancel->load(std::memory_order_relaxed) != 0) return;
+        unsigned first;
+        unsigned last;
+        if (clipRow(p, u, size, outputWidth, first, last)) {
+            const auto place = [&](unsigned i) {
+                const Vector3f x = p + static_cast<float>(i) * u;
+                const std::size_t at = fetch.placeOf(nearestIndex(x.x), nearestIndex(x.y), nearestIndex(x.z));
+                fetch.prefetchPlace(at);
+                places[i % ringSize] = at;
+            };
+            std::uint8_t* pixel = output + (row * outputWidth + first) * pixelBytes;
+            const unsigned warm = std::min(last, first + prefetchDistance - 1);
+            for (unsigned i = first; i <= warm; ++i) place(i);
+            for (unsigned i = first; i <= last; ++i, pixel += pixelBytes) {
+                if (i + prefetchDistance <= last) place(i + prefetchDistance);
+                write(places[i % ringSize], pixel);
             }
         }
         p += v;
@@ -372,10 +444,10 @@ void sampleRows(const Fetch& fetch, const std::uint32_t (&size)[3], std::uint8_t
     switch (interpolation) {
     case c3DImage::Trilinear:
         if (colour)
-            walk([&](const Vector3f& x, std::uint8_t* pixel) { trilinearColour(fetch, x, pixel, pixelBytes); },
+            walk([&](const Vector3f& x, std::uint8_t* pixel) { trilinearColour(fetch, x, size, pixel, pixelBytes); },
                  cubeAhead, cubeTiles);
         else
-            walk([&](const Vector3f& x, std::uint8_t* pixel) { trilinearShort(fetch, x, pixel); }, cubeAhead,
+            walk([&](const Vector3f& x, std::uint8_t* pixel) { trilinearShort(fetch, x, size, pixel); }, cubeAhead,
                  cubeTiles);
         break;
     case c3DImage::Majority:
@@ -383,6 +455,33 @@ void sampleRows(const Fetch& fetch, const std::uint32_t (&size)[3], std::uint8_t
              nearestAhead, rowsOnly);
         break;
     default:
+        if constexpr (requires { fetch.placeOf(0u, 0u, 0u); }) {
+            if (!alongRows) {
+                if (colour)
+                    walkPlaces(
+                        fetch,
+                        [&](std::size_t place, std::uint8_t* pixel) {
+                            std::uint8_t cell[4] = {0, 0, 0, 0};
+                            if (place != outsidePlace) fetch.readPlace(place, cell);
+                            std::memcpy(pixel, cell, 3);
+                            if (pixelBytes >= 4) pixel[3] = isBlack(cell) ? 0 : 255;
+                        },
+                        size, output, pixelBytes, p, u, v, outputWidth, firstRow, rowCount, cancel);
+                else
+                    walkPlaces(
+                        fetch,
+                        [&](std::size_t place, std::uint8_t* pixel) {
+                            std::uint8_t cell[4] = {0, 0, 0, 0};
+                            if (place != outsidePlace)
+                                fetch.readPlace(place, cell);
+                            else
+                                fetch.outside(cell);
+                            std::memcpy(pixel, cell, 2);
+                        },
+                        size, output, pixelBytes, p, u, v, outputWidth, firstRow, rowCount, cancel);
+                break;
+            }
+        }
         if (colour)
             walk([&](const Vector3f& x, std::uint8_t* pixel) { nearestColour(fetch, x, pixel, pixelBytes); },
                  nearestAhead, rowsOnly);

@@ -97,14 +97,21 @@ private:
         const std::int64_t at[8][3] = {{x0, y0, z0},         {x0 + 1, y0, z0},         {x0, y0 + 1, z0},
                                        {x0 + 1, y0 + 1, z0}, {x0, y0, z0 + 1},         {x0 + 1, y0, z0 + 1},
                                        {x0, y0 + 1, z0 + 1}, {x0 + 1, y0 + 1, z0 + 1}};
+        // A corner beyond a face takes the voxel on it.
+        const std::int64_t last[3] = {std::int64_t(volume.getWidth()) - 1, std::int64_t(volume.getHeight()) - 1,
+                                      std::int64_t(volume.getDepth()) - 1};
         for (int c = 0; c < 8; ++c) {
             std::memset(cells[c], 0, 4);
-            if (read(at[c][0], at[c][1], at[c][2], cells[c])) continue;
-            if (c == 0)
-                volume.getOutsideValue(cells[c]);
-            else
-                std::memcpy(cells[c], cells[0], 4);
+            read(std::clamp<std::int64_t>(at[c][0], 0, last[0]), std::clamp<std::int64_t>(at[c][1], 0, last[1]),
+                 std::clamp<std::int64_t>(at[c][2], 0, last[2]), cells[c]);
         }
+    }
+
+    // The nearest voxel lies inside: elsewhere a trilinear sample is the nearest one.
+    bool nearestInside(const Vector3f& x) const {
+        const double at[3] = {std::floor(x.x + 0.5f), std::floor(x.y + 0.5f), std::floor(x.z + 0.5f)};
+        return at[0] >= 0.0 && at[0] < volume.getWidth() && at[1] >= 0.0 && at[1] < volume.getHeight() &&
+               at[2] >= 0.0 && at[2] < volume.getDepth();
     }
 
     static float lerp8(const float (&value)[8], const float (&f)[3]) {
@@ -118,6 +125,10 @@ private:
     }
 
     void trilinear(const Vector3f& x, std::uint8_t* pixel) const {
+        if (!nearestInside(x)) {
+            nearest(x, pixel);
+            return;
+        }
         std::uint8_t cells[8][4];
         float f[3];
         corners(x, cells, f);
@@ -337,6 +348,51 @@ INSTANTIATE_TEST_SUITE_P(
         sVolumeCase{"GenericColour", [](std::mt19937& r) { return generic(3, {3, 7, 5}, {0, -5, 0}, r); }},
         sVolumeCase{"SingleVoxel", [](std::mt19937& r) { return uncompressed(2, {1, 1, 1}, {2, 2, 2}, r); }}),
     [](const testing::TestParamInfo<sVolumeCase>& info) { return info.param.name; });
+
+// The planes the views cut, each through the middle of a small volume and
+// past its faces: every pixel of the array's walks (rows along an axis,
+// tiles, places kept ahead of their reads) the same as the reference's, for
+// 16-bit and colour voxels, in every interpolation. Rows of 70 pixels are
+// longer than a ring of places and than several tiles.
+TEST(c3DImageSampleSliceTest, TheWalksOfEachOrientationMatchThePlainRules) {
+    std::mt19937 random(31);
+    const struct {
+        const char* name;
+        Vector3f u;
+        Vector3f v;
+    } planes[] = {
+        {"axial", {0.5f, 0.0f, 0.0f}, {0.0f, 0.5f, 0.0f}},
+        {"coronal", {0.5f, 0.0f, 0.0f}, {0.0f, 0.0f, -0.5f}},
+        {"sagittal", {0.0f, 0.5f, 0.0f}, {0.0f, 0.0f, 0.5f}},
+        {"sagittal, mirrored", {0.0f, -0.5f, 0.0f}, {0.0f, 0.0f, -0.5f}},
+        {"sagittal at a voxel a pixel", {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
+        {"rows along z", {0.0f, 0.0f, 0.5f}, {0.5f, 0.0f, 0.0f}},
+        {"oblique", {0.44f, 0.21f, -0.12f}, {-0.08f, 0.31f, 0.37f}},
+        {"oblique, steep", {0.05f, -0.47f, 0.16f}, {0.49f, 0.02f, 0.09f}},
+    };
+    for (std::int32_t kind : {cUncompressedVolume::Signed16, cUncompressedVolume::Colour24}) {
+        const auto volume = uncompressed(kind, {23, 19, 21}, {0, 0, 0}, random);
+        const std::vector<unsigned> widths =
+            kind == cUncompressedVolume::Signed16 ? std::vector<unsigned>{2} : std::vector<unsigned>{3, 4};
+        for (const auto& plane : planes) {
+            // The middle pixel of the image on the volume's centre.
+            const Vector3f centre(11.0f, 9.0f, 10.0f);
+            const Vector3f origin = centre - 35.0f * plane.u - 20.0f * plane.v;
+            for (unsigned pixelBytes : widths)
+                for (int interpolation : {c3DImage::Nearest, c3DImage::Trilinear, c3DImage::Majority}) {
+                    SCOPED_TRACE(testing::Message() << plane.name << ", kind " << kind << ", " << pixelBytes
+                                                    << " bytes, interpolation " << interpolation);
+                    auto expected = clearedImage(*volume, pixelBytes, 70, 40);
+                    auto actual = expected;
+                    cReferenceSampler(*volume, pixelBytes)
+                        .sample(expected, origin, plane.u, plane.v, 70, 0, 40, interpolation);
+                    volume->sampleSlice(actual.data(), pixelBytes, origin, plane.u, plane.v, 70, 0, 40, interpolation,
+                                        nullptr);
+                    ASSERT_EQ(expected, actual);
+                }
+        }
+    }
+}
 
 // A volume whose accessors throw outside samples planes inside it as the
 // reference does, and throws the accessors' exception for a plane that

@@ -10,6 +10,8 @@
 #include <array>
 #include <functional>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -243,6 +245,83 @@ TEST(c3DImageSliceTest, TrilinearColourDoesNotDarkenAtTheEdgeOfTheData) {
     std::uint8_t plain[3];
     volume.sampleSlice(plain, 3, {0.5f, 1, 1}, {1, 0, 0}, {0, 1, 0}, 1, 0, 1, c3DImage::Trilinear, nullptr);
     EXPECT_EQ(std::vector<std::uint8_t>(plain, plain + 3), (std::vector<std::uint8_t>{100, 20, 5}));
+}
+
+// Trilinear rows at the faces of a 4^3 volume whose voxels count along each
+// axis (16-bit: 100 + x + 4 y + 16 z; colour: 40 more a voxel on the axis'
+// channel): two rows of x from -0.875 to 3.875, the first a quarter voxel
+// below the lowest y and above the highest z, the second the other way
+// round. Where the nearest voxel is inside, a corner beyond a face takes the
+// face's voxel, on the low sides as on the high ones; where it is outside,
+// the pixel is the nearest sample's, so that a refined slice covers what the
+// nearest one does. Through the accessors and through the array alike.
+TEST(c3DImageSliceTest, TrilinearFacesShowTheFaceVoxelsWhereNearestShowsAny) {
+    const auto counting = [](c3DImage& volume, bool colour) {
+        for (std::uint32_t z = 0; z < 4; ++z)
+            for (std::uint32_t y = 0; y < 4; ++y)
+                for (std::uint32_t x = 0; x < 4; ++x) {
+                    const auto value = static_cast<std::int16_t>(100 + x + 4 * y + 16 * z);
+                    std::uint8_t cell[3];
+                    if (colour) {
+                        cell[0] = static_cast<std::uint8_t>(40 + 40 * x);
+                        cell[1] = static_cast<std::uint8_t>(40 + 40 * y);
+                        cell[2] = static_cast<std::uint8_t>(40 + 40 * z);
+                    } else {
+                        std::memcpy(cell, &value, 2);
+                    }
+                    volume.setVoxelRel(x, y, z, cell);
+                }
+    };
+    cVectorVolume genericShort(2, {4, 4, 4});
+    genericShort.outside[0] = 0x34;
+    genericShort.outside[1] = 0x82;
+    counting(genericShort, false);
+    cUncompressedVolume arrayShort(cUncompressedVolume::Signed16, {4, 4, 4}, {0, 0, 0}, {1.0f, 1.0f, 1.0f});
+    counting(arrayShort, false);
+    arrayShort.chooseOutsideValue();
+    cVectorVolume genericColour(3, {4, 4, 4});
+    counting(genericColour, true);
+    cUncompressedVolume arrayColour(cUncompressedVolume::Colour24, {4, 4, 4}, {0, 0, 0}, {1.0f, 1.0f, 1.0f});
+    counting(arrayColour, true);
+    const struct {
+        const char* name;
+        const c3DImage& volume;
+        unsigned pixelBytes;
+    } cases[] = {{"16-bit, accessors", genericShort, 2},
+                 {"16-bit, array", arrayShort, 2},
+                 {"colour, accessors", genericColour, 4},
+                 {"colour, array", arrayColour, 4},
+                 {"colour without alpha, array", arrayColour, 3}};
+    constexpr unsigned width = 20;
+    for (const auto& face : cases) {
+        SCOPED_TRACE(face.name);
+        std::vector<std::uint8_t> image(width * 2 * face.pixelBytes, 0xAB);
+        face.volume.sampleSlice(image.data(), face.pixelBytes, {-0.875f, -0.25f, 3.25f}, {0.25f, 0.0f, 0.0f},
+                                {0.0f, 3.5f, -3.5f}, width, 0, 2, c3DImage::Trilinear, nullptr);
+        std::uint8_t outside[4] = {0, 0, 0, 0};
+        if (face.pixelBytes == 2) face.volume.getOutsideValue(outside);
+        for (unsigned row = 0; row < 2; ++row)
+            for (unsigned i = 0; i < width; ++i) {
+                SCOPED_TRACE(testing::Message() << "row " << row << ", pixel " << i);
+                const float x = -0.875f + 0.25f * static_cast<float>(i);
+                const float y = row == 0 ? 0.0f : 3.0f, z = row == 0 ? 3.0f : 0.0f;
+                std::vector<std::uint8_t> expected(outside, outside + face.pixelBytes);
+                if (x >= -0.5f && x < 3.5f) {
+                    const float along = std::clamp(x, 0.0f, 3.0f);
+                    if (face.pixelBytes == 2) {
+                        const auto value = static_cast<std::int16_t>(100.0f + along + 4.0f * y + 16.0f * z);
+                        std::memcpy(expected.data(), &value, 2);
+                    } else {
+                        expected[0] = static_cast<std::uint8_t>(40.0f + 40.0f * along);
+                        expected[1] = static_cast<std::uint8_t>(40.0f + 40.0f * y);
+                        expected[2] = static_cast<std::uint8_t>(40.0f + 40.0f * z);
+                        if (face.pixelBytes == 4) expected[3] = 255;
+                    }
+                }
+                const std::uint8_t* pixel = &image[(row * width + i) * face.pixelBytes];
+                EXPECT_EQ(std::vector<std::uint8_t>(pixel, pixel + face.pixelBytes), expected);
+            }
+    }
 }
 
 TEST(c3DImageSliceTest, MajorityTakesTheMostFrequentAndTheFirstOnATie) {

@@ -146,6 +146,27 @@ protected:
         }
         return host::presentedFrame(*shown.getRenderContext()->swapChain.get());
     }
+    // Frames drawn until the slices rest: while a generator's delay timer is
+    // set (a request that came while a run was busy, then the refined run of
+    // the resting plane) the manual clock passes the delay and the frames
+    // take what it brings. Which of the two is due after a change depends on
+    // when the runs end against the frames, so a picture judged earlier is
+    // the nearest slice on one machine and the refined one on another.
+    const host::sPresentedFrame& paintSettled() {
+        auto& images = view->getScene()->getSliceImages();
+        const auto waiting = [&] {
+            return images.getColorGenerator()->getDelayTimer().isRunning() ||
+                   images.getMaskGenerator()->getDelayTimer().isRunning();
+        };
+        paint();
+        // A pending request, then the refined run: two delays at most.
+        for (int delay = 0; delay < 4 && waiting(); ++delay) {
+            advance(std::chrono::milliseconds(zemImaging::cCoordinatedSliceImageGenerator::delayMilliseconds));
+            paint();
+        }
+        EXPECT_FALSE(waiting()) << "the slices rest";
+        return host::presentedFrame(*view->getRenderContext()->swapChain.get());
+    }
     // Gives the view a window and an onscreen target of its size.
     static void showView(Lumivor::cCrossSectionView& shown) {
         dynamic_cast<zemUITest::cRecordingPeer&>(*shown.getPeer()).giveWindow(96);

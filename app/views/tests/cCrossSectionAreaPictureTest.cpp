@@ -135,21 +135,19 @@ TEST_F(cCrossSectionHighlightPictureTest, AHighlightedOctantIsTintedAtThirtyPerc
     store().setValue(KVRProperty::ShowCrossSectionNumbers, false);
     const zemMath::Color4<unsigned char> colour{250, 40, 10, 255};
     store().setValue(KVRProperty::HighlightColor, colour);
-    // The planes given while the first run was busy are asked for once the
-    // generators' delay has passed, which the manual clock must pass.
-    advance(std::chrono::milliseconds(zemImaging::cCoordinatedSliceImageGenerator::delayMilliseconds));
-    paint();
+    // The pictures of the resting plane: its refined slice.
+    const host::sPresentedFrame plain = paintSettled();
+    ASSERT_TRUE(view->getScene()->getSliceImages().getColorGenerator()->isRefined());
     const zemMath::Point2<int> first = pixelOfLabel(1);
     ASSERT_GE(first.x, 0);
     const std::vector<sSlicePixel> pixels = slicePixels();
-    const host::sPresentedFrame plain = paint();
 
     touch(zemUI::TouchAction::Tapped, first);
     ASSERT_TRUE(data->dataset->getObjectStateModel()->isHighlighted(1));
-    const host::sPresentedFrame tinted = paint();
+    const host::sPresentedFrame tinted = paintSettled();
     touch(zemUI::TouchAction::Tapped, first);
     ASSERT_FALSE(data->dataset->getObjectStateModel()->isHighlighted(1));
-    const host::sPresentedFrame again = paint();
+    const host::sPresentedFrame again = paintSettled();
 
     int highlighted = 0, others = 0;
     for (int y = 0; y < kSide; ++y)
