@@ -1,5 +1,6 @@
 #include "app/bookmarks/cBookmarksParts.h"
 
+#include "app/bookmarks/BookmarksManagers.h"
 #include "app/bookmarks/SharedStateLinks.h"
 #include "app/bookmarks/cFavoritesManager.h"
 #include "app/bookmarks/cLessonView.h"
@@ -28,6 +29,10 @@ void cBookmarksParts::makeFavoritesReady(cFavoritesManager& favorites) {
 void cBookmarksParts::importBookmarkPack(cFavoritesManager& favorites, const zemIO::cFile& pack,
                                          const std::shared_ptr<zemUI::cWindow>& owner) {
     favorites.importPackFile(zemIO::cPath("/"), pack, {}, owner, {});
+}
+
+std::shared_ptr<cSharedStateManager> cBookmarksParts::getSharedStateManager(cPropertyStore& store) {
+    return sharedStateManager(store);
 }
 
 bool cBookmarksParts::isShareLink(const zemIO::cURI& address) {

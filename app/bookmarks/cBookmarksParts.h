@@ -19,6 +19,7 @@ public:
     // Into the root, asking about conflicts over the owner.
     void importBookmarkPack(cFavoritesManager& favorites, const zemIO::cFile& pack,
                             const std::shared_ptr<zemUI::cWindow>& owner) override;
+    std::shared_ptr<cSharedStateManager> getSharedStateManager(cPropertyStore& store) override;
     bool isShareLink(const zemIO::cURI& address) override;
     // Every outcome but a failed load hands the state on.
     void openSharedState(cSharedStateManager& manager, const zemIO::cURI& link, unsigned applyMask,

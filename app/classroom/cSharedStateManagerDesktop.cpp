@@ -1,5 +1,6 @@
 #include "app/classroom/cSharedStateManagerDesktop.h"
 
+#include "app/bookmarks/BookmarksManagers.h"
 #include "app/classroom/cSharedStateDialog.h"
 #include "app/classroom/detail/SharedStateWorkerRun.h"
 #include "app/bookmarks/SharedStateLinks.h"
@@ -96,7 +97,7 @@ void cSharedStateManagerDesktop::saveSharedStates() const {
 cSharedStateManagerDesktop::Thumbnail cSharedStateManagerDesktop::makeThumbnail(const StatePointer& state) const {
     auto& store = cPropertyStore::instance();
     if (!store.getBool(KVRProperty::ThumbnailsEnabled)) return nullptr;
-    const auto favorites = store.getFavoritesManager(KVRProperty::FavoritesManager);
+    const auto favorites = favoritesManager(store);
     if (!favorites) return nullptr;
     if (state && !state->getThumbnail().isEmpty()) return favorites->getThumbnail(state);
     return favorites->makeThumbnailWhenEnabled();

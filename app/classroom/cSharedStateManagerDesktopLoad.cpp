@@ -6,8 +6,7 @@
 
 #include "app/classroom/cSharedStateDialog.h"
 #include "app/bookmarks/SharedStateLinks.h"
-#include "app/core/KVRProperty.h"
-#include "app/core/cPropertyStore.h"
+#include "app/core/CoreManagers.h"
 
 #include "state/cState.h"
 #include "state/cUndoManager.h"
@@ -114,7 +113,7 @@ void cSharedStateManagerDesktop::onLoadProgress(DownloadState value, const State
 
 void cSharedStateManagerDesktop::applyLoaded(const StatePointer& state, unsigned mask, const OpenCompletion& completion,
                                              bool forced) {
-    const auto undo = cPropertyStore::instance().getUndoManager(KVRProperty::UndoManager);
+    const auto undo = undoManager();
     if (undo)
         undo->beginGroup(zemCore::getLocalizedString(kUndoLessonLinkString),
                          zemCore::getLocalizedString(kRedoLessonLinkString));

@@ -1,9 +1,11 @@
 #include "app/commands/cToolbarManager.h"
 
+#include "app/classroom/ClassroomManagers.h"
 #include "app/commands/ToolbarPopupMakers.h"
 #include "app/commands/cDevelopPopup.h"
 #include "app/commands/cPinOptionsPopup.h"
 #include "app/commands/cPlanesPopup.h"
+#include "app/core/CoreManagers.h"
 #include "app/views/cHighlightColorPopup.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cApplicationParts.h"
@@ -200,7 +202,7 @@ void cToolbarManager::buildMainItems() {
             updateClassroomsButton();
             mToolbar->insertItem(mClassroomsButton, kToolbarAppend);
             mClassroomsButton->setPopupWindow(makeClassroomPopup());
-            if (const auto classrooms = store.getClassroomManager(KVRProperty::ClassroomManager)) {
+            if (const auto classrooms = classroomManager(store)) {
                 mClassroomManager = classrooms;
                 classrooms->serversChanged.addListener(
                     owner(), [this](const cClassroomManager::ServerList&) { updateClassroomsButton(); });
@@ -216,7 +218,7 @@ void cToolbarManager::buildMainItems() {
         mCrossSectionsButton->setPopupWindow(cPlanesPopup::create());
     }
 
-    const auto ui = store.getUIManager(KVRProperty::UIManager);
+    const auto ui = uiManager(store);
     const auto anatomy = ui ? ui->getAnatomyView() : nullptr;
     if (!anatomy) return;
     const auto view = getApplicationParts().getComponent(*anatomy);
@@ -252,14 +254,14 @@ void cToolbarManager::onPropertyChanged(KVRProperty property) {
 void cToolbarManager::followToolManager() {
     updateToolSegment();
     if (const auto previous = mToolManager.lock()) previous->toolChanged.removeListener(owner());
-    const auto tools = cPropertyStore::instance().getToolManager(KVRProperty::ToolManager);
+    const auto tools = toolManager();
     mToolManager = tools;
     if (tools) tools->toolChanged.addListener(owner(), [this](ToolType) { updateToolSegment(); });
 }
 
 void cToolbarManager::followToolKeys() {
     if (const auto previous = mKeyToolManager.lock()) previous->unhandledKey.removeListener(owner());
-    const auto tools = cPropertyStore::instance().getToolManager(KVRProperty::ToolManager);
+    const auto tools = toolManager();
     mKeyToolManager = tools;
     if (tools)
         tools->unhandledKey.addListener(
@@ -267,7 +269,7 @@ void cToolbarManager::followToolKeys() {
 }
 
 ToolType cToolbarManager::currentTool() const {
-    const auto tools = cPropertyStore::instance().getToolManager(KVRProperty::ToolManager);
+    const auto tools = toolManager();
     return tools ? tools->getTool() : ToolType::None;
 }
 
@@ -278,12 +280,12 @@ void cToolbarManager::onToolSegmentChanged(const std::shared_ptr<zemUI::cToolbar
     if (!selected) return;
     const std::size_t index = mToolSegment->indexOfSegment(segment);
     if (index >= kToolbarToolSegments.size() || (index == kToolbarPinSegment && !toolbarPinsEnabled())) return;
-    if (const auto tools = cPropertyStore::instance().getToolManager(KVRProperty::ToolManager))
+    if (const auto tools = toolManager())
         tools->setTool(kToolbarToolSegments[index].tool);
 }
 
 void cToolbarManager::updateToolSegment() {
-    const auto tools = cPropertyStore::instance().getToolManager(KVRProperty::ToolManager);
+    const auto tools = toolManager();
     if (!tools || !mToolSegment) return;
     const ToolType tool = tools->getTool();
     const auto& segments = mToolSegment->getSegments();
@@ -299,7 +301,7 @@ void cToolbarManager::updateToolSegment() {
 
 void cToolbarManager::updateToolOptions() {
     if (!mToolOptionsButton) return;
-    const auto tools = cPropertyStore::instance().getToolManager(KVRProperty::ToolManager);
+    const auto tools = toolManager();
     if (!tools) return;
     zemUI::cToolbarPopupWindowButton& button = *mToolOptionsButton;
     switch (tools->getTool()) {
@@ -369,7 +371,7 @@ void cToolbarManager::onOptionsKey(zemUI::KeyType key, zemUI::KeyEventAction& ac
 
 void cToolbarManager::updateClassroomsButton() {
     if (!mClassroomsButton) return;
-    const auto classrooms = cPropertyStore::instance().getClassroomManager(KVRProperty::ClassroomManager);
+    const auto classrooms = classroomManager();
     const bool available = (classrooms && !classrooms->getServers().empty()) || toolbarAlwaysShowsClassrooms();
     zemUI::cToolbarPopupWindowButton& button = *mClassroomsButton;
     setToolbarTitle(button, available ? zemCore::getLocalizedString(kToolbarClassroomsString) : zemCore::cString());

@@ -48,6 +48,7 @@ class cLessonView;
 class cMenuManager;
 class cModelManager;
 class cPlaneManager;
+class cPropertyStore;
 class cSharedStateManager;
 class cStateInterface;
 class cSynchronizedStateClient;
@@ -91,6 +92,13 @@ public:
     virtual std::shared_ptr<zemUI::cComponent> makeProsectionArea() = 0;
     virtual std::shared_ptr<cLessonView> makeLessonView(const zemIO::cURI& home, const zemIO::cURI& localIndex) = 0;
     virtual std::shared_ptr<cAnatomyView> makeAnatomyView() = 0;
+
+    // --- The higher rooms' managers the core calls on ---
+    // Each as the store holds it (empty before it is published), through the
+    // typed accessor of the room that owns it.
+    virtual std::shared_ptr<cPlaneManager> getPlaneManager(cPropertyStore& store) = 0;
+    virtual std::shared_ptr<cMenuManager> getMenuManager(cPropertyStore& store) = 0;
+    virtual std::shared_ptr<cSharedStateManager> getSharedStateManager(cPropertyStore& store) = 0;
 
     // --- Plane manager ---
     // Its section planes, in its order; what the application state applies
@@ -179,5 +187,8 @@ public:
 void installApplicationParts(std::shared_ptr<cApplicationParts> parts);
 // Throws cExceptionBase "No application parts installed" before that.
 cApplicationParts& getApplicationParts();
+// The installed parts, null before: for those who only look a higher room's
+// manager up, which cannot have been made without them.
+cApplicationParts* findApplicationParts();
 
 }  // namespace Lumivor

@@ -1,5 +1,6 @@
 #include "app/core/cInitializer.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/PreferenceOverrides.h"
 #include "app/core/PreferencesV5Migration.h"
@@ -218,7 +219,7 @@ void cInitializer::applyBackfaceCulling() {
     bool culling = user && user->getBool(cString(u"enableBackfaceCulling"), false);
     const cString option(u"enableBackfaceCulling");
     if (mApplication.hasOption(option)) culling = mApplication.option(option) == cString(u"1");
-    if (const auto coordinator = cPropertyStore::instance().getStateCoordinator(KVRProperty::StateCoordinator))
+    if (const auto coordinator = stateCoordinator())
         coordinator->setBackfaceCulling(culling);
 }
 

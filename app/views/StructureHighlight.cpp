@@ -1,5 +1,6 @@
 #include "app/views/StructureHighlight.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cPropertyStore.h"
 
@@ -29,7 +30,7 @@ zemMath::Color4<unsigned char> currentHighlightColor() {
 }  // namespace
 
 void applyHighlightColorToParts(const std::shared_ptr<zemMorphidex::cStructure>& structure) {
-    const auto dataset = cPropertyStore::instance().getDataset(KVRProperty::ActiveDataset);
+    const auto dataset = activeDataset();
     if (!dataset || !dataset->getStateModel() || !dataset->getColorTable()) return;
     const auto& model = *dataset->getStateModel();
     cColorTable& table = *dataset->getColorTable();

@@ -1,5 +1,6 @@
 #include "app/views/cAnatomyOptionPanel.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/views/cHighlightColorPopup.h"
 
 #include "app/core/KVRProperty.h"
@@ -234,23 +235,23 @@ void cAnatomyOptionPanel::addDatasetButton(const std::shared_ptr<cLumivorDataset
 
 void cAnatomyOptionPanel::setAllVisible(bool visible) {
     auto& store = cPropertyStore::instance();
-    const auto dataset = store.getDataset(KVRProperty::ActiveDataset);
+    const auto dataset = activeDataset(store);
     if (!dataset) return;
     if (const auto objects = dataset->getObjectStateModel()) objects->setAllVisible(visible);
     dataset->resetModelTransforms();
-    if (const auto coordinator = store.getStateCoordinator(KVRProperty::StateCoordinator))
+    if (const auto coordinator = stateCoordinator(store))
         if (const auto scene = coordinator->get3DScene()) scene->sceneChanged.fire(false);
 }
 
 void cAnatomyOptionPanel::hidePins() {
-    const auto pins = cPropertyStore::instance().getPinManager(KVRProperty::PinManager);
+    const auto pins = pinManager();
     if (!pins) return;
     if (const auto set = pins->getPinSet(zemVolumeApp::PinSetType::Dataset))
         set->applyState(zemVolumeApp::PinStateCommand::HidePins);
 }
 
 void cAnatomyOptionPanel::resetModels() {
-    if (const auto coordinator = cPropertyStore::instance().getStateCoordinator(KVRProperty::StateCoordinator))
+    if (const auto coordinator = stateCoordinator())
         coordinator->resetModelTransforms(true);
 }
 

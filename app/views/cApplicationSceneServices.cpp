@@ -1,5 +1,6 @@
 #include "app/views/cApplicationSceneServices.h"
 
+#include "app/views/ViewsManagers.h"
 #include "app/views/cModelManager.h"
 #include "app/views/cPlaneManager.h"
 #include "app/core/cPropertyStore.h"
@@ -66,7 +67,7 @@ void cApplicationSceneServices::stopFollowing(std::uint64_t owner) {
 }
 
 void cApplicationSceneServices::setPointerHighlight(std::uint16_t object, bool highlighted) {
-    if (const auto models = cPropertyStore::instance().getModelManager(KVRProperty::ModelManager))
+    if (const auto models = modelManager())
         models->refreshObject(object, highlighted);
 }
 

@@ -1,5 +1,6 @@
 #include "app/views/cModelManager.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/core/cPropertyStore.h"
 
 #include "scenes/pins/cMorphidexPinSet.h"
@@ -77,7 +78,7 @@ void cModelManager::setAutoHighlight(bool on) {
 
 void cModelManager::refreshObject(std::uint16_t object, bool forceLit) {
     if (object == 0) return;
-    const auto dataset = cPropertyStore::instance().getDataset(KVRProperty::ActiveDataset);
+    const auto dataset = activeDataset();
     if (!dataset) return;
     const auto model = dataset->getModelForObject(object);
     if (!model) return;
@@ -155,7 +156,7 @@ void cModelManager::onModelsLoaded(const std::shared_ptr<cVolumeAppDataset>& dat
 }
 
 void cModelManager::onObjectStatesChanged(const zemMorphidex::cIdentifiableObjectStateModelEvent& event) {
-    const auto dataset = cPropertyStore::instance().getDataset(KVRProperty::ActiveDataset);
+    const auto dataset = activeDataset();
     if (!dataset || !mObjectStateModel) return;
     const auto table = dataset->getColorTable();
     const auto pins = std::dynamic_pointer_cast<zemVolumeApp::cMorphidexPinSet>(dataset->getDatasetPins());

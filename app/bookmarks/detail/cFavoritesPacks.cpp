@@ -1,8 +1,7 @@
 #include "app/bookmarks/detail/cFavoritesPacks.h"
 
 #include "app/bookmarks/cFavoritesManager.h"
-#include "app/core/KVRProperty.h"
-#include "app/core/cPropertyStore.h"
+#include "app/core/CoreManagers.h"
 #include "app/core/cUIManager.h"
 
 #include "state/cState.h"
@@ -204,7 +203,7 @@ void cFavoritesPacks::importPackWithDialog(const cPath& destination, QuestionPre
                                            std::shared_ptr<zemUI::cWindow> owner, ImportCompletion completion) {
     if (!owner) {
         // Without an owner the dialog belongs to the main window.
-        if (const auto manager = cPropertyStore::instance().getUIManager(KVRProperty::UIManager))
+        if (const auto manager = uiManager())
             owner = manager->getMainWindow();
     }
     const auto chooser = zemUI::cFileChooser::create();

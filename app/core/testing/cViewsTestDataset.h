@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/CoreManagers.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cPropertyStore.h"
 #include "app/core/testing/cQuietApplicationInterface.h"
@@ -95,7 +96,7 @@ public:
     // As the dataset manager makes a dataset current: property 9, then the
     // manager's event with the previous dataset.
     void activate(const std::shared_ptr<Lumivor::cLumivorDataset>& dataset) {
-        const auto previous = store().getDataset(Lumivor::KVRProperty::ActiveDataset);
+        const auto previous = activeDataset(store());
         store().setValue(Lumivor::KVRProperty::ActiveDataset, dataset);
         datasetManager->datasetChanged.fire(dataset, previous);
     }
