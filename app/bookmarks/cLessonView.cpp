@@ -111,8 +111,8 @@ sLessonSettings readLessonSettings() {
 cLessonView::cLessonView(zemIO::cURI home, zemIO::cURI fallback)
     : mHome(std::move(home)), mFallback(std::move(fallback)), mSettings(readLessonSettings()) {}
 
-// The pane may outlive the view in the hands of property 17's listeners:
-// nothing of the view stays behind in it.
+// The pane may outlive the view in the hands of KVRProperty::LessonPane's
+// listeners: nothing of the view stays behind in it.
 cLessonView::~cLessonView() {
     const std::uint64_t id = lessonListener(this);
     if (const auto window = mMainWindow.lock()) window->scaleFactorChanged.removeListener(id);

@@ -333,8 +333,8 @@ void cToolbarManager::updateToolOptions() {
 }
 
 void cToolbarManager::updateHighlightColorButton() {
-    // The application's defaults make property 24 a colour before the
-    // toolbar is built; anything else is a fault, which throws.
+    // The application's defaults make KVRProperty::HighlightColor a colour
+    // before the toolbar is built; anything else is a fault, which throws.
     const auto colour = std::any_cast<zemMath::Color4<unsigned char>>(
         cPropertyStore::instance().valueSlot(KVRProperty::HighlightColor));
     const zemMath::Color3<float> white(1.0f, 1.0f, 1.0f);

@@ -49,8 +49,8 @@ public:
     // before the thread is made.
     zemCore::EventBase<int, bool&> startEvent;
 
-    // Publishes the label font (property 12). The application outlives the
-    // initializer, which it keeps.
+    // Publishes the label font (KVRProperty::LabelFont). The application
+    // outlives the initializer, which it keeps.
     explicit cInitializer(cLumivor& application);
     ~cInitializer() override;
     cInitializer(const cInitializer&) = delete;
@@ -83,9 +83,10 @@ public:
     // A step of 0 or more adds to the progress (which stops at 1); a text
     // that is not empty becomes the status text.
     void advanceProgress(float step, const zemCore::cString& text);
-    // The term database (property 0), its relationships and terms, and the
-    // three built-in views (45 to 47). False when the database or a view
-    // cannot be made.
+    // The term database (KVRProperty::TermDatabase), its relationships and
+    // terms, and the three built-in views
+    // (KVRProperty::RegionsView to LayersView). False when the database
+    // or a view cannot be made.
     bool loadTermDatabase();
     // One term-database document: from the `morphidex-url` address when the
     // option is given, else (and for an optional file the address lacks)
@@ -94,7 +95,7 @@ public:
     // required file the address does not serve as JSON.
     json11::Json loadTermDatabaseFile(const zemCore::cString& name, bool required);
     // Migrates "PreferencesV5.xml" unless suppressed, then publishes
-    // property 48 from the user preference "first time user".
+    // KVRProperty::FirstTimeUser from the user preference "first time user".
     void loadUserPreferences();
 
     int getMode() const { return mMode; }

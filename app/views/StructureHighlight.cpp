@@ -21,7 +21,7 @@ using zemMorphidex::cColorTable;
 
 namespace {
 
-// Property 24, or the no-colour value while it is unset.
+// KVRProperty::HighlightColor, or the no-colour value while it is unset.
 zemMath::Color4<unsigned char> currentHighlightColor() {
     const std::any& value = cPropertyStore::instance().valueSlot(KVRProperty::HighlightColor);
     return value.has_value() ? std::any_cast<zemMath::Color4<unsigned char>>(value) : cColorTable::noColor;

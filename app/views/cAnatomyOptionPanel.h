@@ -47,7 +47,7 @@ public:
     // empty the field.
     void setSearchMode(int mode);
     int getSearchMode() const { return mSearchMode; }
-    // The colours button's picture in property 24's colour.
+    // The colours button's picture in KVRProperty::HighlightColor's colour.
     void updateColorsButton();
 
     const std::shared_ptr<zemUI::cImageButton>& getShowAllButton() const { return mShowAllButton; }

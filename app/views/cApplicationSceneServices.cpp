@@ -44,8 +44,8 @@ void cApplicationSceneServices::followCurrentDataset(std::uint64_t owner, Datase
 }
 
 void cApplicationSceneServices::followPlaneManager(std::uint64_t owner, PlaneManagerFunction function) {
-    // Property 40 is joined too, as the seam promises its callers (one
-    // connection per property under the owner); its calls stop here.
+    // KVRProperty::UIManager is joined too, as the seam promises its callers
+    // (one connection per property under the owner); its calls stop here.
     const auto listener = [function = std::move(function)](KVRProperty property, const std::any& value) {
         if (property != KVRProperty::PlaneManager || !value.has_value()) return;
         const auto manager = std::any_cast<std::shared_ptr<cPlaneManager>>(value);

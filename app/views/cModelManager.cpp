@@ -35,7 +35,8 @@ namespace {
 // the highlight and once more for the hover.
 constexpr float kHighlightShare = 0.35f;
 
-// Property 1 holds an int; only the object ids of the masks name a model.
+// KVRProperty::HoveredStructure holds an int; only the object ids of the masks
+// name a model.
 std::uint16_t objectIdOf(int value) {
     return value > 0 && value <= std::numeric_limits<std::uint16_t>::max() ? static_cast<std::uint16_t>(value) : 0;
 }
@@ -53,7 +54,7 @@ cModelManager::cModelManager() : mBoundary(std::make_shared<zemCore::cThreadBoun
                                                     : nullptr);
     });
     mHoveredObject = store.getIntNumber(KVRProperty::HoveredStructure);
-    assert(mHoveredObject && "the application makes property 1 before any manager");
+    assert(mHoveredObject && "the application makes KVRProperty::HoveredStructure before any manager");
     mHoveredObject->changed.connect(this, &cModelManager::onHoveredObjectChanged);
 }
 

@@ -38,9 +38,9 @@ public:
 };
 
 // The toolbar manager on the headless display's frame (1280 x 800) with the
-// application's defaults, a tool manager (property 39), the recording parts
-// and recording popup makers; the UI manager over those parts (property 40,
-// with its touch template) only when a test makes it.
+// application's defaults, a tool manager (KVRProperty::ToolManager), the
+// recording parts and recording popup makers; the UI manager over those parts
+// (KVRProperty::UIManager, with its touch template) only when a test makes it.
 class cToolbarManagerFixture : public cColourControlsFixture {
 protected:
     void SetUp() override {
@@ -73,7 +73,7 @@ protected:
         cColourControlsFixture::TearDown();
     }
 
-    // Made and published as the application does (property 38).
+    // Made and published as the application does (KVRProperty::ToolbarManager).
     Lumivor::cToolbarManager& make() {
         manager = std::make_shared<Lumivor::cToolbarManager>();
         store().setValue(Lumivor::KVRProperty::ToolbarManager, manager);

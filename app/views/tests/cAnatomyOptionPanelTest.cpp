@@ -280,8 +280,9 @@ TEST_F(cAnatomyOptionPanelTest, ASnapshotOfThePanelAndItsSearchMode) {
     EXPECT_GT(changed, 200) << "the search mode";
 }
 
-// A panel taken away is not called by a later change of property 24: under
-// AddressSanitizer a listener left behind would use the freed panel.
+// A panel taken away is not called by a later change of
+// KVRProperty::HighlightColor: under AddressSanitizer a listener left behind
+// would use the freed panel.
 TEST_F(cAnatomyOptionPanelTest, ADestroyedPanelHearsNothingMore) {
     const auto listeners = [&] {
         return store().getEvent(Lumivor::KVRProperty::HighlightColor).hasListeners();
