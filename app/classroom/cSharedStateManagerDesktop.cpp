@@ -163,9 +163,9 @@ bool cSharedStateManagerDesktop::shareList(const PendingList& pairs) {
         startWorker(uploads, nullptr);
     }
 
-    const std::int32_t result = dialog->runModal();
+    const SharedStateDialogResult result = dialog->runModal();
     mOperation = SharedStateOperation::None;
-    if (result != 1) return false;
+    if (result != SharedStateDialogResult::Accepted) return false;
     for (const auto& pair : uploads) mSharedStates.push_back(pair.first->getLink());
     saveSharedStates();
     return true;
@@ -237,14 +237,15 @@ void cSharedStateManagerDesktop::runWorker(sWorkerRun& run, zemCore::cRunnable& 
     case SharedStateOperation::None:
         break;
     }
-    runnable.setExitStatus(succeeded ? 1 : 2);
+    runnable.setExitStatus(static_cast<zemCore::ExitStatus>(succeeded ? SharedStateWorkerStatus::Succeeded
+                                                                      : SharedStateWorkerStatus::Failed));
 }
 
 void cSharedStateManagerDesktop::onWorkerFinished(const std::shared_ptr<sWorkerRun>& run, zemCore::ExitStatus status) {
     mLoadError = run->loadError;
     const auto dialog = getDialog();
     const StatePointer first = run->list.empty() ? nullptr : run->list.front().first;
-    if (status == 1) {
+    if (static_cast<SharedStateWorkerStatus>(status) == SharedStateWorkerStatus::Succeeded) {
         if (mOperation == SharedStateOperation::Sharing) {
             if (mBatch)
                 dialog->endDialog(true);

@@ -5,6 +5,7 @@
 #include "app/classroom/cSharedStateManagerDesktop.h"
 
 #include "app/classroom/cSharedStateDialog.h"
+#include "app/classroom/detail/SharedStateWorkerRun.h"
 #include "app/bookmarks/SharedStateLinks.h"
 #include "app/core/CoreManagers.h"
 
@@ -68,16 +69,17 @@ void cSharedStateManagerDesktop::beginLoad(std::int32_t delay, const StatePointe
 void cSharedStateManagerDesktop::pollWorker(std::int32_t remaining, std::shared_ptr<zemCore::cRunnable> runnable,
                                             LoadProgress progress) {
     if (remaining < 1) {
-        progress(runnable && runnable->exitStatus() == 1 ? DownloadState::Completed : DownloadState::Started);
+        progress(runnable && workerStatus(*runnable) == SharedStateWorkerStatus::Succeeded ? DownloadState::Completed
+                                                                                           : DownloadState::Started);
         return;
     }
     const std::weak_ptr<cSharedStateManagerDesktop> weak = weak_from_this();
     zemUtilities::performAfter(kSharedPollMs, [weak, remaining, runnable, progress] {
         const auto self = weak.lock();
         if (!self) return;
-        const zemCore::ExitStatus status = runnable ? runnable->exitStatus() : 2;
-        if (status != 0)
-            progress(status == 1 ? DownloadState::Completed : DownloadState::Failed);
+        const SharedStateWorkerStatus status = runnable ? workerStatus(*runnable) : SharedStateWorkerStatus::Failed;
+        if (status != SharedStateWorkerStatus::Running)
+            progress(status == SharedStateWorkerStatus::Succeeded ? DownloadState::Completed : DownloadState::Failed);
         else
             self->pollWorker(std::max(remaining - kSharedPollMs, 0), runnable, progress);
     });
@@ -99,9 +101,10 @@ void cSharedStateManagerDesktop::onLoadProgress(DownloadState value, const State
     const Mode next = value == DownloadState::Failed ? (kept ? mode : Mode::None) : Mode::Loading;
     dialog->setMode(next, kept ? dialog->getMessage() : cString());
 
-    if (dialog->runModal() == 1) {
+    if (dialog->runModal() == SharedStateDialogResult::Accepted) {
         // Yes for a state of a newer version: applied as if it were read.
-        const bool forced = state->getStatus() == StateStatus::NotTakenOver && state->getUnreadableReason() == 2;
+        const bool forced = state->getStatus() == StateStatus::NotTakenOver &&
+                            state->getUnreadableReason() == StateUnreadableReason::NewerVersion;
         if (forced) state->setStatus(StateStatus::Content);
         applyLoaded(state, mask, completion, forced);
         return;
@@ -163,7 +166,7 @@ void cSharedStateManagerDesktop::promptForSharedState(PromptCompletion completio
         const auto self = weak.lock();
         if (!self) return;
         const auto prompt = std::move(self->mPrompt);
-        if (result != 1) {
+        if (result != static_cast<zemCore::ExitStatus>(SharedStateDialogResult::Accepted)) {
             if (completion) completion(zemIO::cURI());
             return;
         }

@@ -20,6 +20,17 @@ namespace Lumivor {
 
 class cLumivor;
 
+// How cInitializer::start runs the sequence.
+enum class InitializerMode : int {
+    // Startup once the message loop runs.
+    Deferred = 0,
+    // The thread alone: it loads nothing and completes.
+    ThreadOnly = 1,
+    // The start-up proper: the thread is the UI application's start-up
+    // task, which holds application events back until it has ended.
+    Startup = 2,
+};
+
 // The program's start-up sequence: it loads what the program needs (the
 // term database, the preferences, the tool manager, the bookmarks, the
 // datasets) on a thread of its own, "cInitializer", while the start-up
@@ -47,7 +58,7 @@ public:
 
     // Fired by start with the mode (and a flag the sequence does not read)
     // before the thread is made.
-    zemCore::EventBase<int, bool&> startEvent;
+    zemCore::EventBase<InitializerMode, bool&> startEvent;
 
     // Publishes the label font (KVRProperty::LabelFont). The application
     // outlives the initializer, which it keeps.
@@ -56,13 +67,11 @@ public:
     cInitializer(const cInitializer&) = delete;
     cInitializer& operator=(const cInitializer&) = delete;
 
-    // Mode 0 starts the sequence in mode 2 once the message loop runs (a
-    // call deferred to the main thread) and returns; any other mode starts
-    // the thread now. Mode 2 is the start-up proper: the thread is the UI
-    // application's start-up task, which holds application events back
-    // until it has ended. Throws std::bad_weak_ptr when no shared pointer
-    // holds the initializer.
-    virtual void start(int mode);
+    // Deferred starts the sequence as Startup once the message loop runs (a
+    // call deferred to the main thread) and returns; the other modes start
+    // the thread now. Throws std::bad_weak_ptr when no shared pointer holds
+    // the initializer.
+    virtual void start(InitializerMode mode);
     virtual void createMainWindow();
     virtual void createDatasetManager();
     virtual void createUndoAndMenus();
@@ -98,7 +107,7 @@ public:
     // KVRProperty::FirstTimeUser from the user preference "first time user".
     void loadUserPreferences();
 
-    int getMode() const { return mMode; }
+    InitializerMode getMode() const { return mMode; }
     void setOlderPreferencesSuppressed(bool suppressed) { mOlderPreferencesSuppressed = suppressed; }
     void setDownloadTimeout(std::int32_t milliseconds) { mDownloadTimeout = milliseconds; }
 
@@ -114,8 +123,8 @@ private:
     void applyBackfaceCulling();
 
     cLumivor& mApplication;
-    int mMode = 2;
-    // The start-up thread (mode 2) and a thread of any other mode, each
+    InitializerMode mMode = InitializerMode::Startup;
+    // The start-up thread (Startup) and a thread of the other mode, each
     // until it has finished.
     std::shared_ptr<zemCore::cThread> mStartupThread;
     std::shared_ptr<zemCore::cThread> mOtherThread;
