@@ -3,6 +3,7 @@
 #include "app/bookmarks/BookmarksManagers.h"
 #include "app/bookmarks/SharedStateLinks.h"
 #include "app/bookmarks/cFavoritesManager.h"
+#include "app/bookmarks/cFavoritesPopup.h"
 #include "app/bookmarks/cLessonView.h"
 #include "app/bookmarks/cSharedStateManager.h"
 
@@ -29,6 +30,10 @@ void cBookmarksParts::makeFavoritesReady(cFavoritesManager& favorites) {
 void cBookmarksParts::importBookmarkPack(cFavoritesManager& favorites, const zemIO::cFile& pack,
                                          const std::shared_ptr<zemUI::cWindow>& owner) {
     favorites.importPackFile(zemIO::cPath("/"), pack, {}, owner, {});
+}
+
+std::shared_ptr<zemUI::cPopupWindow> cBookmarksParts::makeFavoritesPopup() {
+    return cFavoritesPopup::create();
 }
 
 std::shared_ptr<cSharedStateManager> cBookmarksParts::getSharedStateManager(cPropertyStore& store) {

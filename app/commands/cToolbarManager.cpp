@@ -1,7 +1,6 @@
 #include "app/commands/cToolbarManager.h"
 
 #include "app/classroom/ClassroomManagers.h"
-#include "app/commands/ToolbarPopupMakers.h"
 #include "app/commands/cDevelopPopup.h"
 #include "app/commands/cPinOptionsPopup.h"
 #include "app/commands/cPlanesPopup.h"
@@ -194,14 +193,14 @@ void cToolbarManager::buildMainItems() {
         mAnatomyButton = addPopupButton(kToolbarAnatomyString, u"SkinOpacityTemplate");
         mCrossSectionsButton = addPopupButton(kToolbarCrossSectionsString, u"PlanesTemplate");
         mBookmarksButton = addPopupButton(kToolbarBookmarksString, u"BookmarksTemplate");
-        mBookmarksButton->setPopupWindow(makeFavoritesPopup());
+        mBookmarksButton->setPopupWindow(getApplicationParts().makeFavoritesPopup());
 
         const bool developer = store.getBool(KVRProperty::DeveloperToolsShown);
         if (developer || store.getBool(KVRProperty::DebugOptions)) {
             mClassroomsButton = std::make_shared<zemUI::cToolbarPopupWindowButton>(zemCore::cString());
             updateClassroomsButton();
             mToolbar->insertItem(mClassroomsButton, kToolbarAppend);
-            mClassroomsButton->setPopupWindow(makeClassroomPopup());
+            mClassroomsButton->setPopupWindow(getApplicationParts().makeClassroomPopup());
             if (const auto classrooms = classroomManager(store)) {
                 mClassroomManager = classrooms;
                 classrooms->serversChanged.addListener(

@@ -21,6 +21,7 @@ class cComponent;
 class cGraphicsView3D;
 class cMenuBar;
 class cMenuItem;
+class cPopupWindow;
 class cQuestion;
 class cToolbar;
 class cWindow;
@@ -134,6 +135,10 @@ public:
     virtual std::shared_ptr<zemUI::cMenuItem> getMenuItem(cMenuManager& menus, const zemCore::cString& key) = 0;
     virtual std::shared_ptr<zemUI::cClipboardMenuController> getEditClipboardController(cMenuManager& menus) = 0;
     virtual std::shared_ptr<zemUI::cToolbar> getToolbar(cToolbarManager& toolbar) = 0;
+    // The popups of the toolbar's Bookmarks and Classrooms buttons, a new
+    // one each call; empty: the button has no popup.
+    virtual std::shared_ptr<zemUI::cPopupWindow> makeFavoritesPopup() = 0;
+    virtual std::shared_ptr<zemUI::cPopupWindow> makeClassroomPopup() = 0;
 
     // --- Lesson and anatomy views ---
     virtual std::shared_ptr<zemUI::cComponent> getComponent(cLessonView& lesson) = 0;

@@ -72,6 +72,13 @@ public:
     std::shared_ptr<Lumivor::cToolbarManager> makeToolbarManager() override {
         return standIn<Lumivor::cToolbarManager>("makeToolbarManager");
     }
+    // No popups: the buttons have none.
+    std::shared_ptr<zemUI::cPopupWindow> makeFavoritesPopup() override {
+        return record<zemUI::cPopupWindow>("makeFavoritesPopup");
+    }
+    std::shared_ptr<zemUI::cPopupWindow> makeClassroomPopup() override {
+        return record<zemUI::cPopupWindow>("makeClassroomPopup");
+    }
     std::shared_ptr<zemUI::cComponent> makeDissectionArea() override {
         return keep("makeDissectionArea", makeTestArea(cTestArea::Kind::Dissection, 0, std::nullopt));
     }
