@@ -58,7 +58,9 @@ class cToolbarManager;
 // The one way from app/core to the higher rooms of the library (views,
 // commands, bookmarks, classroom): the makers of what the core constructs,
 // and the calls the core makes on those objects, which it only knows by
-// name. The program installs the one implementation at start, before the
+// name; also the ways of a room to a higher one's objects (the area menus
+// to the menu bar's items, the toolbar to the bookmarks and classroom
+// popups). The program installs the one implementation at start, before the
 // application object starts; each room implements the makers and calls of
 // the classes it builds. Tests of the core install a recording double
 // (testing/cRecordingApplicationParts). Main thread, except where the
