@@ -15,8 +15,9 @@ class cState;
 // The application's service for sharing views through the web service: it
 // uploads states and gives each a share link, and loads the state behind a
 // share link and applies it. Made once at start
-// (KVRProperty::SharedStateManager); callers reach it through that property.
-// Main thread only.
+// (KVRProperty::SharedStateManager); callers reach it through
+// sharedStateManager() (BookmarksManagers.h), the core through the parts
+// seam. Main thread only.
 class cSharedStateManager {
 public:
     using OpenCompletion = std::function<void(bool loaded, std::shared_ptr<cState> state)>;

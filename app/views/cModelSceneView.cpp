@@ -318,9 +318,7 @@ void cModelSceneView::setCameraPose(const Vector3<float>& position, const Quater
 std::shared_ptr<cDissectionArea> cModelSceneView::dissectionArea() const {
     // The UI manager makes its areas, and a dataset may be framed, before it
     // is published: then there is nobody to tell.
-    cPropertyStore& store = cPropertyStore::instance();
-    if (!store.valueSlot(KVRProperty::UIManager).has_value()) return nullptr;
-    const auto manager = uiManager(store);
+    const auto manager = uiManager();
     return manager ? std::dynamic_pointer_cast<cDissectionArea>(manager->getDissectionArea()) : nullptr;
 }
 
