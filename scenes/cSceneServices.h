@@ -35,26 +35,30 @@ public:
 
     virtual ~cSceneServices();
 
-    // Properties 13 and 14 as the store's typed read gives them: throws
-    // std::bad_any_cast when the property holds no four-float colour.
+    // KVRProperty::LabelBackgroundColor and KVRProperty::LabelBorderColor as
+    // the store's typed read gives them: throws std::bad_any_cast when the
+    // property holds no four-float colour.
     virtual zemMath::Color4<float> getLabelBackgroundColor() = 0;
     virtual zemMath::Color4<float> getLabelOutlineColor() = 0;
 
-    // Property 9 under the owner: the function hears the current dataset on
-    // every change, and at once when the property has a value.
+    // KVRProperty::ActiveDataset under the owner: the function hears the
+    // current dataset on every change, and at once when the property has a
+    // value.
     virtual void followCurrentDataset(std::uint64_t owner, DatasetFunction function) = 0;
-    // Properties 33 and 40 joined with one owner-bound connection each, as
-    // connectMany does (also at once for a property that has a value): the
-    // function hears the plane manager of property 33; calls for property
-    // 40 do not reach it. A second follow by one owner throws
-    // cExceptionBase "Duplicate identifier not allowed".
+    // KVRProperty::PlaneManager and KVRProperty::UIManager joined with one
+    // owner-bound connection each, as connectMany does (also at once for a
+    // property that has a value): the function hears the plane manager of
+    // KVRProperty::PlaneManager; calls for KVRProperty::UIManager do not reach
+    // it. A second follow by one owner throws cExceptionBase "Duplicate
+    // identifier not allowed".
     virtual void followPlaneManager(std::uint64_t owner, PlaneManagerFunction function) = 0;
     // Every connection the owner made through the two follows leaves.
     virtual void stopFollowing(std::uint64_t owner) = 0;
 
-    // The model manager of property 32: shows the object's model highlighted
-    // while the display state or this flag says so. Nothing for object 0,
-    // an object without a model, or while no model manager is published.
+    // The model manager of KVRProperty::ModelManager: shows the object's model
+    // highlighted while the display state or this flag says so. Nothing for
+    // object 0, an object without a model, or while no model manager is
+    // published.
     virtual void setPointerHighlight(std::uint16_t object, bool highlighted) = 0;
 };
 

@@ -12,11 +12,11 @@ namespace Lumivor {
 // are kinds nobody has shown yet.
 enum class PanelType : std::int32_t {};
 
-// What the application keeps for a head-mounted display: which XR panels
-// are shown, and the lesson address to follow. The application makes one
-// at start-up and publishes it as property 43; the classroom
-// synchronisation sends and applies the panel flags, the lesson view
-// announces its address. No lock: the events fire on the caller's thread.
+// What the application keeps for a head-mounted display: which XR panels are
+// shown, and the lesson address to follow. The application makes one at
+// start-up and publishes it as KVRProperty::XRStateController; the classroom
+// synchronisation sends and applies the panel flags, the lesson view announces
+// its address. No lock: the events fire on the caller's thread.
 class cXRStateController {
 public:
     // (kind, visible), only for a real change.

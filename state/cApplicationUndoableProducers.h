@@ -41,7 +41,7 @@ class cCrossSectionAreaUndoableProducer : public zemUtilities::cUndoableProducer
 public:
     using Transform = zemMath::RigidBodyTransformT<float>;
 
-    // Follows property 9 from here on.
+    // Follows KVRProperty::ActiveDataset from here on.
     cCrossSectionAreaUndoableProducer();
     ~cCrossSectionAreaUndoableProducer() override;
 

@@ -88,8 +88,8 @@ struct sPlaneStates {
     zemVolumeApp::PlaneDrawState draw;
 };
 
-// The planes' transform (property 3), a cross-section view's in-plane
-// rotation, or both.
+// The planes' transform (KVRProperty::ModelTransform), a cross-section view's
+// in-plane rotation, or both.
 class cPlaneTransformUndoable : public cValueUndoable<sPlanePose> {
 public:
     cPlaneTransformUndoable(std::shared_ptr<zemUtilities::cUndoableProducer> producer, const Transform& after,
@@ -97,7 +97,7 @@ public:
     cPlaneTransformUndoable(std::shared_ptr<zemUtilities::cUndoableProducer> producer, const Transform& after,
                             const Transform& before, std::shared_ptr<zemVolumeApp::cCrossSectionView> view,
                             float angleAfter, float angleBefore);
-    // The view's rotation alone: property 3 is left alone.
+    // The view's rotation alone: KVRProperty::ModelTransform is left alone.
     cPlaneTransformUndoable(std::shared_ptr<zemUtilities::cUndoableProducer> producer,
                             std::shared_ptr<zemVolumeApp::cCrossSectionView> view, float angleAfter, float angleBefore);
     zemCore::cString getRedoLabel() const override;
@@ -111,7 +111,7 @@ private:
     bool mHoldsTransforms = true;
 };
 
-// The cross-section view width (property 6), in millimetres.
+// The cross-section view width (KVRProperty::SliceWidth), in millimetres.
 class cSliceWidthUndoable : public cValueUndoable<float> {
 public:
     cSliceWidthUndoable(std::shared_ptr<zemUtilities::cUndoableProducer> producer, float after, float before);

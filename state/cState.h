@@ -40,6 +40,14 @@ enum class StateStatus : std::int32_t {
     NotTakenOver = 3,
 };
 
+// Why a document was not taken over (StateStatus::NotTakenOver).
+enum class StateUnreadableReason : std::int32_t {
+    None = 0,
+    // A version 1.0 document failed to read.
+    VersionOneUnread = 1,
+    NewerVersion = 2,
+};
+
 // The kinds of data of a state, as bits: the argument of cState::changed and
 // the selection of the JSON writer.
 enum class StateType : std::uint32_t {
@@ -209,10 +217,9 @@ public:
     StateStatus getStatus() const { return mStatus; }
     // statusChanged on a change; no changed event.
     void setStatus(StateStatus status);
-    // 0 none, 1 a version 1.0 document failed to read, 2 a newer version.
-    std::int32_t getUnreadableReason() const { return mUnreadableReason; }
+    StateUnreadableReason getUnreadableReason() const { return mUnreadableReason; }
     const zemImaging::cDatasetReference& getDatasetReference() const { return mDatasetReference; }
-    // The document of another version, kept while the status is 3.
+    // The document of another version, kept while the status is NotTakenOver.
     const json11::Json& getKeptJson() const { return mKeptJson; }
 
     const std::shared_ptr<zemMorphidex::cMorphidexStateModelState>& getStructureState() const {
@@ -261,7 +268,7 @@ private:
     zemIO::cURI mThumbnail;
     zemIO::cURI mLink;
     StateStatus mStatus = StateStatus::Empty;
-    std::int32_t mUnreadableReason = 0;
+    StateUnreadableReason mUnreadableReason = StateUnreadableReason::None;
     zemImaging::cDatasetReference mDatasetReference;
     std::shared_ptr<zemMorphidex::cMorphidexStateModelState> mStructureState;
     std::shared_ptr<c3DState> m3DState;

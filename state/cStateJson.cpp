@@ -173,7 +173,7 @@ void cState::readJson(const json11::Json& document) {
         mKeptJson = document;
         readJsonVersion(document, 3);
         mVersion = version;
-        mUnreadableReason = 2;
+        mUnreadableReason = StateUnreadableReason::NewerVersion;
         setStatus(StateStatus::NotTakenOver);
     }
 }

@@ -158,7 +158,7 @@ void cState::readLegacyJson(const json11::Json& document) {
     } catch (const zemCore::cExceptionBase&) {
         // Kept as received, so that writing the state gives the document back
         // rather than nothing.
-        mUnreadableReason = 1;
+        mUnreadableReason = StateUnreadableReason::VersionOneUnread;
         mKeptJson = document;
         setStatus(StateStatus::NotTakenOver);
     }

@@ -34,7 +34,8 @@ public:
 };
 
 // The cross-section views: the pose of the three planes (application
-// property 3) and the width they show in millimetres (property 6).
+// KVRProperty::ModelTransform) and the width they show in millimetres
+// (KVRProperty::SliceWidth).
 class cMPRState {
 public:
     zemMath::RigidBodyTransformT<float> transform;

@@ -92,36 +92,39 @@ public:
 
     virtual ~cStateServices();
 
-    // Property 0; any thread.
+    // KVRProperty::TermDatabase; any thread.
     virtual std::shared_ptr<zemMorphidex::cMorphidex> getTermDatabase() = 0;
-    // Property 3, the cross-section pose. Throws std::bad_any_cast when the
-    // property is unset or holds another type, as the property store does.
+    // KVRProperty::ModelTransform, the cross-section pose. Throws
+    // std::bad_any_cast when the property is unset or holds another type, as
+    // the property store does.
     virtual Transform getCrossSectionPose() = 0;
-    // Stores the pose in property 3 and notifies its listeners.
+    // Stores the pose in KVRProperty::ModelTransform and notifies its
+    // listeners.
     virtual void setCrossSectionPose(const Transform& pose) = 0;
-    // Property 6, the cross-section view width in millimetres; throws
-    // std::bad_any_cast as getCrossSectionPose does.
+    // KVRProperty::SliceWidth, the cross-section view width in millimetres;
+    // throws std::bad_any_cast as getCrossSectionPose does.
     virtual float getCrossSectionViewWidth() = 0;
     virtual void setCrossSectionViewWidth(float width) = 0;
-    // Property 9; empty when no dataset is current.
+    // KVRProperty::ActiveDataset; empty when no dataset is current.
     virtual std::shared_ptr<cLumivorDataset> getCurrentDataset() = 0;
-    // Property 18: whether applying a state may change the view layout.
+    // KVRProperty::StateApplyFlag: whether applying a state may change the view
+    // layout.
     virtual bool getViewStateEnabled() = 0;
-    // Property 29; empty when none.
+    // KVRProperty::DatasetManager; empty when none.
     virtual std::shared_ptr<cDatasetManager> getDatasetManager() = 0;
-    // Property 44; empty when none.
+    // KVRProperty::PinManager; empty when none.
     virtual std::shared_ptr<zemVolumeApp::cPinManager> getPinManager() = 0;
-    // Property 61: whether states carry the user's pins and the dataset
-    // pins' labels. Any thread.
+    // KVRProperty::PinsEnabled: whether states carry the user's pins and the
+    // dataset pins' labels. Any thread.
     virtual bool getUserPinsEnabled() = 0;
 
-    // The plane manager of property 33: its three planes in its order, and
-    // the plane of a kind (0 sagittal, 1 coronal, 2 transverse), empty for
-    // another number.
+    // The plane manager of KVRProperty::PlaneManager: its three planes in its
+    // order, and the plane of a kind (0 sagittal, 1 coronal, 2 transverse),
+    // empty for another number.
     virtual std::vector<std::shared_ptr<zemVolumeApp::cPlane>> getPlanes() = 0;
     virtual std::shared_ptr<zemVolumeApp::cPlane> getPlane(std::int32_t kind) = 0;
 
-    // The state coordinator of property 34.
+    // The state coordinator of KVRProperty::StateCoordinator.
     virtual void beginUpdate() = 0;
     virtual void endUpdate() = 0;
     // The view width of the cross-section view of the axis; the setter
@@ -143,8 +146,8 @@ public:
     // loaded with; with true the scene is told.
     virtual void resetModelTransforms(bool notify) = 0;
 
-    // The UI manager of property 40. applyViewState throws when the manager
-    // refuses the layout.
+    // The UI manager of KVRProperty::UIManager. applyViewState throws when the
+    // manager refuses the layout.
     virtual void applyViewState(const cViewState& viewState) = 0;
     virtual cViewState getViewState() = 0;
     virtual sStateCamera getProsectionCamera() = 0;
@@ -153,9 +156,9 @@ public:
     // null when no view can render.
     virtual std::shared_ptr<zemImaging::cImage> makeThumbnail() = 0;
 
-    // What the undo manager and its producers use besides. The areas of the
-    // UI manager of property 40 throw std::bad_any_cast when the property
-    // holds no UI manager; the cross-section area of an axis 0 to 2.
+    // What the undo manager and its producers use besides. The areas of the UI
+    // manager of KVRProperty::UIManager throw std::bad_any_cast when the
+    // property holds no UI manager; the cross-section area of an axis 0 to 2.
     virtual std::shared_ptr<cDissectionAreaInterface> getDissectionArea() = 0;
     virtual std::shared_ptr<cCrossSectionAreaInterface> getCrossSectionArea(std::int32_t axis) = 0;
     // The state coordinator's 3D scene, whose skin opacity undo follows.
@@ -163,7 +166,7 @@ public:
     // The menu manager's item under its fixed English key ("Undo",
     // "Redo"); empty when absent.
     virtual std::shared_ptr<zemUI::cMenuItem> getMenuItem(const zemCore::cString& key) = 0;
-    // Property 41; empty before the start-up has made it.
+    // KVRProperty::UndoManager; empty before the start-up has made it.
     virtual std::shared_ptr<cUndoManager> getUndoManager() = 0;
     // Calls the function on every change of the property, and at once when
     // it has a value, until the owner's listeners are removed.

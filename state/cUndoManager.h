@@ -48,9 +48,9 @@ class cStateServices;
 // load ends after the undo or redo has returned.
 //
 // Made once by the start-up with make_shared (after the plane manager) and
-// published as property 41; recording starts with the start-up's
-// resumeRecording. Its destructor removes every listener it and its
-// producers hold. Main thread only.
+// published as KVRProperty::UndoManager; recording starts with the start-up's
+// resumeRecording. Its destructor removes every listener it and its producers
+// hold. Main thread only.
 class cUndoManager : public zemUtilities::cUndoManager {
 public:
     cUndoManager();
@@ -123,8 +123,8 @@ private:
     bool mProsectionGroupOpen = false;
 };
 
-// The scope of one user action on the undo manager of property 41, with two
-// string ids as its labels. Nothing without an undo manager.
+// The scope of one user action on the undo manager of KVRProperty::UndoManager,
+// with two string ids as its labels. Nothing without an undo manager.
 class cUndoGroup : public zemUtilities::cUndoGroup {
 public:
     cUndoGroup(std::int32_t undoLabelId, std::int32_t redoLabelId);

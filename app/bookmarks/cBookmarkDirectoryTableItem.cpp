@@ -3,7 +3,7 @@
 #include "app/bookmarks/cDirectoryTableItem.h"
 #include "app/bookmarks/cFavoritesManager.h"
 #include "app/bookmarks/detail/FolderRowWiring.h"
-#include "app/bookmarks/detail/PublishedFavoritesManager.h"
+#include "app/bookmarks/BookmarksManagers.h"
 
 #include "ui/menus/cMenu.h"
 #include "ui/menus/cMenuItem.h"
@@ -93,7 +93,7 @@ void cBookmarkDirectoryTableItem::updateMoreButton() {
 
 bool cBookmarkDirectoryTableItem::isEditable() const {
     const std::any value = getUserData();
-    const auto manager = detail::publishedFavoritesManager();
+    const auto manager = favoritesManager();
     return manager && isPathValue(&value) && manager->isDirectoryEditable(std::any_cast<zemIO::cPath>(value));
 }
 
@@ -124,7 +124,7 @@ void cBookmarkDirectoryTableItem::beginEditing(bool isNew) {
 }
 
 void cBookmarkDirectoryTableItem::acceptEditing() {
-    const auto manager = detail::publishedFavoritesManager();
+    const auto manager = favoritesManager();
     if (!manager) {
         cancelEditing();
         return;
@@ -155,7 +155,7 @@ void cBookmarkDirectoryTableItem::cancelEditing() {
 }
 
 void cBookmarkDirectoryTableItem::askDelete() {
-    const auto manager = detail::publishedFavoritesManager();
+    const auto manager = favoritesManager();
     if (!manager) return;
     const zemIO::cPath path = getTableItemPath(*this);
     const cFavoritesManager::DeleteConfirmation confirmation = manager->getDeleteConfirmation({std::any(path)});
@@ -163,7 +163,7 @@ void cBookmarkDirectoryTableItem::askDelete() {
     showQuestion(confirmation.explanation, confirmation.question, kDeleteOptionSet, kDeleteMessageType,
                  [weak, path](zemUI::UserOption answer) {
                      if (!zemUI::isAffirmativeUserOption(answer)) return;
-                     if (const auto current = detail::publishedFavoritesManager()) current->removeDirectory(path);
+                     if (const auto current = favoritesManager()) current->removeDirectory(path);
                      if (const auto row = weak.lock()) row->reportAction(BookmarkDirectoryEditAction::Deleted);
                  });
 }

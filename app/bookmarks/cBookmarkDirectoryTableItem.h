@@ -19,16 +19,16 @@ class cMenu;
 
 namespace Lumivor {
 
-// A folder's row in the bookmarks list: the folder icon (the building for
-// the locked top folder of a configured pack), the folder's name, and for an
-// editable folder the More button with Rename, Move and Delete. Renaming
-// turns the title into an editor with accept and cancel; "/" and "\" are
-// removed as they are typed, the favorites manager (property 30) validates
-// the name when it is accepted and gives the folder its new name, and a bad
-// name is explained in a question while the editing goes on. Deleting asks
-// first. The row reports to its pane through three handlers, any of which
-// may be absent. The row's user value is the folder's path, ending in "/".
-// Its pictures and its title region are shared by every row of the class.
+// A folder's row in the bookmarks list: the folder icon (the building for the
+// locked top folder of a configured pack), the folder's name, and for an
+// editable folder the More button with Rename, Move and Delete. Renaming turns
+// the title into an editor with accept and cancel; "/" and "\" are removed as
+// they are typed, the favorites manager (KVRProperty::FavoritesManager)
+// validates the name when it is accepted and gives the folder its new name, and
+// a bad name is explained in a question while the editing goes on. Deleting
+// asks first. The row reports to its pane through three handlers, any of which
+// may be absent. The row's user value is the folder's path, ending in "/". Its
+// pictures and its title region are shared by every row of the class.
 //
 // The pane's rows are clones of one template; main thread only.
 // A tap on the idle row goes to the action handler (the pane opens the

@@ -2,7 +2,7 @@
 
 #include "app/bookmarks/cFavoritesManager.h"
 #include "app/bookmarks/cFavoritesTableListDataSource.h"
-#include "app/bookmarks/detail/PublishedFavoritesManager.h"
+#include "app/bookmarks/BookmarksManagers.h"
 #include "app/bookmarks/detail/cFilledTextRegion.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cLumivor.h"
@@ -387,7 +387,7 @@ void cBookmarkTableItem::userDataChanged() {
         mControls.thumbnail->setImage(nullptr);
         return;
     }
-    const auto manager = detail::publishedFavoritesManager();
+    const auto manager = favoritesManager();
     std::shared_ptr<zemImaging::cImage> image = manager ? manager->getThumbnail(state) : nullptr;
     mControls.thumbnail->setImage(image ? std::move(image) : defaultThumbnail());
     if (state->getStateType() != 0) mEditState = RowEditState::Incompatible;
@@ -404,7 +404,7 @@ void cBookmarkTableItem::clearKeyboardFocus() {
     cOverlayControlTableItem::clearKeyboardFocus();
     if (mEditState != RowEditState::Idle) return;
     if (mActionHandler) mActionHandler(self());
-    if (const auto manager = detail::publishedFavoritesManager()) manager->applyFavorite(getBookmark(*this));
+    if (const auto manager = favoritesManager()) manager->applyFavorite(getBookmark(*this));
 }
 
 void cBookmarkTableItem::setSelectable(bool selectable) {
@@ -423,7 +423,7 @@ bool cBookmarkTableItem::acceptsDockedControl(const std::shared_ptr<zemUI::cOver
 bool cBookmarkTableItem::isEditable() const {
     const std::any value = getUserData();
     const auto* row = std::any_cast<cFavoritesTableListDataSource::BookmarkRow>(&value);
-    const auto manager = detail::publishedFavoritesManager();
+    const auto manager = favoritesManager();
     return row && manager && manager->isDirectoryEditable(row->second);
 }
 
@@ -504,7 +504,7 @@ void cBookmarkTableItem::switchEditorFocus() {
 
 void cBookmarkTableItem::acceptEditing() {
     if (mEditState != RowEditState::Editing) return;
-    const auto manager = detail::publishedFavoritesManager();
+    const auto manager = favoritesManager();
     if (!manager) {
         cancelEditing();
         return;
@@ -545,7 +545,7 @@ void cBookmarkTableItem::askReplace() {
                  [weak](zemUI::UserOption answer) {
                      const auto row = weak.lock();
                      if (!row || !zemUI::isAffirmativeUserOption(answer)) return;
-                     if (const auto manager = detail::publishedFavoritesManager())
+                     if (const auto manager = favoritesManager())
                          manager->recaptureFavorite(getBookmark(*row));
                      row->userDataChanged();
                      row->setNeedsLayout();
@@ -554,7 +554,7 @@ void cBookmarkTableItem::askReplace() {
 }
 
 void cBookmarkTableItem::askDelete() {
-    const auto manager = detail::publishedFavoritesManager();
+    const auto manager = favoritesManager();
     if (!manager) return;
     const std::shared_ptr<cState> state = getBookmark(*this);
     const zemIO::cPath folder = getBookmarkFolder(*this);
@@ -563,7 +563,7 @@ void cBookmarkTableItem::askDelete() {
     showQuestion(confirmation.explanation, confirmation.question, kDeleteQuestionOptionSet, kDeleteQuestionMessageType,
                  [weak, state, folder](zemUI::UserOption answer) {
                      if (!zemUI::isAffirmativeUserOption(answer)) return;
-                     if (const auto current = detail::publishedFavoritesManager())
+                     if (const auto current = favoritesManager())
                          current->removeFavorite(state, folder);
                      if (const auto row = weak.lock()) row->reportAction(BookmarkEditAction::Deleted);
                  });

@@ -30,17 +30,17 @@ class cState;
 
 // A bookmark's row in the bookmarks list: the thumbnail at a quarter of its
 // size on the views' background colour, the name in bold and the wrapped
-// description. A tap on the idle row applies the bookmark; More offers
-// Share, Edit, Move and Delete. Editing turns name and description into
-// editors with accept and cancel, and for a stored bookmark a Replace button
-// over the thumbnail offers to capture the current view into it. A bookmark
-// whose content is not loaded (one of a newer version) is covered by a
-// message and takes no input. The row validates, deletes and replaces
-// through the favorites manager (property 30) and reports to its pane
-// through four handlers; all but Share's may be absent. Its user value is the
-// bookmark and its folder (cFavoritesTableListDataSource::BookmarkRow).
-// Texts, pictures and the default thumbnail are shared by every row of the
-// class; a row fills the texts just before it draws.
+// description. A tap on the idle row applies the bookmark; More offers Share,
+// Edit, Move and Delete. Editing turns name and description into editors with
+// accept and cancel, and for a stored bookmark a Replace button over the
+// thumbnail offers to capture the current view into it. A bookmark whose
+// content is not loaded (one of a newer version) is covered by a message and
+// takes no input. The row validates, deletes and replaces through the favorites
+// manager (KVRProperty::FavoritesManager) and reports to its pane through four
+// handlers; all but Share's may be absent. Its user value is the bookmark and
+// its folder (cFavoritesTableListDataSource::BookmarkRow). Texts, pictures and
+// the default thumbnail are shared by every row of the class; a row fills the
+// texts just before it draws.
 //
 // The pane's rows are clones of one template; main thread only.
 class cBookmarkTableItem : public zemUI::cOverlayControlTableItem, public zemUI::cOverlayControlDockControl {

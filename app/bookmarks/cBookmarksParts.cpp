@@ -1,7 +1,9 @@
 #include "app/bookmarks/cBookmarksParts.h"
 
+#include "app/bookmarks/BookmarksManagers.h"
 #include "app/bookmarks/SharedStateLinks.h"
 #include "app/bookmarks/cFavoritesManager.h"
+#include "app/bookmarks/cFavoritesPopup.h"
 #include "app/bookmarks/cLessonView.h"
 #include "app/bookmarks/cSharedStateManager.h"
 
@@ -28,6 +30,14 @@ void cBookmarksParts::makeFavoritesReady(cFavoritesManager& favorites) {
 void cBookmarksParts::importBookmarkPack(cFavoritesManager& favorites, const zemIO::cFile& pack,
                                          const std::shared_ptr<zemUI::cWindow>& owner) {
     favorites.importPackFile(zemIO::cPath("/"), pack, {}, owner, {});
+}
+
+std::shared_ptr<zemUI::cPopupWindow> cBookmarksParts::makeFavoritesPopup() {
+    return cFavoritesPopup::create();
+}
+
+std::shared_ptr<cSharedStateManager> cBookmarksParts::getSharedStateManager(cPropertyStore& store) {
+    return sharedStateManager(store);
 }
 
 bool cBookmarksParts::isShareLink(const zemIO::cURI& address) {

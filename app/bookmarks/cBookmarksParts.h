@@ -8,7 +8,7 @@ namespace Lumivor {
 
 // This room's share of the application's parts seam: the maker of the
 // favorites manager, the favorites' load, ready step and pack import, the
-// share links, and the lesson view's maker and calls. The program's one implementation of the seam derives
+// toolbar's bookmarks popup, the share links, and the lesson view's maker and calls. The program's one implementation of the seam derives
 // from the share of every room (each overriding only its own members, on the
 // one virtual base).
 class cBookmarksParts : public virtual cApplicationParts {
@@ -19,6 +19,8 @@ public:
     // Into the root, asking about conflicts over the owner.
     void importBookmarkPack(cFavoritesManager& favorites, const zemIO::cFile& pack,
                             const std::shared_ptr<zemUI::cWindow>& owner) override;
+    std::shared_ptr<zemUI::cPopupWindow> makeFavoritesPopup() override;
+    std::shared_ptr<cSharedStateManager> getSharedStateManager(cPropertyStore& store) override;
     bool isShareLink(const zemIO::cURI& address) override;
     // Every outcome but a failed load hands the state on.
     void openSharedState(cSharedStateManager& manager, const zemIO::cURI& link, unsigned applyMask,

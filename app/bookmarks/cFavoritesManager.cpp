@@ -1,5 +1,6 @@
 #include "app/bookmarks/cFavoritesManager.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cPropertyStore.h"
 
@@ -405,7 +406,7 @@ void cFavoritesManager::applyFavorite(const StatePointer& state) {
     // so a group opened for it would never close and would take in every
     // later edit.
     if (!state || state->getStatus() != StateStatus::Content) return;
-    const auto undo = cPropertyStore::instance().getUndoManager(KVRProperty::UndoManager);
+    const auto undo = undoManager();
     const cString name = state->getName();
     if (undo)
         undo->beginGroup(zemCore::getLocalizedString(kUndoBookmarkString).replaceAll("<>", name),

@@ -62,8 +62,8 @@ class cState;
 // configured packs (checked, downloaded and installed at start-up). Their
 // operations are the manager's own, as its callers know them.
 //
-// One instance (property 30), made with make_shared through the parts seam.
-// Main thread; its events fire on the thread that changes it.
+// One instance (KVRProperty::FavoritesManager), made with make_shared through
+// the parts seam. Main thread; its events fire on the thread that changes it.
 class cFavoritesManager : public zemCore::cErrorProducer, public std::enable_shared_from_this<cFavoritesManager> {
 public:
     using Tree = detail::FavoritesTree;

@@ -1,5 +1,6 @@
 #include "app/bookmarks/cFavoritesOverlayListPane.h"
 
+#include "app/bookmarks/BookmarksManagers.h"
 #include "app/bookmarks/cBookmarkDirectoryTableItem.h"
 #include "app/bookmarks/cBookmarkTableItem.h"
 #include "app/bookmarks/cDirectoryTableItem.h"
@@ -106,7 +107,7 @@ void cFavoritesOverlayListPane::createContents() {
         if (const auto pane = weak.lock()) pane->bookmarkActivated.fire(cBookmarkTableItem::getBookmark(*row));
     });
     bookmarkTemplate->setShareHandler([](std::shared_ptr<cState> state) {
-        if (const auto sharing = cPropertyStore::instance().getSharedStateManager(KVRProperty::SharedStateManager))
+        if (const auto sharing = sharedStateManager())
             sharing->shareState(std::move(state));
     });
 

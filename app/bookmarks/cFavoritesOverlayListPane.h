@@ -34,16 +34,17 @@ class cFavoritesManager;
 class cFavoritesTableListDataSource;
 class cState;
 
-// The overlay pane that lists one folder of the bookmarks: its sub-folders
-// and its bookmarks as rows of a table over a cFavoritesTableListDataSource,
-// cloned from one folder row and one bookmark row that carry every callback.
-// It opens a folder when its row is tapped (unless navigation is locked),
-// shares a bookmark through the shared-state manager (property 35), starts
-// the name editing of new rows and tells its owner, the bookmarks popup,
+// The overlay pane that lists one folder of the bookmarks: its sub-folders and
+// its bookmarks as rows of a table over a cFavoritesTableListDataSource, cloned
+// from one folder row and one bookmark row that carry every callback. It opens
+// a folder when its row is tapped (unless navigation is locked), shares a
+// bookmark through the shared-state manager (KVRProperty::SharedStateManager),
+// starts the name editing of new rows and tells its owner, the bookmarks popup,
 // everything else through six events. It follows the favorites manager
-// (property 30) by itself: added and removed items and the end of the
-// manager's start-up reload the rows, moves patch them. Before the start-up
-// has ended, and for an empty root folder, a message stands in for the table.
+// (KVRProperty::FavoritesManager) by itself: added and removed items and the
+// end of the manager's start-up reload the rows, moves patch them. Before the
+// start-up has ended, and for an empty root folder, a message stands in for the
+// table.
 //
 // Made with make_shared by its owner; its contents are built when it is
 // first attached. Main thread only.

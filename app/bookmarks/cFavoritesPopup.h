@@ -56,14 +56,15 @@ enum class FavoritesPopupMode : int {
     Search = 5,
 };
 
-// The bookmarks popup of the main window's toolbar: one folder of the
-// favorites manager (property 30) at a time in a cFavoritesOverlayListPane,
-// with going back and home, adding bookmarks and folders, searching, an edit
-// mode that deletes and moves several rows, exporting rows as a pack or a
-// page, importing a pack, sharing the current view and applying a share link
-// (property 35). One routine, applyMode, sets every control from the mode.
-// The popup does not follow the manager itself: the list pane does, and
-// tells the popup through its events.
+// The bookmarks popup of the main window's toolbar: one folder of the favorites
+// manager (KVRProperty::FavoritesManager) at a time in a
+// cFavoritesOverlayListPane, with going back and home, adding bookmarks and
+// folders, searching, an edit mode that deletes and moves several rows,
+// exporting rows as a pack or a page, importing a pack, sharing the current
+// view and applying a share link (KVRProperty::SharedStateManager). One
+// routine, applyMode, sets every control from the mode. The popup does not
+// follow the manager itself: the list pane does, and tells the popup through
+// its events.
 //
 // Made once with create and kept by the toolbar; showing and hiding it keeps
 // its mode. Main thread only.

@@ -3,15 +3,13 @@
 
 #include "app/bookmarks/cFavoritesPopup.h"
 
+#include "app/bookmarks/BookmarksManagers.h"
 #include "app/bookmarks/cBookmarkTableItem.h"
 #include "app/bookmarks/cDirectoryTableItem.h"
 #include "app/bookmarks/cFavoritesManager.h"
 #include "app/bookmarks/cFavoritesTableListDataSource.h"
 #include "app/bookmarks/cMoveBookmarksDataSource.h"
 #include "app/bookmarks/cSharedStateManager.h"
-#include "app/bookmarks/detail/PublishedFavoritesManager.h"
-#include "app/core/KVRProperty.h"
-#include "app/core/cPropertyStore.h"
 
 #include "ui/UserOption.h"
 #include "ui/input/cKeyEvent.h"
@@ -76,7 +74,7 @@ std::any popupRowObject(const zemUI::cOverlayControlTableItem& row) {
 zemIO::cPath cFavoritesPopup::currentFolder() const { return mControls.list->getCurrentPath(); }
 
 bool cFavoritesPopup::canEditFolder() const {
-    const auto manager = detail::publishedFavoritesManager();
+    const auto manager = favoritesManager();
     return mMode != PopupMode::Search && manager && manager->isDirectoryEditable(currentFolder());
 }
 
@@ -92,7 +90,7 @@ void cFavoritesPopup::applyMode(FavoritesPopupMode priorMode) {
     const sControls& c = mControls;
     const zemIO::cPath folder = currentFolder();
     const bool root = folder.isRoot();
-    const auto manager = detail::publishedFavoritesManager();
+    const auto manager = favoritesManager();
     const bool editable = manager && manager->isDirectoryEditable(folder);
     const bool browsing = mMode == PopupMode::Browse;
 
@@ -143,7 +141,7 @@ void cFavoritesPopup::goBack() { mControls.list->showDirectory(currentFolder().g
 void cFavoritesPopup::goHome() { mControls.list->showDirectory(zemIO::cPath(zemCore::cString(u"/"))); }
 
 void cFavoritesPopup::addBookmark() {
-    const auto manager = detail::publishedFavoritesManager();
+    const auto manager = favoritesManager();
     if (!manager) return;
     setMode(PopupMode::Busy);
     auto [row, state] = manager->beginNewFavorite(currentFolder());
@@ -151,7 +149,7 @@ void cFavoritesPopup::addBookmark() {
 }
 
 void cFavoritesPopup::addFolder() {
-    const auto manager = detail::publishedFavoritesManager();
+    const auto manager = favoritesManager();
     if (!manager) return;
     setMode(PopupMode::Busy);
     mControls.list->beginEditingNewDirectory(manager->beginNewDirectory(currentFolder()));
@@ -160,7 +158,7 @@ void cFavoritesPopup::addFolder() {
 void cFavoritesPopup::editBookmarks() { setMode(PopupMode::Edit); }
 
 void cFavoritesPopup::deleteSelection() {
-    const auto manager = detail::publishedFavoritesManager();
+    const auto manager = favoritesManager();
     std::vector<std::any> items = mControls.list->getSelectedItems();
     if (!manager || items.empty()) return;
     const cFavoritesManager::DeleteConfirmation confirmation = manager->getDeleteConfirmation(items);
@@ -171,7 +169,7 @@ void cFavoritesPopup::deleteSelection() {
                               if (!popup || !zemUI::isAffirmativeUserOption(answer)) return;
                               const zemIO::cPath folder = popup->currentFolder();
                               popup->setMode(PopupMode::Browse);
-                              if (const auto current = detail::publishedFavoritesManager())
+                              if (const auto current = favoritesManager())
                                   current->removeItems(items, folder);
                           });
 }
@@ -191,34 +189,34 @@ void cFavoritesPopup::moveSelection() {
 void cFavoritesPopup::beginExport() { setMode(PopupMode::ExportSelection); }
 
 void cFavoritesPopup::exportSelection() {
-    const auto manager = detail::publishedFavoritesManager();
+    const auto manager = favoritesManager();
     const std::vector<std::any> items = mControls.list->getSelectedItems();
     setMode(PopupMode::Browse);
     if (manager) manager->exportItems(kPopupPackFormat, items, nullptr);
 }
 
 void cFavoritesPopup::exportSelectionToLesson() {
-    const auto manager = detail::publishedFavoritesManager();
+    const auto manager = favoritesManager();
     const std::vector<std::any> items = mControls.list->getSelectedItems();
     returnToPreviousMode();
     if (manager) manager->exportItems(kPopupPageFormat, items, nullptr);
 }
 
 void cFavoritesPopup::importPack() {
-    if (const auto manager = detail::publishedFavoritesManager())
+    if (const auto manager = favoritesManager())
         manager->importPackWithDialog(currentFolder(), {}, std::static_pointer_cast<zemUI::cWindow>(shared_from_this()),
                                       {});
 }
 
 void cFavoritesPopup::shareCurrentView() {
     setVisible(false);
-    if (const auto sharing = cPropertyStore::instance().getSharedStateManager(KVRProperty::SharedStateManager))
+    if (const auto sharing = sharedStateManager())
         sharing->shareCurrentView();
 }
 
 void cFavoritesPopup::applyBookmarkLink() {
     setVisible(false);
-    if (const auto sharing = cPropertyStore::instance().getSharedStateManager(KVRProperty::SharedStateManager))
+    if (const auto sharing = sharedStateManager())
         sharing->promptForSharedState({}, kPopupApplyLink);
 }
 
@@ -249,7 +247,7 @@ void cFavoritesPopup::rowFinished(cFavoritesOverlayListPane::Row, BookmarkEditAc
 
 void cFavoritesPopup::newItemEdited(cFavoritesOverlayListPane::Row, bool accepted) {
     setMode(PopupMode::Browse);
-    const auto manager = detail::publishedFavoritesManager();
+    const auto manager = favoritesManager();
     if (!manager) return;
     if (accepted)
         manager->commitNewItem();
@@ -281,7 +279,7 @@ void cFavoritesPopup::directoryChanged(const zemIO::cPath& path) {
         c.title->getLabel()->setText(zemCore::getLocalizedString(kPopupRootTitleText));
         c.title->setImage(nullptr);
     } else {
-        const auto manager = detail::publishedFavoritesManager();
+        const auto manager = favoritesManager();
         const bool editable = manager && manager->isDirectoryEditable(path);
         c.title->getLabel()->setText(path.getLastComponent());
         c.title->setImage(editable ? nullptr : mLockedFolderImage);
@@ -304,7 +302,7 @@ void cFavoritesPopup::destinationChosen(unsigned) {
     const zemIO::cPath destination = c.destinations->getDestinationPath(*selected.begin());
     const zemIO::cPath source = currentFolder();
     setMode(PopupMode::Browse);
-    if (const auto manager = detail::publishedFavoritesManager())
+    if (const auto manager = favoritesManager())
         manager->moveItems(source, c.destinations->getItems(), destination);
 }
 

@@ -1,7 +1,7 @@
 #include "app/bookmarks/cFavoritesTableListDataSource.h"
 
 #include "app/bookmarks/cFavoritesManager.h"
-#include "app/bookmarks/detail/PublishedFavoritesManager.h"
+#include "app/bookmarks/BookmarksManagers.h"
 
 #include "state/cState.h"
 
@@ -40,7 +40,7 @@ cFavoritesTableListDataSource::~cFavoritesTableListDataSource() = default;
 void cFavoritesTableListDataSource::reload(bool notify) {
     mFolders.clear();
     mBookmarks.clear();
-    if (const auto manager = detail::publishedFavoritesManager()) {
+    if (const auto manager = favoritesManager()) {
         const bool searching = !mFilterText.isEmpty();
         for (cPath& folder : manager->getDirectoryPaths(mCurrentPath, searching))
             if (!searching || containsIgnoringCase(folder.getLastComponent(), mFilterText))
@@ -116,7 +116,7 @@ bool cFavoritesTableListDataSource::isRowEnabled(const IndexPath& path) {
 }
 
 bool cFavoritesTableListDataSource::canSelectRow(const IndexPath& path) {
-    const auto manager = detail::publishedFavoritesManager();
+    const auto manager = favoritesManager();
     if (!manager) return false;
     const std::size_t row = rowOf(path);
     if (row < mFolders.size()) return manager->isDirectoryEditable(mFolders[row]);
@@ -132,7 +132,7 @@ bool cFavoritesTableListDataSource::canInsertRows(std::int64_t row, const std::s
     if (d >= folders || t > folders) {
         if (!bothAmongBookmarks(d, t)) return false;
     } else if (t < folders) {
-        const auto manager = detail::publishedFavoritesManager();
+        const auto manager = favoritesManager();
         if (!manager || !manager->isDirectoryEditable(mFolders[t])) return false;
     }
     return t != d && t != d + 1;
@@ -143,7 +143,7 @@ bool cFavoritesTableListDataSource::canDropOnRow(std::int64_t row, const std::se
     if (d == npos || row < 0) return false;
     const auto t = static_cast<std::size_t>(row);
     if (t >= mFolders.size() || t == d || d >= numberOfRows()) return false;
-    const auto manager = detail::publishedFavoritesManager();
+    const auto manager = favoritesManager();
     if (!manager || !manager->isDirectoryEditable(mFolders[t])) return false;
     const zemCore::cString name =
         d < mFolders.size() ? mFolders[d].getLastComponent() : (*bookmarkAt(d))->getName();
@@ -152,7 +152,7 @@ bool cFavoritesTableListDataSource::canDropOnRow(std::int64_t row, const std::se
 
 bool cFavoritesTableListDataSource::insertRows(std::int64_t row, const std::set<IndexPath>& dragged) {
     const std::size_t d = singleDraggedRow(dragged);
-    const auto manager = detail::publishedFavoritesManager();
+    const auto manager = favoritesManager();
     if (d == npos || row < 0 || !manager) return false;
     const auto t = static_cast<std::size_t>(row);
     const std::size_t folders = mFolders.size();
@@ -173,7 +173,7 @@ bool cFavoritesTableListDataSource::insertRows(std::int64_t row, const std::set<
 
 bool cFavoritesTableListDataSource::dropOnRow(std::int64_t row, const std::set<IndexPath>& dragged) {
     const std::size_t d = singleDraggedRow(dragged);
-    const auto manager = detail::publishedFavoritesManager();
+    const auto manager = favoritesManager();
     if (d == npos || row < 0 || !manager) return false;
     const auto t = static_cast<std::size_t>(row);
     // Into itself would cut the folder off the tree.

@@ -20,13 +20,13 @@ class cState;
 
 // The rows of the bookmarks list: the sub-folders of one folder of the
 // favorites tree, then its bookmarks; with a filter text, every folder and
-// bookmark below it whose name (or a bookmark's description) contains the
-// text ignoring case. Row r is folder r below the folder count F, else
-// bookmark r - F. The rows are a snapshot taken at each reload; between
-// reloads only the manager's moves patch them (onItemMoved). It answers the
-// pane's selection and drag-and-drop questions and carries drops out through
-// the favorites manager (property 30). Rows supply no texts: the pane turns
-// each row object into a row item.
+// bookmark below it whose name (or a bookmark's description) contains the text
+// ignoring case. Row r is folder r below the folder count F, else bookmark r -
+// F. The rows are a snapshot taken at each reload; between reloads only the
+// manager's moves patch them (onItemMoved). It answers the pane's selection and
+// drag-and-drop questions and carries drops out through the favorites manager
+// (KVRProperty::FavoritesManager). Rows supply no texts: the pane turns each
+// row object into a row item.
 //
 // Made by the favorites list pane and kept for its life; main thread only.
 class cFavoritesTableListDataSource : public zemUI::cTableListDataSource {

@@ -12,9 +12,9 @@ namespace Lumivor {
 class cLessonView;
 
 // Binds the application menu's "Open Lesson" item, which the menu manager
-// (property 31) keeps under that key, to the lesson view: the command asks
-// for a local HTML file and shows it in the lesson pane, and does nothing
-// once the view is gone. Made by the view; main thread only.
+// (KVRProperty::MenuManager) keeps under that key, to the lesson view: the
+// command asks for a local HTML file and shows it in the lesson pane, and does
+// nothing once the view is gone. Made by the view; main thread only.
 class cLessonMenuHandler {
 public:
     explicit cLessonMenuHandler(std::weak_ptr<cLessonView> view);

@@ -1,10 +1,12 @@
 #include "app/bookmarks/cLessonView.h"
 
+#include "app/bookmarks/BookmarksManagers.h"
 #include "app/bookmarks/SharedStateLinks.h"
 #include "app/bookmarks/cFavoritesManager.h"
 #include "app/bookmarks/cLessonMenuHandler.h"
 #include "app/bookmarks/cLessonNavigationPanel.h"
 #include "app/bookmarks/cSharedStateManager.h"
+#include "app/core/CoreManagers.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cJavascriptAPI.h"
 #include "app/core/cPropertyStore.h"
@@ -109,8 +111,8 @@ sLessonSettings readLessonSettings() {
 cLessonView::cLessonView(zemIO::cURI home, zemIO::cURI fallback)
     : mHome(std::move(home)), mFallback(std::move(fallback)), mSettings(readLessonSettings()) {}
 
-// The pane may outlive the view in the hands of property 17's listeners:
-// nothing of the view stays behind in it.
+// The pane may outlive the view in the hands of KVRProperty::LessonPane's
+// listeners: nothing of the view stays behind in it.
 cLessonView::~cLessonView() {
     const std::uint64_t id = lessonListener(this);
     if (const auto window = mMainWindow.lock()) window->scaleFactorChanged.removeListener(id);
@@ -194,7 +196,7 @@ void cLessonView::registerBookmarkFunctions() {
         cString("getFavorites"),
         [this](const json11::Json&, cString&) {
             json11::Json::array list;
-            const auto manager = cPropertyStore::instance().getFavoritesManager(KVRProperty::FavoritesManager);
+            const auto manager = favoritesManager();
             if (!manager) return json11::Json(list);
             // A local file path is for the local pages alone, which the table
             // only lets call from inside the lessons folder.
@@ -214,7 +216,7 @@ void cLessonView::registerBookmarkFunctions() {
         cString("applyFavorite"),
         [](const json11::Json& args, cString&) {
             const cString identifier = args.is_string() ? cString(args.string_value()) : cString();
-            if (const auto manager = cPropertyStore::instance().getFavoritesManager(KVRProperty::FavoritesManager))
+            if (const auto manager = favoritesManager())
                 manager->applyFavoriteWithIdentifier(identifier);
             return json11::Json();
         },
@@ -258,7 +260,7 @@ bool cLessonView::openURL(const zemIO::cURI& uri) {
     }
     if (isStateSharingOn() && isShareLink(uri)) {
         zemUtilities::performLater([uri] {
-            if (const auto manager = cPropertyStore::instance().getSharedStateManager(KVRProperty::SharedStateManager))
+            if (const auto manager = sharedStateManager())
                 manager->openSharedState(uri, StateApplyFlag::Everything, {});
         });
         mNavigation->restoreAddressText();
@@ -293,7 +295,7 @@ void cLessonView::openLessonFile() {
     chooser->addFilter(std::make_shared<zemUtilities::cExtensionFileFilter>(
         cString("htm,html"), zemCore::getLocalizedString(kHtmlFilesText)));
     std::shared_ptr<zemUI::cWindow> owner;
-    if (const auto manager = cPropertyStore::instance().getUIManager(KVRProperty::UIManager))
+    if (const auto manager = uiManager())
         owner = manager->getMainWindow();
     const auto answer = chooser->showOpenDialog(owner);
     if (!zemUI::isAffirmativeUserOption(answer) || chooser->getSelectedFiles().empty() || !mPane) return;

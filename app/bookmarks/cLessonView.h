@@ -51,8 +51,8 @@ public:
     // program's local "lessons/index.html") replaces it when it fails to
     // load, and its folder holds the local pages that may read bookmarks.
     cLessonView(zemIO::cURI home, zemIO::cURI fallback);
-    // Removes the published pane (property 17) and every listener the view
-    // holds.
+    // Removes the published pane (KVRProperty::LessonPane) and every listener
+    // the view holds.
     ~cLessonView() override;
 
     zemCore::EventBase<bool> atHomeChanged;

@@ -1,7 +1,7 @@
 #include "app/bookmarks/cMoveBookmarksDataSource.h"
 
 #include "app/bookmarks/cFavoritesManager.h"
-#include "app/bookmarks/detail/PublishedFavoritesManager.h"
+#include "app/bookmarks/BookmarksManagers.h"
 
 #include "state/cState.h"
 #include "core/text/LocalizedString.h"
@@ -28,7 +28,7 @@ cMoveBookmarksDataSource::cMoveBookmarksDataSource() {
 cMoveBookmarksDataSource::~cMoveBookmarksDataSource() { cPropertyStore::instance().removeListeners(this); }
 
 void cMoveBookmarksDataSource::refresh() {
-    const auto manager = detail::publishedFavoritesManager();
+    const auto manager = favoritesManager();
     if (!manager) return;
     mRows = manager->getEditableDirectoryPaths();
     reloaded.fire();
@@ -60,7 +60,7 @@ zemCore::cString cMoveBookmarksDataSource::getText(const IndexPath& path, std::i
 
 bool cMoveBookmarksDataSource::isRowEnabled(const IndexPath& path) {
     const cPath destination = getDestinationPath(path);
-    const auto manager = detail::publishedFavoritesManager();
+    const auto manager = favoritesManager();
     if (destination.isEmpty() || !manager) return false;
     if (destination == mSourcePath || !manager->isDirectoryEditable(destination)) return false;
     for (const std::any& item : mItems) {

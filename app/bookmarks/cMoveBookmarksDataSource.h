@@ -20,12 +20,14 @@ namespace Lumivor {
 // and the items when a move starts and hands the chosen row's folder to the
 // manager's moveItems.
 //
-// The rows are a snapshot taken when the favorites manager (property 30) is
-// published and at each setSourcePath. Made by the bookmarks popup with its
-// destination list and kept for the popup's life; main thread only.
+// The rows are a snapshot taken when the favorites manager
+// (KVRProperty::FavoritesManager) is published and at each setSourcePath. Made
+// by the bookmarks popup with its destination list and kept for the popup's
+// life; main thread only.
 class cMoveBookmarksDataSource : public zemUI::cTableListDataSource {
 public:
-    // Follows property 30 from now on (at once when it is set).
+    // Follows KVRProperty::FavoritesManager from now on (at once when it is
+    // set).
     cMoveBookmarksDataSource();
     ~cMoveBookmarksDataSource() override;
 

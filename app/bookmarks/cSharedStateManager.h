@@ -14,8 +14,10 @@ class cState;
 
 // The application's service for sharing views through the web service: it
 // uploads states and gives each a share link, and loads the state behind a
-// share link and applies it. Made once at start (property 35); callers reach
-// it through that property. Main thread only.
+// share link and applies it. Made once at start
+// (KVRProperty::SharedStateManager); callers reach it through
+// sharedStateManager() (BookmarksManagers.h), the core through the parts
+// seam. Main thread only.
 class cSharedStateManager {
 public:
     using OpenCompletion = std::function<void(bool loaded, std::shared_ptr<cState> state)>;

@@ -1,9 +1,8 @@
 #include "app/classroom/cClassroomManager.h"
 
 #include "app/bookmarks/SharedStateLinks.h"
+#include "app/classroom/ClassroomManagers.h"
 #include "app/classroom/cClassroomServer.h"
-#include "app/core/KVRProperty.h"
-#include "app/core/cPropertyStore.h"
 
 #include "system/PreferenceLocations.h"
 #include "system/cPreferences.h"
@@ -184,7 +183,7 @@ bool cClassroomManager::isOperationRunning() const {
 
 void cClassroomManager::selectServer(std::shared_ptr<cClassroomServer> server) {
     if (!server) return;
-    const auto client = cPropertyStore::instance().getSynchronizedStateClient(KVRProperty::SynchronizedStateClient);
+    const auto client = synchronizedStateClient();
     {
         std::lock_guard lock(mStateLock);
         if (server == mCurrent) return;
@@ -204,7 +203,7 @@ void cClassroomManager::selectServer(std::shared_ptr<cClassroomServer> server) {
 }
 
 void cClassroomManager::disconnect() {
-    const auto client = cPropertyStore::instance().getSynchronizedStateClient(KVRProperty::SynchronizedStateClient);
+    const auto client = synchronizedStateClient();
     if (!getCurrentServer() || !client || !client->isConnected()) return;
     startOperation([client] { client->disconnect(); });
 }
@@ -238,7 +237,7 @@ void cClassroomManager::onOperationFinished(std::int32_t, const cString& failure
 // --- Following the client ---
 
 void cClassroomManager::joinClient() {
-    const auto client = cPropertyStore::instance().getSynchronizedStateClient(KVRProperty::SynchronizedStateClient);
+    const auto client = synchronizedStateClient();
     mClient = client;
     if (!client) return;
     client->statusChanged.addListener(listenerId(), [this](Status status, unsigned short participants,

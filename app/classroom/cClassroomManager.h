@@ -24,10 +24,11 @@ namespace Lumivor {
 
 class cClassroomServer;
 
-// The classroom servers the user may enter (property 27), and the
-// connection of the synchronised-state client (property 36) to one of them:
-// connect and disconnect run one at a time on a worker thread, and the
-// manager tells its observers about the list and about each server's state.
+// The classroom servers the user may enter (KVRProperty::ClassroomManager), and
+// the connection of the synchronised-state client
+// (KVRProperty::SynchronizedStateClient) to one of them: connect and disconnect
+// run one at a time on a worker thread, and the manager tells its observers
+// about the list and about each server's state.
 //
 // The list is rebuilt only by parseServerList: on the thread that runs
 // requestServerList (the start-up thread) and, for the list asked for again

@@ -12,9 +12,10 @@
 namespace Lumivor {
 
 // The application's classroom manager: its list comes from the classroom
-// registry of the web service, in a request signed (AWS Signature Version
-// 4) with the installation's classroom access key, and its servers are
-// desktop servers. Made by the parts seam and published as property 27.
+// registry of the web service, in a request signed (AWS Signature Version 4)
+// with the installation's classroom access key, and its servers are desktop
+// servers. Made by the parts seam and published as
+// KVRProperty::ClassroomManager.
 class cClassroomManagerDesktop : public cClassroomManager {
 public:
     // The time a request is signed at.

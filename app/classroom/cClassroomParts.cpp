@@ -1,6 +1,7 @@
 #include "app/classroom/cClassroomParts.h"
 
 #include "app/classroom/cClassroomManagerDesktop.h"
+#include "app/classroom/cClassroomPopup.h"
 #include "app/classroom/cSharedStateManagerDesktop.h"
 #include "app/classroom/cSynchronizedStateClient.h"
 
@@ -20,5 +21,7 @@ std::shared_ptr<cSynchronizedStateClient> cClassroomParts::makeSynchronizedState
 }
 
 void cClassroomParts::requestClassroomList(cClassroomManager& classrooms) { classrooms.requestServerList(); }
+
+std::shared_ptr<zemUI::cPopupWindow> cClassroomParts::makeClassroomPopup() { return cClassroomPopup::create(); }
 
 }  // namespace Lumivor

@@ -8,8 +8,8 @@ namespace Lumivor {
 
 // This room's share of the application's parts seam: the makers of the
 // classroom manager, the shared-state manager and the synchronised-state
-// client, and the classroom list request (on the one virtual base, as every
-// room's share).
+// client, the classroom list request and the toolbar's classroom popup (on
+// the one virtual base, as every room's share).
 class cClassroomParts : public virtual cApplicationParts {
 public:
     std::shared_ptr<cClassroomManager> makeClassroomManager() override;
@@ -17,6 +17,7 @@ public:
     std::shared_ptr<cSynchronizedStateClient> makeSynchronizedStateClient(
         int synchronizationMask, const std::vector<std::uint8_t>& bytes) override;
     void requestClassroomList(cClassroomManager& classrooms) override;
+    std::shared_ptr<zemUI::cPopupWindow> makeClassroomPopup() override;
 };
 
 }  // namespace Lumivor

@@ -1,9 +1,8 @@
 #include "app/classroom/cClassroomPopup.h"
 
+#include "app/classroom/ClassroomManagers.h"
 #include "app/classroom/cClassroomManager.h"
 #include "app/classroom/cClassroomServer.h"
-#include "app/core/KVRProperty.h"
-#include "app/core/cPropertyStore.h"
 
 #include "ui/layout/cBorderLayoutManager.h"
 #include "ui/overlay/table/cOverlayControlTableListPane.h"
@@ -31,10 +30,6 @@ constexpr std::int32_t kTextColumn = 3;
 constexpr std::int32_t kButtonColumn = 0;
 constexpr std::int32_t kAlignment = 1;
 constexpr float kButtonWidth = 100;
-
-std::shared_ptr<cClassroomManager> classroomManager() {
-    return cPropertyStore::instance().getClassroomManager(KVRProperty::ClassroomManager);
-}
 
 }  // namespace
 

@@ -20,9 +20,10 @@ class cClassroomManager;
 class cClassroomServer;
 
 // The rows of the classroom popup: one per server of the classroom manager
-// (property 27), its name and the button that enters it ("Enter") or, for
-// the current server, leaves it ("Exit"). It keeps no copy of the list:
-// every call reads the manager's list and current server. Main thread.
+// (KVRProperty::ClassroomManager), its name and the button that enters it
+// ("Enter") or, for the current server, leaves it ("Exit"). It keeps no copy of
+// the list: every call reads the manager's list and current server. Main
+// thread.
 class cClassroomListDataSource : public zemUI::cTableListDataSource {
 public:
     zemCore::cString getText(const zemUI::IndexPath& path, std::int32_t column) override;

@@ -1,8 +1,7 @@
 #include "app/classroom/cClassroomServer.h"
 
+#include "app/classroom/ClassroomManagers.h"
 #include "app/classroom/cSynchronizedStateClient.h"
-#include "app/core/KVRProperty.h"
-#include "app/core/cPropertyStore.h"
 
 #include "core/cProgress.h"
 
@@ -35,7 +34,7 @@ void cClassroomServer::setParticipantCount(unsigned count) {
 
 void cClassroomServer::sharedFileStatusChanged(SharedFileStatus status, float) {
     if (status != SharedFileStatus::Available || mTransferState != kTransferIdle) return;
-    const auto client = cPropertyStore::instance().getSynchronizedStateClient(KVRProperty::SynchronizedStateClient);
+    const auto client = synchronizedStateClient();
     const auto workspace = client ? client->getSharedWorkspace() : nullptr;
     if (!workspace) return;
     std::uint32_t size = 0;

@@ -38,11 +38,11 @@ cSharedStateDialog::cSharedStateDialog() : zemUI::cOKCancelModalFrame(cString(),
 cSharedStateDialog::~cSharedStateDialog() = default;
 
 void cSharedStateDialog::accept() {
-    handleButton(0);
+    handleButton(SharedStateDialogButton::OK);
 }
 
 void cSharedStateDialog::cancel() {
-    handleButton(1);
+    handleButton(SharedStateDialogButton::Cancel);
 }
 
 void cSharedStateDialog::addButtonPanel() {
@@ -90,7 +90,7 @@ void cSharedStateDialog::addButtonPanel() {
     const std::weak_ptr<cSharedStateDialog> weak =
         std::static_pointer_cast<cSharedStateDialog>(zemUI::cComponent::shared_from_this());
     mExtraButton->actionPerformed.addListener(reinterpret_cast<std::uintptr_t>(this), [weak] {
-        if (const auto self = weak.lock()) self->handleButton(2);
+        if (const auto self = weak.lock()) self->handleButton(SharedStateDialogButton::Extra);
     });
     getOKCancelPanel()->getButtonRowLayout()->addComponent(mExtraButton, zemUI::cBorderLayoutManager::kLeft,
                                                            zemUI::cContainer::kAppend);
@@ -105,7 +105,7 @@ bool cSharedStateDialog::isDisplayable() const {
 void cSharedStateDialog::display() {
     // A close that no button ends (the close box while the link is shown)
     // reads as a cancel, never as the result of the dialog's last use.
-    setResult(3);
+    setResult(static_cast<zemCore::ExitStatus>(SharedStateDialogResult::Cancelled));
     setDisplayable(true);
 }
 
@@ -116,8 +116,8 @@ void cSharedStateDialog::endDialog(bool accepted) {
         zemUI::cOKCancelModalFrame::cancel();
 }
 
-std::int32_t cSharedStateDialog::runModal() {
-    return zemUI::cModalFrame::runModal();
+SharedStateDialogResult cSharedStateDialog::runModal() {
+    return static_cast<SharedStateDialogResult>(zemUI::cModalFrame::runModal());
 }
 
 std::shared_ptr<zemUI::cComponent> cSharedStateDialog::itemComponent(SharedStateDialogItem item) const {

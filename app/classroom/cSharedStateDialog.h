@@ -36,7 +36,7 @@ public:
     bool isDisplayable() const override;
     void display() override;
     void endDialog(bool accepted) override;
-    std::int32_t runModal() override;
+    SharedStateDialogResult runModal() override;
     // Nothing while the contents are not built.
     void setItemText(SharedStateDialogItem item, const zemCore::cString& text) override;
     void setItemEnabled(SharedStateDialogItem item, bool enabled) override;

@@ -80,9 +80,9 @@ void cSharedStateDialogBase::setMode(Mode mode, const cString& message) {
     setItemShown(Item::ExtraButton, extra);
 }
 
-void cSharedStateDialogBase::handleButton(std::int32_t button) {
+void cSharedStateDialogBase::handleButton(SharedStateDialogButton button) {
     switch (button) {
-    case 0:
+    case SharedStateDialogButton::OK:
         if (mMode == Mode::LoadFailedFinal || mMode == Mode::LoadFailed || mMode == Mode::ShareFailed) {
             setMode(mMode == Mode::ShareFailed ? Mode::SharingOne : Mode::Loading, cString());
             if (mRetryHandler) mRetryHandler();
@@ -90,7 +90,7 @@ void cSharedStateDialogBase::handleButton(std::int32_t button) {
             endDialog(true);
         }
         break;
-    case 1:
+    case SharedStateDialogButton::Cancel:
         if (mMode == Mode::LinkShown) {
             // An empty link leaves the clipboard alone; the button still
             // says it was copied.
@@ -102,7 +102,7 @@ void cSharedStateDialogBase::handleButton(std::int32_t button) {
             endDialog(false);
         }
         break;
-    case 2:
+    case SharedStateDialogButton::Extra:
         if (mUpdateHandler) zemUtilities::performLater(Handler(mUpdateHandler));
         endDialog(false);
         break;

@@ -34,6 +34,23 @@ enum class SharedStateDialogItem : std::int32_t {
     Message = 4,
 };
 
+// The buttons of the share dialog, as handleButton hears them.
+enum class SharedStateDialogButton : std::int32_t {
+    // Also Retry and Yes.
+    OK = 0,
+    // Also Copy URL, No and the single OK of LoadFailedFinal.
+    Cancel = 1,
+    Extra = 2,
+};
+
+// How a modal run of the share dialog or the share manager's link prompt
+// ended: the modal frame's results.
+enum class SharedStateDialogResult : std::int32_t {
+    Accepted = 1,
+    Declined = 2,
+    Cancelled = 3,
+};
+
 // The mode logic of the share dialog, apart from its window: setMode sets
 // each item's text, enabled and shown flags by the mode, handleButton
 // decides what a press does. The manager calls back only through the three
@@ -48,16 +65,14 @@ public:
     virtual void setMode(SharedStateDialogMode mode, const zemCore::cString& message);
     virtual bool isDisplayable() const = 0;
     virtual void display() = 0;
-    // True accepts (result 1), false cancels (result 3).
+    // True accepts, false cancels.
     virtual void endDialog(bool accepted) = 0;
-    virtual std::int32_t runModal() = 0;
+    virtual SharedStateDialogResult runModal() = 0;
     virtual void setItemText(SharedStateDialogItem item, const zemCore::cString& text) = 0;
     virtual void setItemEnabled(SharedStateDialogItem item, bool enabled) = 0;
     virtual void setItemShown(SharedStateDialogItem item, bool shown) = 0;
 
-    // 0 OK (also Retry and Yes), 1 Cancel (also Copy URL, No and the single
-    // OK of LoadFailedFinal), 2 the extra button.
-    void handleButton(std::int32_t button);
+    void handleButton(SharedStateDialogButton button);
 
     void setState(std::shared_ptr<cState> state) { mState = std::move(state); }
     const std::shared_ptr<cState>& getState() const { return mState; }

@@ -1,5 +1,6 @@
 #include "app/classroom/cSharedStateManagerDesktop.h"
 
+#include "app/bookmarks/BookmarksManagers.h"
 #include "app/classroom/cSharedStateDialog.h"
 #include "app/classroom/detail/SharedStateWorkerRun.h"
 #include "app/bookmarks/SharedStateLinks.h"
@@ -96,7 +97,7 @@ void cSharedStateManagerDesktop::saveSharedStates() const {
 cSharedStateManagerDesktop::Thumbnail cSharedStateManagerDesktop::makeThumbnail(const StatePointer& state) const {
     auto& store = cPropertyStore::instance();
     if (!store.getBool(KVRProperty::ThumbnailsEnabled)) return nullptr;
-    const auto favorites = store.getFavoritesManager(KVRProperty::FavoritesManager);
+    const auto favorites = favoritesManager(store);
     if (!favorites) return nullptr;
     if (state && !state->getThumbnail().isEmpty()) return favorites->getThumbnail(state);
     return favorites->makeThumbnailWhenEnabled();
@@ -162,9 +163,9 @@ bool cSharedStateManagerDesktop::shareList(const PendingList& pairs) {
         startWorker(uploads, nullptr);
     }
 
-    const std::int32_t result = dialog->runModal();
+    const SharedStateDialogResult result = dialog->runModal();
     mOperation = SharedStateOperation::None;
-    if (result != 1) return false;
+    if (result != SharedStateDialogResult::Accepted) return false;
     for (const auto& pair : uploads) mSharedStates.push_back(pair.first->getLink());
     saveSharedStates();
     return true;
@@ -236,14 +237,15 @@ void cSharedStateManagerDesktop::runWorker(sWorkerRun& run, zemCore::cRunnable& 
     case SharedStateOperation::None:
         break;
     }
-    runnable.setExitStatus(succeeded ? 1 : 2);
+    runnable.setExitStatus(static_cast<zemCore::ExitStatus>(succeeded ? SharedStateWorkerStatus::Succeeded
+                                                                      : SharedStateWorkerStatus::Failed));
 }
 
 void cSharedStateManagerDesktop::onWorkerFinished(const std::shared_ptr<sWorkerRun>& run, zemCore::ExitStatus status) {
     mLoadError = run->loadError;
     const auto dialog = getDialog();
     const StatePointer first = run->list.empty() ? nullptr : run->list.front().first;
-    if (status == 1) {
+    if (static_cast<SharedStateWorkerStatus>(status) == SharedStateWorkerStatus::Succeeded) {
         if (mOperation == SharedStateOperation::Sharing) {
             if (mBatch)
                 dialog->endDialog(true);

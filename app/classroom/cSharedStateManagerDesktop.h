@@ -62,7 +62,7 @@ enum class SharedStateLoadError : std::int32_t {
 // manager only through its completion.
 //
 // Made once at start (makeSharedStateManagerDesktop) and published as
-// property 35. Main thread, except where marked.
+// KVRProperty::SharedStateManager. Main thread, except where marked.
 class cSharedStateManagerDesktop : public cSharedStateManager,
                                    public virtual zemCore::cErrorProducer,
                                    public std::enable_shared_from_this<cSharedStateManagerDesktop> {

@@ -5,9 +5,9 @@
 #include "app/classroom/cSharedStateManagerDesktop.h"
 
 #include "app/classroom/cSharedStateDialog.h"
+#include "app/classroom/detail/SharedStateWorkerRun.h"
 #include "app/bookmarks/SharedStateLinks.h"
-#include "app/core/KVRProperty.h"
-#include "app/core/cPropertyStore.h"
+#include "app/core/CoreManagers.h"
 
 #include "state/cState.h"
 #include "state/cUndoManager.h"
@@ -69,16 +69,17 @@ void cSharedStateManagerDesktop::beginLoad(std::int32_t delay, const StatePointe
 void cSharedStateManagerDesktop::pollWorker(std::int32_t remaining, std::shared_ptr<zemCore::cRunnable> runnable,
                                             LoadProgress progress) {
     if (remaining < 1) {
-        progress(runnable && runnable->exitStatus() == 1 ? DownloadState::Completed : DownloadState::Started);
+        progress(runnable && workerStatus(*runnable) == SharedStateWorkerStatus::Succeeded ? DownloadState::Completed
+                                                                                           : DownloadState::Started);
         return;
     }
     const std::weak_ptr<cSharedStateManagerDesktop> weak = weak_from_this();
     zemUtilities::performAfter(kSharedPollMs, [weak, remaining, runnable, progress] {
         const auto self = weak.lock();
         if (!self) return;
-        const zemCore::ExitStatus status = runnable ? runnable->exitStatus() : 2;
-        if (status != 0)
-            progress(status == 1 ? DownloadState::Completed : DownloadState::Failed);
+        const SharedStateWorkerStatus status = runnable ? workerStatus(*runnable) : SharedStateWorkerStatus::Failed;
+        if (status != SharedStateWorkerStatus::Running)
+            progress(status == SharedStateWorkerStatus::Succeeded ? DownloadState::Completed : DownloadState::Failed);
         else
             self->pollWorker(std::max(remaining - kSharedPollMs, 0), runnable, progress);
     });
@@ -100,9 +101,10 @@ void cSharedStateManagerDesktop::onLoadProgress(DownloadState value, const State
     const Mode next = value == DownloadState::Failed ? (kept ? mode : Mode::None) : Mode::Loading;
     dialog->setMode(next, kept ? dialog->getMessage() : cString());
 
-    if (dialog->runModal() == 1) {
+    if (dialog->runModal() == SharedStateDialogResult::Accepted) {
         // Yes for a state of a newer version: applied as if it were read.
-        const bool forced = state->getStatus() == StateStatus::NotTakenOver && state->getUnreadableReason() == 2;
+        const bool forced = state->getStatus() == StateStatus::NotTakenOver &&
+                            state->getUnreadableReason() == StateUnreadableReason::NewerVersion;
         if (forced) state->setStatus(StateStatus::Content);
         applyLoaded(state, mask, completion, forced);
         return;
@@ -114,7 +116,7 @@ void cSharedStateManagerDesktop::onLoadProgress(DownloadState value, const State
 
 void cSharedStateManagerDesktop::applyLoaded(const StatePointer& state, unsigned mask, const OpenCompletion& completion,
                                              bool forced) {
-    const auto undo = cPropertyStore::instance().getUndoManager(KVRProperty::UndoManager);
+    const auto undo = undoManager();
     if (undo)
         undo->beginGroup(zemCore::getLocalizedString(kUndoLessonLinkString),
                          zemCore::getLocalizedString(kRedoLessonLinkString));
@@ -164,7 +166,7 @@ void cSharedStateManagerDesktop::promptForSharedState(PromptCompletion completio
         const auto self = weak.lock();
         if (!self) return;
         const auto prompt = std::move(self->mPrompt);
-        if (result != 1) {
+        if (result != static_cast<zemCore::ExitStatus>(SharedStateDialogResult::Accepted)) {
             if (completion) completion(zemIO::cURI());
             return;
         }

@@ -134,7 +134,8 @@ SharedStateLoadError cSharedStateManagerDesktop::readStateReply(bool stateType, 
             if (state.getStatus() == StateStatus::Content) return SharedStateLoadError::None;
         }
     }
-    return state.getUnreadableReason() == 2 ? SharedStateLoadError::NewerVersion : SharedStateLoadError::Incompatible;
+    return state.getUnreadableReason() == StateUnreadableReason::NewerVersion ? SharedStateLoadError::NewerVersion
+                                                                              : SharedStateLoadError::Incompatible;
 }
 
 }  // namespace Lumivor

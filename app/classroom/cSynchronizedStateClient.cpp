@@ -1,6 +1,7 @@
 #include "app/classroom/cSynchronizedStateClient.h"
 
 #include "app/classroom/KVRSharedWorkspaceStateIO_V9.h"
+#include "app/core/CoreManagers.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cApplicationParts.h"
 #include "app/core/cApplicationStateCoordinator.h"
@@ -122,7 +123,7 @@ void cSynchronizedStateClient::onConnected(unsigned participantCount) {
     // version) leaves the client idle until the connection ends.
     if (!object || !object->getErrorText().isEmpty()) return;
     statusChanged.fire(ConnectionStatus::Connected, static_cast<unsigned short>(participantCount), {});
-    mCoordinator = cPropertyStore::instance().getStateCoordinator(KVRProperty::StateCoordinator);
+    mCoordinator = stateCoordinator();
     {
         std::lock_guard lock(mLinkLock);
         mPointerScene = mCoordinator ? std::dynamic_pointer_cast<cKVR3DScene>(mCoordinator->get3DScene()) : nullptr;
@@ -228,7 +229,7 @@ void cSynchronizedStateClient::disconnect() {
 }
 
 std::shared_ptr<zemUI::cGraphicsView3D> cSynchronizedStateClient::modelSceneView() const {
-    const auto ui = cPropertyStore::instance().getUIManager(KVRProperty::UIManager);
+    const auto ui = uiManager();
     if (!ui) return nullptr;
     const auto area = ui->getDissectionArea();
     return area ? getApplicationParts().getModelSceneView(*area) : nullptr;

@@ -41,12 +41,12 @@ class cLumivorDataset;
 class cTouchViewTemplate;
 class cXRStateController;
 
-// Joins the running application to one classroom (property 36): every
-// shared change of the local user goes into the protocol object's local
-// record, the others' changes are applied every 100 ms, a remote dataset
-// switch is followed, and the other participants show as pointers in the 3D
-// scene (cSynchronizedStateMapping.cpp maps the application's events and
-// objects onto the twelve parts).
+// Joins the running application to one classroom
+// (KVRProperty::SynchronizedStateClient): every shared change of the local user
+// goes into the protocol object's local record, the others' changes are applied
+// every 100 ms, a remote dataset switch is followed, and the other participants
+// show as pointers in the 3D scene (cSynchronizedStateMapping.cpp maps the
+// application's events and objects onto the twelve parts).
 //
 // The application's objects change on the main thread only: the tick takes
 // the remote changes on its own thread and hands the apply to the main

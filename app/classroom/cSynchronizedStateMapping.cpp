@@ -5,12 +5,14 @@
 #include "app/classroom/cSynchronizedStateClient.h"
 
 #include "app/classroom/KVRSharedWorkspaceStateIO_V9.h"
+#include "app/core/CoreManagers.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cApplicationParts.h"
 #include "app/core/cApplicationStateCoordinator.h"
 #include "app/core/cPropertyStore.h"
 #include "app/core/cTouchViewTemplate.h"
 #include "app/core/cUIManager.h"
+#include "app/views/ViewsManagers.h"
 #include "canvas/cFont.h"
 #include "core/cApplication.h"
 #include "core/cExceptionBase.h"
@@ -116,9 +118,9 @@ void cSynchronizedStateClient::attachApplicationListeners() {
     if (mListenersAttached) return;
     auto& properties = propertyStore();
     properties.connect(KVRProperty::ActiveDataset, owner(),
-                       [this](KVRProperty, std::any) { onDatasetChanged(propertyStore().getDataset(KVRProperty::ActiveDataset)); });
+                       [this](KVRProperty, std::any) { onDatasetChanged(activeDataset(propertyStore())); });
 
-    if (const auto planes = properties.getPlaneManager(KVRProperty::PlaneManager)) {
+    if (const auto planes = planeManager(properties)) {
         mPlanes = getApplicationParts().getPlanes(*planes);
         for (const auto& plane : mPlanes) {
             plane->drawStateChanged.addListener(listenerId(), [this](zemVolumeApp::cPlane& changed, PlaneDrawState drawn,
@@ -148,7 +150,7 @@ void cSynchronizedStateClient::attachApplicationListeners() {
             });
     }
 
-    if ((mPinManager = properties.getPinManager(KVRProperty::PinManager))) {
+    if ((mPinManager = pinManager(properties))) {
         mPinManager->observePinSets(listenerId(), [this](std::shared_ptr<zemVolumeApp::cPinSet> set, PinSetType type) {
             if (type == PinSetType::User3D) followPinSet(set);
         });
@@ -158,7 +160,7 @@ void cSynchronizedStateClient::attachApplicationListeners() {
                                                });
     }
 
-    if (const auto ui = properties.getUIManager(KVRProperty::UIManager))
+    if (const auto ui = uiManager(properties))
         if ((mTouchTemplate = std::dynamic_pointer_cast<cTouchViewTemplate>(ui->getCurrentViewTemplate())))
             mTouchTemplate->flagsChanged.addListener(listenerId(), [this](TouchViewType) { captureViewSettings(); });
 
@@ -173,7 +175,7 @@ void cSynchronizedStateClient::attachApplicationListeners() {
             mXRState->panelVisibilityChanged.removeListener(listenerId());
             mXRState->lessonURLChanged.removeListener(listenerId());
         }
-        mXRState = propertyStore().getXRStateController(KVRProperty::XRStateController);
+        mXRState = xrStateController(propertyStore());
         if (!mXRState) return;
         mXRState->panelVisibilityChanged.addListener(listenerId(), [this](PanelType, bool) { captureViewSettings(); });
         // The address is written without the client mutex. The protocol
@@ -396,7 +398,7 @@ void cSynchronizedStateClient::captureViewSettings() {
     if (mXRState)
         for (int panel = 0; panel < kPanelCount; ++panel)
             source.xrPanels[panel] = mXRState->isPanelVisible(static_cast<PanelType>(panel));
-    if (const auto ui = properties.getUIManager(KVRProperty::UIManager))
+    if (const auto ui = uiManager(properties))
         if (const auto touch = std::dynamic_pointer_cast<cTouchViewTemplate>(ui->getCurrentViewTemplate())) {
             source.hasTouchMask = true;
             source.touchMask = touch->getFlags();
@@ -465,7 +467,7 @@ void cSynchronizedStateClient::applySharedState(const KVRSharedWorkspaceState& s
     for (const auto& [id, version] : state.changeVersions) {
         switch (static_cast<StateIdentifier>(id)) {
         case StateIdentifier::Dataset: {
-            const auto datasets = propertyStore().getDatasetManager(KVRProperty::DatasetManager);
+            const auto datasets = datasetManager(propertyStore());
             const auto found = datasets ? datasets->findDataset(state.datasetIdentifier, false) : nullptr;
             if (!found)
                 throw zemCore::cExceptionBase(zemCore::cString::format("New dataset '%s' not recognized.",
@@ -532,7 +534,7 @@ void cSynchronizedStateClient::applySharedState(const KVRSharedWorkspaceState& s
             break;
         case StateIdentifier::LessonURL: {
             mLastLessonAddress = state.lessonURL.toString();
-            const auto ui = propertyStore().getUIManager(KVRProperty::UIManager);
+            const auto ui = uiManager(propertyStore());
             if (ui && ui->getLessonView() && isLessonAddressAllowed(state.lessonURL, lessonsFolder()))
                 getApplicationParts().openURL(*ui->getLessonView(), state.lessonURL);
             break;
@@ -542,7 +544,7 @@ void cSynchronizedStateClient::applySharedState(const KVRSharedWorkspaceState& s
 }
 
 void cSynchronizedStateClient::applyPlaneStates(const KVRSharedWorkspaceState& state) {
-    const auto planes = propertyStore().getPlaneManager(KVRProperty::PlaneManager);
+    const auto planes = planeManager(propertyStore());
     if (!planes) return;
     for (const auto& [kind, states] : state.planeStates) {
         const auto plane = getApplicationParts().getPlane(*planes, kind);
@@ -559,7 +561,7 @@ void cSynchronizedStateClient::applyViewSettings(const zemVolumeApp::sViewSettin
     const std::uint32_t flags = settings.viewFlags;
     auto& properties = propertyStore();
     if (mask & kShareTouchMask)
-        if (const auto ui = properties.getUIManager(KVRProperty::UIManager))
+        if (const auto ui = uiManager(properties))
             if (const auto touch = std::dynamic_pointer_cast<cTouchViewTemplate>(ui->getCurrentViewTemplate()))
                 touch->setFlags(((flags & kFlagTouch8) ? 8 : 0) | ((flags & kFlagTouch4) ? 4 : 0) |
                                 ((flags & kFlagTouch2) ? 2 : 0));

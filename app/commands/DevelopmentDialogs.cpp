@@ -1,6 +1,6 @@
 #include "app/commands/DevelopmentDialogs.h"
 
-#include "app/core/cPropertyStore.h"
+#include "app/core/CoreManagers.h"
 #include "app/core/cUIManager.h"
 
 #include "ui/UserOption.h"
@@ -14,7 +14,7 @@ namespace Lumivor {
 using zemCore::cString;
 
 std::shared_ptr<zemUI::cFrame> mainWindow() {
-    const auto ui = cPropertyStore::instance().getUIManager(KVRProperty::UIManager);
+    const auto ui = uiManager();
     return ui ? ui->getMainWindow() : nullptr;
 }
 

@@ -26,7 +26,8 @@ inline constexpr zemUI::QuestionMessageType kErrorIcon = 1;
 
 enum class FileDialog { Open, OpenSeveral, Save, Folder };
 
-// The UI manager's main window (property 40); empty before there is one.
+// The UI manager's main window (KVRProperty::UIManager); empty before there is
+// one.
 std::shared_ptr<zemUI::cFrame> mainWindow();
 
 // The files chosen in a new chooser with one filter (description, extension);

@@ -1,7 +1,9 @@
 #include "app/commands/cApplicationMenuHandler.h"
 
+#include "app/commands/CommandsManagers.h"
 #include "app/commands/cColorMenu.h"
 #include "app/commands/cMenuManager.h"
+#include "app/core/CoreManagers.h"
 #include "app/core/cApplicationParts.h"
 #include "app/core/cLumivor.h"
 #include "app/core/cPropertyStore.h"
@@ -75,11 +77,11 @@ void cApplicationMenuHandler::leaveCommands() {
 void cApplicationMenuHandler::onPropertyChanged(KVRProperty property, const std::any&) {
     cPropertyStore& store = cPropertyStore::instance();
     if (property == KVRProperty::MenuManager) {
-        if (const auto menus = store.getMenuManager(KVRProperty::MenuManager)) joinMenus(*menus);
+        if (const auto menus = menuManager(store)) joinMenus(*menus);
     }
     if (property == KVRProperty::MenuManager || property == KVRProperty::UIManager) {
-        const auto menus = store.getMenuManager(KVRProperty::MenuManager);
-        if (menus && store.getUIManager(KVRProperty::UIManager)) joinFullscreen(*menus);
+        const auto menus = menuManager(store);
+        if (menus && uiManager(store)) joinFullscreen(*menus);
     }
 }
 
@@ -89,7 +91,7 @@ void cApplicationMenuHandler::joinMenus(const cMenuManager& menus) {
     leaveCommands();
     for (const auto& [key, command] : handlerCommands)
         if (const auto item = menus.getMenuItem(cString(key))) item->triggered.connectFirst(this, command);
-    mJoinedMenus = store.getMenuManager(KVRProperty::MenuManager);
+    mJoinedMenus = menuManager(store);
 
     if (const auto labels = menus.getMenuItem(cString(u"Show Labels"))) {
         labels->checkedChanged.addListener(
@@ -137,7 +139,7 @@ void cApplicationMenuHandler::joinFullscreen(const cMenuManager& menus) {
     fullscreen->checkedChanged.addListener(
         id,
         [](bool on) {
-            if (const auto ui = cPropertyStore::instance().getUIManager(KVRProperty::UIManager)) ui->setFullscreen(on);
+            if (const auto ui = uiManager()) ui->setFullscreen(on);
         },
         true);
     if (auto* application = runningUIApplication()) {
@@ -145,25 +147,25 @@ void cApplicationMenuHandler::joinFullscreen(const cMenuManager& menus) {
             window->fullScreenChanged.addListener(
                 id,
                 [](bool on) {
-                    const auto current = cPropertyStore::instance().getMenuManager(KVRProperty::MenuManager);
+                    const auto current = menuManager();
                     if (const auto item = current ? current->getMenuItem(cString(u"Fullscreen")) : nullptr)
                         item->setChecked(on);
                 },
                 true);
         }
     }
-    fullscreen->setChecked(cPropertyStore::instance().getUIManager(KVRProperty::UIManager)->isFullscreen());
+    fullscreen->setChecked(uiManager()->isFullscreen());
 }
 
 void cApplicationMenuHandler::onShowLabelsChanged(KVRProperty, const std::any& value) {
-    const auto menus = cPropertyStore::instance().getMenuManager(KVRProperty::MenuManager);
+    const auto menus = menuManager();
     if (const auto labels = menus ? menus->getMenuItem(cString(u"Show Labels")) : nullptr)
         labels->setChecked(std::any_cast<bool>(value));
 }
 
 void cApplicationMenuHandler::onBackgroundColorChanged(KVRProperty, const std::any& value) {
     const auto colour = std::any_cast<BackgroundColour>(value);
-    if (const auto menus = cPropertyStore::instance().getMenuManager(KVRProperty::MenuManager))
+    if (const auto menus = menuManager())
         menus->getColorMenu()->setColor(colour);
 }
 
@@ -193,7 +195,7 @@ void cApplicationMenuHandler::showAbout(const cMenuItem&) {
 void cApplicationMenuHandler::showAcknowledgments(const cMenuItem&) {
     const zemIO::cFile file = zemIO::findApplicationFile(cString(u"Acknowledgments.html"));
     if (file.getPath().isEmpty()) return;
-    const auto ui = cPropertyStore::instance().getUIManager(KVRProperty::UIManager);
+    const auto ui = uiManager();
     const auto lesson = ui ? ui->getLessonView() : nullptr;
     if (lesson) getApplicationParts().openURL(*lesson, file.toURI());
 }

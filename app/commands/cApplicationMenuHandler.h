@@ -13,21 +13,23 @@ namespace Lumivor {
 
 class cMenuManager;
 
-// Gives the application's own menu items their commands and keeps their
-// check marks in step with the properties they show: "Restore Factory
-// State", "Help", "Korvane Website", "About", "Acknowledgments", "Show
-// Labels" (property 15), the background colour menu (property 22), "Exit",
-// "Check for Updates" and "Fullscreen" (the UI manager's full screen and the
-// main window's). It finds the items by key in the menu manager of property
-// 31, so it joins them once that is published, and "Fullscreen" once the UI
-// manager (property 40) is too. Marks and values that are set to what they
+// Gives the application's own menu items their commands and keeps their check
+// marks in step with the properties they show: "Restore Factory State", "Help",
+// "Korvane Website", "About", "Acknowledgments", "Show Labels"
+// (KVRProperty::ShowLabels), the background colour menu
+// (KVRProperty::BackgroundColor), "Exit", "Check for Updates" and "Fullscreen"
+// (the UI manager's full screen and the main window's). It finds the items by
+// key in the menu manager of KVRProperty::MenuManager, so it joins them once
+// that is published, and "Fullscreen" once the UI manager
+// (KVRProperty::UIManager) is too. Marks and values that are set to what they
 // already hold fire nothing, which ends the loops between them.
 //
 // Made by the start-up sequence right after the menu manager is published;
 // lives as long as the application. Main thread only.
 class cApplicationMenuHandler {
 public:
-    // Follows properties 31, 40 and 39, joining what is there at once.
+    // Follows KVRProperty::MenuManager, KVRProperty::UIManager and
+    // KVRProperty::ToolManager, joining what is there at once.
     cApplicationMenuHandler();
     // Leaves the property store and the five commands' items.
     virtual ~cApplicationMenuHandler();

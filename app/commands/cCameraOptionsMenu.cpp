@@ -1,5 +1,6 @@
 #include "app/commands/cCameraOptionsMenu.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cPropertyStore.h"
 
@@ -80,7 +81,7 @@ void cCameraOptionsMenu::addViewItems(zemUI::cMenu& menu, bool prosection) {
 
 void cCameraOptionsMenu::followDatasetManager() {
     if (const auto previous = mDatasetManager.lock()) previous->prosectionChanged.removeListener(owner());
-    const auto datasets = cPropertyStore::instance().getDatasetManager(KVRProperty::DatasetManager);
+    const auto datasets = datasetManager();
     mDatasetManager = datasets;
     if (!datasets) return;
     datasets->prosectionChanged.addListener(owner(), [this](const cDatasetManager::Prosection& prosection) {

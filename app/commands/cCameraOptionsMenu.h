@@ -30,17 +30,18 @@ enum class CameraOption : std::int32_t {
     VerticalRotation = 9,
 };
 
-// The popup menu behind the toolbar's camera button: the seven view
-// commands for the 3D view, the same seven in a "Prosections" submenu
-// while the dataset manager (property 29) has an active prosection, and
-// the three rotation modes as radio items, "Free Rotation" marked at first.
-// It moves no camera: every choice fires cameraOptionChosen, the bool true
-// for the prosection view. Main thread only.
+// The popup menu behind the toolbar's camera button: the seven view commands
+// for the 3D view, the same seven in a "Prosections" submenu while the dataset
+// manager (KVRProperty::DatasetManager) has an active prosection, and the three
+// rotation modes as radio items, "Free Rotation" marked at first. It moves no
+// camera: every choice fires cameraOptionChosen, the bool true for the
+// prosection view. Main thread only.
 class cCameraOptionsMenu {
 public:
     zemCore::EventBase<CameraOption, bool> cameraOptionChosen;
 
-    // Builds the menus, then follows property 29; nothing fires.
+    // Builds the menus, then follows KVRProperty::DatasetManager; nothing
+    // fires.
     cCameraOptionsMenu();
     cCameraOptionsMenu(const cCameraOptionsMenu&) = delete;
     cCameraOptionsMenu& operator=(const cCameraOptionsMenu&) = delete;

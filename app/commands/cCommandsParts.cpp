@@ -1,5 +1,6 @@
 #include "app/commands/cCommandsParts.h"
 
+#include "app/commands/CommandsManagers.h"
 #include "app/commands/cApplicationMenuHandler.h"
 #include "app/commands/cDevelopment.h"
 #include "app/commands/cMenuManager.h"
@@ -18,6 +19,10 @@ std::shared_ptr<cApplicationMenuHandler> cCommandsParts::makeMenuHandler() {
 }
 
 std::shared_ptr<zemUI::cMenuBar> cCommandsParts::getMenuBar(cMenuManager& menus) { return menus.getMenuBar(); }
+
+std::shared_ptr<cMenuManager> cCommandsParts::getMenuManager(cPropertyStore& store) {
+    return menuManager(store);
+}
 
 std::shared_ptr<zemUI::cMenuItem> cCommandsParts::getMenuItem(cMenuManager& menus, const zemCore::cString& key) {
     return menus.getMenuItem(key);

@@ -16,6 +16,7 @@ public:
     std::shared_ptr<cMenuManager> makeMenuManager() override;
     std::shared_ptr<cApplicationMenuHandler> makeMenuHandler() override;
     std::shared_ptr<zemUI::cMenuBar> getMenuBar(cMenuManager& menus) override;
+    std::shared_ptr<cMenuManager> getMenuManager(cPropertyStore& store) override;
     std::shared_ptr<zemUI::cMenuItem> getMenuItem(cMenuManager& menus, const zemCore::cString& key) override;
     std::shared_ptr<zemUI::cClipboardMenuController> getEditClipboardController(cMenuManager& menus) override;
 

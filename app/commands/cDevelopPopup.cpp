@@ -2,9 +2,11 @@
 
 #include "app/commands/cLabeledSlider.h"
 #include "app/commands/cMaterialEditor.h"
+#include "app/core/CoreManagers.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cPropertyStore.h"
 #include "app/core/cUIManager.h"
+#include "app/views/ViewsManagers.h"
 #include "app/views/cDissectionArea.h"
 #include "app/views/cDissectionAreaController.h"
 #include "app/views/cModelSceneView.h"
@@ -58,7 +60,7 @@ std::shared_ptr<cLabeledSlider> makeDevelopSlider(std::optional<float> value, cL
 }
 
 std::shared_ptr<cPlaneManager> developPlaneManager() {
-    return cPropertyStore::instance().getPlaneManager(KVRProperty::PlaneManager);
+    return planeManager();
 }
 
 std::shared_ptr<zemGraphics::cDirectionalLight> developHeadlight(const std::shared_ptr<zemGraphics::cRenderer>& renderer) {
@@ -128,12 +130,12 @@ void cDevelopPopup::build() {
 
     auto axis = makeDevelopGroup(u"Axis Color");
     mAxisColorSlider = makeDevelopSlider(kDevelopAxisStart, [this](float v) {
-        const auto ui = cPropertyStore::instance().getUIManager(KVRProperty::UIManager);
+        const auto ui = uiManager();
         if (ui && mAxisAlphaSlider) ui->setAxesStyle(v, mAxisAlphaSlider->getSlider()->getValue());
         return sliderValueLabel(u"Color: ", v);
     });
     mAxisAlphaSlider = makeDevelopSlider(kDevelopAxisStart, [this](float v) {
-        const auto ui = cPropertyStore::instance().getUIManager(KVRProperty::UIManager);
+        const auto ui = uiManager();
         if (ui && mAxisColorSlider) ui->setAxesStyle(mAxisColorSlider->getSlider()->getValue(), v);
         return sliderValueLabel(u"Alpha: ", v);
     });
@@ -155,7 +157,7 @@ void cDevelopPopup::build() {
 }
 
 void cDevelopPopup::followUIManager() {
-    const auto ui = cPropertyStore::instance().getUIManager(KVRProperty::UIManager);
+    const auto ui = uiManager();
     const auto area = ui ? std::dynamic_pointer_cast<cDissectionArea>(ui->getDissectionArea()) : nullptr;
     const auto controller = area ? area->getController() : nullptr;
     const auto view = controller ? controller->getModelSceneView() : nullptr;

@@ -14,14 +14,14 @@ class cLabeledSlider;
 class cMaterialEditor;
 class cModelSceneView;
 
-// The developer's popup of sliders: the 3D view's headlight ("Lighting"),
-// the material the anatomy models share ("Anatomy Material"), the grey
-// level and alpha of the cross-section views' axes ("Axis Color") and the
-// opacity of the section planes in the 3D view ("Opacity"). Setting it up
-// changes none of them: each slider starts at its target's value. It finds
-// the 3D view through the UI manager (property 40) and follows it and the
-// plane manager (property 33) while it lives. Held by a std::shared_ptr;
-// main thread only.
+// The developer's popup of sliders: the 3D view's headlight ("Lighting"), the
+// material the anatomy models share ("Anatomy Material"), the grey level and
+// alpha of the cross-section views' axes ("Axis Color") and the opacity of the
+// section planes in the 3D view ("Opacity"). Setting it up changes none of
+// them: each slider starts at its target's value. It finds the 3D view through
+// the UI manager (KVRProperty::UIManager) and follows it and the plane manager
+// (KVRProperty::PlaneManager) while it lives. Held by a std::shared_ptr; main
+// thread only.
 class cDevelopPopup : public zemUI::cPopupWindow {
 public:
     // Without owner, closed when it loses the activation, built at once.

@@ -53,8 +53,8 @@ namespace Lumivor {
 // written whole or not at all, and every failure is told to the user in a
 // box or through the batch's question, never thrown out of a menu action.
 //
-// Made once at start-up, held by the application (property 10). Main thread
-// only, except the work of the scene graph export.
+// Made once at start-up, held by the application (KVRProperty::Development).
+// Main thread only, except the work of the scene graph export.
 class cDevelopment : public zemCore::cErrorProducer {
 public:
     // One entry of the scene graph window's drop-down.
@@ -69,25 +69,26 @@ public:
     using TermsReader = std::function<json11::Json(const zemCore::cLocale&)>;
 
     // Sets development mode off and joins the menu items as soon as the menu
-    // manager is published (property 31), at once when it already is.
+    // manager is published (KVRProperty::MenuManager), at once when it already
+    // is.
     cDevelopment();
-    // Leaves the property store and removes every delegate it added to the
-    // menu items and to property 69.
+    // Leaves the property store and removes every delegate it added to the menu
+    // items and to KVRProperty::DisplayIds.
     ~cDevelopment() override;
     cDevelopment(const cDevelopment&) = delete;
     cDevelopment& operator=(const cDevelopment&) = delete;
 
-    // Property 11.
+    // KVRProperty::DeveloperToolsShown.
     void setDevelopmentMode(bool on);
     bool isDevelopmentMode() const;
-    // Property 56.
+    // KVRProperty::DebugOptions.
     bool isDebugOptionsEnabled() const;
 
-    // The listener of property 31: joins the items of the flags that hold
-    // now (development mode: the pins and inspector items; debug options:
-    // the two outputs and "Display IDs", bound both ways to property 69).
-    // Another property or an empty value does nothing; a value of another
-    // type throws std::bad_any_cast.
+    // The listener of KVRProperty::MenuManager: joins the items of the flags
+    // that hold now (development mode: the pins and inspector items; debug
+    // options: the two outputs and "Display IDs", bound both ways to
+    // KVRProperty::DisplayIds). Another property or an empty value does
+    // nothing; a value of another type throws std::bad_any_cast.
     void connectMenuItems(KVRProperty property, const std::any& value);
 
     // --- Pins files ---

@@ -1,6 +1,7 @@
 #include "app/commands/cDevelopment.h"
 #include "app/commands/DevelopmentDialogs.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/core/cPropertyStore.h"
 
 #include "ui/windows/cFrame.h"
@@ -111,7 +112,7 @@ void cDevelopment::outputAlphaState() {
     const cString command(u"Output Current Alpha State");
     const auto chosen = chooseFiles(FileDialog::Save, cString(u"Text Files"), cString(u"txt"), mainWindow());
     if (chosen.empty()) return;
-    const auto datasets = cPropertyStore::instance().getDatasetManager(KVRProperty::DatasetManager);
+    const auto datasets = datasetManager();
     const auto dataset = datasets ? datasets->getActiveDataset() : nullptr;
     const auto states = dataset ? dataset->getObjectStateModel() : nullptr;
     if (!states) return;

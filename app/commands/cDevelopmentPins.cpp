@@ -1,6 +1,7 @@
 #include "app/commands/cDevelopment.h"
 #include "app/commands/DevelopmentDialogs.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/core/cPropertyStore.h"
 
 #include "scenes/pins/PinSetType.h"
@@ -135,8 +136,8 @@ void cDevelopment::openPins() {
 
 void cDevelopment::savePins() {
     if (mPinFileLocation.isEmpty()) return;
-    const auto pinManager = cPropertyStore::instance().getPinManager(KVRProperty::PinManager);
-    const auto pinSet = pinManager ? pinManager->getPinSet(zemVolumeApp::PinSetType::User3D) : nullptr;
+    const auto manager = pinManager();
+    const auto pinSet = manager ? manager->getPinSet(zemVolumeApp::PinSetType::User3D) : nullptr;
     std::vector<std::shared_ptr<zemVolumeApp::cPin>> pins;
     if (pinSet) pinSet->forEachPin([&pins](const std::shared_ptr<zemVolumeApp::cPin>& pin) { pins.push_back(pin); });
     try {

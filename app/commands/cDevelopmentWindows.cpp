@@ -2,8 +2,8 @@
 #include "app/commands/DevelopmentDialogs.h"
 #include "app/commands/SceneGraphExportCopy.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/core/cApplicationParts.h"
-#include "app/core/cPropertyStore.h"
 #include "app/core/cUIManager.h"
 
 #include "scenes/c3DScene.h"
@@ -121,8 +121,7 @@ void cDevelopment::finishShell(const std::shared_ptr<zemUI::cFrame>& frame, sIns
 
 void cDevelopment::showPinsWindow() {
     if (!mPinsWindow) {
-        auto source = std::make_shared<zemVolumeApp::cPinsTreeDataSource>(
-            cPropertyStore::instance().getPinManager(KVRProperty::PinManager));
+        auto source = std::make_shared<zemVolumeApp::cPinsTreeDataSource>(pinManager());
         mPinsWindow = makeShell(cString(u"Pins"), mPins, source, zemVolumeApp::cPinsTreeDataSource::makeColumns(), {});
         finishShell(mPinsWindow, mPins, &cDevelopment::layoutPinsWindow);
     }
@@ -142,7 +141,7 @@ void cDevelopment::layoutPinsWindow(const Rectangle<int>& bounds) {
 
 void cDevelopment::collectSceneViews() {
     mSceneViews.clear();
-    const auto ui = cPropertyStore::instance().getUIManager(KVRProperty::UIManager);
+    const auto ui = uiManager();
     auto& parts = getApplicationParts();
 
     std::shared_ptr<zemGraphics::cNode> camera;

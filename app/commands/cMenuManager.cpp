@@ -1,5 +1,6 @@
 #include "app/commands/cMenuManager.h"
 
+#include "app/classroom/ClassroomManagers.h"
 #include "app/commands/cColorMenu.h"
 #include "app/commands/cFontMenu.h"
 #include "app/classroom/cClassroomManager.h"
@@ -207,7 +208,7 @@ void cMenuManager::buildDevelopMenu(bool developerMode, bool debugOptions) {
     add("Display Pins");
     mDevelopMenu->addSeparator();
     add("Display Scene Graph", MenuItemKind::Plain, menuKeyG, true);
-    mClassrooms = cPropertyStore::instance().getClassroomManager(KVRProperty::ClassroomManager);
+    mClassrooms = classroomManager();
     if (!mClassrooms) return;
     mDevelopMenu->addSeparator();
     buildClassroomsMenu();

@@ -39,13 +39,17 @@ class cColorMenu;
 // in the start language; an item whose condition (a property read at
 // construction) is false is not made, and nothing is rebuilt later.
 //
-// Made with make_shared by the start-up sequence and published as property
-// 31; main thread afterwards.
+// Made with make_shared by the start-up sequence and published as
+// KVRProperty::MenuManager; main thread afterwards.
 class cMenuManager {
 public:
-    // Reads properties 11, 12, 23, 27, 49, 55, 56 and 60 and the UI
-    // application's updates flag now. Property 23 missing or of another type
-    // than the named colour list throws std::bad_any_cast.
+    // Reads KVRProperty::DeveloperToolsShown, KVRProperty::LabelFont,
+    // KVRProperty::BackgroundColorChoices, KVRProperty::ClassroomManager,
+    // KVRProperty::ExportImages, KVRProperty::DisableHideCheck,
+    // KVRProperty::DebugOptions and KVRProperty::Fullscreen and the UI
+    // application's updates flag now. KVRProperty::BackgroundColorChoices
+    // missing or of another type than the named colour list throws
+    // std::bad_any_cast.
     cMenuManager();
     // Leaves the classroom manager's events.
     virtual ~cMenuManager();

@@ -1,5 +1,6 @@
 #include "app/commands/cPinOptionsPopup.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/views/cColorSelectionPanel.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cPropertyStore.h"
@@ -54,7 +55,7 @@ constexpr std::int32_t kPinOptionsDefaultPinColorString = 974;
 const auto kPinOptionsTitleAlignment = static_cast<zemGraphics::Alignment>(zemGraphics::HCenter | zemGraphics::Bottom);
 
 std::shared_ptr<zemVolumeApp::cPinManager> pinOptionsManager() {
-    return cPropertyStore::instance().getPinManager(KVRProperty::PinManager);
+    return pinManager();
 }
 
 // A heading: the desktop's message font, four larger.

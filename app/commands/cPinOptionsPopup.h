@@ -18,10 +18,10 @@ namespace Lumivor {
 
 class cColorSelectionPanel;
 
-// The popup of the Pins tool: the pin manager's three commands (clear the
-// pins, hide and show their labels), how new pins are labelled (by anatomy
-// name or by number) and the colour of new pins. It holds no pin state of
-// its own: it follows the pin manager of property 44 and writes to it.
+// The popup of the Pins tool: the pin manager's three commands (clear the pins,
+// hide and show their labels), how new pins are labelled (by anatomy name or by
+// number) and the colour of new pins. It holds no pin state of its own: it
+// follows the pin manager of KVRProperty::PinManager and writes to it.
 //
 // Made with create, which builds the content at once; the toolbar keeps it.
 // Main thread only.

@@ -1,9 +1,11 @@
 #include "app/commands/cPlanesPopup.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cApplicationStateCoordinator.h"
 #include "app/core/cPropertyStore.h"
 #include "app/core/cUIManager.h"
+#include "app/views/ViewsManagers.h"
 #include "app/views/cPlaneManager.h"
 
 #include "state/cUndoManager.h"
@@ -66,7 +68,7 @@ const zemMath::Color4<float> kPlanesSeparatorColor{0.5f, 0.5f, 0.5f, 1.0f};
 const auto kPlanesNameAlignment = static_cast<zemGraphics::Alignment>(zemGraphics::Left | zemGraphics::VCenter);
 
 std::shared_ptr<cApplicationStateCoordinator> planesCoordinator() {
-    return cPropertyStore::instance().getStateCoordinator(KVRProperty::StateCoordinator);
+    return stateCoordinator();
 }
 
 float planesSkinOpacity() {
@@ -331,7 +333,7 @@ std::shared_ptr<zemUI::cPanel> cPlanesPopup::buildPlanesPanel() {
     mPlanesPanel = std::make_shared<zemUI::cPanel>();
     auto row = std::make_shared<zemUI::cRowLayoutManager>(kPlanesRowGap);
     mPlanesPanel->setLayoutManager(row);
-    const auto planes = cPropertyStore::instance().getPlaneManager(KVRProperty::PlaneManager);
+    const auto planes = planeManager();
     std::vector<std::shared_ptr<zemVolumeApp::cPlane>> shown;
     for (const std::int32_t axis : kPlanesColumnAxes)
         // A plane the manager lacks leaves its column out.
@@ -363,12 +365,12 @@ std::shared_ptr<zemUI::cPanel> cPlanesPopup::buildAxesPanel() {
     strip->addComponent(rowPanel, zemUI::cBorderLayoutManager::kLeft, kAppend);
     mShowAxesCheckBox = std::make_shared<zemUI::cCheckBox>(zemCore::getLocalizedString(kPlanesShowAxesString), true);
     mShowAxesCheckBox->selectedChanged.addListener(owner(), [](bool visible) {
-        if (const auto ui = cPropertyStore::instance().getUIManager(KVRProperty::UIManager))
+        if (const auto ui = uiManager())
             ui->setAxesVisible(visible);
     });
     mResetAxesButton = std::make_shared<zemUI::cButton>(zemCore::getLocalizedString(kPlanesResetAxesString));
     mResetAxesButton->actionPerformed.addListener(owner(), [] {
-        if (const auto ui = cPropertyStore::instance().getUIManager(KVRProperty::UIManager))
+        if (const auto ui = uiManager())
             ui->resetCrossSectionViews();
     });
     row->addComponent(mShowAxesCheckBox, 0.0f, kAppend);

@@ -20,12 +20,12 @@ class cPlane;
 
 namespace Lumivor {
 
-// The popup of the toolbar's "Cross-Sections" button: the skin opacity of
-// the 3D view with its slider, one column per section plane (shown or not,
-// as anatomy or in its colour, which side it clips) and the axes of the
+// The popup of the toolbar's "Cross-Sections" button: the skin opacity of the
+// 3D view with its slider, one column per section plane (shown or not, as
+// anatomy or in its colour, which side it clips) and the axes of the
 // cross-section views. It follows the skin opacity of the state coordinator
-// (property 34) and the planes of the plane manager (property 33); a
-// column's change is one undo step.
+// (KVRProperty::StateCoordinator) and the planes of the plane manager
+// (KVRProperty::PlaneManager); a column's change is one undo step.
 //
 // Made with create, which builds the content at once; the toolbar keeps it.
 // Main thread only.

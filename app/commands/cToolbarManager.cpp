@@ -1,9 +1,10 @@
 #include "app/commands/cToolbarManager.h"
 
-#include "app/commands/ToolbarPopupMakers.h"
+#include "app/classroom/ClassroomManagers.h"
 #include "app/commands/cDevelopPopup.h"
 #include "app/commands/cPinOptionsPopup.h"
 #include "app/commands/cPlanesPopup.h"
+#include "app/core/CoreManagers.h"
 #include "app/views/cHighlightColorPopup.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cApplicationParts.h"
@@ -192,15 +193,15 @@ void cToolbarManager::buildMainItems() {
         mAnatomyButton = addPopupButton(kToolbarAnatomyString, u"SkinOpacityTemplate");
         mCrossSectionsButton = addPopupButton(kToolbarCrossSectionsString, u"PlanesTemplate");
         mBookmarksButton = addPopupButton(kToolbarBookmarksString, u"BookmarksTemplate");
-        mBookmarksButton->setPopupWindow(makeFavoritesPopup());
+        mBookmarksButton->setPopupWindow(getApplicationParts().makeFavoritesPopup());
 
         const bool developer = store.getBool(KVRProperty::DeveloperToolsShown);
         if (developer || store.getBool(KVRProperty::DebugOptions)) {
             mClassroomsButton = std::make_shared<zemUI::cToolbarPopupWindowButton>(zemCore::cString());
             updateClassroomsButton();
             mToolbar->insertItem(mClassroomsButton, kToolbarAppend);
-            mClassroomsButton->setPopupWindow(makeClassroomPopup());
-            if (const auto classrooms = store.getClassroomManager(KVRProperty::ClassroomManager)) {
+            mClassroomsButton->setPopupWindow(getApplicationParts().makeClassroomPopup());
+            if (const auto classrooms = classroomManager(store)) {
                 mClassroomManager = classrooms;
                 classrooms->serversChanged.addListener(
                     owner(), [this](const cClassroomManager::ServerList&) { updateClassroomsButton(); });
@@ -216,7 +217,7 @@ void cToolbarManager::buildMainItems() {
         mCrossSectionsButton->setPopupWindow(cPlanesPopup::create());
     }
 
-    const auto ui = store.getUIManager(KVRProperty::UIManager);
+    const auto ui = uiManager(store);
     const auto anatomy = ui ? ui->getAnatomyView() : nullptr;
     if (!anatomy) return;
     const auto view = getApplicationParts().getComponent(*anatomy);
@@ -252,14 +253,14 @@ void cToolbarManager::onPropertyChanged(KVRProperty property) {
 void cToolbarManager::followToolManager() {
     updateToolSegment();
     if (const auto previous = mToolManager.lock()) previous->toolChanged.removeListener(owner());
-    const auto tools = cPropertyStore::instance().getToolManager(KVRProperty::ToolManager);
+    const auto tools = toolManager();
     mToolManager = tools;
     if (tools) tools->toolChanged.addListener(owner(), [this](ToolType) { updateToolSegment(); });
 }
 
 void cToolbarManager::followToolKeys() {
     if (const auto previous = mKeyToolManager.lock()) previous->unhandledKey.removeListener(owner());
-    const auto tools = cPropertyStore::instance().getToolManager(KVRProperty::ToolManager);
+    const auto tools = toolManager();
     mKeyToolManager = tools;
     if (tools)
         tools->unhandledKey.addListener(
@@ -267,7 +268,7 @@ void cToolbarManager::followToolKeys() {
 }
 
 ToolType cToolbarManager::currentTool() const {
-    const auto tools = cPropertyStore::instance().getToolManager(KVRProperty::ToolManager);
+    const auto tools = toolManager();
     return tools ? tools->getTool() : ToolType::None;
 }
 
@@ -278,12 +279,12 @@ void cToolbarManager::onToolSegmentChanged(const std::shared_ptr<zemUI::cToolbar
     if (!selected) return;
     const std::size_t index = mToolSegment->indexOfSegment(segment);
     if (index >= kToolbarToolSegments.size() || (index == kToolbarPinSegment && !toolbarPinsEnabled())) return;
-    if (const auto tools = cPropertyStore::instance().getToolManager(KVRProperty::ToolManager))
+    if (const auto tools = toolManager())
         tools->setTool(kToolbarToolSegments[index].tool);
 }
 
 void cToolbarManager::updateToolSegment() {
-    const auto tools = cPropertyStore::instance().getToolManager(KVRProperty::ToolManager);
+    const auto tools = toolManager();
     if (!tools || !mToolSegment) return;
     const ToolType tool = tools->getTool();
     const auto& segments = mToolSegment->getSegments();
@@ -299,7 +300,7 @@ void cToolbarManager::updateToolSegment() {
 
 void cToolbarManager::updateToolOptions() {
     if (!mToolOptionsButton) return;
-    const auto tools = cPropertyStore::instance().getToolManager(KVRProperty::ToolManager);
+    const auto tools = toolManager();
     if (!tools) return;
     zemUI::cToolbarPopupWindowButton& button = *mToolOptionsButton;
     switch (tools->getTool()) {
@@ -331,8 +332,8 @@ void cToolbarManager::updateToolOptions() {
 }
 
 void cToolbarManager::updateHighlightColorButton() {
-    // The application's defaults make property 24 a colour before the
-    // toolbar is built; anything else is a fault, which throws.
+    // The application's defaults make KVRProperty::HighlightColor a colour
+    // before the toolbar is built; anything else is a fault, which throws.
     const auto colour = std::any_cast<zemMath::Color4<unsigned char>>(
         cPropertyStore::instance().valueSlot(KVRProperty::HighlightColor));
     const zemMath::Color3<float> white(1.0f, 1.0f, 1.0f);
@@ -369,7 +370,7 @@ void cToolbarManager::onOptionsKey(zemUI::KeyType key, zemUI::KeyEventAction& ac
 
 void cToolbarManager::updateClassroomsButton() {
     if (!mClassroomsButton) return;
-    const auto classrooms = cPropertyStore::instance().getClassroomManager(KVRProperty::ClassroomManager);
+    const auto classrooms = classroomManager();
     const bool available = (classrooms && !classrooms->getServers().empty()) || toolbarAlwaysShowsClassrooms();
     zemUI::cToolbarPopupWindowButton& button = *mClassroomsButton;
     setToolbarTitle(button, available ? zemCore::getLocalizedString(kToolbarClassroomsString) : zemCore::cString());

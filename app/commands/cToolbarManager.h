@@ -36,11 +36,11 @@ class cViewTemplate;
 // developer mode), and the view selector of the touch template's
 // cross-section, 3D and lesson panes. Pictures only, no labels.
 //
-// One at most, made at start-up unless table gestures are on and published
-// as property 38; the toolbar and all its items exist after construction.
-// It follows the UI manager (40), the tool manager (39), the highlight
-// colour (24), the classroom manager's server list and its own items, and
-// leaves all of them when destroyed. Main thread only.
+// One at most, made at start-up unless table gestures are on and published as
+// KVRProperty::ToolbarManager; the toolbar and all its items exist after
+// construction. It follows the UI manager, the tool manager, the
+// highlight colour (KVRProperty::HighlightColor), the classroom manager's server list and its own items,
+// and leaves all of them when destroyed. Main thread only.
 class cToolbarManager {
 public:
     cToolbarManager();
@@ -75,7 +75,8 @@ public:
     void updateToolSegment();
     // The tool-options button's look and popup for the current tool.
     void updateToolOptions();
-    // The highlight colour's picture (property 24) on the options button.
+    // The highlight colour's picture (KVRProperty::HighlightColor) on the
+    // options button.
     void updateHighlightColorButton();
     // "Classrooms" while the classroom manager lists a server or the option
     // "always-show-classrooms" is given; else empty and disabled.

@@ -1,8 +1,7 @@
 #include "app/commands/cToolbarManager.h"
 
-#include "app/core/KVRProperty.h"
+#include "app/core/CoreManagers.h"
 #include "app/core/cApplicationParts.h"
-#include "app/core/cPropertyStore.h"
 #include "app/core/cTouchViewTemplate.h"
 #include "app/core/cUIManager.h"
 #include "app/core/cViewTemplate.h"
@@ -41,7 +40,7 @@ std::shared_ptr<zemUI::cToolbarButtonSegment> makeToolbarViewSegment(std::int32_
 }
 
 std::shared_ptr<cTouchViewTemplate> toolbarTouchTemplate() {
-    const auto ui = cPropertyStore::instance().getUIManager(KVRProperty::UIManager);
+    const auto ui = uiManager();
     return ui ? std::dynamic_pointer_cast<cTouchViewTemplate>(ui->getCurrentViewTemplate()) : nullptr;
 }
 
@@ -65,7 +64,7 @@ void cToolbarManager::buildViewSegment() {
             owner(), [this](std::shared_ptr<zemUI::cToolbarButtonSegment>, bool) { applyViewSegment(); });
         mToolbar->insertItem(mViewSegment, static_cast<std::size_t>(-1));
     }
-    if (const auto ui = cPropertyStore::instance().getUIManager(KVRProperty::UIManager)) followUIManager(ui);
+    if (const auto ui = uiManager()) followUIManager(ui);
 }
 
 void cToolbarManager::followUIManager(const std::shared_ptr<cUIManager>& ui) {
@@ -145,7 +144,7 @@ void cToolbarManager::applyViewSegment() {
 // --- Camera options ---
 
 void cToolbarManager::onCameraOption(CameraOption option, bool prosection) {
-    const auto ui = cPropertyStore::instance().getUIManager(KVRProperty::UIManager);
+    const auto ui = uiManager();
     if (!ui) return;
     const auto value = static_cast<std::int32_t>(option);
     if (value >= 0 && value < static_cast<std::int32_t>(kToolbarPresetViews.size())) {

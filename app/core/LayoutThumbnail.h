@@ -13,9 +13,9 @@ class cGraphicsView3D;
 
 namespace Lumivor {
 
-// The bookmark thumbnail of the current layout: the UI manager of property
-// 40 draws its visible views into the layout's frame picture (its
-// createThumbnail). None without a UI manager. Main thread.
+// The bookmark thumbnail of the current layout: the UI manager of
+// KVRProperty::UIManager draws its visible views into the layout's frame
+// picture (its createThumbnail). None without a UI manager. Main thread.
 std::shared_ptr<zemImaging::cImage> makeLayoutThumbnail();
 
 // Draws one view into the frame (8-bit RGBA, rows from the top) at a slot of

@@ -23,4 +23,8 @@ cApplicationParts& getApplicationParts() {
     return *parts;
 }
 
+cApplicationParts* findApplicationParts() {
+    return installedParts().get();
+}
+
 }  // namespace Lumivor

@@ -21,6 +21,7 @@ class cComponent;
 class cGraphicsView3D;
 class cMenuBar;
 class cMenuItem;
+class cPopupWindow;
 class cQuestion;
 class cToolbar;
 class cWindow;
@@ -48,6 +49,7 @@ class cLessonView;
 class cMenuManager;
 class cModelManager;
 class cPlaneManager;
+class cPropertyStore;
 class cSharedStateManager;
 class cStateInterface;
 class cSynchronizedStateClient;
@@ -56,7 +58,9 @@ class cToolbarManager;
 // The one way from app/core to the higher rooms of the library (views,
 // commands, bookmarks, classroom): the makers of what the core constructs,
 // and the calls the core makes on those objects, which it only knows by
-// name. The program installs the one implementation at start, before the
+// name; also the ways of a room to a higher one's objects (the area menus
+// to the menu bar's items, the toolbar to the bookmarks and classroom
+// popups). The program installs the one implementation at start, before the
 // application object starts; each room implements the makers and calls of
 // the classes it builds. Tests of the core install a recording double
 // (testing/cRecordingApplicationParts). Main thread, except where the
@@ -92,6 +96,13 @@ public:
     virtual std::shared_ptr<cLessonView> makeLessonView(const zemIO::cURI& home, const zemIO::cURI& localIndex) = 0;
     virtual std::shared_ptr<cAnatomyView> makeAnatomyView() = 0;
 
+    // --- The higher rooms' managers the core calls on ---
+    // Each as the store holds it (empty before it is published), through the
+    // typed accessor of the room that owns it.
+    virtual std::shared_ptr<cPlaneManager> getPlaneManager(cPropertyStore& store) = 0;
+    virtual std::shared_ptr<cMenuManager> getMenuManager(cPropertyStore& store) = 0;
+    virtual std::shared_ptr<cSharedStateManager> getSharedStateManager(cPropertyStore& store) = 0;
+
     // --- Plane manager ---
     // Its section planes, in its order; what the application state applies
     // and captures.
@@ -126,6 +137,10 @@ public:
     virtual std::shared_ptr<zemUI::cMenuItem> getMenuItem(cMenuManager& menus, const zemCore::cString& key) = 0;
     virtual std::shared_ptr<zemUI::cClipboardMenuController> getEditClipboardController(cMenuManager& menus) = 0;
     virtual std::shared_ptr<zemUI::cToolbar> getToolbar(cToolbarManager& toolbar) = 0;
+    // The popups of the toolbar's Bookmarks and Classrooms buttons, a new
+    // one each call; empty: the button has no popup.
+    virtual std::shared_ptr<zemUI::cPopupWindow> makeFavoritesPopup() = 0;
+    virtual std::shared_ptr<zemUI::cPopupWindow> makeClassroomPopup() = 0;
 
     // --- Lesson and anatomy views ---
     virtual std::shared_ptr<zemUI::cComponent> getComponent(cLessonView& lesson) = 0;
@@ -179,5 +194,8 @@ public:
 void installApplicationParts(std::shared_ptr<cApplicationParts> parts);
 // Throws cExceptionBase "No application parts installed" before that.
 cApplicationParts& getApplicationParts();
+// The installed parts, null before: for those who only look a higher room's
+// manager up, which cannot have been made without them.
+cApplicationParts* findApplicationParts();
 
 }  // namespace Lumivor

@@ -17,10 +17,10 @@ class c3DScene;
 
 namespace Lumivor {
 
-// What states, undoables, menus, popups, the synchronised-state client and
-// the developer tools read and change of the views, without knowing the UI
-// manager that implements it (property 34). The operations keep the order
-// in which the application's classes were laid out against it.
+// What states, undoables, menus, popups, the synchronised-state client and the
+// developer tools read and change of the views, without knowing the UI manager
+// that implements it (KVRProperty::StateCoordinator). The operations keep the
+// order in which the application's classes were laid out against it.
 //
 // The value of an axis (setAxisValue, getAxisValue) is the view width of
 // that cross-section view, which the three share; setting it also centres

@@ -1,5 +1,6 @@
 #include "app/core/cApplicationStateServices.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cApplicationParts.h"
 #include "app/core/cApplicationStateCoordinator.h"
@@ -69,7 +70,7 @@ void cApplicationStateServices::setCrossSectionViewWidth(float width) {
 }
 
 std::shared_ptr<cLumivorDataset> cApplicationStateServices::getCurrentDataset() {
-    return mStore.getDataset(KVRProperty::ActiveDataset);
+    return activeDataset(mStore);
 }
 
 bool cApplicationStateServices::getViewStateEnabled() {
@@ -77,11 +78,11 @@ bool cApplicationStateServices::getViewStateEnabled() {
 }
 
 std::shared_ptr<cDatasetManager> cApplicationStateServices::getDatasetManager() {
-    return mStore.getDatasetManager(KVRProperty::DatasetManager);
+    return datasetManager(mStore);
 }
 
 std::shared_ptr<zemVolumeApp::cPinManager> cApplicationStateServices::getPinManager() {
-    return mStore.getPinManager(KVRProperty::PinManager);
+    return pinManager(mStore);
 }
 
 bool cApplicationStateServices::getUserPinsEnabled() {
@@ -89,119 +90,122 @@ bool cApplicationStateServices::getUserPinsEnabled() {
 }
 
 std::vector<std::shared_ptr<zemVolumeApp::cPlane>> cApplicationStateServices::getPlanes() {
-    const auto planes = mStore.getPlaneManager(KVRProperty::PlaneManager);
-    return planes ? getApplicationParts().getPlanes(*planes) : std::vector<std::shared_ptr<zemVolumeApp::cPlane>>();
+    auto* parts = findApplicationParts();
+    const auto planes = parts ? parts->getPlaneManager(mStore) : nullptr;
+    return planes ? parts->getPlanes(*planes) : std::vector<std::shared_ptr<zemVolumeApp::cPlane>>();
 }
 
 std::shared_ptr<zemVolumeApp::cPlane> cApplicationStateServices::getPlane(std::int32_t kind) {
-    const auto planes = mStore.getPlaneManager(KVRProperty::PlaneManager);
-    return planes ? getApplicationParts().getPlane(*planes, kind) : nullptr;
+    auto* parts = findApplicationParts();
+    const auto planes = parts ? parts->getPlaneManager(mStore) : nullptr;
+    return planes ? parts->getPlane(*planes, kind) : nullptr;
 }
 
 void cApplicationStateServices::beginUpdate() {
-    present(mStore.getStateCoordinator(KVRProperty::StateCoordinator)).beginLayoutChange();
+    present(stateCoordinator(mStore)).beginLayoutChange();
 }
 
 void cApplicationStateServices::endUpdate() {
-    present(mStore.getStateCoordinator(KVRProperty::StateCoordinator)).endLayoutChange();
+    present(stateCoordinator(mStore)).endLayoutChange();
 }
 
 float cApplicationStateServices::getAxisValue(std::int32_t axis) {
-    return present(mStore.getStateCoordinator(KVRProperty::StateCoordinator)).getAxisValue(axis);
+    return present(stateCoordinator(mStore)).getAxisValue(axis);
 }
 
 void cApplicationStateServices::setAxisValue(std::int32_t axis, float width) {
-    present(mStore.getStateCoordinator(KVRProperty::StateCoordinator)).setAxisValue(axis, width);
+    present(stateCoordinator(mStore)).setAxisValue(axis, width);
 }
 
 float cApplicationStateServices::getSkinOpacity() {
-    return present(mStore.getStateCoordinator(KVRProperty::StateCoordinator)).getSkinOpacity();
+    return present(stateCoordinator(mStore)).getSkinOpacity();
 }
 
 void cApplicationStateServices::setSkinOpacity(float opacity) {
-    present(mStore.getStateCoordinator(KVRProperty::StateCoordinator)).setSkinOpacity(opacity);
+    present(stateCoordinator(mStore)).setSkinOpacity(opacity);
 }
 
 sStateCamera cApplicationStateServices::get3DCamera() {
     zemMath::Vector3<float> position, target, up;
     zemMath::Vector2<float> extent;
-    present(mStore.getStateCoordinator(KVRProperty::StateCoordinator))
+    present(stateCoordinator(mStore))
         .get3DCameraParameters(position, target, up, extent);
     return stateCamera(position, target, up, extent);
 }
 
 void cApplicationStateServices::set3DCamera(const sStateCamera& camera) {
-    present(mStore.getStateCoordinator(KVRProperty::StateCoordinator))
+    present(stateCoordinator(mStore))
         .set3DCamera(camera.position, camera.target, camera.up,
                      zemMath::Vector2<float>(camera.viewPlaneWidth, camera.viewPlaneHeight));
 }
 
 zemMath::Vector3<float> cApplicationStateServices::getCenterOfRotation() {
-    return present(mStore.getStateCoordinator(KVRProperty::StateCoordinator)).getPivotPoint();
+    return present(stateCoordinator(mStore)).getPivotPoint();
 }
 
 void cApplicationStateServices::setCenterOfRotation(const zemMath::Vector3<float>& center) {
-    present(mStore.getStateCoordinator(KVRProperty::StateCoordinator)).setPivotPoint(center);
+    present(stateCoordinator(mStore)).setPivotPoint(center);
 }
 
 void cApplicationStateServices::resetProsectionView(bool resetScene) {
-    present(mStore.getStateCoordinator(KVRProperty::StateCoordinator)).resetViews(resetScene);
+    present(stateCoordinator(mStore)).resetViews(resetScene);
 }
 
 void cApplicationStateServices::resetModelTransforms(bool notify) {
-    present(mStore.getStateCoordinator(KVRProperty::StateCoordinator)).resetModelTransforms(notify);
+    present(stateCoordinator(mStore)).resetModelTransforms(notify);
 }
 
 void cApplicationStateServices::applyViewState(const cViewState& viewState) {
-    present(mStore.getUIManager(KVRProperty::UIManager)).applyViewState(viewState);
+    present(uiManager(mStore)).applyViewState(viewState);
 }
 
 cViewState cApplicationStateServices::getViewState() {
     cViewState state;
-    present(mStore.getUIManager(KVRProperty::UIManager)).captureViewState(state);
+    present(uiManager(mStore)).captureViewState(state);
     return state;
 }
 
 sStateCamera cApplicationStateServices::getProsectionCamera() {
     zemMath::Vector3<float> position, target, up;
     zemMath::Vector2<float> extent;
-    present(mStore.getUIManager(KVRProperty::UIManager)).getProsectionCameraParameters(position, target, up, extent);
+    present(uiManager(mStore)).getProsectionCameraParameters(position, target, up, extent);
     return stateCamera(position, target, up, extent);
 }
 
 void cApplicationStateServices::setProsectionCamera(const sStateCamera& camera) {
-    present(mStore.getUIManager(KVRProperty::UIManager))
+    present(uiManager(mStore))
         .setProsectionCamera(camera.position, camera.target, camera.up,
                              zemMath::Vector2<float>(camera.viewPlaneWidth, camera.viewPlaneHeight));
 }
 
 std::shared_ptr<zemImaging::cImage> cApplicationStateServices::makeThumbnail() {
-    const auto manager = mStore.getUIManager(KVRProperty::UIManager);
+    const auto manager = uiManager(mStore);
     return manager ? manager->createThumbnail() : nullptr;
 }
 
 std::shared_ptr<cDissectionAreaInterface> cApplicationStateServices::getDissectionArea() {
-    const auto area = present(mStore.getUIManager(KVRProperty::UIManager)).getDissectionArea();
+    const auto area = present(uiManager(mStore)).getDissectionArea();
     return area ? getApplicationParts().getDissectionAreaInterface(*area) : nullptr;
 }
 
 std::shared_ptr<cCrossSectionAreaInterface> cApplicationStateServices::getCrossSectionArea(std::int32_t axis) {
     if (axis < 0 || axis > 2) return nullptr;
-    const auto area = present(mStore.getUIManager(KVRProperty::UIManager)).getAreaForAxis(axis);
+    const auto area = present(uiManager(mStore)).getAreaForAxis(axis);
     return area ? getApplicationParts().getCrossSectionAreaInterface(*area) : nullptr;
 }
 
 std::shared_ptr<zemVolumeApp::c3DScene> cApplicationStateServices::get3DScene() {
-    return present(mStore.getStateCoordinator(KVRProperty::StateCoordinator)).get3DScene();
+    return present(stateCoordinator(mStore)).get3DScene();
 }
 
 std::shared_ptr<zemUI::cMenuItem> cApplicationStateServices::getMenuItem(const zemCore::cString& key) {
-    const auto menus = mStore.getMenuManager(KVRProperty::MenuManager);
-    return menus ? getApplicationParts().getMenuItem(*menus, key) : nullptr;
+    auto* parts = findApplicationParts();
+    const auto menus = parts ? parts->getMenuManager(mStore) : nullptr;
+    return menus ? parts->getMenuItem(*menus, key) : nullptr;
 }
 
 std::shared_ptr<cUndoManager> cApplicationStateServices::getUndoManager() {
-    return mStore.getUndoManager(KVRProperty::UndoManager);
+    return undoManager(mStore);
 }
 
 void cApplicationStateServices::addPropertyListener(std::uint64_t owner, StateProperty property,

@@ -11,8 +11,8 @@ namespace Lumivor {
 class cPropertyStore;
 
 // What saved views ask of the application, answered from the property
-// store, the state coordinator (34), the UI manager (40), the plane manager
-// (33) and the menu manager (31), the last three through the parts seam.
+// store, the state coordinator, the UI manager, the plane manager and the
+// menu manager, the last two through the parts seam.
 // Installed at start-up before the dataset manager is made.
 //
 // Main thread, like the store, except the term database and the user-pins
@@ -20,7 +20,8 @@ class cPropertyStore;
 // so that a reader on another thread never touches the store.
 class cApplicationStateServices : public cStateServices {
 public:
-    // Follows properties 0 and 61 of the store, which outlives it.
+    // Follows KVRProperty::TermDatabase and KVRProperty::PinsEnabled of the
+    // store, which outlives it.
     explicit cApplicationStateServices(cPropertyStore& store);
     ~cApplicationStateServices() override;
     cApplicationStateServices(const cApplicationStateServices&) = delete;

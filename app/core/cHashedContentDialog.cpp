@@ -46,6 +46,8 @@ constexpr std::int32_t agreementTitleText = 443;
 constexpr std::int32_t pdfFilesText = 545;
 constexpr zemUI::QuestionOptionSet okButtonOnly = 4;
 constexpr zemUI::QuestionMessageType errorMessageIcon = 1;
+// The modal frame's result of an accept.
+constexpr zemCore::ExitStatus acceptedResult = 1;
 constexpr int minimumWidth = 600;
 constexpr int minimumHeight = 420;
 
@@ -113,7 +115,7 @@ bool cHashedContentDialog::showOnMainThread() {
     enableAutoPlacement();
     setDisplayable(true);
     if (mPane) mPane->loadURL(fileURI(mContentFile));
-    return runModal() == 1;
+    return runModal() == acceptedResult;
 }
 
 void cHashedContentDialog::addButtonPanel() {

@@ -1,5 +1,6 @@
 #include "app/core/cInitializer.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/PreferenceOverrides.h"
 #include "app/core/PreferencesV5Migration.h"
@@ -96,12 +97,12 @@ cInitializer::~cInitializer() {
     if (mOtherThread) mOtherThread->completionEvent.removeListener(listenerOwner(this));
 }
 
-void cInitializer::start(int mode) {
-    if (mode == 0) {
+void cInitializer::start(InitializerMode mode) {
+    if (mode == InitializerMode::Deferred) {
         std::weak_ptr<cInitializer> weak = weak_from_this();
         // Start-up goes on only once the message loop runs.
         zemUtilities::performLater([weak] {
-            if (const auto self = weak.lock()) self->start(2);
+            if (const auto self = weak.lock()) self->start(InitializerMode::Startup);
         });
         return;
     }
@@ -115,8 +116,9 @@ void cInitializer::start(int mode) {
                                         [weak](zemCore::ExitStatus status, zemCore::cExceptionBase& failure) {
                                             if (const auto alive = weak.lock()) alive->threadFinished(status, failure);
                                         });
-    (mode == 2 ? mStartupThread : mOtherThread) = thread;
-    if (mode == 2) {
+    const bool startup = mode == InitializerMode::Startup;
+    (startup ? mStartupThread : mOtherThread) = thread;
+    if (startup) {
         if (auto* ui = dynamic_cast<zemUI::cUIApplication*>(&mApplication)) ui->setStartupTask(thread);
     }
     thread->start();
@@ -133,7 +135,7 @@ void cInitializer::run() {
 }
 
 zemCore::ExitStatus cInitializer::runStartup() {
-    if (mMode != 2) return completed;
+    if (mMode != InitializerMode::Startup) return completed;
 
     const auto user = zemUtilities::getUserPreferences();
     // The start's saves (the datasets' load marker, managed preferences)
@@ -218,7 +220,7 @@ void cInitializer::applyBackfaceCulling() {
     bool culling = user && user->getBool(cString(u"enableBackfaceCulling"), false);
     const cString option(u"enableBackfaceCulling");
     if (mApplication.hasOption(option)) culling = mApplication.option(option) == cString(u"1");
-    if (const auto coordinator = cPropertyStore::instance().getStateCoordinator(KVRProperty::StateCoordinator))
+    if (const auto coordinator = stateCoordinator())
         coordinator->setBackfaceCulling(culling);
 }
 
@@ -306,7 +308,7 @@ void cInitializer::threadFinished(zemCore::ExitStatus status, const zemCore::cEx
 }
 
 bool cInitializer::afterStart() {
-    if (mMode != 2) return true;
+    if (mMode != InitializerMode::Startup) return true;
     mApplication.processOptions(mApplication.arguments(), false);
     cPropertyStore::instance().setValue(KVRProperty::FirstTimeUser, false);
     if (const auto user = zemUtilities::getUserPreferences()) {

@@ -20,6 +20,17 @@ namespace Lumivor {
 
 class cLumivor;
 
+// How cInitializer::start runs the sequence.
+enum class InitializerMode : int {
+    // Startup once the message loop runs.
+    Deferred = 0,
+    // The thread alone: it loads nothing and completes.
+    ThreadOnly = 1,
+    // The start-up proper: the thread is the UI application's start-up
+    // task, which holds application events back until it has ended.
+    Startup = 2,
+};
+
 // The program's start-up sequence: it loads what the program needs (the
 // term database, the preferences, the tool manager, the bookmarks, the
 // datasets) on a thread of its own, "cInitializer", while the start-up
@@ -47,22 +58,20 @@ public:
 
     // Fired by start with the mode (and a flag the sequence does not read)
     // before the thread is made.
-    zemCore::EventBase<int, bool&> startEvent;
+    zemCore::EventBase<InitializerMode, bool&> startEvent;
 
-    // Publishes the label font (property 12). The application outlives the
-    // initializer, which it keeps.
+    // Publishes the label font (KVRProperty::LabelFont). The application
+    // outlives the initializer, which it keeps.
     explicit cInitializer(cLumivor& application);
     ~cInitializer() override;
     cInitializer(const cInitializer&) = delete;
     cInitializer& operator=(const cInitializer&) = delete;
 
-    // Mode 0 starts the sequence in mode 2 once the message loop runs (a
-    // call deferred to the main thread) and returns; any other mode starts
-    // the thread now. Mode 2 is the start-up proper: the thread is the UI
-    // application's start-up task, which holds application events back
-    // until it has ended. Throws std::bad_weak_ptr when no shared pointer
-    // holds the initializer.
-    virtual void start(int mode);
+    // Deferred starts the sequence as Startup once the message loop runs (a
+    // call deferred to the main thread) and returns; the other modes start
+    // the thread now. Throws std::bad_weak_ptr when no shared pointer holds
+    // the initializer.
+    virtual void start(InitializerMode mode);
     virtual void createMainWindow();
     virtual void createDatasetManager();
     virtual void createUndoAndMenus();
@@ -83,9 +92,10 @@ public:
     // A step of 0 or more adds to the progress (which stops at 1); a text
     // that is not empty becomes the status text.
     void advanceProgress(float step, const zemCore::cString& text);
-    // The term database (property 0), its relationships and terms, and the
-    // three built-in views (45 to 47). False when the database or a view
-    // cannot be made.
+    // The term database (KVRProperty::TermDatabase), its relationships and
+    // terms, and the three built-in views
+    // (KVRProperty::RegionsView to LayersView). False when the database
+    // or a view cannot be made.
     bool loadTermDatabase();
     // One term-database document: from the `morphidex-url` address when the
     // option is given, else (and for an optional file the address lacks)
@@ -94,10 +104,10 @@ public:
     // required file the address does not serve as JSON.
     json11::Json loadTermDatabaseFile(const zemCore::cString& name, bool required);
     // Migrates "PreferencesV5.xml" unless suppressed, then publishes
-    // property 48 from the user preference "first time user".
+    // KVRProperty::FirstTimeUser from the user preference "first time user".
     void loadUserPreferences();
 
-    int getMode() const { return mMode; }
+    InitializerMode getMode() const { return mMode; }
     void setOlderPreferencesSuppressed(bool suppressed) { mOlderPreferencesSuppressed = suppressed; }
     void setDownloadTimeout(std::int32_t milliseconds) { mDownloadTimeout = milliseconds; }
 
@@ -113,8 +123,8 @@ private:
     void applyBackfaceCulling();
 
     cLumivor& mApplication;
-    int mMode = 2;
-    // The start-up thread (mode 2) and a thread of any other mode, each
+    InitializerMode mMode = InitializerMode::Startup;
+    // The start-up thread (Startup) and a thread of the other mode, each
     // until it has finished.
     std::shared_ptr<zemCore::cThread> mStartupThread;
     std::shared_ptr<zemCore::cThread> mOtherThread;

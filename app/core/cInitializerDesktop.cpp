@@ -100,7 +100,7 @@ void cInitializerDesktop::createMainWindow() {
 bool cInitializerDesktop::afterStart() {
     cInitializer::afterStart();
     const auto progress = application().getStartupProgress();
-    if (getMode() == 2 && progress) {
+    if (getMode() == InitializerMode::Startup && progress) {
         progress->setText(zemCore::getLocalizedString(loadingDatasetsText));
         application().repaintStartupWindow();
     }

@@ -1,10 +1,9 @@
 #include "app/core/cJavascriptAPI.h"
 
 #include "app/core/ApplicationIdentity.h"
-#include "app/core/KVRProperty.h"
+#include "app/core/CoreManagers.h"
 #include "app/core/cApplicationParts.h"
 #include "app/core/cLumivor.h"
-#include "app/core/cPropertyStore.h"
 #include "app/core/cUIManager.h"
 
 #include "ui/cJavascriptInterface.h"
@@ -44,7 +43,7 @@ json11::Json productVersion() {
 }
 
 std::shared_ptr<cLessonView> lessonView() {
-    const auto manager = cPropertyStore::instance().getUIManager(KVRProperty::UIManager);
+    const auto manager = uiManager();
     return manager ? manager->getLessonView() : nullptr;
 }
 

@@ -161,7 +161,7 @@ int cLumivor::startInitializer(std::shared_ptr<cInitializer> initializer) {
     if (!mInitializer) return 3;
     if (hasOption(zemCore::cString(u"develop"))) setDevelopment(getApplicationParts().makeDevelopment());
     try {
-        mInitializer->start(0);
+        mInitializer->start(InitializerMode::Deferred);
     } catch (const zemCore::cExceptionBase& failure) {
         reportError(std::make_shared<zemCore::cError>(2, failure.message));
         return 3;

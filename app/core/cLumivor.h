@@ -72,9 +72,9 @@ public:
 
     virtual std::shared_ptr<zemCore::cProgress> getStartupProgress();
     virtual void setStartupProgress(std::shared_ptr<zemCore::cProgress> progress);
-    // Publishes the manager (property 29) and the model manager made for it
-    // (32), and follows its active dataset: the pin manager gets each new
-    // dataset, and a dataset's loaded models fire modelsLoadedEvent.
+    // Publishes the manager (KVRProperty::DatasetManager) and the model manager
+    // made for it (KVRProperty::ModelManager), and follows its active dataset: the pin manager gets
+    // each new dataset, and a dataset's loaded models fire modelsLoadedEvent.
     virtual void setDatasetManager(std::shared_ptr<cDatasetManager> manager);
     // The start, before the message loop: the preferences file name, the
     // option map, the defaults and the options, the log outputs, the error
@@ -129,13 +129,13 @@ public:
     std::shared_ptr<cDatasetManager> getDatasetManager() const { return mDatasetManager; }
     std::shared_ptr<cDevelopment> getDevelopment() const { return mDevelopment; }
     std::shared_ptr<cFavoritesManager> getFavoritesManager() const { return mFavoritesManager; }
-    // Publishes the coordinator (property 34) on every call.
+    // Publishes the coordinator (KVRProperty::StateCoordinator) on every call.
     void setStateCoordinator(std::shared_ptr<cApplicationStateCoordinator> coordinator);
-    // These publish (10, 39) only what differs from the one kept.
+    // These publish (KVRProperty::Development, ToolManager) only what differs from the one kept.
     void setDevelopment(std::shared_ptr<cDevelopment> development);
     void setToolManager(std::shared_ptr<cToolManager> toolManager);
-    // The managers the desktop start-up makes: undo (41), menus (31), the
-    // toolbar (38) and the UI manager (40, and as the state coordinator 34),
+    // The managers the desktop start-up makes: undo, menus, the
+    // toolbar and the UI manager (also as the state coordinator),
     // each published when it differs from the one kept; the menu handler is
     // kept only.
     void setUndoManager(std::shared_ptr<cUndoManager> undo);

@@ -1,5 +1,6 @@
 #include "app/core/cLumivorApplicationInterface.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cApplicationParts.h"
 #include "app/core/cApplicationStateCoordinator.h"
@@ -97,12 +98,12 @@ bool cLumivorApplicationInterface::getLoadAllDatasetsOnStartup() {
 }
 
 void cLumivorApplicationInterface::beginDatasetSwitch() {
-    if (const auto coordinator = cPropertyStore::instance().getStateCoordinator(KVRProperty::StateCoordinator))
+    if (const auto coordinator = stateCoordinator())
         coordinator->beginLayoutChange();
 }
 
 void cLumivorApplicationInterface::endDatasetSwitch() {
-    if (const auto coordinator = cPropertyStore::instance().getStateCoordinator(KVRProperty::StateCoordinator))
+    if (const auto coordinator = stateCoordinator())
         coordinator->endLayoutChange();
 }
 
@@ -150,12 +151,13 @@ bool cLumivorApplicationInterface::isShareLink(const zemIO::cURI& address) {
 
 void cLumivorApplicationInterface::retrieveState(const zemIO::cURI& address, std::int32_t partMask,
                                                  std::function<void(std::shared_ptr<cStateInterface>)> done) {
-    const auto manager = cPropertyStore::instance().getSharedStateManager(KVRProperty::SharedStateManager);
+    auto* parts = findApplicationParts();
+    const auto manager = parts ? parts->getSharedStateManager(cPropertyStore::instance()) : nullptr;
     if (!manager) {
         if (done) done(nullptr);
         return;
     }
-    getApplicationParts().openSharedState(*manager, address, static_cast<unsigned>(partMask), std::move(done));
+    parts->openSharedState(*manager, address, static_cast<unsigned>(partMask), std::move(done));
 }
 
 zemUtilities::cThreadedProgressAction::WindowMaker cLumivorApplicationInterface::actionWindowMaker() {

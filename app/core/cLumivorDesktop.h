@@ -31,9 +31,9 @@ public:
     // initializer. A failure initialize lets pass (an invalid option value)
     // is logged and shown, and the start ends with status 2.
     std::int32_t start() override;
-    // The updater's settings (the feed address of a non-empty `updateURL`,
-    // the forced check of property 53, automatic checks unless property 54),
-    // then the UI application's start.
+    // The updater's settings (the feed address of a non-empty `updateURL`, the
+    // forced check of KVRProperty::ForceUpdateCheck, automatic checks unless
+    // KVRProperty::DisableUpdates), then the UI application's start.
     int startInitializer(std::shared_ptr<cInitializer> initializer) override;
     void exit(int status) override;
     void setWindowsDisplayable(bool displayable) override;

@@ -10,9 +10,9 @@ namespace Lumivor {
 
 // The system's on-screen keyboard support for the main window, which the
 // UI manager starts while the main window is displayable and stops when it
-// is not. The native shell implements it; the program installs it at
-// start-up, and without one the UI manager starts nothing. Tests install a
-// fake. Main thread.
+// is not; without one it starts nothing. The desktop program installs none
+// (its text fields ask host/'s on-screen keyboard themselves); tests install
+// a fake. Main thread.
 class cOnScreenKeyboardSupport {
 public:
     virtual ~cOnScreenKeyboardSupport();

@@ -1,5 +1,6 @@
 #include "app/core/cToolManager.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cPropertyStore.h"
 #include "app/core/cUIManager.h"
@@ -72,7 +73,7 @@ cToolManager::~cToolManager() {
 void cToolManager::bindKey(zemUI::KeyType key, ToolType tool) { mKeyBindings.try_emplace(key, tool); }
 
 void cToolManager::joinMainWindow() {
-    const auto manager = cPropertyStore::instance().getUIManager(KVRProperty::UIManager);
+    const auto manager = uiManager();
     const std::shared_ptr<zemUI::cWindow> window = manager ? manager->getMainWindow() : nullptr;
     if (!window || window == mMainWindow.lock()) return;
     if (const auto previous = mMainWindow.lock()) previous->keyEvent.disconnect(this, &cToolManager::handleKeyEvent);
@@ -124,7 +125,7 @@ void cToolManager::handleKeyEvent(const zemUI::cKeyEvent& event, zemUI::KeyEvent
 
 std::int32_t cToolManager::getCursorType() const {
     cPropertyStore& store = cPropertyStore::instance();
-    const std::shared_ptr<cLumivorDataset> dataset = store.getDataset(KVRProperty::ActiveDataset);
+    const std::shared_ptr<cLumivorDataset> dataset = activeDataset(store);
     if (!dataset) return 1;
     const std::shared_ptr<zemCore::Number<int>> hovered = store.getIntNumber(KVRProperty::HoveredStructure);
     const int hoveredId = hovered ? hovered->getValue() : 0;

@@ -34,17 +34,17 @@ enum class ToolType : std::int32_t {
 // views read and set it and follow toolChanged; the toolbar follows the
 // typed keys that choose no tool.
 //
-// Made once at start-up (property 39); it joins the main window's keys once
-// the UI manager is published (property 40) and leaves them, and the
-// property store, when destroyed. Main thread.
+// Made once at start-up (KVRProperty::ToolManager); it joins the main window's
+// keys once the UI manager is published (KVRProperty::UIManager) and leaves
+// them, and the property store, when destroyed. Main thread.
 class cToolManager {
 public:
     zemCore::EventBase<ToolType> toolChanged;
     // A typed key without a tool; a listener may consume it through the action.
     zemCore::EventBase<zemUI::KeyType, zemUI::KeyEventAction&> unhandledKey;
 
-    // Reads the table gestures (property 57) once; Dissect at the end,
-    // without an event.
+    // Reads the table gestures (KVRProperty::TableGestures) once; Dissect at
+    // the end, without an event.
     cToolManager();
     cToolManager(const cToolManager&) = delete;
     cToolManager& operator=(const cToolManager&) = delete;
@@ -55,10 +55,11 @@ public:
     void setTool(ToolType tool);
     // Every key event of the main window.
     void handleKeyEvent(const zemUI::cKeyEvent& event, zemUI::KeyEventAction& action);
-    // The cursor type for the tool over the hovered structure (property 1)
-    // of the active dataset: 1 without a dataset and for Move and Rotate, 0
-    // for a cursor name the cursor table lacks. Throws std::bad_any_cast for
-    // a highlight colour (property 24) of another type.
+    // The cursor type for the tool over the hovered structure
+    // (KVRProperty::HoveredStructure) of the active dataset: 1 without a
+    // dataset and for Move and Rotate, 0 for a cursor name the cursor table
+    // lacks. Throws std::bad_any_cast for a highlight colour
+    // (KVRProperty::HighlightColor) of another type.
     std::int32_t getCursorType() const;
 
 private:

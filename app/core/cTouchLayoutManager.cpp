@@ -1,6 +1,6 @@
 #include "app/core/cTouchViewTemplate.h"
 
-#include "app/core/cPropertyStore.h"
+#include "app/core/CoreManagers.h"
 
 #include "volume/cDatasetManager.h"
 
@@ -44,8 +44,7 @@ void Layout::layoutContainer() {
     const bool c = (flags & kTouchCrossSectionViews) != 0;
     const bool d = (flags & k3DTouchView) != 0;
     const bool l = (flags & kTouchLessonView) != 0;
-    const std::shared_ptr<cDatasetManager> datasets =
-        cPropertyStore::instance().getDatasetManager(KVRProperty::DatasetManager);
+    const std::shared_ptr<cDatasetManager> datasets = datasetManager();
     const bool prosection = datasets && datasets->getActiveProsection();
     const bool a = prosection && mOwner.isFlagEffective(kTouchAuxiliaryViews);
     const Component expanded = cTouchViewTemplate::getExpandedView();

@@ -1,7 +1,7 @@
 #include "app/core/cTouchViewTemplate.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/core/cApplicationParts.h"
-#include "app/core/cPropertyStore.h"
 #include "app/core/cUIManager.h"
 
 #include "scenes/cCrossSectionView.h"
@@ -26,10 +26,6 @@ constexpr int kTouchGap = 6;
 std::shared_ptr<zemUI::cComponent>& expandedView() {
     static std::shared_ptr<zemUI::cComponent> view;
     return view;
-}
-
-std::shared_ptr<cLumivorDataset> activeDataset() {
-    return cPropertyStore::instance().getDataset(KVRProperty::ActiveDataset);
 }
 
 void repaintUnless(const std::shared_ptr<zemUI::cComponent>& view, const std::shared_ptr<zemUI::cComponent>& except) {
@@ -131,7 +127,7 @@ void cTouchViewTemplate::applyViewState(const cViewState& state) {
     }
     const auto expanded = static_cast<std::int32_t>(state.getExpandedView());
     if (expanded != 0) {
-        const std::shared_ptr<cUIManager> manager = cPropertyStore::instance().getUIManager(KVRProperty::UIManager);
+        const std::shared_ptr<cUIManager> manager = uiManager();
         if (!manager) return;
         if (const auto area = manager->getCrossSectionArea(expanded))
             expandView(getApplicationParts().getCrossSectionView(*area));
@@ -181,7 +177,7 @@ std::shared_ptr<zemUI::cComponent> cTouchViewTemplate::auxForMain(const std::sha
 }
 
 void cTouchViewTemplate::relayoutThroughManager(bool keep) {
-    if (const auto manager = cPropertyStore::instance().getUIManager(KVRProperty::UIManager)) manager->relayout(keep);
+    if (const auto manager = uiManager()) manager->relayout(keep);
 }
 
 void cTouchViewTemplate::setExpandedView(std::shared_ptr<zemUI::cComponent> area) {

@@ -36,8 +36,8 @@ inline constexpr TouchViewType kTouchCrossSectionViews = 8;
 // never change.
 //
 // Every change of the flags or the expanded view relays out through the UI
-// manager of property 40. Main thread (the first activation on the start-up
-// thread, inside the UI manager's construction).
+// manager of KVRProperty::UIManager. Main thread (the first activation on the
+// start-up thread, inside the UI manager's construction).
 class cTouchViewTemplate : public cViewTemplate {
 public:
     class cTouchLayoutManager;

@@ -1,5 +1,6 @@
 #include "app/core/cUIManager.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/core/cApplicationParts.h"
 #include "app/core/cLumivor.h"
 #include "app/core/cOnScreenKeyboardSupport.h"
@@ -298,7 +299,7 @@ void cUIManager::onDatasetPropertyChanged(KVRProperty property) {
         if (const auto current = getCurrentViewTemplate()) current->datasetChanged();
         relayout(true);
     } else if (property == KVRProperty::DatasetManager) {
-        followDatasetManager(store().getDatasetManager(KVRProperty::DatasetManager));
+        followDatasetManager(datasetManager(store()));
     }
 }
 
@@ -320,7 +321,7 @@ void cUIManager::onMainWindowKey(const zemUI::cKeyEvent& event, zemUI::KeyEventA
     if (event.action() != zemUI::KeyEventKind::Pressed || event.modifiers() != 0) return;
     const zemUI::KeyType key = event.keyType();
     if (key != kUpKey && key != kDownKey && key != kLeftKey && key != kRightKey) return;
-    const std::shared_ptr<cLumivorDataset> dataset = store().getDataset(KVRProperty::ActiveDataset);
+    const std::shared_ptr<cLumivorDataset> dataset = activeDataset(store());
     if (!dataset) return;
     const zemMath::Point2<int> mouse = mMainWindow->getMousePosition();
     cApplicationParts& parts = getApplicationParts();

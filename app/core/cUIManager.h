@@ -44,10 +44,10 @@ class cViewTemplate;
 // Everything inside the main window: the background panel (the one child it
 // adds to the window), the eight areas under fixed keys (1 the 3D dissection
 // area, 2 axial, 3 coronal, 4 sagittal cross-section area, 5 to 7 their
-// auxiliary twins, 8 the prosection area), the lesson and anatomy views,
-// the view templates that place them, and the clone of the 3D view in the
-// second window. It couples the twins, the selected main cross-section
-// area with property 64 (0 axial, 1 coronal, 2 sagittal), the arrow keys
+// auxiliary twins, 8 the prosection area), the lesson and anatomy views, the
+// view templates that place them, and the clone of the 3D view in the second
+// window. It couples the twins, the selected main cross-section area with
+// KVRProperty::MainAreaIndex (0 axial, 1 coronal, 2 sagittal), the arrow keys
 // with the view under the mouse, and the layout with the active dataset and
 // prosection, and it is the application's state coordinator.
 //
@@ -57,9 +57,10 @@ class cViewTemplate;
 // class. A plane axis is 0 sagittal, 1 coronal, 2 axial.
 //
 // Made with make_shared on the start-up thread, which publishes it
-// (properties 34 and 40); it makes components and peers there, never a
-// native window. Main thread afterwards. It leaves the property store, the
-// windows and the dataset manager when destroyed.
+// (KVRProperty::StateCoordinator and KVRProperty::UIManager); it makes
+// components and peers there, never a native window. Main thread afterwards. It
+// leaves the property store, the windows and the dataset manager when
+// destroyed.
 class cUIManager : public cApplicationStateCoordinator {
 public:
     // Runs a function once, later, on the main thread.
@@ -75,7 +76,7 @@ public:
     zemCore::EventBase<bool> stereoChanged;
 
     // The second window may be empty. Throws std::bad_any_cast when
-    // property 66 holds no text. later defers the second window's
+    // KVRProperty::LessonIndex holds no text. later defers the second window's
     // fullscreen changes; the default is the main thread's next turn.
     cUIManager(std::shared_ptr<zemUI::cFrame> mainWindow, std::shared_ptr<zemUI::cFrame> secondWindow,
                Later later = {});
@@ -151,8 +152,9 @@ public:
     // without a current template.
     zemCore::cString getThumbnailTemplateName() const;
     // The current layout drawn into its frame picture, with the axes hidden
-    // meanwhile; none while thumbnails are off (property 63), without a
-    // current template or for a layout without a template.
+    // meanwhile; none while thumbnails are off
+    // (KVRProperty::ThumbnailsEnabled), without a current template or for a
+    // layout without a template.
     std::shared_ptr<zemImaging::cImage> createThumbnail();
 
     // --- cApplicationStateCoordinator ---

@@ -3,6 +3,7 @@
 
 #include "app/core/cUIManager.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/core/cApplicationParts.h"
 #include "app/core/cPropertyStore.h"
 #include "app/core/cTouchViewTemplate.h"
@@ -225,7 +226,7 @@ void cUIManager::setScenePlacement(const Vector3<float>& translation, const zemM
 }
 
 void cUIManager::resetModelTransforms(bool notify) {
-    const auto dataset = properties().getDataset(KVRProperty::ActiveDataset);
+    const auto dataset = activeDataset(properties());
     if (!dataset) return;
     dataset->resetModelTransforms();
     if (const auto scene = get3DScene()) scene->sceneChanged.fire(false);
@@ -233,7 +234,7 @@ void cUIManager::resetModelTransforms(bool notify) {
 }
 
 void cUIManager::showAllStructures(bool notify) {
-    const auto dataset = properties().getDataset(KVRProperty::ActiveDataset);
+    const auto dataset = activeDataset(properties());
     if (!dataset) return;
     if (const auto objects = dataset->getObjectStateModel()) objects->setAllVisible(true);
     dataset->resetModelTransforms();
@@ -241,7 +242,7 @@ void cUIManager::showAllStructures(bool notify) {
 }
 
 void cUIManager::hideAllStructures(bool notify) {
-    const auto dataset = properties().getDataset(KVRProperty::ActiveDataset);
+    const auto dataset = activeDataset(properties());
     if (!dataset) return;
     if (const auto objects = dataset->getObjectStateModel()) objects->setAllVisible(false);
     dataset->resetModelTransforms();
@@ -249,7 +250,7 @@ void cUIManager::hideAllStructures(bool notify) {
 }
 
 void cUIManager::setAllStructureBits(std::uint8_t bits, bool on, bool notify) {
-    const auto dataset = properties().getDataset(KVRProperty::ActiveDataset);
+    const auto dataset = activeDataset(properties());
     if (!dataset) return;
     if (const auto objects = dataset->getObjectStateModel()) objects->setBitForAll(bits, on);
     if (notify) structureStateChanged.fire(on);
@@ -329,7 +330,7 @@ void cUIManager::captureViewState(cViewState& state) const {
             state.setExpandedView(static_cast<ViewKind>(getAreaKey(cTouchViewTemplate::getExpandedView())));
         state.setAuxMPRShown((touch->getFlags() & kTouchAuxiliaryViews) != 0);
     }
-    const auto datasets = properties().getDatasetManager(KVRProperty::DatasetManager);
+    const auto datasets = datasetManager(properties());
     state.setProsectionShown(datasets && datasets->getActiveProsection());
 }
 

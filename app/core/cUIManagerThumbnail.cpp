@@ -3,6 +3,7 @@
 
 #include "app/core/LayoutThumbnail.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/core/cApplicationParts.h"
 #include "app/core/cPropertyStore.h"
 #include "app/core/cTouchViewTemplate.h"
@@ -111,7 +112,7 @@ zemCore::cString cUIManager::getThumbnailTemplateName() const {
     const bool c = (flags & kTouchCrossSectionViews) != 0;
     const bool d = (flags & k3DTouchView) != 0;
     const bool l = (flags & kTouchLessonView) != 0;
-    const auto datasets = cPropertyStore::instance().getDatasetManager(KVRProperty::DatasetManager);
+    const auto datasets = datasetManager();
     const bool prosection = datasets && datasets->getActiveProsection();
     const bool focused = prosection || cTouchViewTemplate::hasExpandedView();
     const bool expandedAxial =
@@ -158,7 +159,7 @@ std::shared_ptr<zemImaging::cImage> cUIManager::createThumbnail() {
 }
 
 std::shared_ptr<zemImaging::cImage> makeLayoutThumbnail() {
-    const auto manager = cPropertyStore::instance().getUIManager(KVRProperty::UIManager);
+    const auto manager = uiManager();
     return manager ? manager->createThumbnail() : nullptr;
 }
 

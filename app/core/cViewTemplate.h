@@ -36,8 +36,8 @@ public:
     // Repaints at once every view the template shows but the given one
     // (none: all of them).
     virtual void repaintViewsExcept(const std::shared_ptr<zemUI::cComponent>& except);
-    // The active dataset (property 9) changed; the UI manager relays out
-    // afterwards.
+    // The active dataset (KVRProperty::ActiveDataset) changed; the UI manager
+    // relays out afterwards.
     virtual void datasetChanged();
     virtual ~cViewTemplate();
     virtual bool prepare(cUIManager& manager);

@@ -1,13 +1,11 @@
 // The program's process entry: the application's factory, the native peers,
-// the parts seam, the sign-in dialog, the embedded browser on WebKit and
-// the desktop's on-screen keyboard over the session bus installed, then the
-// process handed to WinMain, whose code it ends with.
+// the parts seam (which also makes the toolbar's popups), the sign-in
+// dialog, the embedded browser on WebKit and the desktop's on-screen keyboard
+// over the session bus installed, then the process handed to WinMain, whose
+// code it ends with.
 #include "app/core/cApplicationParts.h"
 #include "app/core/cLumivorDesktop.h"
 #include "app/core/cPropertyStore.h"
-#include "app/bookmarks/cFavoritesPopup.h"
-#include "app/classroom/cClassroomPopup.h"
-#include "app/commands/ToolbarPopupMakers.h"
 #include "app/lumivor/cProgramParts.h"
 
 #include "html/cHTMLBrowserApplicationMaker.h"
@@ -59,9 +57,6 @@ int main(int argc, char** argv) {
         std::make_shared<zemUI::cHTMLBrowserRuntime>(std::make_shared<host::cWebKitBrowserEngine>(webProcessFolder)));
     zemUI::installBrowserApplicationMaker(std::make_shared<zemUI::cHTMLBrowserApplicationMaker>());
     host::setOnScreenKeyboardSystem(std::make_shared<host::cDBusOnScreenKeyboard>());
-    // The toolbar's popups of the rooms built after it.
-    Lumivor::installFavoritesPopupMaker([] { return Lumivor::cFavoritesPopup::create(); });
-    Lumivor::installClassroomPopupMaker([] { return Lumivor::cClassroomPopup::create(); });
 
     const int code = zemUI::WinMain();
     // The managers and the main window end here, while the display and the
@@ -69,8 +64,6 @@ int main(int argc, char** argv) {
     Lumivor::cPropertyStore::instance().releaseValues();
 
     host::setOnScreenKeyboardSystem(nullptr);
-    Lumivor::installClassroomPopupMaker({});
-    Lumivor::installFavoritesPopupMaker({});
     zemUI::installBrowserApplicationMaker(nullptr);
     zemUI::installBrowserRuntime(nullptr);
     zemUI::installAuthenticationDialogRunner(nullptr);

@@ -1,7 +1,6 @@
 #include "app/views/HoverActive.h"
 
-#include "app/core/KVRProperty.h"
-#include "app/core/cPropertyStore.h"
+#include "app/core/CoreManagers.h"
 
 #include "ui/views/cGraphicsView.h"
 
@@ -10,7 +9,7 @@
 namespace Lumivor {
 
 bool isCurrentTool(const zemUI::cGraphicsView&, ToolType tool) {
-    const std::shared_ptr<cToolManager> tools = cPropertyStore::instance().getToolManager(KVRProperty::ToolManager);
+    const std::shared_ptr<cToolManager> tools = toolManager();
     return tools && tools->getTool() == tool;
 }
 

@@ -8,9 +8,9 @@ class cGraphicsView;
 
 namespace Lumivor {
 
-// Whether the tool manager of property 39 has the tool; false without one.
-// The view is the product view that asks (a cross-section view, the model
-// scene view or the prosection scene view).
+// Whether the tool manager of KVRProperty::ToolManager has the tool; false
+// without one. The view is the product view that asks (a cross-section view,
+// the model scene view or the prosection scene view).
 bool isCurrentTool(const zemUI::cGraphicsView& view, ToolType tool);
 
 // Whether a product view follows the structure under the pointer: the

@@ -1,5 +1,6 @@
 #include "app/views/StructureHighlight.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cPropertyStore.h"
 
@@ -20,7 +21,7 @@ using zemMorphidex::cColorTable;
 
 namespace {
 
-// Property 24, or the no-colour value while it is unset.
+// KVRProperty::HighlightColor, or the no-colour value while it is unset.
 zemMath::Color4<unsigned char> currentHighlightColor() {
     const std::any& value = cPropertyStore::instance().valueSlot(KVRProperty::HighlightColor);
     return value.has_value() ? std::any_cast<zemMath::Color4<unsigned char>>(value) : cColorTable::noColor;
@@ -29,7 +30,7 @@ zemMath::Color4<unsigned char> currentHighlightColor() {
 }  // namespace
 
 void applyHighlightColorToParts(const std::shared_ptr<zemMorphidex::cStructure>& structure) {
-    const auto dataset = cPropertyStore::instance().getDataset(KVRProperty::ActiveDataset);
+    const auto dataset = activeDataset();
     if (!dataset || !dataset->getStateModel() || !dataset->getColorTable()) return;
     const auto& model = *dataset->getStateModel();
     cColorTable& table = *dataset->getColorTable();

@@ -1,5 +1,6 @@
 #include "app/views/cAnatomyOptionPanel.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/views/cHighlightColorPopup.h"
 
 #include "app/core/KVRProperty.h"
@@ -234,23 +235,23 @@ void cAnatomyOptionPanel::addDatasetButton(const std::shared_ptr<cLumivorDataset
 
 void cAnatomyOptionPanel::setAllVisible(bool visible) {
     auto& store = cPropertyStore::instance();
-    const auto dataset = store.getDataset(KVRProperty::ActiveDataset);
+    const auto dataset = activeDataset(store);
     if (!dataset) return;
     if (const auto objects = dataset->getObjectStateModel()) objects->setAllVisible(visible);
     dataset->resetModelTransforms();
-    if (const auto coordinator = store.getStateCoordinator(KVRProperty::StateCoordinator))
+    if (const auto coordinator = stateCoordinator(store))
         if (const auto scene = coordinator->get3DScene()) scene->sceneChanged.fire(false);
 }
 
 void cAnatomyOptionPanel::hidePins() {
-    const auto pins = cPropertyStore::instance().getPinManager(KVRProperty::PinManager);
+    const auto pins = pinManager();
     if (!pins) return;
     if (const auto set = pins->getPinSet(zemVolumeApp::PinSetType::Dataset))
         set->applyState(zemVolumeApp::PinStateCommand::HidePins);
 }
 
 void cAnatomyOptionPanel::resetModels() {
-    if (const auto coordinator = cPropertyStore::instance().getStateCoordinator(KVRProperty::StateCoordinator))
+    if (const auto coordinator = stateCoordinator())
         coordinator->resetModelTransforms(true);
 }
 
@@ -263,25 +264,26 @@ void cAnatomyOptionPanel::showColorPopup() {
     mColorPopup->setVisible(true);
 }
 
-void cAnatomyOptionPanel::setSearchMode(int mode) {
+void cAnatomyOptionPanel::setSearchMode(AnatomySearchMode mode) {
     mSearchMode = mode;
-    if (mCardLayout) mCardLayout->setSelectedCard(mode == 1 ? kOptionSearchCard : kOptionDatasetCard);
+    const bool search = mode == AnatomySearchMode::SearchField;
+    if (mCardLayout) mCardLayout->setSelectedCard(search ? kOptionSearchCard : kOptionDatasetCard);
     if (!mSearchField) return;
     mSearchField->setEnabled(true);
     if (mSearchToggle) mSearchToggle->setEnabled(true);
     mSearchField->setText(zemCore::cString());
-    if (mode == 1) mSearchField->requestFocus();
+    if (search) mSearchField->requestFocus();
 }
 
 void cAnatomyOptionPanel::onSearchKey(const zemUI::cKeyEvent& event, zemUI::KeyEventAction& action) {
     if (event.action() != zemUI::KeyEventKind::Pressed || event.keyType() != zemUI::kEscapeKey) return;
-    setSearchMode(0);
+    setSearchMode(AnatomySearchMode::DatasetButtons);
     action = zemUI::KeyConsumed;
 }
 
 void cAnatomyOptionPanel::onSearchToggled(bool selected) {
     if (mSyncingToggle) return;
-    setSearchMode(selected ? 1 : 0);
+    setSearchMode(selected ? AnatomySearchMode::SearchField : AnatomySearchMode::DatasetButtons);
     if (mSearchField) mSearchField->requestFocus();
 }
 
@@ -292,13 +294,13 @@ void cAnatomyOptionPanel::onCardChanged(std::size_t card) {
 }
 
 void cAnatomyOptionPanel::onEffectiveVisibleChanged(bool visible) {
-    if (mSearchMode != 1 || !mSearchField) return;
+    if (mSearchMode != AnatomySearchMode::SearchField || !mSearchField) return;
     const bool empty = mSearchField->getText().isEmpty();
     if (visible && !empty) {
         mSearchField->requestFocus();
     } else if (!visible && empty) {
-        // As setSearchMode(0), without moving the focus.
-        mSearchMode = 0;
+        // As setSearchMode(DatasetButtons), without moving the focus.
+        mSearchMode = AnatomySearchMode::DatasetButtons;
         mCardLayout->setSelectedCard(kOptionDatasetCard);
         mSearchField->setEnabled(true);
         if (mSearchToggle) mSearchToggle->setEnabled(true);

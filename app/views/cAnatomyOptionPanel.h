@@ -23,6 +23,12 @@ class cDatasetManager;
 class cHighlightColorPopup;
 class cLumivorDataset;
 
+// What the middle of the anatomy option panel shows.
+enum class AnatomySearchMode : int {
+    DatasetButtons = 0,
+    SearchField = 1,
+};
+
 // The strip of buttons above the structure list and each structure tree:
 // show all, hide all, hide the dataset's pins (while structure pins are
 // available), reset moved models and the highlight colour on the left; one
@@ -43,11 +49,11 @@ public:
 
     // Empty without search.
     const std::shared_ptr<zemUI::cSearchField>& getSearchField() const { return mSearchField; }
-    // 1 shows the search field (with the focus), 0 the dataset buttons; both
-    // empty the field.
-    void setSearchMode(int mode);
-    int getSearchMode() const { return mSearchMode; }
-    // The colours button's picture in property 24's colour.
+    // The search field (with the focus) or the dataset buttons; both empty
+    // the field.
+    void setSearchMode(AnatomySearchMode mode);
+    AnatomySearchMode getSearchMode() const { return mSearchMode; }
+    // The colours button's picture in KVRProperty::HighlightColor's colour.
     void updateColorsButton();
 
     const std::shared_ptr<zemUI::cImageButton>& getShowAllButton() const { return mShowAllButton; }
@@ -79,7 +85,7 @@ private:
                                 std::shared_ptr<cLumivorDataset> previous);
     void onModelsMoved(bool moved);
 
-    int mSearchMode = 0;
+    AnatomySearchMode mSearchMode = AnatomySearchMode::DatasetButtons;
     std::shared_ptr<zemUI::cImageButton> mHideAllButton;
     std::shared_ptr<zemUI::cImageButton> mShowAllButton;
     std::shared_ptr<zemUI::cImageButton> mHidePinsButton;

@@ -1,5 +1,6 @@
 #include "app/views/cApplicationSceneServices.h"
 
+#include "app/views/ViewsManagers.h"
 #include "app/views/cModelManager.h"
 #include "app/views/cPlaneManager.h"
 #include "app/core/cPropertyStore.h"
@@ -43,8 +44,8 @@ void cApplicationSceneServices::followCurrentDataset(std::uint64_t owner, Datase
 }
 
 void cApplicationSceneServices::followPlaneManager(std::uint64_t owner, PlaneManagerFunction function) {
-    // Property 40 is joined too, as the seam promises its callers (one
-    // connection per property under the owner); its calls stop here.
+    // KVRProperty::UIManager is joined too, as the seam promises its callers
+    // (one connection per property under the owner); its calls stop here.
     const auto listener = [function = std::move(function)](KVRProperty property, const std::any& value) {
         if (property != KVRProperty::PlaneManager || !value.has_value()) return;
         const auto manager = std::any_cast<std::shared_ptr<cPlaneManager>>(value);
@@ -66,7 +67,7 @@ void cApplicationSceneServices::stopFollowing(std::uint64_t owner) {
 }
 
 void cApplicationSceneServices::setPointerHighlight(std::uint16_t object, bool highlighted) {
-    if (const auto models = cPropertyStore::instance().getModelManager(KVRProperty::ModelManager))
+    if (const auto models = modelManager())
         models->refreshObject(object, highlighted);
 }
 

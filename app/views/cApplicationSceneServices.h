@@ -5,10 +5,11 @@
 namespace Lumivor {
 
 // The application's side of the scenes' service seam: the label colours
-// (properties 13 and 14), the current dataset (property 9), the plane
-// manager's events (property 33) and the pointer highlights through the
-// model manager (property 32), all from the application's property store.
-// Installed when the plane manager is made, before any dataset or scene
+// (KVRProperty::LabelBackgroundColor and KVRProperty::LabelBorderColor), the
+// current dataset (KVRProperty::ActiveDataset), the plane manager's events
+// (KVRProperty::PlaneManager) and the pointer highlights through the model
+// manager (KVRProperty::ModelManager), all from the application's property
+// store. Installed when the plane manager is made, before any dataset or scene
 // exists. Main thread only, like the store.
 class cApplicationSceneServices final : public cSceneServices {
 public:

@@ -15,9 +15,9 @@ namespace Lumivor {
 class cMenuManager;
 
 // What the menu handlers of the areas share: each follows the menu manager
-// (property 31), finds its items by key through the parts seam, and leaves
-// them when it goes or the manager changes. Its save item writes the area's
-// image and is enabled while the view can render; its toggle item and a
+// (KVRProperty::MenuManager), finds its items by key through the parts seam,
+// and leaves them when it goes or the manager changes. Its save item writes the
+// area's image and is enabled while the view can render; its toggle item and a
 // bool property follow each other both ways, unset meaning off. An item the
 // menu manager did not make is left alone.
 //
@@ -33,8 +33,8 @@ public:
 
 protected:
     cAreaMenuHandler() = default;
-    // Joins the menu manager now and again whenever property 31 changes:
-    // called by the handler's constructor, once it can join its items.
+    // Joins the menu manager now and again whenever KVRProperty::MenuManager
+    // changes: called by the handler's constructor, once it can join its items.
     void followMenuManager();
     // Finds the handler's items, joining them with the two below.
     virtual void joinItems(cMenuManager& manager) = 0;
@@ -49,12 +49,13 @@ protected:
     void joinToggleItem(const std::shared_ptr<zemUI::cMenuItem>& item, KVRProperty property);
 
 private:
-    // Property 31 holding anything but a menu manager: std::bad_any_cast.
+    // KVRProperty::MenuManager holding anything but a menu manager:
+    // std::bad_any_cast.
     void onMenuManager(const std::any& value);
     void leaveItems();
     std::uint64_t identity() const { return reinterpret_cast<std::uintptr_t>(this); }
     // The owner of the toggle's property listener, apart from that of
-    // property 31.
+    // KVRProperty::MenuManager.
     const void* toggleOwner() const { return &mToggleItem; }
 
     std::weak_ptr<zemUI::cMenuItem> mSaveItem;

@@ -19,11 +19,10 @@ class cLumivorDataset;
 
 // The panel of one section plane in the main window's layouts: its product
 // cross-section view fills it, its controller draws the structure and slice
-// labels over the view, and it keeps the view's scene on the current
-// dataset of the dataset manager (property 29). The UI manager makes six,
-// one per axis for each of the dataset's first two colour volumes, and
-// selects the main ones; undo reaches the view through the state's area
-// interface.
+// labels over the view, and it keeps the view's scene on the current dataset of
+// the dataset manager (KVRProperty::DatasetManager). The UI manager makes six,
+// one per axis for each of the dataset's first two colour volumes, and selects
+// the main ones; undo reaches the view through the state's area interface.
 //
 // Made with make_shared; main thread only.
 class cCrossSectionArea : public zemUI::cPanel, public cCrossSectionAreaInterface {

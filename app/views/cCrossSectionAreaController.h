@@ -28,15 +28,18 @@ class cLumivorDataset;
 // The two labels a cross-section area draws over its view: the name of the
 // structure under the pointer, centred at the top, and the plane's name with
 // the slice number at the bottom left. They follow the hovered object
-// (property 1), the label font and colours (12 to 14), the show-labels and
-// label-size settings (15, 16), the slice numbers setting (4), the plane of
-// the plane manager (33) and the current dataset's planes.
+// (KVRProperty::HoveredStructure), the label font and colours
+// (KVRProperty::LabelFont to LabelBorderColor), the show-labels and label-size
+// settings (KVRProperty::ShowLabels, LabelsAlwaysShown), the slice numbers
+// setting (KVRProperty::ShowCrossSectionNumbers), the plane of the plane
+// manager and the current dataset's planes.
 //
 // Made by its area; main thread only. Its property listeners are bound to
 // it and removed when it goes.
 class cCrossSectionAreaController {
 public:
-    // Throws std::bad_any_cast when property 13 or 14 holds no colour.
+    // Throws std::bad_any_cast when KVRProperty::LabelBackgroundColor or
+    // KVRProperty::LabelBorderColor holds no colour.
     cCrossSectionAreaController(std::shared_ptr<cCrossSectionView> view, std::int32_t axis);
     cCrossSectionAreaController(const cCrossSectionAreaController&) = delete;
     cCrossSectionAreaController& operator=(const cCrossSectionAreaController&) = delete;
@@ -50,12 +53,13 @@ public:
     // dataset; an empty text without the view's colour volume.
     void updateSliceLabel();
     // The hovered structure's full name, with its identifiers while
-    // property 69 is true.
+    // KVRProperty::DisplayIds is true.
     void updateStructureLabel();
-    // The structure label shows while labels are shown (15) and the view is
-    // hover-active, or a Move or Rotate hold runs, and always while the
-    // label size is previewed (16); never with an empty text. The slice
-    // label shows by property 4.
+    // The structure label shows while labels are shown
+    // (KVRProperty::ShowLabels) and the view is hover-active, or a Move or
+    // Rotate hold runs, and always while the label size is previewed
+    // (KVRProperty::LabelsAlwaysShown); never with an empty text. The slice label shows
+    // by KVRProperty::ShowCrossSectionNumbers.
     void updateLabelVisibility();
 
     const std::shared_ptr<zemGraphics::cTextRegion>& getStructureLabel() const { return mStructureLabel; }

@@ -9,10 +9,11 @@ namespace Lumivor {
 class cCrossSectionArea;
 
 // Binds one cross-section area to the menu bar of the menu manager
-// (property 31): the save command of its plane, for the first colour volume
-// while image export (property 49) is allowed, writes what its view shows
-// to a PNG or JPEG file and is enabled while the view can render; "Show
-// Cross Section Numbers" follows property 4 both ways.
+// (KVRProperty::MenuManager): the save command of its plane, for the first
+// colour volume while image export (KVRProperty::ExportImages) is allowed,
+// writes what its view shows to a PNG or JPEG file and is enabled while the
+// view can render; "Show Cross Section Numbers" follows
+// KVRProperty::ShowCrossSectionNumbers both ways.
 //
 // Made by its area once the area's peer is made; lives as long as the
 // area. Main thread only.

@@ -33,13 +33,13 @@ namespace Lumivor {
 
 class cToolManager;
 
-// The product's view of one section plane, on the volume layer's
-// cross-section view: the tools of the tool manager act on the structure
-// under the pointer, the hovered object is published as property 1, the
-// dataset's and the user's pins show in the slice (new ones are placed on
-// it and opened in the pin editor), the background colour and its palette
-// set the look of the plane lines, and taps, holds and finger counts get the
-// product's touch behaviour.
+// The product's view of one section plane, on the volume layer's cross-section
+// view: the tools of the tool manager act on the structure under the pointer,
+// the hovered object is published as KVRProperty::HoveredStructure, the
+// dataset's and the user's pins show in the slice (new ones are placed on it
+// and opened in the pin editor), the background colour and its palette set the
+// look of the plane lines, and taps, holds and finger counts get the product's
+// touch behaviour.
 //
 // Made with make_shared by its cross-section area; held by std::shared_ptr
 // only; main thread only. Its property listeners are bound to the view and
@@ -71,8 +71,8 @@ public:
     void updateHover(const zemMath::Point2<int>& point, bool restartTimer, bool repaintView);
     // The scene's plane markers for the current background colour.
     void applyBackgroundColor();
-    // The marker pairs of the palette of property 23, when property 22 is
-    // set.
+    // The marker pairs of the palette of KVRProperty::BackgroundColorChoices,
+    // when KVRProperty::BackgroundColor is set.
     void applyBackgroundPalette();
 
     void render() override;

@@ -3,6 +3,7 @@
 
 #include "app/views/cCrossSectionView.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/views/HoverActive.h"
 
 #include "app/core/KVRProperty.h"
@@ -168,7 +169,7 @@ void cCrossSectionView::handleHighlightTap(int value) {
 }
 
 void cCrossSectionView::handleDoubleTap() {
-    const std::shared_ptr<cUIManager> ui = cPropertyStore::instance().getUIManager(KVRProperty::UIManager);
+    const std::shared_ptr<cUIManager> ui = uiManager();
     const auto touch = std::dynamic_pointer_cast<cTouchViewTemplate>(ui ? ui->getCurrentViewTemplate() : nullptr);
     if (!touch) return;
     const auto self = std::dynamic_pointer_cast<zemVolumeApp::cCrossSectionView>(shared_from_this());

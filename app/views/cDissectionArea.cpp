@@ -1,5 +1,6 @@
 #include "app/views/cDissectionArea.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/views/cDissectionAreaController.h"
 #include "app/views/cDissectionAreaMenuHandler.h"
 #include "app/views/cModelSceneView.h"
@@ -33,7 +34,7 @@ void cDissectionArea::init() {
     mController = std::make_shared<cDissectionAreaController>();
     mMenuHandler = std::make_shared<cDissectionAreaMenuHandler>(area);
     cPropertyStore::instance().connect(KVRProperty::DatasetManager, this, [this, self](KVRProperty, std::any) {
-        if (self.lock()) followDatasetManager(cPropertyStore::instance().getDatasetManager(KVRProperty::DatasetManager));
+        if (self.lock()) followDatasetManager(datasetManager());
     });
 }
 

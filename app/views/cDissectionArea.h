@@ -35,9 +35,9 @@ public:
     cDissectionArea();
     ~cDissectionArea() override;
 
-    // Makes the controller and the menu handler and follows the dataset
-    // manager of property 29.
-    // Throws std::bad_weak_ptr for an area no shared pointer holds.
+    // Makes the controller and the menu handler and follows the dataset manager
+    // of KVRProperty::DatasetManager. Throws std::bad_weak_ptr for an area no
+    // shared pointer holds.
     void init();
 
     // The view fills the panel.

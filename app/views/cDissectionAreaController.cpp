@@ -1,5 +1,6 @@
 #include "app/views/cDissectionAreaController.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/views/HoverActive.h"
 #include "app/views/LabelSizePreview.h"
 #include "app/views/cModelSceneView.h"
@@ -145,7 +146,7 @@ void cDissectionAreaController::updateStructureLabel() {
     } else {
         const auto hovered = store.getIntNumber(KVRProperty::HoveredStructure);
         const int object = hovered ? hovered->getValue() : 0;
-        const auto dataset = store.getDataset(KVRProperty::ActiveDataset);
+        const auto dataset = activeDataset(store);
         const auto structure = dataset && dataset->getStateModel()
                                    ? dataset->getStateModel()->getStructureForObject(static_cast<std::uint16_t>(object))
                                    : nullptr;

@@ -24,16 +24,17 @@ class cModelSceneView;
 enum class KVRProperty : int;
 
 // Makes the model scene view (dataset and user pins) and keeps it on the
-// current dataset, with two labels over it: the name of the structure under
-// the pointer, centred at the top (or the label size while the label-size
-// preview of property 16 is on), and at the bottom left, while property 7
-// asks for it, whether the last frame's triangles fit the budgets of two XR
-// headsets.
+// current dataset, with two labels over it: the name of the structure under the
+// pointer, centred at the top (or the label size while the label-size preview
+// of KVRProperty::LabelsAlwaysShown is on), and at the bottom left, while
+// KVRProperty::XRLiteSupport asks for it, whether the last frame's triangles
+// fit the budgets of two XR headsets.
 //
 // Main thread only.
 class cDissectionAreaController : public zemCore::cErrorProducer {
 public:
-    // Throws std::bad_any_cast when property 13 or 14 holds no colour.
+    // Throws std::bad_any_cast when KVRProperty::LabelBackgroundColor or
+    // KVRProperty::LabelBorderColor holds no colour.
     cDissectionAreaController();
     ~cDissectionAreaController() override;
 

@@ -8,11 +8,11 @@ namespace Lumivor {
 
 class cDissectionArea;
 
-// Binds the dissection area to the menu bar of the menu manager (property
-// 31): "Save Dissection Image As" writes what the 3D view shows to a PNG or
-// JPEG file and is enabled while the view can render; "Show Lumivor Lite
-// Warning" follows property 7, the XR note, both ways. An item the menu
-// manager did not make is left alone.
+// Binds the dissection area to the menu bar of the menu manager
+// (KVRProperty::MenuManager): "Save Dissection Image As" writes what the 3D
+// view shows to a PNG or JPEG file and is enabled while the view can render;
+// "Show Lumivor Lite Warning" follows KVRProperty::XRLiteSupport, the XR note,
+// both ways. An item the menu manager did not make is left alone.
 //
 // Made by the area's init; lives as long as the area. Main thread only.
 class cDissectionAreaMenuHandler : public cAreaMenuHandler {

@@ -1,5 +1,6 @@
 #include "app/views/cHighlightColorPopup.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/views/cColorSelectionPanel.h"
 
 #include "app/core/KVRProperty.h"
@@ -241,7 +242,7 @@ void cHighlightColorPopup::onDefaultSelected(bool selected) {
 }
 
 void cHighlightColorPopup::resetCustomColors() {
-    if (const auto dataset = cPropertyStore::instance().getDataset(KVRProperty::ActiveDataset))
+    if (const auto dataset = activeDataset())
         if (const auto colours = dataset->getColorTable()) colours->clearCustomColors();
     setVisible(false);
 }

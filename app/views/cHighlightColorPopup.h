@@ -19,12 +19,13 @@ namespace Lumivor {
 
 class cColorSelectionPanel;
 
-// The popup that chooses the Highlight tool's colour (property 24): the
-// current palette's colours, the structure's own default colour, a reset
-// of the current dataset's custom colours and, with two palettes or more, a
-// menu to change palettes (properties 25 and 26). Writes property 24 only
-// when a colour is chosen; follows it while it lives. Held by a
-// std::shared_ptr; main thread only.
+// The popup that chooses the Highlight tool's colour
+// (KVRProperty::HighlightColor): the current palette's colours, the structure's
+// own default colour, a reset of the current dataset's custom colours and, with
+// two palettes or more, a menu to change palettes (KVRProperty::ColorPalettes
+// and KVRProperty::ColorPalette). Writes KVRProperty::HighlightColor only when
+// a colour is chosen; follows it while it lives. Held by a std::shared_ptr;
+// main thread only.
 class cHighlightColorPopup : public zemUI::cPopupWindow {
 public:
     // A popup without owner, closed when it loses the activation, built at
@@ -38,13 +39,13 @@ public:
     // The base peer, then the content, once.
     void ensurePeer() override;
 
-    // Writes property 24 when the colour differs, then selects the colour's
-    // button.
+    // Writes KVRProperty::HighlightColor when the colour differs, then selects
+    // the colour's button.
     void setHighlightColor(const zemMath::Color4<unsigned char>& color);
     void selectPalette(const std::shared_ptr<zemUI::cColorPalette>& palette);
     void rebuildPalettes();
-    // Selects the button of property 24's colour: a palette colour's, the
-    // default button for no colour, else none.
+    // Selects the button of KVRProperty::HighlightColor's colour: a palette
+    // colour's, the default button for no colour, else none.
     void refreshFromProperty();
 
     const std::shared_ptr<cColorSelectionPanel>& getColorPanel() const { return mColorPanel; }
@@ -71,7 +72,8 @@ private:
     std::shared_ptr<zemUI::cImageButton> mMoreButton;
     std::shared_ptr<zemUI::cMenu> mPaletteMenu;
     bool mBuilt = false;
-    // While the popup selects the button of property 24's colour itself.
+    // While the popup selects the button of KVRProperty::HighlightColor's
+    // colour itself.
     bool mRefreshing = false;
 };
 

@@ -29,10 +29,11 @@ namespace Lumivor {
 class cLumivorDataset;
 
 // The Regions or Systems tree of the anatomy view: the term database's tree
-// panel with the visible, highlighted and (while structure pins are
-// available at construction) pinned toggles before the names, following the
-// current dataset (property 9), its arrangement (the view property, 45 or
-// 46) and the identifiers option (69), with the anatomy option panel above
+// panel with the visible, highlighted and (while structure pins are available
+// at construction) pinned toggles before the names, following the current
+// dataset (KVRProperty::ActiveDataset), its arrangement (the view property,
+// KVRProperty::RegionsView or SystemsView) and the identifiers option
+// (KVRProperty::DisplayIds), with the anatomy option panel above
 // it. Held by a std::shared_ptr; main thread only.
 class cKVRMorphidexTreeView : public zemMorphidex::cMorphidexTreeView {
 public:
@@ -42,10 +43,11 @@ public:
     using OptionPanelMaker = std::function<std::shared_ptr<zemUI::cComponent>(
         bool searchEnabled, bool collapseEnabled, std::function<void()> collapseRequested)>;
 
-    // The tree's data source: the state columns by kind over each row's
-    // branch, one batch per click, the highlight colour as custom colour on
-    // and off, and pinned cells enabled only over dataset pins. Follows
-    // properties 24 and 9 under its own identity from its creation on.
+    // The tree's data source: the state columns by kind over each row's branch,
+    // one batch per click, the highlight colour as custom colour on and off,
+    // and pinned cells enabled only over dataset pins. Follows
+    // KVRProperty::HighlightColor and KVRProperty::ActiveDataset under its own
+    // identity from its creation on.
     class cKVRDataSource : public zemMorphidex::cMorphidexCachedTableTreeDataSource {
     public:
         cKVRDataSource(const zemCore::cString& languageSeparator, std::vector<StructureColumnKind> columnKinds);

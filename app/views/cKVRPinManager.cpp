@@ -1,5 +1,6 @@
 #include "app/views/cKVRPinManager.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/views/cPinEditorPopup.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cPropertyStore.h"
@@ -76,9 +77,9 @@ cKVRPinManager::cKVRPinManager() : mStore(cPropertyStore::instance()) {
                            style.setBorderColor(style.textColor());
                        });
     mStore.connect(KVRProperty::ToolManager, this,
-                   [this](KVRProperty, const std::any&) { onToolManager(mStore.getToolManager(KVRProperty::ToolManager)); });
+                   [this](KVRProperty, const std::any&) { onToolManager(toolManager(mStore)); });
     mStore.connect(KVRProperty::DatasetManager, this, [this](KVRProperty, const std::any&) {
-        onDatasetManager(mStore.getDatasetManager(KVRProperty::DatasetManager));
+        onDatasetManager(datasetManager(mStore));
     });
     pinSetAdded.addListener(owner(), [this](const std::shared_ptr<zemVolumeApp::cPinSet>& pinSet, PinSetType) {
         pinSet->setLabelScaling(kLabelNearDistance, kLabelFarDistance, kLabelReferenceSize);
@@ -162,7 +163,7 @@ std::vector<std::shared_ptr<zemMorphidex::cStructure>> cKVRPinManager::getRelate
         fullList = true;
         return {};
     }
-    const auto dataset = mStore.getDataset(KVRProperty::ActiveDataset);
+    const auto dataset = activeDataset(mStore);
     const auto stateModel = dataset ? dataset->getStateModel() : nullptr;
 
     std::shared_ptr<cStructure> structure;

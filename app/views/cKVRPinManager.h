@@ -23,12 +23,13 @@ class cPinEditorPopup;
 class cPropertyStore;
 class cToolManager;
 
-// The application's pin manager (property 44): pin labels in the interface
-// language, white on the label background of property 13; the user's own
-// prosection pins beside every prosection shown; every pin set drawn at one
-// scale; pin editing while the Pins tool is current; the three bulk
-// commands as one undo step each; the structures a pin may be named after;
-// and the pin editor popup at a placed or picked pin.
+// The application's pin manager (KVRProperty::PinManager): pin labels in the
+// interface language, white on the label background of
+// KVRProperty::LabelBackgroundColor; the user's own prosection pins beside
+// every prosection shown; every pin set drawn at one scale; pin editing while
+// the Pins tool is current; the three bulk commands as one undo step each; the
+// structures a pin may be named after; and the pin editor popup at a placed or
+// picked pin.
 //
 // Made once by the application (make_shared) on the main thread and
 // living as long as it; its destructor leaves the property store.

@@ -1,5 +1,6 @@
 #include "app/views/cModelManager.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/core/cPropertyStore.h"
 
 #include "scenes/pins/cMorphidexPinSet.h"
@@ -34,7 +35,8 @@ namespace {
 // the highlight and once more for the hover.
 constexpr float kHighlightShare = 0.35f;
 
-// Property 1 holds an int; only the object ids of the masks name a model.
+// KVRProperty::HoveredStructure holds an int; only the object ids of the masks
+// name a model.
 std::uint16_t objectIdOf(int value) {
     return value > 0 && value <= std::numeric_limits<std::uint16_t>::max() ? static_cast<std::uint16_t>(value) : 0;
 }
@@ -52,7 +54,7 @@ cModelManager::cModelManager() : mBoundary(std::make_shared<zemCore::cThreadBoun
                                                     : nullptr);
     });
     mHoveredObject = store.getIntNumber(KVRProperty::HoveredStructure);
-    assert(mHoveredObject && "the application makes property 1 before any manager");
+    assert(mHoveredObject && "the application makes KVRProperty::HoveredStructure before any manager");
     mHoveredObject->changed.connect(this, &cModelManager::onHoveredObjectChanged);
 }
 
@@ -77,7 +79,7 @@ void cModelManager::setAutoHighlight(bool on) {
 
 void cModelManager::refreshObject(std::uint16_t object, bool forceLit) {
     if (object == 0) return;
-    const auto dataset = cPropertyStore::instance().getDataset(KVRProperty::ActiveDataset);
+    const auto dataset = activeDataset();
     if (!dataset) return;
     const auto model = dataset->getModelForObject(object);
     if (!model) return;
@@ -155,7 +157,7 @@ void cModelManager::onModelsLoaded(const std::shared_ptr<cVolumeAppDataset>& dat
 }
 
 void cModelManager::onObjectStatesChanged(const zemMorphidex::cIdentifiableObjectStateModelEvent& event) {
-    const auto dataset = cPropertyStore::instance().getDataset(KVRProperty::ActiveDataset);
+    const auto dataset = activeDataset();
     if (!dataset || !mObjectStateModel) return;
     const auto table = dataset->getColorTable();
     const auto pins = std::dynamic_pointer_cast<zemVolumeApp::cMorphidexPinSet>(dataset->getDatasetPins());

@@ -25,18 +25,20 @@ class cDatasetManager;
 class cLumivorDataset;
 
 // Keeps the structure models of the active dataset in step with the display
-// state of its objects and with its colour table: shows and hides the
-// models, tints those of highlighted objects, tints the object under the
-// pointer (property 1) while auto highlighting is on, and shows the dataset
-// pins of pinned objects. It draws nothing; the 3D view draws the models.
+// state of its objects and with its colour table: shows and hides the models,
+// tints those of highlighted objects, tints the object under the pointer
+// (KVRProperty::HoveredStructure) while auto highlighting is on, and shows the
+// dataset pins of pinned objects. It draws nothing; the 3D view draws the
+// models.
 //
 // One instance, made with make_shared right after the dataset manager is
-// published as property 29, and published as property 32. Main thread only:
-// the store, the state model, the colour table and the dataset manager fire
-// their events there.
+// published as KVRProperty::DatasetManager, and published as
+// KVRProperty::ModelManager. Main thread only: the store, the state model, the
+// colour table and the dataset manager fire their events there.
 class cModelManager : public std::enable_shared_from_this<cModelManager> {
 public:
-    // Follows property 29 (at once when it has a value) and property 1.
+    // Follows KVRProperty::DatasetManager (at once when it has a value) and
+    // KVRProperty::HoveredStructure.
     cModelManager();
     cModelManager(const cModelManager&) = delete;
     cModelManager& operator=(const cModelManager&) = delete;
@@ -46,9 +48,9 @@ public:
     // off leaves the tints until the objects are next refreshed.
     void setAutoHighlight(bool on);
     // Rewrites the tint of the object's model in the current dataset
-    // (property 9): highlighted when its display state says so or when
-    // forceLit (an object the 3D scene lights by itself). Nothing for 0 or an
-    // object without a model.
+    // (KVRProperty::ActiveDataset): highlighted when its display state says so
+    // or when forceLit (an object the 3D scene lights by itself). Nothing for 0
+    // or an object without a model.
     void refreshObject(std::uint16_t object, bool forceLit);
 
 private:
@@ -69,10 +71,10 @@ private:
     // The colour table of the active dataset, whose event the manager joined.
     std::weak_ptr<zemMorphidex::cColorTable> mColorTable;
     bool mAutoHighlight = false;
-    // Property 1, made with the application.
+    // KVRProperty::HoveredStructure, made with the application.
     std::shared_ptr<zemCore::Number<int>> mHoveredObject;
     // The manager whose event this one joined; it may be replaced in
-    // property 29 while this one lives.
+    // KVRProperty::DatasetManager while this one lives.
     std::weak_ptr<cDatasetManager> mDatasetManager;
     // Carries a load that completes on the loading thread to the main
     // thread; what it has not run yet goes with it.

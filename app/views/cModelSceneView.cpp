@@ -1,6 +1,8 @@
 #include "app/views/cModelSceneView.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/views/SceneViewCamera.h"
+#include "app/views/ViewsManagers.h"
 #include "app/views/cDissectionArea.h"
 #include "app/views/cPlaneManager.h"
 
@@ -109,7 +111,7 @@ cModelSceneView::cModelSceneView(std::vector<zemVolumeApp::PinSetType> pinSetTyp
 
     mScene = std::make_shared<cKVR3DScene>(renderer);
     mScene->setCamera(mCamera);
-    if (const auto planes = store.getPlaneManager(KVRProperty::PlaneManager))
+    if (const auto planes = planeManager(store))
         for (const auto& plane : planes->getPlanes()) mScene->addPlane(plane);
     mScene->sceneChanged.connect(this, &cModelSceneView::onSceneChanged);
 
@@ -316,9 +318,7 @@ void cModelSceneView::setCameraPose(const Vector3<float>& position, const Quater
 std::shared_ptr<cDissectionArea> cModelSceneView::dissectionArea() const {
     // The UI manager makes its areas, and a dataset may be framed, before it
     // is published: then there is nobody to tell.
-    cPropertyStore& store = cPropertyStore::instance();
-    if (!store.valueSlot(KVRProperty::UIManager).has_value()) return nullptr;
-    const auto manager = store.getUIManager(KVRProperty::UIManager);
+    const auto manager = uiManager();
     return manager ? std::dynamic_pointer_cast<cDissectionArea>(manager->getDissectionArea()) : nullptr;
 }
 

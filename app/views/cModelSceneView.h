@@ -50,7 +50,8 @@ class cToolManager;
 enum class KVRProperty : int;
 enum class ToolType : std::int32_t;
 
-// The value of property 70: what the 3D view writes over its picture.
+// The value of KVRProperty::DebugOutputMode: what the 3D view writes over its
+// picture.
 enum class DebugOutput : int { None = 0, Performance = 1, Camera = 2 };
 
 // The 3D view of the dissection area: the application's 3D scene of the
@@ -61,19 +62,20 @@ enum class DebugOutput : int { None = 0, Performance = 1, Camera = 2 };
 // regions that others hand in, and clones that draw the same scene in
 // further windows.
 //
-// The camera changes it makes itself (framing a dataset, fitting, a pose
-// set from outside) reach the dissection area's camera event through the UI
-// manager of property 40, with the camera as it was before; nothing is
-// fired while there is no UI manager or it has no dissection area.
+// The camera changes it makes itself (framing a dataset, fitting, a pose set
+// from outside) reach the dissection area's camera event through the UI manager
+// of KVRProperty::UIManager, with the camera as it was before; nothing is fired
+// while there is no UI manager or it has no dissection area.
 //
 // Its pointer input (in cModelSceneViewInput.cpp) acts with the tool of
-// property 39: hover publishes the object under the pointer as property 1
-// (a touch hover clears 4 s after the last touch), a tap highlights (one
-// undo step), dissects, adds or opens pins, or moves the section planes to
-// a pin; drags turn or pan the camera (swapped by Move), the wheel zooms,
-// two fingers twist, pinch and pan, each camera gesture one camera event
-// from its start to its end; a double tap with Move or Rotate moves the
-// pivot onto a model. Popups hanging in the scene take the pointer first.
+// KVRProperty::ToolManager: hover publishes the object under the pointer as
+// KVRProperty::HoveredStructure (a touch hover clears 4 s after the last
+// touch), a tap highlights (one undo step), dissects, adds or opens pins, or
+// moves the section planes to a pin; drags turn or pan the camera (swapped by
+// Move), the wheel zooms, two fingers twist, pinch and pan, each camera gesture
+// one camera event from its start to its end; a double tap with Move or Rotate
+// moves the pivot onto a model. Popups hanging in the scene take the pointer
+// first.
 //
 // Made with make_shared; main thread only.
 class cModelSceneView : public zemUI::cGraphicsView3D {
@@ -182,7 +184,7 @@ private:
     void takeCameraSnapshot();
     void writeStatistics(DebugOutput output);
     std::uint64_t listenerOwner() const { return reinterpret_cast<std::uintptr_t>(this); }
-    // Nothing while property 40 holds no UI manager or it has no
+    // Nothing while KVRProperty::UIManager holds no UI manager or it has no
     // dissection area.
     std::shared_ptr<cDissectionArea> dissectionArea() const;
 

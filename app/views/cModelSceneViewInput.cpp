@@ -4,6 +4,7 @@
 
 #include "app/views/cModelSceneView.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/views/HoverActive.h"
 #include "app/views/cDissectionArea.h"
 #include "app/views/cKVRPinManager.h"
@@ -500,9 +501,7 @@ bool cModelSceneView::moveSectionToPin(const std::shared_ptr<zemVolumeApp::cPin>
     if (axis == zemVolumeApp::cPinScene::NoPlaneAxis ||
         mScene->pinPlaneOffset(*pin, axis, false) > zemVolumeApp::cPinScene::PinShownDistance)
         return false;
-    cPropertyStore& store = cPropertyStore::instance();
-    if (!store.valueSlot(KVRProperty::UIManager).has_value()) return false;
-    const auto ui = store.getUIManager(KVRProperty::UIManager);
+    const auto ui = uiManager();
     const auto area = ui ? ui->getAreaForAxis(axis) : nullptr;
     const auto view = area ? getApplicationParts().getCrossSectionView(*area) : nullptr;
     if (!view) return false;

@@ -28,9 +28,9 @@ public:
     // Each event of the current state model, unchanged.
     zemCore::EventBase<const zemMorphidex::cMorphidexStateModelEvent&> stateChanged;
 
-    // Follows property 29; on joining a dataset manager it takes the state
-    // model of the dataset already active, so that a list made after the
-    // first dataset shows it.
+    // Follows KVRProperty::DatasetManager; on joining a dataset manager it
+    // takes the state model of the dataset already active, so that a list made
+    // after the first dataset shows it.
     cMorphidexList();
     cMorphidexList(const cMorphidexList&) = delete;
     cMorphidexList& operator=(const cMorphidexList&) = delete;
@@ -49,7 +49,8 @@ private:
 
     std::shared_ptr<zemMorphidex::cMorphidexStateModel> mStateModel;
     std::vector<std::shared_ptr<zemMorphidex::cStructure>> mStructures;
-    // The manager whose event the list joined; property 29 may replace it.
+    // The manager whose event the list joined; KVRProperty::DatasetManager may
+    // replace it.
     std::weak_ptr<cDatasetManager> mDatasetManager;
 };
 

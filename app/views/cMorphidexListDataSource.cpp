@@ -1,5 +1,6 @@
 #include "app/views/cMorphidexListDataSource.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/views/StructureHighlight.h"
 #include "app/views/cMorphidexList.h"
 
@@ -161,7 +162,7 @@ bool cMorphidexListDataSource::isCellEnabled(const zemUI::IndexPath& path, std::
     if (!mPinsEnabled || column != 2) return true;
     const auto structure = rowStructure(path);
     if (!structure) return true;
-    const auto manager = cPropertyStore::instance().getPinManager(KVRProperty::PinManager);
+    const auto manager = pinManager();
     const auto pins = manager ? std::dynamic_pointer_cast<zemVolumeApp::cMorphidexPinSet>(
                                     manager->getPinSet(zemVolumeApp::PinSetType::Dataset))
                               : nullptr;

@@ -25,8 +25,9 @@ class cMorphidexList;
 // event and one undo step. Made by the list view; main thread only.
 class cMorphidexListDataSource : public zemUI::cTableListDataSource {
 public:
-    // Multi-line rows put the English name on a second line; property 61
-    // decides here, once, whether pinned cells follow the dataset pins.
+    // Multi-line rows put the English name on a second line;
+    // KVRProperty::PinsEnabled decides here, once, whether pinned cells follow
+    // the dataset pins.
     explicit cMorphidexListDataSource(bool multiLine);
     ~cMorphidexListDataSource() override;
 

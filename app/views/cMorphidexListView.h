@@ -29,7 +29,7 @@ class cMorphidexListView : public zemUI::cPanel {
 public:
     zemCore::EventBase<const zemCore::cString&> titleChanged;
 
-    // Follows property 69 (the structure and mask identifiers).
+    // Follows KVRProperty::DisplayIds (the structure and mask identifiers).
     cMorphidexListView();
     // Leaves the store and the search field.
     ~cMorphidexListView() override;

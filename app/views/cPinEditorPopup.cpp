@@ -1,5 +1,6 @@
 #include "app/views/cPinEditorPopup.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/views/cPinEditorRelatedStructureManager.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cPropertyStore.h"
@@ -50,10 +51,6 @@ constexpr std::int32_t kAnatomyNameString = 971;
 constexpr std::int32_t kNumberString = 972;
 // The structure's name beside the label: 127 of 255 grey.
 const zemMath::Color4<float> kStructureTextColor{0.498f, 0.498f, 0.498f, 1.0f};
-
-std::shared_ptr<zemVolumeApp::cPinManager> pinManager() {
-    return cPropertyStore::instance().getPinManager(KVRProperty::PinManager);
-}
 
 std::shared_ptr<zemUI::cImageButton> makeIconButton(const char* imageName) {
     auto button = std::make_shared<zemUI::cImageButton>(zemCore::cString());

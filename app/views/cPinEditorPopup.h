@@ -26,13 +26,12 @@ namespace Lumivor {
 
 class cPinEditorRelatedStructureManager;
 
-// The small popup in which the user edits the pin just placed or picked:
-// its label (typed, taken from a suggested structure, from the pin's own
-// structure or numbered), the structure it is bound to, its colour from the
-// pin palette, or its deletion. Every change goes straight to the pin; the
-// pin manager (property 44) turns the edit into one change of its set.
-// The popup reports one PinEditAction when it hides: 1 after "Delete Pin",
-// else 0.
+// The small popup in which the user edits the pin just placed or picked: its
+// label (typed, taken from a suggested structure, from the pin's own structure
+// or numbered), the structure it is bound to, its colour from the pin palette,
+// or its deletion. Every change goes straight to the pin; the pin manager
+// (KVRProperty::PinManager) turns the edit into one change of its set. The
+// popup reports one PinEditAction when it hides: 1 after "Delete Pin", else 0.
 //
 // Made by the product pin manager with create, which builds the content at
 // once; the actions need a pin, which the popup holds whenever it is

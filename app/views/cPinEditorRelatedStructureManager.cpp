@@ -1,7 +1,6 @@
 #include "app/views/cPinEditorRelatedStructureManager.h"
 
-#include "app/core/KVRProperty.h"
-#include "app/core/cPropertyStore.h"
+#include "app/core/CoreManagers.h"
 
 #include "scenes/pins/cPinManager.h"
 #include "termdb/cStructure.h"
@@ -21,7 +20,7 @@ void cPinEditorRelatedStructureManager::setPin(const std::shared_ptr<zemVolumeAp
     mFullList = false;
     mCandidates.clear();
     if (pin) {
-        if (const auto pins = cPropertyStore::instance().getPinManager(KVRProperty::PinManager))
+        if (const auto pins = pinManager())
             mCandidates = pins->getRelatedStructures(pin, type, mFullList);
     }
     mCandidateNames.clear();

@@ -17,9 +17,9 @@ class cPin;
 namespace Lumivor {
 
 // The structures the pin editor offers as a pin's name: the pin manager's
-// related structures of the pin (property 44), their names as the label
-// field's suggestions, and the narrowing of the whole term database by the
-// text typed. A short list around the pin's structure is always offered
+// related structures of the pin (KVRProperty::PinManager), their names as the
+// label field's suggestions, and the narrowing of the whole term database by
+// the text typed. A short list around the pin's structure is always offered
 // whole. Owned by its popup; main thread only.
 class cPinEditorRelatedStructureManager {
 public:

@@ -58,8 +58,8 @@ void cPlaneManager::addPlane(std::int32_t axis, const zemCore::cString& name) {
     plane->setOpacity(mPlaneOpacity);
     plane->drawStateChanged.connect(this, &cPlaneManager::onDrawStateChanged);
     // The planes popup sets a plane's clip state after its draw state, so
-    // property 21 must follow the clip state too to say whether some plane
-    // clips at every moment.
+    // KVRProperty::AnyPlaneFlagged must follow the clip state too to say
+    // whether some plane clips at every moment.
     plane->clipStateChanged.connect(this, &cPlaneManager::onClipStateChanged);
     updateClippingProperty();
     updatePlanesDrawn();

@@ -16,13 +16,13 @@ class cPlane;
 namespace Lumivor {
 
 // The three section planes (sagittal, coronal, transverse) that the 3D view
-// shows and that the cross-section views, the planes popup, the saved views
-// and the classroom work on: their names and colours, one opacity for all,
-// and two summaries of their states, whether some plane is drawn (the
-// planes-drawn event) and whether some plane clips (property 21).
+// shows and that the cross-section views, the planes popup, the saved views and
+// the classroom work on: their names and colours, one opacity for all, and two
+// summaries of their states, whether some plane is drawn (the planes-drawn
+// event) and whether some plane clips (KVRProperty::AnyPlaneFlagged).
 //
-// One instance, made at start-up and published as property 33; it keeps the
-// planes to the end of the process. Main thread only.
+// One instance, made at start-up and published as KVRProperty::PlaneManager; it
+// keeps the planes to the end of the process. Main thread only.
 class cPlaneManager {
 public:
     // The new opacity of every plane.
@@ -30,8 +30,8 @@ public:
     // Whether some plane is drawn, only when that changes.
     zemCore::EventBase<bool> planesDrawnChanged;
 
-    // The planes of axes 0, 1 and 2 at opacity 0.35, hidden; property 21
-    // false.
+    // The planes of axes 0, 1 and 2 at opacity 0.35, hidden;
+    // KVRProperty::AnyPlaneFlagged false.
     cPlaneManager();
     cPlaneManager(const cPlaneManager&) = delete;
     cPlaneManager& operator=(const cPlaneManager&) = delete;
@@ -52,7 +52,7 @@ private:
                             zemVolumeApp::PlaneDrawState before);
     void onClipStateChanged(zemVolumeApp::cPlane& plane, zemVolumeApp::PlaneClipState now,
                             zemVolumeApp::PlaneClipState before);
-    // Writes property 21 every time, also when unchanged.
+    // Writes KVRProperty::AnyPlaneFlagged every time, also when unchanged.
     void updateClippingProperty();
     void updatePlanesDrawn();
 

@@ -18,9 +18,9 @@ namespace Lumivor {
 
 class cProsectionSceneView;
 
-// The pane of the active prosection: a panel whose only child, filling it,
-// is the prosection scene view (for the Prosection and UserProsection pins).
-// The view reaches the two events through the UI manager of property 40;
+// The pane of the active prosection: a panel whose only child, filling it, is
+// the prosection scene view (for the Prosection and UserProsection pins). The
+// view reaches the two events through the UI manager of KVRProperty::UIManager;
 // the area fires neither itself.
 //
 // Made by create only; main thread.

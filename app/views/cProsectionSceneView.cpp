@@ -1,5 +1,6 @@
 #include "app/views/cProsectionSceneView.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/views/SceneViewCamera.h"
 #include "app/views/cKVRPinManager.h"
 #include "app/views/cProsectionArea.h"
@@ -280,9 +281,7 @@ void cProsectionSceneView::openPinEditor(const std::shared_ptr<zemVolumeApp::cPi
 std::shared_ptr<cProsectionArea> cProsectionSceneView::prosectionArea() const {
     // The UI manager makes its areas, and their views fit, before it is
     // published: then there is nobody to tell.
-    cPropertyStore& store = cPropertyStore::instance();
-    if (!store.valueSlot(KVRProperty::UIManager).has_value()) return nullptr;
-    const auto manager = store.getUIManager(KVRProperty::UIManager);
+    const auto manager = uiManager();
     return manager ? std::dynamic_pointer_cast<cProsectionArea>(manager->getProsectionArea()) : nullptr;
 }
 

@@ -45,9 +45,9 @@ enum class KVRProperty : int;
 // label. Turning, panning and zooming come from the base view.
 //
 // Its fits and its manipulator's pivot reach the prosection area's events
-// through the UI manager of property 40; nothing is fired while there is no
-// UI manager or it has no prosection area. Every property listener is bound
-// to the view and removed with it.
+// through the UI manager of KVRProperty::UIManager; nothing is fired while
+// there is no UI manager or it has no prosection area. Every property listener
+// is bound to the view and removed with it.
 //
 // Made with make_shared by its area; main thread only.
 class cProsectionSceneView : public zemUI::cGraphicsView3D {

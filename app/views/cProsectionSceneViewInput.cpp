@@ -3,10 +3,8 @@
 
 #include "app/views/cProsectionSceneView.h"
 
+#include "app/core/CoreManagers.h"
 #include "app/views/HoverActive.h"
-
-#include "app/core/KVRProperty.h"
-#include "app/core/cPropertyStore.h"
 
 #include "state/cUndoManager.h"
 #include "scenes/PinHit.h"
@@ -78,7 +76,7 @@ std::optional<zemMath::Vector3<float>> cProsectionSceneView::calculateInteractiv
 }
 
 void cProsectionSceneView::onHitTest(const zemUI::HitTestEventArg& event) {
-    const auto tools = cPropertyStore::instance().getToolManager(KVRProperty::ToolManager);
+    const auto tools = toolManager();
     if (!tools || tools->getTool() == ToolType::None) return;
     pickAt(event.location);
     updateCursor();

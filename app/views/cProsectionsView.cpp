@@ -1,5 +1,7 @@
 #include "app/views/cProsectionsView.h"
 
+#include "app/bookmarks/BookmarksManagers.h"
+#include "app/core/CoreManagers.h"
 #include "app/views/cProsectionTableItem.h"
 #include "app/views/cProsectionsTableListDataSource.h"
 
@@ -434,17 +436,17 @@ void cProsectionsView::followDatasetManager(const std::shared_ptr<cDatasetManage
 
 void cProsectionsView::activateProsection(const std::shared_ptr<zemVolumeApp::cProsectionSeries>& series,
                                           const std::shared_ptr<zemVolumeApp::cProsection>& prosection) {
-    if (const auto manager = cPropertyStore::instance().getDatasetManager(KVRProperty::DatasetManager))
+    if (const auto manager = datasetManager())
         manager->activateProsection(series, prosection, true, 0);
 }
 
 void cProsectionsView::closeProsection() {
-    if (const auto manager = cPropertyStore::instance().getDatasetManager(KVRProperty::DatasetManager))
+    if (const auto manager = datasetManager())
         manager->activateProsection(nullptr, nullptr, true, 0);
 }
 
 void cProsectionsView::resetProsectionView() {
-    if (const auto ui = cPropertyStore::instance().getUIManager(KVRProperty::UIManager)) ui->resetViews(false);
+    if (const auto ui = uiManager()) ui->resetViews(false);
 }
 
 void cProsectionsView::activeProsectionChanged(std::shared_ptr<zemVolumeApp::cProsectionInterface> prosection,
@@ -472,7 +474,7 @@ void cProsectionsView::applyPinCommands(std::int32_t undoLabel, std::int32_t red
                                         std::initializer_list<PinStateCommand> commands) {
     if (!mProsection || !mProsection->getPinSet()) return;
     cUndoGroup group(undoLabel, redoLabel);
-    if (const auto pins = cPropertyStore::instance().getPinManager(KVRProperty::PinManager))
+    if (const auto pins = pinManager())
         if (const auto set = pins->getPinSet(zemVolumeApp::PinSetType::Prosection))
             for (const PinStateCommand command : commands) set->applyState(command);
     mPinsDataSource->contentChanged.fire();
@@ -496,7 +498,7 @@ void cProsectionsView::showProsectionPinLabels() {
 
 void cProsectionsView::applyProsectionBookmark() {
     if (!mProsection) return;
-    const auto sharing = cPropertyStore::instance().getSharedStateManager(KVRProperty::SharedStateManager);
+    const auto sharing = sharedStateManager();
     if (!sharing) return;
     // The view may be gone when the state has loaded.
     const std::weak_ptr<zemVolumeApp::cProsectionPinsTableListDataSource> pins = mPinsDataSource;

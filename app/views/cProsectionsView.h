@@ -46,16 +46,16 @@ class cProsectionsTableListDataSource;
 
 enum class ProsectionsViewMode : int { Browse = 0, Search = 1, Prosection = 2, Loading = 3 };
 
-// The prosections tab of the anatomy view. Browsing (card 0): the series,
-// then the directories and prosections of one series, with a back button, a
-// title and a search toggle that swaps the title for a search field. A
-// tapped prosection is handed to the dataset manager (property 29), and the
-// tab follows the manager: the prosection card (card 1) shows the prosection
-// in its header, its loading progress and then its pins with a toolbar (hide
-// and show pins and labels, each one undo step, and the prosection's
-// bookmark), and the Close Prosection and Reset Prosection View buttons.
-// Closing, or a prosection that failed, returns to the browsing or search
-// mode that was left.
+// The prosections tab of the anatomy view. Browsing (card 0): the series, then
+// the directories and prosections of one series, with a back button, a title
+// and a search toggle that swaps the title for a search field. A tapped
+// prosection is handed to the dataset manager (KVRProperty::DatasetManager),
+// and the tab follows the manager: the prosection card (card 1) shows the
+// prosection in its header, its loading progress and then its pins with a
+// toolbar (hide and show pins and labels, each one undo step, and the
+// prosection's bookmark), and the Close Prosection and Reset Prosection View
+// buttons. Closing, or a prosection that failed, returns to the browsing or
+// search mode that was left.
 //
 // The parts come with the peer, once. Everything runs on the main thread but
 // the prosection's progress event, which its loading thread raises: the

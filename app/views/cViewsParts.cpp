@@ -1,5 +1,6 @@
 #include "app/views/cViewsParts.h"
 
+#include "app/views/ViewsManagers.h"
 #include "app/views/cAnatomyView.h"
 #include "app/views/cApplicationSceneServices.h"
 #include "app/views/cDissectionArea.h"
@@ -33,6 +34,10 @@ std::shared_ptr<cModelManager> cViewsParts::makeModelManager(bool autoHighlight)
     auto manager = std::make_shared<cModelManager>();
     manager->setAutoHighlight(autoHighlight);
     return manager;
+}
+
+std::shared_ptr<cPlaneManager> cViewsParts::getPlaneManager(cPropertyStore& store) {
+    return planeManager(store);
 }
 
 std::vector<std::shared_ptr<zemVolumeApp::cPlane>> cViewsParts::getPlanes(cPlaneManager& planes) {

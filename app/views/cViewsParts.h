@@ -24,6 +24,7 @@ public:
     // The product's pin manager, handed over as the pin manager it derives from.
     std::shared_ptr<zemVolumeApp::cPinManager> makePinManager() override;
     std::shared_ptr<cModelManager> makeModelManager(bool autoHighlight) override;
+    std::shared_ptr<cPlaneManager> getPlaneManager(cPropertyStore& store) override;
     std::vector<std::shared_ptr<zemVolumeApp::cPlane>> getPlanes(cPlaneManager& planes) override;
     std::shared_ptr<zemVolumeApp::cPlane> getPlane(cPlaneManager& planes, int kind) override;
     std::shared_ptr<cAnatomyView> makeAnatomyView() override;

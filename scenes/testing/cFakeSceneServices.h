@@ -55,14 +55,14 @@ public:
         highlights.push_back({object, highlighted});
     }
 
-    // Property 9 changes.
+    // KVRProperty::ActiveDataset changes.
     void setCurrentDataset(std::shared_ptr<zemVolumeApp::cVolumeAppDataset> dataset) {
         mDataset = std::move(dataset);
         mHasDataset = true;
         const auto listeners = mDatasetListeners;
         for (const auto& [owner, function] : listeners) function(mDataset);
     }
-    // Property 33 changes.
+    // KVRProperty::PlaneManager changes.
     void publishPlaneManager(std::shared_ptr<sFakePlaneManager> manager) {
         mPlaneManager = std::move(manager);
         const auto listeners = mPlaneListeners;

@@ -205,8 +205,9 @@ public:
     bool refuseViewState = false;
     Lumivor::cViewState viewState{Lumivor::ViewMode::Classic};
     Lumivor::sStateCamera prosectionCamera;
-    // Where the application's property store takes properties 3 and 6: the
-    // dataset manager, which moves the current dataset's planes.
+    // Where the application's property store takes KVRProperty::ModelTransform
+    // and KVRProperty::SliceWidth: the dataset manager, which moves the current
+    // dataset's planes.
     std::function<void(const Transform&)> poseSink;
     std::function<void(float)> viewWidthSink;
 
@@ -224,8 +225,8 @@ public:
 };
 
 // The application interface the dataset manager and the datasets join: real
-// states, the current dataset passed on as property 9 and to the pin
-// manager, no questions, no windows.
+// states, the current dataset passed on as KVRProperty::ActiveDataset and to
+// the pin manager, no questions, no windows.
 class cStateTestApplication : public Lumivor::cApplicationInterface {
 public:
     explicit cStateTestApplication(std::shared_ptr<cRecordingStateServices> recording)

@@ -301,16 +301,16 @@ TEST_F(cStateJsonTest, DispatchesByVersionAndKeepsOtherVersionsWhole) {
     struct sRow {
         const char* fixture;
         StateStatus status;
-        std::int32_t reason;
+        StateUnreadableReason reason;
         const char* version;
         bool keptWhole;
     };
     const sRow rows[] = {
-        {"version-3.0.1.json", StateStatus::NotTakenOver, 2, "3.0.1", true},
-        {"version-number.json", StateStatus::NotTakenOver, 2, "", true},
-        {"version-none.json", StateStatus::NotTakenOver, 2, "", true},
-        {"version-2-text.json", StateStatus::Content, 0, "3.0", false},
-        {"version-3.0.0.json", StateStatus::Content, 0, "3.0", false},
+        {"version-3.0.1.json", StateStatus::NotTakenOver, StateUnreadableReason::NewerVersion, "3.0.1", true},
+        {"version-number.json", StateStatus::NotTakenOver, StateUnreadableReason::NewerVersion, "", true},
+        {"version-none.json", StateStatus::NotTakenOver, StateUnreadableReason::NewerVersion, "", true},
+        {"version-2-text.json", StateStatus::Content, StateUnreadableReason::None, "3.0", false},
+        {"version-3.0.0.json", StateStatus::Content, StateUnreadableReason::None, "3.0", false},
     };
     for (const sRow& row : rows) {
         SCOPED_TRACE(row.fixture);
@@ -547,7 +547,7 @@ TEST(cStateLegacyJsonTest, KeepsAFailedConversionWhole) {
     cState state;
     state.readJson(parseDocument(text));
     EXPECT_EQ(state.getStatus(), StateStatus::NotTakenOver);
-    EXPECT_EQ(state.getUnreadableReason(), 1);
+    EXPECT_EQ(state.getUnreadableReason(), StateUnreadableReason::VersionOneUnread);
     EXPECT_EQ(state.getName(), cString("Old knee"));
     EXPECT_EQ(state.getVersion().toString(1), cString("3.0"));
     EXPECT_EQ(state.toJson(StateType::All).dump(), parseDocument(text).dump());

@@ -2,6 +2,8 @@
 
 #include "scenes/prosections/cCustomDirectoryTree.h"
 
+#include "core/text/cString.h"
+
 #include <any>
 #include <cstddef>
 #include <memory>
@@ -21,6 +23,11 @@ using FavoritesNode = FavoritesTree::Node;
 using FavoritePointer = std::shared_ptr<cState>;
 using FavoriteList = std::vector<FavoritePointer>;
 using FavoriteItems = std::vector<std::any>;
+
+// The name of the bookmarks' JSON file, both the user's store beside the
+// preferences and the entry of a pack; the older name is still read in both.
+inline const zemCore::cString kFavoritesFileName("bookmarks-v6.json");
+inline const zemCore::cString kOlderFavoritesFileName("favorites.json");
 
 }  // namespace detail
 }  // namespace Lumivor

@@ -1,10 +1,10 @@
 #include "app/bookmarks/detail/cFavoritesHtmlExport.h"
 
+#include "app/bookmarks/BookmarksManagers.h"
 #include "app/bookmarks/cFavoritesManager.h"
 
 #include "app/bookmarks/cSharedStateManager.h"
-#include "app/core/KVRProperty.h"
-#include "app/core/cPropertyStore.h"
+#include "app/core/CoreManagers.h"
 #include "app/core/cUIManager.h"
 
 #include "ui/dialogs/cFileChooser.h"
@@ -129,7 +129,7 @@ cFavoritesHtmlExport::HtmlTemplate cFavoritesHtmlExport::splitHtmlTemplate(const
 void cFavoritesHtmlExport::exportItems(int format, const FavoriteItems& items, std::shared_ptr<zemUI::cWindow> owner) {
     if (items.empty()) return;
     if (!owner) {
-        if (const auto manager = cPropertyStore::instance().getUIManager(KVRProperty::UIManager))
+        if (const auto manager = uiManager())
             owner = manager->getMainWindow();
     }
     if (format != 0 && !canShareForPage(items)) {
@@ -152,7 +152,7 @@ void cFavoritesHtmlExport::exportItems(int format, const FavoriteItems& items, s
 }
 
 bool cFavoritesHtmlExport::canShareForPage(const FavoriteItems& items) const {
-    const auto sharing = cPropertyStore::instance().getSharedStateManager(KVRProperty::SharedStateManager);
+    const auto sharing = sharedStateManager();
     if (sharing && sharing->hasService()) return true;
     for (const FavoritePointer& state : mManager.collectFavorites(items))
         if (state && state->getLink().isEmpty()) return false;
@@ -161,7 +161,7 @@ bool cFavoritesHtmlExport::canShareForPage(const FavoriteItems& items) const {
 
 void cFavoritesHtmlExport::exportHtml(const zemIO::cFile& file, const FavoriteItems& items) {
     if (items.empty()) return;
-    const auto sharing = cPropertyStore::instance().getSharedStateManager(KVRProperty::SharedStateManager);
+    const auto sharing = sharedStateManager();
     if (!sharing || !sharing->shareStates(mManager.collectFavorites(items))) return;
     mManager.save();
     zemIO::TextEncoding encoding = zemIO::TextEncoding::Utf8;

@@ -51,13 +51,14 @@ public:
     // bookmarks need links while no sharing service is set up is refused
     // first, with a report (string 1040), and no dialog.
     void exportItems(int format, const FavoriteItems& items, std::shared_ptr<zemUI::cWindow> owner);
-    // A sharing service is set up (property 35), or every bookmark of the
-    // items has its link already.
+    // A sharing service is set up (KVRProperty::SharedStateManager), or every
+    // bookmark of the items has its link already.
     bool canShareForPage(const FavoriteItems& items) const;
-    // Nothing for no items. The items' bookmarks are shared first (property
-    // 35), so that each links to its view; unless every one has its link,
-    // nothing is written or saved. Then the store is saved and the page of
-    // "BookmarksTemplate.html" replaces the file, in the template's encoding.
+    // Nothing for no items. The items' bookmarks are shared first
+    // (KVRProperty::SharedStateManager), so that each links to its view; unless
+    // every one has its link, nothing is written or saved. Then the store is
+    // saved and the page of "BookmarksTemplate.html" replaces the file, in the
+    // template's encoding.
     void exportHtml(const zemIO::cFile& file, const FavoriteItems& items);
     // The template's head, each item's piece, the tail; the first year
     // marker holds the local year.

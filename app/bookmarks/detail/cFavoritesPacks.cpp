@@ -1,8 +1,7 @@
 #include "app/bookmarks/detail/cFavoritesPacks.h"
 
 #include "app/bookmarks/cFavoritesManager.h"
-#include "app/core/KVRProperty.h"
-#include "app/core/cPropertyStore.h"
+#include "app/core/CoreManagers.h"
 #include "app/core/cUIManager.h"
 
 #include "state/cState.h"
@@ -41,8 +40,6 @@ using zemIO::cPath;
 
 namespace {
 
-const cString kPackFileName("bookmarks-v6.json");
-const cString kOlderPackFileName("favorites.json");
 const cString kDefaultPackName("DefaultBookmarks.kbm");
 const cString kImportIdentifierKey("importIdentifier");
 
@@ -106,8 +103,8 @@ std::optional<std::string> readBounded(const zemIO::cZipEntryCollection& archive
 
 // The pack's JSON entry: "bookmarks-v6.json", else "favorites.json".
 std::optional<zemIO::sZipEntry> findJsonEntry(const zemIO::cZipEntryCollection& archive) {
-    if (auto entry = findRootEntry(archive, kPackFileName)) return entry;
-    return findRootEntry(archive, kOlderPackFileName);
+    if (auto entry = findRootEntry(archive, kFavoritesFileName)) return entry;
+    return findRootEntry(archive, kOlderFavoritesFileName);
 }
 
 std::optional<cFavoritesManager::FavoritesFileContent> readJsonEntry(const zemIO::cZipEntryCollection& archive,
@@ -172,8 +169,8 @@ void cFavoritesPacks::exportPack(const zemIO::cFile& file, const FavoriteItems& 
         // Exported folders carry no attributes.
         const ItemsJson written = writeItemsJson(items, output, [](const cString&, const cString&) { return false; });
         std::vector<std::shared_ptr<zemIO::cZipEntryOutput>> entries;
-        entries.push_back(
-            std::make_shared<zemIO::cZipEntryBufferOutput>(kPackFileName, json, zemIO::ZipEntryCompression::Deflated));
+        entries.push_back(std::make_shared<zemIO::cZipEntryBufferOutput>(kFavoritesFileName, json,
+                                                                         zemIO::ZipEntryCompression::Deflated));
         for (const FavoritePointer& state : written.states) {
             const zemIO::cFile thumbnail = mManager.getThumbnailFile(state);
             if (thumbnail.isFile())
@@ -204,7 +201,7 @@ void cFavoritesPacks::importPackWithDialog(const cPath& destination, QuestionPre
                                            std::shared_ptr<zemUI::cWindow> owner, ImportCompletion completion) {
     if (!owner) {
         // Without an owner the dialog belongs to the main window.
-        if (const auto manager = cPropertyStore::instance().getUIManager(KVRProperty::UIManager))
+        if (const auto manager = uiManager())
             owner = manager->getMainWindow();
     }
     const auto chooser = zemUI::cFileChooser::create();

@@ -39,13 +39,11 @@ using zemIO::cFile;
 
 namespace {
 
-const cString kFileName("bookmarks-v6.json");
 const cString kNewSuffix(".new");
 const cString kBackupSuffix(".bak");
 const cString kVersion1FileName("bookmarks-v1.json");
 const cString kUnreadableSuffix(".unreadable");
 const cString kThumbnailFolder("thumbnails-v6");
-const cString kOlderFileName("favorites.json");
 const cString kOlderThumbnailFolder("thumbnails/");
 const cString kMigratedKey("migrated");
 const cString kMigratedBookmarksKey("migratedBookmarks");
@@ -164,7 +162,7 @@ cFile cFavoritesStoreFile::storageFile(const cString& name) const {
 // there is no bookmarks file, and load then takes the whole ".new".
 bool cFavoritesStoreFile::write(bool keepUnchanged) {
     tell(SaveStep::Started);
-    cFile newFile = storageFile(kFileName + kNewSuffix);
+    cFile newFile = storageFile(kFavoritesFileName + kNewSuffix);
     if (newFile.getPath().isEmpty()) return false;
     auto buffer = std::make_shared<zemCore::cBuffer<unsigned char, int>>();
     try {
@@ -172,7 +170,7 @@ bool cFavoritesStoreFile::write(bool keepUnchanged) {
         zemIO::cTextOutput output(std::make_shared<zemIO::cEncodedOutputStreamPassthrough>(memory));
         if (!writeFavoritesJson(mManager.getAllFavorites(), mManager.getTree().get(), output, {})) return false;
         const auto length = static_cast<std::size_t>(memory->getPosition());
-        if (keepUnchanged && !newFile.exists() && holdsBytes(storageFile(kFileName), buffer->data(), length))
+        if (keepUnchanged && !newFile.exists() && holdsBytes(storageFile(kFavoritesFileName), buffer->data(), length))
             return true;
         auto stream = std::make_shared<zemIO::cFileOutputStream>(newFile, zemIO::FileWriteMode::Truncate);
         if (length > 0 && stream->write(buffer->data(), length) != length) return false;
@@ -181,25 +179,25 @@ bool cFavoritesStoreFile::write(bool keepUnchanged) {
         return false;
     }
     tell(SaveStep::NewFileWritten);
-    cFile backup = storageFile(kFileName + kBackupSuffix);
+    cFile backup = storageFile(kFavoritesFileName + kBackupSuffix);
     if (backup.exists() && !backup.remove()) return false;
     tell(SaveStep::BackupRemoved);
-    cFile current = storageFile(kFileName);
-    if (current.exists() && !current.rename(kFileName + kBackupSuffix)) return false;
+    cFile current = storageFile(kFavoritesFileName);
+    if (current.exists() && !current.rename(kFavoritesFileName + kBackupSuffix)) return false;
     tell(SaveStep::FileKeptAsBackup);
-    if (!newFile.rename(kFileName)) return false;
+    if (!newFile.rename(kFavoritesFileName)) return false;
     tell(SaveStep::NewFileInPlace);
     return true;
 }
 
 void cFavoritesStoreFile::load() {
-    cFile current = storageFile(kFileName);
+    cFile current = storageFile(kFavoritesFileName);
     if (!current.getPath().isEmpty() && !current.exists()) {
         for (const cString& suffix : {kNewSuffix, kBackupSuffix}) {
-            cFile kept = storageFile(kFileName + suffix);
-            if (readWholeFile(kept) && kept.rename(kFileName)) break;
+            cFile kept = storageFile(kFavoritesFileName + suffix);
+            if (readWholeFile(kept) && kept.rename(kFavoritesFileName)) break;
         }
-        current = storageFile(kFileName);
+        current = storageFile(kFavoritesFileName);
     }
     std::optional<FavoritesFileContent> content;
     if (current.isFile()) {
@@ -207,18 +205,18 @@ void cFavoritesStoreFile::load() {
         if (!content && hasBytes(current)) {
             // Kept aside, never overwritten by a save; the store comes from
             // the previous copy when that reads.
-            cString name = kFileName + kUnreadableSuffix;
+            cString name = kFavoritesFileName + kUnreadableSuffix;
             for (std::uint64_t number = 2; storageFile(name).exists(); ++number)
-                name = kFileName + kUnreadableSuffix + "-" + cString(number);
+                name = kFavoritesFileName + kUnreadableSuffix + "-" + cString(number);
             if (current.rename(name)) mManager.reportWarning("Unreadable bookmarks file kept as " + current.getPath().toString());
-            content = readWholeFile(storageFile(kFileName + kBackupSuffix));
+            content = readWholeFile(storageFile(kFavoritesFileName + kBackupSuffix));
         } else if (content && content->version.major() == 1) {
             const cFile copy = storageFile(kVersion1FileName);
             if (!copy.exists()) current.copyTo(copy);
         }
     }
     // Only a store read from its own file tells which pictures are orphans.
-    const bool readTheFile = content && current.isFile() && current.getName() == kFileName;
+    const bool readTheFile = content && current.isFile() && current.getName() == kFavoritesFileName;
     if (content) takeContent(std::move(*content));
     if (readTheFile) removeOrphanThumbnails(current);
     if (!mManager.mFolders->tree()) mManager.mFolders->tree() = std::make_shared<FavoritesTree>();
@@ -233,25 +231,26 @@ void cFavoritesStoreFile::migrateFromLegacyFolder() {
     if (!preferences || !preferences->hasPreference(kMigratedKey) || preferences->hasPreference(kMigratedBookmarksKey))
         return;
     const zemIO::cUNCPath legacy = zemIO::cUNCPath(preferences->getString(kMigratedKey, cString())).getParent();
-    const cFile older(zemIO::cUNCPath(legacy, zemIO::cUNCPath(kOlderFileName)));
+    const cFile older(zemIO::cUNCPath(legacy, zemIO::cUNCPath(kOlderFavoritesFileName)));
     if (legacy.isEmpty() || !older.isFile()) return;
-    older.copyTo(storageFile(kFileName));
+    older.copyTo(storageFile(kFavoritesFileName));
     cFile thumbnails = storageFile(kThumbnailFolder + "/");
     const cFile olderThumbnails(zemIO::cUNCPath(legacy, zemIO::cUNCPath(kOlderThumbnailFolder)));
     const std::vector<cFile> images = olderThumbnails.listFiles(0, false);
     thumbnails.createDirectories();
     for (const cFile& image : images) image.copyTo(storageFile(kThumbnailFolder + "/" + image.getName()));
-    if (auto content = readWholeFile(storageFile(kFileName))) takeContent(std::move(*content));
+    if (auto content = readWholeFile(storageFile(kFavoritesFileName))) takeContent(std::move(*content));
     mManager.save();
     preferences->setPreference(kMigratedBookmarksKey, true);
     preferences->save();
 }
 
 bool cFavoritesStoreFile::migrateWithinStorageFolder() {
-    cFile older = storageFile(kOlderFileName);
-    if (!mManager.getAllFavorites().empty() || storageFile(kFileName).exists() || !older.isFile()) return false;
-    if (!older.rename(kFileName)) return false;
-    if (cFile backup = storageFile(kOlderFileName + kBackupSuffix); backup.isFile()) backup.remove();
+    cFile older = storageFile(kOlderFavoritesFileName);
+    if (!mManager.getAllFavorites().empty() || storageFile(kFavoritesFileName).exists() || !older.isFile())
+        return false;
+    if (!older.rename(kFavoritesFileName)) return false;
+    if (cFile backup = storageFile(kOlderFavoritesFileName + kBackupSuffix); backup.isFile()) backup.remove();
     storageFile(kThumbnailFolder + "/").moveToRecycleBin();
     const cFile olderThumbnails = storageFile(kOlderThumbnailFolder);
     if (olderThumbnails.isDirectory()) olderThumbnails.moveTo(storageFile(kThumbnailFolder + "/"));

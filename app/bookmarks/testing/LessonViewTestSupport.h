@@ -59,13 +59,13 @@ public:
     std::vector<std::string> opened;
 };
 
-// A lesson view in a top-level window of the headless display, its pane on
-// the browser layer's scripted back end, over the favorites fixture's stores
-// with a recording shared-state manager (property 35) and state sharing on
-// (property 51). The home page is on the lesson index's host, the local
-// index in the scratch folder's "program/lessons/". The gtest thread is the
-// main thread; waits handle its messages within a guard, since the browser
-// thread and the run-later actions send to it.
+// A lesson view in a top-level window of the headless display, its pane on the
+// browser layer's scripted back end, over the favorites fixture's stores with a
+// recording shared-state manager (KVRProperty::SharedStateManager) and state
+// sharing on (KVRProperty::StateSharing). The home page is on the lesson
+// index's host, the local index in the scratch folder's "program/lessons/". The
+// gtest thread is the main thread; waits handle its messages within a guard,
+// since the browser thread and the run-later actions send to it.
 class cLessonViewFixture : public cFolderRowFixture {
 protected:
     static constexpr const char* kHome = "https://index.korvane.example/lessons/";

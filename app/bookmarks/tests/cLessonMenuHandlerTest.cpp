@@ -87,10 +87,10 @@ protected:
     std::string dialogLog;
 };
 
-// The item of property 31's menu manager opens a local HTML file in the
-// pane: a cancelled dialog leaves the page, a chosen ".htm" file is shown
-// away from home. A later menu manager takes the command over, and none is
-// run once the view is gone.
+// The item of KVRProperty::MenuManager's menu manager opens a local HTML file
+// in the pane: a cancelled dialog leaves the page, a chosen ".htm" file is
+// shown away from home. A later menu manager takes the command over, and none
+// is run once the view is gone.
 TEST_F(cLessonMenuHandlerTest, OpenLessonShowsTheChosenFile) {
     const auto menus = std::make_shared<int>(0);
     const auto menuManager = std::shared_ptr<Lumivor::cMenuManager>(menus, reinterpret_cast<Lumivor::cMenuManager*>(menus.get()));

@@ -455,8 +455,8 @@ TEST_F(cLessonViewTest, OwnLessonPagesListAndApplyBookmarks) {
     EXPECT_EQ(undo->getUndoLabel(), "Undo Bookmark Heart");
 }
 
-// The view publishes its pane as property 17 and takes it back when it
-// goes; the pane outlives it without calling into it.
+// The view publishes its pane as KVRProperty::LessonPane and takes it back when
+// it goes; the pane outlives it without calling into it.
 TEST_F(cLessonViewTest, ThePaneIsPublishedWhileTheViewLives) {
     std::vector<bool> published;
     store().getEvent(Lumivor::KVRProperty::LessonPane).addListener(1, [&](Lumivor::KVRProperty, const std::any& value) {

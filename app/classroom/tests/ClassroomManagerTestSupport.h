@@ -97,10 +97,11 @@ struct sStateChange {
 };
 
 // A classroom manager of a test installation: its registry is the loopback
-// server's (checking signatures with the test's key and date), its access
-// key and identifier are in the user's preferences, enciphered under
-// settings of the test, and the synchronised-state client is a real one
-// (property 36). The main thread's messages run in pumpUntil.
+// server's (checking signatures with the test's key and date), its access key
+// and identifier are in the user's preferences, enciphered under settings of
+// the test, and the synchronised-state client is a real one
+// (KVRProperty::SynchronizedStateClient). The main thread's messages run in
+// pumpUntil.
 class cClassroomFixture : public cFavoritesFixture {
 protected:
     void SetUp() override {

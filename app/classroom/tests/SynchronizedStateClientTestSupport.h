@@ -166,9 +166,9 @@ protected:
         zemCore::cNativeApplicationBase::setInstance(nullptr);
     }
 
-    // A UI manager over the recording parts, published as property 40: the
-    // dissection area's model scene view and the parts' lesson view, whose
-    // openURL calls the parts record.
+    // A UI manager over the recording parts, published as
+    // KVRProperty::UIManager: the dissection area's model scene view and the
+    // parts' lesson view, whose openURL calls the parts record.
     void makeUIManager() {
         mPeers.emplace();
         // The touch view template is current with the table layout.

@@ -59,7 +59,7 @@ public:
         ends.push_back(accepted);
         displayable = false;
     }
-    std::int32_t runModal() override { return 0; }
+    SharedStateDialogResult runModal() override { return SharedStateDialogResult::Cancelled; }
     void setItemText(Item item, const cString& text) override { items[int(item)].text = text.utf8(); }
     void setItemEnabled(Item item, bool enabled) override { items[int(item)].enabled = enabled; }
     void setItemShown(Item item, bool shown) override { items[int(item)].shown = shown; }
@@ -133,14 +133,14 @@ TEST_F(cSharedStateDialogBaseTest, RetrySwitchesToWorkingModeBeforeItsHandler) {
         std::vector<Mode> modesAtRetry;
         dialog.setRetryHandler([&] { modesAtRetry.push_back(dialog.getMode()); });
         dialog.setMode(failed, cString(u"failed"));
-        dialog.handleButton(0);
+        dialog.handleButton(SharedStateDialogButton::OK);
         EXPECT_EQ(modesAtRetry, std::vector<Mode>{working});
         EXPECT_TRUE(dialog.getMessage().isEmpty());
         EXPECT_TRUE(dialog.ends.empty()) << "stays open";
     }
     cRecordingDialog dialog;
     dialog.setMode(Mode::LinkShown, cString(u"link"));
-    dialog.handleButton(0);
+    dialog.handleButton(SharedStateDialogButton::OK);
     EXPECT_EQ(dialog.ends, std::vector<bool>{true});
 }
 
@@ -149,7 +149,7 @@ TEST_F(cSharedStateDialogBaseTest, CancelRunsItsHandlerThenEndsUnlessTheLinkIsSh
     std::vector<std::string> calls;
     dialog.setCancelHandler([&] { calls.push_back(dialog.ends.empty() ? "cancel open" : "cancel ended"); });
     dialog.setMode(Mode::LoadFailed, cString(u"failed"));
-    dialog.handleButton(1);
+    dialog.handleButton(SharedStateDialogButton::Cancel);
     EXPECT_EQ(calls, std::vector<std::string>{"cancel open"});
     EXPECT_EQ(dialog.ends, std::vector<bool>{false});
 }
@@ -165,7 +165,7 @@ TEST_F(cSharedStateDialogBaseTest, CopyURLCopiesTheLinkAndStaysOpen) {
         bool cancelled = false;
         dialog.setCancelHandler([&] { cancelled = true; });
         dialog.setMode(Mode::LinkShown, cString(u"link"));
-        dialog.handleButton(1);
+        dialog.handleButton(SharedStateDialogButton::Cancel);
         EXPECT_EQ(dialog.items[int(Item::CancelButton)], (sItemLook{"Copied", false, true}));
         EXPECT_TRUE(dialog.ends.empty());
         EXPECT_FALSE(cancelled);
@@ -210,7 +210,7 @@ TEST_F(cSharedStateDialogUpdateTest, ExtraButtonEndsAndSchedulesTheUpdate) {
     std::vector<std::string> calls;
     dialog.setUpdateHandler([&] { calls.push_back(dialog.ends.empty() ? "update open" : "update ended"); });
     dialog.setMode(Mode::NewerVersion, cString(u"newer"));
-    dialog.handleButton(2);
+    dialog.handleButton(SharedStateDialogButton::Extra);
     EXPECT_EQ(dialog.ends, std::vector<bool>{false});
     EXPECT_TRUE(calls.empty()) << "not at once";
     advance();
@@ -218,7 +218,7 @@ TEST_F(cSharedStateDialogUpdateTest, ExtraButtonEndsAndSchedulesTheUpdate) {
 
     cRecordingDialog without;
     without.setMode(Mode::NewerVersion, cString(u"newer"));
-    without.handleButton(2);
+    without.handleButton(SharedStateDialogButton::Extra);
     EXPECT_EQ(without.ends, std::vector<bool>{false});
 }
 

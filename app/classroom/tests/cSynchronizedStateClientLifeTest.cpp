@@ -96,8 +96,8 @@ public:
     std::function<void()> applied;
 };
 
-// As the application makes a dataset current: property 9, and the
-// dataset's initial view.
+// As the application makes a dataset current: KVRProperty::ActiveDataset, and
+// the dataset's initial view.
 class cCurrentDatasetApplication final : public cQuietApplicationInterface {
 public:
     explicit cCurrentDatasetApplication(Lumivor::cPropertyStore& store) : mStore(store) {}

@@ -124,7 +124,8 @@ protected:
 
     Lumivor::cPropertyStore& store() { return scopedStore.store(); }
 
-    // A term database of the structures (JSON array text), as property 0.
+    // A term database of the structures (JSON array text), as
+    // KVRProperty::TermDatabase.
     std::shared_ptr<zemMorphidex::cMorphidex> installDatabase(const std::string& structures) {
         std::string error;
         auto database = zemMorphidex::cMorphidex::create(json11::Json::parse(structures, error));

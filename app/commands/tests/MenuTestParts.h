@@ -17,6 +17,9 @@ public:
     std::shared_ptr<Lumivor::cApplicationMenuHandler> makeMenuHandler() override {
         return cCommandsParts::makeMenuHandler();
     }
+    std::shared_ptr<Lumivor::cMenuManager> getMenuManager(Lumivor::cPropertyStore& store) override {
+        return cCommandsParts::getMenuManager(store);
+    }
     std::shared_ptr<zemUI::cMenuBar> getMenuBar(Lumivor::cMenuManager& menus) override {
         return cCommandsParts::getMenuBar(menus);
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/commands/ToolbarPopupMakers.h"
 #include "app/commands/cToolbarManager.h"
 #include "app/views/testing/ColourPopupTestSupport.h"
 #include "app/core/KVRProperty.h"
@@ -27,33 +26,36 @@
 
 namespace LumivorTest {
 
-// The recording parts, which also name the view each standard view went to.
+// The recording parts, which also name the view each standard view went to
+// and count the popups they make.
 class cToolbarParts : public cRecordingApplicationParts {
 public:
+    std::shared_ptr<zemUI::cPopupWindow> makeFavoritesPopup() override {
+        ++favoritesPopupsMade;
+        return std::make_shared<zemUI::cPopupWindow>(nullptr, true, false, true);
+    }
+    std::shared_ptr<zemUI::cPopupWindow> makeClassroomPopup() override {
+        ++classroomPopupsMade;
+        return std::make_shared<zemUI::cPopupWindow>(nullptr, true, false, true);
+    }
     void showStandardView(zemUI::cGraphicsView3D& view, int direction) override {
         const auto* named = dynamic_cast<const zemUITest::cTestNamed*>(&view);
         shownViews.push_back((named ? named->testName : std::string("?")) + " " + std::to_string(direction));
     }
     std::vector<std::string> shownViews;
+    int favoritesPopupsMade = 0;
+    int classroomPopupsMade = 0;
 };
 
 // The toolbar manager on the headless display's frame (1280 x 800) with the
-// application's defaults, a tool manager (property 39), the recording parts
-// and recording popup makers; the UI manager over those parts (property 40,
-// with its touch template) only when a test makes it.
+// application's defaults, a tool manager (KVRProperty::ToolManager), the
+// recording parts, which make plain popups; the UI manager over those parts
+// (KVRProperty::UIManager, with its touch template) only when a test makes it.
 class cToolbarManagerFixture : public cColourControlsFixture {
 protected:
     void SetUp() override {
         cColourControlsFixture::SetUp();
         Lumivor::installApplicationParts(parts);
-        Lumivor::installFavoritesPopupMaker([this] {
-            ++favoritesPopupsMade;
-            return std::make_shared<zemUI::cPopupWindow>(nullptr, true, false, true);
-        });
-        Lumivor::installClassroomPopupMaker([this] {
-            ++classroomPopupsMade;
-            return std::make_shared<zemUI::cPopupWindow>(nullptr, true, false, true);
-        });
         tools = std::make_shared<Lumivor::cToolManager>();
         store().setValue(Lumivor::KVRProperty::ToolManager, tools);
     }
@@ -67,13 +69,11 @@ protected:
         ui.reset();
         store().remove(Lumivor::KVRProperty::ToolManager);
         tools.reset();
-        Lumivor::installFavoritesPopupMaker(nullptr);
-        Lumivor::installClassroomPopupMaker(nullptr);
         Lumivor::installApplicationParts(nullptr);
         cColourControlsFixture::TearDown();
     }
 
-    // Made and published as the application does (property 38).
+    // Made and published as the application does (KVRProperty::ToolbarManager).
     Lumivor::cToolbarManager& make() {
         manager = std::make_shared<Lumivor::cToolbarManager>();
         store().setValue(Lumivor::KVRProperty::ToolbarManager, manager);
@@ -108,8 +108,6 @@ protected:
     std::shared_ptr<Lumivor::cToolManager> tools;
     std::shared_ptr<Lumivor::cToolbarManager> manager;
     std::shared_ptr<Lumivor::cUIManager> ui;
-    int favoritesPopupsMade = 0;
-    int classroomPopupsMade = 0;
 };
 
 }  // namespace LumivorTest

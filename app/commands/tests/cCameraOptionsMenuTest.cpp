@@ -19,8 +19,8 @@ namespace {
 
 using Lumivor::CameraOption;
 
-// The menu over the dataset manager of property 29, in English; every choice
-// it announces is kept.
+// The menu over the dataset manager of KVRProperty::DatasetManager, in English;
+// every choice it announces is kept.
 class cCameraOptionsMenuTest : public zemTest::cLocaleFixture {
 protected:
     void SetUp() override {
@@ -56,7 +56,7 @@ protected:
         return std::dynamic_pointer_cast<zemUI::cMenuItem>(container.getMenuComponents().at(index));
     }
 
-    // Publishes its dataset manager as property 29.
+    // Publishes its dataset manager as KVRProperty::DatasetManager.
     LumivorTest::cViewsTestApplication application;
     std::shared_ptr<Lumivor::cDatasetManager> datasets = application.datasetManager;
     std::unique_ptr<Lumivor::cCameraOptionsMenu> menu;

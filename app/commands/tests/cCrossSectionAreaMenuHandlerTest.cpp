@@ -1,11 +1,11 @@
-// The cross-section area's menu items: the save command of its plane
-// (first colour volume, image export allowed, enabled while the view is
-// shown) and the slice numbers both ways with property 4; the image
+// The cross-section area's menu items: the save command of its plane (first
+// colour volume, image export allowed, enabled while the view is shown) and the
+// slice numbers both ways with KVRProperty::ShowCrossSectionNumbers; the image
 // command: the save dialog, the PNG and flattened pictures without the plane
-// lines, and the failures that end in an error box with the earlier file
-// whole; the transverse area of the small sample dataset saved as PNG and
-// JPEG, at 64 x 64, and with LUMIVOR_SNAPSHOTS set to a folder at
-// 1280 x 800 there ("saved-cross-section.png" and ".jpg").
+// lines, and the failures that end in an error box with the earlier file whole;
+// the transverse area of the small sample dataset saved as PNG and JPEG, at 64
+// x 64, and with LUMIVOR_SNAPSHOTS set to a folder at 1280 x 800 there
+// ("saved-cross-section.png" and ".jpg").
 
 #include "app/views/cCrossSectionAreaMenuHandler.h"
 
@@ -58,7 +58,7 @@ protected:
     }
 
     // A menu manager made while image export is allowed, published with
-    // property 49 as given.
+    // KVRProperty::ExportImages as given.
     void publishMenuManager(bool exportImages) {
         store().setValue(KVRProperty::ExportImages, true);
         menus = std::make_shared<Lumivor::cMenuManager>();
@@ -113,7 +113,7 @@ TEST_F(cCrossSectionAreaMenuHandlerTest, WithoutImageExportNoSaveItemIsJoinedAnd
     publishMenuManager(false);
     EXPECT_FALSE(item("Save Cross Section Image As Axial")->triggered.hasListeners());
     const auto numbers = item("Show Cross Section Numbers");
-    EXPECT_TRUE(numbers->isChecked()) << "property 4 is on";
+    EXPECT_TRUE(numbers->isChecked()) << "KVRProperty::ShowCrossSectionNumbers is on";
     EXPECT_TRUE(area->getController()->getSliceLabel()->isVisible());
 
     EXPECT_TRUE(numbers->perform());

@@ -41,9 +41,10 @@ public:
     std::shared_ptr<Lumivor::cDissectionArea> made;
 };
 
-// The popup over the views' store, its plane manager (property 33) and, once
-// a test makes it, a UI manager (property 40) whose dissection area is real,
-// shown in the root so that a repaint of its view reaches the peers' log.
+// The popup over the views' store, its plane manager
+// (KVRProperty::PlaneManager) and, once a test makes it, a UI manager
+// (KVRProperty::UIManager) whose dissection area is real, shown in the root so
+// that a repaint of its view reaches the peers' log.
 class cDevelopPopupTest : public LumivorTest::cModelSceneViewFixture {
 protected:
     cDevelopPopupTest() {

@@ -22,8 +22,8 @@ const std::vector<std::string> kDevelopmentKeys{"Open Pins",           "Save Pin
                                                 "Display Scene Graph"};
 const std::vector<std::string> kDebugKeys{"Output Current Alpha State", "Output Morphidex Translations"};
 
-// The developer object and a menu manager built with the flags given, the
-// menu manager published (property 31) with the flags at connection.
+// The developer object and a menu manager built with the flags given, the menu
+// manager published (KVRProperty::MenuManager) with the flags at connection.
 class cDevelopmentMenuTest : public LumivorTest::cDevelopmentFixture {
 protected:
     void SetUp() override {
@@ -109,8 +109,8 @@ TEST_F(cDevelopmentMenuTest, ItemsTheMenuManagerDidNotMakeAreSkipped) {
     EXPECT_NO_THROW(store().setValue(KVRProperty::DisplayIds, true));
 }
 
-// "Display IDs" starts checked from property 69 and follows it both ways;
-// neither side hears its own change come back.
+// "Display IDs" starts checked from KVRProperty::DisplayIds and follows it both
+// ways; neither side hears its own change come back.
 TEST_F(cDevelopmentMenuTest, DisplayIdsIsBoundBothWaysToItsProperty) {
     store().setValue(KVRProperty::DisplayIds, true);
     publishMenus(false, true, false, true);
@@ -149,7 +149,7 @@ TEST_F(cDevelopmentMenuTest, SavePinsIsDisabledUntilAPinsFileIsChosen) {
     EXPECT_TRUE(offered());
 }
 
-// The object leaves every item and property 69 when it goes.
+// The object leaves every item and KVRProperty::DisplayIds when it goes.
 TEST_F(cDevelopmentMenuTest, TheDelegatesLeaveWithTheObject) {
     publishMenus(true, true, true, true);
     const auto displayIds = item("Display IDs");

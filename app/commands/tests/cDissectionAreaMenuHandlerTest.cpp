@@ -1,9 +1,9 @@
-// The dissection area's menu items: the save command, enabled while the
-// view is shown, and the XR note both ways with property 7; the image
-// command: the 3D view saved as PNG on a transparent background or
-// flattened on its own background; the area over the small sample dataset
-// saved as PNG and JPEG, at 64 x 64, and with LUMIVOR_SNAPSHOTS set to a
-// folder at 1280 x 800 there ("saved-dissection.png" and ".jpg").
+// The dissection area's menu items: the save command, enabled while the view is
+// shown, and the XR note both ways with KVRProperty::XRLiteSupport; the image
+// command: the 3D view saved as PNG on a transparent background or flattened on
+// its own background; the area over the small sample dataset saved as PNG and
+// JPEG, at 64 x 64, and with LUMIVOR_SNAPSHOTS set to a folder at 1280 x 800
+// there ("saved-dissection.png" and ".jpg").
 
 #include "app/views/cDissectionAreaMenuHandler.h"
 
@@ -48,9 +48,9 @@ protected:
     LumivorTest::cScriptedImageSaving saving;
 };
 
-// As with the command-line option xr-lite-support, property 7 is on before
-// the menus are made; without image export the save item does not exist and
-// the note's toggle works alone.
+// As with the command-line option xr-lite-support, KVRProperty::XRLiteSupport
+// is on before the menus are made; without image export the save item does not
+// exist and the note's toggle works alone.
 TEST_F(cDissectionAreaMenuHandlerTest, TheXRNoteToggleStartsFromPropertySevenAndTheSaveItemFromTheView) {
     for (const bool exportImages : {true, false}) {
         SCOPED_TRACE(exportImages ? "image export" : "no image export");

@@ -70,9 +70,10 @@ public:
     }
 };
 
-// The popup against the frame over the real plane manager (property 33), the
-// application's undo manager recording (property 41) and the coordinator
-// above (property 34) at skin opacity 0.5.
+// The popup against the frame over the real plane manager
+// (KVRProperty::PlaneManager), the application's undo manager recording
+// (KVRProperty::UndoManager) and the coordinator above
+// (KVRProperty::StateCoordinator) at skin opacity 0.5.
 class cPlanesPopupTest : public LumivorTest::cColourControlsFixture {
 protected:
     void SetUp() override {

@@ -72,12 +72,12 @@ TEST_F(cToolbarManagerFixture, TheItemsFollowThePinToolDebugOptionsAndDeveloperM
         store().setValue(KVRProperty::PinsEnabled, row.pins);
         store().setValue(KVRProperty::DebugOptions, row.debug);
         store().setValue(KVRProperty::DeveloperToolsShown, row.developer);
-        favoritesPopupsMade = classroomPopupsMade = 0;
+        parts->favoritesPopupsMade = parts->classroomPopupsMade = 0;
         const auto& toolbar = make();
         EXPECT_EQ(describeToolbar(toolbar), row.items);
         EXPECT_EQ(toolbar.getToolbar()->getDisplayMode(), 3u) << "pictures only";
-        EXPECT_EQ(favoritesPopupsMade, 1);
-        EXPECT_EQ(classroomPopupsMade, row.debug || row.developer ? 1 : 0);
+        EXPECT_EQ(parts->favoritesPopupsMade, 1);
+        EXPECT_EQ(parts->classroomPopupsMade, row.debug || row.developer ? 1 : 0);
         EXPECT_EQ(toolbar.getBookmarksButton()->getToolTipText(), toolbar.getBookmarksButton()->getTitle());
         EXPECT_EQ(pictureOf(*toolbar.getCrossSectionsButton()), "PlanesTemplate");
         EXPECT_NE(toolbar.getCrossSectionsButton()->getPopupWindow(), nullptr) << "the planes popup";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/cApplicationParts.h"
+#include "app/core/cPropertyStore.h"
 #include "app/core/testing/cTestAreas.h"
 
 #include "scenes/pins/cPinManager.h"
@@ -71,6 +72,13 @@ public:
     std::shared_ptr<Lumivor::cToolbarManager> makeToolbarManager() override {
         return standIn<Lumivor::cToolbarManager>("makeToolbarManager");
     }
+    // No popups: the buttons have none.
+    std::shared_ptr<zemUI::cPopupWindow> makeFavoritesPopup() override {
+        return record<zemUI::cPopupWindow>("makeFavoritesPopup");
+    }
+    std::shared_ptr<zemUI::cPopupWindow> makeClassroomPopup() override {
+        return record<zemUI::cPopupWindow>("makeClassroomPopup");
+    }
     std::shared_ptr<zemUI::cComponent> makeDissectionArea() override {
         return keep("makeDissectionArea", makeTestArea(cTestArea::Kind::Dissection, 0, std::nullopt));
     }
@@ -87,6 +95,17 @@ public:
     }
     std::shared_ptr<Lumivor::cAnatomyView> makeAnatomyView() override { return standIn<Lumivor::cAnatomyView>("makeAnatomyView"); }
 
+    // The managers as the store holds them, unlogged: a lookup, not a call on
+    // a higher room.
+    std::shared_ptr<Lumivor::cPlaneManager> getPlaneManager(Lumivor::cPropertyStore& store) override {
+        return store.getPlaneManager(Lumivor::KVRProperty::PlaneManager);
+    }
+    std::shared_ptr<Lumivor::cMenuManager> getMenuManager(Lumivor::cPropertyStore& store) override {
+        return store.getMenuManager(Lumivor::KVRProperty::MenuManager);
+    }
+    std::shared_ptr<Lumivor::cSharedStateManager> getSharedStateManager(Lumivor::cPropertyStore& store) override {
+        return store.getSharedStateManager(Lumivor::KVRProperty::SharedStateManager);
+    }
     std::vector<std::shared_ptr<zemVolumeApp::cPlane>> getPlanes(Lumivor::cPlaneManager&) override {
         calls.push_back("getPlanes");
         return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/CoreManagers.h"
 #include "app/core/KVRProperty.h"
 #include "app/core/cPropertyStore.h"
 #include "app/core/testing/cQuietApplicationInterface.h"
@@ -73,10 +74,11 @@ public:
     std::shared_ptr<Lumivor::cLumivorDataset> dataset;
 };
 
-// What the views' managers find around them: a property store of their own
-// with the hovered-object number (property 1) at 0 and the highlight colour
-// (property 24) at the no-colour value, the quiet application interface,
-// and a real dataset manager published as property 29.
+// What the views' managers find around them: a property store of their own with
+// the hovered-object number (KVRProperty::HoveredStructure) at 0 and the
+// highlight colour (KVRProperty::HighlightColor) at the no-colour value, the
+// quiet application interface, and a real dataset manager published as
+// KVRProperty::DatasetManager.
 class cViewsTestApplication {
 public:
     cViewsTestApplication() {
@@ -92,10 +94,11 @@ public:
 
     Lumivor::cPropertyStore& store() { return mStore.store(); }
 
-    // As the dataset manager makes a dataset current: property 9, then the
-    // manager's event with the previous dataset.
+    // As the dataset manager makes a dataset current:
+    // KVRProperty::ActiveDataset, then the manager's event with the previous
+    // dataset.
     void activate(const std::shared_ptr<Lumivor::cLumivorDataset>& dataset) {
-        const auto previous = store().getDataset(Lumivor::KVRProperty::ActiveDataset);
+        const auto previous = activeDataset(store());
         store().setValue(Lumivor::KVRProperty::ActiveDataset, dataset);
         datasetManager->datasetChanged.fire(dataset, previous);
     }

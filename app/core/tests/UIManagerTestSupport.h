@@ -101,10 +101,10 @@ public:
     std::shared_ptr<cOneProsectionSeries> series;
 };
 
-// A UI manager over the recording parts, in a property store of its own
-// with a real dataset manager (property 29) and the table layout on, made
-// by make() and published as property 40. Its deferred calls wait in later
-// until the test runs them.
+// A UI manager over the recording parts, in a property store of its own with a
+// real dataset manager (KVRProperty::DatasetManager) and the table layout on,
+// made by make() and published as KVRProperty::UIManager. Its deferred calls
+// wait in later until the test runs them.
 class cUIManagerFixture : public testing::Test {
 protected:
     cUIManagerFixture() {
@@ -139,7 +139,7 @@ protected:
         return std::dynamic_pointer_cast<cTestArea>(manager->getAreas().at(key));
     }
     // The test dataset, with that many copies of its colour volume, made the
-    // active dataset (property 9).
+    // active dataset (KVRProperty::ActiveDataset).
     std::shared_ptr<Lumivor::cLumivorDataset> activateDataset(int colourVolumes) {
         std::string volumes;
         for (int i = 0; i < colourVolumes; ++i) volumes += std::string(i ? ", " : "") + "\"color.vol\"";

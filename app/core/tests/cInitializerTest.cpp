@@ -67,6 +67,7 @@
 #include <iterator>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -366,14 +367,15 @@ TEST(cInitializerTest, StartIsDeferredToTheLoopAndHoldsApplicationEventsUntilItE
 TEST(cInitializerTest, AnotherModeLoadsNothingAndCompletes) {
     runStartupCase({}, [](cStartupApplication& application) -> std::string {
         auto initializer = std::make_shared<cRecordingInitializer>(application, 0);
-        int startedWith = -1;
-        initializer->startEvent.addHandler([&](int mode, bool&) { startedWith = mode; });
-        initializer->start(1);
+        std::optional<InitializerMode> startedWith;
+        initializer->startEvent.addHandler([&](InitializerMode mode, bool&) { startedWith = mode; });
+        initializer->start(InitializerMode::ThreadOnly);
         if (!pumpUntil([] { return !startLog().entries().empty(); })) return "no completion";
         std::ostringstream failures;
         if (startLog().entries() != std::vector<std::string>{"afterStart"})
             failures << "steps " << joined(startLog().entries()) << "; ";
-        if (startedWith != 1) failures << "start event " << startedWith << "; ";
+        if (startedWith != InitializerMode::ThreadOnly)
+            failures << "start event " << (startedWith ? static_cast<int>(*startedWith) : -1) << "; ";
         if (initializer->exitStatus() != 1) failures << "status " << initializer->exitStatus() << "; ";
         if (cPropertyStore::instance().getMorphidex(KVRProperty::TermDatabase)) failures << "loaded; ";
         if (application.exited != 0) failures << "exited; ";

@@ -131,7 +131,7 @@ public:
 };
 
 // The tool over object 1 of the views' test dataset (its default colour
-// kColorOne) in a state, with the click colour of property 24.
+// kColorOne) in a state, with the click colour of KVRProperty::HighlightColor.
 struct sCursorCase {
     const char* name;
     ToolType tool;

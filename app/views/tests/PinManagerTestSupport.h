@@ -53,12 +53,12 @@ public:
     std::shared_ptr<Lumivor::cLumivorDataset> dataset;
 };
 
-// The product pin manager in the views' test application (a store of its
-// own with a real dataset manager), English, with the term database
-// (property 0), the dataset above as the current one (property 9), the
-// state services over the store and a recording undo manager (property
-// 41). The pins' label language and the shared label style are put back
-// afterwards.
+// The product pin manager in the views' test application (a store of its own
+// with a real dataset manager), English, with the term database
+// (KVRProperty::TermDatabase), the dataset above as the current one
+// (KVRProperty::ActiveDataset), the state services over the store and a
+// recording undo manager (KVRProperty::UndoManager). The pins' label language
+// and the shared label style are put back afterwards.
 class cPinManagerFixture : public zemTest::cLocaleFixture {
 protected:
     void SetUp() override {

@@ -109,9 +109,9 @@ public:
     std::shared_ptr<Lumivor::cLumivorDataset> dataset;
 };
 
-// The views' test application with a pin manager (property 44) and the
-// choice of property 61; the dataset is made in the interface language
-// the test sets first.
+// The views' test application with a pin manager (KVRProperty::PinManager) and
+// the choice of KVRProperty::PinsEnabled; the dataset is made in the interface
+// language the test sets first.
 class cStructureListTest : public zemTest::cLocaleFixture {
 protected:
     void SetUp() override {
@@ -139,11 +139,11 @@ protected:
         data = std::make_unique<cStructureListDataset>();
     }
 
-    // The dataset becomes current: the pin manager's dataset and property
-    // 9, then the dataset manager's own switch the first time, so that it
-    // answers getActiveDataset; later switches only fire its event, since
-    // remembering the state of the dataset switched away from needs the
-    // whole application.
+    // The dataset becomes current: the pin manager's dataset and
+    // KVRProperty::ActiveDataset, then the dataset manager's own switch the
+    // first time, so that it answers getActiveDataset; later switches only fire
+    // its event, since remembering the state of the dataset switched away from
+    // needs the whole application.
     void activate() {
         pins->setDataset(data->dataset);
         if (!application->datasetManager->getActiveDataset()) {

@@ -184,7 +184,7 @@ TEST_F(cAnatomyOptionPanelTest, SearchModeAndItsWaysOut) {
     ASSERT_TRUE(field);
     panel->getSearchToggle()->performClick();
     display.runUntilIdle();
-    EXPECT_EQ(panel->getSearchMode(), 1);
+    EXPECT_EQ(panel->getSearchMode(), Lumivor::AnatomySearchMode::SearchField);
     EXPECT_TRUE(field->isVisible());
     EXPECT_EQ(host::getFocus(), field->getNativeHandle());
 
@@ -193,25 +193,25 @@ TEST_F(cAnatomyOptionPanelTest, SearchModeAndItsWaysOut) {
     display.keyDown(kEscape);
     display.keyUp(kEscape);
     display.runUntilIdle();
-    EXPECT_EQ(panel->getSearchMode(), 0);
+    EXPECT_EQ(panel->getSearchMode(), Lumivor::AnatomySearchMode::DatasetButtons);
     EXPECT_TRUE(field->getText().isEmpty());
     EXPECT_FALSE(panel->getSearchToggle()->isSelected());
     EXPECT_FALSE(field->isVisible());
 
     // Hidden with a text, search mode stays and the field has the focus
     // again when shown; hidden with an empty text, it ends.
-    panel->setSearchMode(1);
+    panel->setSearchMode(Lumivor::AnatomySearchMode::SearchField);
     field->setText(zemCore::cString(u"hea"));
     panel->setVisible(false);
     display.runUntilIdle();
-    EXPECT_EQ(panel->getSearchMode(), 1);
+    EXPECT_EQ(panel->getSearchMode(), Lumivor::AnatomySearchMode::SearchField);
     panel->setVisible(true);
     display.runUntilIdle();
     EXPECT_EQ(host::getFocus(), field->getNativeHandle());
     field->setText(zemCore::cString());
     panel->setVisible(false);
     display.runUntilIdle();
-    EXPECT_EQ(panel->getSearchMode(), 0);
+    EXPECT_EQ(panel->getSearchMode(), Lumivor::AnatomySearchMode::DatasetButtons);
     EXPECT_FALSE(panel->getSearchToggle()->isSelected());
 }
 
@@ -260,7 +260,7 @@ TEST_F(cAnatomyOptionPanelTest, ASnapshotOfThePanelAndItsSearchMode) {
     const auto panel = addPanel(true, false, 10);
     keep(*frame, "option-panel.png");
     const auto buttons = host::takeSnapshot(frame->getNativeHandle());
-    panel->setSearchMode(1);
+    panel->setSearchMode(Lumivor::AnatomySearchMode::SearchField);
     display.runUntilIdle();
     keep(*frame, "option-panel-search.png");
     const auto search = host::takeSnapshot(frame->getNativeHandle());
@@ -280,8 +280,9 @@ TEST_F(cAnatomyOptionPanelTest, ASnapshotOfThePanelAndItsSearchMode) {
     EXPECT_GT(changed, 200) << "the search mode";
 }
 
-// A panel taken away is not called by a later change of property 24: under
-// AddressSanitizer a listener left behind would use the freed panel.
+// A panel taken away is not called by a later change of
+// KVRProperty::HighlightColor: under AddressSanitizer a listener left behind
+// would use the freed panel.
 TEST_F(cAnatomyOptionPanelTest, ADestroyedPanelHearsNothingMore) {
     const auto listeners = [&] {
         return store().getEvent(Lumivor::KVRProperty::HighlightColor).hasListeners();

@@ -39,6 +39,9 @@ public:
     std::shared_ptr<Lumivor::cModelManager> makeModelManager(bool on) override {
         return cViewsParts::makeModelManager(on);
     }
+    std::shared_ptr<Lumivor::cPlaneManager> getPlaneManager(Lumivor::cPropertyStore& store) override {
+        return cViewsParts::getPlaneManager(store);
+    }
     std::vector<std::shared_ptr<zemVolumeApp::cPlane>> getPlanes(Lumivor::cPlaneManager& planes) override {
         return cViewsParts::getPlanes(planes);
     }

@@ -119,9 +119,9 @@ public:
     std::shared_ptr<Lumivor::cDissectionArea> made;
 };
 
-// The camera event goes through the UI manager of property 40: nothing is
-// fired (nor read) before it is published, and afterwards the area hears
-// the camera with the one before the change.
+// The camera event goes through the UI manager of KVRProperty::UIManager:
+// nothing is fired (nor read) before it is published, and afterwards the area
+// hears the camera with the one before the change.
 TEST_F(cDissectionAreaTest, TheCameraEventWaitsForThePublishedUIManager) {
     zemCore::recordMainThread();
     auto parts = std::make_shared<cAreaParts>();
@@ -160,8 +160,8 @@ TEST_F(cDissectionAreaTest, TheXRNoteTurnsToWarningAboveEachBudget) {
     EXPECT_EQ(Controller::xrNoteText(550001), cString(u"Quest 3:\tOK\nQuest 2:\tWarning"));
 }
 
-// Property 7 shows the note and lets every frame write it; off, the note
-// hides and keeps its last text.
+// KVRProperty::XRLiteSupport shows the note and lets every frame write it; off,
+// the note hides and keeps its last text.
 TEST_F(cDissectionAreaTest, TheXRNoteFollowsPropertySevenFromTheNextFrame) {
     application.activate(data.dataset);
     show(area->getController()->getModelSceneView());
@@ -183,9 +183,9 @@ TEST_F(cDissectionAreaTest, TheXRNoteFollowsPropertySevenFromTheNextFrame) {
     EXPECT_EQ(note().text(), cString(u"kept"));
 }
 
-// The name of the object under the pointer while the view is hover-active,
-// with the identifiers under property 69; the label-size preview whatever
-// lies under the pointer; the labels' bounds halve the view.
+// The name of the object under the pointer while the view is hover-active, with
+// the identifiers under KVRProperty::DisplayIds; the label-size preview
+// whatever lies under the pointer; the labels' bounds halve the view.
 TEST_F(cDissectionAreaTest, TheStructureLabelNamesTheHoveredObjectOrPreviewsTheLabelSize) {
     application.activate(data.dataset);
     view().setBounds({0, 0, 200, 100});

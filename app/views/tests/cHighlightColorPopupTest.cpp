@@ -25,8 +25,8 @@ namespace {
 
 using Colour4 = zemMath::Color4<unsigned char>;
 
-// The popup shown against the frame with the default properties; every
-// value written to property 24 is kept.
+// The popup shown against the frame with the default properties; every value
+// written to KVRProperty::HighlightColor is kept.
 class cHighlightColorPopupTest : public LumivorTest::cColourControlsFixture {
 protected:
     void SetUp() override {
@@ -115,7 +115,7 @@ TEST_F(cHighlightColorPopupTest, ResetClearsTheDatasetsCustomColoursOnly) {
     click(*popup->getResetButton());
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(colours->getCustomColors().empty());
-    EXPECT_TRUE(written.empty()) << "property 24 is left as it was";
+    EXPECT_TRUE(written.empty()) << "KVRProperty::HighlightColor is left as it was";
     EXPECT_EQ(highlight(), (Colour4{232, 135, 26, 255}));
     EXPECT_FALSE(popup->isVisible());
     store().remove(Lumivor::KVRProperty::ActiveDataset);

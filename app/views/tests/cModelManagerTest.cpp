@@ -79,9 +79,10 @@ protected:
 };
 
 // The weight counts once for the highlight and once for the hover (auto
-// highlight on, the object under the pointer); the hover takes property 24's
-// colour, or the default colour past any custom one under the no-colour
-// value; the material node is enabled only while highlighted.
+// highlight on, the object under the pointer); the hover takes
+// KVRProperty::HighlightColor's colour, or the default colour past any custom
+// one under the no-colour value; the material node is enabled only while
+// highlighted.
 TEST_F(cModelManagerTest, HighlightTintFollowsHighlightHoverAndColours) {
     struct sRow {
         const char* name;
@@ -240,7 +241,8 @@ TEST_F(cModelManagerTest, EventsOfTheDatasetSwitchedAwayFromChangeNothing) {
 }
 
 // Whatever the manager joined leaves with it, also a dataset manager that
-// property 29 no longer holds: nothing reaches a manager that is gone.
+// KVRProperty::DatasetManager no longer holds: nothing reaches a manager that
+// is gone.
 TEST_F(cModelManagerTest, ManagerGoneLeavesEveryEventItJoined) {
     const auto firstDatasets = application.datasetManager;
     auto replacement = std::make_shared<Lumivor::cDatasetManager>();

@@ -321,7 +321,7 @@ TEST_F(cModelSceneViewTest, TheSecondFrameDrawsTheFramedCubesAndOverlayInkStaysI
 
     const auto& first = paint(*view);
     const LumivorTest::Rgb background = pixel(first, 1, 62);
-    EXPECT_GT(brightness(background), 150) << "the background of property 22";
+    EXPECT_GT(brightness(background), 150) << "the background of KVRProperty::BackgroundColor";
     const auto [x1, y1] = pixelOf(*view, {4.0f, 4.0f, 4.0f});
     const auto [x2, y2] = pixelOf(*view, {12.0f, 12.0f, 12.0f});
     EXPECT_EQ(pixel(first, static_cast<int>(x1), static_cast<int>(y1)), background) << "no scene at first";

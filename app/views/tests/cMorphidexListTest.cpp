@@ -233,8 +233,8 @@ TEST_F(cMorphidexListTest, HighlightingUnderTheNoColourValueKeepsThePresentColou
     EXPECT_EQ(data->colors().getColor(5, false), custom);
     EXPECT_EQ(data->colors().getCustomColors().count(4), 1u);
 
-    // Un-highlighting leaves the colours; a colour of property 24 goes to
-    // the whole branch.
+    // Un-highlighting leaves the colours; a colour of
+    // KVRProperty::HighlightColor goes to the whole branch.
     click(4, kHighlightedColumn);
     EXPECT_FALSE(data->objects().isHighlighted(4));
     EXPECT_EQ(data->colors().getColor(5, false), custom);

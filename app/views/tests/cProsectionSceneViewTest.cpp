@@ -402,7 +402,7 @@ public:
 };
 
 // The fits and the pivot reach the area's events through the UI manager of
-// property 40: nothing is fired (nor read) before it is published.
+// KVRProperty::UIManager: nothing is fired (nor read) before it is published.
 TEST_F(cProsectionSceneViewFixture, TheCameraAndPivotEventsWaitForThePublishedUIManager) {
     // The undo manager follows the UI manager's areas through a state
     // coordinator, which this test has not.

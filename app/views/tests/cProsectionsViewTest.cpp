@@ -72,9 +72,9 @@ public:
 };
 
 // The anatomy view 560 x 800 at the left of the 1280 x 800 frame, over a
-// dataset manager (property 29) that holds the two series of the fixture,
-// with a pin manager (44), an undo manager (41) over the state services and
-// the main thread's queue that carries the loading thread's calls.
+// dataset manager (KVRProperty::DatasetManager) that holds the two series of
+// the fixture, with a pin manager (44), an undo manager (41) over the state
+// services and the main thread's queue that carries the loading thread's calls.
 class cProsectionsViewTest : public LumivorTest::cColourControlsFixture {
 protected:
     void SetUp() override {
