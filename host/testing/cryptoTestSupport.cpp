@@ -1,5 +1,6 @@
 #include "host/testing/cryptoTestSupport.h"
 
+#include <openssl/ec.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
