@@ -1,8 +1,10 @@
 #include "geometry/cTriangleMeshBase.h"
 
+#include "geometry/VertexCacheOrder.h"
 #include "geometry/detail/sBoxUnion.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ulkGeometry {
 
@@ -17,6 +19,19 @@ Vector3<float> cTriangleMeshBase::triangleNormal(std::uint32_t i, bool normalize
     Vector3<float> normal = cross(b - a, c - a);
     if (normalize) normal.normalize();
     return normal;
+}
+
+void cTriangleMeshBase::prepareVertexCacheOrder() {
+    mPreparedOrder = sPreparedOrder{vertexCacheOrder(mTriangles, vertexCount()), mTriangleRevision,
+                                    mTriangles.count(), mVertices.count()};
+}
+
+std::optional<std::vector<std::uint32_t>> cTriangleMeshBase::takeVertexCacheOrder() {
+    std::optional<sPreparedOrder> prepared = std::exchange(mPreparedOrder, std::nullopt);
+    if (!prepared || prepared->triangleRevision != mTriangleRevision || prepared->triangleCount != mTriangles.count() ||
+        prepared->vertexCount != mVertices.count())
+        return std::nullopt;
+    return std::move(prepared->order);
 }
 
 zemMath::cBoundingBox<float> cTriangleMeshBase::computeBounds() const {

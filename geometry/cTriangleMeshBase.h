@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace zemImaging {
 // The in-memory image of the 2D layer, which lies above this library: meshes
@@ -92,6 +94,14 @@ public:
     std::uint32_t triangleRevision() const { return mTriangleRevision; }
     void advanceTriangleRevision() { ++mTriangleRevision; }
 
+    // The vertex cache order of the triangles (vertexCacheOrder's), made
+    // ahead by whoever makes the mesh on a thread of its own, so that the
+    // renderer's first build on the drawing thread need not make it. Taken
+    // once; none when it was not made, or when the triangle revision or the
+    // triangle or vertex count changed since it was.
+    void prepareVertexCacheOrder();
+    std::optional<std::vector<std::uint32_t>> takeVertexCacheOrder();
+
 protected:
     // Over every vertex, used or not.
     zemMath::cBoundingBox<float> computeBounds() const override;
@@ -109,6 +119,15 @@ protected:
     Image mNormalMapImage;
     std::uint32_t mVertexRevision = 0;
     std::uint32_t mTriangleRevision = 0;
+
+private:
+    struct sPreparedOrder {
+        std::vector<std::uint32_t> order;
+        std::uint32_t triangleRevision = 0;
+        std::uint64_t triangleCount = 0;
+        std::uint64_t vertexCount = 0;
+    };
+    std::optional<sPreparedOrder> mPreparedOrder;
 };
 
 }  // namespace ulkGeometry

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace zemGraphics {
@@ -149,9 +151,10 @@ std::vector<sDrawUnit> orderIntoUnits(std::vector<std::uint32_t>& order,
 
 // Builds the set from the mesh's live triangles in vertex cache order within
 // spatially compact units (written to units) and returns that order (the
-// mesh's triangle index of each drawn triangle).
+// mesh's triangle index of each drawn triangle). The order the mesh's maker
+// prepared is taken when there is one.
 std::vector<std::uint32_t> buildInVertexCacheOrder(cContext3D& context, cContextVertexArraySet& set,
-                                                   const ulkGeometry::cTriangleMesh& mesh,
+                                                   ulkGeometry::cTriangleMesh& mesh,
                                                    const sVertexAttributeArrays& attributes,
                                                    std::vector<sDrawUnit>& units) {
     const auto& triangles = mesh.triangles();
@@ -164,8 +167,10 @@ std::vector<std::uint32_t> buildInVertexCacheOrder(cContext3D& context, cContext
         set.buildDeindexed(context, mesh.vertices(), triangles, attributes);
         return {};
     }
+    std::optional<std::vector<std::uint32_t>> prepared = mesh.takeVertexCacheOrder();
     std::vector<std::uint32_t> order =
-        ulkGeometry::vertexCacheOrder(triangles, static_cast<std::uint32_t>(mesh.vertices().count()));
+        prepared ? std::move(*prepared)
+                 : ulkGeometry::vertexCacheOrder(triangles, static_cast<std::uint32_t>(mesh.vertices().count()));
     units = orderIntoUnits(order, triangles, mesh.vertices());
     const auto reordered = [&order](const ulkGeometry::cTriangleMeshBase::Triangles* indices) {
         ulkGeometry::cTriangleMeshBase::Triangles result;

@@ -47,6 +47,9 @@ void threadedProgressPause(std::chrono::milliseconds length) {
 struct cThreadedProgress::sRelay {
     std::mutex lock;
     cThreadedProgress* target = nullptr;
+    // Whether the last copy had reached 1: a source that reports 1 again, or
+    // a new text once finished, is not finished anew. Guarded by lock.
+    bool finished = false;
     std::atomic<int> completionDelay{0};
 
     void sync(const zemCore::cProgress& source) {
@@ -58,15 +61,19 @@ struct cThreadedProgress::sRelay {
             {
                 std::lock_guard held(lock);
                 progress = target;
+                finished = source.progress() >= 1.0f;
             }
             if (progress != nullptr) progress->copyFrom(source);
             return;
         }
         auto snapshot = std::make_shared<zemUtilities::cConcreteProgress>(cString(), source.weight());
         snapshot->copyFrom(source);
+        bool finishing = false;
         {
             std::lock_guard held(lock);
             if (target == nullptr) return;
+            finishing = snapshot->progress() >= 1.0f && !finished;
+            finished = snapshot->progress() >= 1.0f;
             // Runs on the main thread, where the target is destroyed: a
             // target that exists when the call runs is the one that posted
             // it, since its boundary drops its calls when it goes.
@@ -74,7 +81,7 @@ struct cThreadedProgress::sRelay {
             progress->mBoundary.post([progress, snapshot] { progress->copyFrom(*snapshot); });
         }
         const int delay = completionDelay.load(std::memory_order_relaxed);
-        if (snapshot->progress() >= 1.0f && delay > 0) threadedProgressPause(std::chrono::milliseconds(delay));
+        if (finishing && delay > 0) threadedProgressPause(std::chrono::milliseconds(delay));
     }
 };
 

@@ -156,6 +156,11 @@ std::shared_ptr<cMeshModel> cModelLoader::loadModel(std::uint16_t identifier,
         ulkGeometry::cObjMeshIO::read(*mesh, *producer, name);
     }
     mesh->unifyVertexIndices();
+    // The models are static meshes, ordered for the vertex cache at their
+    // first build: made here, on the loading threads, that order no longer
+    // stands on the first frame's path (about half of the main thread's
+    // share of the full sample's first frame).
+    mesh->prepareVertexCacheOrder();
 
     auto model = std::make_shared<cMeshModel>(name, identifier, std::move(mesh));
     zemGraphics::cTriangleMeshNode& node = *model->getTriangleMeshNode();

@@ -383,6 +383,11 @@ void cVolumeAppDataset::loadModels(const std::shared_ptr<zemCore::cProgress>& pr
     // An object named by several structures is listed once per structure;
     // its model is read once.
     description.ids.erase(std::unique(description.ids.begin(), description.ids.end()), description.ids.end());
+    // The skin, by far the largest model, is read first: read last, its
+    // reading and ordering trailed the others' on one thread.
+    if (const auto skin = std::find(description.ids.begin(), description.ids.end(), description.skinModelId);
+        skin != description.ids.end())
+        std::rotate(description.ids.begin(), skin, skin + 1);
     loadModelMeshes(std::move(description.ids), description.skinModelId, std::move(producer), progress);
 }
 

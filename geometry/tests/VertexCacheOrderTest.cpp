@@ -1,9 +1,11 @@
 #include "geometry/VertexCacheOrder.h"
+#include "geometry/cTriangleMesh.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -86,6 +88,33 @@ TEST(VertexCacheOrderTest, KeepsTheListOrderOfListsItCannotOrder) {
         zemCore::cArray<cTriangleSimplex> triangles;
         for (const cTriangleSimplex& triangle : c.triangles) triangles.append(triangle);
         EXPECT_EQ(vertexCacheOrder(triangles, 4), c.order);
+    }
+}
+
+TEST(VertexCacheOrderTest, AMeshKeepsAnOrderMadeAheadUntilItIsTakenOrItsTrianglesChange) {
+    const struct sCase {
+        const char* name;
+        std::function<void(ulkGeometry::cTriangleMesh&)> meanwhile;
+        bool kept;
+    } cases[] = {
+        {"unchanged", [](ulkGeometry::cTriangleMesh&) {}, true},
+        {"new values, the same triangles", [](ulkGeometry::cTriangleMesh& mesh) { mesh.advanceVertexRevision(); },
+         true},
+        {"a new triangle revision", [](ulkGeometry::cTriangleMesh& mesh) { mesh.advanceTriangleRevision(); }, false},
+        {"a triangle more", [](ulkGeometry::cTriangleMesh& mesh) { mesh.triangles().append({0, 1, 2}); }, false},
+        {"a vertex more", [](ulkGeometry::cTriangleMesh& mesh) { mesh.vertices().append({}); }, false},
+    };
+    for (const sCase& c : cases) {
+        ulkGeometry::cTriangleMesh mesh;
+        mesh.vertices().resize(kCacheOrderVertices, true);
+        mesh.triangles() = shuffledGrid();
+        EXPECT_FALSE(mesh.takeVertexCacheOrder()) << c.name << ": none made";
+        mesh.prepareVertexCacheOrder();
+        c.meanwhile(mesh);
+        const auto taken = mesh.takeVertexCacheOrder();
+        ASSERT_EQ(taken.has_value(), c.kept) << c.name;
+        if (taken) EXPECT_EQ(*taken, vertexCacheOrder(mesh.triangles(), kCacheOrderVertices)) << c.name;
+        EXPECT_FALSE(mesh.takeVertexCacheOrder()) << c.name << ": taken once";
     }
 }
 

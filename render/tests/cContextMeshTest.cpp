@@ -360,6 +360,22 @@ TEST(cContextMeshTest, StaticMeshDrawsItsTrianglesInAnotherOrderAndGivesTheirNor
     }
 }
 
+TEST(cContextMeshTest, StaticMeshTakesTheOrderItsMakerPreparedAndDrawsWhatItWouldHaveMade) {
+    sFixture f;
+    const auto draw = [&f](const std::shared_ptr<ulkGeometry::cTriangleMesh>& mesh) {
+        const auto node = meshNode(mesh, 0);
+        auto context = cContextMeshBase::make(node, f.factory);
+        context->update(f.context, *f.option);
+        return drawnTriangles(static_cast<const cFakeVertexSet&>(*context->vertexArraySet()));
+    };
+    const auto ordered = shuffledFacetedGrid();
+    const auto made = draw(ordered);
+    const auto prepared = shuffledFacetedGrid();
+    prepared->prepareVertexCacheOrder();
+    EXPECT_EQ(draw(prepared), made);
+    EXPECT_FALSE(prepared->takeVertexCacheOrder()) << "the build took it";
+}
+
 TEST(cContextMeshTest, ReleaseLeavesTheMeshAloneWhenTheDeviceCopyDoesNotFitIt) {
     sFixture f;
     auto mesh = splitMesh();

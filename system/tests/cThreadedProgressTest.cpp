@@ -166,6 +166,38 @@ TEST(cThreadedProgressTest, WorkerPausesAfterItsFinalReportOnly) {
     host::setMessageClock(nullptr);
 }
 
+TEST(cThreadedProgressTest, WorkerPausesOnceThoughItReportsItsEndAgain) {
+    // The start-up's dataset finishes the start's progress, and the start
+    // reports 1 again and a new text after it: one pause, not one each.
+    constexpr auto delay = std::chrono::hours(1);
+    auto clock = std::make_shared<zemSystemTest::cSteppedClock>();
+    host::setMessageClock(clock);
+    const std::uint64_t watchesBefore = clock->watches();
+    auto source = std::make_shared<cConcreteProgress>(cString(), 1);
+    cThreadedProgress progress(source);
+    progress.setCompletionDelay(static_cast<int>(std::chrono::milliseconds(delay).count()));
+    auto workerGoesOn = std::make_shared<std::atomic<bool>>(false);
+    {
+        lumivorTesting::cWorkerThread worker([source, workerGoesOn] {
+            source->setProgress(1.0f);
+            source->setText(cString("Done"));
+            source->setProgress(1.0f);
+            *workerGoesOn = true;
+        });
+        EXPECT_TRUE(lumivorTesting::waitUntil([&] { return clock->watches() > watchesBefore; }));
+        clock->advance(delay);
+        const auto goesOn = [&] { return workerGoesOn->load(); };
+        EXPECT_TRUE(lumivorTesting::waitUntil(goesOn)) << "paused again after its end";
+        // A worker that paused again goes on before it is joined.
+        for (int again = 0; again < 3 && !goesOn(); ++again) {
+            clock->advance(delay);
+            (void)lumivorTesting::waitUntil(goesOn, std::chrono::milliseconds(200));
+        }
+    }
+    EXPECT_EQ(clock->watches(), watchesBefore + 1);
+    host::setMessageClock(nullptr);
+}
+
 TEST(cThreadedProgressTest, FollowsAReplacedSourceAndForwardsCancelAndWeight) {
     auto first = std::make_shared<cConcreteProgress>(cString("first"), 3);
     auto second = std::make_shared<cConcreteProgress>(cString("second"), 5);

@@ -2,6 +2,9 @@
 #include "volume/cModelLoader.h"
 #include "volume/tests/ModelFixtureSupport.h"
 
+#include "geometry/VertexCacheOrder.h"
+#include "geometry/cTriangleMesh.h"
+
 #include "core/cExceptionBase.h"
 #include "host/process/threads.h"
 #include "io/cNEEncryptionKey.h"
@@ -229,6 +232,12 @@ TEST(cModelLoaderPreparationTest, PreparesEachModelForTheRenderer) {
     EXPECT_EQ(model->getTriangleMeshNode()->updateMode, 1);
     EXPECT_EQ(model->getBounds().minimum.x, 7.0f);
     EXPECT_EQ(model->childCount(), 1u);
+    // Ordered for the vertex cache on the loading thread, not by the first
+    // frame on the main thread.
+    ulkGeometry::cTriangleMesh& mesh = *model->getTriangleMeshNode()->mesh();
+    const auto order = mesh.takeVertexCacheOrder();
+    ASSERT_TRUE(order);
+    EXPECT_EQ(*order, ulkGeometry::vertexCacheOrder(mesh.triangles(), mesh.vertexCount()));
 }
 
 }  // namespace

@@ -231,6 +231,22 @@ INSTANTIATE_TEST_SUITE_P(
                                {}}),
     [](const ::testing::TestParamInfo<sModelsDescriptionCase>& info) { return std::string(info.param.name); });
 
+TEST(cVolumeAppDatasetModelsTest, ReadsTheSkinFirstAndKeepsTheOthersInTheirOrder) {
+    cModelsDatasetFolder folder;
+    folder.writeModels({1, 2, 5, 7});
+    auto dataset = folder.dataset(R"({"12": 1, "40": 2, "41": 7})", R"({"skinModelId": 5})");
+    std::vector<std::string> arrived;
+    dataset->modelLoaded.addListener(1, [&](std::shared_ptr<cMeshModel> model) {
+        arrived.push_back(std::to_string(model->getIdentifier()));
+    });
+    dataset->skinModelLoaded.addListener(
+        1, [&](std::shared_ptr<cMeshModel> model) { arrived.push_back("skin " + std::to_string(model->getIdentifier())); });
+    dataset->loadModels(nullptr);
+    // Fewer than five models are read on the calling thread, in list order.
+    EXPECT_EQ(arrived, (std::vector<std::string>{"skin 5", "1", "2", "7"}));
+    EXPECT_EQ(modelIdsOf(*dataset), (std::vector<std::uint16_t>{1, 2, 7}));
+}
+
 TEST(cVolumeAppDatasetModelsTest, ReadsAFittingPartitionCacheAndRebuildsAStaleOne) {
     cModelsDatasetFolder folder;
     folder.writeModels({1, 2});

@@ -266,8 +266,10 @@ std::optional<sStart> startToFirstFrame(const std::filesystem::path& scratch, st
     return watchStart(*program, exec, programViews(screen.width, screen.height).all(), failure);
 }
 
-void startupToFirstFrame(benchmark::State& state) {
-    const bool warm = state.range(0) != 0;
+// A start measured on a fresh profile (`used` false: a first start) or on
+// one a first start has used, each with the page cache dropped before it
+// (`cold`) or not.
+void measureStart(benchmark::State& state, bool used, bool cold, const std::string& shot) {
     bool dropped = false;
     for (auto _ : state) {
         const std::filesystem::path scratch = freshScratch();
@@ -277,27 +279,38 @@ void startupToFirstFrame(benchmark::State& state) {
             break;
         }
         std::unique_ptr<cProgramRun> program;
-        if (warm) {
+        if (used) {
             if (!startToFirstFrame(scratch, program, failure)) {
                 state.SkipWithError(failure.c_str());
                 break;
             }
             quitProgram(scratch, *program);
-        } else {
-            dropped = dropPageCache();
         }
+        if (cold) dropped = dropPageCache();
         const std::optional<sStart> start = startToFirstFrame(scratch, program, failure);
         if (!start) {
             state.SkipWithError(failure.c_str());
             break;
         }
-        writeShot(start->settled, warm ? "lumivor-warm" : "lumivor-cold");
+        writeShot(start->settled, shot);
         state.SetIterationTime(start->firstFrame);
         quitProgram(scratch, *program);
     }
-    if (!warm) state.counters["page_cache_dropped"] = dropped ? 1 : 0;
+    if (cold) state.counters["page_cache_dropped"] = dropped ? 1 : 0;
+}
+
+void startupToFirstFrame(benchmark::State& state) {
+    const bool warm = state.range(0) != 0;
+    measureStart(state, warm, !warm, warm ? "lumivor-warm" : "lumivor-cold");
 }
 BENCHMARK(startupToFirstFrame)->ArgName("warm")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// A cold start as after a reboot: the page cache dropped, the profile and
+// its caches (Mesa's shader cache among them) kept from a first start.
+void startupToFirstFrameUsedProfileCold(benchmark::State& state) {
+    measureStart(state, true, true, "lumivor-used-cold");
+}
+BENCHMARK(startupToFirstFrameUsedProfileCold)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // MRIcron opening the same template with the AAL atlas over it; its window
 // is the only one on the screen, so the watched box is the whole screen.
