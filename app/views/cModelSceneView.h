@@ -207,6 +207,11 @@ private:
     // else 0.
     int hitObject() const;
     bool isModelOrPlaneHit() const;
+    // Marks a camera gesture of the event's kind (a wheel burst, or a drag or
+    // touch manipulation) as running or ended. While one runs the frames are
+    // drawn at one sample a pixel; when the last ends the view repaints at
+    // its usual samples, so the picture at rest is the one it always was.
+    void setCameraGesture(const zemUI::ManipulationEventArg& event, bool running);
     // The current hit is on a pin of the view's pin-set types.
     bool isPinHit() const;
     ToolType currentTool() const;
@@ -245,6 +250,8 @@ private:
     bool mRightButtonDrag = false;
     // 0, or 4 + the drag kind (4 pan, 5 turn) while a drag is handed on.
     int mDragState = 0;
+    // The kinds of camera gesture running (setCameraGesture), a bit each.
+    int mCameraGestures = 0;
     bool mHoverActive = false;
     bool mHeld = false;
     bool mPointerIsMouse = true;

@@ -34,6 +34,7 @@
 #include "termdb/cMorphidexStateModel.h"
 #include "termdb/cVolumeAppIdentifiableObjectStateModel.h"
 #include "render/cRenderer.h"
+#include "render/dx11/cNativeOnscreenContext3DDX.h"
 #include "scene/hits/NodeHit.h"
 #include "scene/nodes/cMeshNodeBase.h"
 #include "scene/nodes/cSeparator.h"
@@ -67,12 +68,21 @@ constexpr int kDragTurning = 1;
 constexpr int kDragPanning = 2;
 constexpr int kDragStatePan = 4;
 
+constexpr int kWheelGesture = 1;
+constexpr int kPointerGesture = 2;
+
 bool isSceneTap(zemUI::TouchAction action) {
     return action == zemUI::TouchAction::Tapped || action == zemUI::TouchAction::NoTapped;
 }
 
 bool isSceneWheelStep(const zemUI::ManipulationEventArg& event) {
     return event.button == zemUI::MouseButton::None && event.fingerCount == 0;
+}
+
+// A touch gesture's end, its fingers lifted, looks like a wheel step but for
+// its source.
+int cameraGestureOf(const zemUI::ManipulationEventArg& event) {
+    return isSceneWheelStep(event) && event.source == zemUI::EventSource::Mouse ? kWheelGesture : kPointerGesture;
 }
 
 bool isSceneHoverTool(ToolType tool) {
@@ -430,7 +440,23 @@ void cModelSceneView::onManipulation(const zemUI::ManipulationEventArg& event) {
             mDragState = 0;
         }
     }
-    if (event.phase == zemUI::ScrollPhase::Ended) updateCursor();
+    if (event.phase == zemUI::ScrollPhase::Ended) {
+        // Also when the end went to a pin or a popup instead of the camera.
+        setCameraGesture(event, false);
+        updateCursor();
+    }
+}
+
+void cModelSceneView::setCameraGesture(const zemUI::ManipulationEventArg& event, bool running) {
+    const bool before = mCameraGestures != 0;
+    const int gesture = cameraGestureOf(event);
+    mCameraGestures = running ? mCameraGestures | gesture : mCameraGestures & ~gesture;
+    const bool now = mCameraGestures != 0;
+    if (now == before) return;
+    // The multisampled buffers cost a frame about two and a half times the
+    // time of single-sample ones on a software rasteriser (app/README.md).
+    getRenderContext()->setSingleSampleFrames(now);
+    if (!now) repaint();
 }
 
 void cModelSceneView::handleDrag(const zemUI::ManipulationEventArg& event, zemGraphics::DragMode mode,
@@ -440,6 +466,7 @@ void cModelSceneView::handleDrag(const zemUI::ManipulationEventArg& event, zemGr
         mDragMode = mode == zemGraphics::DragMode::Rotate ? kDragTurning : kDragPanning;
         updateCursor();
     }
+    setCameraGesture(event, event.phase != zemUI::ScrollPhase::Ended);
     cGraphicsView3D::handleDrag(event, mode, size);
     if (event.phase == zemUI::ScrollPhase::Ended) {
         mDragMode = 0;
@@ -451,6 +478,7 @@ void cModelSceneView::handleDrag(const zemUI::ManipulationEventArg& event, zemGr
 void cModelSceneView::handleManipulation(const zemUI::ManipulationEventArg& event,
                                          const zemMath::Dimension2<int>& size) {
     if (event.phase == zemUI::ScrollPhase::Began) takeCameraSnapshot();
+    setCameraGesture(event, event.phase != zemUI::ScrollPhase::Ended);
     cGraphicsView3D::handleManipulation(event, size);
     if (event.phase == zemUI::ScrollPhase::Ended) fireCameraChanged();
 }
@@ -458,6 +486,7 @@ void cModelSceneView::handleManipulation(const zemUI::ManipulationEventArg& even
 void cModelSceneView::handleWheel(const zemUI::ManipulationEventArg& event, const zemMath::Dimension2<int>& size) {
     if (mPinManager && mPinManager->isEditingPin()) return;
     if (event.phase == zemUI::ScrollPhase::Began) takeCameraSnapshot();
+    setCameraGesture(event, event.phase != zemUI::ScrollPhase::Ended);
     cGraphicsView3D::handleWheel(event, size);
     if (event.phase == zemUI::ScrollPhase::Ended) fireCameraChanged();
 }

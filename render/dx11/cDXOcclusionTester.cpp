@@ -53,6 +53,19 @@ bool keepsHandedness(const sOcclusionBox& box) {
     return volume >= 0.0f;
 }
 
+// The samples per pixel of the view's texture; 1 without one.
+UINT samplesOf(ID3D11View* view) {
+    if (!view) return 1;
+    cComRef<ID3D11Resource> resource;
+    view->GetResource(resource.put());
+    cComRef<ID3D11Texture2D> texture;
+    if (!resource || resource->QueryInterface(IID_ID3D11Texture2D, reinterpret_cast<void**>(texture.put())) != S_OK)
+        return 1;
+    D3D11_TEXTURE2D_DESC desc{};
+    texture->GetDesc(&desc);
+    return desc.SampleDesc.Count;
+}
+
 }  // namespace
 
 cDXOcclusionTester::cDXOcclusionTester() = default;
@@ -175,13 +188,16 @@ void cDXOcclusionTester::save(cNativeContext3DDX& context) {
     cComRef<ID3D11RenderTargetView> target;
     cComRef<ID3D11DepthStencilView> depth;
     immediate->OMGetRenderTargets(1, target.put(), depth.put());
-    keep(*context.device(), *immediate, target.get(), mColor);
-    keep(*context.device(), *immediate, depth.get(), mDepth);
+    sCopies& copies = mCopies[samplesOf(depth.get()) > 1 ? 1 : 0];
+    keep(*context.device(), *immediate, target.get(), copies.color);
+    keep(*context.device(), *immediate, depth.get(), copies.depth);
+    mSaved = &copies;
 }
 
 void cDXOcclusionTester::restore(cNativeContext3DDX& context) {
+    if (!mSaved) return;
     ID3D11DeviceContext* const immediate = context.immediateContext();
-    for (sCopy* copy : {&mColor, &mDepth})
+    for (sCopy* copy : {&mSaved->color, &mSaved->depth})
         if (copy->source) immediate->CopyResource(copy->source.get(), copy->copy.get());
 }
 

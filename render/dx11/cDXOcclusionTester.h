@@ -29,7 +29,10 @@ public:
     // are put back.
     void test(cNativeContext3DDX& context, const std::vector<sOcclusionBox>& boxes, std::vector<std::uint8_t>& visible);
     // Copies the bound target and depth buffer into textures like them
-    // (made again for another size or format), and back.
+    // (made again for another size or format), and the last saved back. The
+    // copies of single-sample and of multisampled targets are kept apart, so
+    // that a window switching between its two kinds of buffers (single-sample
+    // frames while the camera moves) makes neither again.
     void save(cNativeContext3DDX& context);
     void restore(cNativeContext3DDX& context);
 
@@ -38,6 +41,10 @@ private:
         cComRef<host::ID3D11Texture2D> source;
         cComRef<host::ID3D11Texture2D> copy;
     };
+    struct sCopies {
+        sCopy color;
+        sCopy depth;
+    };
     static void keep(host::ID3D11Device& device, host::ID3D11DeviceContext& immediate, host::ID3D11View* view,
                      sCopy& copy);
 
@@ -45,8 +52,9 @@ private:
     std::vector<cComRef<host::ID3D11Query>> mQueries;
     cComRef<host::ID3D11DepthStencilState> mDepthState;
     cComRef<host::ID3D11BlendState> mBlendState;
-    sCopy mColor;
-    sCopy mDepth;
+    // [0] single-sample, [1] multisampled; mSaved the one saved last.
+    sCopies mCopies[2];
+    sCopies* mSaved = nullptr;
 };
 
 }  // namespace zemGraphics

@@ -164,7 +164,7 @@ void cNativeOnscreenContext3DDX::resizeBuffers() {
 
 void cNativeOnscreenContext3DDX::setEye(unsigned newEye) {
     cOnscreenContext3D::setEye(newEye);
-    if (msaaRenderTargetView.get()) {
+    if (drawsMultisampled()) {
         ID3D11RenderTargetView* const views[1] = {msaaRenderTargetView.get()};
         immediateContext()->OMSetRenderTargets(1, views, msaaDepthStencilView.get());
         return;
@@ -177,7 +177,7 @@ void cNativeOnscreenContext3DDX::clear(float depth) {
     if (!depthStencilView.get()) return;
     float colour[4];
     clearColourForTarget({clearColor.red, clearColor.green, clearColor.blue, clearColor.alpha}, isSRGB(), colour);
-    const bool msaa = msaaRenderTargetView.get() != nullptr;
+    const bool msaa = drawsMultisampled();
     ID3D11RenderTargetView* target = msaa                ? msaaRenderTargetView.get()
                                      : eye == RightEye ? rightRenderTargetView.get()
                                                        : renderTargetView.get();
@@ -187,7 +187,7 @@ void cNativeOnscreenContext3DDX::clear(float depth) {
 }
 
 void cNativeOnscreenContext3DDX::present() {
-    if (msaaRenderTargetView.get()) {
+    if (drawsMultisampled()) {
         throwIfNull(swapChain.get());
         cComRef<ID3D11Texture2D> backBuffer;
         throwIfFailed(swapChain->GetBuffer(0, IID_ID3D11Texture2D, reinterpret_cast<void**>(backBuffer.put())),

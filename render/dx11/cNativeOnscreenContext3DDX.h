@@ -14,6 +14,8 @@ namespace zemGraphics {
 // The Direct3D context of a window: a two-buffer swap chain on the window's
 // handle with its render-target and depth views, optionally multisampled
 // (resolved into the back buffer at present) or stereo (one view per eye).
+// A multisampled context can draw single-sample frames for a while straight
+// into the back buffer, keeping its multisampled buffers for the frames after.
 // Device failures throw cExceptionBase with the call and its HRESULT.
 // Main thread only.
 class cNativeOnscreenContext3DDX : public cOnscreenContext3D, public cNativeContext3DDX {
@@ -37,6 +39,11 @@ public:
     int gpuVendor() const override;
     // After this resizeBuffers does nothing until createSwapChain runs again.
     void releaseBuffers() override;
+    // While on, frames go into the back buffer and its single-sample depth
+    // buffer, which a multisampled context keeps beside its multisampled
+    // ones: nothing is made or freed by the switch. multisampleCount stays,
+    // so offscreen pictures keep the usual samples. Switched between frames.
+    void setSingleSampleFrames(bool on) { singleSampleFrames = on; }
 
     cComRef<host::IDXGISwapChain1> swapChain;
     cComRef<host::ID3D11RenderTargetView> renderTargetView;
@@ -47,6 +54,9 @@ public:
 
 private:
     host::DXGI_FORMAT colourFormat() const;
+    bool drawsMultisampled() const { return msaaRenderTargetView.get() && !singleSampleFrames; }
+
+    bool singleSampleFrames = false;
 };
 
 }  // namespace zemGraphics

@@ -6,12 +6,15 @@
 // known number of models is hidden. A picture that differs is written out as
 // PNG.
 
+#include "render/dx11/cDXOcclusionTester.h"
 #include "render/dx11/cDXRenderer.h"
+#include "render/dx11/cNativeOnscreenContext3DDX.h"
 #include "render/dx11/cDXTextureRenderTarget.h"
 #include "render/dx11/testing/ModelFrames.h"
 #include "render/dx11/testing/OrganMesh.h"
 
 #include "canvas/image/ImageLoading.h"
+#include "host/gfx/gfxFaults.h"
 #include "canvas/image/cImage.h"
 #include "geometry/cTriangleMesh.h"
 #include "scene/nodes/cCamera.h"
@@ -321,6 +324,39 @@ TEST_F(cOcclusionCullingTest, StatisticsCountTheHiddenShareAndAUnitThatComesOutS
     culled.draw(root);
     EXPECT_EQ(culled.renderer->statistics().tested, 0);
     EXPECT_EQ(culled.renderer->statistics().drawn, 0);
+}
+
+// A window that draws single-sample frames for a while (a camera gesture)
+// and multisampled ones again: the copies of both kinds of target are kept,
+// so that going back and forth makes no texture.
+TEST(cDXOcclusionTesterTest, TheCopiesOfSingleSampleAndMultisampledTargetsAreKeptApart) {
+    auto context = cNativeOnscreenContext3DDX::makeOnscreenContext(4, nullptr);
+    context->createSwapChain(reinterpret_cast<host::HWND>(0x10));
+    context->setViewportSize({kSize, kSize});
+    context->setViewport();
+    cDXOcclusionTester tester;
+    const auto save = [&](bool singleSample) {
+        context->setSingleSampleFrames(singleSample);
+        context->setEye(cOnscreenContext3D::BothEyes);
+        tester.save(*context);
+    };
+    save(false);
+    save(true);
+    host::failNextGfxCall("CreateTexture2D", host::E_OUTOFMEMORY);
+    EXPECT_NO_THROW(save(false));
+    EXPECT_NO_THROW(save(true));
+    host::clearGfxFaults();
+
+    // What is restored is the last target saved: a clear after it is undone.
+    context->clearColor = {0.0f, 1.0f, 0.0f, 1.0f};
+    context->clear(1.0f);
+    tester.save(*context);
+    context->clearColor = {1.0f, 0.0f, 0.0f, 1.0f};
+    context->clear(1.0f);
+    tester.restore(*context);
+    context->present();
+    const host::sPresentedFrame& frame = host::presentedFrame(*context->swapChain.get());
+    EXPECT_EQ((std::vector<int>{frame.pixels[0], frame.pixels[1], frame.pixels[2]}), (std::vector<int>{0, 255, 0}));
 }
 
 }  // namespace occlusionCullingTest

@@ -3,6 +3,7 @@
 #include "core/cExceptionBase.h"
 #include "host/gfx/gfxFaults.h"
 #include "render/dx11/cDXAdapter.h"
+#include "render/dx11/cComRef.h"
 #include "render/dx11/cDXRenderer.h"
 #include "scene/nodes/cCamera.h"
 #include "scene/nodes/cSeparator.h"
@@ -13,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace zemGraphics;
 using namespace host;
@@ -84,6 +86,54 @@ TEST(cNativeOnscreenContext3DDXTest, DrawsLandInEveryKindOfWindowBuffer) {
             EXPECT_EQ(presentedPixel(*context, 0, 0), (PresentedRgba{0, 0, 0, 255}));
         }
     }
+}
+
+// A multisampled window's single-sample frames go into the back buffer; its
+// multisampled buffers stay as they were, and the frame drawn through them
+// again is the one they drew before, pixel for pixel.
+TEST(cNativeOnscreenContext3DDXTest, SingleSampleFramesGoIntoTheBackBufferBesideTheKeptMultisampledOnes) {
+    auto root = cSeparator::create();
+    auto ball = cSphere::create(zemCore::cString("ball"));
+    ball->radius = 1.0f;
+    root->addNode(ball);
+    auto camera = cCamera::create(ProjectionType::Perspective);
+    camera->setPosition({0.0f, 0.0f, 5.0f});
+    camera->lookAt({0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    auto context = windowContext(4, true);
+    auto renderer = cDXRenderer::create();
+    renderer->setHeadlightEnabled(true);
+    renderer->setContext(context);
+    ID3D11RenderTargetView* const multisampled = context->msaaRenderTargetView.get();
+    ID3D11DepthStencilView* const multisampledDepth = context->msaaDepthStencilView.get();
+    ASSERT_NE(multisampled, nullptr);
+    // The frame's pixels and the colour view it was drawn into.
+    const auto frame = [&](ID3D11RenderTargetView*& drawnInto) {
+        context->setViewport();
+        context->setEye(cOnscreenContext3D::BothEyes);
+        context->clear(1.0f);
+        renderer->setViewportSize({16, 16});
+        renderer->beginView(*camera);
+        renderer->render(root);
+        cComRef<ID3D11RenderTargetView> bound;
+        context->immediateContext()->OMGetRenderTargets(1, bound.put(), nullptr);
+        drawnInto = bound.get();
+        context->present();
+        return presentedFrame(*context->swapChain.get()).pixels;
+    };
+
+    ID3D11RenderTargetView* drawnInto = nullptr;
+    const std::vector<std::uint8_t> smoothed = frame(drawnInto);
+    EXPECT_EQ(drawnInto, multisampled);
+    context->setSingleSampleFrames(true);
+    const std::vector<std::uint8_t> single = frame(drawnInto);
+    EXPECT_EQ(drawnInto, context->renderTargetView.get());
+    EXPECT_NE(single, smoothed) << "the ball's rim unsmoothed";
+    EXPECT_EQ(context->msaaRenderTargetView.get(), multisampled);
+    EXPECT_EQ(context->msaaDepthStencilView.get(), multisampledDepth);
+    EXPECT_EQ(context->multisampleCount, 4);
+    context->setSingleSampleFrames(false);
+    EXPECT_EQ(frame(drawnInto), smoothed);
+    EXPECT_EQ(drawnInto, multisampled);
 }
 
 TEST(cNativeOnscreenContext3DDXTest, AnswersAsAWindowContextOfDirect3D) {
