@@ -32,10 +32,12 @@ constexpr RowOrder kSliceImagesRowOrder = RowOrder::BottomUp;
 constexpr int kSliceImagesColorSampling = 0;
 constexpr int kSliceImagesMaskSampling = 1;
 constexpr std::uint8_t kSliceImagesMaskWorkers = 1;
-// The longest a render waits for the run whose image it takes.
+// How long a render waits for the run whose image it takes to end: it
+// mostly ends within microseconds of publishing, and a render that finds it
+// still busy after the wait hears of its end instead.
 constexpr int kSliceImagesColorWaitMs = 1;
 constexpr int kSliceImagesMaskWaitMs = 5;
-// The imageGenerated listener's identity on each generator.
+// The identity of the imageGenerated and runEnded listeners on each generator.
 constexpr std::uint64_t kSliceImagesListener = 1;
 
 // The textured slice is drawn in the opaque pass only, which skips shapes
@@ -119,13 +121,16 @@ void cCrossSectionSliceImages::listenToResults(cCoordinatedSliceImageGenerator& 
     generator.imageGenerated.addListener(
         kSliceImagesListener,
         [this](zemImaging::cSliceImageGenerator*, const cImage&, const zemMath::TransformT<float>&, bool) {
-            onImageGenerated();
+            announceChange();
         });
+    generator.runEnded.addListener(kSliceImagesListener,
+                                   [this](zemImaging::cSliceImageGenerator*) { announceChange(); });
 }
 
-void cCrossSectionSliceImages::onImageGenerated() {
+void cCrossSectionSliceImages::announceChange() {
     // Both generators may finish at once; one announcement covers them, and
-    // takeImages picks up whatever has arrived by the time it runs.
+    // takeImages picks up whatever has arrived by the time it runs. One still
+    // on its way is handled after this run's end, so it covers that too.
     if (mAnnouncementPosted.exchange(true)) return;
     mBoundary.post([this] {
         mAnnouncementPosted = false;
@@ -193,12 +198,19 @@ void cCrossSectionSliceImages::updatePlaneTransform(const Transform& section, co
 void cCrossSectionSliceImages::takeImages() {
     // Without a mask volume the colour slices are shown alone.
     if (!mColorGenerator) return;
+    // A run still busy without a new image announces that image when it
+    // comes. One whose image is here but which is still ending (a loaded
+    // machine held its thread past the wait) announces its end instead, so
+    // that the render after it refines the slice or asks for the move held
+    // back, however late the end comes.
+    const auto busy = [](cCoordinatedSliceImageGenerator& generator, bool newImage, int waitMs) {
+        if (!newImage) return generator.isGenerating();
+        return !generator.waitUntilFinished(waitMs) && generator.announceRunEnd();
+    };
     const bool colorNew = mColorGenerator->hasNewImage();
     const bool maskNew = mMaskGenerator && mMaskGenerator->hasNewImage();
-    const bool colorBusy =
-        colorNew ? !mColorGenerator->waitUntilFinished(kSliceImagesColorWaitMs) : mColorGenerator->isGenerating();
-    const bool maskBusy = mMaskGenerator && (maskNew ? !mMaskGenerator->waitUntilFinished(kSliceImagesMaskWaitMs)
-                                                     : mMaskGenerator->isGenerating());
+    const bool colorBusy = busy(*mColorGenerator, colorNew, kSliceImagesColorWaitMs);
+    const bool maskBusy = mMaskGenerator && busy(*mMaskGenerator, maskNew, kSliceImagesMaskWaitMs);
     if (mSynchronisedHandOver && (colorBusy || maskBusy)) return;
 
     zemMath::TransformT<float> pose;

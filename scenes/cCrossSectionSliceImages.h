@@ -33,8 +33,9 @@ class cVolumeAppDataset;
 // display window) and the slice of its label mask.
 //
 // Owned by its scene; main thread only. The generators compute on their own
-// threads and announce finished images there; the owner hears of them on the
-// main thread, through `changed`, one pending announcement at a time. The
+// threads and announce finished images there, and the end of a run that a
+// take of images found still busy; the owner hears of them on the main
+// thread, through `changed`, one pending announcement at a time. The
 // images are taken only in takeImages, which the owner calls before drawing.
 class cCrossSectionSliceImages {
 public:
@@ -91,8 +92,10 @@ public:
 
     // Moves finished images into the slice visualisation's textures. Waits at
     // most 1 ms for the colour run and 5 ms for the mask run that produced
-    // them; with synchronised hand-over nothing is taken while either run is
-    // busy, so that colour and mask change together.
+    // them to end; one still busy then announces its end, after which the
+    // next call refines the slice (or asks for a move held back). With
+    // synchronised hand-over nothing is taken while either run is busy, so
+    // that colour and mask change together.
     void takeImages();
     // Converts the grey samples again through the dataset's current window.
     void onWindowChanged();
@@ -121,8 +124,9 @@ public:
 
 private:
     void listenToResults(zemImaging::cCoordinatedSliceImageGenerator& generator);
-    // On a generator's thread.
-    void onImageGenerated();
+    // On a generator's thread: an image finished, or a run that a take of
+    // images found still busy ended.
+    void announceChange();
     void convertGreySamples();
 
     const zemCore::cString mAxisName;
@@ -134,8 +138,8 @@ private:
     bool mWaitForGenerators = false;
     // The latest move held back while the generators were busy.
     std::optional<std::pair<Transform, sSectionView>> mHeldBack;
-    // Set while an announcement of a finished image is on its way to the
-    // main thread.
+    // Set while an announcement of a finished image or a run's end is on its
+    // way to the main thread.
     std::atomic<bool> mAnnouncementPosted{false};
     // Declared before the generators: their threads post through it until
     // they are gone.

@@ -62,6 +62,11 @@ void cCoordinatedSliceImageGenerator::setPlaneTransform(const Transform& plane) 
 }
 
 void cCoordinatedSliceImageGenerator::requestGeneration(bool refined) {
+    // The two looks need not be one. An image found waiting stays so until
+    // the thread that requests takes it. A run that publishes in between is
+    // either still busy (the request waits as pending and the take serves
+    // it) or has ended, and then the request starts at once instead of after
+    // the take: one run early, nothing lost, the newest image shown.
     bool waiting;
     {
         std::lock_guard held(handOverMutex);

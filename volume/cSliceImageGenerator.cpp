@@ -45,6 +45,7 @@ struct cSliceImageGenerator::sRun {
     bool completing = false;  // under lock: the generator's completion has begun
     bool abandoned = false;   // under lock: left running; the generator may be gone
     bool ended = false;       // under lock: completion and listeners done
+    bool endAnnounced = false;  // under lock: its end fires runEnded
     // ended, for a waiter that looks before it takes the lock.
     std::atomic<bool> endedFlag{false};
 
@@ -54,9 +55,12 @@ struct cSliceImageGenerator::sRun {
         endedFlag.store(true, std::memory_order_release);
         endedSignal.notify_all();
     }
-    void markEnded() {
+    // Whether the end is to be announced, decided with the end itself: an
+    // announceRunEnd after it finds the run ended.
+    bool markEnded() {
         std::lock_guard held(lock);
         setEnded();
+        return endAnnounced;
     }
 };
 
@@ -534,11 +538,15 @@ void cSliceImageGenerator::onRunFinished(const std::shared_ptr<sRun>& run, const
         try {
             publishImage();
         } catch (...) {
-            run->markEnded();
+            endRun(*run);
             throw;
         }
     }
-    run->markEnded();
+    endRun(*run);
+}
+
+void cSliceImageGenerator::endRun(sRun& run) {
+    if (run.markEnded()) runEnded.fire(this);
 }
 
 std::shared_ptr<const cImage> cSliceImageGenerator::getPublishedImage() const {
@@ -559,6 +567,19 @@ bool cSliceImageGenerator::isGenerating() const {
     if (!run) return false;
     std::lock_guard held(run->lock);
     return !run->ended;
+}
+
+bool cSliceImageGenerator::announceRunEnd() {
+    std::shared_ptr<sRun> run;
+    {
+        std::lock_guard held(runLock);
+        run = activeRun;
+    }
+    if (!run) return false;
+    std::lock_guard held(run->lock);
+    if (run->ended) return false;
+    run->endAnnounced = true;
+    return true;
 }
 
 bool cSliceImageGenerator::waitUntilFinished(int timeoutMs) {

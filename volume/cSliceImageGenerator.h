@@ -132,6 +132,10 @@ public:
     // A run has started and has not ended; it ends after its imageGenerated
     // listeners have returned.
     bool isGenerating() const;
+    // As isGenerating, and when a run is in progress its end fires runEnded:
+    // whoever finds a run still busy hears when it no longer is, however
+    // late that comes.
+    bool announceRunEnd();
     // True when no run is in progress or it ends within the time (-1: none).
     bool waitUntilFinished(int timeoutMs);
     // Waits for the run in progress to end (it may publish), then samples
@@ -166,6 +170,10 @@ public:
     zemCore::EventBase<cSliceImageGenerator*, const zemMath::TransformT<float>&, bool> generationStarted;
     // (generator, image, plane pose, refined), on the run's thread.
     zemCore::EventBase<cSliceImageGenerator*, const cImage&, const zemMath::TransformT<float>&, bool> imageGenerated;
+    // (generator), on the run's thread once a run announceRunEnd found busy
+    // has ended (isGenerating no longer counts it); never for a run left
+    // running, whose generator may be gone.
+    zemCore::EventBase<cSliceImageGenerator*> runEnded;
 
 protected:
     // The last published image. A run renders only into an image nobody
@@ -181,6 +189,8 @@ private:
     void endRequestThread();
 
     void onRunFinished(const std::shared_ptr<sRun>& run, const zemCore::cExceptionBase& exception);
+    // Marks the run ended and fires runEnded when its end was asked for.
+    void endRun(sRun& run);
     std::shared_ptr<cGeneratorRunnable> makeRunnable(std::uint8_t workers) const;
     zemCore::cString runnableName() const;
 

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -418,5 +419,61 @@ TEST_F(cCrossSectionSliceImagesTest, WaitingForTheGeneratorsHoldsAMoveBackUntilB
         for (auto* generator : {images->getColorGenerator(), images->getMaskGenerator()})
             EXPECT_TRUE(generator->getRequestedPlane().isEqual(along(2.0f), 1e-4f));
         images.reset();
+    }
+}
+
+// A take of images that finds the run of a new image still ending (held in
+// its listeners past the take's wait, as a loaded machine may hold its
+// thread) hears of that run's end: the owner is asked to repaint with no
+// other change, and the take then makes both images current and refines the
+// colour slice, whose refined run follows on the manual clock.
+TEST_F(cCrossSectionSliceImagesTest, ARunEndingAfterTheTakeStillLeadsToTheRefinedSlice) {
+    struct sCase {
+        const char* name;
+        bool holdMask;
+        bool synchronised;
+    };
+    const sCase cases[] = {{"the colour run ends late", false, false},
+                           {"the mask run ends late, synchronised", true, true}};
+    auto scene = makeSceneDataset();
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        changes.clear();
+        start(scene->dataset);
+        images->setSynchronisedHandOver(c.synchronised);
+        images->updatePlaneTransform(cCrossSectionSliceImages::sectionTransform(*scene->dataset, 2), kSliceImagesView);
+        cCoordinatedSliceImageGenerator& colour = *images->getColorGenerator();
+        cCoordinatedSliceImageGenerator& held = c.holdMask ? *images->getMaskGenerator() : colour;
+        cCoordinatedSliceImageGenerator& other = c.holdMask ? colour : *images->getMaskGenerator();
+        cSliceImagesRunGate gate;
+        gate.hold(held);
+        request();
+        ASSERT_TRUE(gate.waitEntered());
+        ASSERT_TRUE(other.waitUntilFinished(kSliceImagesWaitMs));
+        ASSERT_TRUE(lumivorTesting::pumpUntil([&] { return !changes.empty(); }));
+        images->takeImages();
+        EXPECT_EQ(slice->colorTexture->image()->width(), c.synchronised ? 1u : 32u);
+        EXPECT_FALSE(colour.getDelayTimer().isRunning());
+
+        changes.clear();
+        gate.open();
+        ASSERT_TRUE(held.waitUntilFinished(kSliceImagesWaitMs));
+        ASSERT_TRUE(lumivorTesting::pumpUntil([&] { return !changes.empty(); })) << "the run's end asks for a frame";
+        for (const sChange& change : changes) EXPECT_TRUE(change.onMainThread);
+        images->takeImages();
+        EXPECT_EQ(slice->colorTexture->image()->width(), 32u);
+        EXPECT_EQ(slice->maskTexture->image()->width(), 32u);
+        ASSERT_TRUE(colour.getDelayTimer().isRunning()) << "the refined run is due";
+
+        changes.clear();
+        clock->advance(std::chrono::milliseconds(cCoordinatedSliceImageGenerator::delayMilliseconds));
+        lumivorTesting::handlePendingMessages();
+        ASSERT_TRUE(colour.waitUntilFinished(kSliceImagesWaitMs));
+        EXPECT_TRUE(colour.isRefined());
+        ASSERT_TRUE(lumivorTesting::pumpUntil([&] { return !changes.empty(); }));
+        images->takeImages();
+        EXPECT_FALSE(colour.hasNewImage());
+        images.reset();
+        slice = std::make_shared<zemGraphics::cSliceVisualization>(zemCore::cString(), zemCore::cString("transverse"));
     }
 }

@@ -376,6 +376,63 @@ TEST(cSliceImageGeneratorTest, ARunEndsOnlyAfterItsListenersReturn) {
     EXPECT_EQ(generator.getImage().width(), 24u);
 }
 
+// A run found busy (here held in its listener after publishing) announces
+// its end once, on its thread, when it no longer counts as generating; no
+// run announces an end nobody asked for, and nothing is busy to ask about
+// before the first run or after the last.
+TEST(cSliceImageGeneratorTest, ARunFoundBusyAnnouncesItsEnd) {
+    auto volume = randomColourVolume();
+    cSliceImageGenerator generator(volume, RowOrder::TopDown, 0, 2, cString("Ends"));
+    std::atomic<int> publications{0};
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    generator.imageGenerated.addListener(1, [&](auto&&...) {
+        // Bounded, so that a failing test ends instead of hanging.
+        if (publications.fetch_add(1) == 0) released.wait_for(lumivorTesting::kMainLoopGuard);
+    });
+    struct sEnd {
+        bool generating;
+        bool onRequestThread;
+    };
+    std::mutex lock;
+    std::vector<sEnd> ends;
+    generator.runEnded.addListener(1, [&](cSliceImageGenerator* ended) {
+        const sEnd end{ended->isGenerating(), host::threadName(host::currentThreadId()) == "Ends"};
+        std::lock_guard held(lock);
+        ends.push_back(end);
+    });
+    const auto endCount = [&] {
+        std::lock_guard held(lock);
+        return ends.size();
+    };
+    EXPECT_FALSE(generator.announceRunEnd());
+
+    const Transform plane(volume->getCenter(), zemMath::IdentityRotation);
+    generator.generate({16, 12}, 4, plane, {16, 12}, false, 0);
+    ASSERT_TRUE(lumivorTesting::waitUntil([&] { return publications.load() == 1; }));
+    EXPECT_TRUE(generator.announceRunEnd());
+    EXPECT_TRUE(generator.announceRunEnd());
+    EXPECT_EQ(endCount(), 0u);
+    release.set_value();
+    ASSERT_TRUE(lumivorTesting::waitUntil([&] { return endCount() == 1; }));
+    EXPECT_FALSE(generator.announceRunEnd());
+
+    // Unasked, then asked: the request thread takes them in turn, so the
+    // second's end comes after the first would have.
+    generator.generate({16, 12}, 4, plane, {16, 12}, false, 0);
+    ASSERT_TRUE(generator.waitUntilFinished(kRunGuardMs));
+    generator.generate({16, 12}, 4, plane, {16, 12}, false, 0);
+    const bool asked = generator.announceRunEnd();
+    ASSERT_TRUE(generator.waitUntilFinished(kRunGuardMs));
+    if (asked) ASSERT_TRUE(lumivorTesting::waitUntil([&] { return endCount() == 2; }));
+    std::lock_guard held(lock);
+    ASSERT_EQ(ends.size(), asked ? 2u : 1u);
+    for (const sEnd& end : ends) {
+        EXPECT_FALSE(end.generating);
+        EXPECT_TRUE(end.onRequestThread);
+    }
+}
+
 TEST(cSliceImageGeneratorTest, SetVolumeWaitsForTheRunAndLetsItPublish) {
     auto volume = std::make_shared<cGateVolume>(3, zemMath::Vector3<std::uint32_t>{8, 8, 8});
     volume->close();

@@ -1,8 +1,8 @@
 // The slice generators' threads hand their images to the main thread while
 // the views paint, as the paint benchmark's views do: one view per axis,
 // painted as the images come (never waiting for a run to end) until each
-// shows its slice. The ThreadSanitizer build runs it for the
-// hand-over's races.
+// shows its slice; and a view whose frame takes an image before its run has
+// ended. The ThreadSanitizer build runs them for the hand-over's races.
 
 #include "app/views/tests/CrossSectionAreaTestSupport.h"
 
@@ -13,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -63,6 +65,62 @@ TEST_F(cCrossSectionSliceHandOverTest, EveryAxisShowsItsSliceWhenPaintedAsTheIma
         const std::uint8_t* pixel = frame.pixels.data() + (std::size_t(kSide / 2 + 4) * frame.width + kSide / 2 + 4) * 4;
         EXPECT_GT(int(pixel[0]) + pixel[1] + pixel[2], 0);
     }
+}
+
+// A plane's move brings a nearest run whose thread is held in its listeners
+// after publishing, past the wait of the frame that takes its image, as a
+// loaded machine may hold it: the frame shows the nearest slice and cannot
+// refine it yet. With no other input the run's end asks the view for a
+// frame, and from it the view reaches the refined slice of the resting plane.
+TEST_F(cCrossSectionSliceHandOverTest, AViewReachesItsRefinedSliceHoweverLateTheRunEnds) {
+    auto& images = view->getScene()->getSliceImages();
+    zemImaging::cCoordinatedSliceImageGenerator& colour = *images.getColorGenerator();
+    paintSettled();
+    ASSERT_TRUE(colour.isRefined());
+
+    constexpr std::uint64_t kHoldListener = 2;
+    std::mutex lock;
+    std::condition_variable signal;
+    bool entered = false;
+    bool open = false;
+    colour.imageGenerated.addListener(kHoldListener, [&](auto&&...) {
+        std::unique_lock held(lock);
+        entered = true;
+        signal.notify_all();
+        signal.wait_for(held, std::chrono::milliseconds(kWaitMs), [&] { return open; });
+    });
+    int frames = 0;
+    const auto counter = reinterpret_cast<std::uintptr_t>(&frames);
+    view->getScene()->sceneChanged.addListener(counter, [&](bool) { ++frames; });
+
+    const float movedZ = kSliceZ + 1.0f;
+    data->dataset->setPlaneTransform(zemVolumeApp::cVolumeAppDataset::Transform({8.0f, 8.0f, movedZ}, {}));
+    {
+        std::unique_lock held(lock);
+        ASSERT_TRUE(signal.wait_for(held, std::chrono::milliseconds(kWaitMs), [&] { return entered; }));
+    }
+    ASSERT_TRUE(images.getMaskGenerator()->waitUntilFinished(kWaitMs));
+    handlePendingMessages();
+    view->paint();
+    EXPECT_FALSE(colour.hasNewImage()) << "the nearest slice taken";
+    EXPECT_FALSE(colour.isRefined());
+    EXPECT_FALSE(colour.getDelayTimer().isRunning());
+
+    frames = 0;
+    {
+        std::lock_guard held(lock);
+        open = true;
+        signal.notify_all();
+    }
+    ASSERT_TRUE(colour.waitUntilFinished(kWaitMs));
+    EXPECT_TRUE(zemCoreTest::pumpMessagesUntil([&] { return frames > 0; }, std::chrono::milliseconds(kWaitMs)))
+        << "the run's end asks for a frame";
+    paintSettled();
+    EXPECT_TRUE(colour.isRefined());
+    EXPECT_FLOAT_EQ(colour.getLastTransform().getTranslation().z, movedZ);
+    EXPECT_FALSE(colour.hasNewImage());
+    view->getScene()->sceneChanged.removeListener(counter);
+    colour.imageGenerated.removeListener(kHoldListener);
 }
 
 }  // namespace
