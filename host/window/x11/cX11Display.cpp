@@ -210,7 +210,7 @@ sX11DisplayOpening openX11Display(std::string_view name) {
     // Xlib reads the events that came meanwhile into its queue, where the
     // descriptor no longer shows them.
     setMessageWaiter(std::make_shared<cPollWaiter>(
-        ConnectionNumber(display), [raw] { x11::flushIfBusyAndReadEvents(*raw); }, [raw] { x11::flush(*raw); },
+        ConnectionNumber(display), [raw] { x11::readEvents(*raw); }, [raw] { x11::flush(*raw); },
         [raw] { return XEventsQueued(raw->display, QueuedAlready) > 0; }));
     x11::readMonitors(*raw);
     opening.display = std::move(result);

@@ -11,7 +11,6 @@
 #include "host/window/handles.h"
 #include "host/window/monitors.h"
 
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -154,7 +153,6 @@ struct sX11State {
 
     std::mutex dirtyLock;
     std::map<HWND, RECT> dirty;  // in window coordinates
-    std::chrono::steady_clock::time_point flushed;  // when flush last sent what changed
 
     [[nodiscard]] HWND windowOf(XId xWindow) const;
     [[nodiscard]] sTop* topOf(XId xWindow);
@@ -190,12 +188,6 @@ std::size_t readEvents(sX11State& state);
 // Sends what changed in the windows since the last time, shows what was
 // painted and flushes the requests.
 void flush(sX11State& state);
-// What the loop looks for input with: reads the events, after a flush when
-// the last one is kBusyFlushInterval old, as it is in a loop that keeps busy
-// (a view that draws frame after frame), which never comes to the flush
-// before a sleep.
-inline constexpr std::chrono::milliseconds kBusyFlushInterval{50};
-void flushIfBusyAndReadEvents(sX11State& state);
 // The monitors from RandR and the work area, given to the window system
 // when they changed.
 void readMonitors(sX11State& state);

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <vector>
 
 namespace host::x11 {
@@ -90,7 +89,6 @@ void syncCapture(sX11State& state) {
 }  // namespace
 
 void flush(sX11State& state) {
-    state.flushed = std::chrono::steady_clock::now();
     const auto order = ownTopLevels(state);
     for (const HWND hwnd : order) {
         auto& top = state.tops[hwnd];
@@ -123,12 +121,6 @@ void flush(sX11State& state) {
         if (const auto top = state.tops.find(hwnd); top != state.tops.end() && top->second.mapped)
             state.present(top->second, area);
     XFlush(state.display);
-}
-
-void flushIfBusyAndReadEvents(sX11State& state) {
-    if (std::chrono::steady_clock::now() - state.flushed >= kBusyFlushInterval)
-        flush(state);
-    readEvents(state);
 }
 
 }  // namespace host::x11

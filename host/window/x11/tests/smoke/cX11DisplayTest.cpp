@@ -15,7 +15,6 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -131,32 +130,6 @@ TEST_F(cX11WindowsTest, TheXWindowShowsTheBackBufferAndTheStylesHints) {
     const auto motif = cardinals(xWindow(popup), "_MOTIF_WM_HINTS", atom("_MOTIF_WM_HINTS"));
     ASSERT_EQ(motif.size(), 5u);
     EXPECT_EQ(motif[2], 0) << "no decorations without a caption";
-}
-
-// A loop that keeps busy (a view that draws frame after frame) never
-// sleeps, so what is sent before a sleep would never go: a window shown
-// meanwhile still maps.
-TEST_F(cX11WindowsTest, AWindowShownWhileTheLoopKeepsBusyMaps) {
-    const HWND busy = make(0, WS_POPUP | WS_VISIBLE, RECT{10, 10, 110, 110});
-    idle();
-    // Never validated: every look for a message finds its paint again.
-    paintProcs[busy] = [](HWND) {};
-    invalidateRect(busy, nullptr, false);
-    const HWND later = make(0, WS_POPUP, RECT{200, 10, 300, 110});
-    showWindow(later, SW_SHOWNOACTIVATE);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    bool viewable = false;
-    while (!viewable && std::chrono::steady_clock::now() < deadline) {
-        MSG msg;
-        if (peekMessage(msg, PM_REMOVE))
-            dispatchMessage(msg);
-        XWindowAttributes attributes{};
-        viewable = xWindow(later) != 0 && XGetWindowAttributes(other, xWindow(later), &attributes) != 0 &&
-                   attributes.map_state == IsViewable;
-    }
-    paintProcs.erase(busy);
-    validateRect(busy, nullptr);
-    EXPECT_TRUE(viewable) << "the busy loop never showed the window";
 }
 
 TEST_F(cX11WindowsTest, AnExposedWindowComesBackFromItsBackBufferWithoutPainting) {
