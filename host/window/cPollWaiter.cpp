@@ -15,8 +15,10 @@ namespace host {
 
 cPollWaiter::cPollWaiter() : cPollWaiter(-1, {}) {}
 
-cPollWaiter::cPollWaiter(int displayDescriptor, std::function<void()> onReadable, std::function<void()> beforeSleep)
-    : mDisplay(displayDescriptor), mOnReadable(std::move(onReadable)), mBeforeSleep(std::move(beforeSleep)) {
+cPollWaiter::cPollWaiter(int displayDescriptor, std::function<void()> onReadable, std::function<void()> beforeSleep,
+                         std::function<bool()> holdsRead)
+    : mDisplay(displayDescriptor), mOnReadable(std::move(onReadable)), mBeforeSleep(std::move(beforeSleep)),
+      mHoldsRead(std::move(holdsRead)) {
     mEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (mEvent < 0)
         throw std::system_error(errno, std::generic_category(), "eventfd for the message queue");
@@ -37,15 +39,19 @@ void cPollWaiter::wait(std::unique_lock<std::mutex>& held, Deadline until) {
     pollfd watched[2] = {{mEvent, POLLIN, 0}, {mDisplay, POLLIN, 0}};
     const nfds_t count = mDisplay >= 0 ? 2 : 1;
     held.unlock();
-    if (mBeforeSleep) {
-        try {
+    // Events that the display read while it drew wait in its own queue:
+    // served now, not once something else wakes the poll (a click, a map or
+    // a focus change read that way lay there until the user's next input).
+    bool alreadyRead = false;
+    try {
+        if (mBeforeSleep)
             mBeforeSleep();
-        } catch (...) {
-            held.lock();
-            throw;
-        }
+        alreadyRead = mDisplay >= 0 && mHoldsRead && mHoldsRead();
+    } catch (...) {
+        held.lock();
+        throw;
     }
-    const int ready = poll(watched, count, timeoutMs);
+    const int ready = poll(watched, count, alreadyRead ? 0 : timeoutMs);
     if (ready > 0 && (watched[0].revents & POLLIN) != 0) {
         std::uint64_t wakes = 0;
         // Drains the count; a failure only means another wait returns early.
@@ -55,7 +61,7 @@ void cPollWaiter::wait(std::unique_lock<std::mutex>& held, Deadline until) {
     if (gone)
         mDisplay = -1;
     try {
-        if (ready > 0 && count == 2 && ((watched[1].revents & POLLIN) != 0 || gone) && mOnReadable)
+        if ((alreadyRead || (ready > 0 && count == 2 && ((watched[1].revents & POLLIN) != 0 || gone))) && mOnReadable)
             mOnReadable();
     } catch (...) {
         held.lock();

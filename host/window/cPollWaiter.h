@@ -18,11 +18,16 @@ namespace host {
 // no longer watched; and each time the queue looks for input (readInput),
 // where it must not block. `beforeSleep` runs on that thread, without the
 // lock, before every sleep (a display draws what changed and flushes its
-// requests there). Throws std::system_error when no eventfd can be had.
+// requests there). `holdsRead`, asked after `beforeSleep`, tells whether the
+// display holds events it has read off the descriptor already (Xlib reads
+// what has come while it waits for a reply), which poll cannot see: the wait
+// then does not sleep but calls `onReadable` at once. Throws
+// std::system_error when no eventfd can be had.
 class cPollWaiter final : public cMessageWaiter {
 public:
     cPollWaiter();
-    cPollWaiter(int displayDescriptor, std::function<void()> onReadable, std::function<void()> beforeSleep = {});
+    cPollWaiter(int displayDescriptor, std::function<void()> onReadable, std::function<void()> beforeSleep = {},
+                std::function<bool()> holdsRead = {});
     ~cPollWaiter() override;
     cPollWaiter(const cPollWaiter&) = delete;
     cPollWaiter& operator=(const cPollWaiter&) = delete;
@@ -38,6 +43,7 @@ private:
     int mDisplay = -1;
     std::function<void()> mOnReadable;
     std::function<void()> mBeforeSleep;
+    std::function<bool()> mHoldsRead;
 };
 
 }  // namespace host

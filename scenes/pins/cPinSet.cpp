@@ -503,12 +503,20 @@ void cPinSet::updatePinGraphics(const std::shared_ptr<cPin>& pin, PinHighlightSt
         const float headSize = state == PinHighlightState::HeadHovered ? 7.5f
                                : state == PinHighlightState::Selected  ? 3.75f
                                                                        : 2.5f;
-        graphic.setSize(headSize, false);
-        graphic.headColor()->setColor(color);
-        graphic.label()->setEnabled(pin->isTextVisible() || state == PinHighlightState::LabelHovered);
+        const bool labelShown = pin->isTextVisible() || state == PinHighlightState::LabelHovered;
         std::int32_t buttonState = cGraphicalPin::EditButtonNormal;
         if (state == PinHighlightState::EditButtonHovered) buttonState = cGraphicalPin::EditButtonHovered;
         if (state == PinHighlightState::EditButtonPressed) buttonState = cGraphicalPin::EditButtonPressed;
+        // A look it has already is no change: a cross-section view asks for
+        // the hover again after every frame, and a change would draw the
+        // next frame, without end while the pointer rests on a pin.
+        if (graphic.head()->radius == headSize && graphic.headColor()->diffuseColor() == color &&
+            graphic.headColor()->ambientColor() == color && graphic.label()->isEnabled() == labelShown &&
+            graphic.editButtonState == buttonState)
+            continue;
+        graphic.setSize(headSize, false);
+        graphic.headColor()->setColor(color);
+        graphic.label()->setEnabled(labelShown);
         if (buttonState != graphic.editButtonState) {
             graphic.editButtonState = buttonState;
             graphic.updateEditButtonImage();

@@ -81,6 +81,27 @@ TEST(cPollWaiterTest, ADisplayThatHungUpIsHeardOnceAndNoLongerEndsWaits) {
     close(ends[0]);
 }
 
+// Events that the display read off its descriptor while it drew (Xlib
+// reads what comes while it waits for a reply) leave nothing for poll to
+// see: the wait serves them at once instead of sleeping to its deadline.
+TEST(cPollWaiterTest, EventsTheDisplayReadWhileItDrewAreServedWithoutSleeping) {
+    cPipe display;
+    bool queued = false;
+    int heard = 0;
+    host::cPollWaiter waiter(
+        display.readEnd(),
+        [&] {
+            ++heard;
+            queued = false;
+        },
+        [&] { queued = true; }, [&] { return queued; });
+    std::mutex lock;
+    std::unique_lock held(lock);
+    waiter.wait(held, std::chrono::steady_clock::now() + kGuard);
+    EXPECT_EQ(heard, 1);
+    EXPECT_FALSE(queued);
+}
+
 TEST(cPollWaiterTest, WaitEndsAtItsDeadline) {
     auto done = std::async(std::launch::async, [] {
         host::setMessageWaiter(std::make_shared<host::cPollWaiter>());

@@ -206,8 +206,12 @@ sX11DisplayOpening openX11Display(std::string_view name) {
                              static_cast<std::uint32_t>(
                                  XVisualIDFromVisual(DefaultVisual(raw->display, raw->screen)))};
     });
+    // Drawing waits for the server (a shared picture is synchronised), and
+    // Xlib reads the events that came meanwhile into its queue, where the
+    // descriptor no longer shows them.
     setMessageWaiter(std::make_shared<cPollWaiter>(
-        ConnectionNumber(display), [raw] { x11::readEvents(*raw); }, [raw] { x11::flush(*raw); }));
+        ConnectionNumber(display), [raw] { x11::readEvents(*raw); }, [raw] { x11::flush(*raw); },
+        [raw] { return XEventsQueued(raw->display, QueuedAlready) > 0; }));
     x11::readMonitors(*raw);
     opening.display = std::move(result);
     return opening;

@@ -56,8 +56,28 @@ void cWIN32PopupWindow::onPopupFocusOwnerChanged(std::shared_ptr<cComponent> com
     // The owner's window acts for the popup's focused component (its menus
     // and commands reach that component).
     const auto topLevel = owner->getTopLevelContainer();
-    if (auto* holder = dynamic_cast<cFocusOwnerHolder*>(topLevel.get()))
-        holder->setFocusOwner(std::move(component));
+    auto* holder = dynamic_cast<cFocusOwnerHolder*>(topLevel.get());
+    if (!holder)
+        return;
+    // What the owner's window acted for before, unless that is the popup's
+    // own: the focus moved within the popup.
+    const auto before = holder->getFocusOwner();
+    if (!before || before->getTopLevelContainer() != popup) {
+        mFocusLentTo = topLevel;
+        mOwnersFocusOwner = before;
+    }
+    holder->setFocusOwner(std::move(component));
+}
+
+void cWIN32PopupWindow::giveFocusOwnerBack() {
+    const auto topLevel = std::exchange(mFocusLentTo, {}).lock();
+    const auto before = std::exchange(mOwnersFocusOwner, {}).lock();
+    auto* holder = dynamic_cast<cFocusOwnerHolder*>(topLevel.get());
+    const auto lent = holder ? holder->getFocusOwner() : nullptr;
+    // Only while the owner's window still acts for the popup's component:
+    // a focus the owner took since stays.
+    if (lent && lent->getTopLevelContainer() == getPopup())
+        holder->setFocusOwner(before);
 }
 
 void cWIN32PopupWindow::followOwner(const std::shared_ptr<cContainer>& owner) {
@@ -102,6 +122,8 @@ void cWIN32PopupWindow::updateOwnerWhileUp() {
     if (auto* window = topLevel ? dynamic_cast<cWIN32Window*>(topLevel->getPeer().get()) : nullptr)
         window->setActivePopup(shown ? getNativeWindow() : nullptr);
     mShownOver = shown ? topLevel : nullptr;
+    if (!shown)
+        giveFocusOwnerBack();
     const bool up = mActivatable && shown;
     const auto disabled = mOwnerTopLevel.lock();
     if (up && !disabled) {

@@ -21,7 +21,8 @@ namespace zemUI {
 // clock) is refused: the click that closed the popup by deactivation must
 // not open it again. While an activatable popup is up its owner's top-level
 // takes no events. Accelerators go to the owner's window, and the popup's
-// focus owner becomes the owner window's too.
+// focus owner becomes the owner window's too while the popup is up; once it
+// is down, the owner window's focus owner is what it was before.
 // Owned by its popup; main thread only.
 class cWIN32PopupWindow : public cWIN32Window {
 public:
@@ -51,8 +52,12 @@ private:
     void onPopupVisibleChanged(bool visible);
     void onVisibleWillChange(bool& visible) override;
     void onOwnerChanged(std::shared_ptr<cContainer> owner, std::shared_ptr<cContainer> old);
-    // Focus inside the popup is its owner's focus owner as well.
+    // Focus inside the popup is its owner's focus owner as well, until the
+    // popup is down.
     void onPopupFocusOwnerChanged(std::shared_ptr<cComponent> component);
+    // The owner's window acts again for what it did before the popup lent
+    // it a component: its menus (Edit > Undo) and accelerators are its own.
+    void giveFocusOwnerBack();
     void followOwner(const std::shared_ptr<cContainer>& owner);
     void leaveOwner();
     void onOwnerBoundsChanged(const Rectangle<int>&, const Rectangle<int>&);
@@ -72,6 +77,10 @@ private:
     std::weak_ptr<cComponent> mOwnerTopLevel;
     // The owner's top-level window whose active popup this one is.
     std::weak_ptr<cComponent> mShownOver;
+    // The owner's top-level that acts for the popup's focused component,
+    // and its own focus owner before; weak, as the owner is.
+    std::weak_ptr<cComponent> mFocusLentTo;
+    std::weak_ptr<cComponent> mOwnersFocusOwner;
     // The owner followed, and its events.
     std::weak_ptr<cContainer> mFollowedOwner;
     zemCore::cConnectionSet mOwnerEvents;

@@ -260,6 +260,12 @@ TEST(cPinSetGraphicsTest, HighlightStatesShowColourSizeLabelAndButton) {
     for (const sCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.state));
         set->updatePinGraphics(pin, c.state);
+        // The look it has already is no change (a cross-section view asks
+        // for the hover after every frame: a change drew frames without end
+        // while the pointer rested on a pin).
+        const int once = changes;
+        set->updatePinGraphics(pin, c.state);
+        EXPECT_EQ(changes, once) << "the same state again";
         const Color3<float> color = graphic->headColor()->diffuseColor();
         EXPECT_NEAR(color.red, c.color.red, 1e-6f);
         EXPECT_NEAR(color.green, c.color.green, 1e-6f);
@@ -269,9 +275,10 @@ TEST(cPinSetGraphicsTest, HighlightStatesShowColourSizeLabelAndButton) {
         EXPECT_EQ(graphic->label()->isEnabled(), c.labelShown);
         EXPECT_EQ(graphic->editButtonState, c.buttonState);
     }
-    EXPECT_EQ(changes, 6);
+    // One change a state but for the first, Normal, the look a pin is added with.
+    EXPECT_EQ(changes, 5);
     set->updatePinGraphics(makeGraphicsTestPin("X"), PinHighlightState::Selected);
-    EXPECT_EQ(changes, 6);
+    EXPECT_EQ(changes, 5);
 }
 
 TEST(cPinSetGraphicsTest, LabelsScaleWithTheirDistanceInFrontOfTheCamera) {

@@ -11,6 +11,7 @@
 #include "ui/menus/cMenuItem.h"
 #include "ui/widgets/cTextField.h"
 #include "ui/windows/cFrame.h"
+#include "ui/windows/cPopupWindow.h"
 
 #include "host/window/headless/cHeadlessDisplay.h"
 #include "host/window/clipboard.h"
@@ -178,6 +179,60 @@ TEST_F(TextFieldEditMenuTest, UndoAndRedoFollowTheEditControl) {
     EXPECT_EQ(shown(1), "&Redo\tCtrl+Y");
     choose(edit->getRedoItem());
     EXPECT_EQ(log, (std::vector<std::string>{"triggered &Redo"}));
+}
+
+// A popup's field is the frame's focus owner while the popup is up, so that
+// the menus and Ctrl+Z act on it; once the popup is down, hidden or closed
+// as the activation went back to the frame, they act for what the frame had
+// before: its own field, or the application's Undo.
+TEST_F(TextFieldEditMenuTest, APopupsFieldLeavesTheMenusOnceThePopupIsDown) {
+    edit->getUndoItem()->updateRequested.addListener(1, [](bool& enabled, cString& text) {
+        enabled = true;
+        text = cString("Undo Pin Change");
+    });
+    struct sWay {
+        const char* name;
+        bool frameFieldBefore;
+        std::function<void(cPopupWindow&)> down;
+    };
+    const auto hide = [](cPopupWindow& popup) { popup.setVisible(false); };
+    const auto activateFrame = [this](cPopupWindow&) { host::setActiveWindow(frame->getNativeHandle()); };
+    const sWay ways[] = {{"hidden", false, hide},
+                         {"closed by the activation", false, activateFrame},
+                         {"hidden over the frame's field", true, hide}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        if (way.frameFieldBefore)
+            field->requestFocus();
+        else
+            frame->setFocusOwner(nullptr);
+        display.runUntilIdle();
+        const auto before = frame->getFocusOwner();
+        auto popup = cPopupWindow::create(frame, true, false, true);
+        popup->setBounds({20, 20, 120, 60});
+        const auto search = std::make_shared<cTextField>();
+        search->setBounds({5, 5, 100, 20});
+        popup->insertComponent(search, 0);
+        popup->setVisible(true);
+        popup->setDisplayable(true);
+        display.runUntilIdle();
+        search->requestFocus();
+        display.runUntilIdle();
+        ASSERT_TRUE(frame->getFocusOwner() == search);
+        EXPECT_EQ(shown(0), "Can't Undo\tCtrl+Z (greyed)") << "the popup's field's own";
+
+        way.down(*popup);
+        display.runUntilIdle();
+        EXPECT_TRUE(frame->getFocusOwner() == before) << "the popup's field stays the frame's focus owner";
+        if (!before) {
+            EXPECT_EQ(shown(0), "Undo Pin Change\tCtrl+Z");
+            choose(edit->getUndoItem());
+            EXPECT_EQ(log.size(), 1u) << "the application's Undo";
+        }
+        log.clear();
+        popup->setDisplayable(false);
+        display.runUntilIdle();
+    }
 }
 
 }  // namespace

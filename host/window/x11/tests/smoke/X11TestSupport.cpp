@@ -30,6 +30,8 @@ void cX11Test::SetUp() {
     ASSERT_TRUE(opening.display) << opening.failure;
     display = std::move(opening.display);
     setBackBufferReader([this](HWND topLevel, RECT& area) {
+        if (whilePutting)
+            whilePutting();
         auto& buffer = backBuffer(topLevel);
         RECT rect;
         if (!getWindowRect(topLevel, rect))

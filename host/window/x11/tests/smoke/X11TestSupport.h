@@ -55,6 +55,9 @@ protected:
     [[nodiscard]] std::vector<MSG> take(UINT message);
 
     std::map<HWND, std::function<void(HWND)>> paintProcs;
+    // Called whenever the display reads a back buffer to put it on the
+    // screen, before the picture goes to the server.
+    std::function<void()> whilePutting;
     // Seen before the class's handling; an answer ends the message there.
     std::map<HWND, std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>> hooks;
     int paints = 0;

@@ -2,6 +2,7 @@
 
 #include "host/window/focus.h"
 #include "host/window/messages.h"
+#include "host/window/paint.h"
 #include "host/window/windowPos.h"
 #include "host/window/windows.h"
 
@@ -9,7 +10,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace host;
@@ -110,6 +113,32 @@ TEST_F(cX11InputTest, AWindowShownAfterAClickCarriesTheClicksTime) {
     const std::vector<long> second = cardinals(xWindow(later), "_NET_WM_USER_TIME", XA_CARDINAL);
     ASSERT_EQ(second.size(), 1u);
     EXPECT_GE(second[0], first[0]);
+}
+
+// Putting a picture waits for the server (a shared one is synchronised),
+// and Xlib reads what came meanwhile into its own queue, where poll cannot
+// see it: a click that comes then is taken by the same wait, not only once
+// the user's next input wakes the loop.
+TEST_F(cX11InputTest, AClickThatComesWhileAPictureIsPutIsTakenAtOnce) {
+    bool clicked = false;
+    whilePutting = [&] {
+        if (std::exchange(clicked, true))
+            return;
+        move(150, 120);
+        button(1, true);
+        button(1, false);
+        XSync(other, False);
+    };
+    invalidateRect(mTop, nullptr, true);
+    MSG msg;
+    while (peekMessage(msg, PM_REMOVE))
+        dispatchMessage(msg);
+    EXPECT_TRUE(waitMessage(std::chrono::seconds(10))) << "the wait slept over the click";
+    whilePutting = nullptr;
+    ASSERT_TRUE(clicked) << "no picture was put";
+    while (peekMessage(msg, PM_REMOVE))
+        dispatchMessage(msg);
+    EXPECT_EQ(take(WM_LBUTTONDOWN).size(), 1u);
 }
 
 // Each chord is read in one go, as xdotool's come: its key's press still
