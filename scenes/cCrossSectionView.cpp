@@ -33,7 +33,9 @@ bool viewModifierHeld(const zemUI::ManipulationEventArg& event) {
 
 cCrossSectionView::cCrossSectionView(std::int32_t axis, std::size_t colorVolumeIndex,
                                      std::shared_ptr<cCrossSectionScene> scene, const zemCore::cString& shaderName)
-    : cGraphicsView3D(4),
+    // One sample a pixel: its slice, lines, handles and frame are axis-aligned
+    // rectangles, which four samples barely soften, at four times the fill.
+    : cGraphicsView3D(1),
       mScene(scene ? std::move(scene) : std::make_shared<cCrossSectionScene>(axis, colorVolumeIndex, shaderName)) {
     mScene->sceneChanged.addListener(listenerIdentity(), [this](bool immediate) {
         if (immediate)
