@@ -14,9 +14,11 @@ public:
         : mGenerator(std::move(volume), zemImaging::RowOrder::BottomUp, 0,
                      zemImaging::cSliceImageGenerator::machineWorkerCount(), false, name) {
         mGenerator.imageGenerated.connect(this, &cCoordinatedPlaneSlices::onImageGenerated);
+        mGenerator.runEnded.connect(this, &cCoordinatedPlaneSlices::onRunEnded);
     }
 
     void setResultHandler(ResultHandler handler) override { mHandler = std::move(handler); }
+    void setRunEndHandler(ResultHandler handler) override { mRunEndHandler = std::move(handler); }
     bool isEnabled() const override { return mGenerator.enabled; }
     void setEnabled(bool enabled) override { mGenerator.enabled = enabled; }
     void requestImage() override { mGenerator.requestGeneration(false); }
@@ -33,6 +35,7 @@ public:
     }
     bool hasNewImage() const override { return mGenerator.hasNewImage(); }
     bool isRunning() const override { return mGenerator.isGenerating(); }
+    bool announceRunEnd() override { return mGenerator.announceRunEnd(); }
     bool waitUntilFinished(int milliseconds) override { return mGenerator.waitUntilFinished(milliseconds); }
     void takeImage(zemImaging::cImage& target, zemMath::TransformT<float>& transform) override {
         mGenerator.takeLastImage(target, transform);
@@ -44,8 +47,12 @@ private:
                           const zemMath::TransformT<float>&, bool) {
         if (mHandler) mHandler();
     }
+    void onRunEnded(zemImaging::cSliceImageGenerator*) {
+        if (mRunEndHandler) mRunEndHandler();
+    }
 
     ResultHandler mHandler;
+    ResultHandler mRunEndHandler;
     // After the handler: its destruction stops the run that would call it.
     zemImaging::cCoordinatedSliceImageGenerator mGenerator;
 };

@@ -32,6 +32,9 @@ public:
     // Called once per finished image, on the generator's worker; set before
     // the first request and not changed while the generator lives.
     virtual void setResultHandler(ResultHandler handler) = 0;
+    // Called on the generator's worker once a run that announceRunEnd found
+    // busy has ended; set like the result handler.
+    virtual void setRunEndHandler(ResultHandler handler) = 0;
 
     virtual bool isEnabled() const = 0;
     // Changes of the slice ask for images only while enabled.
@@ -55,6 +58,9 @@ public:
 
     virtual bool hasNewImage() const = 0;
     virtual bool isRunning() const = 0;
+    // As isRunning, and when a run is in progress its end calls the run-end
+    // handler, however late it comes.
+    virtual bool announceRunEnd() = 0;
     // True when no run is in progress or it ends within the time.
     virtual bool waitUntilFinished(int milliseconds) = 0;
     // Copies the last finished image into target, keeping target's format,

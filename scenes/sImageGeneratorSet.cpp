@@ -10,6 +10,11 @@ sImageGeneratorSet::sImageGeneratorSet(std::unique_ptr<cPlaneSliceGenerator> gen
                                        std::function<void()> afterResult)
     : colorGenerator(std::move(generator)), mAfterResult(std::move(afterResult)) {
     colorGenerator->setResultHandler([this] { resultArrived(); });
+    // The end of a run that a hand-over found still busy asks for the frame
+    // whose hand-over lets the held-back request go.
+    colorGenerator->setRunEndHandler([this] {
+        if (mAfterResult) mAfterResult();
+    });
 }
 
 void sImageGeneratorSet::resultArrived() {
@@ -27,7 +32,14 @@ sImageGeneratorSet::State sImageGeneratorSet::getState() {
 
 bool sImageGeneratorSet::handOver(const sTarget& target, zemMath::TransformT<float>& transform) {
     const bool newImage = colorGenerator->hasNewImage();
-    const bool busy = newImage ? !colorGenerator->waitUntilFinished(1) : colorGenerator->isRunning();
+    // A run still busy without a new image announces that image when it
+    // comes. One whose image is here but which is still ending (a loaded
+    // machine held its thread past the wait) announces its end instead, so
+    // that the hand-over after it lets the held-back request go (the refined
+    // slice) however late the end comes and though nothing else asks for a
+    // frame.
+    const bool busy =
+        newImage ? !colorGenerator->waitUntilFinished(1) && colorGenerator->announceRunEnd() : colorGenerator->isRunning();
     bool take = false;
     {
         std::lock_guard held(lock);

@@ -40,8 +40,9 @@ struct sImageGeneratorSet {
         std::uint16_t outsideValue = 0;
     };
 
-    // Takes the generator and binds its result handler to this set; the
-    // second function runs after each result, on the generator's worker.
+    // Takes the generator and binds its result and run-end handlers to this
+    // set; the second function runs after each result and after the end of a
+    // run that handOver found still busy, on the generator's worker.
     sImageGeneratorSet(std::unique_ptr<cPlaneSliceGenerator> generator, std::function<void()> afterResult);
     sImageGeneratorSet(const sImageGeneratorSet&) = delete;
     sImageGeneratorSet& operator=(const sImageGeneratorSet&) = delete;
@@ -52,7 +53,9 @@ struct sImageGeneratorSet {
     // image into the target (flagged opaque without a scan, announced whole)
     // and its slice into transform, then starts the held-back request when
     // the generator is idle. True when an image was taken. A generator with
-    // a new image gets 1 ms to finish a run, never more.
+    // a new image gets 1 ms to finish a run, never more; a run still busy
+    // then has its end run the second function, so that the next call
+    // starts the held-back request.
     bool handOver(const sTarget& target, zemMath::TransformT<float>& transform);
     State getState();
 

@@ -38,26 +38,35 @@ void cCoordinatedSliceImageGenerator::setImageSize(const zemMath::Dimension2<uns
                                                    int sixteenBit, bool request) {
     if (size.width == 0 || size.height < 10) return;
     if (size == requestedSize && channels == requestedChannels && sixteenBit == requestedSixteenBit) return;
-    requestedSize = size;
-    requestedChannels = channels;
-    requestedSixteenBit = sixteenBit;
-    requestedPlane.setScaleFactor(Vector3<float>(static_cast<float>(size.width) * pixelSize.x,
-                                                 static_cast<float>(size.height) * pixelSize.y, 0.0f));
+    {
+        std::lock_guard held(settingsMutex);
+        requestedSize = size;
+        requestedChannels = channels;
+        requestedSixteenBit = sixteenBit;
+        requestedPlane.setScaleFactor(Vector3<float>(static_cast<float>(size.width) * pixelSize.x,
+                                                     static_cast<float>(size.height) * pixelSize.y, 0.0f));
+    }
     if (enabled && request) requestGeneration(false);
 }
 
 void cCoordinatedSliceImageGenerator::setPixelSize(float size) {
     if (size * 0.01f > std::abs(size - pixelSize.x)) return;
     pixelSize = {size, size};
-    requestedPlane.setScaleFactor(Vector3<float>(static_cast<float>(requestedSize.width) * size,
-                                                 static_cast<float>(requestedSize.height) * size, 0.0f));
+    {
+        std::lock_guard held(settingsMutex);
+        requestedPlane.setScaleFactor(Vector3<float>(static_cast<float>(requestedSize.width) * size,
+                                                     static_cast<float>(requestedSize.height) * size, 0.0f));
+    }
     if (enabled && requestedSize.width != 0 && requestedSize.height >= 10) requestGeneration(false);
 }
 
 void cCoordinatedSliceImageGenerator::setPlaneTransform(const Transform& plane) {
     if (plane.isEqual(requestedPlane, 0.01f)) return;
-    requestedPlane.setTranslation(plane.getTranslation());
-    requestedPlane.setRotation(plane.getRotation());
+    {
+        std::lock_guard held(settingsMutex);
+        requestedPlane.setTranslation(plane.getTranslation());
+        requestedPlane.setRotation(plane.getRotation());
+    }
     if (enabled && requestedSize.width != 0 && requestedSize.height >= 10) requestGeneration(false);
 }
 
@@ -78,10 +87,22 @@ void cCoordinatedSliceImageGenerator::requestGeneration(bool refined) {
     }
     delayTimer->stop();
     pending = false;
-    const Vector3<float>& scale = requestedPlane.getScaleFactor();
-    generate(requestedSize, static_cast<std::uint8_t>(requestedChannels),
-             Transform(requestedPlane.getTranslation(), requestedPlane.getRotation()), {scale.x, scale.y}, refined,
-             requestedSixteenBit);
+    // A timer on its own thread requests there while the main thread sets
+    // the next settings: the run takes a copy made under the settings' lock.
+    zemMath::Dimension2<unsigned> size;
+    int channels;
+    int sixteenBit;
+    Transform plane;
+    Vector3<float> scale;
+    {
+        std::lock_guard held(settingsMutex);
+        size = requestedSize;
+        channels = requestedChannels;
+        sixteenBit = requestedSixteenBit;
+        plane = Transform(requestedPlane.getTranslation(), requestedPlane.getRotation());
+        scale = requestedPlane.getScaleFactor();
+    }
+    generate(size, static_cast<std::uint8_t>(channels), plane, {scale.x, scale.y}, refined, sixteenBit);
 }
 
 void cCoordinatedSliceImageGenerator::refine() {

@@ -24,8 +24,10 @@ namespace zemImaging {
 // own image when it draws, outside the hand-over lock, or keeps the shared
 // image while it needs it and lets it go to hand it back.
 //
-// Setters, requestGeneration and refine run on the main thread (or, for a
-// timer on its own thread, there); publishImage on the run's thread;
+// Setters, requestGeneration and refine run on the main thread, and
+// requestGeneration also on a timer's own thread, which reads the settings
+// under the settings' lock that the setters write them under; publishImage
+// on the run's thread;
 // hasNewImage, takeLastImage and getLastTransform on the main thread under
 // the hand-over lock, which is never held while the base's lock is taken.
 class cCoordinatedSliceImageGenerator : public cSliceImageGenerator {
@@ -65,7 +67,8 @@ public:
 
     bool isPending() const { return pending.load(); }
     // The next request's slice (its sides in world units as the scale
-    // factor's x and y) and size; read where the setters run.
+    // factor's x and y) and size; read on the main thread, where the setters
+    // write them.
     const zemMath::TransformT<float>& getRequestedPlane() const { return requestedPlane; }
     const zemMath::Dimension2<unsigned>& getRequestedSize() const { return requestedSize; }
     const zemUtilities::cTimer& getDelayTimer() const { return *delayTimer; }
@@ -77,6 +80,10 @@ private:
     void onDelayTimer(zemUtilities::cTimer& timer);
 
     zemMath::Vector2<float> pixelSize{1.0f, 1.0f};
+    // Held by the setters while they write the requested settings and by
+    // requestGeneration while it copies them; read unlocked on the main
+    // thread only.
+    mutable std::mutex settingsMutex;
     int requestedChannels = 1;
     int requestedSixteenBit = 0;
     zemMath::TransformT<float> requestedPlane;

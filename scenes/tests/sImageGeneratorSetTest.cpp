@@ -1,14 +1,24 @@
 #include "scenes/sImageGeneratorSet.h"
 
+#include "volume/cCoordinatedSliceImageGenerator.h"
+#include "volume/cUncompressedVolume.h"
 #include "canvas/image/PixelFormat.h"
 #include "canvas/image/cImage.h"
+#include "system/cTimer.h"
+#include "testing/MainLoopTestSupport.h"
+
+#include "host/time/clock.h"
+#include "host/window/messages.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -20,6 +30,7 @@ using zemVolumeApp::sImageGeneratorSet;
 class cSetFakeGenerator : public zemVolumeApp::cPlaneSliceGenerator {
 public:
     void setResultHandler(ResultHandler handler) override { resultHandler = std::move(handler); }
+    void setRunEndHandler(ResultHandler handler) override { runEndHandler = std::move(handler); }
     bool isEnabled() const override { return enabled; }
     void setEnabled(bool value) override { enabled = value; }
     void requestImage() override { ++requests; }
@@ -31,6 +42,10 @@ public:
     void setImageSize(const zemMath::Dimension2<unsigned>&, bool) override {}
     bool hasNewImage() const override { return newImage; }
     bool isRunning() const override { return running; }
+    bool announceRunEnd() override {
+        if (running) ++endsAsked;
+        return running;
+    }
     bool waitUntilFinished(int milliseconds) override {
         waitedFor = milliseconds;
         return finishesInTime;
@@ -48,6 +63,8 @@ public:
     }
 
     ResultHandler resultHandler;
+    ResultHandler runEndHandler;
+    int endsAsked = 0;
     bool enabled = false;
     int requests = 0;
     bool newImage = false;
@@ -116,6 +133,7 @@ TEST(sImageGeneratorSetTest, StatesFollowResultsAndIdleness) {
     }
     EXPECT_EQ(f.fake->takes, 3);
     EXPECT_EQ(f.afterResults.load(), 3);
+    EXPECT_EQ(f.fake->endsAsked, 1) << "only the run still busy past its wait";
     EXPECT_EQ(f.transform.getTranslation().z, 3.0f);
 }
 
@@ -171,6 +189,67 @@ TEST(sImageGeneratorSetTest, ResultDuringThePendingStartIsKept) {
     EXPECT_EQ(f.set->getState(), State::ImageWaits);
     EXPECT_EQ(f.afterResults.load(), 2);
     EXPECT_TRUE(f.handOver());
+}
+
+// The scene's own generator, its delay timer on its thread, on a message
+// clock that stands still until moved. Its first run is held in its result
+// listener past the hand-over's 1 ms wait (as a loaded machine may hold the
+// run's thread) and no other frame is asked for: the run's end alone asks for
+// the frame that lets the refined run go, and the refined image follows once
+// the delay has passed.
+TEST(sImageGeneratorSetTest, ARunEndingAfterTheHandOverStillLeadsToTheRefinedSlice) {
+    auto clock = std::make_shared<host::cManualClock>();
+    host::setMessageClock(clock);
+    zemUtilities::cTimer::setUIApplicationCheck([](const zemCore::cApplication&) { return true; });
+    {
+        auto volume = std::make_shared<zemImaging::cUncompressedVolume>(
+            zemImaging::cUncompressedVolume::Colour24, zemMath::Vector3<std::uint32_t>{16, 16, 16},
+            zemMath::Vector3<std::int32_t>{}, zemMath::Vector3<float>{1.0f, 1.0f, 1.0f});
+        auto generator = zemVolumeApp::makeCoordinatedPlaneSliceGenerator(volume, zemCore::cString("3D-Held"));
+        generator->setPixelSize(1.0f);
+        generator->setImageSize({16, 16}, false);
+        generator->setSlice(zemMath::RigidBodyTransformT<float>(volume->getCenter(), zemMath::IdentityRotation));
+
+        std::mutex lock;
+        std::condition_variable changed;
+        int asks = 0;
+        bool open = false;
+        const auto waitFor = [&](const std::function<bool()>& done) {
+            std::unique_lock held(lock);
+            return changed.wait_for(held, lumivorTesting::kMainLoopGuard, done);
+        };
+        sImageGeneratorSet set(std::move(generator), [&] {
+            std::unique_lock held(lock);
+            ++asks;
+            changed.notify_all();
+            if (asks == 1) changed.wait_for(held, lumivorTesting::kMainLoopGuard, [&] { return open; });
+        });
+        cImage target(zemImaging::RowOrder::BottomUp, {0, 0}, zemImaging::PixelFormat::BGRA,
+                      zemImaging::componentType8Bit);
+        zemMath::TransformT<float> slice;
+        set.colorGenerator->setEnabled(true);
+        set.colorGenerator->requestImage();
+        ASSERT_TRUE(waitFor([&] { return asks == 1; }));
+        ASSERT_TRUE(set.handOver({&target}, slice));
+        EXPECT_EQ(target.width(), 16u);
+        EXPECT_NE(set.getState(), State::PendingStarted) << "the run was still busy";
+
+        {
+            std::lock_guard held(lock);
+            open = true;
+            changed.notify_all();
+        }
+        ASSERT_TRUE(set.colorGenerator->waitUntilFinished(static_cast<int>(lumivorTesting::kMainLoopGuard.count())));
+        ASSERT_TRUE(waitFor([&] { return asks == 2; })) << "the run's end asks for a frame";
+        EXPECT_FALSE(set.handOver({&target}, slice));
+        EXPECT_EQ(set.getState(), State::PendingStarted);
+
+        clock->advance(std::chrono::milliseconds(zemImaging::cCoordinatedSliceImageGenerator::delayMilliseconds));
+        ASSERT_TRUE(waitFor([&] { return asks == 3; })) << "the refined run's image";
+        EXPECT_TRUE(set.handOver({&target}, slice));
+    }
+    zemUtilities::cTimer::setUIApplicationCheck(nullptr);
+    host::setMessageClock(nullptr);
 }
 
 }  // namespace

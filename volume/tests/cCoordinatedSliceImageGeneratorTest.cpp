@@ -258,3 +258,36 @@ TEST_F(cCoordinatedGeneratorTest, AHeldImageIsNotWrittenAndTheImagesGoRound) {
     }
     EXPECT_TRUE(served);
 }
+
+// The scene's planes have the delay timer on a thread of its own: the
+// pending request it serves there reads the requested settings while the
+// main thread sets the next ones. Each round leaves a request pending, lets
+// the timer fire and sets a new size at once; every request starts, and
+// under ThreadSanitizer the settings' hand-over shows no race.
+TEST_F(cCoordinatedGeneratorTest, SettingsSetWhileTheTimerOnItsThreadRequests) {
+    volume->release();
+    cCoordinatedSliceImageGenerator generator(volume, RowOrder::TopDown, 0, 2, false, cString("OwnTimer"));
+    generator.generationStarted.addListener(1, [this](auto&&...) { ++started; });
+    generator.setImageSize({16, 16}, 4, 0, false);
+    generator.setPixelSize(1.0f);
+    generator.setPlaneTransform(Transform(volume->getCenter(), zemMath::IdentityRotation));
+    ASSERT_TRUE(generator.getDelayTimer().hasOwnThread());
+    generator.requestGeneration(false);
+    cImage shown(RowOrder::TopDown, {1, 1}, PixelFormat::BGRA, componentType8Bit);
+    zemMath::TransformT<float> pose;
+    constexpr int kRounds = 8;
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        ASSERT_TRUE(generator.waitUntilFinished(zemImagingTest::kRunGuardMs));
+        generator.requestGeneration(false);  // the image waits: pending
+        ASSERT_TRUE(generator.isPending());
+        generator.takeLastImage(shown, pose);
+        generator.refine();
+        clock->advance(100ms);
+        generator.setImageSize({round % 2 == 0 ? 16u : 20u, 16}, 4, 0, false);
+        generator.setPlaneTransform(
+            Transform(volume->getCenter() + Vector3f(0.0f, 0.0f, static_cast<float>(round % 3)), {}));
+        ASSERT_TRUE(lumivorTesting::waitUntil([&] { return started == round + 1; }));
+    }
+    ASSERT_TRUE(generator.waitUntilFinished(zemImagingTest::kRunGuardMs));
+}
