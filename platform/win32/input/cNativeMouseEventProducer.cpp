@@ -133,8 +133,13 @@ void cNativeMouseEventProducer::mouseExited(host::HWND window, host::WPARAM flag
     const auto component = mComponent.lock();
     if (!component) return;
     mTrackingLeave = false;
-    mButtonDown = false;
-    mDragging = false;
+    // A drag holding the capture goes on outside the window: the capture
+    // brings its release here, which must end it and free the capture (a
+    // capture kept after the button went up takes every later click).
+    if (!mDragging || host::getCapture() != window) {
+        mButtonDown = false;
+        mDragging = false;
+    }
     mWheelIdle = true;
     fireMouseEvent(*component, flags, point, MouseEventAction::Exited);
     component->setMouseInside(false);

@@ -130,6 +130,21 @@ TEST_P(cWIN32ComponentTest, PressesBecomeClicksOrDragsByTheDragRectangle) {
                                                       "3 b2 " + logicalAt(12, 10) + " m0",
                                                       "9 b2 " + logicalAt(12, 10) + " m0"}));
 
+    // A drag that leaves the window keeps the capture, which brings the
+    // moves back and the release, and the release still ends the drag and
+    // frees the capture: else every later click went to this window.
+    recorder.log.clear();
+    host::sendMessage(window, host::WM_LBUTTONDOWN, host::MK_LBUTTON, at(10, 10));
+    host::sendMessage(window, host::WM_MOUSEMOVE, host::MK_LBUTTON, at(10, 20));
+    host::sendMessage(window, host::WM_MOUSELEAVE, 0, 0);
+    host::sendMessage(window, host::WM_MOUSEMOVE, host::MK_LBUTTON, at(10, 30));
+    host::sendMessage(window, host::WM_LBUTTONUP, 0, at(10, 30));
+    EXPECT_EQ(host::getCapture(), nullptr);
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"7 b0 " + logicalAt(10, 10) + " m0",
+                                                      "3 b0 " + logicalAt(10, 20) + " m0", "5 b3 0,0 m0",
+                                                      "3 b0 " + logicalAt(10, 30) + " m0",
+                                                      "9 b0 " + logicalAt(10, 30) + " m0"}));
+
     // At 150 % the pixel (301, 150) is the point (201, 100).
     if (mDpi == 144) {
         recorder.log.clear();
