@@ -99,7 +99,13 @@ void cColorSelectionPanel::rebuild() {
         mTableLayout->addComponent(button, zemUI::cTableLayoutComponentLocator(column, row, 1), kAppend);
         mButtons.push_back(button);
         button->selectedChanged.addListener(listener, [this, colour](bool selected) {
-            if (selected && !mUpdating) setSelectedColor(colour);
+            if (!selected || mUpdating) return;
+            // A pick of the colour already stored is reported too: the
+            // group's selection may have moved to an owner's button or been
+            // cleared since it was stored.
+            mSelectedColor = colour;
+            if (mPalette && mPalette->containsColor({colour.red, colour.green, colour.blue, 255}))
+                colorSelected.fire(mSelectedColor);
         });
         if (++column == mColumnCount) {
             column = 0;

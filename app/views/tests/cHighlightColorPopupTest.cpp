@@ -102,6 +102,21 @@ TEST_F(cHighlightColorPopupTest, ChoosingAColourWritesItOnceAndHides) {
     EXPECT_FALSE(popup->getDefaultButton()->isSelected());
 }
 
+// The colour chosen last, then no colour chosen elsewhere (the anatomy
+// panel's popup): a click on the same swatch again writes it and closes.
+TEST_F(cHighlightColorPopupTest, TheLastChosenSwatchChosenAgainAfterNoColourElsewhere) {
+    const auto& swatches = popup->getColorPanel()->getButtons();
+    ASSERT_EQ(swatches.size(), 12u);
+    swatches[2]->performClick();
+    ASSERT_FALSE(popup->isVisible());
+    store().setValue(Lumivor::KVRProperty::HighlightColor, zemMorphidex::cColorTable::noColor);
+    show();
+    ASSERT_TRUE(popup->getDefaultButton()->isSelected());
+    swatches[2]->performClick();
+    EXPECT_EQ(highlight(), (Colour4{232, 135, 26, 255}));
+    EXPECT_FALSE(popup->isVisible()) << "the popup stays after the swatch was chosen";
+}
+
 TEST_F(cHighlightColorPopupTest, ResetClearsTheDatasetsCustomColoursOnly) {
     LumivorTest::cViewsTestDataset data;
     store().setValue(Lumivor::KVRProperty::ActiveDataset, data.dataset);
