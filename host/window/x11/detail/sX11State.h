@@ -54,6 +54,9 @@ struct sTop {
     _XIC* inputContext = nullptr;
     bool mapped = false;
     bool viewable = false;  // the server said it is mapped
+    // A manager may still move the frame it put the window in, without a
+    // word to the window: its place is read again when it next shows.
+    bool placeUnsure = false;
     bool iconic = false;  // as asked of or told by the window manager
     bool zoomed = false;
     bool overrideRedirect = false;

@@ -65,21 +65,27 @@ void applyGeometry(sTop& top, UINT flags = 0) {
                  SWP_NOZORDER | SWP_NOACTIVATE | flags);
 }
 
-void onConfigure(sX11State& state, sTop& top, const XConfigureEvent& event) {
-    // Where the server has the window now: a real event's place is
-    // relative to the parent, which a window manager may have put around
-    // the window, and a manager's synthetic one may name a place its frame
-    // never took (openbox names the frame's origin before it places a new
-    // frame, and says nothing once it has).
+// Where the server has the window now: a real event's place is relative to
+// the parent, which a window manager may have put around the window, and a
+// manager's synthetic one may name a place its frame never took (openbox
+// names the frame's origin before it places a new frame, and says nothing
+// once it has).
+void takePlace(sX11State& state, sTop& top, int width, int height) {
     int x = 0;
     int y = 0;
     Window child = 0;
     XTranslateCoordinates(state.display, top.window, state.root, 0, 0, &x, &y, &child);
-    const RECT rect{x, y, x + event.width, y + event.height};
+    const RECT rect{x, y, x + width, y + height};
     if (rect == top.appliedRect || top.iconic)
         return;
     top.appliedRect = rect;
     applyGeometry(top);
+}
+
+void onConfigure(sX11State& state, sTop& top, const XConfigureEvent& event) {
+    if (event.send_event)
+        top.placeUnsure = true;
+    takePlace(state, top, event.width, event.height);
 }
 
 void onProperty(sX11State& state, sTop& top, const XPropertyEvent& event) {
@@ -284,6 +290,14 @@ void handleEvent(sX11State& state, XEvent& event) {
     sTop* top = state.topOf(event.xany.window);
     switch (event.type) {
     case Expose:
+        if (top != nullptr && top->placeUnsure) {
+            // The first picture after a new parent, a map or a manager's
+            // synthetic place: the frame has been placed by now (a manager
+            // places it before it maps it), wherever the events said.
+            top->placeUnsure = false;
+            takePlace(state, *top, top->appliedRect.right - top->appliedRect.left,
+                      top->appliedRect.bottom - top->appliedRect.top);
+        }
         if (top != nullptr) {
             const RECT area{event.xexpose.x + top->extents.left, event.xexpose.y + top->extents.top,
                             event.xexpose.x + event.xexpose.width + top->extents.left,
@@ -301,8 +315,14 @@ void handleEvent(sX11State& state, XEvent& event) {
         }
         break;
     case MapNotify:
-        if (top != nullptr)
+        if (top != nullptr) {
             top->viewable = true;
+            top->placeUnsure = true;
+        }
+        break;
+    case ReparentNotify:
+        if (top != nullptr && event.xreparent.window == top->window)
+            top->placeUnsure = true;
         break;
     case UnmapNotify:
         if (top != nullptr)

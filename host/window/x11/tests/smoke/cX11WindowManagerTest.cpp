@@ -120,6 +120,42 @@ TEST_F(cX11WindowManagerTest, AReparentedWindowIsWhereTheServerHasItAndMeasuresI
     XDestroyWindow(other, frame);
 }
 
+// Openbox on a busy machine: the window hears of its new frame (a new
+// parent and the frame's origin) before the manager places the frame, and
+// nothing after; it finds its place once it shows. A click routed by the
+// stale place went to the window below.
+TEST_F(cX11WindowManagerTest, AFramePlacedAfterTheWindowHeardOfItIsFoundWhenTheWindowShows) {
+    const HWND popup = make(WS_EX_TOOLWINDOW, WS_POPUP | WS_BORDER | WS_VISIBLE, RECT{700, 90, 900, 290});
+    idle();
+    const Window window = xWindow(popup);
+    const Window frame = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 202, 202, 0, 0, 0);
+    XReparentWindow(other, window, frame, 1, 1);
+    XEvent stale{};
+    stale.xconfigure.type = ConfigureNotify;
+    stale.xconfigure.event = window;
+    stale.xconfigure.window = window;
+    stale.xconfigure.x = 1;
+    stale.xconfigure.y = 1;
+    stale.xconfigure.width = 200;
+    stale.xconfigure.height = 200;
+    XSendEvent(other, window, False, StructureNotifyMask, &stale);
+    XSync(other, False);
+    idle();
+    RECT rect;
+    ASSERT_TRUE(getWindowRect(popup, rect));
+    ASSERT_EQ(rect, (RECT{1, 1, 201, 201})) << "where the frame is while it is not yet placed";
+
+    XMoveWindow(other, frame, 699, 89);
+    XMapWindow(other, frame);
+    XSync(other, False);
+    idle();
+    ASSERT_TRUE(getWindowRect(popup, rect));
+    EXPECT_EQ(rect, (RECT{700, 90, 900, 290})) << "the placed frame's place, found when the window shows";
+    const HWND hit = windowFromPoint(POINT{800, 190});
+    EXPECT_TRUE(hit != nullptr && getAncestor(hit, GA_ROOT) == popup) << "a click inside reaches the window";
+    XDestroyWindow(other, frame);
+}
+
 TEST_F(cX11WindowManagerTest, FocusGivenActivatesAndWindowStatesGiveTheSizeKinds) {
     const HWND first = make(0, WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 300, 250});
     const HWND second = make(0, WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{400, 100, 600, 250});
