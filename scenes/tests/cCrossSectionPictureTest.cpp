@@ -49,6 +49,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 using zemVolumeApp::cCrossSectionScene;
 using Transform = zemMath::RigidBodyTransformT<float>;
@@ -216,6 +217,66 @@ TEST_P(cCrossSectionPictureTest, DrawsTheSliceLinesAndFrame) {
     const CrossSectionRgba inside = crossSectionRgbaAt(image, 4, 45);
     const CrossSectionRgba slice = crossSectionRgbaAt(image, 5, 45);
     EXPECT_EQ(inside, slice);
+}
+
+// The scene drawn into an offscreen target of one and of four samples a
+// pixel, at rest and with the planes turned, compared pixel by pixel: the
+// cross-section view draws at one sample a pixel, which must show what four
+// did.
+std::vector<std::uint8_t> drawnPixels(cCrossSectionScene& scene, int samples) {
+    zemGraphics::cDXTextureRenderTarget target{{kCrossSectionPictureSize, kCrossSectionPictureSize}, 5, samples, true,
+                                               false};
+    std::unique_ptr<zemGraphics::cDXRenderer> renderer = zemGraphics::cDXRenderer::create();
+    renderer->setContext(target.context());
+    renderer->setHeadlightEnabled(true);
+    auto frame = zemGraphics::cSeparator::create();
+    frame->addNode(scene.getRootNode());
+    renderer->setViewportSize({kCrossSectionPictureSize, kCrossSectionPictureSize});
+    auto overlay = renderer->createPixelScene();
+    overlay->addNode(scene.getOverlayRoot());
+    frame->addNode(overlay);
+    target.beginRender();
+    renderer->beginView(*scene.getCamera());
+    target.render(*renderer, frame);
+    target.endRender();
+    const zemImaging::cImage& image = target.resultImage();
+    std::vector<std::uint8_t> pixels;
+    for (std::uint32_t y = 0; y < image.height(); ++y) {
+        const std::uint8_t* row = image.data() + y * image.rowBytes();
+        pixels.insert(pixels.end(), row, row + image.width() * 4);
+    }
+    return pixels;
+}
+
+TEST_P(cCrossSectionPictureTest, OneSampleDrawsWhatFourDo) {
+    const std::int32_t axis = GetParam();
+    zemVolumeAppTest::cSceneTestDataset data(std::make_shared<zemVolumeAppTest::cPinlessDatasetObjectFactory>(),
+                                             Transform({8.0f, 8.0f, 8.0f}, {}));
+    data.dataset->setViewWidthMM(16.0f);
+    for (const float turn : {0.0f, 0.35f}) {
+        SCOPED_TRACE(testing::Message() << "turn " << turn);
+        const zemMath::Vector3<float> units[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        data.dataset->setPlaneTransform(
+            {{8.0f, 8.0f, 8.0f}, zemMath::Quaternion::fromAxisAngle(turn, units[axis])});
+        auto scene = std::make_shared<cCrossSectionScene>(axis, 0, zemCore::cString());
+        scene->setDataset(data.dataset);
+        scene->resize({kCrossSectionPictureSize, kCrossSectionPictureSize}, 1.0f);
+        scene->setGeneratorsEnabled(true);
+        ASSERT_TRUE(scene->getSliceImages().getColorGenerator()->waitUntilFinished(kCrossSectionPictureWaitMs));
+        ASSERT_TRUE(scene->getSliceImages().getMaskGenerator()->waitUntilFinished(kCrossSectionPictureWaitMs));
+        scene->prepareRender();
+        const std::vector<std::uint8_t> one = drawnPixels(*scene, 1);
+        const std::vector<std::uint8_t> four = drawnPixels(*scene, 4);
+        ASSERT_EQ(one.size(), four.size());
+        int differing = 0, largest = 0;
+        for (std::size_t i = 0; i < one.size(); ++i) {
+            const int difference = std::abs(int(one[i]) - int(four[i]));
+            if (difference > 2) ++differing;
+            if (difference > largest) largest = difference;
+        }
+        EXPECT_EQ(differing, 0) << "largest " << largest;
+        scene->setDataset(nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Axes, cCrossSectionPictureTest, testing::Values(0, 1, 2));

@@ -40,6 +40,19 @@ protected:
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(other, window, False, NoEventMask, &event);
     }
+    // What openbox tells a window it has just put in a new frame: the
+    // frame's origin, before it places the frame.
+    void sendStalePlace(Window window, int width, int height) {
+        XEvent stale{};
+        stale.xconfigure.type = ConfigureNotify;
+        stale.xconfigure.event = window;
+        stale.xconfigure.window = window;
+        stale.xconfigure.x = 1;
+        stale.xconfigure.y = 1;
+        stale.xconfigure.width = width;
+        stale.xconfigure.height = height;
+        XSendEvent(other, window, False, StructureNotifyMask, &stale);
+    }
 };
 
 TEST_F(cX11WindowManagerTest, MovesFramesAndClosingComeBackAsMessages) {
@@ -93,15 +106,7 @@ TEST_F(cX11WindowManagerTest, AReparentedWindowIsWhereTheServerHasItAndMeasuresI
     XReparentWindow(other, window, frame, 1, 1);
     XMapWindow(other, frame);
     XSync(other, False);
-    XEvent stale{};
-    stale.xconfigure.type = ConfigureNotify;
-    stale.xconfigure.event = window;
-    stale.xconfigure.window = window;
-    stale.xconfigure.x = 1;
-    stale.xconfigure.y = 1;
-    stale.xconfigure.width = 200;
-    stale.xconfigure.height = 200;
-    XSendEvent(other, window, False, StructureNotifyMask, &stale);
+    sendStalePlace(window, 200, 200);
     bool frameChanged = false;
     hooks[popup] = [&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
         if (message == WM_WINDOWPOSCHANGED && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_FRAMECHANGED) != 0)
@@ -130,15 +135,7 @@ TEST_F(cX11WindowManagerTest, AFramePlacedAfterTheWindowHeardOfItIsFoundWhenTheW
     const Window window = xWindow(popup);
     const Window frame = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 202, 202, 0, 0, 0);
     XReparentWindow(other, window, frame, 1, 1);
-    XEvent stale{};
-    stale.xconfigure.type = ConfigureNotify;
-    stale.xconfigure.event = window;
-    stale.xconfigure.window = window;
-    stale.xconfigure.x = 1;
-    stale.xconfigure.y = 1;
-    stale.xconfigure.width = 200;
-    stale.xconfigure.height = 200;
-    XSendEvent(other, window, False, StructureNotifyMask, &stale);
+    sendStalePlace(window, 200, 200);
     XSync(other, False);
     idle();
     RECT rect;
